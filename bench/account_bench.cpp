@@ -1,0 +1,153 @@
+// Times the account file on a large account.
+//
+//   account_bench --generate FILE.qzf [COUNT]   writes an account of COUNT operations (100000)
+//   account_bench FILE.qzf                      opens it, computes the balances, writes it back
+//                                               to a temporary file and prints the figures
+//
+// Prints one "name=value" a line: open_ms, balance_ms, write_ms, peak_rss_mb,
+// and xmllint_ms when xmllint is installed (the reference for the open time).
+// Exits non-zero when the file cannot be opened.
+
+#include "DataObj.h"
+#include "UiHooks.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double peakRssMb()
+{
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+int generate(const QString &path, int count)
+{
+    TDataObject data;
+    DataObject = &data;
+    QRandomGenerator rng(42);
+    const QStringList payees = {"Mercadona", "Iberdrola", "Telefónica", "Farmacia López", "Gasolinera Repsol",
+                                "El Corte Inglés", "Ayuntamiento", "Seguros Mapfre", "Peña & Hijos", "Café Central",
+                                "Amazon", "Renfe", "Nómina Empresa", "Librería Ñandú", "Comunidad de vecinos"};
+    const QStringList types = {"Tarjeta", "Cheque", "Gasto", "Cajero", "Ingreso", "Traspasos"};
+    const QStringList cats = {"Alimentación", "Vivienda", "Transporte", "Ocio", "Sanidad", "Salario", "Impuestos"};
+    const QStringList scats = {"Supermercado", "Electricidad", "Gasolina", "Cine", "Farmacia", "", "IBI"};
+    data.User.Name = QStringLiteral("García Pérez");
+    data.User.Surname = QStringLiteral("Ana");
+    data.User.Bank = QStringLiteral("Banco Ejemplo");
+    data.User.Crypt = true;
+    const QDate start(2015, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        auto op = std::make_unique<TKXOperation>();
+        const QDate d = start.addDays(i * 3650 / qMax(count, 1));
+        op->Date = Dates::format(d);
+        op->DateValue = Dates::format(d.addDays(int(rng.bounded(3))));
+        const int p = int(rng.bounded(payees.size()));
+        op->Tiers = payees[p];
+        op->Type = types[int(rng.bounded(types.size()))];
+        const int c = int(rng.bounded(cats.size()));
+        op->Cat = cats[c];
+        op->SCat = scats[c];
+        const Money amount = Money::fromCents(qint64(rng.bounded(1, 250000)));
+        if (c == 5)
+            op->Credit = amount.toFixed();
+        else
+            op->Debit = amount.toFixed();
+        if (i % 7 == 0)
+            op->Notes = QStringLiteral("Nota %1 con acentos: camión, pingüino & más").arg(i);
+        if (i % 50 == 0) {
+            op->Cat = kSplitCategory;
+            op->SCat.clear();
+            TVentileLine a, b;
+            a.Cat = QStringLiteral("Alimentación");
+            a.SCat = QStringLiteral("Supermercado");
+            a.Amount = QStringLiteral("10,00");
+            b.Cat = QStringLiteral("Ocio");
+            b.Amount = (amount - Money::fromCents(1000)).toFixed();
+            op->Ventile = {a, b};
+        }
+        op->P = i < count - 200 ? QStringLiteral("R") : QString();
+        if (!op->P.isEmpty())
+            op->DateP = op->Date.text();
+        data.AppendOperation(std::move(op));
+    }
+    QString error;
+    const bool ok = WriteFileAtomically(path, BuildAccountDocument(data), &error);
+    DataObject = nullptr;
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return 1;
+    }
+    std::printf("generated=%d operations in %s (%.1f MB)\n", count, qPrintable(path),
+                double(QFileInfo(path).size()) / 1048576.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--generate"))
+        return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: account_bench FILE.qzf | --generate FILE.qzf [COUNT]\n");
+        return 2;
+    }
+    const QString file = args[1];
+
+    TDataObject data;
+    DataObject = &data;
+    QElapsedTimer t;
+    t.start();
+    QString alerts;
+    if (!OpenAccountFile(file, alerts)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    const qint64 openMs = t.elapsed();
+
+    t.restart();
+    const TBalances b = data.ComputeBalances(QString());
+    const qint64 balanceMs = t.elapsed();
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("copy.qzf"));
+    t.restart();
+    if (!WriteAccountFile(out)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    const qint64 writeMs = t.elapsed();
+
+    std::printf("operations=%d\n", data.Operations.count());
+    std::printf("final_balance=%s\n", qPrintable(b.Final.toFixed()));
+    std::printf("open_ms=%lld\n", openMs);
+    std::printf("balance_ms=%lld\n", balanceMs);
+    std::printf("write_ms=%lld\n", writeMs);
+    std::printf("peak_rss_mb=%.1f\n", peakRssMb());
+    std::printf("file_mb=%.1f\n", double(QFileInfo(file).size()) / 1048576.0);
+
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!xmllint.isEmpty()) {
+        QProcess p;
+        t.restart();
+        p.start(xmllint, {QStringLiteral("--noout"), file});
+        p.waitForFinished(-1);
+        std::printf("xmllint_ms=%lld\n", t.elapsed());
+    }
+    DataObject = nullptr;
+    return 0;
+}

@@ -1,0 +1,277 @@
+#include "DataObj.h"
+
+#include "Utils.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <cmath>
+
+int OperationSortKey = 11;
+TDataObject *DataObject = nullptr;
+OperationFilter FilterAcceptsOperation;
+QString CurrentAccountFile;
+QString LastAccountPassword;
+bool AccountModified = false;
+int AccountSortOrder = 11;
+
+bool FilterAccepts(const TKXOperation &op)
+{
+    return !FilterAcceptsOperation || FilterAcceptsOperation(op);
+}
+
+int CompareTextAsciiFold(const QString &a, const QString &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = pa[i].unicode(), cb = pb[i].unicode();
+        if (ca >= u'a' && ca <= u'z')
+            ca -= 32;
+        if (cb >= u'a' && cb <= u'z')
+            cb -= 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+QCollator &spanishCollator()
+{
+    static QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Spanish, QLocale::Spain));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+} // namespace
+
+int CompareTextLocale(const QString &a, const QString &b)
+{
+    const int r = spanishCollator().compare(a, b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+TDataObject::TDataObject()
+{
+    OperationSortKey = 11;
+    ClearUserData();
+}
+
+TDataObject::~TDataObject() = default;
+
+void TDataObject::SortOperations(int key)
+{
+    OperationSortKey = key;
+    // Unreadable dates have day 0 and come before every real date; ties go by
+    // order number so that the order is total and 12 is the exact reverse of 11.
+    switch (key) {
+    case 11:
+        Operations.sort([](const TKXOperation *a, const TKXOperation *b) {
+            if (a->Date.day() != b->Date.day())
+                return a->Date.day() < b->Date.day();
+            return a->Id < b->Id;
+        });
+        break;
+    case 12:
+        Operations.sort([](const TKXOperation *a, const TKXOperation *b) {
+            if (a->Date.day() != b->Date.day())
+                return a->Date.day() > b->Date.day();
+            return a->Id > b->Id;
+        });
+        break;
+    case 1: case 2: case 3: case 4: case 5: {
+        const auto field = [key](const TKXOperation *o) -> const QString & {
+            switch (key) {
+            case 1: return o->Type;
+            case 2: return o->Tiers;
+            case 3: return o->Cat;
+            case 4: return o->SCat;
+            default: return o->Notes;
+            }
+        };
+        Operations.sort([&](const TKXOperation *a, const TKXOperation *b) {
+            const int c = CompareTextAsciiFold(field(a), field(b));
+            if (c != 0)
+                return c < 0;
+            return a->Id < b->Id;
+        });
+        break;
+    }
+    default:
+        break; // every pair equal: the list stays as it is
+    }
+}
+
+void TDataObject::SortSchedules()
+{
+    Echeances.sort([](const TKXEcheance *a, const TKXEcheance *b) {
+        if (a->OperationEch != b->OperationEch)
+            return a->OperationEch > b->OperationEch; // income first
+        const qint32 da = Dates::parseDay(a->DateDeb), db = Dates::parseDay(b->DateDeb);
+        if (da != db)
+            return da < db;
+        int c = CompareTextLocale(a->TypeEch, b->TypeEch);
+        if (c != 0)
+            return c < 0;
+        c = CompareTextLocale(a->TiersEch, b->TiersEch);
+        return c < 0;
+    });
+}
+
+void TDataObject::SortBudgets()
+{
+    Budgets.sort([](const TKXBudget *a, const TKXBudget *b) {
+        if (a->TypeOp != b->TypeOp)
+            return a->TypeOp < b->TypeOp;
+        int c = CompareTextLocale(a->CatBud, b->CatBud);
+        if (c != 0)
+            return c < 0;
+        c = CompareTextLocale(a->SCatBud, b->SCatBud);
+        if (c != 0)
+            return c < 0;
+        return CompareTextLocale(a->PeriodeBud, b->PeriodeBud) < 0;
+    });
+}
+
+void TDataObject::SortTiers()
+{
+    Tiers.sort([](const TKXTiers *a, const TKXTiers *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+}
+
+void TDataObject::SortTypes()
+{
+    Types.sort([](const TKXType *a, const TKXType *b) {
+        if (a->OperationType != b->OperationType)
+            return a->OperationType > b->OperationType; // credit types first
+        return CompareTextLocale(a->Name, b->Name) < 0;
+    });
+}
+
+void TDataObject::SortNotes()
+{
+    Notes.sort([](const TKXNote *a, const TKXNote *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+}
+
+TBalances TDataObject::ComputeBalances(const QString &statement)
+{
+    return computeBalances(statement, false);
+}
+
+TBalances TDataObject::ComputeFilteredBalances(const QString &statement)
+{
+    return computeBalances(statement, true);
+}
+
+TBalances TDataObject::computeBalances(const QString &statement, bool filtered)
+{
+    Money statementValue;
+    if (!statement.isEmpty() && statement != QLatin1String("-"))
+        statementValue = Money::parseOrZero(statement);
+    const qint32 today = Dates::todayDay();
+
+    qint64 debits = 0, credits = 0, pointedDebits = 0, pointedCredits = 0, todaySum = 0, valueSum = 0;
+    const int n = Operations.count();
+    const bool backwards = OperationSortKey == 12;
+    for (int k = 0; k < n; ++k) {
+        TKXOperation *op = Operations.at(backwards ? n - 1 - k : k);
+        if (filtered && !FilterAccepts(*op))
+            continue;
+        const qint64 d = op->Debit.value().cents();
+        const qint64 c = op->Credit.value().cents();
+        debits += d;
+        credits += c;
+        if (!op->P.isEmpty()) {
+            pointedDebits += d;
+            pointedCredits += c;
+        }
+        op->Solde = Money::fromCents(credits - debits);
+        if (op->Date.isValid() && op->Date.day() <= today)
+            todaySum += c - d;
+        if (op->DateValue.isValid() && op->DateValue.day() <= today)
+            valueSum += c - d;
+    }
+    TBalances b;
+    b.Final = Money::fromCents(credits - debits);
+    b.Pointed = Money::fromCents(pointedCredits - pointedDebits);
+    b.Today = Money::fromCents(todaySum);
+    b.ValueToday = Money::fromCents(valueSum);
+    b.Difference = b.Pointed - statementValue;
+    return b;
+}
+
+void TDataObject::ClearUserData()
+{
+    TDataUtilisateur &u = User;
+    // SiteBank, the opening balance, the creation date, the overdraft and
+    // maximum amounts and the alert switches keep their values.
+    u.Name = QString(); u.Surname = QString(); u.Adress1 = QString(); u.Adress2 = QString();
+    u.CodeP = QString(); u.City = QString(); u.Bank = QString(); u.AdressBank1 = QString();
+    u.AdressBank2 = QString(); u.CodeBank = QString(); u.CityBank = QString(); u.TelBank = QString();
+    u.FaxBank = QString(); u.IdRib = QString(); u.IdGuichet = QString(); u.IdCleRib = QString();
+    u.IdCompte = QString(); u.IdIban = QString(); u.IdBic = QString(); u.Password = QString();
+    u.CurrencyString = QStringLiteral("\u20AC");
+    u.Precedent = QString(); u.Rapp = QString();
+    u.EcheanceD = true;
+    u.EcheanceInsert = true;
+    u.EcheanceDayMin = 61;
+    u.SoldeAutorise = true;
+    u.Crypt = true;
+    u.ContreValeur = false;
+    u.ContreOpp = 0;
+    u.ContreTaux = 6.55957;
+    u.ContreMoney = QString();
+    u.Group = QString();
+}
+
+void TDataObject::AddTypeIfMissing(const QString &name, bool hasDebit)
+{
+    if (name.isEmpty() || IndexOfType(Types, name) >= 0)
+        return;
+    auto *t = new TKXType;
+    t->Name = ReplaceReservedChars(name);
+    t->OperationType = hasDebit ? 0 : 1;
+    Types.append(t);
+}
+
+void TDataObject::AddTiersIfMissing(const QString &name)
+{
+    if (name.isEmpty() || IndexOfTiers(Tiers, name) >= 0)
+        return;
+    auto *t = new TKXTiers;
+    t->Name = ReplaceReservedChars(name);
+    Tiers.append(t);
+}
+
+TKXOperation *TDataObject::AppendOperation(std::unique_ptr<TKXOperation> op)
+{
+    op->Id = Operations.count();
+    return Operations.append(std::move(op));
+}
+
+int IndexOfTiers(const TKXTiersList &list, const QString &name)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int IndexOfType(const TKXTypesList &list, const QString &name)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString CounterValueText(Money balance, const TDataUtilisateur &user)
+{
+    const double rate = user.ContreTaux;
+    if (!std::isfinite(rate) || rate == 0.0)
+        return QString();
+    const Money value = user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
+    return value.toFixed() + QLatin1Char(' ') + user.ContreMoney.text();
+}

@@ -1,0 +1,350 @@
+#pragma once
+
+#include "FieldTypes.h"
+#include "Money.h"
+
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ---- Lists ---------------------------------------------------------------
+
+// A list of records. It owns its items: removing one frees it, unless it is
+// taken out with take(). Items keep their address while in the list, so
+// sorting only moves pointers.
+template <class T>
+class TKXList
+{
+public:
+    TKXList() = default;
+    TKXList(const TKXList &) = delete;
+    TKXList &operator=(const TKXList &) = delete;
+    TKXList(TKXList &&) = default;
+    TKXList &operator=(TKXList &&) = default;
+
+    int count() const { return int(m_items.size()); }
+    int size() const { return count(); }
+    bool isEmpty() const { return m_items.empty(); }
+    T *at(int i) const { return m_items[size_t(i)].get(); }
+    T *operator[](int i) const { return at(i); }
+    T *first() const { return m_items.front().get(); }
+    T *last() const { return m_items.back().get(); }
+
+    // Appends and takes ownership; returns the item.
+    T *append(T *item) { m_items.emplace_back(item); return item; }
+    T *append(std::unique_ptr<T> item) { m_items.push_back(std::move(item)); return m_items.back().get(); }
+    T *insert(int i, T *item) { m_items.emplace(m_items.begin() + i, item); return item; }
+    void removeAt(int i) { m_items.erase(m_items.begin() + i); }
+    std::unique_ptr<T> take(int i)
+    {
+        std::unique_ptr<T> p = std::move(m_items[size_t(i)]);
+        m_items.erase(m_items.begin() + i);
+        return p;
+    }
+    int indexOf(const T *item) const
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].get() == item)
+                return int(i);
+        return -1;
+    }
+    bool remove(const T *item)
+    {
+        const int i = indexOf(item);
+        if (i < 0)
+            return false;
+        removeAt(i);
+        return true;
+    }
+    void clear() { m_items.clear(); m_items.shrink_to_fit(); }
+    void reserve(int n) { m_items.reserve(size_t(n)); }
+    void move(int from, int to)
+    {
+        auto p = std::move(m_items[size_t(from)]);
+        m_items.erase(m_items.begin() + from);
+        m_items.insert(m_items.begin() + to, std::move(p));
+    }
+    // Sorts with a strict weak "less than" over items.
+    template <class Less>
+    void sort(Less less)
+    {
+        std::sort(m_items.begin(), m_items.end(),
+                  [&](const std::unique_ptr<T> &a, const std::unique_ptr<T> &b) { return less(a.get(), b.get()); });
+    }
+
+    // Iterates over raw pointers.
+    class const_iterator
+    {
+    public:
+        using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
+        explicit const_iterator(Inner it) : m_it(it) {}
+        T *operator*() const { return m_it->get(); }
+        const_iterator &operator++() { ++m_it; return *this; }
+        bool operator!=(const const_iterator &o) const { return m_it != o.m_it; }
+        bool operator==(const const_iterator &o) const { return m_it == o.m_it; }
+    private:
+        Inner m_it;
+    };
+    const_iterator begin() const { return const_iterator(m_items.begin()); }
+    const_iterator end() const { return const_iterator(m_items.end()); }
+
+private:
+    std::vector<std::unique_ptr<T>> m_items;
+};
+
+// ---- Records -------------------------------------------------------------
+
+// One split line of an operation.
+struct TVentileLine
+{
+    ShortText<30> Cat;
+    ShortText<30> SCat;
+    ShortText<15> Amount;
+};
+
+// The category that marks a split operation.
+inline const QString kSplitCategory = QStringLiteral("[Operación desglosada]");
+
+// One operation of the register.
+struct TKXOperation
+{
+    int Id = 0;             // order number: position when read or appended; never stored
+    DateText Date;
+    DateText DateValue;
+    QString Type;
+    QString Tiers;
+    QString Cat;
+    QString SCat;
+    QList<TVentileLine> Ventile;
+    QString Notes;
+    AmountText Debit;
+    AmountText Credit;
+    QString P;              // "", "P" pointed, "R" reconciled
+    Money Solde;            // running balance, written by the balance walk; never stored
+    QString DateP;
+    QString Liaison;
+    QString IdLien;
+    QString Attachment;
+
+    // Credit less debit (each 0 when empty or unreadable).
+    Money Net() const { return Credit.value() - Debit.value(); }
+    bool IsSplit() const { return Cat == kSplitCategory; }
+    // The running balance as the register shows it ("%.2m").
+    QString SoldeText() const { return Solde.toMoney(); }
+};
+
+// One scheduled operation.
+struct TKXEcheance
+{
+    QString DateDeb;
+    QString DateFin;
+    QString TypeEch;
+    QString TiersEch;
+    QString MontEch;
+    QString CatEch;
+    QString SCatEch;
+    QString NoteEch;
+    QString Periode;
+    quint8 OperationEch = 0;    // 0 expense, 1 income
+    QString LiaisonEch;
+    bool PrevEch = false;
+};
+
+// One budget line.
+struct TKXBudget
+{
+    quint8 TypeOp = 0;          // 0 expense, 1 income
+    QString PeriodeBud;
+    QString DateDBud;
+    QString DateFBud;
+    QString CatBud;
+    QString SCatBud;
+    QString MontBud;
+};
+
+// One payee.
+struct TKXTiers
+{
+    QString Name;
+    QString Tel;
+    QString Comment;
+    QString Cat;
+    QString SCat;
+    QString Note;
+    QString Montant;
+    bool AutoComplete = false;
+    QString Dir;
+    QString Pob;
+    QString Banco;
+    QString CodBanco;
+    QString Oficina;
+    QString DC;
+    QString Cuenta;
+};
+
+// One type of payment.
+struct TKXType
+{
+    QString Name;
+    QString Comment;
+    quint8 OperationType = 0;   // 0 debit, 1 credit
+    QString ModeValue;          // "Ninguno", "El", "Antes", "Después"
+    QString JourValue;
+    QString ArreteValue;
+};
+
+// One dated note. Memo holds line breaks in memory.
+struct TKXNote
+{
+    QString Name;
+    QString Date;
+    QString Memo;
+    QString Tercero;
+};
+
+using TKXOperationsList = TKXList<TKXOperation>;
+using TKXEcheancesList = TKXList<TKXEcheance>;
+using TKXBudgetsList = TKXList<TKXBudget>;
+using TKXTiersList = TKXList<TKXTiers>;
+using TKXTypesList = TKXList<TKXType>;
+using TKXNotesList = TKXList<TKXNote>;
+
+// The account record.
+struct TDataUtilisateur
+{
+    ShortText<40> Name;
+    ShortText<40> Surname;
+    ShortText<40> Adress1;
+    ShortText<40> Adress2;
+    ShortText<10> CodeP;
+    ShortText<40> City;
+    ShortText<40> Bank;
+    ShortText<40> AdressBank1;
+    ShortText<40> AdressBank2;
+    ShortText<10> CodeBank;
+    ShortText<40> CityBank;
+    ShortText<20> TelBank;
+    ShortText<20> FaxBank;
+    ShortText<120> SiteBank;
+    ShortText<20> IdRib;
+    ShortText<20> IdGuichet;
+    ShortText<20> IdCleRib;
+    ShortText<20> IdCompte;
+    ShortText<40> IdIban;
+    ShortText<20> IdBic;
+    ShortText<10> Password;
+    ShortText<4> CurrencyString = QStringLiteral("\u20AC");
+    ShortText<10> Precedent;
+    ShortText<10> Rapp;
+    bool EcheanceD = true;
+    bool EcheanceInsert = true;
+    int EcheanceDayMin = 61;
+    bool SoldeAutorise = true;
+    bool Crypt = true;
+    bool ContreValeur = false;
+    int ContreOpp = 0;
+    double ContreTaux = 6.55957;
+    ShortText<4> ContreMoney;
+    ShortText<40> Group;
+    QString SoldeInitial;
+    ShortText<10> DateCreation;
+    QString DecouvertAutorise;
+    QString MontantMax;
+    bool AlerteDecAutorise = false;
+    bool AlerteMontantMax = false;
+    bool AlerteEcheances = false;
+    bool AlerteBudget = false;
+    bool AlerteBudgetDetail = false;
+};
+
+// ---- The open account ----------------------------------------------------
+
+// The key of the operation order: 1 type, 2 payee, 3 category, 4 subcategory,
+// 5 note, 11 date ascending, 12 date descending.
+extern int OperationSortKey;
+
+// The balances of the register (all amounts in hundredths).
+struct TBalances
+{
+    Money Final;        // credits less debits
+    Money ValueToday;   // by value date, up to today
+    Money Difference;   // pointed less the statement balance
+    Money Today;        // by date, up to today
+    Money Pointed;      // pointed and reconciled operations
+};
+
+class TDataObject
+{
+public:
+    TDataObject();
+    virtual ~TDataObject();
+
+    TKXOperationsList Operations;
+    TKXEcheancesList Echeances;
+    TKXBudgetsList Budgets;
+    TKXTiersList Tiers;
+    TKXTypesList Types;
+    TKXNotesList Notes;
+    TDataUtilisateur User;
+
+    void ClearOperations() { Operations.clear(); }
+    void ClearSchedules() { Echeances.clear(); }
+    void ClearBudgets() { Budgets.clear(); }
+    void ClearTiers() { Tiers.clear(); }
+    void ClearTypes() { Types.clear(); }
+    void ClearNotes() { Notes.clear(); }
+
+    void SortOperations(int key);
+    void SortSchedules();
+    void SortBudgets();
+    void SortTiers();
+    void SortTypes();
+    void SortNotes();
+
+    // The balances over all operations; writes the running balance of each.
+    // Statement: the balance typed for a reconciliation ("" or "-" for none).
+    TBalances ComputeBalances(const QString &statement);
+    // The same over the operations the filter accepts; the others are skipped
+    // entirely and keep their running balance.
+    TBalances ComputeFilteredBalances(const QString &statement);
+
+    void ClearUserData();
+    void AddTypeIfMissing(const QString &name, bool hasDebit);
+    void AddTiersIfMissing(const QString &name);
+
+    // Appends an operation, giving it the order number of its position.
+    TKXOperation *AppendOperation(std::unique_ptr<TKXOperation> op);
+
+private:
+    TBalances computeBalances(const QString &statement, bool filtered);
+};
+
+// The one instance, owned by the main window (or by whoever runs the core).
+extern TDataObject *DataObject;
+
+// The filter test of the register; accepts everything until a filter is set.
+using OperationFilter = std::function<bool(const TKXOperation &)>;
+extern OperationFilter FilterAcceptsOperation;
+bool FilterAccepts(const TKXOperation &op);
+
+int IndexOfTiers(const TKXTiersList &list, const QString &name);
+int IndexOfType(const TKXTypesList &list, const QString &name);
+
+// Compares texts case-insensitively by character code, folding only A..Z.
+int CompareTextAsciiFold(const QString &a, const QString &b);
+// The locale's case-insensitive collation (Spanish) used by the name orders.
+int CompareTextLocale(const QString &a, const QString &b);
+
+// The counter-value of a balance: B times the rate when `multiply`, else B
+// divided by it; an empty text when the rate is 0 or not finite.
+QString CounterValueText(Money balance, const TDataUtilisateur &user);
+
+// ---- Globals of the open account ------------------------------------------
+
+extern QString CurrentAccountFile;   // full path of the open account, empty when none
+extern QString LastAccountPassword;  // password of the account opened last
+extern bool AccountModified;         // the open account changed since it was opened
+extern int AccountSortOrder;         // the register's order (1..5, 10 none, 11, 12)

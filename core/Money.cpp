@@ -1,0 +1,125 @@
+#include "Money.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+QString g_currencySymbol = QStringLiteral("\u20AC");
+
+// Groups the integer digits by three with "." and appends ",dd".
+QString formatCents(qint64 cents, bool thousands)
+{
+    const bool negative = cents < 0;
+    // Careful with the most negative value: work on an unsigned magnitude.
+    quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    const quint64 units = magnitude / 100;
+    const int hundredths = int(magnitude % 100);
+    QString digits = QString::number(units);
+    if (thousands && digits.size() > 3) {
+        QString grouped;
+        grouped.reserve(digits.size() + digits.size() / 3);
+        const int lead = digits.size() % 3;
+        for (int i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (i - lead) % 3 == 0)
+                grouped.append(QLatin1Char('.'));
+            grouped.append(digits.at(i));
+        }
+        digits = grouped;
+    }
+    QString out;
+    out.reserve(digits.size() + 4);
+    if (negative && magnitude != 0)
+        out.append(QLatin1Char('-'));
+    out.append(digits);
+    out.append(QLatin1Char(','));
+    out.append(QLatin1Char(char('0' + hundredths / 10)));
+    out.append(QLatin1Char(char('0' + hundredths % 10)));
+    return out;
+}
+
+Money roundLongDouble(long double value)
+{
+    const long double rounded = value < 0 ? -std::floor(-value * 100.0L + 0.5L)
+                                          : std::floor(value * 100.0L + 0.5L);
+    if (!std::isfinite(rounded) || std::fabs(rounded) > 9.0e17L)
+        return Money();
+    return Money::fromCents(qint64(rounded));
+}
+} // namespace
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    qsizetype i = 0, n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    while (n > i && text[n - 1].isSpace())
+        --n;
+    if (i >= n)
+        return std::nullopt;
+    bool negative = false;
+    if (text[i] == u'-' || text[i] == u'+') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    quint64 units = 0;
+    int intDigits = 0;
+    constexpr quint64 limit = 90'000'000'000'000'000ULL / 100; // keeps cents inside int64
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        units = units * 10 + (text[i].unicode() - u'0');
+        if (units > limit)
+            return std::nullopt;
+        ++intDigits;
+        ++i;
+    }
+    int fracDigits = 0;
+    quint64 frac = 0;   // first two decimals
+    bool roundUp = false;
+    if (i < n && text[i] == u',') {
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            const int d = text[i].unicode() - u'0';
+            if (fracDigits < 2)
+                frac = frac * 10 + d;
+            else if (fracDigits == 2)
+                roundUp = d >= 5;
+            ++fracDigits;
+            ++i;
+        }
+    }
+    if (i != n || (intDigits == 0 && fracDigits == 0))
+        return std::nullopt;
+    if (fracDigits == 1)
+        frac *= 10;
+    qint64 cents = qint64(units * 100 + frac + (roundUp ? 1 : 0));
+    return fromCents(negative ? -cents : cents);
+}
+
+QString Money::toFixed() const { return formatCents(m_cents, false); }
+
+QString Money::toNumber() const { return formatCents(m_cents, true); }
+
+QString Money::toMoney(const QString &symbol) const
+{
+    QString s = formatCents(m_cents, true);
+    if (!symbol.isEmpty()) {
+        s.append(QLatin1Char(' '));
+        s.append(symbol);
+    }
+    return s;
+}
+
+Money Money::multipliedBy(long double factor) const
+{
+    return roundLongDouble((long double)m_cents / 100.0L * factor);
+}
+
+Money Money::dividedBy(long double divisor) const
+{
+    if (divisor == 0 || !std::isfinite(divisor))
+        return Money();
+    return roundLongDouble((long double)m_cents / 100.0L / divisor);
+}
+
+QString Money::CurrentCurrencySymbol() { return g_currencySymbol; }
+
+void Money::SetCurrentCurrencySymbol(const QString &symbol) { g_currencySymbol = symbol; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The core talks to the user only through this interface, so that it runs
+// headless: the program installs its widget implementation at start, tests
+// install a scripted one that records the texts and gives the answers.
+
+// Kinds of message (the order the callers pass them in).
+enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+
+// Button sets, as flags.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 0x01, mbNo = 0x02, mbOK = 0x04, mbCancel = 0x08,
+    mbAbort = 0x10, mbRetry = 0x20, mbIgnore = 0x40
+};
+using TMsgDlgButtons = unsigned;
+
+// Answers.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// The plain boxes a caller can ask for.
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class BoxIcon { None, Warning, Error, Information, Question };
+
+class UiHooks
+{
+public:
+    virtual ~UiHooks() = default;
+
+    // A plain modal message box; returns the TModalResult of the button pressed.
+    virtual int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) = 0;
+    // The three boxes of the application object: text plus a detail line.
+    virtual bool askYesNo(const QString &caption, const QString &text, const QString &detail) = 0;
+    virtual void showInfo(const QString &caption, const QString &text, const QString &detail) = 0;
+    virtual void showError(const QString &text, const QString &detail) = 0;
+    // One try of the password dialog: caption text and attempt text shown; the
+    // typed text returned through `typed`. False when the user cancelled.
+    virtual bool promptPassword(const QString &caption, const QString &attempt, QString *typed) = 0;
+    // Hourglass on or off (the nesting is handled by BeginWait/EndWait).
+    virtual void setWaitCursor(bool on) = 0;
+    // Progress of a long task: bar 0..n-1 of the current task, value out of maximum.
+    virtual void progressBegin(const QString &title, const QStringList &bars) { Q_UNUSED(title); Q_UNUSED(bars); }
+    virtual void progressSet(int bar, qint64 value, qint64 maximum) { Q_UNUSED(bar); Q_UNUSED(value); Q_UNUSED(maximum); }
+    virtual void progressEnd() {}
+};
+
+// The hooks in use; never null (a headless default that writes to stderr and
+// answers OK / Cancel is installed until the program sets its own).
+UiHooks *Ui();
+void SetUi(UiHooks *hooks); // nullptr restores the headless default
+
+// Message boxes built on the hooks.
+int ShowMessageKind(const QString &text, int kind, TMsgDlgButtons buttons);
+int ShowMessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+
+// Nested hourglass.
+void BeginWait();
+void EndWait();
+int WaitNesting();
+
+// Three attempts at a password; true when the expected one was typed (case counts).
+bool AskPassword(const QString &caption, const QString &expected);

@@ -1,0 +1,255 @@
+#include "Utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+QString NewGuidString()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+void CapitalizeFirst(QString &text)
+{
+    if (!text.isEmpty() && text[0] >= u'a' && text[0] <= u'z')
+        text[0] = QChar(text[0].unicode() - 32);
+}
+
+QString CommandLineText()
+{
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    QString joined = args.join(QLatin1Char(' '));
+    while (joined.endsWith(QLatin1Char(' ')))
+        joined.chop(1);
+    return joined;
+}
+
+QString ColorToHtml(const QColor &color)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(color.red(), 2, 16, QLatin1Char('0'))
+        .arg(color.green(), 2, 16, QLatin1Char('0'))
+        .arg(color.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+namespace {
+// The rotated set: 0x21..0x7E (94 codes) then 0xA1..0xFF (95 codes).
+constexpr int kScrambleSetSize = 94 + 95;
+constexpr int kScrambleShift = 7;
+
+int scrambleIndex(char16_t c)
+{
+    if (c >= 0x21 && c <= 0x7E)
+        return c - 0x21;
+    if (c >= 0xA1 && c <= 0xFF)
+        return 94 + (c - 0xA1);
+    return -1;
+}
+
+char16_t scrambleCode(int index)
+{
+    return index < 94 ? char16_t(0x21 + index) : char16_t(0xA1 + index - 94);
+}
+
+QString rotate(const QString &text, int shift)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const int idx = scrambleIndex(out[i].unicode());
+        if (idx >= 0)
+            out[i] = QChar(scrambleCode(((idx + shift) % kScrambleSetSize + kScrambleSetSize) % kScrambleSetSize));
+    }
+    return out;
+}
+} // namespace
+
+QString ScrambleText(const QString &text) { return rotate(text, kScrambleShift); }
+
+QString UnscrambleText(const QString &text) { return rotate(text, -kScrambleShift); }
+
+QString FilterNumericChars(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c == u'-' || c == u',' || (c >= u'0' && c <= u'9'))
+            out.append(c);
+    return out;
+}
+
+QString ReplaceReservedChars(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c == u'&' || c == u';' || c == u'<' || c == u'>' || c == u'|')
+            out[i] = QLatin1Char(' ');
+    }
+    return out;
+}
+
+int CountChar(QChar c, const QString &text) { return int(text.count(c)); }
+
+QString LeftPart(const QString &text, int count) { return text.left(qMax(0, count)); }
+
+QString RightPart(const QString &text, int count) { return text.right(qMax(0, count)); }
+
+QString TrimNbsp(const QString &text)
+{
+    QString s = text;
+    s.replace(QChar(0xA0), QLatin1Char(' '));
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QStringList ListFiles(const QString &pathWithMask)
+{
+    const QFileInfo fi(pathWithMask);
+    QDir dir = fi.dir();
+    return dir.entryList(QStringList{fi.fileName()},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+// A trimmed text read as a non-negative whole number and written back with at
+// least `width` digits; nullopt-like empty result when it is not a number.
+QString numberDigits(const QString &text, int width)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return QString();
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t[first] == u'0')
+        ++first;
+    QString digits = t.mid(first);
+    if (digits.size() > 18) // beyond a 64-bit integer: not a number
+        return QString();
+    if (digits.size() < width)
+        digits = QString(width - digits.size(), QLatin1Char('0')) + digits;
+    return digits;
+}
+
+QChar controlDigit(const QString &digits, const int *weights)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        sum += (digits[i].unicode() - u'0') * weights[i];
+    int d = 11 - sum % 11;
+    if (d == 10)
+        d = 1;
+    else if (d == 11)
+        d = 0;
+    return QLatin1Char(char('0' + d));
+}
+} // namespace
+
+QString ComputeBankAccountKey(const QString &bank, const QString &office, const QString &account)
+{
+    static const int w1[8] = {4, 8, 5, 10, 9, 7, 3, 6};
+    static const int w2[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    const QString b = numberDigits(bank, 4), o = numberDigits(office, 4);
+    const QString first = (b.isEmpty() || o.isEmpty()) ? QString(8, QLatin1Char('0')) : (b + o).left(8);
+    QString second = numberDigits(account, 10);
+    second = second.isEmpty() ? QString(10, QLatin1Char('0')) : second.left(10);
+    QString key;
+    key.append(controlDigit(first, w1));
+    key.append(controlDigit(second, w2));
+    return key;
+}
+
+bool CheckBankAccountKey(const QString &bank, const QString &office, const QString &account,
+                         const QString &key)
+{
+    const bool allEmpty = bank.isEmpty() && office.isEmpty() && account.isEmpty() && key.isEmpty();
+    if (allEmpty)
+        return true;
+    if (bank.isEmpty() || office.isEmpty() || account.isEmpty() || key.isEmpty())
+        return false;
+    return ComputeBankAccountKey(bank, office, account) == key;
+}
+
+// ---- Files -------------------------------------------------------------
+
+bool WriteFileAtomically(const QString &path, const QByteArray &content, QString *error)
+{
+    const bool existed = QFileInfo::exists(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(content) != content.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!existed)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool CopyFileStream(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    return WriteFileAtomically(target, data, error);
+}
+
+bool IsReadOnlyFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return false;
+    return !(fi.permissions() & QFileDevice::WriteOwner) || !fi.isWritable();
+}
+
+QString ReadOnlyFileMessage(const QString &fileName)
+{
+    return QStringLiteral("El archivo <%1> está en modo solo lectura,\n"
+                          "utilice el Explorador de Windows para localizar\n"
+                          "el archivo y cambiarle dicho atributo.")
+        .arg(fileName);
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() == 0)
+            return false;
+    return true;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "DataObj.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The account file: one XML file per account (root VLK_KX_V5, sections
+// INFOSDATA, PRIVATEDATA, ECHEANCESDATA, BUDGETDATA, COMPTEDATA).
+//
+// Reading rule: a document value is taken only when exactly one element of
+// that name exists anywhere in the document, a record value only when exactly
+// one exists among the record's descendants; otherwise the field's default.
+
+// The values of INFOSDATA.
+struct TAccountInfos
+{
+    QString Idc;        // account password, unscrambled
+    QString Solde;      // stored balance, unscrambled
+    QString Group;
+    int Version = 0;
+    bool OkSolde = false;
+    bool Crypt = false;
+};
+
+// A whole account file read into memory, before anything is applied.
+class TAccountDocument
+{
+public:
+    TAccountDocument();
+    ~TAccountDocument();
+    TAccountDocument(TAccountDocument &&) noexcept;
+    TAccountDocument &operator=(TAccountDocument &&) noexcept;
+
+    // Reads a file or bytes. False when the file can't be read or is not
+    // well-formed XML; error() tells why.
+    bool load(const QString &fileName);
+    bool loadData(const QByteArray &data);
+    QString error() const;
+
+    // The single element of that name in the whole document, else empty.
+    QString ReadDocText(const char *tag) const;
+    // A scrambled value (IDC, the private fields) by the CRYPT flag and version.
+    QString ReadDocTextScrambled(const char *tag, bool crypt, int version) const;
+    // SOLDE, CURRENCYSTRING, CONTREMONEY: read by the version rule, unscrambled on demand.
+    QString ReadDocTextRaw(const char *tag, bool unscramble, int version) const;
+
+    // INFOSDATA. False when the document is not an account of a version we know.
+    bool ReadInfos(TAccountInfos &infos) const;
+    // Fills the account record from PRIVATEDATA (and the opening operation).
+    bool ReadPrivateData(TDataUtilisateur &user, bool crypt, int version) const;
+    // Moves the records out of the document into the lists (appending).
+    bool ReadSchedules(TKXEcheancesList &list);
+    bool ReadBudgets(TKXBudgetsList &list);
+    // An opening operation ("Creación de la cuenta") sets the opening balance
+    // and creation date of `user` when given.
+    bool ReadOperations(TKXOperationsList &list, TDataUtilisateur *user = nullptr);
+
+    int operationCount() const;
+    int scheduleCount() const;
+    int budgetCount() const;
+
+    struct Data;
+private:
+    std::unique_ptr<Data> d;
+};
+
+// ---- Writing ---------------------------------------------------------------
+
+class XmlWriter;
+
+QString EncodeBalance(const QString &text, bool crypt, bool okSolde);
+void WriteInfosData(XmlWriter &w, const QString &idc, bool okSolde, bool crypt, const QString &group,
+                    const QString &solde);
+void WriteInfos(XmlWriter &w, const TDataObject &data);
+void WritePrivateData(XmlWriter &w, const TDataObject &data, bool crypt);
+void WriteSchedules(XmlWriter &w, const TDataObject &data);
+void WriteBudgets(XmlWriter &w, const TDataObject &data);
+void WriteOperations(XmlWriter &w, const TDataObject &data);
+void WriteOperationRecord(XmlWriter &w, const TKXOperation &op, bool withAttachment = true);
+// The whole document of an account, as written by WriteAccountFile.
+QByteArray BuildAccountDocument(const TDataObject &data);
+// Serialises a document over the file, atomically, with the wait cursor.
+bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
+
+// The split lines packed as "cat;scat;amount|..." and back.
+QString PackVentile(const QList<TVentileLine> &lines);
+QList<TVentileLine> UnpackVentile(const QString &text);
+
+// ---- The open account --------------------------------------------------------
+
+// The automatic backup folder (empty: none); every account write is copied there.
+extern QString SavePath;
+
+// What the account file needs of the windows around it. Each is optional; the
+// main window fills them in.
+struct AccountFileHooks
+{
+    std::function<void()> resetAccountView;          // empty the lists and grids
+    std::function<void()> resetPeriodSelectors;
+    std::function<void()> openFailed;                // title, record count, notes page
+    std::function<void()> opened;                    // title, pages, current row, account combo
+    std::function<void()> refreshAfterOpen;          // register, schedules and budget grids
+    std::function<QString()> statementText;          // the reconciliation window's balance
+    std::function<QString(bool detail)> budgetAlertText;
+    std::function<QString(bool *ok)> generateDueOperations; // inserts or lists due occurrences
+    std::function<void(const QString &file)> addRecentDocument;
+};
+AccountFileHooks &AccountHooks();
+
+// Opens an account into DataObject (which must exist). AlertText receives the
+// alerts to show. False when no account is open afterwards.
+bool OpenAccountFile(const QString &fileName, QString &alertText);
+// Writes the open account over the file; false (after a message) when it could not.
+bool WriteAccountFile(const QString &fileName);
+// The overdraft, maximum and budget alert text of the open account.
+void BuildBalanceAlerts(QString &text);
+void ShowOpenError();
+
+// INFOSDATA of a file that is not open: its balance (as stored) and group.
+// True when its OKSOLDE is True and its SOLDE is not empty.
+bool ReadAccountSummary(const QString &fileName, QString &balance, QString &group);
+
+bool IsCreationOperation(const QString &tiers);
+inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
+
+// The caption of the main window.
+inline const QString kProductTitle = QStringLiteral("VLK Talvera 2010");
+inline const QString kProductName = QStringLiteral("VLK Talvera");

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Streaming XML reading for the account file, the shared file and the other
+// XML the program reads. Two readers give the same events:
+//  - a fast scanner of our own over the bytes, for UTF-8 and the one-byte
+//    encodings our files use (ISO-8859-1, Windows-1252, US-ASCII), which checks
+//    that the document is well formed;
+//  - a general reader (QXmlStreamReader) for every other encoding.
+// Bytes 0x80-0x9F of an ISO-8859-1 file are taken as Windows-1252 (older files
+// hold the euro sign that way). Line ends in text become "\n" as XML says.
+
+enum class XmlEncoding { Latin1Cp1252, Utf8, Decoded };
+
+// A piece of character data of the current element. Decoding is lazy so that
+// a handler may skip texts it does not need, or intern them by their bytes.
+class XmlText
+{
+public:
+    XmlText(QByteArrayView raw, XmlEncoding enc, bool hasReferences, bool hasCR)
+        : m_raw(raw), m_encoding(enc), m_hasReferences(hasReferences), m_hasCR(hasCR) {}
+    explicit XmlText(const QString *decoded) : m_decoded(decoded), m_encoding(XmlEncoding::Decoded) {}
+
+    // The raw bytes (empty for the general reader).
+    QByteArrayView raw() const { return m_raw; }
+    // True when the bytes alone determine the text (no reference, no CR), so
+    // that equal bytes give equal texts.
+    bool isPlain() const { return m_encoding != XmlEncoding::Decoded && !m_hasReferences && !m_hasCR; }
+    bool isEmpty() const { return m_decoded ? m_decoded->isEmpty() : m_raw.isEmpty(); }
+    QString toString() const;
+    // Appends the decoded text to `out`.
+    void appendTo(QString &out) const;
+
+private:
+    QByteArrayView m_raw;
+    const QString *m_decoded = nullptr;
+    XmlEncoding m_encoding;
+    bool m_hasReferences = false;
+    bool m_hasCR = false;
+};
+
+class XmlHandler
+{
+public:
+    virtual ~XmlHandler() = default;
+    virtual void startElement(QByteArrayView name) = 0;
+    virtual void endElement(QByteArrayView name) = 0;
+    // Character data directly inside the current element (may come in pieces).
+    virtual void characters(const XmlText &text) = 0;
+    // A handler that has read all it needs ends the reading early (the result is then ok).
+    virtual bool stopRequested() const { return false; }
+};
+
+struct XmlParseResult
+{
+    bool ok = true;
+    QString error;      // readable reason when not ok
+    qint64 line = 0;    // 1-based line of the fault when known
+};
+
+// Reads a whole document held in memory and sends its events to the handler.
+// Never throws; a malformed document stops with ok = false (events already sent stay sent).
+XmlParseResult ParseXml(const QByteArray &data, XmlHandler &handler);
+// The same, always with the general reader (used to check the fast one).
+XmlParseResult ParseXmlGeneral(const QByteArray &data, XmlHandler &handler);
+
+// Maps U+0080..U+009F to the Windows-1252 characters in place.
+void MapC1ToCp1252(QString &text);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UiHooks.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Records every box the core shows and answers from a script, so that tests
+// check the exact texts without a display.
+class ScriptedUi : public UiHooks
+{
+public:
+    struct Box { QString caption; QString text; QString detail; };
+    QList<Box> boxes;
+    QList<int> answers;          // results of the next message boxes, in order (default: first button)
+    QStringList passwords;       // the next typed passwords; empty list = cancel
+    QStringList attempts;        // the attempt texts shown by the password dialog
+    bool askYesNoAnswer = false;
+    int waitOn = 0;
+
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    void showInfo(const QString &caption, const QString &text, const QString &detail) override;
+    void showError(const QString &text, const QString &detail) override;
+    bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
+    void setWaitCursor(bool on) override;
+
+    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+};
+
+// Reads a whole file (empty when missing).
+QByteArray ReadAll(const QString &path);
+// Writes a file directly (for fixtures).
+void WriteAll(const QString &path, const QByteArray &data);
+// Where the shared real-data folder is, or empty when absent.
+QString SharedRealDataDir();
