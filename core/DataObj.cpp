@@ -270,8 +270,9 @@ int IndexOfType(const TKXTypesList &list, const QString &name)
 QString CounterValueText(Money balance, const TDataUtilisateur &user)
 {
     const double rate = user.ContreTaux;
-    if (!std::isfinite(rate) || rate == 0.0)
-        return QString();
+    if (!std::isfinite(rate) || (rate == 0.0 && user.ContreOpp == 0))
+        return QString(); // no division by zero
+
     const Money value = user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
     return value.toFixed() + QLatin1Char(' ') + user.ContreMoney.text();
 }

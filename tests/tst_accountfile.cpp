@@ -1,0 +1,636 @@
+// The account file: exact round trips, the reading rule and its defaults,
+// and every way a bad file is refused without touching it.
+
+#include "DataObj.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XmlReader.h"
+#include "XmlWriter.h"
+
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray kHeader = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+
+// An account with every field filled, and the awkward characters in it.
+void fillEverything(TDataObject &d)
+{
+    TDataUtilisateur &u = d.User;
+    u.Name = QStringLiteral("Müller & Hÿ");
+    u.Surname = QStringLiteral("José Ñandú");
+    u.Adress1 = QStringLiteral("Calle <Mayor> 1");
+    u.Adress2 = QStringLiteral("2º B");
+    u.CodeP = QStringLiteral("28001");
+    u.City = QStringLiteral("Madrid");
+    u.Bank = QStringLiteral("Banco Ejemplo");
+    u.AdressBank1 = QStringLiteral("Paseo 3");
+    u.AdressBank2 = QStringLiteral("Local 4");
+    u.CodeBank = QStringLiteral("28002");
+    u.CityBank = QStringLiteral("Alcalá");
+    u.TelBank = QStringLiteral("+34 910 000 000");
+    u.FaxBank = QStringLiteral("910 000 001");
+    u.SiteBank = QStringLiteral("https://banco.example/¿acceso?a=1&b=2");
+    u.IdRib = QStringLiteral("1234");
+    u.IdGuichet = QStringLiteral("5678");
+    u.IdCleRib = QStringLiteral("01");
+    u.IdCompte = QStringLiteral("0123456789");
+    u.IdIban = QStringLiteral("ES00 1234 5678 0101 2345 6789");
+    u.IdBic = QStringLiteral("BANKESMMXXX");
+    u.Password = QStringLiteral("clé1");
+    LastAccountPassword = u.Password; // reopening in the tests asks nothing
+    u.CurrencyString = QStringLiteral("€");
+    u.Precedent = QStringLiteral("01/02/2024");
+    u.Rapp = QStringLiteral("31/01/2024");
+    u.EcheanceD = false;
+    u.EcheanceInsert = true;
+    u.EcheanceDayMin = 45;
+    u.SoldeAutorise = true;
+    u.Crypt = true;
+    u.ContreValeur = true;
+    u.ContreOpp = 1;
+    u.ContreTaux = 166.386;
+    u.ContreMoney = QStringLiteral("Pts");
+    u.Group = QStringLiteral("Casa & Familia");
+    u.SoldeInitial = QStringLiteral("-150,00");
+    u.DateCreation = QStringLiteral("01/01/2024");
+    u.DecouvertAutorise = QStringLiteral("500,00");
+    u.MontantMax = QStringLiteral("9000,00");
+    u.AlerteDecAutorise = true;
+    u.AlerteMontantMax = true;
+    u.AlerteEcheances = true;
+    u.AlerteBudget = false;
+    u.AlerteBudgetDetail = true;
+
+    auto *e = new TKXEcheance;
+    e->DateDeb = "20/01/2024"; e->DateFin = "20/12/2024"; e->TypeEch = "Gasto"; e->TiersEch = "Iberdrola";
+    e->MontEch = "45,30"; e->CatEch = "Vivienda"; e->SCatEch = "Electricidad"; e->NoteEch = "Luz & gas";
+    e->Periode = "Mensual"; e->OperationEch = 0; e->LiaisonEch = "Ahorro"; e->PrevEch = true;
+    d.Echeances.append(e);
+    auto *b = new TKXBudget;
+    b->TypeOp = 1; b->PeriodeBud = "Anual"; b->DateDBud = "01/01/2024"; b->DateFBud = "31/12/2024";
+    b->CatBud = "Salario"; b->SCatBud = "Nómina"; b->MontBud = "24000,00";
+    d.Budgets.append(b);
+
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = "01/01/2024"; op->DateValue = "01/01/2024"; op->Tiers = kCreationPayee; op->Debit = "150,00"; op->Type = "Gasto";
+    d.AppendOperation(std::move(op));
+    op = std::make_unique<TKXOperation>();
+    op->Date = "05/01/2024"; op->DateValue = "07/01/2024"; op->Type = "Tarjeta"; op->Tiers = "Peña & Hijos";
+    op->Cat = kSplitCategory;
+    TVentileLine l1; l1.Cat = "Alimentación"; l1.SCat = "Restaurante"; l1.Amount = "12,50";
+    TVentileLine l2; l2.Cat = "Ocio"; l2.SCat = ""; l2.Amount = "7,50";
+    op->Ventile = {l1, l2};
+    op->Notes = QStringLiteral("a<b & 5 € línea1\rlínea2\nlínea3 \"citas\"");
+    op->Debit = "20,00"; op->P = "R"; op->DateP = "31/01/2024"; op->Liaison = "Ahorro";
+    op->IdLien = "{01234567-89AB-CDEF-0123-456789ABCDEF}"; op->Attachment = "20240105120000000-ticket.pdf";
+    d.AppendOperation(std::move(op));
+    op = std::make_unique<TKXOperation>();
+    op->Date = "10/01/2024"; op->DateValue = "10/01/2024"; op->Type = "Ingreso"; op->Tiers = "Empresa"; op->Cat = "Salario";
+    op->Credit = "2000,00"; op->P = "P"; op->Notes = QStringLiteral("   ");
+    d.AppendOperation(std::move(op));
+}
+
+void compareOperations(const TDataObject &a, const TDataObject &b)
+{
+    QCOMPARE(b.Operations.count(), a.Operations.count());
+    for (int i = 0; i < a.Operations.count(); ++i) {
+        const TKXOperation &x = *a.Operations.at(i), &y = *b.Operations.at(i);
+        QCOMPARE(y.Date.text(), x.Date.text());
+        QCOMPARE(y.DateValue.text(), x.DateValue.isEmpty() ? x.Date.text() : x.DateValue.text());
+        QCOMPARE(y.Type, x.Type);
+        QCOMPARE(y.Tiers, x.Tiers);
+        QCOMPARE(y.Cat, x.Cat);
+        QCOMPARE(y.SCat, x.SCat);
+        QCOMPARE(PackVentile(y.Ventile), PackVentile(x.Ventile));
+        QCOMPARE(y.Notes, x.Notes);
+        QCOMPARE(y.Debit.text(), x.Debit.text());
+        QCOMPARE(y.Credit.text(), x.Credit.text());
+        QCOMPARE(y.P, x.P);
+        QCOMPARE(y.DateP, x.DateP);
+        QCOMPARE(y.Liaison, x.Liaison);
+        QCOMPARE(y.IdLien, x.IdLien);
+        QCOMPARE(y.Attachment, x.Attachment);
+        QCOMPARE(y.Id, i);
+    }
+}
+
+} // namespace
+
+class TestAccountFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    TDataObject *m_data = nullptr;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Writes the current DataObject to a file and opens it into a fresh one.
+    bool reopen(const QString &file, QString *alerts = nullptr)
+    {
+        delete m_data;
+        m_data = new TDataObject;
+        DataObject = m_data;
+        QString a;
+        CurrentAccountFile = file;
+        const bool ok = OpenAccountFile(file, a);
+        if (alerts)
+            *alerts = a;
+        return ok;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        m_data = new TDataObject;
+        DataObject = m_data;
+        LastAccountPassword.clear();
+        AccountModified = false;
+        SavePath.clear();
+        AccountHooks() = AccountFileHooks();
+    }
+    void cleanup()
+    {
+        DataObject = nullptr;
+        delete m_data;
+        m_data = nullptr;
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void roundTripIsByteExact();
+    void roundTripKeepsEveryValue();
+    void clearTextWhenNotCrypted();
+    void emptyAccountDefaults();
+    void readingRule();
+    void ventile_data();
+    void ventile();
+    void creationOperationSetsOpeningBalance();
+    void versionZeroScrambledValues();
+    void badFilesAreRefusedAndKept_data();
+    void badFilesAreRefusedAndKept();
+    void unknownVersionRefused();
+    void missingFile();
+    void password();
+    void readOnlyFileNotWritten();
+    void failedWriteKeepsOldFile();
+    void precedentDate();
+    void autoBackupCopy();
+    void balanceAlerts_data();
+    void balanceAlerts();
+    void summary();
+    void hugeValues();
+};
+
+void TestAccountFile::roundTripIsByteExact()
+{
+    fillEverything(*m_data);
+    const QString a = path("rt.qzf");
+    QVERIFY(WriteAccountFile(a));
+    const QByteArray first = ReadAll(a);
+    QVERIFY(first.startsWith(kHeader));
+    QVERIFY(first.contains("&#8364;"));        // the euro sign as a reference, never "?"
+    QVERIFY(!first.contains("clé1"));           // scrambled
+    QVERIFY(first.contains("&#13;"));           // a CR in a note survives
+    QVERIFY(reopen(a));
+    const QString b = path("rt2.qzf");
+    QVERIFY(WriteAccountFile(b));
+    QCOMPARE(ReadAll(b), first);
+    // The sections come in their order.
+    const qsizetype i1 = first.indexOf("<INFOSDATA>"), i2 = first.indexOf("<PRIVATEDATA>"),
+                    i3 = first.indexOf("<ECHEANCESDATA>"), i4 = first.indexOf("<BUDGETDATA>"),
+                    i5 = first.indexOf("<COMPTEDATA>");
+    QVERIFY(i1 > 0 && i1 < i2 && i2 < i3 && i3 < i4 && i4 < i5);
+}
+
+void TestAccountFile::roundTripKeepsEveryValue()
+{
+    fillEverything(*m_data);
+    TDataObject original;
+    fillEverything(original);
+    const QString a = path("values.qzf");
+    QVERIFY(WriteAccountFile(a));
+    QVERIFY(reopen(a));
+    const TDataUtilisateur &u = m_data->User, &o = original.User;
+    QCOMPARE(u.Name.text(), o.Name.text());
+    QCOMPARE(u.Surname.text(), o.Surname.text());
+    QCOMPARE(u.Adress1.text(), o.Adress1.text());
+    QCOMPARE(u.SiteBank.text(), o.SiteBank.text());
+    QCOMPARE(u.IdIban.text(), o.IdIban.text());
+    QCOMPARE(u.IdBic.text(), o.IdBic.text());
+    QCOMPARE(u.Password.text(), o.Password.text());
+    QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
+    QCOMPARE(u.Precedent.text(), o.Precedent.text());
+    QCOMPARE(u.Rapp.text(), o.Rapp.text());
+    QCOMPARE(u.EcheanceD, false);
+    QCOMPARE(u.EcheanceInsert, true);
+    QCOMPARE(u.EcheanceDayMin, 45);
+    QCOMPARE(u.ContreValeur, true);
+    QCOMPARE(u.ContreOpp, 1);
+    QCOMPARE(u.ContreTaux, 166.386);
+    QCOMPARE(u.ContreMoney.text(), QStringLiteral("Pts"));
+    QCOMPARE(u.Group.text(), o.Group.text());
+    QCOMPARE(u.SoldeInitial, QStringLiteral("-150,00"));
+    QCOMPARE(u.DecouvertAutorise, o.DecouvertAutorise);
+    QCOMPARE(u.MontantMax, o.MontantMax);
+    QVERIFY(u.AlerteDecAutorise && u.AlerteMontantMax && u.AlerteEcheances && !u.AlerteBudget && u.AlerteBudgetDetail);
+    QCOMPARE(m_data->Echeances.count(), 1);
+    const TKXEcheance &e = *m_data->Echeances.at(0);
+    QCOMPARE(e.NoteEch, QStringLiteral("Luz & gas"));
+    QCOMPARE(e.LiaisonEch, QStringLiteral("Ahorro"));
+    QVERIFY(e.PrevEch);
+    QCOMPARE(e.MontEch, QStringLiteral("45,30"));
+    QCOMPARE(m_data->Budgets.count(), 1);
+    QCOMPARE(m_data->Budgets.at(0)->SCatBud, QStringLiteral("Nómina"));
+    QCOMPARE(m_data->Budgets.at(0)->TypeOp, quint8(1));
+    compareOperations(original, *m_data);
+    QCOMPARE(Money::CurrentCurrencySymbol(), QStringLiteral("€"));
+}
+
+void TestAccountFile::clearTextWhenNotCrypted()
+{
+    fillEverything(*m_data);
+    m_data->User.Crypt = false;
+    const QString a = path("clear.qzf");
+    QVERIFY(WriteAccountFile(a));
+    const QByteArray bytes = ReadAll(a);
+    QVERIFY(bytes.contains("<IDC>cl\xE9" "1</IDC>"));
+    QVERIFY(bytes.contains("<CRYPT>False</CRYPT>"));
+    QVERIFY(bytes.contains("<SOLDE>1.830,00 &#8364;</SOLDE>"));
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->User.Password.text(), QStringLiteral("clé1"));
+    QVERIFY(!m_data->User.Crypt);
+}
+
+void TestAccountFile::emptyAccountDefaults()
+{
+    const QString a = path("defaults.qzf");
+    WriteAll(a, "<X><INFOSDATA/></X>");
+    QVERIFY(reopen(a));
+    const TDataUtilisateur &u = m_data->User;
+    QCOMPARE(u.ContreOpp, 1);
+    QVERIFY(!u.EcheanceD);
+    QVERIFY(!u.EcheanceInsert);
+    QVERIFY(!u.SoldeAutorise);
+    QVERIFY(u.AlerteBudgetDetail);
+    QCOMPARE(u.EcheanceDayMin, 61);
+    QCOMPARE(u.ContreTaux, 6.55957);
+    QCOMPARE(u.SoldeInitial, QStringLiteral("0,00"));
+    QCOMPARE(u.DecouvertAutorise, QStringLiteral("0,00"));
+    QCOMPARE(u.MontantMax, QStringLiteral("0,00"));
+    QVERIFY(!u.Crypt);
+    QVERIFY(u.Password.isEmpty());
+    QCOMPARE(m_data->Operations.count(), 0);
+}
+
+void TestAccountFile::readingRule()
+{
+    const QString a = path("rule.qzf");
+    WriteAll(a, kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version><CRYPT>false</CRYPT><OKSOLDE>1</OKSOLDE></INFOSDATA>"
+                          "<PRIVATEDATA><IDBIC>A</IDBIC><IDBIC>B</IDBIC><BANK>Uno</BANK><ECHEANCED>yes</ECHEANCED>"
+                          "<ECHEANCEDAYMIN>abc</ECHEANCEDAYMIN><CONTRETAUX>1,5</CONTRETAUX></PRIVATEDATA>"
+                          "<COMPTEDATA>"
+                          "<RECORDCOMPTE><DATE>01/01/2024</DATE><CREDIT>1,00</CREDIT><NOTES>x</NOTES><NOTES>y</NOTES></RECORDCOMPTE>"
+                          "<RECORDCOMPTE><TIERS>sin fecha</TIERS></RECORDCOMPTE>"
+                          "<RECORDCOMPTE><DATE>03/01/2024</DATE><DEBIT>2,00</DEBIT></RECORDCOMPTE>"
+                          "</COMPTEDATA><EXTRA><BANK>Dos</BANK></EXTRA></VLK_KX_V5>");
+    QVERIFY(reopen(a));
+    const TDataUtilisateur &u = m_data->User;
+    QVERIFY(u.IdBic.isEmpty());                 // two elements: neither counts
+    QVERIFY(u.Bank.isEmpty());                  // BANK also appears elsewhere in the document
+    QVERIFY(!u.EcheanceD);                      // "yes" is unreadable: the default
+    QCOMPARE(u.EcheanceDayMin, 61);
+    QCOMPARE(u.ContreTaux, 1.5);
+    QVERIFY(u.SoldeAutorise == false);          // SOLDEAUTORISE absent
+    QCOMPARE(m_data->Operations.count(), 2);
+    QCOMPARE(m_data->Operations.at(0)->Id, 0);
+    QCOMPARE(m_data->Operations.at(1)->Id, 2); // the dropped record still counts
+    QVERIFY(m_data->Operations.at(0)->Notes.isEmpty());
+    QCOMPARE(m_data->Operations.at(0)->DateValue.text(), QStringLiteral("01/01/2024"));
+}
+
+void TestAccountFile::ventile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines"); // "cat/scat/amount"
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("one") << "C;S;1,00|" << QStringList({"C/S/1,00"});
+    QTest::newRow("one with junk after") << "C;S;1,00|junk" << QStringList({"C/S/1,00"});
+    QTest::newRow("two") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C//2,00"});
+    QTest::newRow("missing separators") << "abc|" << QStringList({"//abc"});
+    QTest::newRow("no bar") << "A;B;1,00" << QStringList();
+    QTest::newRow("long pieces cut") << QString(40, 'x') + ";" + QString(35, 'y') + ";12345678901234567890|"
+                                     << QStringList({QString(30, 'x') + "/" + QString(30, 'y') + "/123456789012345"});
+}
+
+void TestAccountFile::ventile()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QStringList got;
+    for (const TVentileLine &l : UnpackVentile(text))
+        got << l.Cat.text() + "/" + l.SCat.text() + "/" + l.Amount.text();
+    QCOMPARE(got, lines);
+}
+
+void TestAccountFile::creationOperationSetsOpeningBalance()
+{
+    const QString a = path("creation.qzf");
+    WriteAll(a, QByteArray("<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><PRIVATEDATA>") + // UTF-8, no declaration
+                          "<SOLDEINITIAL>99,00</SOLDEINITIAL><DATECREATION>02/02/2020</DATECREATION></PRIVATEDATA>"
+                          "<COMPTEDATA><RECORDCOMPTE><DATE>01/01/2024</DATE><TIERS>Creación de la cuenta</TIERS>"
+                          "<DEBIT>150,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>");
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->User.SoldeInitial, QStringLiteral("-150,00"));
+    QCOMPARE(m_data->User.DateCreation.text(), QStringLiteral("01/01/2024"));
+    QVERIFY(IsCreationOperation(QStringLiteral("Creación de la cuenta")));
+    QVERIFY(!IsCreationOperation(QStringLiteral("creación de la cuenta")));
+}
+
+void TestAccountFile::versionZeroScrambledValues()
+{
+    // Version 0 files keep a scrambled value in its escaped form.
+    const QString scrambledName = ScrambleText(QStringLiteral("Ana&amp;Luis"));
+    QByteArray escaped;
+    XmlWriter::appendEscaped(escaped, ScrambleText(QStringLiteral("Ana")) + QStringLiteral("&") + ScrambleText(QStringLiteral("amp;Luis")));
+    Q_UNUSED(scrambledName);
+    const QString a = path("v0.qzf");
+    QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><CRYPT>True</CRYPT></INFOSDATA><PRIVATEDATA><NAME>";
+    doc += escaped;
+    doc += "</NAME><CURRENCYSTRING>&#8364;</CURRENCYSTRING></PRIVATEDATA></VLK_KX_V5>";
+    WriteAll(a, doc);
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->User.CurrencyString.text(), QStringLiteral("€"));
+    // The text between the tags, as serialised, unscrambled: the & stays escaped.
+    QCOMPARE(m_data->User.Name.text(), UnscrambleText(ScrambleText(QStringLiteral("Ana")) + QStringLiteral("&amp;")
+                                                      + ScrambleText(QStringLiteral("amp;Luis"))));
+}
+
+void TestAccountFile::badFilesAreRefusedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString cannot = QStringLiteral("Impossible d'ouvrir le fichier.");
+    const QString incompatible = QStringLiteral("Archivo no compatible con esta versión de VLK Talvera");
+    QTest::newRow("not well formed") << QByteArray(kHeader + "<VLK_KX_V5><INFOSDATA></VLK_KX_V5>") << cannot;
+    QTest::newRow("truncated") << QByteArray(kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA><RECORDCOMPTE><DATE>01/01/20")
+                               << cannot;
+    QTest::newRow("empty file") << QByteArray() << cannot;
+    QTest::newRow("a QIF file") << QByteArray("!Type:Bank\nD01/01/2024\nT-10.00\nPMercadona\n^\n") << cannot;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5) << cannot;
+    QTest::newRow("bad utf-8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><VLK_KX_V5><INFOSDATA>\xff</INFOSDATA></VLK_KX_V5>")
+                               << cannot;
+    QTest::newRow("another XML format") << QByteArray(kHeader + "<OFX><BANKMSGSRSV1/></OFX>") << incompatible;
+    QTest::newRow("the shared file") << QByteArray(kHeader + "<PARTAGE_VLK_KX_V4><TIERSDATA/></PARTAGE_VLK_KX_V4>") << incompatible;
+}
+
+void TestAccountFile::badFilesAreRefusedAndKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    ScriptedUi ui;
+    // An account is open first; the bad file must leave no account open.
+    fillEverything(*m_data);
+    CurrentAccountFile = path("bad.qzf");
+    const QString a = path("bad.qzf");
+    WriteAll(a, bytes);
+    bool failedHook = false;
+    AccountHooks().openFailed = [&] { failedHook = true; };
+    QString alerts;
+    QVERIFY(!OpenAccountFile(a, alerts));
+    QVERIFY(failedHook);
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes.first().text, message);
+    QCOMPARE(m_data->Operations.count(), 0);
+    QCOMPARE(ReadAll(a), bytes);
+}
+
+void TestAccountFile::unknownVersionRefused()
+{
+    ScriptedUi ui;
+    const QString a = path("v2.qzf");
+    const QByteArray bytes = kHeader + "<VLK_KX_V5><INFOSDATA><Version>2</Version><CRYPT>True</CRYPT></INFOSDATA></VLK_KX_V5>";
+    WriteAll(a, bytes);
+    QVERIFY(!reopen(a));
+    QCOMPARE(ui.lastText(), QStringLiteral("Archivo no compatible con esta versión de VLK Talvera"));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(ReadAll(a), bytes);
+    QString balance, group;
+    QVERIFY(!ReadAccountSummary(a, balance, group));
+}
+
+void TestAccountFile::missingFile()
+{
+    ScriptedUi ui;
+    QString alerts;
+    QVERIFY(!OpenAccountFile(path("nowhere.qzf"), alerts));
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes.first().text, QStringLiteral("El archivo no existe"));
+    QCOMPARE(ui.boxes.first().detail, path("nowhere.qzf"));
+}
+
+void TestAccountFile::password()
+{
+    fillEverything(*m_data);
+    LastAccountPassword.clear();
+    const QString a = path("pw.qzf");
+    QVERIFY(WriteAccountFile(a));
+    {
+        ScriptedUi ui;
+        ui.passwords = {"CLÉ1", "x", "clé"}; // letter case counts
+        QVERIFY(!reopen(a));
+        QCOMPARE(ui.attempts, QStringList({"1er intento", "2º intento", "3º intento"}));
+        QCOMPARE(ui.boxes.size(), 3);
+        QCOMPARE(ui.boxes.first().text, QStringLiteral("¡Contraseña incorrecta!"));
+        QVERIFY(CurrentAccountFile.isEmpty());
+    }
+    {
+        ScriptedUi ui; // cancel at once
+        QVERIFY(!reopen(a));
+        QCOMPARE(ui.attempts.size(), 1);
+    }
+    {
+        ScriptedUi ui;
+        ui.passwords = {"x", "clé1"};
+        QVERIFY(reopen(a));
+        QCOMPARE(LastAccountPassword, QStringLiteral("clé1"));
+        QCOMPARE(m_data->Operations.count(), 3);
+    }
+    {
+        ScriptedUi ui; // same password as the account opened last: no question
+        QVERIFY(reopen(a));
+        QVERIFY(ui.attempts.isEmpty());
+    }
+}
+
+void TestAccountFile::readOnlyFileNotWritten()
+{
+    ScriptedUi ui;
+    fillEverything(*m_data);
+    const QString a = path("ro.qzf");
+    WriteAll(a, "old bytes");
+    QFile::setPermissions(a, QFileDevice::ReadOwner);
+    QVERIFY(!WriteAccountFile(a));
+    QCOMPARE(ReadAll(a), QByteArray("old bytes"));
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes.first().caption, QStringLiteral("Error"));
+    QVERIFY(ui.boxes.first().text.startsWith(QStringLiteral("Imposible guardar la cuenta:\n\nEl archivo <ro.qzf> está en modo solo lectura,")));
+    QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestAccountFile::failedWriteKeepsOldFile()
+{
+    ScriptedUi ui;
+    fillEverything(*m_data);
+    const QString a = path("full.qzf");
+    QVERIFY(WriteAccountFile(a));
+    const QByteArray before = ReadAll(a);
+    for (int i = 0; i < 3000; ++i) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = "01/03/2024";
+        op->Debit = "1,00";
+        m_data->AppendOperation(std::move(op));
+    }
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = before.size() + 1000;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = WriteAccountFile(a);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(!ok);
+    QCOMPARE(ReadAll(a), before);
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("Imposible guardar la cuenta:")));
+    // The target folder gone: a message, no crash.
+    QVERIFY(!WriteAccountFile(path("gone/sub/x.qzf")));
+}
+
+void TestAccountFile::precedentDate()
+{
+    fillEverything(*m_data);
+    const QString a = path("prec.qzf");
+    AccountModified = false;
+    QVERIFY(WriteAccountFile(a));
+    QVERIFY(ReadAll(a).contains("<PRECEDENT>01/02/2024</PRECEDENT>"));
+    AccountModified = true;
+    QVERIFY(WriteAccountFile(a));
+    QVERIFY(ReadAll(a).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
+    QCOMPARE(m_data->User.Precedent.text(), QStringLiteral("01/02/2024")); // memory unchanged
+    QVERIFY(AccountModified);
+}
+
+void TestAccountFile::autoBackupCopy()
+{
+    ScriptedUi ui;
+    fillEverything(*m_data);
+    const QString backup = path("backup");
+    QDir().mkpath(backup);
+    SavePath = backup;
+    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    QCOMPARE(ReadAll(backup + "/copied.qzf"), ReadAll(path("copied.qzf")));
+    SavePath = path("does-not-exist");
+    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    QVERIFY(ui.boxes.isEmpty());
+    // A backup folder that can't be written: the account is written, a warning follows.
+    const QString blocked = path("blocked");
+    QDir().mkpath(blocked);
+    QDir().mkpath(blocked + "/copied.qzf"); // a folder in the way of the copy
+    SavePath = blocked;
+    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'effectuer la sauvegarde automatique."));
+    SavePath.clear();
+}
+
+void TestAccountFile::balanceAlerts_data()
+{
+    QTest::addColumn<bool>("dec");
+    QTest::addColumn<bool>("max");
+    QTest::addColumn<QString>("overdraft");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QStringList>("amounts"); // signed operations
+    QTest::addColumn<QString>("text");
+    QTest::newRow("overdraft exceeded") << true << false << "500,00" << "0,00" << QStringList({"-520,00"})
+                                        << "- El importe de descubierto autorizado (fijado a 500,00 €) ha sido superado por 20,00 €.\n\n";
+    QTest::newRow("maximum exceeded") << false << true << "0,00" << "1000,00" << QStringList({"1500,00"})
+                                      << "- El saldo máximo fijado a 1000,00 € ha sido superado por 500,00 €.\n  Puede ahorrar o invertir.\n\n";
+    QTest::newRow("exactly zero is fine") << true << false << "0,30" << "0,00"
+                                          << QStringList({"-0,10", "-0,20", "-0,30", "0,30"})
+                                          << "- No existe ninguna alerta.";
+    QTest::newRow("switches off") << false << false << "0,00" << "0,00" << QStringList({"-99,00"}) << "";
+    QTest::newRow("overdraft not a number") << true << false << "abc" << "0,00" << QStringList({"-99,00"})
+                                            << "unchanged";
+}
+
+void TestAccountFile::balanceAlerts()
+{
+    QFETCH(bool, dec);
+    QFETCH(bool, max);
+    QFETCH(QString, overdraft);
+    QFETCH(QString, maximum);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, text);
+    Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
+    TDataUtilisateur &u = m_data->User;
+    u.AlerteDecAutorise = dec;
+    u.AlerteMontantMax = max;
+    u.DecouvertAutorise = overdraft;
+    u.MontantMax = maximum;
+    for (const QString &a : amounts) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = "01/01/2024";
+        if (a.startsWith('-'))
+            op->Debit = a.mid(1);
+        else
+            op->Credit = a;
+        m_data->AppendOperation(std::move(op));
+    }
+    QString out = QStringLiteral("unchanged");
+    BuildBalanceAlerts(out);
+    QCOMPARE(out, text);
+}
+
+void TestAccountFile::summary()
+{
+    fillEverything(*m_data);
+    const QString a = path("sum.qzf");
+    QVERIFY(WriteAccountFile(a));
+    QString balance, group;
+    QVERIFY(ReadAccountSummary(a, balance, group));
+    QCOMPARE(balance, QStringLiteral("1.830,00 €"));
+    QCOMPARE(group, QStringLiteral("Casa & Familia"));
+    m_data->User.SoldeAutorise = false;
+    QVERIFY(WriteAccountFile(a));
+    QVERIFY(ReadAll(a).contains("<SOLDE/>"));
+    balance.clear();
+    QVERIFY(!ReadAccountSummary(a, balance, group));
+    QVERIFY(balance.isEmpty());
+    WriteAll(path("junk.qzf"), "not xml at all");
+    QVERIFY(!ReadAccountSummary(path("junk.qzf"), balance, group));
+    QVERIFY(!ReadAccountSummary(path("missing.qzf"), balance, group));
+}
+
+void TestAccountFile::hugeValues()
+{
+    // A note of 5 MB and absurd amounts read back without trouble.
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = "01/01/2024";
+    op->Notes = QString(5 * 1024 * 1024, QLatin1Char('n'));
+    op->Debit = QStringLiteral("99999999999999999999999999,99");
+    m_data->AppendOperation(std::move(op));
+    const QString a = path("huge.qzf");
+    QVERIFY(WriteAccountFile(a));
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->Operations.at(0)->Notes.size(), 5 * 1024 * 1024);
+    QVERIFY(!m_data->Operations.at(0)->Debit.isValid());
+    QCOMPARE(m_data->ComputeBalances(QString()).Final.cents(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestAccountFile)
+#include "tst_accountfile.moc"
