@@ -4,11 +4,14 @@
 //   account_bench FILE.qzf                      opens it, computes the balances, writes it back
 //                                               to a temporary file and prints the figures
 //
-// Prints one "name=value" a line: open_ms, balance_ms, write_ms, peak_rss_mb,
-// and xmllint_ms when xmllint is installed (the reference for the open time).
+// Prints one "name=value" a line: open_ms, balance_ms, refill_ms (the register
+// refilled with re-sorting after one edit, a model attached), refill_filtered_ms
+// (the same with a payee filter active), write_ms, peak_rss_mb, and xmllint_ms
+// when xmllint is installed (the reference for the open time).
 // Exits non-zero when the file cannot be opened.
 
 #include "DataObj.h"
+#include "PageFillers.h"
 #include "UiHooks.h"
 #include "Utils.h"
 #include "XMLFileCompte.h"
@@ -123,6 +126,32 @@ int main(int argc, char **argv)
     const TBalances b = data.ComputeBalances(QString());
     const qint64 balanceMs = t.elapsed();
 
+    // Refill after one edit: the register model attached, the list already in order.
+    TRegisterModel registerModel;
+    PageHooks().Compte = &registerModel;
+    AccountSortOrder = 11;
+    RefreshOperationsGrid(true); // first fill sorts
+    TKXOperation *edited = data.Operations.at(data.Operations.count() / 2);
+    edited->Debit = QStringLiteral("12,34");
+    edited->Credit = QString();
+    t.restart();
+    const TBalancePanel panel = RefreshOperationsGrid(true);
+    const qint64 refillMs = t.elapsed();
+
+    // The same with a payee filter active.
+    FilterAcceptsOperation = [](const TKXOperation &op) {
+        return op.Tiers.contains(QLatin1String("mercadona"), Qt::CaseInsensitive);
+    };
+    FilterIsActive = [] { return true; };
+    edited->Debit = QStringLiteral("43,21");
+    t.restart();
+    const TBalancePanel filteredPanel = RefreshOperationsGrid(true);
+    const qint64 refillFilteredMs = t.elapsed();
+    FilterAcceptsOperation = nullptr;
+    FilterIsActive = nullptr;
+    RefreshOperationsGrid(false);
+    PageHooks().Compte = nullptr;
+
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("copy.qzf"));
     t.restart();
@@ -136,6 +165,10 @@ int main(int argc, char **argv)
     std::printf("final_balance=%s\n", qPrintable(b.Final.toFixed()));
     std::printf("open_ms=%lld\n", openMs);
     std::printf("balance_ms=%lld\n", balanceMs);
+    std::printf("refill_ms=%lld\n", refillMs);
+    std::printf("refill_rows=%d\n", panel.RecordCount);
+    std::printf("refill_filtered_ms=%lld\n", refillFilteredMs);
+    std::printf("refill_filtered_rows=%d\n", filteredPanel.RecordCount);
     std::printf("write_ms=%lld\n", writeMs);
     std::printf("peak_rss_mb=%.1f\n", peakRssMb());
     std::printf("file_mb=%.1f\n", double(QFileInfo(file).size()) / 1048576.0);

@@ -14,9 +14,16 @@ QString LastAccountPassword;
 bool AccountModified = false;
 int AccountSortOrder = 11;
 
+std::function<bool()> FilterIsActive;
+
 bool FilterAccepts(const TKXOperation &op)
 {
     return !FilterAcceptsOperation || FilterAcceptsOperation(op);
+}
+
+bool IsFilterActive()
+{
+    return FilterIsActive && FilterIsActive();
 }
 
 int CompareTextAsciiFold(const QString &a, const QString &b)
@@ -202,6 +209,71 @@ TBalances TDataObject::computeBalances(const QString &statement, bool filtered)
     return b;
 }
 
+TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString &statement, bool filterActive,
+                                                                   std::vector<TKXOperation *> *accepted)
+{
+    Money statementValue;
+    if (!statement.isEmpty() && statement != QLatin1String("-"))
+        statementValue = Money::parseOrZero(statement);
+    const qint32 today = Dates::todayDay();
+
+    struct Sums
+    {
+        qint64 debits = 0, credits = 0, pointedDebits = 0, pointedCredits = 0, today = 0, value = 0;
+        void add(const TKXOperation &op, qint64 d, qint64 c, qint32 todayDay)
+        {
+            debits += d;
+            credits += c;
+            if (!op.P.isEmpty()) {
+                pointedDebits += d;
+                pointedCredits += c;
+            }
+            if (op.Date.isValid() && op.Date.day() <= todayDay)
+                today += c - d;
+            if (op.DateValue.isValid() && op.DateValue.day() <= todayDay)
+                this->value += c - d;
+        }
+        TBalances result(Money statementValue) const
+        {
+            TBalances b;
+            b.Final = Money::fromCents(credits - debits);
+            b.Pointed = Money::fromCents(pointedCredits - pointedDebits);
+            b.Today = Money::fromCents(today);
+            b.ValueToday = Money::fromCents(value);
+            b.Difference = b.Pointed - statementValue;
+            return b;
+        }
+    } all, filtered;
+
+    const int n = Operations.count();
+    if (accepted) {
+        accepted->clear();
+        accepted->reserve(size_t(n));
+    }
+    const bool backwards = OperationSortKey == 12;
+    for (int k = 0; k < n; ++k) {
+        TKXOperation *op = Operations.at(backwards ? n - 1 - k : k);
+        const qint64 d = op->Debit.value().cents();
+        const qint64 c = op->Credit.value().cents();
+        all.add(*op, d, c, today);
+        const bool ok = FilterAccepts(*op);
+        if (filterActive && ok) {
+            filtered.add(*op, d, c, today);
+            op->Solde = Money::fromCents(filtered.credits - filtered.debits);
+        } else {
+            op->Solde = Money::fromCents(all.credits - all.debits);
+        }
+        if (ok && accepted)
+            accepted->push_back(op);
+    }
+    if (accepted && backwards)
+        std::reverse(accepted->begin(), accepted->end());
+    RegisterBalances r;
+    r.All = all.result(statementValue);
+    r.Filtered = filterActive ? filtered.result(statementValue) : r.All;
+    return r;
+}
+
 void TDataObject::ClearUserData()
 {
     TDataUtilisateur &u = User;
@@ -274,5 +346,5 @@ QString CounterValueText(Money balance, const TDataUtilisateur &user)
         return QString(); // no division by zero
 
     const Money value = user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
-    return value.toFixed() + QLatin1Char(' ') + user.ContreMoney.text();
+    return value.toNumber() + QLatin1Char(' ') + user.ContreMoney.text();
 }

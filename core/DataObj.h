@@ -67,12 +67,15 @@ public:
         m_items.erase(m_items.begin() + from);
         m_items.insert(m_items.begin() + to, std::move(p));
     }
-    // Sorts with a strict weak "less than" over items.
+    // Sorts with a strict weak "less than" over items. A list already in
+    // order is left as it is (one cheap pass), so refills after an edit that
+    // kept the order cost no sort.
     template <class Less>
     void sort(Less less)
     {
-        std::sort(m_items.begin(), m_items.end(),
-                  [&](const std::unique_ptr<T> &a, const std::unique_ptr<T> &b) { return less(a.get(), b.get()); });
+        const auto cmp = [&](const std::unique_ptr<T> &a, const std::unique_ptr<T> &b) { return less(a.get(), b.get()); };
+        if (!std::is_sorted(m_items.begin(), m_items.end(), cmp))
+            std::sort(m_items.begin(), m_items.end(), cmp);
     }
 
     // Iterates over raw pointers.
@@ -310,6 +313,15 @@ public:
     // The same over the operations the filter accepts; the others are skipped
     // entirely and keep their running balance.
     TBalances ComputeFilteredBalances(const QString &statement);
+    // The register's walk: the balances of all operations and, when
+    // `filterActive`, those of the operations the filter accepts, in one pass.
+    // Every operation gets its running balance; with the filter active an
+    // accepted one counts only accepted operations (as ComputeBalances then
+    // ComputeFilteredBalances would leave them). `accepted`, when given,
+    // receives the operations the filter accepts, in list order.
+    struct RegisterBalances { TBalances All; TBalances Filtered; };
+    RegisterBalances ComputeRegisterBalances(const QString &statement, bool filterActive,
+                                             std::vector<TKXOperation *> *accepted = nullptr);
 
     void ClearUserData();
     void AddTypeIfMissing(const QString &name, bool hasDebit);
@@ -329,6 +341,10 @@ extern TDataObject *DataObject;
 using OperationFilter = std::function<bool(const TKXOperation &)>;
 extern OperationFilter FilterAcceptsOperation;
 bool FilterAccepts(const TKXOperation &op);
+// Whether the register's filter is active (the filter window sets it); while
+// it is, the balance panel shows the filtered balances. False until set.
+extern std::function<bool()> FilterIsActive;
+bool IsFilterActive();
 
 int IndexOfTiers(const TKXTiersList &list, const QString &name);
 int IndexOfType(const TKXTypesList &list, const QString &name);
@@ -338,8 +354,9 @@ int CompareTextAsciiFold(const QString &a, const QString &b);
 // The locale's case-insensitive collation (Spanish) used by the name orders.
 int CompareTextLocale(const QString &a, const QString &b);
 
-// The counter-value of a balance: B times the rate when `multiply`, else B
-// divided by it; an empty text when the rate is 0 or not finite.
+// The counter-value of a balance: B times the rate when ContreOpp is not 0,
+// else B divided by it, as "%.2n " + ContreMoney ("1.234,56 Pta"); an empty
+// text when the rate is 0 or not finite.
 QString CounterValueText(Money balance, const TDataUtilisateur &user);
 
 // ---- Globals of the open account ------------------------------------------

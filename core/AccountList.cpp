@@ -1,0 +1,85 @@
+#include "AccountList.h"
+
+#include "XMLFileCompte.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalances)
+{
+    QList<TCompteRecord> list;
+    if (dataFolder.isEmpty())
+        return list;
+    const QDir dir(dataFolder);
+    // Name filters of QDir match without regard to case unless told otherwise.
+    const QStringList names = dir.entryList({QStringLiteral("*.qzf")}, QDir::Files,
+                                            QDir::Name | QDir::IgnoreCase);
+    list.reserve(names.size());
+    for (const QString &name : names) {
+        TCompteRecord r;
+        r.Path = name;
+        r.Name = QFileInfo(name).completeBaseName();
+        QString balance, group;
+        const bool shown = ReadAccountSummary(dir.filePath(name), balance, group);
+        r.Group = group;
+        if (shown && showBalances)
+            r.Balance = balance;
+        list.append(r);
+    }
+    return list;
+}
+
+int IndexOfOpenAccount(const QList<TCompteRecord> &list, const QString &currentAccountFile)
+{
+    if (currentAccountFile.isEmpty())
+        return -1;
+    const QString name = QFileInfo(currentAccountFile).completeBaseName();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).Name.text() == name)
+            return i;
+    return -1;
+}
+
+int TAccountListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+QVariant TAccountListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.size())
+        return QVariant();
+    const TCompteRecord &r = m_records.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return r.Name.text();
+    case PathRole: return r.Path;
+    case GroupRole: return r.Group.text();
+    case BalanceRole: return r.Balance.text();
+    default: return QVariant();
+    }
+}
+
+void TAccountListModel::setRecords(const QList<TCompteRecord> &records)
+{
+    beginResetModel();
+    m_records = records;
+    endResetModel();
+}
+
+int TAccountListModel::indexOfName(const QString &name) const
+{
+    for (int i = 0; i < m_records.size(); ++i)
+        if (m_records.at(i).Name.text() == name)
+            return i;
+    return -1;
+}
+
+QStringList TAccountListModel::names() const
+{
+    QStringList out;
+    out.reserve(m_records.size());
+    for (const TCompteRecord &r : m_records)
+        out.append(r.Name.text());
+    return out;
+}

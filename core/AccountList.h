@@ -1,0 +1,48 @@
+#pragma once
+
+#include "FieldTypes.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+// One entry of a list of account files.
+struct TCompteRecord
+{
+    QString Path;               // the file name as listed, without folder
+    ShortText<60> Name;         // the file name without its extension
+    ShortText<40> Group;        // the file's GROUP
+    ShortText<20> Balance;      // the file's SOLDE, or empty
+};
+
+// The account files ("*.qzf", any letter case) of a folder, sorted by name
+// without regard to case. Group and balance come from each file's INFOSDATA;
+// the balance only when the file shows it (OKSOLDE) and `showBalances` (the
+// "Ok_Solde" option) is on. A file that cannot be read gets an empty group
+// and balance. Folders and hidden files are not listed.
+QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalances);
+
+// The row of the open account (the file name of `currentAccountFile` without
+// extension) in a list, -1 when none is open or it is not listed.
+int IndexOfOpenAccount(const QList<TCompteRecord> &list, const QString &currentAccountFile);
+
+// The account combo `ComboCompteOpen`: one row per account, showing its name.
+class TAccountListModel : public QAbstractListModel
+{
+public:
+    enum Role { PathRole = Qt::UserRole + 1, GroupRole, BalanceRole };
+
+    explicit TAccountListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    void setRecords(const QList<TCompteRecord> &records); // one model reset
+    const QList<TCompteRecord> &records() const { return m_records; }
+    // The row whose name is `name`, -1 when none.
+    int indexOfName(const QString &name) const;
+    QStringList names() const;
+
+private:
+    QList<TCompteRecord> m_records;
+};

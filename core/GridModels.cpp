@@ -1,0 +1,394 @@
+#include "GridModels.h"
+
+#include <QBrush>
+#include <cmath>
+
+namespace {
+
+const char16_t *const kShortDays[7] = {u"lun", u"mar", u"mié", u"jue", u"vie", u"sáb", u"dom"};
+const char16_t *const kLongDays[7] = {u"lunes", u"martes", u"miércoles", u"jueves", u"viernes", u"sábado",
+                                      u"domingo"};
+const char16_t *const kShortMonths[12] = {u"ene", u"feb", u"mar", u"abr", u"may", u"jun",
+                                          u"jul", u"ago", u"sep", u"oct", u"nov", u"dic"};
+const char16_t *const kLongMonths[12] = {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
+                                         u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre",
+                                         u"diciembre"};
+
+void appendTwoDigits(QString &out, int v)
+{
+    out.append(QLatin1Char(char('0' + (v / 10) % 10)));
+    out.append(QLatin1Char(char('0' + v % 10)));
+}
+
+const QString kPlainDateFormat = QStringLiteral("dd/mm/yyyy");
+
+} // namespace
+
+QString FormatShortDate(const QDate &date, const QString &format)
+{
+    if (!date.isValid())
+        return QString();
+    QString out;
+    out.reserve(format.size() + 8);
+    const qsizetype n = format.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = format.at(i);
+        const char16_t lc = c.toLower().unicode();
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end;
+            out.append(QStringView(format).mid(i + 1, stop - i - 1));
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        if (lc != u'd' && lc != u'm' && lc != u'y') {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && format.at(i + run).toLower().unicode() == lc)
+            ++run;
+        i += run;
+        if (lc == u'd') {
+            if (run == 1)
+                out.append(QString::number(date.day()));
+            else if (run == 2)
+                appendTwoDigits(out, date.day());
+            else if (run == 3)
+                out.append(QString::fromUtf16(kShortDays[date.dayOfWeek() - 1]));
+            else if (run == 4)
+                out.append(QString::fromUtf16(kLongDays[date.dayOfWeek() - 1]));
+            else
+                out.append(FormatShortDate(date, kPlainDateFormat));
+        } else if (lc == u'm') {
+            if (run == 1)
+                out.append(QString::number(date.month()));
+            else if (run == 2)
+                appendTwoDigits(out, date.month());
+            else if (run == 3)
+                out.append(QString::fromUtf16(kShortMonths[date.month() - 1]));
+            else
+                out.append(QString::fromUtf16(kLongMonths[date.month() - 1]));
+        } else {
+            if (run <= 2)
+                appendTwoDigits(out, date.year() % 100);
+            else
+                out.append(QString::number(date.year()).rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    return out;
+}
+
+// ---- Register ------------------------------------------------------------------
+
+TRegisterModel::TRegisterModel(QObject *parent) : TRecordGridModel(parent) {}
+
+QStringList TRegisterModel::headings() const
+{
+    return {QStringLiteral("Fecha"), QStringLiteral("Tipo"),
+            m_threeLines ? QStringLiteral("Tercero/Categoría/Nota") : QStringLiteral("Tercero"),
+            QStringLiteral("Gasto"), QStringLiteral("Ingreso"), QStringLiteral("P"), QStringLiteral("Saldo")};
+}
+
+void TRegisterModel::setThreeLineView(bool on, int lineHeight)
+{
+    const bool changed = on != m_threeLines || lineHeight != m_lineHeight;
+    m_threeLines = on;
+    m_lineHeight = lineHeight > 0 ? lineHeight : kRowHeight;
+    if (!changed)
+        return;
+    emit headerDataChanged(Qt::Horizontal, ColTiers, ColTiers);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, ColTiers), index(rowCount() - 1, ColTiers));
+}
+
+void TRegisterModel::setShortDateFormat(const QString &format)
+{
+    m_dateFormat = format.isEmpty() ? kPlainDateFormat : format;
+    m_plainDateFormat = m_dateFormat == kPlainDateFormat;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, ColDate), index(rowCount() - 1, ColDate));
+}
+
+void TRegisterModel::setColors(const TRegisterColors &colors)
+{
+    m_colors = colors;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+QString RegisterThreeLineText(const TKXOperation &op)
+{
+    QString s;
+    s.reserve(op.Tiers.size() + op.Cat.size() + op.SCat.size() + op.Notes.size() + 6);
+    s.append(op.Tiers);
+    s.append(QLatin1Char('\n'));
+    s.append(op.Cat);
+    if (!op.Cat.isEmpty() && !op.SCat.isEmpty())
+        s.append(QLatin1String(" :  "));
+    s.append(op.SCat);
+    s.append(QLatin1Char('\n'));
+    s.append(op.Notes);
+    return s;
+}
+
+QString TRegisterModel::storedText(const TKXOperation &op, int column) const
+{
+    switch (column) {
+    case ColDate: return op.Date.text();
+    case ColType: return op.Type;
+    case ColTiers: return op.Tiers;
+    case ColDebit: return op.Debit.text();
+    case ColCredit: return op.Credit.text();
+    case ColP: return op.P;
+    case ColSolde: return op.SoldeText();
+    default: return QString();
+    }
+}
+
+QString TRegisterModel::cellText(const TKXOperation &op, int column) const
+{
+    switch (column) {
+    case ColDate:
+        // A date that does not read is shown as stored.
+        if (!op.Date.isValid())
+            return op.Date.text();
+        return m_plainDateFormat ? Dates::formatDay(op.Date.day()) : FormatShortDate(op.Date.date(), m_dateFormat);
+    case ColTiers:
+        return m_threeLines ? RegisterThreeLineText(op) : op.Tiers;
+    case ColP:
+        return QString(); // drawn as a picture (ImageIndexRole)
+    default:
+        return storedText(op, column);
+    }
+}
+
+Qt::Alignment TRegisterModel::alignment(int column) const
+{
+    switch (column) {
+    case ColDebit:
+    case ColCredit:
+    case ColSolde:
+        return Qt::AlignRight;
+    case ColP:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+int TRegisterModel::imageIndex(const TKXOperation &op, int column) const
+{
+    switch (column) {
+    case ColType:
+        // The attachment mark is drawn over the link mark.
+        if (!op.Attachment.isEmpty())
+            return 6;
+        return op.Liaison.isEmpty() ? -1 : 0;
+    case ColTiers:
+        return op.IsSplit() ? 2 : -1;
+    case ColP:
+        if (op.P == QLatin1String("R"))
+            return 5;
+        return op.P == QLatin1String("P") ? 4 : -1;
+    default:
+        return -1;
+    }
+}
+
+QVariant TRegisterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return QVariant();
+    const TKXOperation &op = *m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::EditRole:
+        return storedText(op, index.column());
+    case Qt::TextAlignmentRole: {
+        // Data cells are drawn from the top (three lines); the mark sits at the left.
+        const Qt::Alignment h = index.column() == ColP ? Qt::AlignLeft : alignment(index.column());
+        return QVariant(int(h | Qt::AlignTop));
+    }
+    case Qt::BackgroundRole:
+        // The grid's first data row is row 1, an odd row.
+        return QBrush(index.row() % 2 == 0 ? m_colors.Imp : m_colors.Pair);
+    case Qt::ForegroundRole:
+        if (index.column() == ColSolde && op.Solde.isNegative())
+            return QBrush(m_colors.Negative);
+        return QBrush(m_colors.Text);
+    default:
+        return TRecordGridModel::data(index, role);
+    }
+}
+
+QVariant TRegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == ImageIndexRole) {
+        if (section == SortMarkColumn(AccountSortOrder))
+            return SortMarkImage(AccountSortOrder);
+        return QVariant();
+    }
+    return TRecordGridModel::headerData(section, orientation, role);
+}
+
+int SortMarkColumn(int sortOrder)
+{
+    switch (sortOrder) {
+    case 11:
+    case 12: return TRegisterModel::ColDate;
+    case 1: return TRegisterModel::ColType;
+    case 2: case 3: case 4: case 5: return TRegisterModel::ColTiers;
+    default: return -1;
+    }
+}
+
+int SortMarkImage(int sortOrder)
+{
+    if (SortMarkColumn(sortOrder) < 0)
+        return -1;
+    return sortOrder == 12 ? 3 : 1;
+}
+
+QString RecordCountText(int rows, bool accountOpen)
+{
+    return accountOpen ? QStringLiteral("Reg : %1").arg(rows) : QString();
+}
+
+QString RowCounterValueText(const TKXOperation &op, const TDataUtilisateur &user)
+{
+    if (!user.ContreValeur)
+        return QString();
+    const double rate = user.ContreTaux;
+    if (!std::isfinite(rate) || rate == 0.0)
+        return QString();
+    QString value;
+    if (op.Debit.isEmpty() && op.Credit.isEmpty()) {
+        value = QStringLiteral("0,00");
+    } else {
+        const AmountText &amount = op.Debit.isEmpty() ? op.Credit : op.Debit;
+        value = CounterValueText(amount.value(), user); // an amount that does not read counts as 0
+    }
+    return QStringLiteral("Fecha %1 : contra valor %2").arg(op.Date.text(), value);
+}
+
+// ---- Schedules, budget lines, payees, types, notes ----------------------------------
+
+QStringList TScheduleModel::headings() const
+{
+    return {QStringLiteral("Fecha inicio"), QStringLiteral("Fecha fin"), QStringLiteral("Tipo"),
+            QStringLiteral("Tercero"), QStringLiteral("Importe")};
+}
+
+QString TScheduleModel::cellText(const TKXEcheance &e, int column) const
+{
+    switch (column) {
+    case 0: return e.DateDeb;
+    case 1: return e.DateFin;
+    case 2: return e.TypeEch;
+    case 3: return e.TiersEch;
+    case 4: return e.MontEch;
+    default: return QString();
+    }
+}
+
+Qt::Alignment TScheduleModel::alignment(int column) const
+{
+    return column == 4 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+int TScheduleModel::imageIndex(const TKXEcheance &e, int column) const
+{
+    if (column != 0)
+        return -1;
+    return e.OperationEch != 0 ? 2 : 0;
+}
+
+QStringList TBudgetLinesModel::headings() const
+{
+    return {QStringLiteral("Periodicidad"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha fin"),
+            QStringLiteral("Categoría"), QStringLiteral("Subcategoría"), QStringLiteral("Importe")};
+}
+
+QString TBudgetLinesModel::cellText(const TKXBudget &b, int column) const
+{
+    switch (column) {
+    case 0: return b.PeriodeBud;
+    case 1: return b.DateDBud;
+    case 2: return b.DateFBud;
+    case 3: return b.CatBud;
+    case 4: return b.SCatBud;
+    case 5: return b.MontBud;
+    default: return QString();
+    }
+}
+
+Qt::Alignment TBudgetLinesModel::alignment(int column) const
+{
+    return column == 5 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+int TBudgetLinesModel::imageIndex(const TKXBudget &, int column) const
+{
+    if (column != 0)
+        return -1;
+    return m_income ? 2 : 0;
+}
+
+QStringList TTiersModel::headings() const
+{
+    return {QStringLiteral("Nombre"), QStringLiteral("Teléfono"), QStringLiteral("Comentario"),
+            QStringLiteral("Banco")};
+}
+
+QString TTiersModel::cellText(const TKXTiers &t, int column) const
+{
+    switch (column) {
+    case 0: return t.Name;
+    case 1: return t.Tel;
+    case 2: return t.Comment;
+    case 3: return t.Banco;
+    default: return QString();
+    }
+}
+
+int TTiersModel::imageIndex(const TKXTiers &, int column) const { return column == 0 ? 5 : -1; }
+
+QStringList TTypesModel::headings() const
+{
+    return {QStringLiteral("Nombre"), QStringLiteral("Descripción"), QStringLiteral("Tipo de operación")};
+}
+
+QString TTypesModel::cellText(const TKXType &t, int column) const
+{
+    switch (column) {
+    case 0: return t.Name;
+    case 1: return t.Comment;
+    case 2: return t.OperationType == 1 ? QStringLiteral("Ingreso") : QStringLiteral("Gasto");
+    default: return QString();
+    }
+}
+
+int TTypesModel::imageIndex(const TKXType &t, int column) const
+{
+    if (column != 0)
+        return -1;
+    return t.OperationType == 1 ? 2 : 0;
+}
+
+QStringList TNotesModel::headings() const
+{
+    return {QStringLiteral("Notas"), QStringLiteral("Recordatorio")};
+}
+
+QString TNotesModel::cellText(const TKXNote &n, int column) const
+{
+    switch (column) {
+    case 0: return n.Name;
+    case 1: return n.Date;
+    default: return QString();
+    }
+}
+
+int TNotesModel::imageIndex(const TKXNote &, int column) const { return column == 0 ? 5 : -1; }

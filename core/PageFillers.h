@@ -1,0 +1,167 @@
+#pragma once
+
+#include "AccountList.h"
+#include "DataObj.h"
+#include "GridModels.h"
+
+#include <QColor>
+#include <QStringList>
+#include <functional>
+
+// The page fillers: they put DataObject into the main window's grids (table
+// models), compute the texts of the register's balance panel, reset the pages
+// when an account is closed or opened, give the name lists of the combo
+// boxes, convert every amount by a rate and list the account files.
+//
+// The main window owns the models and registers them in PageHooks(); it also
+// sets the hooks through which the fillers reach what only it can show.
+// A filler whose model is not registered skips that grid.
+
+// The texts of the account page's balances, as RefreshOperationsGrid computed them.
+struct TBalancePanel
+{
+    bool FilterActive = false;
+    QString LabelFiltre;              // "Filtro activado" / "Filtro desactivado"
+    QColor LabelFiltreColor;          // blue / black
+    // The balances of all operations, shown whether or not the filter is active.
+    QString LabelSolde;               // final
+    QString LabelSoldePointe;         // pointed
+    QString LabelSoldeJour;           // dated up to today
+    QString LabelSoldeValeur;         // value date up to today
+    // GrilleInfoCompte: the filtered balances while the filter is active.
+    QString InfoPointe;               // row 0, column 0
+    QString InfoFinal;                // row 0, column 1
+    QString InfoContreValeur;         // row 1, column 1; empty without counter-value
+    bool ShowContreValeur = false;    // the account shows a counter-value (panel two rows high)
+    QString LabelEcart;               // the reconciliation window's difference ("%.2f")
+    int RecordCount = 0;              // register rows
+    TBalances All;
+    TBalances Filtered;               // equal to All while the filter is off
+};
+
+// The period choice of the charts, reports and budget pages after a reset.
+struct TPeriodSelection
+{
+    int MonthIndex = 0;       // index in PeriodMonthNames(): the current month (1..12)
+    int YearIndex = -1;       // index in PeriodYearNames() of the current year, -1 when absent
+    bool OtherPeriod = false; // "Otro periodo" unchecked; its two date edits disabled, greyed, emptied
+    int ListIndex = 0;        // lstGraphiques / lstEtats
+    int AnalyseIndex = 0;     // ComboAnalyseD_Graph / ComboAnalyseD_Etat
+};
+
+// The 19 entries of the month combos and the years "1990" to "2050".
+QStringList PeriodMonthNames();
+QStringList PeriodYearNames();
+// The selection that ResetPeriodSelectors applies, for today's date.
+TPeriodSelection CurrentPeriodSelection();
+
+// The models and the windows' side of the fillers.
+struct PageFillerHooks
+{
+    TRegisterModel *Compte = nullptr;              // GrilleCompte
+    TScheduleModel *Echeancier = nullptr;          // GrilleEcheancier
+    TBudgetLinesModel *BudgetRevenus = nullptr;    // GrilleBudgetRevenus
+    TBudgetLinesModel *BudgetDepenses = nullptr;   // GrilleBudgetDepenses
+    TTiersModel *Tiers = nullptr;                  // GrilleTiers
+    TTypesModel *Types = nullptr;                  // GrilleTypes
+    TNotesModel *Notes = nullptr;                  // GrilleNote
+    TAccountListModel *Comptes = nullptr;          // ComboCompteOpen
+
+    // Shows the balance texts (labels, GrilleInfoCompte, LabelFiltre, and
+    // LabelEcart of the reconciliation window).
+    std::function<void(const TBalancePanel &)> showBalances;
+    // TfrmMainQZ.ShowRecordCount.
+    std::function<void()> showRecordCount;
+    // Empties the rich-text note editor RichNote.
+    std::function<void()> clearNoteEditor;
+    // The account page's own reset: ListViewEcheIns emptied, ComboCompteOpen
+    // without selection, quick search back at row 1 with EditAtteindre
+    // emptied, schedule details cleared, status panels 0 and 1 emptied, and
+    // the reconciliation window's EditD_Rapp today, EditSolde "0" (without its
+    // change handler), LabelEcart empty.
+    std::function<void()> resetAccountPage;
+    std::function<void()> clearReport;      // ClearEtat
+    std::function<void()> initBudgetGrid;   // InitBudgetGrid
+    // Applies the selection to the charts, reports and budget pages, shows
+    // TabBud_Bud and runs PageControlBudChange.
+    std::function<void(const TPeriodSelection &)> applyPeriodSelection;
+    // The top-level category names of the category tree, in tree order.
+    std::function<QStringList()> categoryNames;
+};
+PageFillerHooks &PageHooks();
+
+// Sets the account file's hooks that the fillers serve: resetAccountView,
+// resetPeriodSelectors and refreshAfterOpen (register, schedules, budget).
+void InstallPageFillerAccountHooks();
+
+// ---- Resets ------------------------------------------------------------------
+
+// Empties the register, schedule and budget grids, frees the operations,
+// scheduled operations and budget lines, then ResetMainFormState.
+void ResetAccountView();
+// Resets the account record and the account page; the balance texts are emptied.
+void ResetMainFormState();
+
+void ClearOperationsGrid();
+void ClearScheduleGrid();
+void ClearBudgetGrids();
+void ClearTiersGrid();
+void ClearTypesGrid();
+void ClearNotesGrid();     // also empties the note editor
+
+// Empties the payee, type and note grids, then frees the three lists.
+void ClearSharedLists();
+
+// ---- Refills -------------------------------------------------------------------
+
+// The register and its balances: sorts by AccountSortOrder when Resort is set
+// and the order is not 10, walks the balances once (all operations and, while
+// the filter is active, the filtered ones), fills the register with the
+// operations the filter accepts, shows the balance texts and the record
+// count. Returns the texts shown.
+TBalancePanel RefreshOperationsGrid(bool Resort);
+// The texts of the last refill (empty before the first and after a reset).
+const TBalancePanel &CurrentBalancePanel();
+
+void RefreshScheduleGrid();
+void RefreshBudgetGrids();
+void RefreshTiersGrid();
+void RefreshTypesGrid();
+void RefreshNotesGrid();
+// The payee, type and note grids read their headings again.
+void SetSharedGridHeaders();
+
+// The period selectors of the charts, reports and budget pages (through
+// PageHooks().applyPeriodSelection).
+void ResetPeriodSelectors();
+
+// ---- Name lists ----------------------------------------------------------------
+
+// The payee names in list order.
+QStringList FillTiersNames();
+// All type names when Kind is -1, else those whose OperationType is Kind.
+QStringList FillTypeNames(int Kind);
+// The top-level category names (PageHooks().categoryNames; empty when unset).
+QStringList FillCategoryNames();
+// Refills `items` with the top-level category names; returns the row of
+// `selectedText` in it, -1 when it is gone.
+int RefillCategoryListBox(QStringList &items, const QString &selectedText);
+
+// ---- Conversion ------------------------------------------------------------------
+
+// Converts every stored amount by Rate (times when Multiply, else divided):
+// debits, credits and split lines of the operations (an amount that does not
+// read is kept; split lines that added up to their operation still do, the
+// rounding going to the last line), the amounts of the scheduled operations
+// and the non-empty amounts of the budget lines (one that does not read
+// becomes "0"). A rate of 0 or one that is not finite changes nothing and
+// returns false.
+bool ConvertAmounts(bool Multiply, double Rate);
+
+// ---- Account list ------------------------------------------------------------------
+
+// The account files of the data folder (BuildAccountList); when FillCombo,
+// PageHooks().Comptes takes them and *openIndex (when given) the row of the
+// open account, -1 when none.
+QList<TCompteRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool okSolde,
+                                      int *openIndex = nullptr);

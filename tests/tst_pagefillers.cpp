@@ -1,0 +1,884 @@
+// The page fillers: register model and balance texts, the other grids, name
+// lists, amount conversion, period selectors and the account list.
+
+#include "TestSupport.h"
+
+#include "DataObj.h"
+#include "PageFillers.h"
+#include "XMLFileCompte.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TKXOperation *addOp(const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+                    const QString &p = QString())
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Debit = debit;
+    op->Credit = credit;
+    op->Tiers = tiers;
+    op->P = p;
+    return DataObject->AppendOperation(std::move(op));
+}
+
+QStringList datesOf(const TRegisterModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.operationAt(r)->Date.text();
+    return out;
+}
+
+// Writes an account file whose INFOSDATA holds the group and the balance.
+void writeAccount(const QString &path, const QString &group, bool okSolde, const QString &credit)
+{
+    TDataObject data;
+    TDataObject *saved = DataObject;
+    DataObject = &data;
+    data.User.Group = group;
+    data.User.SoldeAutorise = okSolde;
+    data.User.Crypt = true;
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = QStringLiteral("01/01/2024");
+    op->Credit = credit;
+    op->Tiers = QStringLiteral("Luis");
+    data.AppendOperation(std::move(op));
+    WriteAll(path, BuildAccountDocument(data));
+    DataObject = saved;
+}
+
+} // namespace
+
+class TestPageFillers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyAccountTexts();
+    void filteredBalanceTexts();
+    void filterFlagFollowsHook();
+    void statementDifference();
+    void combinedWalkMatchesSeparateWalks();
+    void sortOrders();
+    void refillAfterEditKeepsRowsCurrent();
+    void registerCellTexts();
+    void registerDateFormats_data();
+    void registerDateFormats();
+    void registerColorsAndAlignment();
+    void registerSortMark_data();
+    void registerSortMark();
+    void counterValueTexts();
+    void resetAccountView();
+    void otherGrids();
+    void nameLists();
+    void convertAmounts_data();
+    void convertAmounts();
+    void convertAmountsScenario();
+    void convertSplitLinesKeepTheirTotal();
+    void convertRefusesBadRate_data();
+    void convertRefusesBadRate();
+    void periodSelectors();
+    void accountFolderListing();
+
+private:
+    std::unique_ptr<TDataObject> m_data;
+    std::unique_ptr<TRegisterModel> m_register;
+    QList<TBalancePanel> m_shown;
+    int m_recordCounts = 0;
+};
+
+void TestPageFillers::init()
+{
+    Dates::setTodayForTesting(QDate(2024, 3, 15));
+    Money::SetCurrentCurrencySymbol(QStringLiteral("\u20AC"));
+    m_data = std::make_unique<TDataObject>();
+    DataObject = m_data.get();
+    m_register = std::make_unique<TRegisterModel>();
+    PageHooks() = PageFillerHooks();
+    PageHooks().Compte = m_register.get();
+    m_shown.clear();
+    m_recordCounts = 0;
+    PageHooks().showBalances = [this](const TBalancePanel &p) { m_shown.append(p); };
+    PageHooks().showRecordCount = [this] { ++m_recordCounts; };
+    FilterAcceptsOperation = nullptr;
+    FilterIsActive = nullptr;
+    AccountSortOrder = 11;
+    AccountHooks() = AccountFileHooks();
+    CurrentAccountFile.clear();
+}
+
+void TestPageFillers::cleanup()
+{
+    PageHooks() = PageFillerHooks();
+    m_register.reset();
+    DataObject = nullptr;
+    m_data.reset();
+    FilterAcceptsOperation = nullptr;
+    FilterIsActive = nullptr;
+    AccountSortOrder = 11;
+    AccountHooks() = AccountFileHooks();
+    CurrentAccountFile.clear();
+    Dates::setTodayForTesting(QDate());
+}
+
+void TestPageFillers::emptyAccountTexts()
+{
+    const TBalancePanel p = RefreshOperationsGrid(true);
+    QCOMPARE(p.LabelSolde, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelSoldePointe, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelSoldeJour, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelSoldeValeur, QStringLiteral("0,00 €"));
+    QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  0,00 €"));
+    QCOMPARE(p.InfoPointe, QStringLiteral("Saldo punteado  0,00 €"));
+    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
+    QCOMPARE(p.LabelFiltreColor, QColor(Qt::black));
+    QCOMPARE(p.LabelEcart, QStringLiteral("0,00"));
+    QVERIFY(!p.ShowContreValeur);
+    QVERIFY(p.InfoContreValeur.isEmpty());
+    QCOMPARE(p.RecordCount, 0);
+    QCOMPARE(m_register->rowCount(), 0);
+    // Shown to the main window, with the record count.
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.last().LabelSolde, p.LabelSolde);
+    QCOMPARE(m_recordCounts, 1);
+    QCOMPARE(CurrentBalancePanel().InfoFinal, p.InfoFinal);
+}
+
+void TestPageFillers::filteredBalanceTexts()
+{
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
+          QStringLiteral("P"));
+    addOp(QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Tiers.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
+    FilterIsActive = [] { return true; };
+    m_data->User.ContreValeur = true;
+    m_data->User.ContreOpp = 1;
+    m_data->User.ContreTaux = 2.0;
+    m_data->User.ContreMoney = QStringLiteral("$");
+
+    const TBalancePanel p = RefreshOperationsGrid(true);
+    // The labels keep the balances of every operation...
+    QCOMPARE(p.LabelSolde, QStringLiteral("70,00 €"));
+    QCOMPARE(p.LabelSoldePointe, QStringLiteral("100,00 €"));
+    QCOMPARE(p.LabelEcart, QStringLiteral("100,00"));
+    // ...the panel shows the filtered ones, and the counter-value follows it.
+    QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  -30,00 €")));
+    QVERIFY(p.InfoFinal.startsWith(QStringLiteral("Saldo fil")));
+    QCOMPARE(p.InfoPointe, QStringLiteral("Saldo punteado del filtro  0,00 €"));
+    QVERIFY(p.ShowContreValeur);
+    QCOMPARE(p.InfoContreValeur, QStringLiteral("-60,00 $"));
+    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
+    QCOMPARE(p.LabelFiltreColor, QColor(Qt::blue));
+    QCOMPARE(p.Filtered.Final, Money::fromCents(-3000));
+    QCOMPARE(p.All.Final, Money::fromCents(7000));
+    // One row, whose running balance counts only accepted operations.
+    QCOMPARE(m_register->rowCount(), 1);
+    QCOMPARE(p.RecordCount, 1);
+    QCOMPARE(m_register->operationAt(0)->Tiers, QStringLiteral("Ana"));
+    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-30,00 €"));
+}
+
+void TestPageFillers::filterFlagFollowsHook()
+{
+    // The filter window decides whether the filter is active (a box ticked
+    // with an empty field counts): the label and panel follow its answer, and
+    // the rows are always those the filter test accepts.
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("Luis"));
+    TKXOperation *cat = addOp(QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
+    cat->Cat = QStringLiteral("Ocio");
+    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Cat.isEmpty(); };
+    FilterIsActive = [] { return true; };
+    TBalancePanel p = RefreshOperationsGrid(false);
+    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
+    QCOMPARE(m_register->rowCount(), 1);
+    QCOMPARE(m_register->operationAt(0)->Tiers, QStringLiteral("Luis"));
+    QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  10,00 €")));
+
+    FilterAcceptsOperation = nullptr;
+    FilterIsActive = [] { return false; };
+    p = RefreshOperationsGrid(false);
+    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
+    QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  6,00 €"));
+    QCOMPARE(m_register->rowCount(), 2);
+}
+
+void TestPageFillers::statementDifference()
+{
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
+    addOp(QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
+    TKXOperation *later = addOp(QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
+    later->DateValue = QStringLiteral("18/03/2024");
+    AccountHooks().statementText = [] { return QStringLiteral("50,00"); };
+    const TBalancePanel p = RefreshOperationsGrid(true);
+    QCOMPARE(p.LabelEcart, QStringLiteral("25,00"));
+    QCOMPARE(p.LabelSolde, QStringLiteral("74,00 €"));
+    QCOMPARE(p.LabelSoldeJour, QStringLiteral("79,00 €"));   // not the one of 20/03
+    QCOMPARE(p.LabelSoldeValeur, QStringLiteral("80,00 €")); // nor the value date of 18/03
+}
+
+void TestPageFillers::combinedWalkMatchesSeparateWalks()
+{
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 300; ++i) {
+        const QDate d = QDate(2024, 1, 1).addDays(int(rng.bounded(120)));
+        const QString amount = Money::fromCents(rng.bounded(1, 50000)).toFixed();
+        const bool debit = rng.bounded(2) == 0;
+        TKXOperation *op = addOp(Dates::format(d), debit ? amount : QString(), debit ? QString() : amount,
+                                 QStringLiteral("T%1").arg(rng.bounded(5)), rng.bounded(3) == 0 ? QStringLiteral("P") : QString());
+        if (i % 17 == 0)
+            op->Debit = QStringLiteral("abc");
+    }
+    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Tiers != QLatin1String("T2"); };
+    for (int key : {11, 12, 2}) {
+        m_data->SortOperations(key);
+        const TBalances all = m_data->ComputeBalances(QStringLiteral("10,00"));
+        const TBalances filtered = m_data->ComputeFilteredBalances(QStringLiteral("10,00"));
+        QList<Money> expected;
+        for (const TKXOperation *op : m_data->Operations)
+            expected << op->Solde;
+        for (TKXOperation *op : m_data->Operations)
+            op->Solde = Money::fromCents(123456);
+
+        std::vector<TKXOperation *> accepted;
+        const auto r = m_data->ComputeRegisterBalances(QStringLiteral("10,00"), true, &accepted);
+        QCOMPARE(r.All.Final, all.Final);
+        QCOMPARE(r.All.Pointed, all.Pointed);
+        QCOMPARE(r.All.Today, all.Today);
+        QCOMPARE(r.All.ValueToday, all.ValueToday);
+        QCOMPARE(r.All.Difference, all.Difference);
+        QCOMPARE(r.Filtered.Final, filtered.Final);
+        QCOMPARE(r.Filtered.Pointed, filtered.Pointed);
+        QCOMPARE(r.Filtered.Today, filtered.Today);
+        QCOMPARE(r.Filtered.Difference, filtered.Difference);
+        int k = 0, a = 0;
+        for (TKXOperation *op : m_data->Operations) {
+            QCOMPARE(op->Solde, expected[k++]);
+            if (op->Tiers != QLatin1String("T2")) {
+                QVERIFY(a < int(accepted.size()));
+                QCOMPARE(accepted[size_t(a++)], op); // list order, also for key 12
+            }
+        }
+        QCOMPARE(a, int(accepted.size()));
+    }
+}
+
+void TestPageFillers::sortOrders()
+{
+    addOp(QStringLiteral("03/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("C"));
+    addOp(QStringLiteral("01/01/2024"), QStringLiteral("2,00"), QString(), QStringLiteral("A"));
+    addOp(QStringLiteral("02/02/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("B"));
+
+    AccountSortOrder = 10;
+    RefreshOperationsGrid(true);
+    QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "01/01/2024", "02/02/2024"}));
+
+    AccountSortOrder = 12;
+    RefreshOperationsGrid(true);
+    QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
+    // Walked from the end: the newest (first) row holds the final balance.
+    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
+    QCOMPARE(m_register->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-2,00 €"));
+
+    // Order 10 after 12 keeps the descending list (and its walk).
+    AccountSortOrder = 10;
+    RefreshOperationsGrid(true);
+    QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
+    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
+
+    AccountSortOrder = 11;
+    RefreshOperationsGrid(false); // no re-sort asked
+    QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
+    RefreshOperationsGrid(true);
+    QCOMPARE(datesOf(*m_register), QStringList({"01/01/2024", "02/02/2024", "03/03/2024"}));
+    QCOMPARE(m_register->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
+}
+
+void TestPageFillers::refillAfterEditKeepsRowsCurrent()
+{
+    for (int i = 1; i <= 5; ++i)
+        addOp(QStringLiteral("%1/03/2024").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("1,00"), QString(),
+              QStringLiteral("P%1").arg(i));
+    RefreshOperationsGrid(true);
+    QCOMPARE(m_register->rowCount(), 5);
+    QSignalSpy resets(m_register.get(), &QAbstractItemModel::modelReset);
+
+    // An edit that changes an amount and one that moves a date.
+    m_data->Operations.at(2)->Debit = QStringLiteral("10,00");
+    RefreshOperationsGrid(true);
+    QCOMPARE(resets.count(), 1); // one reset per refill
+    QCOMPARE(m_register->index(4, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-14,00 €"));
+    m_data->Operations.at(0)->Date = QStringLiteral("31/03/2024");
+    addOp(QStringLiteral("15/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Nuevo"));
+    const TBalancePanel p = RefreshOperationsGrid(true);
+    QCOMPARE(m_register->rowCount(), 6);
+    QCOMPARE(p.RecordCount, 6);
+    QCOMPARE(datesOf(*m_register).last(), QStringLiteral("31/03/2024"));
+    QCOMPARE(m_register->rowOf(m_data->Operations.at(4)), 4);
+    QCOMPARE(m_register->operationAt(4)->Tiers, QStringLiteral("Nuevo"));
+    QCOMPARE(m_register->rowOf(nullptr), -1);
+}
+
+void TestPageFillers::registerCellTexts()
+{
+    TKXOperation *op = addOp(QStringLiteral("05/03/2024"), QStringLiteral("45,10"), QString(), QStringLiteral("Luz"),
+                             QStringLiteral("P"));
+    op->Type = QStringLiteral("Tarjeta");
+    op->Cat = QStringLiteral("Casa");
+    op->SCat = QStringLiteral("Electricidad");
+    op->Notes = QStringLiteral("Enero");
+    op->Liaison = QStringLiteral("Ahorro");
+    TKXOperation *linked = addOp(QStringLiteral("06/03/2024"), QString(), QStringLiteral("5,00"), QStringLiteral("Gas"),
+                                 QStringLiteral("R"));
+    linked->Liaison = QStringLiteral("Ahorro");
+    linked->Cat = QStringLiteral("Casa");
+    TKXOperation *split = addOp(QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
+    split->Cat = kSplitCategory;
+    RefreshOperationsGrid(true);
+
+    auto cell = [this](int r, int c, int role = Qt::DisplayRole) { return m_register->index(r, c).data(role); };
+    QCOMPARE(m_register->columnCount(), 7);
+    QCOMPARE(cell(0, 0).toString(), QStringLiteral("05/03/2024"));
+    QCOMPARE(cell(0, 1).toString(), QStringLiteral("Tarjeta"));
+    QCOMPARE(cell(0, 2).toString(), QStringLiteral("Luz"));
+    QCOMPARE(cell(0, 3).toString(), QStringLiteral("45,10"));
+    QCOMPARE(cell(0, 4).toString(), QString());
+    QCOMPARE(cell(0, 5).toString(), QString());
+    QCOMPARE(cell(0, 5, Qt::EditRole).toString(), QStringLiteral("P"));
+    QCOMPARE(cell(0, 6).toString(), QStringLiteral("-45,10 €"));
+    QCOMPARE(cell(1, 6).toString(), QStringLiteral("-40,10 €"));
+    // Pictures: attachment over link, split mark, pointed and reconciled.
+    QCOMPARE(cell(0, 1, ImageIndexRole).toInt(), 0);
+    op->Attachment = QStringLiteral("20240305101010000-factura.pdf");
+    QCOMPARE(cell(0, 1, ImageIndexRole).toInt(), 6);
+    QVERIFY(!cell(2, 1, ImageIndexRole).isValid());
+    QCOMPARE(cell(2, 2, ImageIndexRole).toInt(), 2);
+    QVERIFY(!cell(0, 2, ImageIndexRole).isValid());
+    QCOMPARE(cell(0, 5, ImageIndexRole).toInt(), 4);
+    QCOMPARE(cell(1, 5, ImageIndexRole).toInt(), 5);
+    QVERIFY(!cell(2, 5, ImageIndexRole).isValid());
+    QCOMPARE(static_cast<const TKXOperation *>(cell(0, 0, RecordRole).value<const void *>()), op);
+
+    // Three-line view: heading, text and row height.
+    QCOMPARE(m_register->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tercero"));
+    QCOMPARE(m_register->rowHeight(), 18);
+    QSignalSpy headers(m_register.get(), &QAbstractItemModel::headerDataChanged);
+    m_register->setThreeLineView(true, 46);
+    QCOMPARE(headers.count(), 1);
+    QCOMPARE(m_register->rowHeight(), 46);
+    QCOMPARE(m_register->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Tercero/Categoría/Nota"));
+    QCOMPARE(cell(0, 2).toString(), QStringLiteral("Luz\nCasa :  Electricidad\nEnero"));
+    QCOMPARE(cell(1, 2).toString(), QStringLiteral("Gas\nCasa\n"));
+    QCOMPARE(m_register->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Fecha"));
+    QCOMPARE(m_register->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Saldo"));
+}
+
+void TestPageFillers::registerDateFormats_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("default") << "5/3/2024" << "dd/mm/yyyy" << "05/03/2024";
+    QTest::newRow("short month") << "05/03/2024" << "dd/mmm/yyyy" << "05/mar/2024";
+    QTest::newRow("no zeros") << "05/03/2024" << "d-m-yy" << "5-3-24";
+    QTest::newRow("blanks") << "09/12/2024" << "d mmm yyyy" << "9 dic 2024";
+    QTest::newRow("unreadable kept") << "32/13/2024" << "dd-mmm-yyyy" << "32/13/2024";
+    QTest::newRow("empty kept") << "" << "dd/mm/yyyy" << "";
+}
+
+void TestPageFillers::registerDateFormats()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    addOp(stored, QStringLiteral("1,00"), QString(), QStringLiteral("X"));
+    m_register->setShortDateFormat(format);
+    RefreshOperationsGrid(true);
+    QCOMPARE(m_register->index(0, 0).data().toString(), shown);
+    QCOMPARE(m_register->index(0, 0).data(Qt::EditRole).toString(), stored);
+}
+
+void TestPageFillers::registerColorsAndAlignment()
+{
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    addOp(QStringLiteral("02/03/2024"), QStringLiteral("25,00"), QString(), QStringLiteral("B"));
+    addOp(QStringLiteral("03/03/2024"), QString(), QStringLiteral("20,00"), QStringLiteral("C"));
+    TRegisterColors colors;
+    colors.Imp = QColor(1, 2, 3);
+    colors.Pair = QColor(4, 5, 6);
+    m_register->setColors(colors);
+    RefreshOperationsGrid(true);
+
+    auto brush = [this](int r, int c, int role) { return m_register->index(r, c).data(role).value<QBrush>().color(); };
+    // The first data row is an odd row of the grid.
+    QCOMPARE(brush(0, 0, Qt::BackgroundRole), QColor(1, 2, 3));
+    QCOMPARE(brush(1, 3, Qt::BackgroundRole), QColor(4, 5, 6));
+    QCOMPARE(brush(2, 6, Qt::BackgroundRole), QColor(1, 2, 3));
+    // A negative running balance is red; other cells in the text colour.
+    QCOMPARE(brush(0, 6, Qt::ForegroundRole), colors.Text);
+    QCOMPARE(brush(1, 6, Qt::ForegroundRole), QColor(Qt::red));
+    QCOMPARE(brush(1, 3, Qt::ForegroundRole), colors.Text);
+    QCOMPARE(brush(2, 6, Qt::ForegroundRole), colors.Text);
+
+    auto align = [this](int c) { return Qt::Alignment(m_register->index(0, c).data(Qt::TextAlignmentRole).toInt()); };
+    auto headAlign = [this](int c) {
+        return Qt::Alignment(m_register->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    for (int c : {0, 1, 2})
+        QVERIFY(align(c) & Qt::AlignLeft);
+    for (int c : {3, 4, 6}) {
+        QVERIFY(align(c) & Qt::AlignRight);
+        QVERIFY(headAlign(c) & Qt::AlignRight);
+    }
+    QVERIFY(headAlign(5) & Qt::AlignHCenter);
+    QVERIFY(headAlign(0) & Qt::AlignLeft);
+}
+
+void TestPageFillers::registerSortMark_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("image");
+    QTest::newRow("date up") << 11 << 0 << 1;
+    QTest::newRow("date down") << 12 << 0 << 3;
+    QTest::newRow("type") << 1 << 1 << 1;
+    QTest::newRow("payee") << 2 << 2 << 1;
+    QTest::newRow("category") << 3 << 2 << 1;
+    QTest::newRow("note") << 5 << 2 << 1;
+    QTest::newRow("none") << 10 << -1 << -1;
+}
+
+void TestPageFillers::registerSortMark()
+{
+    QFETCH(int, order);
+    QFETCH(int, column);
+    QFETCH(int, image);
+    AccountSortOrder = order;
+    for (int c = 0; c < TRegisterModel::ColumnCount; ++c) {
+        const QVariant v = m_register->headerData(c, Qt::Horizontal, ImageIndexRole);
+        if (c == column)
+            QCOMPARE(v.toInt(), image);
+        else
+            QVERIFY(!v.isValid());
+    }
+}
+
+void TestPageFillers::counterValueTexts()
+{
+    TDataUtilisateur &u = m_data->User;
+    TKXOperation *op = addOp(QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
+    TKXOperation *empty = addOp(QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
+    TKXOperation *bad = addOp(QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
+
+    QVERIFY(RowCounterValueText(*op, u).isEmpty()); // counter-value off
+    u.ContreValeur = true;
+    u.ContreOpp = 0;
+    u.ContreTaux = 166.386;
+    u.ContreMoney = QStringLiteral("\u20AC");
+    QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 €"));
+    QCOMPARE(RowCounterValueText(*empty, u), QStringLiteral("Fecha 02/02/2024 : contra valor 0,00"));
+    QCOMPARE(RowCounterValueText(*bad, u), QStringLiteral("Fecha 03/02/2024 : contra valor 0,00 €"));
+    u.ContreOpp = 1;
+    u.ContreMoney = QStringLiteral("Pta");
+    QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
+
+    // The panel: counter-value of the final balance, thousands separated.
+    TBalancePanel p = RefreshOperationsGrid(true);
+    QVERIFY(p.ShowContreValeur);
+    QCOMPARE(p.InfoContreValeur, QStringLiteral("-166.386,00 Pta"));
+    // A rate of 0 (possible in a file) shows nothing instead of dividing by it.
+    u.ContreOpp = 0;
+    u.ContreTaux = 0.0;
+    QVERIFY(RowCounterValueText(*op, u).isEmpty());
+    p = RefreshOperationsGrid(true);
+    QVERIFY(p.InfoContreValeur.isEmpty());
+    u.ContreTaux = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(RowCounterValueText(*op, u).isEmpty());
+
+    QCOMPARE(RecordCountText(3, true), QStringLiteral("Reg : 3"));
+    QCOMPARE(RecordCountText(0, true), QStringLiteral("Reg : 0"));
+    QVERIFY(RecordCountText(3, false).isEmpty());
+}
+
+void TestPageFillers::resetAccountView()
+{
+    TScheduleModel schedules;
+    TBudgetLinesModel income(true), expense(false);
+    PageHooks().Echeancier = &schedules;
+    PageHooks().BudgetRevenus = &income;
+    PageHooks().BudgetDepenses = &expense;
+    QStringList calls;
+    PageHooks().resetAccountPage = [&] { calls << "page"; };
+    PageHooks().clearReport = [&] { calls << "report"; };
+    PageHooks().initBudgetGrid = [&] { calls << "budget"; };
+
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    m_data->Echeances.append(new TKXEcheance);
+    m_data->Budgets.append(new TKXBudget);
+    m_data->User.Name = QStringLiteral("García");
+    m_data->User.ContreValeur = true;
+    RefreshOperationsGrid(true);
+    RefreshScheduleGrid();
+    RefreshBudgetGrids();
+    QCOMPARE(m_register->rowCount(), 1);
+    QCOMPARE(schedules.rowCount(), 1);
+    QCOMPARE(expense.rowCount(), 1);
+
+    ResetAccountView();
+    QCOMPARE(m_register->rowCount(), 0);
+    QCOMPARE(schedules.rowCount(), 0);
+    QCOMPARE(expense.rowCount(), 0);
+    QVERIFY(m_data->Operations.isEmpty());
+    QVERIFY(m_data->Echeances.isEmpty());
+    QVERIFY(m_data->Budgets.isEmpty());
+    QVERIFY(m_data->User.Name.isEmpty());
+    QVERIFY(!m_data->User.ContreValeur);
+    QCOMPARE(calls, QStringList({"page", "report", "budget"}));
+    QVERIFY(m_shown.last().LabelSolde.isEmpty());
+    QVERIFY(m_shown.last().InfoFinal.isEmpty());
+    QVERIFY(m_shown.last().LabelEcart.isEmpty());
+    QVERIFY(CurrentBalancePanel().LabelSoldeJour.isEmpty());
+
+    // The account file's open/close path reaches the fillers through its hooks.
+    InstallPageFillerAccountHooks();
+    QVERIFY(AccountHooks().resetAccountView && AccountHooks().refreshAfterOpen && AccountHooks().resetPeriodSelectors);
+    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    AccountHooks().refreshAfterOpen();
+    QCOMPARE(m_register->rowCount(), 1);
+    AccountHooks().resetAccountView();
+    QCOMPARE(m_register->rowCount(), 0);
+}
+
+void TestPageFillers::otherGrids()
+{
+    TScheduleModel schedules;
+    TBudgetLinesModel income(true), expense(false);
+    TTiersModel tiers;
+    TTypesModel types;
+    TNotesModel notes;
+    auto &h = PageHooks();
+    h.Echeancier = &schedules;
+    h.BudgetRevenus = &income;
+    h.BudgetDepenses = &expense;
+    h.Tiers = &tiers;
+    h.Types = &types;
+    h.Notes = &notes;
+    int editorCleared = 0;
+    h.clearNoteEditor = [&] { ++editorCleared; };
+
+    QCOMPARE(schedules.headings(), QStringList({"Fecha inicio", "Fecha fin", "Tipo", "Tercero", "Importe"}));
+    QCOMPARE(income.headings(), QStringList({"Periodicidad", "Fecha inicio", "Fecha fin", "Categoría", "Subcategoría", "Importe"}));
+    QCOMPARE(tiers.headings(), QStringList({"Nombre", "Teléfono", "Comentario", "Banco"}));
+    QCOMPARE(types.headings(), QStringList({"Nombre", "Descripción", "Tipo de operación"}));
+    QCOMPARE(notes.headings(), QStringList({"Notas", "Recordatorio"}));
+
+    auto *e1 = m_data->Echeances.append(new TKXEcheance);
+    e1->DateDeb = QStringLiteral("10/01/2024");
+    e1->MontEch = QStringLiteral("20,00");
+    auto *e2 = m_data->Echeances.append(new TKXEcheance);
+    e2->DateDeb = QStringLiteral("05/01/2024");
+    e2->OperationEch = 1;
+    e2->TiersEch = QStringLiteral("Empresa");
+    RefreshScheduleGrid();
+    QCOMPARE(schedules.rowCount(), 2);
+    QCOMPARE(schedules.index(0, 3).data().toString(), QStringLiteral("Empresa")); // income first
+    QCOMPARE(schedules.index(0, 0).data(ImageIndexRole).toInt(), 2);
+    QCOMPARE(schedules.index(1, 0).data(ImageIndexRole).toInt(), 0);
+    QCOMPARE(schedules.index(1, 4).data().toString(), QStringLiteral("20,00"));
+    QVERIFY(Qt::Alignment(schedules.index(1, 4).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+
+    for (int i = 0; i < 3; ++i) {
+        auto *b = m_data->Budgets.append(new TKXBudget);
+        b->TypeOp = i == 1 ? 1 : 0;
+        b->CatBud = QStringLiteral("Cat%1").arg(2 - i);
+        b->MontBud = QStringLiteral("%1,00").arg(i);
+    }
+    RefreshBudgetGrids();
+    QCOMPARE(income.rowCount(), 1);
+    QCOMPARE(expense.rowCount(), 2);
+    QCOMPARE(income.index(0, 3).data().toString(), QStringLiteral("Cat1"));
+    QCOMPARE(expense.index(0, 3).data().toString(), QStringLiteral("Cat0"));
+    QCOMPARE(income.index(0, 0).data(ImageIndexRole).toInt(), 2);
+    QCOMPARE(expense.index(0, 0).data(ImageIndexRole).toInt(), 0);
+
+    for (const char *name : {"Zapatería", "ana", "Bar"}) {
+        auto *t = m_data->Tiers.append(new TKXTiers);
+        t->Name = QString::fromUtf8(name);
+        t->Banco = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
+    }
+    RefreshTiersGrid();
+    QCOMPARE(tiers.index(0, 0).data().toString(), QStringLiteral("ana"));
+    QCOMPARE(tiers.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
+
+    auto *debitType = m_data->Types.append(new TKXType);
+    debitType->Name = QStringLiteral("Tarjeta");
+    auto *creditType = m_data->Types.append(new TKXType);
+    creditType->Name = QStringLiteral("Transferencia");
+    creditType->OperationType = 1;
+    RefreshTypesGrid();
+    QCOMPARE(types.index(0, 0).data().toString(), QStringLiteral("Transferencia")); // credit types first
+    QCOMPARE(types.index(0, 2).data().toString(), QStringLiteral("Ingreso"));
+    QCOMPARE(types.index(1, 2).data().toString(), QStringLiteral("Gasto"));
+    QCOMPARE(types.index(0, 0).data(ImageIndexRole).toInt(), 2);
+
+    auto *n = m_data->Notes.append(new TKXNote);
+    n->Name = QStringLiteral("Seguro");
+    n->Date = QStringLiteral("01/04/2024");
+    RefreshNotesGrid();
+    QCOMPARE(notes.index(0, 1).data().toString(), QStringLiteral("01/04/2024"));
+    QCOMPARE(notes.index(0, 0).data(ImageIndexRole).toInt(), 5);
+    QCOMPARE(editorCleared, 1);
+
+    // The shared lists: the grids let go first, then the records are freed.
+    ClearSharedLists();
+    QCOMPARE(tiers.rowCount(), 0);
+    QCOMPARE(types.rowCount(), 0);
+    QCOMPARE(notes.rowCount(), 0);
+    QVERIFY(m_data->Tiers.isEmpty() && m_data->Types.isEmpty() && m_data->Notes.isEmpty());
+
+    QSignalSpy headings(&tiers, &QAbstractItemModel::headerDataChanged);
+    SetSharedGridHeaders();
+    QCOMPARE(headings.count(), 1);
+}
+
+void TestPageFillers::nameLists()
+{
+    for (const char *name : {"Luis", "Ana"}) {
+        auto *t = m_data->Tiers.append(new TKXTiers);
+        t->Name = QString::fromUtf8(name);
+    }
+    QCOMPARE(FillTiersNames(), QStringList({"Luis", "Ana"})); // list order, no sort
+    const struct { const char *name; quint8 kind; } types[] = {{"Gasto", 0}, {"Ingreso", 1}, {"Cheque", 0}, {"Nómina", 1}};
+    for (const auto &t : types) {
+        auto *rec = m_data->Types.append(new TKXType);
+        rec->Name = QString::fromUtf8(t.name);
+        rec->OperationType = t.kind;
+    }
+    QCOMPARE(FillTypeNames(-1), QStringList({"Gasto", "Ingreso", "Cheque", "Nómina"}));
+    QCOMPARE(FillTypeNames(1), QStringList({"Ingreso", "Nómina"}));
+    QCOMPARE(FillTypeNames(0), QStringList({"Gasto", "Cheque"}));
+
+    QVERIFY(FillCategoryNames().isEmpty()); // no category tree yet
+    QStringList tree{"Casa", "Ocio"};
+    PageHooks().categoryNames = [&] { return tree; };
+    QCOMPARE(FillCategoryNames(), tree);
+    QStringList items{"old"};
+    QCOMPARE(RefillCategoryListBox(items, QStringLiteral("Ocio")), 1);
+    QCOMPARE(items, tree);
+    tree.removeLast();
+    QCOMPARE(RefillCategoryListBox(items, QStringLiteral("Ocio")), -1);
+    QCOMPARE(items, QStringList({"Casa"}));
+}
+
+void TestPageFillers::convertAmounts_data()
+{
+    QTest::addColumn<bool>("multiply");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("halve") << false << 2.0 << "100,00" << "50,00";
+    QTest::newRow("half cent rounds up") << false << 2.0 << "0,01" << "0,01";
+    QTest::newRow("to pesetas") << true << 166.386 << "1,00" << "166,39";
+    QTest::newRow("from pesetas") << false << 166.386 << "1000,00" << "6,01";
+    QTest::newRow("euro to franc") << true << 6.55957 << "12,34" << "80,95";
+    QTest::newRow("negative") << true << 2.0 << "-5,50" << "-11,00";
+    QTest::newRow("no decimals in text") << true << 1.5 << "3" << "4,50";
+    QTest::newRow("unreadable kept") << false << 2.0 << "abc" << "abc";
+    QTest::newRow("empty kept") << false << 2.0 << "" << "";
+}
+
+void TestPageFillers::convertAmounts()
+{
+    QFETCH(bool, multiply);
+    QFETCH(double, rate);
+    QFETCH(QString, amount);
+    QFETCH(QString, converted);
+    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
+    QVERIFY(ConvertAmounts(multiply, rate));
+    QCOMPARE(op->Debit.text(), converted);
+    QCOMPARE(op->Credit.text(), converted);
+}
+
+void TestPageFillers::convertAmountsScenario()
+{
+    ScriptedUi ui;
+    TKXOperation *a = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    TKXOperation *b = addOp(QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
+    auto *e1 = m_data->Echeances.append(new TKXEcheance);
+    e1->MontEch = QStringLiteral("abc");
+    auto *e2 = m_data->Echeances.append(new TKXEcheance);
+    e2->MontEch = QStringLiteral("40,00");
+    auto *e3 = m_data->Echeances.append(new TKXEcheance);
+    auto *b1 = m_data->Budgets.append(new TKXBudget);
+    auto *b2 = m_data->Budgets.append(new TKXBudget);
+    b2->MontBud = QStringLiteral("10,00");
+    auto *b3 = m_data->Budgets.append(new TKXBudget);
+    b3->MontBud = QStringLiteral("diez");
+
+    QVERIFY(ConvertAmounts(false, 2.0));
+    QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
+    QCOMPARE(a->Credit.text(), QString());
+    QCOMPARE(a->Debit.value(), Money::fromCents(5000)); // the parsed value follows the text
+    QCOMPARE(b->Debit.text(), QStringLiteral("abc"));
+    QCOMPARE(b->Credit.text(), QStringLiteral("3,50"));
+    QCOMPARE(e1->MontEch, QStringLiteral("0"));
+    QCOMPARE(e2->MontEch, QStringLiteral("20,00"));
+    QCOMPARE(e3->MontEch, QStringLiteral("0"));
+    QCOMPARE(b1->MontBud, QString());
+    QCOMPARE(b2->MontBud, QStringLiteral("5,00"));
+    QCOMPARE(b3->MontBud, QStringLiteral("0"));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestPageFillers::convertSplitLinesKeepTheirTotal()
+{
+    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    op->Cat = kSplitCategory;
+    for (const char *amount : {"33,33", "33,33", "33,34"}) {
+        TVentileLine l;
+        l.Cat = QStringLiteral("Casa");
+        l.Amount = QString::fromLatin1(amount);
+        op->Ventile.append(l);
+    }
+    // Lines that did not add up are converted one by one.
+    TKXOperation *loose = addOp(QStringLiteral("02/01/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("B"));
+    for (const char *amount : {"3,33", "x"}) {
+        TVentileLine l;
+        l.Amount = QString::fromLatin1(amount);
+        loose->Ventile.append(l);
+    }
+
+    QVERIFY(ConvertAmounts(true, 1.5));
+    QCOMPARE(op->Debit.text(), QStringLiteral("150,00"));
+    // 49,995 rounds to 50,00 twice; the last line takes what is left.
+    QCOMPARE(op->Ventile[0].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(op->Ventile[1].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(op->Ventile[2].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(loose->Credit.text(), QStringLiteral("15,00"));
+    QCOMPARE(loose->Ventile[0].Amount.text(), QStringLiteral("5,00"));
+    QCOMPARE(loose->Ventile[1].Amount.text(), QStringLiteral("x"));
+}
+
+void TestPageFillers::convertRefusesBadRate_data()
+{
+    QTest::addColumn<bool>("multiply");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("divide by 0") << false << 0.0;
+    QTest::newRow("times 0") << true << 0.0;
+    QTest::newRow("nan") << false << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << true << std::numeric_limits<double>::infinity();
+}
+
+void TestPageFillers::convertRefusesBadRate()
+{
+    QFETCH(bool, multiply);
+    QFETCH(double, rate);
+    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    auto *e = m_data->Echeances.append(new TKXEcheance);
+    e->MontEch = QStringLiteral("abc");
+    QVERIFY(!ConvertAmounts(multiply, rate));
+    QCOMPARE(op->Debit.text(), QStringLiteral("100,00"));
+    QCOMPARE(e->MontEch, QStringLiteral("abc"));
+}
+
+void TestPageFillers::periodSelectors()
+{
+    const QStringList months = PeriodMonthNames();
+    QCOMPARE(months.size(), 19);
+    QCOMPARE(months.first(), QStringLiteral("-Todos-"));
+    QCOMPARE(months.at(3), QStringLiteral("Marzo"));
+    QCOMPARE(months.at(13), QStringLiteral("1er Trimestre"));
+    QCOMPARE(months.at(14), QStringLiteral("2º Trimestre"));
+    QCOMPARE(months.last(), QStringLiteral("2º Semestre"));
+    const QStringList years = PeriodYearNames();
+    QCOMPARE(years.size(), 61);
+    QCOMPARE(years.first(), QStringLiteral("1990"));
+    QCOMPARE(years.last(), QStringLiteral("2050"));
+
+    TPeriodSelection applied;
+    int calls = 0;
+    PageHooks().applyPeriodSelection = [&](const TPeriodSelection &s) { applied = s; ++calls; };
+    ResetPeriodSelectors();
+    QCOMPARE(calls, 1);
+    QCOMPARE(applied.MonthIndex, 3);
+    QCOMPARE(years.at(applied.YearIndex), QStringLiteral("2024"));
+    QVERIFY(!applied.OtherPeriod);
+    QCOMPARE(applied.ListIndex, 0);
+    QCOMPARE(applied.AnalyseIndex, 0);
+
+    Dates::setTodayForTesting(QDate(2051, 12, 1));
+    QCOMPARE(CurrentPeriodSelection().MonthIndex, 12);
+    QCOMPARE(CurrentPeriodSelection().YearIndex, -1);
+}
+
+void TestPageFillers::accountFolderListing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeAccount(dir.filePath(QStringLiteral("b.qzf")), QStringLiteral("Casa"), true, QStringLiteral("12,50"));
+    writeAccount(dir.filePath(QStringLiteral("A.QZF")), QStringLiteral("Banco"), true, QStringLiteral("1234,00"));
+    WriteAll(dir.filePath(QStringLiteral("c.txt")), "no soy una cuenta");
+    WriteAll(dir.filePath(QStringLiteral("d.qzf")), "esto no es XML <<<");
+    writeAccount(dir.filePath(QStringLiteral("e.qzf")), QStringLiteral("Trabajo"), false, QStringLiteral("5,00"));
+    WriteAll(dir.filePath(QStringLiteral("f.qzf")), QByteArray());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("g.qzf")));
+    writeAccount(dir.filePath(QStringLiteral("Cuenta con nombre muy largo que pasa de los sesenta caracteres permitidos.qzf")),
+                 QString(), true, QStringLiteral("1,00"));
+
+    TAccountListModel combo;
+    PageHooks().Comptes = &combo;
+    CurrentAccountFile = dir.filePath(QStringLiteral("e.qzf"));
+    int openIndex = -2;
+    const QList<TCompteRecord> list = FillAccountCombo(true, dir.path(), true, &openIndex);
+    QStringList names, paths;
+    for (const TCompteRecord &r : list) {
+        names << r.Name.text();
+        paths << r.Path;
+    }
+    const QString longName = QStringLiteral("Cuenta con nombre muy largo que pasa de los sesenta caracteres permitidos");
+    QCOMPARE(paths, QStringList({"A.QZF", "b.qzf", longName + ".qzf", "d.qzf", "e.qzf", "f.qzf"}));
+    QCOMPARE(names, QStringList({"A", "b", longName.left(60), "d", "e", "f"}));
+    QCOMPARE(list[0].Group.text(), QStringLiteral("Banco"));
+    QCOMPARE(list[0].Balance.text(), QStringLiteral("1.234,00 €"));
+    QCOMPARE(list[1].Group.text(), QStringLiteral("Casa"));
+    QCOMPARE(list[1].Balance.text(), QStringLiteral("12,50 €"));
+    QVERIFY(list[3].Group.isEmpty() && list[3].Balance.isEmpty());   // not XML
+    QCOMPARE(list[4].Group.text(), QStringLiteral("Trabajo"));       // OKSOLDE False
+    QVERIFY(list[4].Balance.isEmpty());
+    QVERIFY(list[5].Group.isEmpty() && list[5].Balance.isEmpty());   // empty file
+    QCOMPARE(openIndex, 4);
+    QCOMPARE(combo.rowCount(), 6);
+    QCOMPARE(combo.names(), names);
+    QCOMPARE(combo.index(1).data(TAccountListModel::GroupRole).toString(), QStringLiteral("Casa"));
+    QCOMPARE(combo.indexOfName(QStringLiteral("e")), 4);
+
+    // With balances hidden by the option, none is shown; the combo is left alone.
+    const QList<TCompteRecord> hidden = FillAccountCombo(false, dir.path(), false, &openIndex);
+    for (const TCompteRecord &r : hidden)
+        QVERIFY(r.Balance.isEmpty());
+    QCOMPARE(hidden[1].Group.text(), QStringLiteral("Casa"));
+
+    CurrentAccountFile.clear();
+    FillAccountCombo(true, dir.path(), true, &openIndex);
+    QCOMPARE(openIndex, -1);
+    CurrentAccountFile = QStringLiteral("/elsewhere/zz.qzf");
+    QCOMPARE(IndexOfOpenAccount(list, CurrentAccountFile), -1);
+    QVERIFY(BuildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());
+    QVERIFY(BuildAccountList(QString(), true).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPageFillers)
+#include "tst_pagefillers.moc"
