@@ -198,11 +198,24 @@ KeyFilterResult FilterNameKey(int selStart, QChar typed)
 
 QString FilterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative)
 {
+    // A pasted amount may carry thousands separators ("1.234,56", "1,234.56"):
+    // the last of "." and "," is the decimal mark when both appear, and a
+    // mark that appears more than once groups thousands.
+    QString clean = pasted;
+    const qsizetype lastDot = clean.lastIndexOf(QLatin1Char('.'));
+    const qsizetype lastComma = clean.lastIndexOf(QLatin1Char(','));
+    if (lastDot >= 0 && lastComma >= 0) {
+        clean.remove(lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.'));
+    } else if (clean.count(QLatin1Char('.')) > 1) {
+        clean.remove(QLatin1Char('.'));
+    } else if (clean.count(QLatin1Char(',')) > 1) {
+        clean.remove(QLatin1Char(','));
+    }
     // Type the pasted characters one by one into the text they build.
     QString current = withoutSelection(text, selStart, selLength);
     int caret = qBound(0, selStart, int(current.size()));
     QString inserted;
-    for (QChar c : pasted) {
+    for (QChar c : clean) {
         const KeyFilterResult r = FilterAmountKey(current, caret, 0, c, allowNegative);
         if (!r.accepted)
             continue;

@@ -80,7 +80,8 @@ KeyFilterResult FilterAmountKey(const QString &text, int selStart, int selLength
 KeyFilterResult FilterDateKey(QChar typed);
 // Name-like fields: a letter typed at position 0 is upper-cased; a blank there is refused.
 KeyFilterResult FilterNameKey(int selStart, QChar typed);
-// Filters a whole pasted text through a key filter, character by character.
+// Filters a whole pasted text through a key filter, character by character;
+// thousands separators in a pasted amount ("1.234,56", "1,234.56") are dropped.
 QString FilterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative);
 QString FilterPastedDate(const QString &pasted);
 

@@ -195,7 +195,8 @@ bool PickDate(QLineEdit *edit, QWidget *anchor)
     if (!edit)
         return false;
     TFormCalandar form(edit->window());
-    form.SetDateText(edit->text());
+    // A partial entry ("5/3") still being typed opens on the date it stands for.
+    form.SetDateText(NormalizeDateEntry(edit->text()).text);
     FieldButtons::placeBelow(&form, anchor ? anchor : edit);
     if (form.exec() != QDialog::Accepted)
         return false;

@@ -20,9 +20,9 @@ QIcon calendarIcon()
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawLine(4, 1, 4, 3);
     p.drawLine(11, 1, 11, 3);
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
-            p.fillRect(3 + c * 3, 7 + r * 2 + r, 2, 2, QColor(0x50, 0x50, 0x50));
+            p.fillRect(3 + c * 3, 8 + r * 3, 2, 2, QColor(0x50, 0x50, 0x50));
     return QIcon(pm);
 }
 
