@@ -1,0 +1,307 @@
+#include "ControlsLogic.h"
+
+#include "DateUtil.h"
+#include "Money.h"
+#include "UiHooks.h"
+
+namespace {
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A part of a partial date: only plain digits make a number.
+bool readDatePart(const QString &part, int *value)
+{
+    if (part.isEmpty() || part.size() > 4)
+        return false;
+    int v = 0;
+    for (QChar c : part) {
+        if (!isAsciiDigit(c))
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+// The text as it stands once the selection is replaced.
+QString withoutSelection(const QString &text, int selStart, int selLength)
+{
+    selStart = qBound(0, selStart, int(text.size()));
+    selLength = qBound(0, selLength, int(text.size()) - selStart);
+    return text.left(selStart) + text.mid(selStart + selLength);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Date entry
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && LeapYear(year) ? 29 : days[month - 1];
+}
+
+QChar LocaleDateSeparator() { return QLatin1Char('/'); }
+
+QString LongYearDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
+
+QString NextDateToken(QString &text, int count)
+{
+    const qsizetype sep = text.indexOf(LocaleDateSeparator());
+    QString part;
+    if (sep >= 0) {
+        part = text.left(sep);
+        text.remove(0, sep + 1);
+    } else {
+        part = text.left(count);
+        text.remove(0, qMin<qsizetype>(count, text.size()));
+    }
+    return part;
+}
+
+QDate ParsePartialDate(const QString &text, const QDate &base)
+{
+    if (text.isEmpty())
+        return QDate();
+    const bool dayFirst = LongYearDateFormat().startsWith(QLatin1String("dd"));
+    int day = base.day();
+    int month = base.month();
+    int year = base.year();
+    QString rest = text;
+    int value;
+    if (!rest.isEmpty() && readDatePart(NextDateToken(rest, 2), &value))
+        (dayFirst ? day : month) = value;
+    if (!rest.isEmpty() && readDatePart(NextDateToken(rest, 2), &value))
+        (dayFirst ? month : day) = value;
+    if (!rest.isEmpty() && readDatePart(NextDateToken(rest, 4), &value))
+        year = value;
+    if (year < 100)
+        year += year < 51 ? 2000 : 1900;
+    const QDate result(year, month, day);
+    return result.isValid() ? result : base;
+}
+
+QString BadDateMessage(const QString &text)
+{
+    return QStringLiteral("La date saisie < ") + text + QStringLiteral(" > n'est pas valide !")
+        + QStringLiteral("\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000");
+}
+
+bool ValidateDateText(const QString &text)
+{
+    if (text.trimmed().isEmpty() || Dates::parse(text))
+        return true;
+    ShowMessageDlg(BadDateMessage(text), mtWarning, mbOK);
+    return false;
+}
+
+QString NormalizeDateText(const QString &text)
+{
+    QString s = text.trimmed();
+    for (QChar &c : s)
+        if (!isAsciiDigit(c) && c != LocaleDateSeparator())
+            c = LocaleDateSeparator();
+    return Dates::format(Dates::parse(s).value_or(QDate()));
+}
+
+DateEntryResult NormalizeDateEntry(const QString &text)
+{
+    DateEntryResult r;
+    if (text.trimmed().isEmpty())
+        return r;
+    const QString formatted = Dates::format(ParsePartialDate(text.trimmed(), Dates::today()));
+    if (!formatted.isEmpty() && Dates::parse(formatted)) {
+        r.text = formatted;
+    } else {
+        r.ok = false;
+        r.rejected = formatted.isEmpty() ? text : formatted;
+    }
+    return r;
+}
+
+PeriodFault CheckPeriodTexts(const QString &start, const QString &end)
+{
+    if (start.trimmed().isEmpty())
+        return PeriodFault::StartMissing;
+    const auto s = Dates::parse(start);
+    if (!s)
+        return PeriodFault::StartInvalid;
+    if (end.trimmed().isEmpty())
+        return PeriodFault::EndMissing;
+    const auto e = Dates::parse(end);
+    if (!e)
+        return PeriodFault::EndInvalid;
+    if (*s > *e)
+        return PeriodFault::EndBeforeStart;
+    return PeriodFault::None;
+}
+
+QString PeriodFaultMessage(PeriodFault fault)
+{
+    switch (fault) {
+    case PeriodFault::None: return QString();
+    case PeriodFault::StartMissing: return QStringLiteral("No se ha indicado la fecha de inicio.");
+    case PeriodFault::StartInvalid: return QStringLiteral("La fecha de inicio no es válida.");
+    case PeriodFault::EndMissing: return QStringLiteral("No se ha indicado la fecha de fin.");
+    case PeriodFault::EndInvalid: return QStringLiteral("La fecha de fin no es válida.");
+    case PeriodFault::EndBeforeStart: return QStringLiteral("La fecha de fin no es igual o superior a la de inicio.");
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Key filters
+
+KeyFilterResult FilterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative)
+{
+    const QString rest = withoutSelection(text, selStart, selLength);
+    selStart = qBound(0, selStart, int(text.size()));
+    // Nothing may go in front of a minus sign.
+    const bool beforeSign = selStart == 0 && rest.startsWith(QLatin1Char('-'));
+    if (isAsciiDigit(typed))
+        return {!beforeSign, typed};
+    if (typed == u'.' || typed == u',') {
+        if (beforeSign || rest.contains(QLatin1Char(',')))
+            return {};
+        return {true, QLatin1Char(',')};
+    }
+    if (typed == u'-') {
+        if (!allowNegative || selStart != 0 || rest.contains(QLatin1Char('-')))
+            return {};
+        return {true, typed};
+    }
+    return {};
+}
+
+KeyFilterResult FilterDateKey(QChar typed)
+{
+    if (isAsciiDigit(typed) || typed == LocaleDateSeparator())
+        return {true, typed};
+    return {};
+}
+
+KeyFilterResult FilterNameKey(int selStart, QChar typed)
+{
+    if (typed.isNull() || typed.category() == QChar::Other_Control)
+        return {};
+    if (selStart == 0) {
+        if (typed.isSpace())
+            return {};
+        if (typed.isLetter())
+            return {true, typed.toUpper()};
+    }
+    return {true, typed};
+}
+
+QString FilterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative)
+{
+    // A pasted amount may carry thousands separators ("1.234,56", "1,234.56"):
+    // the last of "." and "," is the decimal mark when both appear, and a
+    // mark that appears more than once groups thousands.
+    QString clean = pasted;
+    const qsizetype lastDot = clean.lastIndexOf(QLatin1Char('.'));
+    const qsizetype lastComma = clean.lastIndexOf(QLatin1Char(','));
+    if (lastDot >= 0 && lastComma >= 0) {
+        clean.remove(lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.'));
+    } else if (clean.count(QLatin1Char('.')) > 1) {
+        clean.remove(QLatin1Char('.'));
+    } else if (clean.count(QLatin1Char(',')) > 1) {
+        clean.remove(QLatin1Char(','));
+    }
+    // Type the pasted characters one by one into the text they build.
+    QString current = withoutSelection(text, selStart, selLength);
+    int caret = qBound(0, selStart, int(current.size()));
+    QString inserted;
+    for (QChar c : clean) {
+        const KeyFilterResult r = FilterAmountKey(current, caret, 0, c, allowNegative);
+        if (!r.accepted)
+            continue;
+        current.insert(caret, r.character);
+        inserted.append(r.character);
+        ++caret;
+    }
+    return inserted;
+}
+
+QString FilterPastedDate(const QString &pasted)
+{
+    QString out;
+    for (QChar c : pasted)
+        if (FilterDateKey(c).accepted)
+            out.append(c);
+    return out;
+}
+
+QString AmountTextOnExit(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,"))
+        return Money().toFixed();
+    const auto m = Money::parse(t);
+    return m ? m->toFixed() : text;
+}
+
+// ---------------------------------------------------------------------------
+// Month grid
+
+int MonthGridOffset(int year, int month, int startOfWeek)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return 1;
+    // QDate: 1 Monday .. 7 Sunday; here 1 Sunday .. 7 Saturday.
+    const int dayOfWeek = first.dayOfWeek() % 7 + 1;
+    const int a = ((dayOfWeek - startOfWeek + 7) % 7 + 7) % 7;
+    return a == 0 ? -5 : 2 - a;
+}
+
+int MonthGridDay(int offset, int row, int column, int daysInMonth)
+{
+    if (row < 1 || row > 6 || column < 0 || column > 6)
+        return 0;
+    const int day = column + offset + 7 * row - 7;
+    return day >= 1 && day <= daysInMonth ? day : 0;
+}
+
+void MonthGridCell(int offset, int day, int *row, int *column)
+{
+    const int index = day - offset; // = column + 7 * (row - 1)
+    *row = index / 7 + 1;
+    *column = index % 7;
+}
+
+QDate StepMonth(const QDate &date, int delta)
+{
+    if (!date.isValid() || delta == 0)
+        return date;
+    const int day = date.day();
+    // From the first (or last) day step one day out of the month.
+    QDate other = delta < 0 ? QDate(date.year(), date.month(), 1).addDays(-1)
+                            : QDate(date.year(), date.month(), DaysInMonth(date.year(), date.month())).addDays(1);
+    const int length = DaysInMonth(other.year(), other.month());
+    other = QDate(other.year(), other.month(), qMin(day, length));
+    return delta < 0 ? StepMonth(other, delta + 1) : StepMonth(other, delta - 1);
+}
+
+QDate StepYear(const QDate &date, int delta)
+{
+    if (!date.isValid())
+        return date;
+    int day = date.day();
+    const int year = date.year() + delta;
+    if (date.month() == 2 && day == 29 && !LeapYear(year))
+        day = 28;
+    return QDate(year, date.month(), day);
+}
+
+QDate WithMonth(const QDate &date, int month)
+{
+    if (!date.isValid() || month < 1 || month > 12)
+        return date;
+    return QDate(date.year(), month, qMin(date.day(), DaysInMonth(date.year(), month)));
+}

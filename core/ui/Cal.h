@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAbstractButton;
+class QPushButton;
+class QToolButton;
+class TRepeatButton;
+class TSC_Label;
+class TSoftcalendar;
+
+// The date picker "Calendario": month and year with their step buttons, the
+// month grid, "Aceptar" and "Cerrar". A double click on a day accepts.
+class TFormCalandar : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormCalandar(QWidget *parent = nullptr);
+
+    // Shows and selects the date when the text is one; otherwise nothing changes.
+    void SetDateText(const QString &text);
+    // The selected date "dd/mm/yyyy" (empty when it cannot be built).
+    QString GetDateText() const;
+
+    TSC_Label *LabelMois = nullptr;
+    TRepeatButton *btnMoisMoins = nullptr;
+    TRepeatButton *btnMoisPlus = nullptr;
+    TRepeatButton *btnAnneeMoins = nullptr;
+    QLabel *LabelAnnee = nullptr;
+    TRepeatButton *btnAnneePlus = nullptr;
+    TSoftcalendar *Calendar1 = nullptr;
+    QPushButton *CustomButtonOk = nullptr;
+    QPushButton *CustomButtonCancel = nullptr;
+    QMenu *PopupMois = nullptr;
+
+public slots:
+    void btnMoisMoinsClick();
+    void btnMoisPlusClick();
+    void btnAnneeMoinsClick();
+    void Tool_BAnneePlus2Click();
+    void Calendar1DblClick();
+    void MenuMoisClick(QAction *item);
+    void LabelMoisClick();
+    void UpdateCaption();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};
+
+// Opens the date picker on the date of `edit`, below `anchor` (the edit when
+// none), and writes the chosen date into the edit. True when a date was chosen.
+bool PickDate(QLineEdit *edit, QWidget *anchor = nullptr);
+// Makes `button` open the date picker for `edit`.
+void AttachDatePicker(QLineEdit *edit, QAbstractButton *button);
+// A small "Elegir una fecha" button already attached to `edit`; lay it out beside the edit.
+QToolButton *CreateDatePickerButton(QLineEdit *edit, QWidget *parent = nullptr);

@@ -1,0 +1,126 @@
+#include "Help.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TKXHelp> g_help;
+
+// A link inside the help window: http(s) addresses go to the web browser,
+// pages of the help folder are shown, anything else is ignored.
+void followLink(QTextBrowser *browser, const QString &folder, const QUrl &link)
+{
+    if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https")) {
+        QDesktopServices::openUrl(link);
+        return;
+    }
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        browser->scrollToAnchor(link.fragment());
+        return;
+    }
+    const QUrl target = browser->source().resolved(link);
+    if (!target.isLocalFile())
+        return;
+    const QString path = QFileInfo(target.toLocalFile()).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty() || root.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
+        return;
+    QUrl page = QUrl::fromLocalFile(path);
+    page.setFragment(link.fragment());
+    browser->setSource(page);
+}
+} // namespace
+
+TKXHelp::TKXHelp(const QString &helpFolder)
+    : m_folder(helpFolder)
+{
+}
+
+TKXHelp::~TKXHelp()
+{
+    if (m_window) {
+        m_window->close();
+        delete m_window.data();
+    }
+}
+
+QString TKXHelp::TopicPath(int context) const
+{
+    if (m_folder.isEmpty() || context < 0)
+        return QString();
+    const QString path = QDir(m_folder).filePath(QString::number(context) + QStringLiteral(".html"));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QWidget *TKXHelp::window() const { return m_window; }
+
+bool TKXHelp::ShowContext(int context)
+{
+    const QString path = TopicPath(context);
+    if (path.isEmpty())
+        return false;
+    if (!m_window) {
+        auto *w = new QWidget(nullptr, Qt::Window);
+        w->setWindowTitle(QStringLiteral("Ayuda de VLK Talvera"));
+        w->setAttribute(Qt::WA_QuitOnClose, false);
+        auto *browser = new QTextBrowser(w);
+        browser->setOpenLinks(false);
+        browser->setSearchPaths({m_folder});
+        auto *back = new QPushButton(QStringLiteral("< Atrás"), w);
+        auto *forward = new QPushButton(QStringLiteral("Adelante >"), w);
+        auto *close = new QPushButton(QStringLiteral("&Cerrar"), w);
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        auto *bar = new QHBoxLayout;
+        bar->addWidget(back);
+        bar->addWidget(forward);
+        bar->addStretch(1);
+        bar->addWidget(close);
+        auto *layout = new QVBoxLayout(w);
+        layout->addLayout(bar);
+        layout->addWidget(browser, 1);
+        const QString folder = m_folder;
+        QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
+        QObject::connect(forward, &QPushButton::clicked, browser, &QTextBrowser::forward);
+        QObject::connect(close, &QPushButton::clicked, w, &QWidget::close);
+        QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+        QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
+                         [browser, folder](const QUrl &link) { followLink(browser, folder, link); });
+        w->resize(720, 560);
+        m_window = w;
+        m_browser = browser;
+    }
+    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return true;
+}
+
+QString HelpFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+}
+
+void ShowHelp(int context)
+{
+    if (!g_help) {
+        g_help = std::make_unique<TKXHelp>(HelpFolder());
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { CloseHelp(); });
+    }
+    g_help->ShowContext(context);
+}
+
+void CloseHelp() { g_help.reset(); }

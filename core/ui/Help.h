@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QTextBrowser;
+class QWidget;
+
+// Help: one HTML page a context number, "help/<context>.html" beside the
+// program, shown in a help window. Without the page nothing happens.
+class TKXHelp
+{
+public:
+    explicit TKXHelp(const QString &helpFolder);
+    ~TKXHelp(); // closes the help window
+
+    TKXHelp(const TKXHelp &) = delete;
+    TKXHelp &operator=(const TKXHelp &) = delete;
+
+    QString helpFolder() const { return m_folder; }
+    // The page of a context, or empty when there is none.
+    QString TopicPath(int context) const;
+    // Shows the page of a context in the help window (nothing without a page).
+    // True when a page was shown.
+    bool ShowContext(int context);
+
+    // The help window (null until a page has been shown).
+    QWidget *window() const;
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QString m_folder;
+    QPointer<QWidget> m_window;
+    QPointer<QTextBrowser> m_browser;
+};
+
+// The context numbers that the windows pass to ShowHelp.
+namespace HelpContext {
+constexpr int NewAccount = 201;
+constexpr int BackupAll = 207;
+constexpr int RestoreAll = 208;
+constexpr int PrintDialog = 211;
+constexpr int Search = 301;
+constexpr int Replace = 302;
+constexpr int AccountPage = 401;
+constexpr int AccountParameters = 402;
+constexpr int Reconciliation = 403;
+constexpr int BankDetails = 404;
+constexpr int Archive = 405;
+constexpr int ImportDelimited = 407;
+constexpr int ImportQif = 408;
+constexpr int ImportOfx = 409;
+constexpr int Export = 410;
+constexpr int CurrencyConversion = 411;
+constexpr int MultiAccountBalance = 412;
+constexpr int ImportAeb43 = 413;
+constexpr int OperationAdd = 501;
+constexpr int OperationChange = 502;
+constexpr int OperationDetails = 505;
+constexpr int Filter = 506;
+constexpr int ChartsPage = 601;
+constexpr int ReportsPage = 701;
+constexpr int SchedulesPage = 801;
+constexpr int BudgetPage = 901;
+constexpr int PayeesPage = 1001;
+constexpr int CategoriesPage = 1101;
+constexpr int TypesPage = 1201;
+constexpr int LoanPage = 1301;
+constexpr int NotesPage = 1401;
+constexpr int Options = 1501;
+constexpr int BankWebImport = 1601;
+constexpr int General = 1801;
+constexpr int Alerts = 1901;
+} // namespace HelpContext
+
+// The help folder beside the program.
+QString HelpFolder();
+// Shows the help of a context number; creates the help object on first use
+// (it lives until the application quits).
+void ShowHelp(int context);
+// Closes the help window and frees the help object (at the end of the program).
+void CloseHelp();

@@ -1,0 +1,150 @@
+#include "KXDateEdit.h"
+
+#include "ControlsLogic.h"
+#include "DateUtil.h"
+#include "UiHooks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace DateEntry {
+
+void setup(QLineEdit *edit)
+{
+    edit->setMaxLength(10);
+    edit->setAcceptDrops(false);
+    edit->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+bool handleKey(QLineEdit *edit, QKeyEvent *e)
+{
+    if (edit->isReadOnly())
+        return false;
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    if (control && e->key() == Qt::Key_Period) {
+        edit->setText(Dates::format(Dates::today()));
+        e->accept();
+        return true;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        const QString t = FilterPastedDate(QGuiApplication::clipboard()->text());
+        if (!t.isEmpty())
+            edit->insert(t);
+        e->accept();
+        return true;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        const QString kept = FilterPastedDate(t);
+        if (kept != t) {
+            if (!kept.isEmpty())
+                edit->insert(kept);
+            e->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+void handleFocusOut(QLineEdit *edit, QFocusEvent *e)
+{
+    // A context menu or a combo's list coming up is no leaving.
+    if (e->reason() == Qt::PopupFocusReason)
+        return;
+    const DateEntryResult r = NormalizeDateEntry(edit->text());
+    if (r.ok) {
+        if (r.text != edit->text())
+            edit->setText(r.text);
+        return;
+    }
+    edit->clear();
+    QWidget *next = QApplication::focusWidget();
+    if (!next || next == edit || next->window() != edit->window())
+        return; // the window is closing or losing the activation: leave it be
+    QPointer<QLineEdit> guard(edit);
+    const QString rejected = r.rejected;
+    QTimer::singleShot(0, edit, [guard, rejected] {
+        ValidateDateText(rejected);
+        if (guard && guard->isVisible() && guard->isEnabled())
+            guard->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QDate date(const QLineEdit *edit) { return Dates::parse(edit->text()).value_or(QDate()); }
+
+} // namespace DateEntry
+
+QString NormalizeDateEditText(QLineEdit *edit)
+{
+    if (!edit)
+        return QString();
+    const DateEntryResult r = NormalizeDateEntry(edit->text());
+    if (r.ok)
+        return r.text;
+    ValidateDateText(r.rejected);
+    if (edit->isVisible() && edit->isEnabled())
+        edit->setFocus(Qt::OtherFocusReason);
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+
+TKXDateEdit::TKXDateEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    DateEntry::setup(this);
+}
+
+void TKXDateEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
+
+bool TKXDateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
+{
+    if (!start || !end)
+        return false;
+    const PeriodFault fault = CheckPeriodTexts(start->text(), end->text());
+    if (fault == PeriodFault::None)
+        return true;
+    ShowMessageDlg(PeriodFaultMessage(fault), mtError, mbOK);
+    QLineEdit *faulty = PeriodFaultIsStart(fault) ? start : end;
+    if (faulty->isVisible() && faulty->isEnabled())
+        faulty->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TKXDateEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (!DateEntry::handleKey(this, e))
+        QLineEdit::keyPressEvent(e);
+}
+
+void TKXDateEdit::focusOutEvent(QFocusEvent *e)
+{
+    DateEntry::handleFocusOut(this, e);
+    QLineEdit::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+TKXDateLsAlignEdit::TKXDateLsAlignEdit(QWidget *parent)
+    : TLsAlignEdit(parent)
+{
+    DateEntry::setup(this);
+}
+
+void TKXDateLsAlignEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
+
+void TKXDateLsAlignEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (!DateEntry::handleKey(this, e))
+        TLsAlignEdit::keyPressEvent(e);
+}
+
+void TKXDateLsAlignEdit::focusOutEvent(QFocusEvent *e)
+{
+    DateEntry::handleFocusOut(this, e);
+    TLsAlignEdit::focusOutEvent(e);
+}

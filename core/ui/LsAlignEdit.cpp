@@ -1,0 +1,170 @@
+#include "LsAlignEdit.h"
+
+#include "ControlsLogic.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+TLsAlignEdit::TLsAlignEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    m_colorNormal = palette().color(QPalette::Base);
+    m_colorFocused = m_colorNormal;
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TLsAlignEdit::applyColor(const QColor &c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+}
+
+void TLsAlignEdit::setColorNormal(const QColor &c)
+{
+    m_colorNormal = c;
+    if (!hasFocus())
+        applyColor(c);
+}
+
+void TLsAlignEdit::setColorFocused(const QColor &c)
+{
+    m_colorFocused = c;
+    if (hasFocus())
+        applyColor(c);
+}
+
+void TLsAlignEdit::setKeyFilter(KeyFilter filter)
+{
+    m_filter = filter;
+    // Drops would pass by the filter.
+    setAcceptDrops(filter == KeyFilter::None);
+}
+
+void TLsAlignEdit::setAmountField(bool allowNegative)
+{
+    setKeyFilter(KeyFilter::Amount);
+    setAllowNegative(allowNegative);
+    setAlignmentMode(Qt::AlignRight);
+}
+
+std::optional<Money> TLsAlignEdit::amount() const { return Money::parse(text()); }
+
+void TLsAlignEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    applyColor(m_colorFocused);
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason) {
+        if (m_autoSelect)
+            selectAll();
+        else if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
+            deselect();
+    }
+}
+
+void TLsAlignEdit::focusOutEvent(QFocusEvent *e)
+{
+    if (e->reason() != Qt::PopupFocusReason) {
+        applyColor(m_colorNormal);
+        if (m_filter == KeyFilter::Amount) {
+            const QString t = AmountTextOnExit(text());
+            if (t != text())
+                setText(t);
+        }
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
+bool TLsAlignEdit::filterCharacter(QChar typed, QChar *result) const
+{
+    KeyFilterResult r;
+    switch (m_filter) {
+    case KeyFilter::None: *result = typed; return true;
+    case KeyFilter::Name: r = FilterNameKey(selectedText().isEmpty() ? cursorPosition() : selectionStart(), typed); break;
+    case KeyFilter::Amount: {
+        const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
+        r = FilterAmountKey(text(), start, int(selectedText().size()), typed, m_allowNegative);
+        break;
+    }
+    }
+    *result = r.character;
+    return r.accepted;
+}
+
+QString TLsAlignEdit::filterPastedText(const QString &pasted) const
+{
+    QString flat = pasted;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
+    switch (m_filter) {
+    case KeyFilter::None: return flat;
+    case KeyFilter::Amount:
+        return FilterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), m_allowNegative);
+    case KeyFilter::Name:
+        if (start == 0)
+            flat = flat.trimmed();
+        if (start == 0 && !flat.isEmpty())
+            flat[0] = FilterNameKey(0, flat[0]).character;
+        return flat;
+    }
+    return flat;
+}
+
+void TLsAlignEdit::filteredPaste()
+{
+    if (isReadOnly())
+        return;
+    const QString t = filterPastedText(QGuiApplication::clipboard()->text());
+    if (!t.isEmpty())
+        insert(t);
+}
+
+void TLsAlignEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (filtersKeys() && !isReadOnly()) {
+        if (e->matches(QKeySequence::Paste)) {
+            filteredPaste();
+            e->accept();
+            return;
+        }
+        const QString t = e->text();
+        const bool commandKey = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (!t.isEmpty() && t.at(0).isPrint() && !commandKey) {
+            QString out;
+            for (QChar c : t) {
+                QChar r;
+                if (filterCharacter(c, &r))
+                    out.append(r);
+            }
+            if (out != t) {
+                if (!out.isEmpty())
+                    insert(out);
+                e->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TLsAlignEdit::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!filtersKeys()) {
+        QLineEdit::contextMenuEvent(e);
+        return;
+    }
+    // The standard menu, with a paste that goes through the filter.
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, &TLsAlignEdit::filteredPaste);
+        }
+    }
+    menu->popup(e->globalPos());
+}

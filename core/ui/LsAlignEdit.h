@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <optional>
+
+// An edit whose text is aligned (left, right or centred) and whose colour
+// follows the focus. It also carries the key filters of the record dialogs:
+// a name-like field (first letter upper-cased, no leading blank) or an amount
+// field ("." and "," give the decimal comma, one of them only, a minus sign
+// only when negatives are allowed, two decimals when the field is left).
+class TLsAlignEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor ColorNormal READ ColorNormal WRITE setColorNormal)
+    Q_PROPERTY(QColor ColorFocused READ ColorFocused WRITE setColorFocused)
+    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE setAutoSelect)
+    Q_PROPERTY(bool AllowNegative READ AllowNegative WRITE setAllowNegative)
+
+public:
+    enum class KeyFilter { None, Name, Amount };
+
+    explicit TLsAlignEdit(QWidget *parent = nullptr);
+
+    // Left, right or centred (Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter).
+    Qt::Alignment Alignment() const { return alignment(); }
+    void setAlignmentMode(Qt::Alignment a) { setAlignment(a | Qt::AlignVCenter); }
+
+    QColor ColorNormal() const { return m_colorNormal; }
+    void setColorNormal(const QColor &c);
+    QColor ColorFocused() const { return m_colorFocused; }
+    void setColorFocused(const QColor &c);
+    // Select the whole text when the focus comes by the keyboard (on by default).
+    bool AutoSelect() const { return m_autoSelect; }
+    void setAutoSelect(bool on) { m_autoSelect = on; }
+
+    KeyFilter keyFilter() const { return m_filter; }
+    void setKeyFilter(KeyFilter filter);
+    bool AllowNegative() const { return m_allowNegative; }
+    void setAllowNegative(bool on) { m_allowNegative = on; }
+
+    // Makes this an amount field: right-aligned, amount key filter.
+    void setAmountField(bool allowNegative);
+    // The amount typed (nullopt when the text is empty or not an amount).
+    std::optional<Money> amount() const;
+    void setAmount(Money m) { setText(m.toFixed()); }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+    // What a typed character becomes under this edit's filter.
+    virtual bool filterCharacter(QChar typed, QChar *result) const;
+    // The part of a pasted text that the filter lets in.
+    virtual QString filterPastedText(const QString &pasted) const;
+    // Inserts the clipboard's text through the filter.
+    void filteredPaste();
+    // True when typed characters pass through filterCharacter.
+    virtual bool filtersKeys() const { return m_filter != KeyFilter::None; }
+    void applyColor(const QColor &c);
+
+private:
+    QColor m_colorNormal;
+    QColor m_colorFocused;
+    bool m_autoSelect = true;
+    bool m_allowNegative = true;
+    KeyFilter m_filter = KeyFilter::None;
+};

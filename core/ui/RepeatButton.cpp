@@ -1,0 +1,29 @@
+#include "RepeatButton.h"
+
+TRepeatButton::TRepeatButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRepeat(true);
+    applyIntervals();
+}
+
+void TRepeatButton::setRepeatInterval(int ms)
+{
+    m_repeat = qMax(1, ms);
+    applyIntervals();
+}
+
+void TRepeatButton::setStartInterval(int ms)
+{
+    m_start = qMax(0, ms);
+    applyIntervals();
+}
+
+void TRepeatButton::applyIntervals()
+{
+    // The start timer runs first, then the repeat timer's first tick clicks.
+    setAutoRepeatDelay(m_start + m_repeat);
+    setAutoRepeatInterval(m_repeat);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A link-like label: bold text with the hand cursor, that takes another colour
+// and an underline while the mouse is over it.
+class TSC_Label : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ACHover READ ACHover WRITE setACHover)
+    Q_PROPERTY(bool ACUnderline READ ACUnderline WRITE setACUnderline)
+    Q_PROPERTY(QColor ACColorEnter READ ACColorEnter WRITE setACColorEnter)
+    Q_PROPERTY(QColor ACColorLeave READ ACColorLeave WRITE setACColorLeave)
+
+public:
+    explicit TSC_Label(QWidget *parent = nullptr);
+    explicit TSC_Label(const QString &text, QWidget *parent = nullptr);
+
+    bool ACHover() const { return m_hover; }
+    void setACHover(bool on);
+    bool ACUnderline() const { return m_underline; }
+    void setACUnderline(bool on);
+    QColor ACColorEnter() const { return m_colorEnter; }
+    void setACColorEnter(const QColor &c);
+    QColor ACColorLeave() const { return m_colorLeave; }
+    void setACColorLeave(const QColor &c);
+
+    bool isHighlighted() const { return m_inside; }
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void applyLook();
+
+    bool m_hover = true;
+    bool m_underline = true;
+    QColor m_colorEnter = Qt::blue;
+    QColor m_colorLeave = Qt::black;
+    bool m_inside = false;
+};

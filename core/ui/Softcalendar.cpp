@@ -1,0 +1,227 @@
+#include "Softcalendar.h"
+
+#include "ControlsLogic.h"
+#include "DateUtil.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+TSoftcalendar::TSoftcalendar(QWidget *parent)
+    : QWidget(parent)
+    , m_date(Dates::today())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    UpdateCalendar();
+}
+
+QSize TSoftcalendar::sizeHint() const { return QSize(7 * 34 + 6 * m_lineWidth, 7 * 24 + 6 * m_lineWidth); }
+
+QSize TSoftcalendar::minimumSizeHint() const { return QSize(7 * 24, 7 * 18); }
+
+void TSoftcalendar::changeDate(const QDate &date)
+{
+    if (!date.isValid() || date == m_date)
+        return;
+    m_date = date;
+    m_useCurrentDate = false;
+    UpdateCalendar();
+    emit OnChange();
+}
+
+void TSoftcalendar::setDay(int day)
+{
+    if (day < 1 || day > DaysInMonth(Year(), Month()) || day == Day())
+        return;
+    changeDate(QDate(Year(), Month(), day));
+}
+
+void TSoftcalendar::setMonth(int month)
+{
+    if (month < 1 || month > 12 || month == Month())
+        return;
+    changeDate(WithMonth(m_date, month));
+}
+
+void TSoftcalendar::setYear(int year)
+{
+    if (year < 1 || year > 9999 || year == Year())
+        return;
+    changeDate(StepYear(m_date, year - Year()));
+}
+
+void TSoftcalendar::setCalendarDate(const QDate &date)
+{
+    if (date.isValid() && date.year() >= 1 && date.year() <= 9999)
+        changeDate(date);
+}
+
+void TSoftcalendar::setStartOfWeek(int day)
+{
+    if (day < 0 || day > 6 || day == m_startOfWeek)
+        return;
+    m_startOfWeek = day;
+    UpdateCalendar();
+}
+
+void TSoftcalendar::setUseCurrentDate(bool on)
+{
+    if (on == m_useCurrentDate)
+        return;
+    m_useCurrentDate = on;
+    if (on) {
+        m_date = Dates::today();
+        UpdateCalendar();
+        emit OnChange();
+    }
+}
+
+void TSoftcalendar::setGridLineWidth(int w)
+{
+    m_lineWidth = qMax(0, w);
+    update();
+}
+
+void TSoftcalendar::NextMonth() { changeDate(StepMonth(m_date, 1)); }
+void TSoftcalendar::PrevMonth() { changeDate(StepMonth(m_date, -1)); }
+void TSoftcalendar::NextYear() { setYear(Year() + 1); }
+void TSoftcalendar::PrevYear() { setYear(Year() - 1); }
+
+void TSoftcalendar::UpdateCalendar()
+{
+    m_updating = true;
+    m_offset = MonthGridOffset(Year(), Month(), m_startOfWeek);
+    int row, column;
+    MonthGridCell(m_offset, Day(), &row, &column);
+    selectCell(row, column);
+    m_updating = false;
+    update();
+}
+
+int TSoftcalendar::DayAt(int row, int column) const
+{
+    return MonthGridDay(m_offset, row, column, DaysInMonth(Year(), Month()));
+}
+
+bool TSoftcalendar::selectCell(int row, int column)
+{
+    if (!m_updating && m_readOnly)
+        return false;
+    if (DayAt(row, column) == 0)
+        return false;
+    m_selRow = row;
+    m_selColumn = column;
+    return true;
+}
+
+QString TSoftcalendar::HeaderText(int column) const
+{
+    // Qt counts 1 Monday .. 7 Sunday.
+    const int weekDay = MonthGridWeekDay(column, m_startOfWeek);
+    QString name = QLocale(QLocale::Spanish).dayName(weekDay == 0 ? 7 : weekDay, QLocale::ShortFormat);
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+int TSoftcalendar::columnWidth() const { return qMax(1, (width() - 6 * m_lineWidth) / 7); }
+
+int TSoftcalendar::rowHeight() const { return qMax(1, (height() - 6 * m_lineWidth) / 7); }
+
+QRect TSoftcalendar::CellRect(int row, int column) const
+{
+    const int w = columnWidth(), h = rowHeight();
+    return QRect(column * (w + m_lineWidth), row * (h + m_lineWidth), w, h);
+}
+
+void TSoftcalendar::CellAt(const QPoint &pos, int *row, int *column) const
+{
+    *row = -1;
+    *column = -1;
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (CellRect(r, c).contains(pos)) {
+                *row = r;
+                *column = c;
+                return;
+            }
+}
+
+void TSoftcalendar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    QFont normal = font();
+    normal.setBold(false);
+    QFont bold = normal;
+    bold.setBold(true);
+    for (int c = 0; c < 7; ++c) {
+        const QRect cell = CellRect(0, c);
+        p.fillRect(cell, Qt::black);
+        p.setPen(Qt::white);
+        p.setFont(normal);
+        p.drawText(cell, Qt::AlignCenter, HeaderText(c));
+    }
+    for (int r = 1; r < 7; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            const int day = DayAt(r, c);
+            if (day == 0)
+                continue;
+            const QRect cell = CellRect(r, c);
+            const bool selected = r == m_selRow && c == m_selColumn;
+            if (selected) {
+                p.fillRect(cell, QColor(0xC0, 0xC0, 0xC0));
+                if (hasFocus()) {
+                    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DotLine));
+                    p.drawRect(cell.adjusted(0, 0, -1, -1));
+                }
+            }
+            p.setPen(Qt::black);
+            p.setFont(selected ? bold : normal);
+            p.drawText(cell, Qt::AlignCenter, QString::number(day));
+        }
+    }
+}
+
+void TSoftcalendar::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    int row, column;
+    CellAt(e->position().toPoint(), &row, &column);
+    if (row >= 1 && selectCell(row, column))
+        setDay(DayAt(row, column));
+    update();
+}
+
+void TSoftcalendar::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    int row, column;
+    CellAt(e->position().toPoint(), &row, &column);
+    if (row >= 1 && DayAt(row, column) != 0)
+        emit doubleClicked();
+}
+
+void TSoftcalendar::keyPressEvent(QKeyEvent *e)
+{
+    // The arrow keys move within the month, like the cursor of a grid.
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up: step = -7; break;
+    case Qt::Key_Down: step = 7; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    if (!m_readOnly)
+        setDay(Day() + step);
+    e->accept();
+}

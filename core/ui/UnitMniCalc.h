@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CalcEngine.h"
+
+#include <QDialog>
+#include <QList>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TLsAlignEdit;
+
+// The pop-up calculator of the amount fields, "Calcular un importe": a display,
+// the nineteen keys (digits, + - x /, <-, =, ",", C, %), "Aceptar" and
+// "Cancelar". The keypad's digits and operators work from the keyboard, Enter
+// and "=" compute, "C" clears, Escape and Alt+X cancel.
+class TFormMinCalc : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormMinCalc(QWidget *parent = nullptr);
+
+    bool AllowNegative() const { return m_engine.AllowNegative; }
+    void setAllowNegative(bool on) { m_engine.AllowNegative = on; }
+
+    // Feeds one key of the calculator and shows what follows (messages included).
+    void HandleKey(CalcEngine::Key key);
+    void ClearAll();
+    // The display as an amount field takes it: two decimals, or empty.
+    QString AmountText() const;
+    const CalcEngine &Engine() const { return m_engine; }
+
+    TLsAlignEdit *EditMontant = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    // The keys, by their tag (0..9 digits, 10 +, 11 -, 12 x, 13 /, 14 <-, 15 =, 16 ",", 17 C, 18 %).
+    QToolButton *KeyButton(int tag) const { return m_keys.value(tag); }
+
+public slots:
+    void ButtonOkClick();
+    void Tous_SpeedB_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+    // The key preview: true when the key was taken by the calculator.
+    bool FormKeyDown(QKeyEvent *e);
+    void FormKeyUp();
+
+private:
+    void releaseButtons();
+    void refreshDisplay();
+
+    CalcEngine m_engine;
+    QList<QToolButton *> m_keys;
+};
+
+// Opens the calculator at the mouse pointer and, when it closes with OK, writes
+// its amount (two decimals) into `edit`. Negative results are refused unless
+// `allowNegative`. True when an amount was taken.
+bool PickAmount(QLineEdit *edit, bool allowNegative = false);
+// Makes `button` open the calculator for `edit`.
+void AttachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative = false);
+// A small "Calcular un importe" button already attached to `edit`; lay it out beside the edit.
+QToolButton *CreateCalculatorButton(QLineEdit *edit, bool allowNegative = false, QWidget *parent = nullptr);

@@ -1,0 +1,79 @@
+#include "XPPanel.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+TXPPanel::TXPPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    setAutoFillBackground(false);
+}
+
+QColor TXPPanel::GradientTop() { return QColor(0xE3, 0xEF, 0xFF); }
+QColor TXPPanel::GradientBottom() { return QColor(0xA7, 0xC5, 0xEE); }
+
+void TXPPanel::setCaption(const QString &text)
+{
+    m_caption = text;
+    update();
+}
+
+void TXPPanel::setCaptionAlignment(Qt::Alignment a)
+{
+    m_alignment = a;
+    update();
+}
+
+void TXPPanel::setBevelOuter(Bevel b)
+{
+    m_outer = b;
+    update();
+}
+
+void TXPPanel::setBevelInner(Bevel b)
+{
+    m_inner = b;
+    update();
+}
+
+void TXPPanel::setBorderWidth(int w)
+{
+    m_borderWidth = qMax(0, w);
+    update();
+}
+
+void TXPPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QRect r = rect();
+    const QColor light = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Dark);
+    const auto bevel = [&](Bevel b) {
+        if (b == bvNone)
+            return;
+        const QColor topLeft = b == bvRaised ? light : shadow;
+        const QColor bottomRight = b == bvRaised ? shadow : light;
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    };
+    bevel(m_outer);
+    if (m_borderWidth > 0) {
+        p.fillRect(r, palette().color(QPalette::Window));
+        r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
+    }
+    bevel(m_inner);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, GradientTop());
+    g.setColorAt(1, GradientBottom());
+    p.fillRect(r, g);
+    if (!m_caption.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(r.adjusted(4, 0, -4, 0), int(m_alignment | Qt::AlignVCenter), m_caption);
+    }
+}

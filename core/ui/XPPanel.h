@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+// A panel painted with a vertical gradient, with optional outer and inner
+// bevels and a caption.
+class TXPPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    enum Bevel { bvNone, bvLowered, bvRaised };
+
+    explicit TXPPanel(QWidget *parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &text);
+    Qt::Alignment CaptionAlignment() const { return m_alignment; }
+    void setCaptionAlignment(Qt::Alignment a);
+    Bevel BevelOuter() const { return m_outer; }
+    void setBevelOuter(Bevel b);
+    Bevel BevelInner() const { return m_inner; }
+    void setBevelInner(Bevel b);
+    int BorderWidth() const { return m_borderWidth; }
+    void setBorderWidth(int w);
+
+    // The gradient's two colours (top and bottom).
+    static QColor GradientTop();
+    static QColor GradientBottom();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_caption;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+    Bevel m_outer = bvNone;
+    Bevel m_inner = bvNone;
+    int m_borderWidth = 0;
+};

@@ -1,0 +1,1187 @@
+#include "TestSupport.h"
+
+#include "CalcEngine.h"
+#include "ControlsLogic.h"
+#include "DateUtil.h"
+
+#include "Cal.h"
+#include "DialogSound.h"
+#include "FieldButtons.h"
+#include "Help.h"
+#include "KXDateEdit.h"
+#include "KXListBox.h"
+#include "KXSpinEdit.h"
+#include "LsAlignEdit.h"
+#include "RepeatButton.h"
+#include "SC_Label.h"
+#include "SC_Line.h"
+#include "Softcalendar.h"
+#include "UnitMniCalc.h"
+#include "XPPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QDate Today(2024, 5, 15);
+
+// A shown, active window holding the widgets under test and a button that
+// takes the focus away from them.
+struct FocusWindow
+{
+    QWidget window;
+    QPushButton *other;
+    FocusWindow()
+    {
+        new QVBoxLayout(&window);
+        other = new QPushButton(QStringLiteral("Otro"), &window);
+        window.layout()->addWidget(other);
+    }
+    template <typename W> W *add(W *w)
+    {
+        w->setParent(&window);
+        window.layout()->addWidget(w);
+        return w;
+    }
+    bool show()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+// Calculator keys written as text: digits, + - x /, "<" backspace, "=", ",", "C", "%".
+QList<CalcEngine::Key> calcKeys(const QString &typed)
+{
+    QList<CalcEngine::Key> keys;
+    for (QChar c : typed) {
+        if (c.isDigit())
+            keys.append(CalcEngine::Key(c.digitValue()));
+        else if (c == u'+') keys.append(CalcEngine::Add);
+        else if (c == u'-') keys.append(CalcEngine::Subtract);
+        else if (c == u'x') keys.append(CalcEngine::Multiply);
+        else if (c == u'/') keys.append(CalcEngine::Divide);
+        else if (c == u'<') keys.append(CalcEngine::Backspace);
+        else if (c == u'=') keys.append(CalcEngine::Enter);
+        else if (c == u',') keys.append(CalcEngine::Decimal);
+        else if (c == u'C') keys.append(CalcEngine::Escape);
+        else if (c == u'%') keys.append(CalcEngine::Percent);
+    }
+    return keys;
+}
+
+// Types a text key by key, letters outside ASCII included.
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+QStringList boxTexts(const ScriptedUi &ui)
+{
+    QStringList out;
+    for (const auto &b : ui.boxes)
+        out.append(b.text);
+    return out;
+}
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Dates::setTodayForTesting(Today); }
+    void cleanupTestCase() { Dates::setTodayForTesting(QDate()); }
+
+    // ---- date texts
+    void parsePartialDate_data();
+    void parsePartialDate();
+    void nextDateToken();
+    void validateDateText();
+    void normalizeDateText_data();
+    void normalizeDateText();
+
+    // ---- date edits
+    void dateEditKeys_data();
+    void dateEditKeys();
+    void dateEditTodayShortcut();
+    void dateEditNormalisesOnLeaving_data();
+    void dateEditNormalisesOnLeaving();
+    void dateEditPasteIsFiltered();
+    void checkPeriod_data();
+    void checkPeriod();
+
+    // ---- amount and name edits
+    void amountKeys_data();
+    void amountKeys();
+    void amountOnLeaving_data();
+    void amountOnLeaving();
+    void amountPaste_data();
+    void amountPaste();
+    void nameKeys();
+    void focusColoursAndSelection();
+
+    // ---- other small controls
+    void lineShapes_data();
+    void lineShapes();
+    void labelHover();
+    void spinEditEmptyTakesMinimum();
+    void repeatButtonDelays();
+    void checkListBox();
+
+    // ---- month grid and date picker
+    void gridFirstCell_data();
+    void gridFirstCell();
+    void monthYearSteps_data();
+    void monthYearSteps();
+    void calendarSettersIgnoreInvalid();
+    void calendarClickAndKeys();
+    void datePicker();
+    void datePickerYearBounds();
+    void pickDateWritesTheField();
+
+    // ---- calculator
+    void calcSequences_data();
+    void calcSequences();
+    void calcKeyboard();
+    void calcNegativeRefused();
+    void pickAmountWritesTheField();
+
+    // ---- help and looks
+    void helpWindow();
+    void screenshots();
+};
+
+// ---------------------------------------------------------------------------
+// Date texts
+
+void TestControls::parsePartialDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("day only") << "5" << "05/05/2024";
+    QTest::newRow("day and month") << "5/3" << "05/03/2024";
+    QTest::newRow("one-digit year") << "5/3/7" << "05/03/2007";
+    QTest::newRow("two-digit year 75") << "5/3/75" << "05/03/1975";
+    QTest::newRow("year 50 is 2050") << "1/1/50" << "01/01/2050";
+    QTest::newRow("year 51 is 1951") << "1/1/51" << "01/01/1951";
+    QTest::newRow("digits without separator") << "0503" << "05/03/2024";
+    QTest::newRow("ddmmyyyy") << "05032023" << "05/03/2023";
+    QTest::newRow("impossible date gives today") << "31/2" << "15/05/2024";
+    QTest::newRow("leap day") << "29/2/24" << "29/02/2024";
+    QTest::newRow("leap day of a common year") << "29/2/23" << "15/05/2024";
+    QTest::newRow("month 13") << "1/13" << "15/05/2024";
+    QTest::newRow("day 0") << "0/3" << "15/05/2024";
+    QTest::newRow("four-digit year") << "12/10/1999" << "12/10/1999";
+    QTest::newRow("empty month part keeps base") << "7//2020" << "07/05/2020";
+    QTest::newRow("not a number keeps base") << "x/3" << "15/03/2024";
+}
+
+void TestControls::parsePartialDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Dates::format(ParsePartialDate(text, Today)), expected);
+}
+
+void TestControls::nextDateToken()
+{
+    QString t = QStringLiteral("12/3/2024");
+    QCOMPARE(NextDateToken(t, 2), QStringLiteral("12"));
+    QCOMPARE(t, QStringLiteral("3/2024"));
+    QCOMPARE(NextDateToken(t, 2), QStringLiteral("3"));
+    QCOMPARE(NextDateToken(t, 4), QStringLiteral("2024"));
+    QVERIFY(t.isEmpty());
+    t = QStringLiteral("0503");
+    QCOMPARE(NextDateToken(t, 2), QStringLiteral("05"));
+    QCOMPARE(t, QStringLiteral("03"));
+    QVERIFY(!ParsePartialDate(QString(), Today).isValid());
+    QVERIFY(LeapYear(2000) && LeapYear(2024) && !LeapYear(1900) && !LeapYear(2023));
+    QCOMPARE(LongYearDateFormat(), QStringLiteral("dd/mm/yyyy"));
+}
+
+void TestControls::validateDateText()
+{
+    ScriptedUi ui;
+    QVERIFY(ValidateDateText(QString()));
+    QVERIFY(ValidateDateText(QStringLiteral("15/05/2024")));
+    QVERIFY(ui.boxes.isEmpty());
+    QVERIFY(!ValidateDateText(QStringLiteral("32/13/2024")));
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
+    QCOMPARE(ui.lastText(), QStringLiteral("La date saisie < 32/13/2024 > n'est pas valide !\n\n"
+                                           "Saisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
+    QCOMPARE(BadDateMessage(QStringLiteral("x")),
+             QStringLiteral("La date saisie < x > n'est pas valide !\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
+}
+
+void TestControls::normalizeDateText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("points") << "1.2.2024" << "01/02/2024";
+    QTest::newRow("hyphens and blanks") << " 3-11-1999 " << "03/11/1999";
+    QTest::newRow("already right") << "15/05/2024" << "15/05/2024";
+    QTest::newRow("impossible") << "31.02.2024" << "";
+    QTest::newRow("letters") << "hoy" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestControls::normalizeDateText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(NormalizeDateText(text), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Date edits
+
+void TestControls::dateEditKeys_data()
+{
+    QTest::addColumn<bool>("aligned");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    for (bool aligned : {false, true}) {
+        const char *kind = aligned ? "aligned" : "plain";
+        QTest::addRow("%s: letters dropped", kind) << aligned << "a1b" << "1";
+        QTest::addRow("%s: full date", kind) << aligned << "12/05/2024" << "12/05/2024";
+        QTest::addRow("%s: other separators dropped", kind) << aligned << "1-2.3 4" << "1234";
+        QTest::addRow("%s: at most ten characters", kind) << aligned << "12/05/202412" << "12/05/2024";
+    }
+}
+
+void TestControls::dateEditKeys()
+{
+    QFETCH(bool, aligned);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new TKXDateLsAlignEdit) : new TKXDateEdit;
+    std::unique_ptr<QLineEdit> owner(edit);
+    typeText(edit, typed);
+    QCOMPARE(edit->text(), expected);
+    // Backspace still works.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), expected.chopped(1));
+    QCOMPARE(edit->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+void TestControls::dateEditTodayShortcut()
+{
+    for (bool aligned : {false, true}) {
+        QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new TKXDateLsAlignEdit) : new TKXDateEdit;
+        std::unique_ptr<QLineEdit> owner(edit);
+        edit->setText(QStringLiteral("01/01/2000"));
+        QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("15/05/2024"));
+    }
+}
+
+void TestControls::dateEditNormalisesOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("day") << "5" << "05/05/2024";
+    QTest::newRow("day and month") << "5/3" << "05/03/2024";
+    QTest::newRow("short year") << "1/1/50" << "01/01/2050";
+    QTest::newRow("short year 51") << "1/1/51" << "01/01/1951";
+    QTest::newRow("31 February gives today") << "31/2" << "15/05/2024";
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void TestControls::dateEditNormalisesOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    ScriptedUi ui;
+    FocusWindow w;
+    auto *plain = w.add(new TKXDateEdit);
+    auto *aligned = w.add(new TKXDateLsAlignEdit);
+    QVERIFY(w.show());
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(plain), static_cast<QLineEdit *>(aligned)}) {
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        typeText(edit, typed);
+        w.other->setFocus();
+        QTRY_VERIFY(w.other->hasFocus());
+        QCOMPARE(edit->text(), expected);
+    }
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(plain->date(), Dates::parse(expected).value_or(QDate()));
+}
+
+void TestControls::dateEditPasteIsFiltered()
+{
+    TKXDateEdit edit;
+    QGuiApplication::clipboard()->setText(QStringLiteral("fecha: 7.3-2021"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QStringLiteral("732021"));
+}
+
+void TestControls::checkPeriod_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focused"); // 0 none, 1 start, 2 end
+    QTest::newRow("good") << "01/01/2024" << "31/01/2024" << "" << 0;
+    QTest::newRow("same day") << "01/01/2024" << "01/01/2024" << "" << 0;
+    QTest::newRow("start empty") << " " << "31/01/2024" << "No se ha indicado la fecha de inicio." << 1;
+    QTest::newRow("start bad") << "32/01/2024" << "31/01/2024" << "La fecha de inicio no es válida." << 1;
+    QTest::newRow("end empty") << "01/01/2024" << "" << "No se ha indicado la fecha de fin." << 2;
+    QTest::newRow("end bad") << "01/01/2024" << "30/02/2024" << "La fecha de fin no es válida." << 2;
+    QTest::newRow("end before start") << "01/02/2024" << "31/01/2024"
+                                      << "La fecha de fin no es igual o superior a la de inicio." << 2;
+}
+
+void TestControls::checkPeriod()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    QFETCH(int, focused);
+    ScriptedUi ui;
+    FocusWindow w;
+    auto *s = w.add(new TKXDateEdit);
+    auto *e = w.add(new TKXDateEdit);
+    QVERIFY(w.show());
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    s->setText(start);
+    e->setText(end);
+    QCOMPARE(TKXDateEdit::CheckPeriod(s, e), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(ui.boxes.isEmpty());
+        QVERIFY(w.other->hasFocus());
+    } else {
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(ui.lastText(), message);
+        QTRY_VERIFY((focused == 1 ? s : e)->hasFocus());
+    }
+    QVERIFY(!TKXDateEdit::CheckPeriod(nullptr, e));
+}
+
+// ---------------------------------------------------------------------------
+// Amount and name edits
+
+void TestControls::amountKeys_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("caret");       // -1: end of the text
+    QTest::addColumn<int>("selection");   // characters selected from the caret
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("point becomes comma") << "" << -1 << 0 << true << "12.5" << "12,5";
+    QTest::newRow("comma kept") << "" << -1 << 0 << true << "12,5" << "12,5";
+    QTest::newRow("second separator refused") << "" << -1 << 0 << true << "1,2.3,4" << "1,234";
+    QTest::newRow("letters and blanks refused") << "" << -1 << 0 << true << "1a 2€b" << "12";
+    QTest::newRow("minus allowed at start") << "" << -1 << 0 << true << "-7,5" << "-7,5";
+    QTest::newRow("minus refused when not allowed") << "" << -1 << 0 << false << "-7,5" << "7,5";
+    QTest::newRow("minus refused inside") << "12" << -1 << 0 << true << "-" << "12";
+    QTest::newRow("second minus refused") << "-12" << 0 << 0 << true << "-" << "-12";
+    QTest::newRow("nothing before the minus") << "-12" << 0 << 0 << true << "5,," << "-12";
+    QTest::newRow("minus typed at the start") << "12" << 0 << 0 << true << "-" << "-12";
+    QTest::newRow("selected comma may be replaced") << "1,5" << 0 << 3 << true << "2.5" << "2,5";
+    QTest::newRow("comma elsewhere blocks") << "1,5" << 0 << 1 << true << "." << "1,5";
+    QTest::newRow("plus refused") << "" << -1 << 0 << true << "+3" << "3";
+}
+
+void TestControls::amountKeys()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(int, selection);
+    QFETCH(bool, allowNegative);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TLsAlignEdit edit;
+    edit.setAmountField(allowNegative);
+    edit.setText(initial);
+    const int pos = caret < 0 ? int(initial.size()) : caret;
+    if (selection > 0)
+        edit.setSelection(pos, selection);
+    else
+        edit.setCursorPosition(pos);
+    typeText(&edit, typed);
+    QCOMPARE(edit.text(), expected);
+    QVERIFY(edit.alignment() & Qt::AlignRight);
+}
+
+void TestControls::amountOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << "12" << "12,00";
+    QTest::newRow("one decimal") << "-3,5" << "-3,50";
+    QTest::newRow("rounded") << "1,239" << "1,24";
+    QTest::newRow("half away from zero") << "-0,005" << "-0,01";
+    QTest::newRow("trailing comma") << "8," << "8,00";
+    QTest::newRow("lone comma") << "," << "0,00";
+    QTest::newRow("lone minus") << "-" << "0,00";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestControls::amountOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    FocusWindow w;
+    auto *edit = w.add(new TLsAlignEdit);
+    edit->setAmountField(true);
+    QVERIFY(w.show());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, typed);
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(AmountTextOnExit(typed), expected);
+}
+
+void TestControls::amountPaste_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("spanish thousands") << "1.234,56 €" << true << "1234,56";
+    QTest::newRow("english thousands") << "1,234.56" << true << "1234,56";
+    QTest::newRow("point decimal") << "12.5" << true << "12,5";
+    QTest::newRow("negative") << "-40" << true << "-40";
+    QTest::newRow("negative refused") << "-40" << false << "40";
+    QTest::newRow("line breaks") << "7\n8" << true << "78";
+}
+
+void TestControls::amountPaste()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, allowNegative);
+    QFETCH(QString, expected);
+    TLsAlignEdit edit;
+    edit.setAmountField(allowNegative);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), expected);
+    QVERIFY(!edit.acceptDrops());
+}
+
+void TestControls::nameKeys()
+{
+    TLsAlignEdit edit;
+    edit.setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+    typeText(&edit, QStringLiteral("  juan pérez"));
+    QCOMPARE(edit.text(), QStringLiteral("Juan pérez"));
+    edit.setCursorPosition(0);
+    typeText(&edit, QStringLiteral(" é"));
+    QCOMPARE(edit.text(), QStringLiteral("ÉJuan pérez"));
+    // No filter: everything goes in as typed.
+    TLsAlignEdit plain;
+    typeText(&plain, QStringLiteral(" a.b"));
+    QCOMPARE(plain.text(), QStringLiteral(" a.b"));
+}
+
+void TestControls::focusColoursAndSelection()
+{
+    FocusWindow w;
+    auto *edit = w.add(new TLsAlignEdit);
+    const QColor normal = edit->ColorNormal();
+    QCOMPARE(normal, edit->palette().color(QPalette::Base));
+    edit->setColorFocused(QColor(0xFF, 0xFF, 0xCC));
+    edit->setText(QStringLiteral("123"));
+    QVERIFY(w.show());
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xCC));
+    QCOMPARE(edit->selectedText(), QStringLiteral("123"));
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    QCOMPARE(edit->palette().color(QPalette::Base), normal);
+    // By the mouse, nothing is selected.
+    edit->deselect();
+    edit->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QVERIFY(edit->selectedText().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Other small controls
+
+void TestControls::lineShapes_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QList<QPoint>>("inked");
+    QTest::addColumn<QList<QPoint>>("blank");
+    QTest::newRow("bottom") << int(TSC_Line::bsBottomLine) << QList<QPoint>{{0, 9}, {19, 9}}
+                            << QList<QPoint>{{5, 8}, {5, 0}};
+    QTest::newRow("top") << int(TSC_Line::bsTopLine) << QList<QPoint>{{0, 0}, {19, 0}} << QList<QPoint>{{5, 1}, {5, 9}};
+    QTest::newRow("left") << int(TSC_Line::bsLeftLine) << QList<QPoint>{{0, 0}, {0, 9}} << QList<QPoint>{{1, 5}, {19, 5}};
+    QTest::newRow("right") << int(TSC_Line::bsRightLine) << QList<QPoint>{{19, 0}, {19, 9}} << QList<QPoint>{{18, 5}, {0, 5}};
+    QTest::newRow("box") << int(TSC_Line::bsBox) << QList<QPoint>{{0, 0}, {19, 9}, {0, 9}, {19, 0}}
+                         << QList<QPoint>{{5, 5}};
+}
+
+void TestControls::lineShapes()
+{
+    QFETCH(int, shape);
+    QFETCH(QList<QPoint>, inked);
+    QFETCH(QList<QPoint>, blank);
+    TSC_Line line{TSC_Line::BorderShapes(shape)};
+    line.setFixedSize(20, 10);
+    const QImage img = line.grab().toImage();
+    QCOMPARE(img.height(), 10);
+    for (const QPoint &p : inked)
+        QCOMPARE(img.pixelColor(p), QColor(0x80, 0x80, 0x80));
+    for (const QPoint &p : blank)
+        QVERIFY2(img.pixelColor(p) != QColor(0x80, 0x80, 0x80), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+void TestControls::labelHover()
+{
+    TSC_Label label(QStringLiteral("Ver"));
+    QVERIFY(label.font().bold());
+    QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&label, &enter);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QVERIFY(label.font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(!label.font().underline());
+    QSignalSpy clicked(&label, &TSC_Label::clicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestControls::spinEditEmptyTakesMinimum()
+{
+    FocusWindow w;
+    auto *spin = w.add(new TKXSpinEdit);
+    spin->setRange(3, 99);
+    spin->setValue(42);
+    QVERIFY(w.show());
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Delete);
+    QVERIFY(spin->cleanText().isEmpty());
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    QCOMPARE(spin->value(), 3);
+    QCOMPARE(spin->text(), QStringLiteral("3"));
+}
+
+void TestControls::repeatButtonDelays()
+{
+    TRepeatButton b;
+    QCOMPARE(b.StartInterval(), 100);
+    QCOMPARE(b.RepeatInterval(), 50);
+    // First repeat after the start and one repeat interval, then every interval.
+    QVERIFY(b.autoRepeat());
+    QCOMPARE(b.autoRepeatDelay(), 150);
+    QCOMPARE(b.autoRepeatInterval(), 50);
+    QSignalSpy clicked(&b, &QAbstractButton::clicked);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+
+    TFormCalandar form;
+    for (TRepeatButton *s : {form.btnMoisMoins, form.btnMoisPlus, form.btnAnneeMoins, form.btnAnneePlus}) {
+        QCOMPARE(s->StartInterval(), 100);
+        QCOMPARE(s->RepeatInterval(), 150);
+        QCOMPARE(s->autoRepeatDelay(), 250);
+    }
+}
+
+void TestControls::checkListBox()
+{
+    TKXCheckListBox list;
+    QSignalSpy changed(&list, &TKXCheckListBox::checkChanged);
+    list.addCheckItem(QStringLiteral("Cuenta A"));
+    list.addCheckItem(QStringLiteral("Cuenta B"), true);
+    QCOMPARE(list.checkedCount(), 1);
+    list.setChecked(0, true);
+    QVERIFY(list.isChecked(0));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.last().at(0).toInt(), 0);
+    list.setAllChecked(false);
+    QCOMPARE(list.checkedCount(), 0);
+    QVERIFY(!list.isChecked(7));
+}
+
+// ---------------------------------------------------------------------------
+// Month grid and date picker
+
+void TestControls::gridFirstCell_data()
+{
+    QTest::addColumn<QDate>("month");
+    QTest::addColumn<int>("startOfWeek");
+    QTest::addColumn<int>("column");
+    QTest::newRow("April 2024 starts on Monday") << QDate(2024, 4, 1) << 1 << 0;
+    QTest::newRow("September 2024 starts on Sunday") << QDate(2024, 9, 1) << 1 << 6;
+    QTest::newRow("May 2024 starts on Wednesday") << QDate(2024, 5, 1) << 1 << 2;
+    QTest::newRow("Sunday first, September 2024") << QDate(2024, 9, 1) << 0 << 0;
+    QTest::newRow("Sunday first, April 2024") << QDate(2024, 4, 1) << 0 << 1;
+}
+
+void TestControls::gridFirstCell()
+{
+    QFETCH(QDate, month);
+    QFETCH(int, startOfWeek);
+    QFETCH(int, column);
+    TSoftcalendar cal;
+    cal.setStartOfWeek(startOfWeek);
+    cal.setCalendarDate(month);
+    QCOMPARE(cal.DayAt(1, column), 1);
+    if (column > 0)
+        QCOMPARE(cal.DayAt(1, column - 1), 0);
+    // Every day of the month is in exactly one cell, in order, and nothing else.
+    const int days = month.daysInMonth();
+    int expected = 1;
+    for (int r = 1; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const int d = cal.DayAt(r, c);
+            if (d == 0)
+                continue;
+            QCOMPARE(d, expected);
+            ++expected;
+        }
+    QCOMPARE(expected, days + 1);
+    QCOMPARE(cal.SelectedRow(), 1);
+    QCOMPARE(cal.SelectedColumn(), column);
+    QCOMPARE(cal.DayAt(0, 0), 0);
+}
+
+void TestControls::monthYearSteps_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("31 Jan 2024 next month") << QDate(2024, 1, 31) << "NextMonth" << QDate(2024, 2, 29);
+    QTest::newRow("31 Jan 2023 next month") << QDate(2023, 1, 31) << "NextMonth" << QDate(2023, 2, 28);
+    QTest::newRow("31 Mar 2024 previous month") << QDate(2024, 3, 31) << "PrevMonth" << QDate(2024, 2, 29);
+    QTest::newRow("15 Dec next month") << QDate(2024, 12, 15) << "NextMonth" << QDate(2025, 1, 15);
+    QTest::newRow("15 Jan previous month") << QDate(2024, 1, 15) << "PrevMonth" << QDate(2023, 12, 15);
+    QTest::newRow("29 Feb 2008 next year") << QDate(2008, 2, 29) << "NextYear" << QDate(2009, 2, 28);
+    QTest::newRow("29 Feb 2008 previous year") << QDate(2008, 2, 29) << "PrevYear" << QDate(2007, 2, 28);
+    QTest::newRow("10 Jun next year") << QDate(2024, 6, 10) << "NextYear" << QDate(2025, 6, 10);
+}
+
+void TestControls::monthYearSteps()
+{
+    QFETCH(QDate, from);
+    QFETCH(QString, step);
+    QFETCH(QDate, to);
+    TSoftcalendar cal;
+    cal.setCalendarDate(from);
+    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
+    QVERIFY(QMetaObject::invokeMethod(&cal, [&] {
+        if (step == QLatin1String("NextMonth")) cal.NextMonth();
+        else if (step == QLatin1String("PrevMonth")) cal.PrevMonth();
+        else if (step == QLatin1String("NextYear")) cal.NextYear();
+        else cal.PrevYear();
+    }));
+    QCOMPARE(cal.CalendarDate(), to);
+    QCOMPARE(changed.size(), 1);
+    int row, column;
+    MonthGridCell(cal.MonthOffset(), to.day(), &row, &column);
+    QCOMPARE(cal.SelectedRow(), row);
+    QCOMPARE(cal.SelectedColumn(), column);
+}
+
+void TestControls::calendarSettersIgnoreInvalid()
+{
+    TSoftcalendar cal;
+    QCOMPARE(cal.CalendarDate(), Today);
+    QVERIFY(cal.UseCurrentDate());
+    cal.setCalendarDate(QDate(2024, 4, 30));
+    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
+    cal.setDay(0);
+    cal.setDay(31);     // April has 30 days
+    cal.setDay(30);     // unchanged
+    cal.setMonth(0);
+    cal.setMonth(13);
+    cal.setMonth(4);
+    cal.setYear(0);
+    cal.setYear(-5);
+    cal.setYear(2024);
+    cal.setCalendarDate(QDate());
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(cal.CalendarDate(), QDate(2024, 4, 30));
+    cal.setDay(10);
+    QCOMPARE(cal.CalendarDate(), QDate(2024, 4, 10));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!cal.UseCurrentDate());
+    cal.setCalendarDate(QDate(2024, 3, 31));
+    cal.setMonth(2); // the day shortens to the month's length
+    QCOMPARE(cal.CalendarDate(), QDate(2024, 2, 29));
+    cal.setYear(2023);
+    QCOMPARE(cal.CalendarDate(), QDate(2023, 2, 28));
+    // Day names in Spanish, Monday first.
+    cal.setStartOfWeek(1);
+    QCOMPARE(cal.HeaderText(0), QStringLiteral("Lun"));
+    QCOMPARE(cal.HeaderText(2), QStringLiteral("Mié"));
+    QCOMPARE(cal.HeaderText(6), QStringLiteral("Dom"));
+}
+
+void TestControls::calendarClickAndKeys()
+{
+    TSoftcalendar cal;
+    cal.setStartOfWeek(1);
+    cal.resize(7 * 34 + 6, 7 * 24 + 6);
+    cal.setCalendarDate(QDate(2024, 4, 1));
+    int row, column;
+    MonthGridCell(cal.MonthOffset(), 20, &row, &column);
+    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
+    QSignalSpy doubled(&cal, &TSoftcalendar::doubleClicked);
+    QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(row, column).center());
+    QCOMPARE(cal.Day(), 20);
+    QCOMPARE(changed.size(), 1);
+    // An empty cell and the header do nothing.
+    QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(6, 6).center());
+    QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(0, 3).center());
+    QCOMPARE(cal.Day(), 20);
+    QTest::mouseDClick(&cal, Qt::LeftButton, {}, cal.CellRect(row, column).center());
+    QCOMPARE(doubled.size(), 1);
+    QTest::keyClick(&cal, Qt::Key_Down);
+    QCOMPARE(cal.Day(), 27);
+    QTest::keyClick(&cal, Qt::Key_Down); // 34 April: stays
+    QCOMPARE(cal.Day(), 27);
+    QTest::keyClick(&cal, Qt::Key_Left);
+    QCOMPARE(cal.Day(), 26);
+    // Read-only: clicks select nothing.
+    cal.setReadOnly(true);
+    QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(1, 0).center());
+    QCOMPARE(cal.Day(), 26);
+}
+
+void TestControls::datePicker()
+{
+    TFormCalandar form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Calendario"));
+    QCOMPARE(form.GetDateText(), QStringLiteral("15/05/2024"));
+    QCOMPARE(form.LabelMois->text(), QStringLiteral("Mayo"));
+    QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2024"));
+    QCOMPARE(form.Calendar1->StartOfWeek(), 1);
+    form.SetDateText(QStringLiteral("xx"));
+    QCOMPARE(form.GetDateText(), QStringLiteral("15/05/2024"));
+    form.SetDateText(QStringLiteral("07/03/2025"));
+    QCOMPARE(form.GetDateText(), QStringLiteral("07/03/2025"));
+    QCOMPARE(form.LabelMois->text(), QStringLiteral("Marzo"));
+    QTest::mouseClick(form.btnMoisPlus, Qt::LeftButton);
+    QCOMPARE(form.GetDateText(), QStringLiteral("07/04/2025"));
+    QCOMPARE(form.LabelMois->text(), QStringLiteral("Abril"));
+    QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
+    QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
+    QCOMPARE(form.GetDateText(), QStringLiteral("07/02/2025"));
+    QTest::mouseClick(form.btnAnneePlus, Qt::LeftButton);
+    QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2026"));
+
+    // The month menu: twelve months, the day shortened when needed.
+    const QList<QAction *> months = form.PopupMois->actions();
+    QCOMPARE(months.size(), 12);
+    QCOMPARE(months.first()->text(), QStringLiteral("Enero"));
+    QCOMPARE(months.last()->text(), QStringLiteral("Diciembre"));
+    form.SetDateText(QStringLiteral("31/01/2024"));
+    months[1]->trigger();
+    QCOMPARE(form.GetDateText(), QStringLiteral("29/02/2024"));
+    QCOMPARE(form.LabelMois->text(), QStringLiteral("Febrero"));
+
+    QCOMPARE(form.CustomButtonOk->text(), QStringLiteral("Aceptar"));
+    QVERIFY(form.CustomButtonOk->isDefault());
+    QCOMPARE(form.CustomButtonCancel->text(), QStringLiteral("&Cerrar"));
+    QCOMPARE(form.btnMoisMoins->toolTip(), QStringLiteral("Mes anterior"));
+    QCOMPARE(form.btnAnneePlus->toolTip(), QStringLiteral("Año siguiente"));
+}
+
+void TestControls::datePickerYearBounds()
+{
+    TFormCalandar form;
+    form.SetDateText(QStringLiteral("15/06/1901"));
+    form.btnAnneeMoinsClick();
+    form.btnAnneeMoinsClick();
+    QCOMPARE(form.GetDateText(), QStringLiteral("15/06/1900"));
+    QVERIFY(!form.btnAnneeMoins->isEnabled());
+    form.SetDateText(QStringLiteral("29/02/2048"));
+    form.Tool_BAnneePlus2Click();
+    form.Tool_BAnneePlus2Click();
+    form.Tool_BAnneePlus2Click();
+    QCOMPARE(form.GetDateText(), QStringLiteral("28/02/2050"));
+    QVERIFY(!form.btnAnneePlus->isEnabled());
+    QVERIFY(form.btnAnneeMoins->isEnabled());
+}
+
+void TestControls::pickDateWritesTheField()
+{
+    FocusWindow w;
+    auto *edit = w.add(new TKXDateEdit);
+    QToolButton *button = CreateDatePickerButton(edit, &w.window);
+    QCOMPARE(button->toolTip(), QStringLiteral("Elegir una fecha"));
+    QVERIFY(w.show());
+    edit->setText(QStringLiteral("07/03/2025"));
+
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        seen = form->GetDateText();
+        form->btnMoisPlusClick();
+        form->CustomButtonOk->click();
+    });
+    button->click();
+    QCOMPARE(seen, QStringLiteral("07/03/2025"));
+    QCOMPARE(edit->text(), QStringLiteral("07/04/2025"));
+
+    // Closing does not touch the field; a double click on a day accepts.
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+            form->btnMoisPlusClick();
+            form->CustomButtonCancel->click();
+        }
+    });
+    QVERIFY(!PickDate(edit));
+    QCOMPARE(edit->text(), QStringLiteral("07/04/2025"));
+    // A partial entry opens on the date it stands for.
+    edit->setText(QStringLiteral("5/3"));
+    seen.clear();
+    QTimer::singleShot(0, [&] {
+        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+            seen = form->GetDateText();
+            form->CustomButtonCancel->click();
+        }
+    });
+    QVERIFY(!PickDate(edit));
+    QCOMPARE(seen, QStringLiteral("05/03/2024"));
+    edit->setText(QStringLiteral("07/04/2025"));
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+            form->Calendar1->setDay(9);
+            form->Calendar1DblClick();
+        }
+    });
+    QVERIFY(PickDate(edit));
+    QCOMPARE(edit->text(), QStringLiteral("09/04/2025"));
+}
+
+// ---------------------------------------------------------------------------
+// Calculator
+
+void TestControls::calcSequences_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("messages");
+    const QString div0 = QStringLiteral("División por \"0\" imposible");
+    QTest::newRow("add") << "10+5=" << "15,00" << QStringList();
+    QTest::newRow("second equals does nothing") << "10+5==" << "15,00" << QStringList();
+    QTest::newRow("percent add") << "200+10%" << "220,00" << QStringList();
+    QTest::newRow("percent subtract") << "200-10%" << "180,00" << QStringList();
+    QTest::newRow("percent multiply") << "50x10%" << "5,00" << QStringList();
+    QTest::newRow("percent divide") << "50/10%" << "500,00" << QStringList();
+    QTest::newRow("division by zero") << "8/0=" << "8,00" << QStringList{div0};
+    QTest::newRow("percent division by zero") << "100/0%" << "100,00" << QStringList{div0};
+    QTest::newRow("comma on empty display") << "," << "0," << QStringList();
+    QTest::newRow("negative result") << "5-8=" << "-3,00" << QStringList();
+    QTest::newRow("chained operations") << "2+3x4=" << "20,00" << QStringList();
+    QTest::newRow("operator changed") << "10-+3=" << "13,00" << QStringList();
+    QTest::newRow("decimals") << "7/2=" << "3,50" << QStringList();
+    QTest::newRow("result read back with two decimals") << "1/3=x3=" << "0,99" << QStringList();
+    QTest::newRow("second comma ignored") << "1,5,2" << "1,52" << QStringList();
+    QTest::newRow("comma starts a new number") << "10+,5=" << "10,50" << QStringList();
+    QTest::newRow("comma after a result") << "10+5=,5" << "0,5" << QStringList();
+    QTest::newRow("backspace") << "123<" << "12" << QStringList();
+    QTest::newRow("clear") << "12+3C" << "" << QStringList();
+    QTest::newRow("clear forgets the operation") << "12+C5=" << "5" << QStringList();
+    QTest::newRow("operation on empty display") << "+" << "" << QStringList();
+    QTest::newRow("leading zero replaced") << "05" << "5" << QStringList();
+    QTest::newRow("at most fifteen characters") << "12345678901234567" << "123456789012345" << QStringList();
+    QTest::newRow("lone minus is unreadable") << "5-8=<<<<+" << "" << QStringList{QStringLiteral("Error desconocido")};
+    QTest::newRow("subtract to zero") << "5-5=" << "0,00" << QStringList();
+}
+
+void TestControls::calcSequences()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    QFETCH(QStringList, messages);
+    // The engine alone.
+    CalcEngine engine;
+    for (CalcEngine::Key k : calcKeys(keys))
+        engine.HandleKey(k);
+    QCOMPARE(engine.display(), display);
+    // The window: the same display and the messages shown.
+    ScriptedUi ui;
+    TFormMinCalc form;
+    for (CalcEngine::Key k : calcKeys(keys))
+        form.HandleKey(k);
+    QCOMPARE(form.EditMontant->text(), display);
+    QCOMPARE(boxTexts(ui), messages);
+}
+
+void TestControls::calcKeyboard()
+{
+    ScriptedUi ui;
+    TFormMinCalc form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
+    QVERIFY(form.EditMontant->isReadOnly());
+    QCOMPARE(form.EditMontant->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form.EditMontant->alignment() & Qt::AlignRight);
+    QCOMPARE(form.KeyButton(14)->text(), QStringLiteral("<-"));
+    QCOMPARE(form.KeyButton(12)->text(), QStringLiteral("x"));
+    int sounds = 0;
+    SetDialogSoundHandler([&sounds] { ++sounds; });
+    QCursor::setPos(QPoint(120, 90));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    SetDialogSoundHandler(nullptr);
+    QCOMPARE(sounds, 1);
+    // The window opens at the mouse pointer.
+    QCOMPARE(form.pos(), QPoint(120, 90));
+
+    QTest::keyClick(&form, Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_0, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_7); // main keyboard digits do nothing
+    QCOMPARE(form.EditMontant->text(), QStringLiteral("10"));
+    QTest::keyClick(&form, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyPress(&form, Qt::Key_5, Qt::KeypadModifier);
+    QVERIFY(form.KeyButton(5)->isDown());
+    QTest::keyRelease(&form, Qt::Key_5, Qt::KeypadModifier);
+    QVERIFY(!form.KeyButton(5)->isDown());
+    // Keys reach the calculator whatever has the focus (Enter computes, it does not close).
+    QTest::keyClick(form.ButtonOk, Qt::Key_Return);
+    QCOMPARE(form.EditMontant->text(), QStringLiteral("15,00"));
+    QVERIFY(form.isVisible());
+    QTest::keyClick(&form, Qt::Key_C);
+    QCOMPARE(form.EditMontant->text(), QString());
+    QTest::keyClick(&form, Qt::Key_Comma);
+    QTest::keyClick(&form, Qt::Key_2, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_Asterisk, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_4, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_Equal);
+    QCOMPARE(form.EditMontant->text(), QStringLiteral("0,80"));
+    QTest::keyClick(&form, Qt::Key_Backspace);
+    QCOMPARE(form.EditMontant->text(), QStringLiteral("0,8"));
+    // The buttons send their keys.
+    form.KeyButton(17)->click();
+    form.KeyButton(9)->click();
+    form.KeyButton(13)->click();
+    form.KeyButton(2)->click();
+    form.KeyButton(15)->click();
+    QCOMPARE(form.EditMontant->text(), QStringLiteral("4,50"));
+    QVERIFY(ui.boxes.isEmpty());
+    // Alt+X cancels.
+    QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QVERIFY(!form.isVisible());
+}
+
+void TestControls::calcNegativeRefused()
+{
+    ScriptedUi ui;
+    {
+        TFormMinCalc form;
+        form.setAllowNegative(false);
+        form.show();
+        for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
+            form.HandleKey(k);
+        QCOMPARE(form.EditMontant->text(), QStringLiteral("-3,00"));
+        form.ButtonOk->click();
+        QCOMPARE(boxTexts(ui), QStringList{QStringLiteral("No puede introducir un número negativo")});
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
+        QVERIFY(form.isVisible());
+        // A positive result goes through.
+        form.HandleKey(CalcEngine::Escape);
+        for (CalcEngine::Key k : calcKeys(QStringLiteral("8-5=")))
+            form.HandleKey(k);
+        form.ButtonOk->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.AmountText(), QStringLiteral("3,00"));
+    }
+    ui.boxes.clear();
+    TFormMinCalc allowed;
+    QVERIFY(allowed.AllowNegative());
+    allowed.show();
+    for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
+        allowed.HandleKey(k);
+    allowed.ButtonOk->click();
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(allowed.result(), int(QDialog::Accepted));
+    QCOMPARE(allowed.AmountText(), QStringLiteral("-3,00"));
+    // A display the field cannot hold is refused.
+    CalcEngine big;
+    big.setDisplay(QStringLiteral("99999999999999999999,00"));
+    bool ok = true;
+    big.AmountText(&ok);
+    QVERIFY(!ok);
+}
+
+void TestControls::pickAmountWritesTheField()
+{
+    ScriptedUi ui;
+    FocusWindow w;
+    auto *edit = w.add(new TLsAlignEdit);
+    edit->setAmountField(false);
+    edit->setText(QStringLiteral("1,00"));
+    QToolButton *button = CreateCalculatorButton(edit, false, &w.window);
+    QCOMPARE(button->toolTip(), QStringLiteral("Calcular un importe"));
+    QVERIFY(w.show());
+
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget())) {
+            for (CalcEngine::Key k : calcKeys(QStringLiteral("12,5")))
+                form->HandleKey(k);
+            form->ButtonOk->click();
+        }
+    });
+    button->click();
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+
+    // Negative refused, then cancelled: the field keeps its value.
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget())) {
+            for (CalcEngine::Key k : calcKeys(QStringLiteral("1-2=")))
+                form->HandleKey(k);
+            form->ButtonOk->click();
+            form->ButtonCancel->click();
+        }
+    });
+    QVERIFY(!PickAmount(edit));
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+    QCOMPARE(boxTexts(ui), QStringList{QStringLiteral("No puede introducir un número negativo")});
+
+    // An empty display leaves the field as it was.
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget()))
+            form->ButtonOk->click();
+    });
+    QVERIFY(!PickAmount(edit));
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+}
+
+// ---------------------------------------------------------------------------
+// Help and looks
+
+void TestControls::helpWindow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("help"));
+    QVERIFY(QDir().mkpath(folder));
+    WriteAll(folder + QStringLiteral("/401.html"),
+             "<html><body><h1>Cuenta</h1><p>Registro de operaciones.</p>"
+             "<a href=\"402.html\">Parametros</a></body></html>");
+    WriteAll(folder + QStringLiteral("/402.html"), "<html><body><h1>Parametros de la cuenta</h1></body></html>");
+    WriteAll(dir.filePath(QStringLiteral("secreto.html")), "<html><body>secreto</body></html>");
+
+    TKXHelp help(folder);
+    QVERIFY(help.TopicPath(999).isEmpty());
+    QVERIFY(!help.ShowContext(999));
+    QVERIFY(!help.window());
+    QVERIFY(help.ShowContext(401));
+    QVERIFY(help.window() && help.window()->isVisible());
+    QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Registro de operaciones.")));
+    // Links stay inside the help folder.
+    emit help.browser()->anchorClicked(QUrl(QStringLiteral("../secreto.html")));
+    QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Registro de operaciones.")));
+    emit help.browser()->anchorClicked(QUrl(QStringLiteral("402.html")));
+    QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Parametros de la cuenta")));
+
+    // Without a help folder nothing happens.
+    TKXHelp none(dir.filePath(QStringLiteral("no-existe")));
+    QVERIFY(!none.ShowContext(401));
+    QVERIFY(!none.window());
+}
+
+void TestControls::screenshots()
+{
+    // Pictures of the two windows, for a look by eye; kept when TALVERA_SHOTS_DIR is set.
+    QTemporaryDir tmp;
+    const QString out = qEnvironmentVariableIsSet("TALVERA_SHOTS_DIR") ? qEnvironmentVariable("TALVERA_SHOTS_DIR")
+                                                                          : tmp.path();
+    QDir().mkpath(out);
+
+    TFormCalandar cal;
+    cal.SetDateText(QStringLiteral("15/05/2024"));
+    cal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cal));
+    const QPixmap calShot = cal.grab();
+    QVERIFY(calShot.save(out + QStringLiteral("/date-picker.png")));
+    QVERIFY(calShot.width() >= 220 && calShot.height() >= 200);
+
+    TFormMinCalc calc;
+    calc.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calc));
+    for (CalcEngine::Key k : calcKeys(QStringLiteral("1234,5+10%")))
+        calc.HandleKey(k);
+    const QPixmap calcShot = calc.grab();
+    QVERIFY(calcShot.save(out + QStringLiteral("/calculator.png")));
+
+    // The small controls together.
+    QWidget sample;
+    sample.setWindowTitle(QStringLiteral("Controles"));
+    auto *layout = new QVBoxLayout(&sample);
+    auto *panel = new TXPPanel(&sample);
+    panel->setCaption(QStringLiteral("Panel con degradado"));
+    panel->setMinimumHeight(28);
+    panel->setBevelOuter(TXPPanel::bvRaised);
+    layout->addWidget(panel);
+    auto *row = new QHBoxLayout;
+    auto *date = new TKXDateEdit(&sample);
+    date->setText(QStringLiteral("15/05/2024"));
+    row->addWidget(new QLabel(QStringLiteral("Fecha:"), &sample));
+    row->addWidget(date);
+    row->addWidget(CreateDatePickerButton(date, &sample));
+    auto *amount = new TLsAlignEdit(&sample);
+    amount->setAmountField(false);
+    amount->setText(QStringLiteral("1234,56"));
+    row->addWidget(new QLabel(QStringLiteral("Importe:"), &sample));
+    row->addWidget(amount);
+    row->addWidget(CreateCalculatorButton(amount, false, &sample));
+    layout->addLayout(row);
+    layout->addWidget(new TSC_Line(TSC_Line::bsBottomLine, &sample));
+    layout->addWidget(new TSC_Label(QStringLiteral("Ver las operaciones"), &sample));
+    auto *spin = new TKXSpinEdit(&sample);
+    spin->setRange(1, 31);
+    layout->addWidget(spin);
+    auto *list = new TKXCheckListBox(&sample);
+    list->addCheckItem(QStringLiteral("Cuenta corriente"), true);
+    list->addCheckItem(QStringLiteral("Libreta de ahorro"));
+    list->setMaximumHeight(60);
+    layout->addWidget(list);
+    sample.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sample));
+    QVERIFY(sample.grab().save(out + QStringLiteral("/controls.png")));
+    // The field buttons' glyphs, enlarged.
+    QPixmap glyphs(16 * 2 + 4, 16);
+    glyphs.fill(Qt::white);
+    {
+        QPainter p(&glyphs);
+        p.drawPixmap(0, 0, FieldButtons::calendarIcon().pixmap(16, 16));
+        p.drawPixmap(20, 0, FieldButtons::calculatorIcon().pixmap(16, 16));
+    }
+    QVERIFY(glyphs.scaled(glyphs.size() * 8).save(out + QStringLiteral("/glyphs.png")));
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
