@@ -152,8 +152,12 @@ void TConfig::OpenGlobalIni()
     if (m_global)
         return;
     const QString path = GlobalIniPath();
+    if (m_local && QFileInfo(m_local->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+        m_global = m_local;
+        return;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_global = std::make_unique<IniFile>(path);
+    m_global = std::make_shared<IniFile>(path);
     reportDamaged(*m_global);
 }
 
@@ -162,8 +166,12 @@ void TConfig::OpenLocalIni()
     if (m_local)
         return;
     const QString path = LocalIniPath();
+    if (m_global && QFileInfo(m_global->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+        m_local = m_global;
+        return;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_local = std::make_unique<IniFile>(path);
+    m_local = std::make_shared<IniFile>(path);
     reportDamaged(*m_local);
 }
 

@@ -73,7 +73,8 @@ public:
     QVariant ReadLocalValue(const QString &name);             // invalid QVariant when none
     QVariant ReadLocalValueDef(const QString &name, const QVariant &def);
 
-    // Replaces the stored list (section erased, then "0", "1", ...).
+    // Replaces the stored list (section erased, then "0", "1", ...). The list's
+    // name is its section: never "main" or "Forms".
     bool WriteStringList(const QString &name, const QStringList &list, bool local);
     // Clears the list and adds the entries "0", "1", ... up to the first missing index.
     void ReadStringList(const QString &name, QStringList &list, bool local);
@@ -119,8 +120,9 @@ private:
     bool reportWrite(IniFile &file, bool ok);
     void reportDamaged(IniFile &file);
 
-    std::unique_ptr<IniFile> m_global;
-    std::unique_ptr<IniFile> m_local;
+    // The same object when both names lead to one file.
+    std::shared_ptr<IniFile> m_global;
+    std::shared_ptr<IniFile> m_local;
     bool m_writeErrorShown = false;
 };
 

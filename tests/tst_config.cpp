@@ -247,6 +247,18 @@ private slots:
         cfg.LocalIniFile = setting;
         QCOMPARE(cfg.LocalIniPath(), expected.isEmpty() ? userIni() : expected);
     }
+    void localIniFileSameAsMachineFile()
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg.LocalIniFile = machineIni();
+        {
+            TConfig::BatchScope batch(cfg);
+            QVERIFY(cfg.WriteValue(QStringLiteral("A"), 1));
+            QVERIFY(cfg.WriteLocalValue(QStringLiteral("B"), 2));
+        }
+        QVERIFY(cfg.WriteLocalValue(QStringLiteral("C"), 3));
+        QCOMPARE(text(machineIni()), QStringLiteral("[main]\nA-int=1\nB-int=2\nC-int=3\n"));
+    }
     void localIniFileIsUsed()
     {
         TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
