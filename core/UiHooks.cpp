@@ -123,12 +123,17 @@ int WaitNesting() { return g_waitCount; }
 
 bool AskPassword(const QString &caption, const QString &expected)
 {
+    return AskPassword(caption, [&expected](const QString &typed) { return typed == expected; });
+}
+
+bool AskPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept)
+{
     QString attempt = QStringLiteral("1er intento");
     for (int i = 1; i <= 3; ++i) {
         QString typed;
         if (!g_ui->promptPassword(caption, attempt, &typed))
             return false;
-        if (typed == expected)
+        if (accept(typed))
             return true;
         ShowMessageKind(QStringLiteral("¡Contraseña incorrecta!"), mtInformation, mbOK);
         attempt = QStringLiteral("%1º intento").arg(i + 1);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The core talks to the user only through this interface, so that it runs
 // headless: the program installs its widget implementation at start, tests
@@ -62,3 +63,5 @@ int WaitNesting();
 
 // Three attempts at a password; true when the expected one was typed (case counts).
 bool AskPassword(const QString &caption, const QString &expected);
+// The same three attempts, each typed text judged by `accept` (for a stored hash).
+bool AskPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "IniFile.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The program's settings store: named, typed values and string lists in two
+// "MainData.ini" files, one machine-wide and one per user.
+//
+// Values live in section "main" under their name followed by a kind suffix:
+//   "-int"  integers (any width that fits 32 bits signed, one byte included): decimal text
+//   "-cur"  Money: "1234,56"
+//   "-dat"  QDate / QDateTime: "dd/MM/yyyy HH:mm:ss"
+//   "-bol"  bool: "1" or "0"
+//   "-str"  QString: the text itself, raw
+// Values of any other kind are not written. A read tries "-int", "-str",
+// "-cur", "-dat", "-bol" in that order; a stored False, 0 or "" is a value,
+// the default applies only when no suffix of the name is stored.
+// A string list has a section of its own named after the list, keys "0", "1", ...
+// Window positions go to the per-user file, section "Forms".
+//
+// Locations (XDG):
+//   per-user      $XDG_CONFIG_HOME/<Company>/<Product>/MainData.ini (or LocalIniFile)
+//   machine-wide  <first XDG_CONFIG_DIRS entry, /etc/xdg>/<Company>/<Product>/MainData.ini
+//                 when that folder is writable, else $XDG_DATA_HOME/<Company>/<Product>/common/MainData.ini
+class TConfig
+{
+public:
+    // Sender, value name, value (the handler may fill it).
+    using TDefaultEvent = std::function<void(TConfig *sender, const QString &cName, QVariant &value)>;
+
+    explicit TConfig(const QString &company = QStringLiteral("Quorvane"),
+                     const QString &product = QStringLiteral("Zedizid"));
+    ~TConfig(); // writes what a batch left unwritten
+
+    TConfig(const TConfig &) = delete;
+    TConfig &operator=(const TConfig &) = delete;
+
+    QString Company;
+    QString Product;
+    bool SaveFormPosition = true; // the window glue restores and stores the owner's position
+    bool MaximizeForm = false;    // with no stored position, the window takes the screen's work area
+    // Explicit per-user file: a plain name is a file in the program's folder;
+    // a value holding a "/" (or "\") is the whole path.
+    QString LocalIniFile;
+    TDefaultEvent OnDefault;      // a machine-wide value is missing
+    TDefaultEvent OnDefaultLocal; // a per-user value is missing and the default gives none
+
+    // Opens both files (folders created when missing). Called once the
+    // properties are set; the first read or write opens them too.
+    void Loaded();
+    void OpenGlobalIni();
+    void OpenLocalIni();
+    bool IsLoaded() const { return m_global && m_local; }
+
+    QString GlobalIniPath() const;
+    QString LocalIniPath() const;
+    IniFile &GlobalIni();
+    IniFile &LocalIni();
+
+    // Machine-wide and per-user values. A write returns false when the file
+    // could not be written (the user has been told) or the kind is not stored.
+    bool WriteValue(const QString &name, const QVariant &value);
+    bool WriteLocalValue(const QString &name, const QVariant &value);
+    QVariant ReadValue(const QString &name);                  // invalid QVariant when none
+    QVariant ReadValueDef(const QString &name, const QVariant &def);
+    QVariant ReadLocalValue(const QString &name);             // invalid QVariant when none
+    QVariant ReadLocalValueDef(const QString &name, const QVariant &def);
+
+    // Replaces the stored list (section erased, then "0", "1", ...). The list's
+    // name is its section: never "main" or "Forms".
+    bool WriteStringList(const QString &name, const QStringList &list, bool local);
+    // Clears the list and adds the entries "0", "1", ... up to the first missing index.
+    void ReadStringList(const QString &name, QStringList &list, bool local);
+    QStringList ReadStringList(const QString &name, bool local);
+
+    // A machine-wide string stored under that exact name (no kind suffix) in
+    // section "main", such as "DataLocation"; the default when absent.
+    QString ReadMachineString(const QString &name, const QString &def);
+
+    // Window position of a form (per-user section "Forms", keys <form>Top,
+    // <form>Left, <form>Width, <form>Height, <form>Maximized).
+    struct FormPosition {
+        QRect bounds;
+        bool maximized = false;
+    };
+    // Maximised: only "<form>Maximized"=1 is written, so the bounds of the last
+    // normal close stay. Otherwise the four bounds and "<form>Maximized"=0.
+    bool WriteFormPosition(const QString &formName, const FormPosition &position);
+    // Nothing when "<form>Left" was never stored (or the bounds are unusable).
+    std::optional<FormPosition> ReadFormPosition(const QString &formName);
+
+    // The typed write and read of one value in section "main" of a file.
+    // Writing removes the name's entries under the other suffixes, so the
+    // value written is the one read back.
+    static bool WriteIniValue(IniFile &file, const QString &name, const QVariant &value);
+    static QVariant ReadIniValue(const IniFile &file, const QString &name);
+    static bool IsStorableValue(const QVariant &value);
+
+    // Writes every change made while it is alive in one go per file
+    // (SaveSettings writes about a hundred values).
+    class BatchScope
+    {
+    public:
+        explicit BatchScope(TConfig &config);
+        ~BatchScope();
+        BatchScope(const BatchScope &) = delete;
+        BatchScope &operator=(const BatchScope &) = delete;
+    private:
+        TConfig &m_config;
+    };
+
+private:
+    bool reportWrite(IniFile &file, bool ok);
+    void reportDamaged(IniFile &file);
+
+    // The same object when both names lead to one file.
+    std::shared_ptr<IniFile> m_global;
+    std::shared_ptr<IniFile> m_local;
+    bool m_writeErrorShown = false;
+};
+
+// The settings store in use (the main window's); set by whoever creates it.
+extern TConfig *cfgMain;
+
+// ---- Utility functions ------------------------------------------------------
+
+// The program's folder with a trailing "/".
+QString ProgramFolder();
+// The user's settings folder ($XDG_CONFIG_HOME, ~/.config), created when missing.
+QString GetAppDataFolder();
+// The machine-wide settings folder (first XDG_CONFIG_DIRS entry, /etc/xdg);
+// created when missing and possible.
+QString GetCommonAppDataFolder();
+// The program's version as four numbers, "5.1.0.0".
+QString GetFileVersionText();
+// Major digits followed by minor digits: "51" for 5.1.
+QString GetShortVersion();
+
+// In place of opening any text with the desktop: the two safe forms.
+// An absolute http, https or mailto address (with a host or a recipient).
+bool IsSafeWebAddress(const QString &address);
+bool OpenWebAddress(const QString &address);
+// An existing regular file inside `folder` (after resolving links), that is
+// not a program, script or desktop launcher. *why says what was refused.
+bool IsOpenableDocument(const QString &path, const QString &folder, QString *why = nullptr);
+bool OpenDocument(const QString &path, const QString &folder);

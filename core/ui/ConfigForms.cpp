@@ -1,0 +1,73 @@
+#include "ConfigForms.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QScreen *ScreenOf(QWidget *form)
+{
+    QScreen *screen = form->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Enough of the window on some screen to grab it with the mouse.
+bool ReachableOnSomeScreen(const QRect &bounds)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = bounds.intersected(screen->availableGeometry());
+        if (shared.width() >= 50 && shared.height() >= 30)
+            return true;
+    }
+    return false;
+}
+
+void CentreOnScreen(QWidget *form, QScreen *screen)
+{
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+} // namespace
+
+void StoreFormPosition(QWidget *form, TConfig *config)
+{
+    if (!form || !config || form->objectName().isEmpty())
+        return;
+    TConfig::FormPosition position;
+    if (form->isMaximized() || form->isFullScreen()) {
+        position.maximized = true;
+    } else {
+        position.bounds = form->isMinimized() ? form->normalGeometry() : form->geometry();
+        if (!position.bounds.isValid())
+            return;
+    }
+    config->WriteFormPosition(form->objectName(), position);
+}
+
+void LoadFormPosition(QWidget *form, TConfig *config)
+{
+    if (!form || !config || form->objectName().isEmpty())
+        return;
+    QScreen *screen = ScreenOf(form);
+    if (const auto position = config->ReadFormPosition(form->objectName())) {
+        if (ReachableOnSomeScreen(position->bounds) || !screen) {
+            form->setGeometry(position->bounds);
+        } else {
+            const QRect area = screen->availableGeometry();
+            form->resize(position->bounds.size().boundedTo(area.size()));
+            CentreOnScreen(form, screen);
+        }
+        if (position->maximized)
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (!screen)
+        return;
+    if (config->MaximizeForm)
+        form->setGeometry(screen->availableGeometry());
+    else
+        CentreOnScreen(form, screen);
+}

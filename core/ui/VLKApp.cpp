@@ -1,0 +1,483 @@
+#include "VLKApp.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <limits>
+
+TVLKApp *AppObject = nullptr;
+
+namespace {
+
+void CentreOnScreen(QWidget *w)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = w->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    w->move(frame.topLeft());
+}
+
+// While the hourglass is on, a box or prompt shows the normal arrow.
+class ArrowWhileModal
+{
+public:
+    ArrowWhileModal() : m_active(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_active)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileModal()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+    }
+private:
+    bool m_active;
+};
+
+QString LinkHtml(const QString &text)
+{
+    return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped());
+}
+
+} // namespace
+
+// ---- Splash -----------------------------------------------------------------
+
+TfrmMySplash::TfrmMySplash(const QString &folder)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmMySplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowOpacity(180.0 / 255.0);
+    imgSplash = new QLabel(this);
+    imgSplash->setObjectName(QStringLiteral("imgSplash"));
+    QSize size(289, 225);
+    const QString file = folder + QStringLiteral("splash.jpg");
+    if (QFileInfo(file).isFile()) {
+        QPixmap picture;
+        if (picture.load(file) && !picture.isNull()) {
+            imgSplash->setPixmap(picture);
+            size = picture.size();
+            m_hasPicture = true;
+        }
+    }
+    imgSplash->setGeometry(0, 0, size.width(), size.height());
+    setFixedSize(size);
+    CentreOnScreen(this);
+}
+
+// ---- About ------------------------------------------------------------------
+
+TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Acerca de"));
+    auto *layout = new QVBoxLayout(this);
+
+    lblProducto = new QLabel(this);
+    lblProducto->setObjectName(QStringLiteral("lblProducto"));
+    QFont bold = lblProducto->font();
+    bold.setBold(true);
+    lblProducto->setFont(bold);
+    const QString title = QApplication::applicationName();
+    lblProducto->setText(title.isEmpty() ? QStringLiteral("VLK Talvera") : title);
+
+    lblVersion = new QLabel(QStringLiteral("Versión"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setText(lblVersion->text() + QLatin1Char(' ') + GetFileVersionText());
+
+    lblWeb = new QLabel(this);
+    lblWeb->setObjectName(QStringLiteral("lblWeb"));
+    lblWeb->setCursor(Qt::PointingHandCursor);
+    lblWeb->setTextFormat(Qt::RichText);
+    connect(lblWeb, &QLabel::linkActivated, this, [this] { lblWebClick(); });
+
+    lblEmail = new QLabel(this);
+    lblEmail->setObjectName(QStringLiteral("lblEmail"));
+    lblEmail->setCursor(Qt::PointingHandCursor);
+    lblEmail->setTextFormat(Qt::RichText);
+    connect(lblEmail, &QLabel::linkActivated, this, [this] { lblEmailClick(); });
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setPlainText(QStringLiteral(
+        "Este programa se ofrece tal cual, sin garantía de ningún tipo, expresa o implícita. "
+        "El autor no responde de los daños que pudiera causar su uso.\n\n"
+        "Sus cuentas se guardan solo en este equipo: haga copias de seguridad con regularidad."));
+
+    Button1 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    layout->addWidget(lblProducto);
+    layout->addWidget(lblVersion);
+    layout->addWidget(lblWeb);
+    layout->addWidget(lblEmail);
+    layout->addWidget(Memo1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+
+    QString web, email;
+    if (cfgMain) {
+        web = cfgMain->ReadValueDef(QStringLiteral("AboutWeb"), QString()).toString();
+        email = cfgMain->ReadValueDef(QStringLiteral("AboutEmail"), QString()).toString();
+    }
+    setWebAddress(web);
+    setEmailAddress(email);
+    resize(380, 300);
+}
+
+void TfrmAbout::setWebAddress(const QString &address)
+{
+    m_web = address.trimmed();
+    lblWeb->setText(LinkHtml(m_web));
+    lblWeb->setVisible(!m_web.isEmpty());
+}
+
+void TfrmAbout::setEmailAddress(const QString &address)
+{
+    m_email = address.trimmed();
+    lblEmail->setText(LinkHtml(m_email));
+    lblEmail->setVisible(!m_email.isEmpty());
+}
+
+void TfrmAbout::lblWebClick()
+{
+    if (!m_web.isEmpty())
+        OpenWebAddress(m_web);
+}
+
+void TfrmAbout::lblEmailClick()
+{
+    if (!m_email.isEmpty())
+        OpenWebAddress(QStringLiteral("mailto:") + m_email);
+}
+
+// ---- Password ---------------------------------------------------------------
+
+TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PasswordDlg"));
+    setWindowTitle(QStringLiteral("Contraseña de acceso"));
+    auto *layout = new QVBoxLayout(this);
+
+    LabelFCaption = new QLabel(this);
+    LabelFCaption->setObjectName(QStringLiteral("LabelFCaption"));
+    LabelFCaption->setAlignment(Qt::AlignCenter);
+    LabelFCaption->setWordWrap(true);
+    LabelFCaption->setTextFormat(Qt::PlainText);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setTextFormat(Qt::PlainText);
+
+    Password = new QLineEdit(this);
+    Password->setObjectName(QStringLiteral("Password"));
+    Password->setEchoMode(QLineEdit::Password);
+
+    Button1 = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout->addWidget(LabelFCaption);
+    layout->addWidget(Label2);
+    layout->addWidget(Password);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(ButtonCancel);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+}
+
+void TPasswordDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnScreen(this);
+    Password->setFocus();
+}
+
+// ---- Progress ---------------------------------------------------------------
+
+TFormOpenProgress::TFormOpenProgress(const QString &title, const QStringList &barTitles, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormOpenProgress"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    outer->addWidget(frame);
+    auto *layout = new QVBoxLayout(frame);
+
+    titleLabel = new QLabel(title, frame);
+    titleLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(titleLabel);
+    for (const QString &text : barTitles) {
+        auto *label = new QLabel(text, frame);
+        label->setTextFormat(Qt::PlainText);
+        auto *bar = new QProgressBar(frame);
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        labels.append(label);
+        bars.append(bar);
+    }
+    static const char *const kNames[] = {"ProgressBarEcheances", "ProgressBarBudgets", "ProgressBarOperations"};
+    for (int i = 0; i < bars.size() && i < 3; ++i)
+        bars[i]->setObjectName(QLatin1String(kNames[i]));
+    ProgressBarEcheances = bars.value(0);
+    ProgressBarBudgets = bars.value(1);
+    ProgressBarOperations = bars.value(2);
+    setMinimumWidth(340);
+    adjustSize();
+    CentreOnScreen(this);
+}
+
+void TFormOpenProgress::setProgress(int bar, qint64 value, qint64 maximum)
+{
+    if (bar < 0 || bar >= bars.size())
+        return;
+    maximum = qMax<qint64>(maximum, 1);
+    value = qBound<qint64>(0, value, maximum);
+    // QProgressBar counts in int: scale larger counts down.
+    while (maximum > std::numeric_limits<int>::max()) {
+        maximum /= 2;
+        value /= 2;
+    }
+    bars[bar]->setRange(0, int(maximum));
+    bars[bar]->setValue(int(value));
+    if (isVisible())
+        repaint();
+}
+
+// ---- WidgetUi ---------------------------------------------------------------
+
+WidgetUi::~WidgetUi() { delete m_progress.data(); }
+
+int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons)
+{
+    ArrowWhileModal arrow;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case BoxIcon::None: break;
+    }
+    struct Choice { QMessageBox::StandardButton button; const char *text; int result; };
+    QList<Choice> choices;
+    switch (buttons) {
+    case BoxButtons::Ok: choices = {{QMessageBox::Ok, "Aceptar", mrOk}}; break;
+    case BoxButtons::OkCancel:
+        choices = {{QMessageBox::Ok, "Aceptar", mrOk}, {QMessageBox::Cancel, "Cancelar", mrCancel}};
+        break;
+    case BoxButtons::YesNo: choices = {{QMessageBox::Yes, "Sí", mrYes}, {QMessageBox::No, "No", mrNo}}; break;
+    case BoxButtons::YesNoCancel:
+        choices = {{QMessageBox::Yes, "Sí", mrYes}, {QMessageBox::No, "No", mrNo},
+                   {QMessageBox::Cancel, "Cancelar", mrCancel}};
+        break;
+    case BoxButtons::RetryCancel:
+        choices = {{QMessageBox::Retry, "Reintentar", mrRetry}, {QMessageBox::Cancel, "Cancelar", mrCancel}};
+        break;
+    case BoxButtons::AbortRetryIgnore:
+        choices = {{QMessageBox::Abort, "Anular", mrAbort}, {QMessageBox::Retry, "Reintentar", mrRetry},
+                   {QMessageBox::Ignore, "Omitir", mrIgnore}};
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const Choice &c : choices)
+        set |= c.button;
+    box.setStandardButtons(set);
+    for (const Choice &c : choices)
+        box.button(c.button)->setText(QString::fromUtf8(c.text));
+    box.setDefaultButton(choices.first().button);
+    // Escape and the window's close button: Cancel, else No, else the first button.
+    if (set & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (set & QMessageBox::No)
+        box.setEscapeButton(QMessageBox::No);
+    else
+        box.setEscapeButton(choices.first().button);
+
+    box.exec();
+    const QAbstractButton *clicked = box.clickedButton();
+    int result = mrCancel;
+    for (const Choice &c : choices)
+        if (clicked && clicked == box.button(c.button))
+            result = c.result;
+    UpdateAllForms();
+    return result;
+}
+
+bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
+{
+    ArrowWhileModal arrow;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    const bool yes = box.clickedButton() == box.button(QMessageBox::Yes);
+    UpdateAllForms();
+    return yes;
+}
+
+void WidgetUi::showInfo(const QString &caption, const QString &text, const QString &detail)
+{
+    ArrowWhileModal arrow;
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
+    UpdateAllForms();
+}
+
+void WidgetUi::showError(const QString &text, const QString &detail)
+{
+    ArrowWhileModal arrow;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
+    UpdateAllForms();
+}
+
+bool WidgetUi::promptPassword(const QString &caption, const QString &attempt, QString *typed)
+{
+    ArrowWhileModal arrow;
+    TPasswordDlg dlg(QApplication::activeWindow());
+    dlg.LabelFCaption->setText(caption);
+    dlg.Label2->setText(attempt);
+    dlg.Password->clear();
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (ok && typed)
+        *typed = dlg.Password->text();
+    dlg.Password->clear();
+    return ok;
+}
+
+void WidgetUi::setWaitCursor(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void WidgetUi::progressBegin(const QString &title, const QStringList &bars)
+{
+    delete m_progress.data();
+    m_progress = new TFormOpenProgress(title, bars);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress->show();
+    m_progress->repaint();
+}
+
+void WidgetUi::progressSet(int bar, qint64 value, qint64 maximum)
+{
+    if (m_progress)
+        m_progress->setProgress(bar, value, maximum);
+}
+
+void WidgetUi::progressEnd()
+{
+    if (m_progress)
+        m_progress->close(); // deletes itself
+    m_progress = nullptr;
+}
+
+// ---- Application object -----------------------------------------------------
+
+TVLKApp::TVLKApp(bool showSplash)
+{
+    AppObject = this;
+    SetUi(&m_ui);
+    m_aboutFactory = [](QWidget *parent) -> QDialog * { return new TfrmAbout(parent); };
+    if (showSplash) {
+        m_splash = new TfrmMySplash(GetAppPath());
+        m_splash->show();
+        m_splash->repaint();
+    }
+}
+
+TVLKApp::~TVLKApp()
+{
+    CloseSplash();
+    if (Ui() == &m_ui)
+        SetUi(nullptr);
+    if (AppObject == this)
+        AppObject = nullptr;
+}
+
+QString TVLKApp::GetAppPath() { return ProgramFolder(); }
+
+void TVLKApp::CloseSplash()
+{
+    if (m_splash)
+        m_splash->close(); // deletes itself
+    m_splash = nullptr;
+}
+
+void TVLKApp::ShowAbout(QWidget *parent)
+{
+    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new TfrmAbout(parent);
+    if (!about)
+        return;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->exec();
+    if (about)
+        about->deleteLater();
+}
+
+bool TVLKApp::AskYesNo(const QString &caption, const QString &text, const QString &detail)
+{
+    return Ui()->askYesNo(caption, text, detail);
+}
+
+void TVLKApp::ShowInfo(const QString &caption, const QString &text, const QString &detail)
+{
+    Ui()->showInfo(caption, text, detail);
+}
+
+void TVLKApp::ShowError(const QString &text, const QString &detail) { Ui()->showError(text, detail); }
+
+void UpdateAllForms()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        active->update();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->update();
+}

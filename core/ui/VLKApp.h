@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Config.h"
+#include "UiHooks.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// Splash window: "splash.jpg" from the program's folder when it can be read,
+// else an empty 289 x 225 window; no border, partly transparent, centred.
+class TfrmMySplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmMySplash(const QString &folder);
+    bool hasPicture() const { return m_hasPicture; }
+    QLabel *imgSplash = nullptr;
+private:
+    bool m_hasPicture = false;
+};
+
+// The simple about window. The web and support addresses are the
+// machine-wide settings "AboutWeb" and "AboutEmail" (a label stays hidden
+// while its address is empty); only http/https and mailto addresses open.
+class TfrmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAbout(QWidget *parent = nullptr);
+    void setWebAddress(const QString &address);
+    void setEmailAddress(const QString &address);
+    QString webAddress() const { return m_web; }
+    QString emailAddress() const { return m_email; }
+
+    QLabel *lblProducto = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblWeb = nullptr;
+    QLabel *lblEmail = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *Button1 = nullptr;
+
+    void lblWebClick();
+    void lblEmailClick();
+private:
+    QString m_web;
+    QString m_email;
+};
+
+// One try of a password: caption text, attempt text, masked edit.
+class TPasswordDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPasswordDlg(QWidget *parent = nullptr);
+    QLabel *LabelFCaption = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Password = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// Progress of a long task (opening an account: schedules, budget lines,
+// operations). Without border, on top, centred.
+class TFormOpenProgress : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormOpenProgress(const QString &title = QStringLiteral("Apertura de la cuenta en curso ..."),
+                               const QStringList &bars = {QStringLiteral("Lectura de vencimientos :"),
+                                                          QStringLiteral("Lectura de presupuestos :"),
+                                                          QStringLiteral("Lectura de operaciones :")},
+                               QWidget *parent = nullptr);
+    void setProgress(int bar, qint64 value, qint64 maximum);
+
+    QLabel *titleLabel = nullptr;
+    QList<QLabel *> labels;
+    QList<QProgressBar *> bars;
+    QProgressBar *ProgressBarEcheances = nullptr;
+    QProgressBar *ProgressBarBudgets = nullptr;
+    QProgressBar *ProgressBarOperations = nullptr;
+};
+
+// The widget implementation of the core's UiHooks: QMessageBox with Spanish
+// button texts, the password dialog, the wait cursor and the progress window.
+class WidgetUi : public UiHooks
+{
+public:
+    ~WidgetUi() override;
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    void showInfo(const QString &caption, const QString &text, const QString &detail) override;
+    void showError(const QString &text, const QString &detail) override;
+    bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
+    void setWaitCursor(bool on) override;
+    void progressBegin(const QString &title, const QStringList &bars) override;
+    void progressSet(int bar, qint64 value, qint64 maximum) override;
+    void progressEnd() override;
+
+    TFormOpenProgress *progressWindow() const { return m_progress; }
+private:
+    QPointer<TFormOpenProgress> m_progress;
+};
+
+// The application object: the program's folder, the settings store in use,
+// the about window and the three boxes. Creating it installs WidgetUi as the
+// core's UiHooks, makes it the global AppObject and (by default) shows the
+// splash window; destroying it undoes both.
+class TVLKApp
+{
+public:
+    using AboutFactory = std::function<QDialog *(QWidget *parent)>;
+
+    explicit TVLKApp(bool showSplash = true);
+    ~TVLKApp();
+    TVLKApp(const TVLKApp &) = delete;
+    TVLKApp &operator=(const TVLKApp &) = delete;
+
+    static QString GetAppPath(); // with a trailing "/"
+
+    // The store in use is the global cfgMain.
+    TConfig *Config() const { return cfgMain; }
+    void SetConfig(TConfig *config) { cfgMain = config; }
+
+    TfrmMySplash *Splash() const { return m_splash; }
+    void CloseSplash();
+
+    void SetAboutFormClass(AboutFactory factory) { m_aboutFactory = std::move(factory); }
+    void ShowAbout(QWidget *parent = nullptr);
+
+    bool AskYesNo(const QString &caption, const QString &text, const QString &detail);
+    void ShowInfo(const QString &caption, const QString &text, const QString &detail);
+    void ShowError(const QString &text, const QString &detail);
+
+    WidgetUi &widgetUi() { return m_ui; }
+
+private:
+    WidgetUi m_ui;
+    QPointer<TfrmMySplash> m_splash;
+    AboutFactory m_aboutFactory;
+};
+
+extern TVLKApp *AppObject;
+
+// Repaints the active window and then every visible top-level window.
+void UpdateAllForms();
+
+// Windows look-and-feel touches: nothing to do here (kept so callers stay as they are).
+inline void SetFormVistaFont(QWidget *) {}
+inline void SetExplorerTheme(QWidget *) {}

@@ -1,0 +1,635 @@
+#include "TestSupport.h"
+
+#include "Config.h"
+#include "MessageBoxes.h"
+#include "ProgramPassword.h"
+#include "Utils.h"
+#include "VLKApp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// ScriptedUi that also keeps the button sets, icons and password captions.
+class RecordingUi : public ScriptedUi
+{
+public:
+    QList<BoxButtons> buttons;
+    QList<BoxIcon> icons;
+    QStringList promptCaptions;
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons set) override
+    {
+        buttons.append(set);
+        icons.append(icon);
+        return ScriptedUi::messageBox(text, caption, icon, set);
+    }
+    bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override
+    {
+        promptCaptions.append(caption);
+        return ScriptedUi::promptPassword(caption, attempt, typed);
+    }
+};
+
+// Acts on each modal window as it appears, one step per window. A window
+// with no step left is closed, so that a test never hangs on a box.
+class ModalScript : public QObject
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+        m_timer.start(5);
+    }
+    int handled = 0;
+    int unexpected = 0;
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_last)
+            return;
+        m_last = w;
+        if (m_steps.isEmpty()) {
+            ++unexpected;
+            QTest::keyClick(w, Qt::Key_Escape);
+            return;
+        }
+        ++handled;
+        m_steps.takeFirst()(w);
+    }
+    QList<Step> m_steps;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+struct SeenBox {
+    QString caption, text, detail;
+    QStringList buttons;
+};
+
+SeenBox Look(QWidget *w)
+{
+    SeenBox seen;
+    seen.caption = w->windowTitle();
+    if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        seen.text = box->text();
+        seen.detail = box->informativeText();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons.append(b->text());
+        seen.buttons.sort();
+    }
+    return seen;
+}
+
+void Click(QWidget *w, const QString &buttonText)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == buttonText) {
+                b->click();
+                return;
+            }
+    }
+    QTest::keyClick(w, Qt::Key_Escape);
+}
+
+} // namespace
+
+class TestVLKApp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+
+    QString machineIni() const { return m_tmp->filePath(QStringLiteral("etcxdg/VLK/Talvera/MainData.ini")); }
+
+private slots:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        qputenv("XDG_CONFIG_HOME", m_tmp->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_tmp->filePath(QStringLiteral("etcxdg")).toUtf8());
+    }
+    void cleanup()
+    {
+        cfgMain = nullptr;
+        m_tmp.reset();
+    }
+
+    // ---- Message boxes through the hooks ------------------------------------
+
+    void showMessageKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<uint>("set");
+        QTest::addColumn<int>("answer"); // -1: the first button
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("result");
+        const int ok = int(BoxButtons::Ok), okCancel = int(BoxButtons::OkCancel), yesNo = int(BoxButtons::YesNo),
+                  ync = int(BoxButtons::YesNoCancel);
+        QTest::newRow("warning OK") << 0 << uint(mbOK) << -1 << "Advertencia" << ok << int(BoxIcon::Warning) << 1;
+        QTest::newRow("error OK") << 1 << uint(mbOK) << -1 << "Error" << ok << int(BoxIcon::Error) << 1;
+        QTest::newRow("information OK") << 2 << uint(mbOK) << -1 << "Información" << ok
+                                        << int(BoxIcon::Information) << 1;
+        QTest::newRow("{Yes,Cancel} Yes") << 3 << uint(mbYes | mbCancel) << int(mrYes) << "Pregunta" << yesNo
+                                          << int(BoxIcon::Question) << 6;
+        QTest::newRow("{Yes,Cancel} No is Cancel") << 3 << uint(mbYes | mbCancel) << int(mrNo) << "Pregunta"
+                                                   << yesNo << int(BoxIcon::Question) << 2;
+        QTest::newRow("{Yes,No,Cancel} No") << 3 << uint(mbYes | mbNo | mbCancel) << int(mrNo) << "Pregunta" << ync
+                                            << int(BoxIcon::Question) << 7;
+        QTest::newRow("{Yes,No,Cancel} Cancel") << 3 << uint(mbYes | mbNo | mbCancel) << int(mrCancel)
+                                                << "Pregunta" << ync << int(BoxIcon::Question) << 2;
+        QTest::newRow("{OK,Cancel} Cancel") << 0 << uint(mbOK | mbCancel) << int(mrCancel) << "Advertencia"
+                                            << okCancel << int(BoxIcon::Warning) << 2;
+        QTest::newRow("{Yes,No} holds Yes") << 3 << uint(mbYes | mbNo) << int(mrNo) << "Pregunta" << yesNo
+                                            << int(BoxIcon::Question) << 7;
+        QTest::newRow("{OK,No} holds OK") << 2 << uint(mbOK | mbNo) << -1 << "Información" << ok
+                                          << int(BoxIcon::Information) << 1;
+        QTest::newRow("{Cancel} alone: OK box") << 1 << uint(mbCancel) << -1 << "Error" << ok
+                                                << int(BoxIcon::Error) << 1;
+    }
+    void showMessageKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(uint, set);
+        QFETCH(int, answer);
+        QFETCH(QString, caption);
+        QFETCH(int, box);
+        QFETCH(int, icon);
+        QFETCH(int, result);
+        RecordingUi ui;
+        if (answer >= 0)
+            ui.answers << answer;
+        QCOMPARE(ShowMessageKind(QStringLiteral("Texto"), kind, set), result);
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, caption);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("Texto"));
+        QCOMPARE(int(ui.buttons[0]), box);
+        QCOMPARE(int(ui.icons[0]), icon);
+    }
+
+    void appMessageBoxFlags()
+    {
+        RecordingUi ui;
+        ui.answers << mrNo;
+        QCOMPARE(AppMessageBox(QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"),
+                               QStringLiteral("Confirmar"), MB_YESNO | MB_ICONQUESTION),
+                 int(mrNo));
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Confirmar"));
+        QCOMPARE(ui.buttons[0], BoxButtons::YesNo);
+        QCOMPARE(ui.icons[0], BoxIcon::Question);
+        QCOMPARE(ErrorBox(QStringLiteral("Fecha no válida"), MB_OK | MB_ICONWARNING), int(mrOk));
+        QCOMPARE(ui.boxes[1].caption, QStringLiteral("Error"));
+        QCOMPARE(ui.icons[1], BoxIcon::Error);
+        QCOMPARE(ui.buttons[1], BoxButtons::Ok);
+    }
+
+    void appObjectBoxes()
+    {
+        TVLKApp app(false);
+        QCOMPARE(AppObject, &app);
+        QCOMPARE(Ui(), static_cast<UiHooks *>(&app.widgetUi()));
+        {
+            RecordingUi ui;
+            ui.askYesNoAnswer = true;
+            QVERIFY(AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Seguro?"),
+                                        QStringLiteral("línea 1\nlínea 2")));
+            AppObject->ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("detalle"));
+            AppObject->ShowError(QStringLiteral("Falló"), QStringLiteral("porque sí"));
+            QCOMPARE(ui.boxes.size(), 3);
+            QCOMPARE(ui.boxes[0].caption, QStringLiteral("Cuenta"));
+            QCOMPARE(ui.boxes[0].detail, QStringLiteral("línea 1\nlínea 2"));
+            QCOMPARE(ui.boxes[1].caption, QStringLiteral("Aviso"));
+            QCOMPARE(ui.boxes[2].caption, QStringLiteral("Error"));
+            QCOMPARE(ui.boxes[2].detail, QStringLiteral("porque sí"));
+        }
+        QVERIFY(app.GetAppPath().endsWith(QLatin1Char('/')));
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        app.SetConfig(&cfg);
+        QCOMPARE(cfgMain, &cfg);
+        QCOMPARE(app.Config(), &cfg);
+    }
+
+    void waitNesting()
+    {
+        ScriptedUi ui;
+        EndWait(); // without a BeginWait: nothing
+        QCOMPARE(ui.waitOn, 0);
+        BeginWait();
+        BeginWait();
+        EndWait();
+        QCOMPARE(ui.waitOn, 1);
+        QCOMPARE(WaitNesting(), 1);
+        EndWait();
+        QCOMPARE(ui.waitOn, 0);
+        EndWait();
+        QCOMPARE(ui.waitOn, 0);
+        QCOMPARE(WaitNesting(), 0);
+    }
+
+    // ---- Program password ---------------------------------------------------
+
+    void programPassword_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // a shorter list than the tries means Cancel
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QStringList>("attempts");
+        const QString a1 = QStringLiteral("1er intento"), a2 = QStringLiteral("2º intento"),
+                      a3 = QStringLiteral("3º intento");
+        QTest::newRow("right at once") << QStringList{"Clave1"} << true << 0 << QStringList{a1};
+        QTest::newRow("case counts, then right") << QStringList{"clave1", "x", "Clave1"} << true << 2
+                                                 << QStringList{a1, a2, a3};
+        QTest::newRow("three wrong") << QStringList{"CLAVE1", "Clave1 ", ""} << false << 3
+                                     << QStringList{a1, a2, a3};
+        QTest::newRow("cancel at once") << QStringList{} << false << 0 << QStringList{a1};
+        QTest::newRow("wrong then cancel") << QStringList{"x"} << false << 1 << QStringList{a1, a2};
+    }
+    void programPassword()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, accepted);
+        QFETCH(int, errors);
+        QFETCH(QStringList, attempts);
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
+        RecordingUi ui;
+        ui.passwords = typed;
+        QCOMPARE(CheckProgramPassword(cfg), accepted);
+        QCOMPARE(ui.attempts, attempts);
+        QCOMPARE(ui.boxes.size(), errors);
+        for (const auto &box : ui.boxes) {
+            QCOMPARE(box.caption, QStringLiteral("Información"));
+            QCOMPARE(box.text, QStringLiteral("¡Contraseña incorrecta!"));
+        }
+        for (const QString &caption : ui.promptCaptions)
+            QCOMPARE(caption, QStringLiteral("El programa está protegido por una contraseña"));
+    }
+
+    void noPasswordNoPrompt()
+    {
+        RecordingUi ui;
+        QVERIFY(CheckProgramPassword()); // no store at all
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(CheckProgramPassword(cfg));
+        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), QString()));
+        cfgMain = &cfg;
+        QVERIFY(CheckProgramPassword());
+        QVERIFY(ui.attempts.isEmpty());
+        QVERIFY(!ProgramPasswordIsSet(cfg));
+    }
+
+    void passwordIsStoredAsHash()
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(SetProgramPassword(cfg, QStringLiteral("Clave1")));
+        const QString stored = ReadProgramPassword(cfg);
+        QVERIFY(IsPasswordHash(stored));
+        const QStringList parts = stored.split(QLatin1Char('$'));
+        QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
+        QVERIFY(parts[1].toInt() >= 100000);
+        QVERIFY(VerifyPasswordHash(QStringLiteral("Clave1"), stored));
+        QVERIFY(!VerifyPasswordHash(QStringLiteral("clave1"), stored));
+
+        const QString file = QString::fromUtf8(ReadAll(machineIni()));
+        QVERIFY(file.contains(QStringLiteral("Password-str=pbkdf2-sha256$")));
+        QVERIFY(!file.contains(QStringLiteral("Clave1")));
+        QVERIFY(!file.contains(ScrambleText(QStringLiteral("Clave1"))));
+        QVERIFY(!file.contains(QStringLiteral("Clave1").toUtf8().toHex()));
+        QVERIFY(!QString::fromUtf8(ReadAll(m_tmp->filePath(QStringLiteral("config/VLK/Talvera/MainData.ini"))))
+                     .contains(QStringLiteral("Clave1")));
+
+        // A fresh salt each time; removing it takes an explicit call.
+        QVERIFY(HashProgramPassword(QStringLiteral("Clave1"), 1000) != HashProgramPassword(QStringLiteral("Clave1"), 1000));
+        QVERIFY(ClearProgramPassword(cfg));
+        QVERIFY(!ProgramPasswordIsSet(cfg));
+    }
+
+    // An old scrambled value is accepted once and replaced by a hash.
+    void legacyPassword()
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        const QString scrambled = ScrambleText(QStringLiteral("Clave1"));
+        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), scrambled));
+        {
+            RecordingUi ui;
+            ui.passwords = {QStringLiteral("clave1"), QStringLiteral("x"), QStringLiteral("y")};
+            QVERIFY(!CheckProgramPassword(cfg));
+            QCOMPARE(ReadProgramPassword(cfg), scrambled); // nothing changes after a failure
+        }
+        {
+            RecordingUi ui;
+            ui.passwords = {QStringLiteral("Clave1")};
+            QVERIFY(CheckProgramPassword(cfg));
+        }
+        QVERIFY(IsPasswordHash(ReadProgramPassword(cfg)));
+        const QString file = QString::fromUtf8(ReadAll(machineIni()));
+        QVERIFY(!file.contains(scrambled));
+        QVERIFY(!file.contains(QStringLiteral("Clave1")));
+        {
+            RecordingUi ui;
+            ui.passwords = {QStringLiteral("Clave1")};
+            QVERIFY(CheckProgramPassword(cfg)); // now through the hash
+            ui.passwords = {scrambled, scrambled, scrambled};
+            QVERIFY(!CheckProgramPassword(cfg)); // the stored text itself is no password
+        }
+    }
+
+    void damagedHashLetsNobodyIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("huge iteration count") << "pbkdf2-sha256$2000000000$00112233445566778899aabbccddeeff$"
+                                                 + QString(64, QLatin1Char('0'));
+        QTest::newRow("short hash") << "pbkdf2-sha256$1000$00112233445566778899aabbccddeeff$00";
+        QTest::newRow("not hex") << "pbkdf2-sha256$1000$zz$zz";
+        QTest::newRow("missing parts") << "pbkdf2-sha256$";
+    }
+    void damagedHashLetsNobodyIn()
+    {
+        QFETCH(QString, stored);
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), stored));
+        RecordingUi ui;
+        ui.passwords = {QString(), stored, QStringLiteral("pbkdf2-sha256")};
+        QVERIFY(!CheckProgramPassword(cfg));
+        QCOMPARE(ui.attempts.size(), 3);
+        QCOMPARE(ReadProgramPassword(cfg), stored);
+    }
+
+    // ---- The widget implementation ------------------------------------------
+
+    void widgetMessageBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<uint>("set");
+        QTest::addColumn<QString>("click"); // empty: Escape
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("result");
+        QTest::newRow("warning OK") << 0 << uint(mbOK) << "Aceptar" << "Advertencia" << QStringList{"Aceptar"} << 1;
+        QTest::newRow("{Yes,Cancel} No") << 3 << uint(mbYes | mbCancel) << "No" << "Pregunta"
+                                         << QStringList{"No", "Sí"} << 2;
+        QTest::newRow("{Yes,Cancel} Yes") << 3 << uint(mbYes | mbCancel) << "Sí" << "Pregunta"
+                                          << QStringList{"No", "Sí"} << 6;
+        QTest::newRow("{Yes,No,Cancel} No") << 3 << uint(mbYes | mbNo | mbCancel) << "No" << "Pregunta"
+                                            << QStringList{"Cancelar", "No", "Sí"} << 7;
+        QTest::newRow("{Yes,No,Cancel} Escape") << 3 << uint(mbYes | mbNo | mbCancel) << "" << "Pregunta"
+                                                << QStringList{"Cancelar", "No", "Sí"} << 2;
+        QTest::newRow("{OK,Cancel} Cancelar") << 1 << uint(mbOK | mbCancel) << "Cancelar" << "Error"
+                                              << QStringList{"Aceptar", "Cancelar"} << 2;
+        QTest::newRow("information OK") << 2 << uint(mbOK) << "Aceptar" << "Información" << QStringList{"Aceptar"}
+                                         << 1;
+    }
+    void widgetMessageBoxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(uint, set);
+        QFETCH(QString, click);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, buttons);
+        QFETCH(int, result);
+        TVLKApp app(false);
+        SeenBox seen;
+        ModalScript script({[&](QWidget *w) {
+            seen = Look(w);
+            Click(w, click);
+        }});
+        QCOMPARE(ShowMessageKind(QStringLiteral("¿Guardar?"), kind, set), result);
+        QCOMPARE(script.handled, 1);
+        QCOMPARE(seen.caption, caption);
+        QCOMPARE(seen.text, QStringLiteral("¿Guardar?"));
+        QCOMPARE(seen.buttons, buttons);
+    }
+
+    void widgetApplicationBoxes()
+    {
+        TVLKApp app(false);
+        QList<SeenBox> seen;
+        ModalScript script({[&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Sí")); },
+                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("No")); },
+                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Aceptar")); },
+                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Aceptar")); }});
+        QVERIFY(AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QStringLiteral("uno\ndos")));
+        QVERIFY(!AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QString()));
+        AppObject->ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("más"));
+        AppObject->ShowError(QStringLiteral("Falló"), QStringLiteral("motivo"));
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen[0].caption, QStringLiteral("Cuenta"));
+        QCOMPARE(seen[0].text, QStringLiteral("¿Borrar?"));
+        QCOMPARE(seen[0].detail, QStringLiteral("uno\ndos"));
+        QCOMPARE(seen[0].buttons, QStringList({"No", "Sí"}));
+        QCOMPARE(seen[2].caption, QStringLiteral("Aviso"));
+        QCOMPARE(seen[2].buttons, QStringList({"Aceptar"}));
+        QCOMPARE(seen[3].caption, QStringLiteral("Error"));
+        QCOMPARE(seen[3].detail, QStringLiteral("motivo"));
+    }
+
+    void widgetPasswordDialog()
+    {
+        TVLKApp app(false);
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
+        QStringList labels;
+        QString title, caption, errorText;
+        bool masked = false;
+        auto type = [&](const QString &text) {
+            return [&, text](QWidget *w) {
+                auto *dlg = qobject_cast<TPasswordDlg *>(w);
+                if (!dlg) {
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    return;
+                }
+                title = dlg->windowTitle();
+                caption = dlg->LabelFCaption->text();
+                labels << dlg->Label2->text();
+                masked = dlg->Password->echoMode() == QLineEdit::Password;
+                QTest::keyClicks(dlg->Password, text);
+                dlg->Button1->click();
+            };
+        };
+        {
+            ModalScript script({type(QStringLiteral("clave1")),
+                                [&](QWidget *w) { errorText = Look(w).text; Click(w, QStringLiteral("Aceptar")); },
+                                type(QStringLiteral("Clave1"))});
+            QVERIFY(CheckProgramPassword(cfg));
+            QCOMPARE(script.handled, 3);
+            QCOMPARE(script.unexpected, 0);
+        }
+        QCOMPARE(title, QStringLiteral("Contraseña de acceso"));
+        QCOMPARE(caption, QStringLiteral("El programa está protegido por una contraseña"));
+        QCOMPARE(labels, QStringList({QStringLiteral("1er intento"), QStringLiteral("2º intento")}));
+        QCOMPARE(errorText, QStringLiteral("¡Contraseña incorrecta!"));
+        QVERIFY(masked);
+        {
+            QString cancelText;
+            ModalScript script({[&](QWidget *w) {
+                auto *dlg = qobject_cast<TPasswordDlg *>(w);
+                if (dlg) {
+                    cancelText = dlg->ButtonCancel->text();
+                    QTest::keyClicks(dlg->Password, QStringLiteral("Clave1"));
+                    dlg->ButtonCancel->click();
+                }
+            }});
+            QVERIFY(!CheckProgramPassword(cfg));
+            QCOMPARE(cancelText, QStringLiteral("&Cancelar"));
+            QCOMPARE(script.unexpected, 0);
+        }
+    }
+
+    void widgetWaitCursor()
+    {
+        TVLKApp app(false);
+        QVERIFY(!QApplication::overrideCursor());
+        BeginWait();
+        BeginWait();
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EndWait();
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // A box shown while waiting shows the arrow, and the hourglass comes back after.
+        Qt::CursorShape during = Qt::WaitCursor;
+        ModalScript script({[&](QWidget *w) {
+            during = QApplication::overrideCursor()->shape();
+            Click(w, QStringLiteral("Aceptar"));
+        }});
+        ShowMessageKind(QStringLiteral("x"), mtInformation, mbOK);
+        QCOMPARE(during, Qt::ArrowCursor);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EndWait();
+        QVERIFY(!QApplication::overrideCursor());
+        EndWait();
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void widgetProgress()
+    {
+        TVLKApp app(false);
+        Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
+                            {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
+                             QStringLiteral("Lectura de operaciones :")});
+        TFormOpenProgress *w = app.widgetUi().progressWindow();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->titleLabel->text(), QStringLiteral("Apertura de la cuenta en curso ..."));
+        QCOMPARE(w->labels.size(), 3);
+        QCOMPARE(w->labels[2]->text(), QStringLiteral("Lectura de operaciones :"));
+        QCOMPARE(w->ProgressBarOperations->objectName(), QStringLiteral("ProgressBarOperations"));
+        Ui()->progressSet(2, 50, 200);
+        QCOMPARE(w->ProgressBarOperations->value(), 50);
+        QCOMPARE(w->ProgressBarOperations->maximum(), 200);
+        Ui()->progressSet(0, 6000000000LL, 12000000000LL); // beyond int: scaled
+        QVERIFY(w->ProgressBarEcheances->value() * 2 >= w->ProgressBarEcheances->maximum() - 1);
+        Ui()->progressSet(7, 1, 1); // no such bar
+        Ui()->progressEnd();
+        Ui()->progressEnd(); // the reader may end twice
+        QVERIFY(!app.widgetUi().progressWindow());
+    }
+
+    // ---- Splash and about ----------------------------------------------------
+
+    void splash()
+    {
+        const QString folder = m_tmp->filePath(QStringLiteral("prog/"));
+        QDir().mkpath(folder);
+        {
+            TfrmMySplash empty(folder);
+            QCOMPARE(empty.size(), QSize(289, 225));
+            QVERIFY(!empty.hasPicture());
+            QVERIFY(qAbs(empty.windowOpacity() - 180.0 / 255.0) < 0.01);
+        }
+        WriteAll(folder + QStringLiteral("splash.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a picture", 28));
+        {
+            TfrmMySplash broken(folder);
+            QCOMPARE(broken.size(), QSize(289, 225));
+            QVERIFY(!broken.hasPicture());
+        }
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        if (!picture.save(folder + QStringLiteral("splash.jpg"), "JPG"))
+            QSKIP("no JPEG writer here");
+        TfrmMySplash shown(folder);
+        QVERIFY(shown.hasPicture());
+        QCOMPARE(shown.size(), QSize(120, 80));
+
+        TVLKApp app(true);
+        QVERIFY(app.Splash());
+        QVERIFY(app.Splash()->isVisible());
+        app.CloseSplash();
+        QVERIFY(!app.Splash());
+    }
+
+    void about()
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        {
+            TfrmAbout plain;
+            QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
+            QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + GetFileVersionText());
+            QCOMPARE(plain.Button1->text(), QStringLiteral("Aceptar"));
+            QVERIFY(plain.Memo1->isReadOnly());
+            QVERIFY(!plain.Memo1->toPlainText().isEmpty());
+            QVERIFY(plain.webAddress().isEmpty());
+            QVERIFY(plain.lblWeb->isHidden());
+        }
+        QVERIFY(cfg.WriteValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
+        QVERIFY(cfg.WriteValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
+        cfgMain = &cfg;
+        {
+            TfrmAbout withLinks;
+            QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
+            QCOMPARE(withLinks.emailAddress(), QStringLiteral("soporte@example.org"));
+            QVERIFY(!withLinks.lblWeb->isHidden());
+            QVERIFY(withLinks.lblWeb->text().contains(QStringLiteral("&lt;b&gt;"))); // shown as text, not markup
+        }
+
+        TVLKApp app(false);
+        QString seenTitle;
+        {
+            ModalScript script({[&](QWidget *w) {
+                seenTitle = w->windowTitle();
+                if (auto *about = qobject_cast<TfrmAbout *>(w))
+                    about->Button1->click();
+            }});
+            app.ShowAbout();
+            QCOMPARE(script.unexpected, 0);
+        }
+        QCOMPARE(seenTitle, QStringLiteral("Acerca de"));
+
+        // The main window can put its own about window in place.
+        int made = 0;
+        app.SetAboutFormClass([&](QWidget *parent) -> QDialog * {
+            ++made;
+            auto *d = new QDialog(parent);
+            d->setWindowTitle(QStringLiteral("Otro"));
+            return d;
+        });
+        {
+            ModalScript script({[&](QWidget *w) {
+                seenTitle = w->windowTitle();
+                static_cast<QDialog *>(w)->accept();
+            }});
+            app.ShowAbout();
+        }
+        QCOMPARE(made, 1);
+        QCOMPARE(seenTitle, QStringLiteral("Otro"));
+    }
+};
+
+QTEST_MAIN(TestVLKApp)
+#include "tst_vlkapp.moc"
