@@ -1,13 +1,73 @@
+#include "CheckPrevious.h"
+#include "Main.h"
+#include "Utils.h"
+#include "VLKApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// SIGTERM (the session ending, a shutdown) is turned into a normal close from
+// the event loop, so that the open account is written.
+int g_signalPipe[2] = {-1, -1};
+void onTerminate(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VLK Talvera"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("VLK Talvera 2010"));
-    w.resize(1000, 700);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("VLK Talvera 2010"));
+    QApplication::setOrganizationName(QStringLiteral("VLK"));
+
+    SingleInstance instance;
+    if (instance.CheckPreviousInstance(CommandLineText()))
+        return 0;
+
+    AppObject = new TVLKApp;
+    auto *w = new TfrmMainQZ;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, w, [w] {
+        if (w->isMinimized())
+            w->showNormal();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    QObject::connect(&instance, &SingleInstance::fileReceived, w, &TfrmMainQZ::HandleCopyData);
+
+    // The end of the session writes the open account, whatever the answer.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, w, [w](QSessionManager &) {
+        w->HandleQueryEndSession();
+    });
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, w);
+        QObject::connect(notifier, &QSocketNotifier::activated, w, [w] {
+            char c;
+            [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+            w->HandleQueryEndSession();
+            w->Settings.ConfirmExit = false;
+            w->close();
+        });
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGHUP, onTerminate);
+    }
+
+    int code = 0;
+    if (w->FormShow(CommandLineText())) {
+        w->show();
+        code = app.exec();
+    }
+    delete w; // writes the settings and the shared file
+    delete AppObject;
+    AppObject = nullptr;
+    instance.Release(); // last, so no second instance starts while the files are written
+    return code;
 }

@@ -1,0 +1,856 @@
+#include "Main.h"
+
+#include "AccountList.h"
+#include "Cal.h"
+#include "CategoryTree.h"
+#include "CheckPrevious.h"
+#include "Config.h"
+#include "ConfigForms.h"
+#include "DataObj.h"
+#include "DialogSound.h"
+#include "Folders.h"
+#include "GridModels.h"
+#include "Help.h"
+#include "PageFillers.h"
+#include "ProgramPassword.h"
+#include "RegisterDelegate.h"
+#include "UiHooks.h"
+#include "Utils.h"
+#include "VLKApp.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSoundEffect>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmMainQZ *frmMainQZ = nullptr;
+
+namespace {
+
+struct PageInfo
+{
+    TMainPage page;
+    const char16_t *caption;
+    const char16_t *objectName;
+    QColor color;
+    int helpContext;
+};
+
+const PageInfo kPages[] = {
+    {TabCompte, u"Cuenta", u"SpeedCompte", QColor(0x2F, 0x6F, 0xB5), 401},
+    {TabGraphiques, u"Gráficos", u"SpeedGraphiques", QColor(0xC0, 0x5A, 0x1C), 601},
+    {TabEtats, u"Informes", u"SpeedEtats", QColor(0x6A, 0x4C, 0x9C), 701},
+    {TabEcheanciers, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), 801},
+    {TabBudget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), 901},
+    {TabTiers, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), 1001},
+    {TabCategories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), 1101},
+    {TabTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), 1201},
+    {TabSimulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), 1301},
+    {TabNotes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), 1401},
+    {TabFormacion, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), 0},
+};
+
+const PageInfo &pageInfo(TMainPage page)
+{
+    for (const PageInfo &p : kPages)
+        if (p.page == page)
+            return p;
+    return kPages[0];
+}
+
+// A page button's picture: a rounded square in the page's colour with a simple symbol.
+QIcon pageIcon(TMainPage page, const QColor &color)
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, color.lighter(135));
+    g.setColorAt(1, color);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(4, 4, 56, 56), 12, 12);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (page) {
+    case TabCompte: // a ledger
+        p.drawRect(QRectF(18, 16, 28, 32));
+        p.drawLine(QPointF(24, 26), QPointF(40, 26));
+        p.drawLine(QPointF(24, 34), QPointF(40, 34));
+        p.drawLine(QPointF(24, 42), QPointF(34, 42));
+        break;
+    case TabGraphiques: // bars
+        p.drawLine(QPointF(20, 46), QPointF(20, 32));
+        p.drawLine(QPointF(30, 46), QPointF(30, 20));
+        p.drawLine(QPointF(40, 46), QPointF(40, 28));
+        break;
+    case TabEtats: // a report
+        p.drawLine(QPointF(18, 20), QPointF(46, 20));
+        p.drawLine(QPointF(18, 30), QPointF(46, 30));
+        p.drawLine(QPointF(18, 40), QPointF(46, 40));
+        break;
+    case TabEcheanciers: // a clock
+        p.drawEllipse(QRectF(16, 16, 32, 32));
+        p.drawLine(QPointF(32, 32), QPointF(32, 22));
+        p.drawLine(QPointF(32, 32), QPointF(40, 36));
+        break;
+    case TabBudget: // a pie
+        p.drawEllipse(QRectF(16, 16, 32, 32));
+        p.drawLine(QPointF(32, 32), QPointF(32, 16));
+        p.drawLine(QPointF(32, 32), QPointF(46, 38));
+        break;
+    case TabTiers: // a person
+        p.drawEllipse(QRectF(25, 14, 14, 14));
+        p.drawArc(QRectF(18, 32, 28, 24), 0, 180 * 16);
+        break;
+    case TabCategories: // a tree
+        p.drawLine(QPointF(22, 18), QPointF(22, 46));
+        p.drawLine(QPointF(22, 28), QPointF(40, 28));
+        p.drawLine(QPointF(22, 42), QPointF(40, 42));
+        break;
+    case TabTypes: // a card
+        p.drawRoundedRect(QRectF(14, 20, 36, 24), 4, 4);
+        p.drawLine(QPointF(14, 28), QPointF(50, 28));
+        break;
+    case TabSimulation: // a percent sign
+        p.drawLine(QPointF(20, 46), QPointF(44, 18));
+        p.drawEllipse(QRectF(17, 17, 8, 8));
+        p.drawEllipse(QRectF(39, 39, 8, 8));
+        break;
+    case TabNotes: // a note
+        p.drawRect(QRectF(18, 16, 28, 32));
+        p.drawLine(QPointF(24, 26), QPointF(40, 26));
+        p.drawLine(QPointF(24, 34), QPointF(36, 34));
+        break;
+    case TabFormacion: // a globe
+        p.drawEllipse(QRectF(16, 16, 32, 32));
+        p.drawLine(QPointF(16, 32), QPointF(48, 32));
+        p.drawEllipse(QRectF(26, 16, 12, 32));
+        break;
+    }
+    return QIcon(pm);
+}
+
+QLabel *boldLabel(const QString &text = QString())
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+// ---- Creation --------------------------------------------------------------------------
+
+TfrmMainQZ::TfrmMainQZ(QWidget *parent) : QMainWindow(parent)
+{
+    frmMainQZ = this;
+    setObjectName(QStringLiteral("frmMainQZ"));
+    setWindowTitle(kProductTitle);
+    setMinimumSize(790, 580);
+    FormCreate();
+}
+
+void TfrmMainQZ::FormCreate()
+{
+    // The settings store of the whole run.
+    if (!cfgMain) {
+        auto *cfg = new TConfig(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg->MaximizeForm = true;
+        cfg->Loaded();
+        cfgMain = cfg;
+    }
+    if (AppObject) {
+        AppObject->SetConfig(cfgMain);
+        AppObject->CloseSplash();
+    }
+
+    DataObject = new TDataObject;
+    AccountModified = false;
+    LastAccountPassword.clear();
+    ExeFolder = QCoreApplication::applicationDirPath();
+    WindowsCurrencySymbol = QLocale::system().currencySymbol();
+    // Every date and amount text of the program is Spanish whatever the system says.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
+    SetDialogSoundHandler([this] { PlayDialogSound(); });
+
+    buildPages();
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildStatusBar();
+
+    LoadSettings();
+
+    CurrentAccountFile.clear();
+    m_status[3]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
+                             .toString(Dates::today(), QStringLiteral(" dddd, d MMMM yyyy")));
+
+    // The windows around the account file.
+    PageFillerHooks &ph = PageHooks();
+    ph.showBalances = [this](const TBalancePanel &p) { showBalances(p); };
+    ph.showRecordCount = [this] { ShowRecordCount(); };
+    ph.categoryNames = [this] { return m_categories ? m_categories->names() : QStringList(); };
+    InstallPageFillerAccountHooks();
+    AccountFileHooks &ah = AccountHooks();
+    ah.opened = [this] { afterAccountOpened(); };
+    ah.openFailed = [this] { afterAccountClosed(); };
+
+    QuickSearchRow = 1;
+    ResetPeriodSelectors();
+    SetSharedGridHeaders();
+    SetActivePage(TabNotes);
+
+    if (!LoadFormPosition(this))
+        resize(1100, 720);
+}
+
+TfrmMainQZ::~TfrmMainQZ()
+{
+    // The settings always; the shared file only when it was read this run.
+    SaveSettings();
+    if (m_sharedFileRead)
+        writeSharedFile();
+    if (cfgMain && cfgMain->SaveFormPosition)
+        StoreFormPosition(this);
+    PageFillerHooks &ph = PageHooks();
+    ph = PageFillerHooks();
+    AccountHooks() = AccountFileHooks();
+    delete DataObject;
+    DataObject = nullptr;
+    frmMainQZ = nullptr;
+}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+void TfrmMainQZ::LoadSettings()
+{
+    const QString location = cfgMain->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
+    const QString base = BaseDataFolder(ExeFolder, location);
+    Settings.load(*cfgMain, base);
+    DataPath = QDir::cleanPath(Settings.DataPath);
+    EnsureDataFolders(DataPath);
+    DataFolder = DataPath;
+    AttachmentsFolder = QDir(DataPath).filePath(QStringLiteral("Adjuntos"));
+    NotesFolder = QDir(DataPath).filePath(QStringLiteral("Notas"));
+    SavePath = Settings.SavePath;
+    AccountSortOrder = Settings.TriGrid;
+    OperationSortKey = Settings.TriGrid;
+    if (SoundDevicePresent && !Settings.WavFile.isEmpty() && QFileInfo::exists(Settings.WavFile))
+        PlaySoundFile(Settings.WavFile);
+    applyRegisterSettings();
+
+    // The bar layout, unless the program's version changed since it was kept.
+    const QString version = cfgMain->ReadLocalValueDef(QStringLiteral("Version"), QString()).toString();
+    if (version != GetFileVersionText()) {
+        cfgMain->WriteLocalValue(QStringLiteral("Version"), GetFileVersionText());
+    } else {
+        const QByteArray state = QByteArray::fromBase64(
+            cfgMain->ReadLocalValueDef(QStringLiteral("BarsState"), QString()).toString().toLatin1());
+        if (!state.isEmpty())
+            restoreState(state);
+    }
+}
+
+void TfrmMainQZ::SaveSettings()
+{
+    if (!cfgMain)
+        return;
+    Settings.DataPath = DataPath;
+    Settings.SavePath = SavePath;
+    Settings.TriGrid = AccountSortOrder;
+    Settings.VueGrille = m_actCheckVue->isChecked();
+    Settings.save(*cfgMain);
+    cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
+}
+
+void TfrmMainQZ::applyRegisterSettings()
+{
+    TRegisterColors colors;
+    colors.Imp = ColorFromValue(Settings.ColorImp);
+    colors.Pair = ColorFromValue(Settings.ColorPair);
+    colors.Select = ColorFromValue(Settings.ColorSelect);
+    colors.FontSelect = ColorFromValue(Settings.ColorFontSelect);
+    m_registerModel->setColors(colors);
+    m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
+    m_registerModel->setShortDateFormat(Settings.ShortDate);
+    m_register->setShowGrid(Settings.Ok_Line);
+    m_actCheckVue->setChecked(Settings.VueGrille);
+    CheckVueClick(Settings.VueGrille);
+}
+
+void TfrmMainQZ::ApplyThemeColors()
+{
+    // Every screen has more than 256 colours here.
+    HighColorDisplay = true;
+    TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
+}
+
+// ---- Showing ----------------------------------------------------------------------------
+
+bool TfrmMainQZ::FormShow(const QString &commandLineText)
+{
+    if (!CheckProgramPassword()) {
+        m_passwordRefused = true;
+        return false;
+    }
+    readSharedFile();
+    ApplyThemeColors();
+    FillAccountList();
+    if (!commandLineText.isEmpty()) {
+        const QString file = AcceptAccountArgument(commandLineText, DataPath);
+        if (!file.isEmpty()) {
+            CurrentAccountFile = file;
+            QString alerts; // not shown at start
+            if (!OpenAccountFile(file, alerts))
+                CurrentAccountFile.clear();
+        }
+    }
+    CheckVueClick(m_actCheckVue->isChecked());
+    QTimer::singleShot(0, this, [this] { HandleAfterShow(); });
+    return true;
+}
+
+void TfrmMainQZ::HandleAfterShow()
+{
+    // The welcome page comes with its own part of the program; until then the
+    // notes page stays.
+}
+
+void TfrmMainQZ::readSharedFile()
+{
+    if (!m_categories)
+        m_categories = new TCategoryTree;
+    const QString file = SharedFilePath(DataPath);
+    ReadSharedFile(file, *DataObject, *m_categories);
+    m_sharedFileRead = true;
+    RefreshTiersGrid();
+    RefreshTypesGrid();
+    RefreshNotesGrid();
+}
+
+void TfrmMainQZ::writeSharedFile()
+{
+    if (!m_categories || !DataObject)
+        return;
+    WriteSharedFile(SharedFilePath(DataPath), *DataObject, *m_categories);
+}
+
+// ---- Closing ----------------------------------------------------------------------------
+
+void TfrmMainQZ::closeEvent(QCloseEvent *event)
+{
+    if (m_passwordRefused) {
+        event->accept();
+        return;
+    }
+    if (Settings.ConfirmExit && !m_closing) {
+        const int answer = QMessageBox::question(
+            this, QStringLiteral("Confirmar"),
+            QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    CloseToolWindows();
+    if (!CurrentAccountFile.isEmpty()) {
+        WriteAccountFile(CurrentAccountFile);
+        CurrentAccountFile.clear();
+    }
+    event->accept();
+}
+
+void TfrmMainQZ::HandleQueryEndSession()
+{
+    if (!CurrentAccountFile.isEmpty())
+        WriteAccountFile(CurrentAccountFile);
+}
+
+void TfrmMainQZ::HandleCopyData(const QString &path)
+{
+    // Never switch accounts under an open dialog: wait until it is closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(300, this, [this, path] { HandleCopyData(path); });
+        return;
+    }
+    const QString file = AcceptAccountArgument(path, DataPath);
+    if (file.isEmpty())
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    CloseToolWindows();
+    if (!CurrentAccountFile.isEmpty())
+        WriteAccountFile(CurrentAccountFile);
+    OpenAccount(file);
+}
+
+void TfrmMainQZ::CloseToolWindows()
+{
+    // The tool windows register themselves as they are built.
+}
+
+// ---- Accounts ----------------------------------------------------------------------------
+
+bool TfrmMainQZ::OpenAccount(const QString &fileName)
+{
+    CurrentAccountFile = fileName;
+    QString alerts;
+    const bool ok = OpenAccountFile(fileName, alerts);
+    if (!ok) {
+        CurrentAccountFile.clear();
+        return false;
+    }
+    if (!alerts.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), alerts, QMessageBox::Ok, this);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+        box.exec();
+    }
+    return true;
+}
+
+bool TfrmMainQZ::SaveAccount()
+{
+    if (CurrentAccountFile.isEmpty())
+        return false;
+    return WriteAccountFile(CurrentAccountFile);
+}
+
+void TfrmMainQZ::CloseAccount()
+{
+    if (CurrentAccountFile.isEmpty())
+        return;
+    CloseToolWindows();
+    WriteAccountFile(CurrentAccountFile);
+    CurrentAccountFile.clear();
+    ResetAccountView();
+    afterAccountClosed();
+    FillAccountList();
+}
+
+void TfrmMainQZ::afterAccountOpened()
+{
+    setWindowTitle(QFileInfo(CurrentAccountFile).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
+    FormResize();
+    ShowRecordCount();
+    const TMainPage page = ActivePage();
+    if (page != TabCompte)
+        PlayPageSound();
+    if (page == TabNotes || page == TabTiers || page == TabCategories || page == TabTypes || page == TabSimulation)
+        SetActivePage(TabCompte);
+    else
+        PageControlChange();
+    const int rows = m_registerModel->rowCount();
+    SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
+    GrilleCompteClick();
+    m_labelInfoRap->setText(DataObject->User.Rapp.text());
+    m_labelModif->setText(DataObject->User.Precedent.text());
+    m_balanceGrid->setTwoRows(DataObject->User.ContreValeur);
+    const int index = IndexOfOpenAccount(m_accountsModel->accounts(), CurrentAccountFile);
+    m_accountCombo->setCurrentIndex(index);
+    updateActions();
+}
+
+void TfrmMainQZ::afterAccountClosed()
+{
+    setWindowTitle(kProductTitle);
+    m_labelInfoRap->clear();
+    m_labelModif->clear();
+    ShowRecordCount();
+    SetActivePage(TabNotes);
+    m_accountCombo->setCurrentIndex(-1);
+    updateActions();
+}
+
+void TfrmMainQZ::FillAccountList()
+{
+    int open = -1;
+    FillAccountCombo(true, DataPath, Settings.Ok_Solde, &open);
+    m_accountCombo->setCurrentIndex(CurrentAccountFile.isEmpty() ? -1 : open);
+}
+
+void TfrmMainQZ::accountComboActivated(int index)
+{
+    const QList<TCompteRecord> &list = m_accountsModel->accounts();
+    if (index < 0 || index >= list.size())
+        return;
+    const QString file = QDir(DataPath).filePath(list[index].Path);
+    if (!QFileInfo::exists(file)
+        || QFileInfo(file).absoluteFilePath().compare(QFileInfo(CurrentAccountFile).absoluteFilePath(),
+                                                      Qt::CaseInsensitive) == 0)
+        return;
+    if (!CurrentAccountFile.isEmpty()) {
+        CloseToolWindows();
+        WriteAccountFile(CurrentAccountFile);
+    }
+    OpenAccount(file);
+}
+
+// ---- Pages -----------------------------------------------------------------------------
+
+void TfrmMainQZ::buildPages()
+{
+    m_pages = new QStackedWidget;
+    setCentralWidget(m_pages);
+    for (const PageInfo &p : kPages) {
+        QWidget *w = p.page == TabCompte ? buildRegisterPage()
+                                         : buildPlaceholderPage(QString::fromUtf16(p.caption), QString());
+        w->setObjectName(QStringLiteral("Tab") + QString::fromUtf16(p.objectName).mid(5));
+        m_pageWidgets.insert(p.page, w);
+        m_pages->addWidget(w);
+    }
+}
+
+QWidget *TfrmMainQZ::buildPlaceholderPage(const QString &title, const QString &text)
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    auto *t = boldLabel(title);
+    QFont f = t->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    t->setFont(f);
+    l->addWidget(t);
+    if (!text.isEmpty())
+        l->addWidget(new QLabel(text));
+    l->addStretch();
+    return w;
+}
+
+QWidget *TfrmMainQZ::PageWidget(TMainPage page) const { return m_pageWidgets.value(page); }
+
+TMainPage TfrmMainQZ::ActivePage() const
+{
+    QWidget *current = m_pages->currentWidget();
+    for (auto it = m_pageWidgets.begin(); it != m_pageWidgets.end(); ++it)
+        if (it.value() == current)
+            return TMainPage(it.key());
+    return TabNotes;
+}
+
+void TfrmMainQZ::SetActivePage(TMainPage page)
+{
+    if (QWidget *w = m_pageWidgets.value(page))
+        m_pages->setCurrentWidget(w);
+    PageControlChange();
+}
+
+void TfrmMainQZ::PageControlChange()
+{
+    CloseToolWindows();
+    QuickSearchRow = 1;
+    const TMainPage page = ActivePage();
+    if (QAction *a = m_pageActions.value(page))
+        a->setChecked(true);
+    switch (page) {
+    case TabNotes:
+        if (!CurrentAccountFile.isEmpty())
+            WriteAccountFile(CurrentAccountFile);
+        FillAccountList();
+        break;
+    case TabCompte:
+        FormResize();
+        GrilleCompteClick();
+        break;
+    case TabTiers:
+    case TabTypes:
+    case TabCategories:
+    case TabEcheanciers:
+    case TabSimulation:
+        FormResize();
+        break;
+    default:
+        break;
+    }
+    updateActions();
+}
+
+void TfrmMainQZ::updateActions()
+{
+    const bool open = !CurrentAccountFile.isEmpty();
+    const TMainPage page = ActivePage();
+    for (TMainPage p : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget})
+        if (QAction *a = m_pageActions.value(p))
+            a->setEnabled(open);
+    m_actSave->setEnabled(open);
+    m_actClose->setEnabled(open);
+    m_actCheckVue->setEnabled(page == TabCompte);
+    for (QAction *a : m_sortActions)
+        a->setEnabled(page == TabCompte);
+    if (QAction *a = m_sortActions.value(AccountSortOrder))
+        a->setChecked(true);
+}
+
+// ---- Actions, menus, bars ---------------------------------------------------------------
+
+void TfrmMainQZ::buildActions()
+{
+    m_pageGroup = new QActionGroup(this);
+    m_pageGroup->setExclusive(true);
+    for (const PageInfo &p : kPages) {
+        auto *a = new QAction(pageIcon(p.page, p.color), QString::fromUtf16(p.caption), this);
+        a->setObjectName(QString::fromUtf16(p.objectName));
+        a->setCheckable(true);
+        a->setData(int(p.page));
+        m_pageGroup->addAction(a);
+        const TMainPage page = p.page;
+        connect(a, &QAction::triggered, this, [this, page] {
+            if (ActivePage() != page) {
+                PlayPageSound();
+                if (QWidget *w = m_pageWidgets.value(page))
+                    m_pages->setCurrentWidget(w);
+            }
+            PageControlChange();
+        });
+        m_pageActions.insert(p.page, a);
+    }
+
+    m_actOpen = new QAction(QStringLiteral("Abrir una cuenta"), this);
+    m_actOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    connect(m_actOpen, &QAction::triggered, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir una cuenta"), DataPath,
+                                                          QStringLiteral("Cuentas (*.qzf *.QZF)"));
+        if (file.isEmpty())
+            return;
+        const QString accepted = AcceptAccountArgument(file, DataPath);
+        if (accepted.isEmpty())
+            return;
+        if (!CurrentAccountFile.isEmpty()) {
+            CloseToolWindows();
+            WriteAccountFile(CurrentAccountFile);
+        }
+        OpenAccount(accepted);
+    });
+    m_actSave = new QAction(QStringLiteral("Guardar la cuenta ahora"), this);
+    m_actSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    connect(m_actSave, &QAction::triggered, this, [this] {
+        if (SaveAccount())
+            ShowStatusText(QStringLiteral("Cuenta guardada"));
+    });
+    m_actClose = new QAction(QStringLiteral("Cerrar la cuenta"), this);
+    m_actClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    connect(m_actClose, &QAction::triggered, this, [this] { CloseAccount(); });
+    m_actExit = new QAction(QStringLiteral("&Salir"), this);
+    connect(m_actExit, &QAction::triggered, this, &QWidget::close);
+
+    m_actCheckVue = new QAction(QStringLiteral("Mostrar en 3 líneas"), this);
+    m_actCheckVue->setCheckable(true);
+    m_actCheckVue->setChecked(true);
+    connect(m_actCheckVue, &QAction::toggled, this, [this](bool on) { CheckVueClick(on); });
+
+    m_sortGroup = new QActionGroup(this);
+    m_sortGroup->setExclusive(true);
+    const struct { const char16_t *caption; int tag; } sorts[] = {
+        {u"Fecha (orden creciente)", 11}, {u"Fecha (orden decreciente)", 12}, {u"Tipo", 1}, {u"Tercero", 2},
+        {u"Categoría", 3}, {u"Subcategoría", 4}, {u"Nota", 5}, {u"Ninguno", 10}};
+    for (const auto &s : sorts) {
+        auto *a = new QAction(QString::fromUtf16(s.caption), this);
+        a->setCheckable(true);
+        a->setData(s.tag);
+        m_sortGroup->addAction(a);
+        const int tag = s.tag;
+        connect(a, &QAction::triggered, this, [this, tag] { setSortOrder(tag); });
+        m_sortActions.insert(s.tag, a);
+    }
+
+    m_actCalendar = new QAction(QStringLiteral("Calendario"), this);
+    m_actCalendar->setShortcut(QKeySequence(QStringLiteral("Alt+F10")));
+    connect(m_actCalendar, &QAction::triggered, this, [this] {
+        TFormCalandar cal(this);
+        PlayDialogSound();
+        cal.exec();
+    });
+    m_actHelp = new QAction(QStringLiteral("A&yuda"), this);
+    connect(m_actHelp, &QAction::triggered, this, [this] {
+        const int context = pageInfo(ActivePage()).helpContext;
+        if (context)
+            ShowHelp(context);
+    });
+    m_actHelpIndex = new QAction(QStringLiteral("&Índice de la ayuda"), this);
+    connect(m_actHelpIndex, &QAction::triggered, this, [] { ShowHelp(1801); });
+    m_actAbout = new QAction(QStringLiteral("&Acerca de..."), this);
+    connect(m_actAbout, &QAction::triggered, this, [this] {
+        if (AppObject)
+            AppObject->ShowAbout(this);
+    });
+}
+
+void TfrmMainQZ::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&Archivo"));
+    file->setObjectName(QStringLiteral("FichierMenu"));
+    file->addAction(m_actOpen);
+    file->addAction(m_actSave);
+    file->addSeparator();
+    file->addAction(m_actClose);
+    file->addSeparator();
+    file->addAction(m_actExit);
+    connect(file, &QMenu::aboutToShow, this, [this] { updateActions(); });
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Ver"));
+    for (const PageInfo &p : kPages)
+        view->addAction(m_pageActions.value(p.page));
+    view->addSeparator();
+    view->addAction(m_actCheckVue);
+
+    m_sortMenu = bar->addMenu(QStringLiteral("&Ordenar por"));
+    for (int tag : {11, 12, 1, 2, 3, 4, 5}) 
+        m_sortMenu->addAction(m_sortActions.value(tag));
+    m_sortMenu->addSeparator();
+    m_sortMenu->addAction(m_sortActions.value(10));
+    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] { updateActions(); });
+
+    QMenu *tools = bar->addMenu(QStringLiteral("&Herramientas"));
+    tools->addAction(m_actCalendar);
+
+    QMenu *help = bar->addMenu(QStringLiteral("?"));
+    help->addAction(m_actHelp);
+    help->addAction(m_actHelpIndex);
+    help->addSeparator();
+    help->addAction(m_actAbout);
+}
+
+void TfrmMainQZ::buildToolBars()
+{
+    m_pageBar = addToolBar(QStringLiteral("Botones principales"));
+    m_pageBar->setObjectName(QStringLiteral("BarPages"));
+    m_pageBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_pageBar->setIconSize(QSize(32, 32));
+    m_pageBar->setMovable(false);
+    for (const PageInfo &p : kPages)
+        m_pageBar->addAction(m_pageActions.value(p.page));
+
+    addToolBarBreak();
+    m_optionsBar = addToolBar(QStringLiteral("Opciones"));
+    m_optionsBar->setObjectName(QStringLiteral("BarOptions"));
+    m_optionsBar->addWidget(new QLabel(QStringLiteral(" Cuenta: ")));
+    m_accountCombo = new QComboBox;
+    m_accountCombo->setObjectName(QStringLiteral("ComboCompteOpen"));
+    m_accountCombo->setMinimumWidth(260);
+    m_accountsModel = new TAccountListModel(this);
+    PageHooks().Comptes = m_accountsModel;
+    m_accountCombo->setModel(m_accountsModel);
+    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { accountComboActivated(i); });
+    m_optionsBar->addWidget(m_accountCombo);
+    m_optionsBar->addSeparator();
+    m_optionsBar->addAction(m_actCheckVue);
+
+    m_toolsBar = addToolBar(QStringLiteral("Herramientas"));
+    m_toolsBar->setObjectName(QStringLiteral("BarTools"));
+    m_toolsBar->addAction(m_actCalendar);
+    m_toolsBar->addAction(m_actHelp);
+}
+
+void TfrmMainQZ::buildStatusBar()
+{
+    const int widths[4] = {90, 70, 400, 0};
+    for (int i = 0; i < 4; ++i) {
+        m_status[i] = new QLabel;
+        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (widths[i])
+            m_status[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_status[i], i == 2 ? 1 : 0);
+    }
+}
+
+void TfrmMainQZ::ShowStatusText(const QString &text) { m_status[2]->setText(text); }
+
+void TfrmMainQZ::ShowRecordCount()
+{
+    if (CurrentAccountFile.isEmpty()) {
+        m_status[0]->clear();
+        m_status[1]->clear();
+        return;
+    }
+    m_status[0]->setText(RecordCountText(m_registerModel->rowCount(), true));
+}
+
+// ---- Sounds -------------------------------------------------------------------------------
+
+void TfrmMainQZ::PlaySoundFile(const QString &path)
+{
+    if (!Settings.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
+        return;
+    QSoundEffect *effect = m_sounds.value(path);
+    if (!effect) {
+        effect = new QSoundEffect(this);
+        effect->setSource(QUrl::fromLocalFile(path));
+        m_sounds.insert(path, effect);
+    }
+    effect->play();
+}
+
+void TfrmMainQZ::PlayDialogSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("004.wav"))); }
+
+void TfrmMainQZ::PlayPageSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("002.wav"))); }
+
+// ---- Layout ----------------------------------------------------------------------------
+
+void TfrmMainQZ::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmMainQZ::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyThemeColors();
+}
+
+void TfrmMainQZ::FormResize()
+{
+    if (!m_register)
+        return;
+    const int w = m_register->viewport()->width();
+    QHeaderView *h = m_register->horizontalHeader();
+    if (width() <= 636) {
+        const int cols[7] = {75, Settings.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
+        for (int i = 0; i < 7; ++i)
+            h->resizeSection(i, cols[i]);
+    } else {
+        // The date column shows "dd/mm/yyyy" in full; the texts share what is left.
+        const int date = qMax(Settings.Ok_Line ? 75 : 82, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+        const int amounts = qMax(72, fontMetrics().horizontalAdvance(QStringLiteral("-000.000,00 €")) + 10);
+        const int mark = 22;
+        const int saldo = qMax(100, fontMetrics().horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 10);
+        const int rest = qMax(200, w - date - 2 * amounts - mark - saldo);
+        h->resizeSection(0, date);
+        h->resizeSection(1, rest * 2 / 5);
+        h->resizeSection(2, rest - rest * 2 / 5);
+        h->resizeSection(3, amounts);
+        h->resizeSection(4, amounts);
+        h->resizeSection(5, mark);
+        h->resizeSection(6, saldo);
+    }
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "MainSettings.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSoundEffect;
+class QStackedWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TAccountListModel;
+class TRegisterModel;
+class TRegisterDelegate;
+class TBalanceGrid;
+class TCategoryTree;
+struct TBalancePanel;
+struct TKXOperation;
+
+// The pages, by the tag of their button.
+enum TMainPage {
+    TabCompte = 2,
+    TabGraphiques = 3,
+    TabEtats = 4,
+    TabEcheanciers = 5,
+    TabBudget = 6,
+    TabTiers = 7,
+    TabCategories = 8,
+    TabTypes = 9,
+    TabSimulation = 10,
+    TabNotes = 11,
+    TabFormacion = 12
+};
+
+// The program's main window.
+class TfrmMainQZ : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `exeFolder` is the program's folder (the data folder "Cuentas" may sit beside it).
+    explicit TfrmMainQZ(QWidget *parent = nullptr);
+    ~TfrmMainQZ() override;
+
+    // The start-up steps that follow the window's creation (program password,
+    // shared file, account list, command-line account). False when the
+    // program must end (the password was not given).
+    bool FormShow(const QString &commandLineText);
+
+    // ---- State other windows use -------------------------------------------
+    QString ExeFolder;
+    QString DataPath;
+    QString AttachmentsFolder;
+    QString NotesFolder;
+    QString WindowsCurrencySymbol;
+    bool SoundDevicePresent = false;
+    TMainSettings Settings;              // every stored option
+    QColor TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
+    int QuickSearchRow = 1;
+    bool HighColorDisplay = true;
+
+    // Window-open flags of the tool windows.
+    bool FormEditShown = false;
+    bool FormSearchShown = false;
+    bool FormReplaceShown = false;
+    bool FormFilterShown = false;
+    bool FormRappShown = false;
+    bool FormSelectMultiShown = false;
+
+    // ---- Operations other parts call -----------------------------------------
+    bool OpenAccount(const QString &fileName);   // opens and shows the alerts
+    void CloseAccount();                          // writes the open account and closes it
+    bool SaveAccount();                           // writes the open account now
+    void PageControlChange();
+    void SetActivePage(TMainPage page);
+    TMainPage ActivePage() const;
+    void ShowRecordCount();
+    void GrilleCompteClick();
+    void SelectOperationRow(const TKXOperation *op);
+    void SelectRegisterRow(int row);             // 0-based model row, -1 for none
+    int CurrentRegisterRow() const;              // 0-based, -1 when none
+    TKXOperation *CurrentOperation() const;
+    void RefreshRegister(bool resort);            // RefreshOperationsGrid and the panel
+    void PlayDialogSound();
+    void PlayPageSound();
+    void PlaySoundFile(const QString &path);
+    void ShowStatusText(const QString &text);
+    void FormResize();
+    void FillAccountList();
+    void CloseToolWindows();
+
+    // A second instance handed over a file (already checked).
+    void HandleCopyData(const QString &path);
+    // The session is ending: write the open account.
+    void HandleQueryEndSession();
+
+    // Pages that later parts of the program fill in register here.
+    QWidget *PageWidget(TMainPage page) const;
+
+    TRegisterModel *RegisterModel() const { return m_registerModel; }
+    TCategoryTree *Categories() const { return m_categories; }
+    QTableView *RegisterView() const { return m_register; }
+
+    static QString ProductName() { return QStringLiteral("VLK Talvera"); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void LoadSettings();
+    void SaveSettings();
+    void ApplyThemeColors();
+    void HandleAfterShow();
+    void buildActions();
+    void buildMenus();
+    void buildToolBars();
+    void buildStatusBar();
+    void buildPages();
+    QWidget *buildRegisterPage();
+    QWidget *buildPlaceholderPage(const QString &title, const QString &text);
+    void applyRegisterSettings();
+    void showBalances(const TBalancePanel &panel);
+    void updateActions();
+    void updateRegisterMenu();
+    void setSortOrder(int order);
+    void quickSearch();
+    void CheckVueClick(bool threeLines);
+    void readSharedFile();
+    void writeSharedFile();
+    void afterAccountOpened();
+    void afterAccountClosed();
+    void accountComboActivated(int index);
+
+    // Widgets
+    QStackedWidget *m_pages = nullptr;
+    QHash<int, QWidget *> m_pageWidgets;
+    QTableView *m_register = nullptr;
+    TRegisterModel *m_registerModel = nullptr;
+    TRegisterDelegate *m_registerDelegate = nullptr;
+    TBalanceGrid *m_balanceGrid = nullptr;
+    TAccountListModel *m_accountsModel = nullptr;
+    QComboBox *m_accountCombo = nullptr;
+    QLabel *m_labelSolde = nullptr;
+    QLabel *m_labelSoldePointe = nullptr;
+    QLabel *m_labelSoldeJour = nullptr;
+    QLabel *m_labelSoldeValeur = nullptr;
+    QLabel *m_labelInfoRap = nullptr;
+    QLabel *m_labelModif = nullptr;
+    QLabel *m_labelFiltre = nullptr;
+    QLineEdit *m_editAtteindre = nullptr;
+    QLabel *m_status[4] = {};
+    QToolBar *m_pageBar = nullptr;
+    QToolBar *m_optionsBar = nullptr;
+    QToolBar *m_toolsBar = nullptr;
+
+    // Actions
+    QHash<int, QAction *> m_pageActions;
+    QActionGroup *m_pageGroup = nullptr;
+    QActionGroup *m_sortGroup = nullptr;
+    QHash<int, QAction *> m_sortActions;
+    QAction *m_actNew = nullptr, *m_actOpen = nullptr, *m_actSave = nullptr, *m_actClose = nullptr;
+    QAction *m_actPrint = nullptr, *m_actExit = nullptr;
+    QAction *m_actCheckVue = nullptr;
+    QAction *m_actWelcome = nullptr;
+    QAction *m_actCalculator = nullptr, *m_actCalendar = nullptr;
+    QAction *m_actHelp = nullptr, *m_actHelpIndex = nullptr, *m_actAbout = nullptr;
+    QAction *m_actFilter = nullptr, *m_actNoFilter = nullptr;
+    QMenu *m_registerMenu = nullptr;
+    QMenu *m_registerPopup = nullptr;
+    QMenu *m_sortMenu = nullptr;
+
+    TCategoryTree *m_categories = nullptr;
+    QHash<QString, QSoundEffect *> m_sounds;
+    bool m_sharedFileRead = false;
+    bool m_closing = false;
+    bool m_passwordRefused = false;
+};
+
+extern TfrmMainQZ *frmMainQZ;

@@ -1,0 +1,329 @@
+// The account page of the main window: the register, its balance panel and
+// the left-hand panel of balances and quick search.
+
+#include "Main.h"
+
+#include "DataObj.h"
+#include "GridModels.h"
+#include "PageFillers.h"
+#include "RegisterDelegate.h"
+#include "UiHooks.h"
+#include "XMLFileCompte.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+// The register's wheel scrolls the view a line a notch without moving the current row.
+class TRegisterTable : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void wheelEvent(QWheelEvent *e) override
+    {
+        const int steps = e->angleDelta().y() / 120;
+        if (steps != 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+        e->accept();
+    }
+};
+
+QLabel *caption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setStyleSheet(QStringLiteral("color: palette(window-text);"));
+    return l;
+}
+
+QLabel *valueLabel(const char *objectName, bool bold = false)
+{
+    auto *l = new QLabel;
+    l->setObjectName(QString::fromLatin1(objectName));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QFrame *sectionTitle(const QString &text)
+{
+    auto *f = new QFrame;
+    auto *l = new QVBoxLayout(f);
+    l->setContentsMargins(0, 8, 0, 2);
+    auto *t = new QLabel(text);
+    QFont font = t->font();
+    font.setBold(true);
+    t->setFont(font);
+    t->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
+    l->addWidget(t);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    l->addWidget(line);
+    return f;
+}
+} // namespace
+
+QWidget *TfrmMainQZ::buildRegisterPage()
+{
+    auto *page = new QWidget;
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(4, 4, 4, 4);
+
+    // Left panel: balances, dates, filter state, quick search.
+    auto *left = new QFrame;
+    left->setObjectName(QStringLiteral("PanelCompte"));
+    left->setFrameShape(QFrame::StyledPanel);
+    left->setFixedWidth(230);
+    auto *ll = new QVBoxLayout(left);
+    ll->addWidget(sectionTitle(QStringLiteral("Saldos")));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    m_labelSolde = valueLabel("LabelSolde", true);
+    m_labelSoldePointe = valueLabel("LabelSoldePointe");
+    m_labelSoldeJour = valueLabel("LabelSoldeJour");
+    m_labelSoldeValeur = valueLabel("LabelSoldeValeur");
+    grid->addWidget(caption(QStringLiteral("Saldo Final:")), 0, 0);
+    grid->addWidget(m_labelSolde, 0, 1);
+    grid->addWidget(caption(QStringLiteral("  Punteado")), 1, 0);
+    grid->addWidget(m_labelSoldePointe, 1, 1);
+    grid->addWidget(caption(QStringLiteral("  Fecha de introducción")), 2, 0);
+    grid->addWidget(m_labelSoldeJour, 2, 1);
+    grid->addWidget(caption(QStringLiteral("  Fecha valor")), 3, 0);
+    grid->addWidget(m_labelSoldeValeur, 3, 1);
+    ll->addLayout(grid);
+    auto *dates = new QGridLayout;
+    m_labelInfoRap = valueLabel("LabelInfoRap");
+    m_labelModif = valueLabel("LabelModif");
+    dates->addWidget(caption(QStringLiteral("Conciliado el")), 0, 0);
+    dates->addWidget(m_labelInfoRap, 0, 1);
+    dates->addWidget(caption(QStringLiteral("Modificado el")), 1, 0);
+    dates->addWidget(m_labelModif, 1, 1);
+    ll->addLayout(dates);
+    m_labelFiltre = new QLabel(QStringLiteral("Filtro desactivado"));
+    m_labelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
+    ll->addWidget(m_labelFiltre);
+
+    ll->addWidget(sectionTitle(QStringLiteral("Búsqueda rápida")));
+    auto *search = new QHBoxLayout;
+    m_editAtteindre = new QLineEdit;
+    m_editAtteindre->setObjectName(QStringLiteral("EditAtteindre"));
+    m_editAtteindre->setPlaceholderText(QStringLiteral("Texto, fecha o importe"));
+    auto *go = new QToolButton;
+    go->setObjectName(QStringLiteral("btnCompteAtteindre"));
+    go->setText(QStringLiteral("Ir"));
+    go->setToolTip(QStringLiteral("Alcanzar un valor"));
+    search->addWidget(m_editAtteindre);
+    search->addWidget(go);
+    ll->addLayout(search);
+    connect(go, &QToolButton::clicked, this, [this] { quickSearch(); });
+    connect(m_editAtteindre, &QLineEdit::returnPressed, this, [this] { quickSearch(); });
+    connect(m_editAtteindre, &QLineEdit::textChanged, this, [this] { QuickSearchRow = 1; });
+    ll->addStretch();
+    outer->addWidget(left);
+
+    // The register and its balance panel.
+    auto *right = new QVBoxLayout;
+    right->setSpacing(2);
+    m_register = new TRegisterTable;
+    m_register->setObjectName(QStringLiteral("GrilleCompte"));
+    m_registerModel = new TRegisterModel(this);
+    PageHooks().Compte = m_registerModel;
+    m_register->setModel(m_registerModel);
+    m_registerDelegate = new TRegisterDelegate(this);
+    m_register->setItemDelegate(m_registerDelegate);
+    m_register->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_register->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_register->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_register->setAlternatingRowColors(false);
+    m_register->setWordWrap(false);
+    m_register->setCornerButtonEnabled(false);
+    m_register->verticalHeader()->hide();
+    m_register->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_register->horizontalHeader()->setHighlightSections(false);
+    m_register->horizontalHeader()->setSectionsClickable(true);
+    m_register->horizontalHeader()->setSortIndicatorShown(true);
+    m_register->horizontalHeader()->setStretchLastSection(false);
+    m_register->horizontalHeader()->setFixedHeight(22);
+    m_register->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_register->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_register->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #D4D4D4; }"));
+    // Clicking a heading sorts by it: the date toggles ascending and descending.
+    connect(m_register->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        switch (column) {
+        case TRegisterModel::ColDate: setSortOrder(AccountSortOrder == 11 ? 12 : 11); break;
+        case TRegisterModel::ColType: setSortOrder(1); break;
+        case TRegisterModel::ColTiers: setSortOrder(2); break;
+        default: break;
+        }
+    });
+    connect(m_register->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { GrilleCompteClick(); });
+    m_register->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_register, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_register->indexAt(pos);
+        if (index.isValid())
+            SelectRegisterRow(index.row());
+        QMenu menu(this);
+        QMenu *sort = menu.addMenu(QStringLiteral("&Ordenar por"));
+        for (int tag : {11, 12, 1, 2, 3, 4, 5, 10})
+            sort->addAction(m_sortActions.value(tag));
+        menu.addAction(m_actCheckVue);
+        menu.exec(m_register->viewport()->mapToGlobal(pos));
+    });
+    right->addWidget(m_register, 1);
+    m_balanceGrid = new TBalanceGrid;
+    m_balanceGrid->setObjectName(QStringLiteral("GrilleInfoCompte"));
+    m_balanceGrid->setFixedHeight(m_balanceGrid->sizeHint().height());
+    right->addWidget(m_balanceGrid);
+    outer->addLayout(right, 1);
+    return page;
+}
+
+void TfrmMainQZ::CheckVueClick(bool threeLines)
+{
+    Settings.VueGrille = threeLines;
+    m_registerModel->setThreeLineView(threeLines, Settings.HLine);
+    m_register->verticalHeader()->setDefaultSectionSize(
+        threeLines ? Settings.HLine : qMax(TRegisterModel::kRowHeight, fontMetrics().height() + 6));
+}
+
+void TfrmMainQZ::showBalances(const TBalancePanel &p)
+{
+    m_labelSolde->setText(p.LabelSolde);
+    m_labelSoldePointe->setText(p.LabelSoldePointe);
+    m_labelSoldeJour->setText(p.LabelSoldeJour);
+    m_labelSoldeValeur->setText(p.LabelSoldeValeur);
+    m_balanceGrid->setCell(0, 0, p.InfoPointe);
+    m_balanceGrid->setCell(0, 1, p.InfoFinal);
+    m_balanceGrid->setCell(1, 1, p.InfoContreValeur);
+    m_balanceGrid->setTwoRows(p.ShowContreValeur);
+    if (!p.ShowContreValeur)
+        m_balanceGrid->setCell(1, 0, QString());
+    m_labelFiltre->setText(p.LabelFiltre);
+    QPalette pal = m_labelFiltre->palette();
+    pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
+    m_labelFiltre->setPalette(pal);
+    // The sort mark on the heading.
+    const int column = SortMarkColumn(AccountSortOrder);
+    QHeaderView *h = m_register->horizontalHeader();
+    if (column < 0)
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        h->setSortIndicator(column, AccountSortOrder == 12 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TfrmMainQZ::RefreshRegister(bool resort)
+{
+    RefreshOperationsGrid(resort);
+    ShowRecordCount();
+}
+
+int TfrmMainQZ::CurrentRegisterRow() const
+{
+    const QModelIndex i = m_register->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+TKXOperation *TfrmMainQZ::CurrentOperation() const
+{
+    return m_registerModel->operationAt(CurrentRegisterRow());
+}
+
+void TfrmMainQZ::SelectRegisterRow(int row)
+{
+    if (row < 0 || row >= m_registerModel->rowCount()) {
+        m_register->selectionModel()->clearCurrentIndex();
+        m_register->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_registerModel->index(row, 0);
+    m_register->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_register->scrollTo(index);
+}
+
+void TfrmMainQZ::SelectOperationRow(const TKXOperation *op)
+{
+    const int row = m_registerModel->rowOf(op);
+    if (row >= 0)
+        SelectRegisterRow(row);
+}
+
+void TfrmMainQZ::GrilleCompteClick()
+{
+    const int row = CurrentRegisterRow();
+    if (!CurrentAccountFile.isEmpty())
+        m_status[1]->setText(row >= 0 ? QStringLiteral("Li : %1").arg(row + 1) : QString());
+    const TKXOperation *op = m_registerModel->operationAt(row);
+    if (op && DataObject && DataObject->User.ContreValeur)
+        m_balanceGrid->setCell(1, 0, RowCounterValueText(*op, DataObject->User));
+}
+
+void TfrmMainQZ::setSortOrder(int order)
+{
+    if (ActivePage() != TabCompte)
+        return;
+    AccountSortOrder = order;
+    BeginWait();
+    RefreshRegister(true);
+    EndWait();
+    const int rows = m_registerModel->rowCount();
+    SelectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
+    GrilleCompteClick();
+    updateActions();
+}
+
+void TfrmMainQZ::quickSearch()
+{
+    const QString text = m_editAtteindre->text().trimmed();
+    if (text.isEmpty())
+        return;
+    QString second = text;
+    second.replace(QLatin1Char('.'), QLatin1Char(','));
+    const int rows = m_registerModel->rowCount();
+    if (QuickSearchRow > rows)
+        QuickSearchRow = 1;
+    const auto has = [](const QString &field, const QString &needle) {
+        return field.contains(needle, Qt::CaseInsensitive);
+    };
+    for (int row = QuickSearchRow - 1; row < rows; ++row) {
+        const TKXOperation *op = m_registerModel->operationAt(row);
+        if (!op)
+            continue;
+        bool match = has(op->Date, text) || has(op->DateValue, text) || has(op->Type, text) || has(op->Tiers, text)
+            || has(op->Debit, text) || has(op->Debit, second) || has(op->Credit, text) || has(op->Credit, second)
+            || has(op->SoldeText(), text) || has(op->SoldeText(), second) || has(op->Cat, text)
+            || has(op->SCat, text) || has(op->Notes, text) || has(op->DateP, text);
+        if (!match && op->IsSplit())
+            for (const TVentileLine &l : op->Ventile)
+                if (has(l.Cat, text) || has(l.SCat, text)) {
+                    match = true;
+                    break;
+                }
+        if (match) {
+            SelectRegisterRow(row);
+            QuickSearchRow = row + 2 > rows ? 1 : row + 2;
+            return;
+        }
+    }
+    QuickSearchRow = 1;
+    ShowMessageKind(QStringLiteral("Ninguna relación encontrada."), mtInformation, mbOK);
+}

@@ -1,0 +1,156 @@
+#include "MainSettings.h"
+
+#include "Config.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStandardPaths>
+
+QColor ColorFromValue(TColorValue value)
+{
+    const quint32 v = quint32(value);
+    if ((v & 0xFF000000u) == 0x80000000u) {
+        const QPalette pal = QGuiApplication::palette();
+        switch (v & 0xFFu) {
+        case 5: return pal.color(QPalette::Base);              // window
+        case 8: return pal.color(QPalette::Text);              // window text
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 15: return pal.color(QPalette::Button);           // button face
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+TColorValue ValueFromColor(const QColor &color)
+{
+    return qint32(quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16));
+}
+
+namespace {
+QString existingFolderOrEmpty(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
+}
+int readInt(TConfig &cfg, const QString &name, int def, bool local)
+{
+    bool ok = false;
+    const int v = (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toInt(&ok);
+    return ok ? v : def;
+}
+bool readBool(TConfig &cfg, const QString &name, bool def, bool local)
+{
+    const QVariant v = local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def);
+    return v.toBool();
+}
+QString readString(TConfig &cfg, const QString &name, const QString &def, bool local)
+{
+    return (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toString();
+}
+} // namespace
+
+void TMainSettings::load(TConfig &cfg, const QString &baseDataFolder)
+{
+    const QString stored = readString(cfg, QStringLiteral("DataPath"), baseDataFolder, true);
+    DataPath = QFileInfo(stored).isDir() ? stored : baseDataFolder;
+    SavePath = existingFolderOrEmpty(readString(cfg, QStringLiteral("SavePath"), QString(), false));
+    SimulationPath = existingFolderOrEmpty(readString(cfg, QStringLiteral("SimulationPath"), QString(), false));
+    ReleveComptePath = existingFolderOrEmpty(readString(cfg, QStringLiteral("ReleveComptePath"), QString(), false));
+    WavFile = readString(cfg, QStringLiteral("WavFile"), QString(), false);
+    HLine = readInt(cfg, QStringLiteral("HLine"), 46, false);
+    if (HLine < 40 || HLine > 100)
+        HLine = 46;
+    Style_Graph = readInt(cfg, QStringLiteral("Style_Graph"), 0, true);
+    BarStyle_Graph = readInt(cfg, QStringLiteral("BarStyle_Graph"), 0, true);
+    Grid_Graph = readBool(cfg, QStringLiteral("Grid_Graph"), false, true);
+    VueGrille = readBool(cfg, QStringLiteral("VueGrille"), true, true);
+    Ok_Solde = readBool(cfg, QStringLiteral("Ok_Solde"), true, false);
+    Ok_Wave = readBool(cfg, QStringLiteral("Ok_Wave"), true, false);
+    Ok_CompletList = readBool(cfg, QStringLiteral("Ok_CompletList"), true, false);
+    Ok_ModifAlert = readBool(cfg, QStringLiteral("Ok_ModifAlert"), true, false);
+    Ok_AfficheCat = readBool(cfg, QStringLiteral("Ok_AfficheCat"), false, false);
+    GraphiquesGroupData = readBool(cfg, QStringLiteral("GraphiquesGroupData"), false, false);
+    GraphiquesGroupDataPercent = readInt(cfg, QStringLiteral("GraphiquesGroupDataPercent"), 5, false);
+    if (GraphiquesGroupDataPercent < 0 || GraphiquesGroupDataPercent > 100)
+        GraphiquesGroupDataPercent = 5;
+    NoteValue = readInt(cfg, QStringLiteral("NoteValue"), 31, false);
+    TriGrid = readInt(cfg, QStringLiteral("TriGrid"), 11, false);
+    ShortDate = readString(cfg, QStringLiteral("ShortDate"), QStringLiteral("dd/mm/yyyy"), false);
+    ConfirmExit = readBool(cfg, QStringLiteral("ConfirmExit"), true, true);
+    WelcomeScreen = readBool(cfg, QStringLiteral("WelcomeScreen"), true, true);
+    Ok_Line = readBool(cfg, QStringLiteral("Ok_Line"), true, false);
+    IdPrec = readInt(cfg, QStringLiteral("IdPrec"), 7, false);
+    if (IdPrec > 16)
+        IdPrec = 16;
+    if (IdPrec < 0)
+        IdPrec = 7;
+    ColorImp = readInt(cfg, QStringLiteral("ColorImp"), qint32(0xF7F2EE), true);
+    ColorPair = readInt(cfg, QStringLiteral("ColorPair"), kClWindow, true);
+    ColorSelect = readInt(cfg, QStringLiteral("ColorSelect"), qint32(0xAD806B), true);
+    ColorFontSelect = readInt(cfg, QStringLiteral("ColorFontSelect"), kClHighlightText, true);
+    ColorDegraDeb = readInt(cfg, QStringLiteral("ColorDegraDeb"), qint32(0xF0CAA6), true);
+    ColorDegraFin = readInt(cfg, QStringLiteral("ColorDegraFin"), qint32(0xF4EDEA), true);
+    GradianGraph = readBool(cfg, QStringLiteral("GradianGraph"), true, true);
+    N43c = cfg.ReadStringList(QStringLiteral("N43c"), false);
+}
+
+void TMainSettings::save(TConfig &cfg) const
+{
+    TConfig::BatchScope batch(cfg);
+    cfg.WriteValue(QStringLiteral("HLine"), HLine);
+    cfg.WriteLocalValue(QStringLiteral("DataPath"), DataPath);
+    cfg.WriteValue(QStringLiteral("SavePath"), SavePath);
+    cfg.WriteValue(QStringLiteral("SimulationPath"), SimulationPath);
+    cfg.WriteValue(QStringLiteral("ReleveComptePath"), ReleveComptePath);
+    cfg.WriteLocalValue(QStringLiteral("Style_Graph"), Style_Graph);
+    cfg.WriteLocalValue(QStringLiteral("BarStyle_Graph"), BarStyle_Graph);
+    cfg.WriteLocalValue(QStringLiteral("Grid_Graph"), Grid_Graph);
+    cfg.WriteLocalValue(QStringLiteral("VueGrille"), VueGrille);
+    cfg.WriteValue(QStringLiteral("Ok_Solde"), Ok_Solde);
+    cfg.WriteValue(QStringLiteral("Ok_Wave"), Ok_Wave);
+    cfg.WriteValue(QStringLiteral("Ok_CompletList"), Ok_CompletList);
+    cfg.WriteValue(QStringLiteral("Ok_ModifAlert"), Ok_ModifAlert);
+    cfg.WriteValue(QStringLiteral("Ok_AfficheCat"), Ok_AfficheCat);
+    cfg.WriteValue(QStringLiteral("GraphiquesGroupData"), GraphiquesGroupData);
+    cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), GraphiquesGroupDataPercent);
+    cfg.WriteValue(QStringLiteral("NoteValue"), NoteValue);
+    cfg.WriteValue(QStringLiteral("TriGrid"), TriGrid);
+    cfg.WriteValue(QStringLiteral("ShortDate"), ShortDate);
+    cfg.WriteLocalValue(QStringLiteral("ConfirmExit"), ConfirmExit);
+    cfg.WriteLocalValue(QStringLiteral("WelcomeScreen"), WelcomeScreen);
+    cfg.WriteValue(QStringLiteral("Ok_Line"), Ok_Line);
+    cfg.WriteValue(QStringLiteral("IdPrec"), IdPrec);
+    cfg.WriteLocalValue(QStringLiteral("ColorImp"), ColorImp);
+    cfg.WriteLocalValue(QStringLiteral("ColorPair"), ColorPair);
+    cfg.WriteLocalValue(QStringLiteral("ColorSelect"), ColorSelect);
+    cfg.WriteLocalValue(QStringLiteral("ColorFontSelect"), ColorFontSelect);
+    cfg.WriteLocalValue(QStringLiteral("ColorDegraDeb"), ColorDegraDeb);
+    cfg.WriteLocalValue(QStringLiteral("ColorDegraFin"), ColorDegraFin);
+    cfg.WriteLocalValue(QStringLiteral("GradianGraph"), GradianGraph);
+    cfg.WriteStringList(QStringLiteral("N43c"), N43c, false);
+}
+
+QString DefaultDataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/VLK/Talvera/Cuentas");
+}
+
+QString BaseDataFolder(const QString &exeFolder, const QString &dataLocation)
+{
+    const QString beside = QDir(exeFolder).filePath(QStringLiteral("Cuentas"));
+    QString base = QFileInfo(beside).isDir() ? beside : dataLocation;
+    if (base.isEmpty())
+        base = DefaultDataLocation();
+    QDir().mkpath(base); // a failure shows later, when something is written there
+    return QDir::cleanPath(base);
+}
+
+void EnsureDataFolders(const QString &dataPath)
+{
+    QDir dir(dataPath);
+    dir.mkpath(QStringLiteral("Adjuntos"));
+    dir.mkpath(QStringLiteral("Notas"));
+}
