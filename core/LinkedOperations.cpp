@@ -135,6 +135,10 @@ public:
         if (name == Balises::kCompteData)
             ++compteData;
         if (m_record || name == Balises::kRecordCompte) {
+            if (++m_recordDepth > kMaxRecordDepth) {
+                failed = true; // no account record nests that deep; keep the recursion bounded
+                return;
+            }
             auto n = std::make_unique<Node>();
             n->name = name.toByteArray();
             Node *raw = n.get();
@@ -180,6 +184,7 @@ public:
             return;
         if (m_record) {
             Node *n = m_current;
+            --m_recordDepth;
             noteValue(name, n->text);
             if (!n->children.empty() && !isBlank(n->text)) {
                 failed = true; // mixed content we could not write back
@@ -267,6 +272,8 @@ private:
     std::vector<Frame> m_frames;
     std::unique_ptr<Node> m_record;
     Node *m_current = nullptr;
+    int m_recordDepth = 0;
+    static constexpr int kMaxRecordDepth = 64;
 };
 
 // INFOSDATA of the other file, read as the account reader does.
