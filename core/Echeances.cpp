@@ -113,10 +113,6 @@ public:
         m_today = Dates::toDay(today);
         m_monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
         m_oldest = qint64(m_today) - qint64(data.User.EcheanceDayMin);
-        m_known.reserve(size_t(data.Operations.count()) + 16);
-        for (const TKXOperation *op : data.Operations)
-            if (op->Date.isValid())
-                m_known.insert(makeKey(op->Date.day(), op->Type, op->Tiers, op->Cat, op->SCat));
     }
 
     // False when a date of the schedule cannot be read.
@@ -139,13 +135,13 @@ public:
             if (day > limit)
                 break;
             OccurrenceKey key = makeKey(qint32(day), e.TypeEch, e.TiersEch, e.CatEch, e.SCatEch);
-            if (m_known.count(key))
+            if (known().count(key))
                 continue;
             if (m_insert)
                 insert(e, d);
             else
                 list(e, d);
-            m_known.insert(std::move(key));
+            known().insert(std::move(key));
         }
         return true;
     }
@@ -212,6 +208,19 @@ private:
         ++summary.listed;
     }
 
+    // The occurrences of the register, gathered when the first candidate comes.
+    std::unordered_set<OccurrenceKey, OccurrenceKeyHash> &known()
+    {
+        if (!m_knownBuilt) {
+            m_knownBuilt = true;
+            m_known.reserve(size_t(m_data.Operations.count()) + 16);
+            for (const TKXOperation *op : m_data.Operations)
+                if (op->Date.isValid())
+                    m_known.insert(makeKey(op->Date.day(), op->Type, op->Tiers, op->Cat, op->SCat));
+        }
+        return m_known;
+    }
+
     // The other account's password is asked once per file and walk.
     bool mayWrite(const QString &file)
     {
@@ -229,6 +238,7 @@ private:
     QDate m_monthEnd;
     qint64 m_oldest = 0;
     std::unordered_set<OccurrenceKey, OccurrenceKeyHash> m_known;
+    bool m_knownBuilt = false;
     QHash<QString, bool> m_access;
 };
 

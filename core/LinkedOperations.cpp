@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -22,60 +25,151 @@ const QString kAccountExtension = QStringLiteral(".qzf");
 
 // ---- A buffered record ------------------------------------------------------------------
 //
-// One RECORDCOMPTE at a time is held as a small element tree so that it can
-// be matched, changed or dropped before it is written.
+// One RECORDCOMPTE at a time is held so that it can be matched, changed or
+// dropped before it is written. It is a flat list of its elements in document
+// order with their depth (the record itself at depth 0); the list and its
+// texts are reused from record to record, and names are shared, so that a
+// file of many records costs no allocation per element.
 
-struct Node
+// Element names met in the file, each kept once.
+class NameTable
 {
-    QByteArray name;
-    QString text;
-    std::vector<std::unique_ptr<Node>> children;
-    Node *parent = nullptr;
+public:
+    int id(QByteArrayView name)
+    {
+        const std::string_view key(name.data(), size_t(name.size()));
+        const auto it = m_ids.find(key);
+        if (it != m_ids.end())
+            return it->second;
+        m_names.push_back(name.toByteArray());
+        const QByteArray &stored = m_names.back();
+        const int id = int(m_names.size()) - 1;
+        m_ids.emplace(std::string_view(stored.constData(), size_t(stored.size())), id);
+        return id;
+    }
+    const char *name(int id) const { return m_names[size_t(id)].constData(); }
+
+private:
+    std::deque<QByteArray> m_names; // stable storage for the keys
+    std::unordered_map<std::string_view, int> m_ids;
 };
 
-void collect(Node &n, QByteArrayView name, std::vector<Node *> &out)
+struct Item
 {
-    for (auto &c : n.children) {
-        if (c->name == name)
-            out.push_back(c.get());
-        collect(*c, name, out);
-    }
-}
+    int depth = 0;
+    int name = 0;
+    bool removed = false;
+    QString text;   // the element's own character data
+};
 
-// The value of a record: the text of the only element of that name inside it, else empty.
-QString single(Node &record, const char *name)
+class RecordBuffer
 {
-    std::vector<Node *> found;
-    collect(record, name, found);
-    return found.size() == 1 ? found.front()->text : QString();
-}
+public:
+    explicit RecordBuffer(NameTable &names) : m_names(names) {}
 
-// Sets a record value: the first element of that name holds it and any other is
-// removed (so the value reads back); a missing element is appended.
-void setValue(Node &record, const char *name, const QString &value)
-{
-    std::vector<Node *> found;
-    collect(record, name, found);
-    if (found.empty()) {
-        auto n = std::make_unique<Node>();
-        n->name = name;
-        n->text = value;
-        n->parent = &record;
-        record.children.push_back(std::move(n));
-        return;
+    void clear() { m_count = 0; }
+    int count() const { return m_count; }
+    Item &at(int i) { return m_items[size_t(i)]; }
+    Item &push(int depth, int name)
+    {
+        if (size_t(m_count) == m_items.size())
+            m_items.emplace_back();
+        Item &it = m_items[size_t(m_count++)];
+        it.depth = depth;
+        it.name = name;
+        it.removed = false;
+        it.text.clear(); // keeps its capacity for the next record
+        return it;
     }
-    Node *keep = found.front();
-    keep->text = value;
-    keep->children.clear();
-    for (size_t i = 1; i < found.size(); ++i) {
-        auto &siblings = found[i]->parent->children;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it)
-            if (it->get() == found[i]) {
-                siblings.erase(it);
-                break;
+
+    // The value of the record: the text of the only element of that name inside it, else empty.
+    QString value(const char *name)
+    {
+        const int id = m_names.id(name);
+        int found = -1;
+        for (int i = 1; i < m_count; ++i) {
+            if (m_items[size_t(i)].removed || m_items[size_t(i)].name != id)
+                continue;
+            if (found >= 0)
+                return QString();
+            found = i;
+        }
+        return found < 0 ? QString() : m_items[size_t(found)].text;
+    }
+
+    // Sets a value of the record: the first element of that name holds it and
+    // any other goes (so that the value reads back); a missing one is appended.
+    void set(const char *name, const QString &value)
+    {
+        const int id = m_names.id(name);
+        int first = -1;
+        for (int i = 1; i < m_count; ++i) {
+            Item &it = m_items[size_t(i)];
+            if (it.removed || it.name != id)
+                continue;
+            if (first < 0) {
+                first = i;
+                it.text = value;
+                removeDescendants(i);
+            } else {
+                it.removed = true;
+                removeDescendants(i);
             }
+        }
+        if (first < 0)
+            push(1, id).text = value;
     }
-}
+
+    void write(XmlWriter &w)
+    {
+        m_open.clear();
+        for (int i = 0; i < m_count;) {
+            const Item &it = m_items[size_t(i)];
+            if (it.removed) {
+                ++i;
+                continue;
+            }
+            while (!m_open.empty() && m_items[size_t(m_open.back())].depth >= it.depth) {
+                w.endElement(m_names.name(m_items[size_t(m_open.back())].name));
+                m_open.pop_back();
+            }
+            if (hasChildren(i)) {
+                w.startElement(m_names.name(it.name));
+                m_open.push_back(i);
+            } else {
+                w.textElement(m_names.name(it.name), it.text);
+            }
+            ++i;
+        }
+        while (!m_open.empty()) {
+            w.endElement(m_names.name(m_items[size_t(m_open.back())].name));
+            m_open.pop_back();
+        }
+    }
+
+private:
+    // Removing an element removes its whole subtree, so a kept element below
+    // another means the other has a kept child.
+    bool hasChildren(int i) const
+    {
+        const int depth = m_items[size_t(i)].depth;
+        for (int j = i + 1; j < m_count && m_items[size_t(j)].depth > depth; ++j)
+            if (!m_items[size_t(j)].removed)
+                return true;
+        return false;
+    }
+    void removeDescendants(int i)
+    {
+        const int depth = m_items[size_t(i)].depth;
+        for (int j = i + 1; j < m_count && m_items[size_t(j)].depth > depth; ++j)
+            m_items[size_t(j)].removed = true;
+    }
+
+    NameTable &m_names;
+    std::vector<Item> m_items;
+    int m_count = 0;
+    std::vector<int> m_open;
+};
 
 bool isBlank(const QString &s)
 {
@@ -96,17 +190,25 @@ std::optional<Money> recordAmount(const QString &text)
 
 // ---- The streaming copy ----------------------------------------------------------------------
 
-// Reads an account file and writes it anew, element by element, handing each
-// RECORDCOMPTE to a callback that may change it or drop it. It also gathers
-// the document values the account reader would take from INFOSDATA (a value
-// counts only when exactly one element of that name is in the document).
+const char *const kValueNames[] = {"Version", "CRYPT", "IDC", "OKSOLDE", "SOLDE", "CURRENCYSTRING"};
+
+// Reads an account file and, when writing, writes it anew element by element,
+// handing each RECORDCOMPTE to a callback that may change it or drop it. It
+// also gathers the document values the account reader would take from
+// INFOSDATA (a value counts only when exactly one element of that name is in
+// the document).
 class AccountCopier : public XmlHandler
 {
 public:
-    using RecordFn = std::function<bool(Node &record)>; // false: drop the record
+    using RecordFn = std::function<bool(RecordBuffer &record)>; // false: drop the record
 
-    AccountCopier(bool write, RecordFn onRecord, const TKXOperation *append)
-        : m_write(write), m_onRecord(std::move(onRecord)), m_append(append) {}
+    AccountCopier(bool write, RecordFn onRecord, const TKXOperation *append, qsizetype reserve = 0)
+        : writer(write ? reserve : 0), m_write(write), m_onRecord(std::move(onRecord)), m_append(append),
+          m_record(m_names)
+    {
+        for (int i = 0; i < vCount; ++i)
+            m_valueIds[i] = m_names.id(kValueNames[i]);
+    }
 
     struct DocValue { int count = 0; QString text; QString single() const { return count == 1 ? text : QString(); } };
     enum { vVersion, vCrypt, vIdc, vOkSolde, vSolde, vCurrency, vCount };
@@ -134,34 +236,42 @@ public:
             anySection = true;
         if (name == Balises::kCompteData)
             ++compteData;
-        if (m_record || name == Balises::kRecordCompte) {
-            if (++m_recordDepth > kMaxRecordDepth) {
-                failed = true; // no account record nests that deep; keep the recursion bounded
+        const int id = m_names.id(name);
+        if (!m_write) {
+            m_light.push_back(id);
+            m_text.clear();
+            return;
+        }
+        if (m_inRecord || name == Balises::kRecordCompte) {
+            if (!m_inRecord) {
+                flushTop();
+                m_inRecord = true;
+                m_record.clear();
+            }
+            const int depth = int(m_open.size());
+            if (depth > kMaxRecordDepth) {
+                failed = true; // no account record nests that deep
                 return;
             }
-            auto n = std::make_unique<Node>();
-            n->name = name.toByteArray();
-            Node *raw = n.get();
-            if (m_record) {
-                n->parent = m_current;
-                m_current->children.push_back(std::move(n));
-            } else {
-                flushTop();
-                m_record = std::move(n);
-            }
-            m_current = raw;
+            m_record.push(depth, id);
+            m_open.push_back(m_record.count() - 1);
             return;
         }
         flushTop();
-        m_frames.push_back(Frame{name.toByteArray(), false, QString()});
+        m_frames.push_back(Frame{id, false, QString()});
     }
 
     void characters(const XmlText &text) override
     {
         if (failed)
             return;
-        if (m_record) {
-            text.appendTo(m_current->text);
+        if (!m_write) {
+            if (!m_light.empty() && valueIndex(m_light.back()) >= 0)
+                text.appendTo(m_text);
+            return;
+        }
+        if (m_inRecord) {
+            text.appendTo(m_record.at(m_open.back()).text);
             return;
         }
         if (m_frames.empty())
@@ -182,49 +292,67 @@ public:
     {
         if (failed)
             return;
-        if (m_record) {
-            Node *n = m_current;
-            --m_recordDepth;
-            noteValue(name, n->text);
-            if (!n->children.empty() && !isBlank(n->text)) {
+        if (!m_write) {
+            noteValue(m_light.back(), m_text);
+            m_light.pop_back();
+            m_text.clear();
+            return;
+        }
+        if (m_inRecord) {
+            const int index = m_open.back();
+            m_open.pop_back();
+            Item &it = m_record.at(index);
+            noteValue(it.name, it.text);
+            if (index + 1 < m_record.count() && !isBlank(it.text)) {
                 failed = true; // mixed content we could not write back
                 return;
             }
-            if (n != m_record.get()) {
-                m_current = n->parent;
-                return;
+            if (m_open.empty()) {
+                m_inRecord = false;
+                if (m_onRecord(m_record))
+                    m_record.write(writer);
             }
-            std::unique_ptr<Node> record = std::move(m_record);
-            m_current = nullptr;
-            if (m_onRecord(*record) && m_write)
-                writeNode(*record);
             return;
         }
         Frame f = std::move(m_frames.back());
         m_frames.pop_back();
-        noteValue(name, f.started ? QString() : f.text);
+        noteValue(f.name, f.started ? QString() : f.text);
+        const char *tag = m_names.name(f.name);
         if (name == Balises::kCompteData && m_append) {
             flushFrame(f);
-            if (m_write)
-                WriteOperationRecord(writer, *m_append, false);
+            WriteOperationRecord(writer, *m_append, false);
             appended = true;
         }
-        if (!m_write)
-            return;
         if (f.started) {
-            writer.endElement(f.name.constData());
+            writer.endElement(tag);
         } else if (name == Balises::kSolde) {
             soldeStart = writer.data().size();
-            writer.textElement(f.name.constData(), f.text);
+            writer.textElement(tag, f.text);
             soldeEnd = writer.data().size();
             soldeDepth = int(m_frames.size());
         } else {
-            writer.textElement(f.name.constData(), f.text);
+            writer.textElement(tag, f.text);
         }
     }
 
 private:
-    struct Frame { QByteArray name; bool started; QString text; };
+    struct Frame { int name; bool started; QString text; };
+    static constexpr int kMaxRecordDepth = 64;
+
+    int valueIndex(int id) const
+    {
+        for (int i = 0; i < vCount; ++i)
+            if (m_valueIds[i] == id)
+                return i;
+        return -1;
+    }
+
+    void noteValue(int id, const QString &text)
+    {
+        const int i = valueIndex(id);
+        if (i >= 0 && ++values[i].count == 1)
+            values[i].text = text;
+    }
 
     void flushFrame(Frame &f)
     {
@@ -232,8 +360,7 @@ private:
             return;
         if (!isBlank(f.text))
             failed = true;
-        if (m_write)
-            writer.startElement(f.name.constData());
+        writer.startElement(m_names.name(f.name));
         f.started = true;
     }
 
@@ -243,37 +370,18 @@ private:
             flushFrame(m_frames.back());
     }
 
-    void writeNode(const Node &n)
-    {
-        if (n.children.empty()) {
-            writer.textElement(n.name.constData(), n.text);
-            return;
-        }
-        writer.startElement(n.name.constData());
-        for (const auto &c : n.children)
-            writeNode(*c);
-        writer.endElement(n.name.constData());
-    }
-
-    void noteValue(QByteArrayView name, const QString &text)
-    {
-        static const char *const names[vCount] = {"Version", "CRYPT", "IDC", "OKSOLDE", "SOLDE", "CURRENCYSTRING"};
-        for (int i = 0; i < vCount; ++i)
-            if (name == names[i]) {
-                if (++values[i].count == 1)
-                    values[i].text = text;
-                return;
-            }
-    }
-
     bool m_write;
     RecordFn m_onRecord;
     const TKXOperation *m_append;
+    NameTable m_names;
+    int m_valueIds[vCount];
     std::vector<Frame> m_frames;
-    std::unique_ptr<Node> m_record;
-    Node *m_current = nullptr;
-    int m_recordDepth = 0;
-    static constexpr int kMaxRecordDepth = 64;
+    bool m_inRecord = false;
+    RecordBuffer m_record;
+    std::vector<int> m_open;
+    // Reading only: the open elements and the text of the innermost one.
+    std::vector<int> m_light;
+    QString m_text;
 };
 
 // INFOSDATA of the other file, read as the account reader does.
@@ -362,7 +470,7 @@ TLinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::Rec
     QByteArray bytes;
     if (!readFile(fileName, bytes))
         return TLinkStatus::Unreadable;
-    AccountCopier copier(true, onRecord, append);
+    AccountCopier copier(true, onRecord, append, bytes.size() + 4096);
     const XmlParseResult r = ParseXml(bytes, copier);
     bytes.clear();
     OtherInfos infos;
@@ -434,7 +542,7 @@ bool CanModifyAccountFile(const QString &fileName)
         QByteArray bytes;
         if (!readFile(fileName, bytes))
             return false;
-        AccountCopier copier(false, [](Node &) { return true; }, nullptr);
+        AccountCopier copier(false, [](RecordBuffer &) { return true; }, nullptr);
         const XmlParseResult r = ParseXml(bytes, copier);
         if (!r.ok || copier.failed || !readInfos(copier, infos))
             return false;
@@ -472,7 +580,7 @@ TLinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, c
     if (a)
         outcome.delta = kind == lkIncome ? *a : -*a;
     QString error;
-    const TLinkStatus status = rewriteAccountFile(fileName, [](Node &) { return true; }, &op, outcome, &error);
+    const TLinkStatus status = rewriteAccountFile(fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
     if (status == TLinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié\n\n%1").arg(error),
                         mtError, mbOK);
@@ -494,23 +602,23 @@ TLinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId
         outcome.balanceOk = false;
     const Money newSigned = newAmount ? (kind == lkIncome ? *newAmount : -*newAmount) : Money();
 
-    const auto onRecord = [&](Node &record) {
-        if (single(record, "ID_LIEN") != linkId)
+    const auto onRecord = [&](RecordBuffer &record) {
+        if (record.value("ID_LIEN") != linkId)
             return true;
         outcome.matched = true;
         // The old amount with its sign, so that a change of side is counted right.
-        const auto credit = recordAmount(single(record, "CREDIT"));
-        const auto debit = recordAmount(single(record, "DEBIT"));
+        const auto credit = recordAmount(record.value("CREDIT"));
+        const auto debit = recordAmount(record.value("DEBIT"));
         if (!credit || !debit)
             outcome.balanceOk = false;
         else
             outcome.delta += newSigned - (*credit - *debit);
-        setValue(record, "DATE", date);
-        setValue(record, "DATEVALUE", dateValue);
-        setValue(record, "TYPE", type);
-        setValue(record, "TIERS", self);
-        setValue(record, kind == lkIncome ? "DEBIT" : "CREDIT", QString());
-        setValue(record, kind == lkIncome ? "CREDIT" : "DEBIT", amount);
+        record.set("DATE", date);
+        record.set("DATEVALUE", dateValue);
+        record.set("TYPE", type);
+        record.set("TIERS", self);
+        record.set(kind == lkIncome ? "DEBIT" : "CREDIT", QString());
+        record.set(kind == lkIncome ? "CREDIT" : "DEBIT", amount);
         return true;
     };
     QString error;
@@ -529,18 +637,18 @@ TLinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId
         return TLinkStatus::Unreadable;
     EditOutcome outcome;
     bool done = false;
-    const auto onRecord = [&](Node &record) {
-        if (done || single(record, "ID_LIEN") != linkId)
+    const auto onRecord = [&](RecordBuffer &record) {
+        if (done || record.value("ID_LIEN") != linkId)
             return true;
         done = true;
         outcome.matched = true;
         if (unlinkOnly) {
-            setValue(record, "LIAISON", QString());
-            setValue(record, "ID_LIEN", QString());
+            record.set("LIAISON", QString());
+            record.set("ID_LIEN", QString());
             return true;
         }
-        const QString creditText = single(record, "CREDIT");
-        const QString debitText = single(record, "DEBIT");
+        const QString creditText = record.value("CREDIT");
+        const QString debitText = record.value("DEBIT");
         if (creditText.isEmpty() && debitText.isEmpty()) {
             outcome.kept = true;
             return true;

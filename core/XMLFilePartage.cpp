@@ -144,6 +144,13 @@ struct SharedReader : public XmlHandler
     int sectionCounts[rkCount] = {};
     int recordCounts[rkCount] = {};
     QByteArray rootName;
+    bool tooDeep = false;
+    // Records inside records are read as the account file reads them, but no
+    // shared file nests them deeply; past this the file is not ours (and every
+    // value would be counted for every open record).
+    static constexpr size_t kMaxOpenRecords = 64;
+
+    bool stopRequested() const override { return tooDeep; }
 
     void startElement(QByteArrayView name) override
     {
@@ -154,6 +161,10 @@ struct SharedReader : public XmlHandler
             if (name == kSectionNames[k])
                 ++sectionCounts[k];
             if (name == kRecordNames[k]) {
+                if (open.size() >= kMaxOpenRecords) {
+                    tooDeep = true;
+                    return;
+                }
                 ++recordCounts[k];
                 OpenRecord r;
                 r.kind = RecordKind(k);
@@ -172,6 +183,8 @@ struct SharedReader : public XmlHandler
 
     void endElement(QByteArrayView name) override
     {
+        if (tooDeep)
+            return;
         QString text = std::move(frames.back());
         frames.pop_back();
         if (!open.empty()) {
@@ -353,9 +366,11 @@ bool ReadSharedDocument(const QByteArray &bytes, TDataObject &data, TCategoryTre
     clearSharedLists(data);
     SharedReader reader;
     const XmlParseResult r = ParseXml(bytes, reader);
-    if (!r.ok || !reader.looksShared()) {
+    if (!r.ok || reader.tooDeep || !reader.looksShared()) {
         if (error)
-            *error = !r.ok ? r.error : QStringLiteral("no es un archivo común de %1").arg(kProductName);
+            *error = !r.ok            ? r.error
+                     : reader.tooDeep ? QStringLiteral("registros anidados en exceso")
+                                      : QStringLiteral("no es un archivo común de %1").arg(kProductName);
         CreateDefaultCategories(tree);
         CreateDefaultTypes(data.Types);
         return false;

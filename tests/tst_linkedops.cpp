@@ -267,7 +267,8 @@ private slots:
         writeB(spec);
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
                  TLinkStatus::Done);
-        auto c = withLink(readOperations(m_b), "{G}");
+        auto ops = readOperations(m_b);
+        auto c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 2);
         QCOMPARE(c[0]->Credit.text(), QStringLiteral("80,00"));
         QCOMPARE(c[1]->Credit.text(), QStringLiteral("80,00"));
@@ -275,7 +276,8 @@ private slots:
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
 
         QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
-        c = withLink(readOperations(m_b), "{G}");
+        ops = readOperations(m_b);
+        c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 1);
         QCOMPARE(storedBalance(m_b), QStringLiteral("930,00 €"));
     }
@@ -308,33 +310,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("wholeFile"); // false: only an append is impossible
+        QTest::addColumn<bool>("infosReadable");
         AccountSpec linked;
         linked.linked = {{"{G}", "1,00", ""}};
         const QByteArray good = makeAccount(linked);
-        QTest::newRow("truncated") << good.left(good.size() / 2) << true;
-        QTest::newRow("not XML") << QByteArray("hello") << true;
+        QTest::newRow("truncated") << good.left(good.size() / 2) << true << false;
+        QTest::newRow("not XML") << QByteArray("hello") << true << false;
         QTest::newRow("unknown version")
-            << QByteArray(good).replace("<Version>1</Version>", "<Version>7</Version>") << true;
+            << QByteArray(good).replace("<Version>1</Version>", "<Version>7</Version>") << true << false;
         QTest::newRow("two COMPTEDATA")
-            << QByteArray(good).replace("</VLK_KX_V5>", "<COMPTEDATA/></VLK_KX_V5>") << false;
+            << QByteArray(good).replace("</VLK_KX_V5>", "<COMPTEDATA/></VLK_KX_V5>") << false << true;
         QTest::newRow("no COMPTEDATA") << QByteArray("<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA>"
                                                      "<RECORDCOMPTE><ID_LIEN>{G}</ID_LIEN></RECORDCOMPTE>"
                                                      "</VLK_KX_V5>")
-                                       << false;
-        QTest::newRow("not an account") << QByteArray("<html><body>x</body></html>") << true;
-        QTest::newRow("mixed content") << QByteArray(good).replace("<COMPTEDATA>", "<COMPTEDATA>text") << true;
+                                       << false << true;
+        QTest::newRow("not an account") << QByteArray("<html><body>x</body></html>") << true << false;
+        QTest::newRow("mixed content") << QByteArray(good).replace("<COMPTEDATA>", "<COMPTEDATA>text") << true << true;
         QByteArray deep = good;
         QByteArray nest;
         for (int i = 0; i < 100000; ++i)
             nest += "<X>";
         for (int i = 0; i < 100000; ++i)
             nest += "</X>";
-        QTest::newRow("deep record") << deep.replace("<RECORDCOMPTE>", "<RECORDCOMPTE>" + nest) << true;
+        QTest::newRow("deep record") << deep.replace("<RECORDCOMPTE>", "<RECORDCOMPTE>" + nest) << true << true;
     }
     void unreadableOtherFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, wholeFile);
+        QFETCH(bool, infosReadable);
         ScriptedUi ui;
         WriteAll(m_b, bytes);
         QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
@@ -350,7 +354,7 @@ private slots:
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
         QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
-        QVERIFY(!CanModifyAccountFile(m_b));
+        QCOMPARE(CanModifyAccountFile(m_b), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }
 

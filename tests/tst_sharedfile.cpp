@@ -307,7 +307,8 @@ private slots:
         QTest::newRow("truncated") << good.left(good.size() - 20);
         QTest::newRow("malformed") << QByteArray("<PARTAGE_VLK_KX_V4><TIERSDATA></TYPEDATA></PARTAGE_VLK_KX_V4>");
         QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xFF\xFE garbage", 15);
+        static const char binary[] = "\x00\x01\x02\xFF\xFE garbage";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
         QTest::newRow("declared UTF-8, Latin-1 bytes")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARTAGE_VLK_KX_V4><TIERSDATA><RECORDTIERS>"
                           "<NAMETIERS>M\xFCller</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>");
@@ -381,14 +382,22 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             deep += "<RECORDTIERS><X>";
         QVERIFY(!ReadSharedDocument(sharedXml(deep), data, tree)); // unclosed: not read, no crash
-        QByteArray nested;
-        for (int i = 0; i < 5000; ++i)
-            nested += "<RECORDTIERS>";
-        nested += "<NAMETIERS>n</NAMETIERS>";
-        for (int i = 0; i < 5000; ++i)
-            nested += "</RECORDTIERS>";
-        QVERIFY(ReadSharedDocument(sharedXml(nested), data, tree));
-        QCOMPARE(data.Tiers.count(), 5000);
+        const auto nested = [](int depth, int fields) {
+            QByteArray x;
+            for (int i = 0; i < depth; ++i)
+                x += "<RECORDTIERS>";
+            for (int i = 0; i < fields; ++i)
+                x += "<NAMETIERS>n</NAMETIERS>";
+            for (int i = 0; i < depth; ++i)
+                x += "</RECORDTIERS>";
+            return sharedXml(x);
+        };
+        QVERIFY(ReadSharedDocument(nested(3, 1), data, tree));
+        QCOMPARE(data.Tiers.count(), 3);
+        QCOMPARE(data.Tiers.at(0)->Name, QStringLiteral("n"));
+        // Deeply nested records with many values would take quadratic time: refused at once.
+        QVERIFY(!ReadSharedDocument(nested(100000, 100000), data, tree));
+        QCOMPARE(data.Types.count(), 7);
 
         // UTF-16 with a byte-order mark is read through the general reader.
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><PARTAGE_VLK_KX_V4><TYPEDATA>"
