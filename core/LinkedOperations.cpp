@@ -432,7 +432,7 @@ struct WaitScope
     ~WaitScope() { EndWait(); }
 };
 
-bool IsOpenAccountFile(const QString &fileName)
+bool isOpenAccountFile(const QString &fileName)
 {
     if (CurrentAccountFile.isEmpty())
         return false;
@@ -460,7 +460,7 @@ struct EditOutcome
 TLinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::RecordFn &onRecord,
                                const TKXOperation *append, EditOutcome &outcome, QString *writeError)
 {
-    if (IsOpenAccountFile(fileName))
+    if (isOpenAccountFile(fileName))
         return TLinkStatus::Unreadable; // the open account is written from memory on close
     if (IsReadOnlyFile(fileName)) {
         showReadOnly(fileName);

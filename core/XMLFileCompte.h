@@ -125,6 +125,7 @@ void ShowOpenError();
 bool ReadAccountSummary(const QString &fileName, QString &balance, QString &group);
 
 bool IsCreationOperation(const QString &tiers);
+inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
 
 // The value forms of the files: "True"/"False" in any case, or a number (zero
 // false); nullopt when unreadable.
@@ -133,7 +134,6 @@ std::optional<bool> ParseBoolValue(const QString &text);
 // scrambled fields) as the reader takes it: version 1 the text, version 0 its
 // escaped serialised form, any other version empty.
 QString StoredFormForVersion(const QString &text, int version);
-inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
 
 // The caption of the main window.
 inline const QString kProductTitle = QStringLiteral("VLK Talvera 2010");
