@@ -10,7 +10,7 @@
 
 namespace {
 
-struct AccountSpec
+struct AccountFixture
 {
     bool crypt = false;
     bool okSolde = true;
@@ -22,13 +22,13 @@ struct AccountSpec
 };
 
 // An account whose operations sum to 1.000,00 (before the linked ones).
-QByteArray makeAccount(const AccountSpec &spec)
+QByteArray makeAccount(const AccountFixture &fx)
 {
     TDataObject data;
-    data.User.Crypt = spec.crypt;
-    data.User.SoldeAutorise = spec.okSolde;
-    data.User.Password = spec.password;
-    data.User.CurrencyString = spec.currency;
+    data.User.Crypt = fx.crypt;
+    data.User.SoldeAutorise = fx.okSolde;
+    data.User.Password = fx.password;
+    data.User.CurrencyString = fx.currency;
     data.User.Name = QStringLiteral("Cuenta B");
     auto op = std::make_unique<TKXOperation>();
     op->Date = QStringLiteral("01/01/2024");
@@ -39,7 +39,7 @@ QByteArray makeAccount(const AccountSpec &spec)
     op->Attachment = QStringLiteral("20240101.pdf");
     data.AppendOperation(std::move(op));
     Money net;
-    for (const auto &l : spec.linked) {
+    for (const auto &l : fx.linked) {
         auto o = std::make_unique<TKXOperation>();
         o->Date = QStringLiteral("02/01/2024");
         o->Type = QStringLiteral("Traspasos");
@@ -109,7 +109,7 @@ class TestLinkedOps : public QObject
     QTemporaryDir m_dir;
     QString m_b;
 
-    void writeB(const AccountSpec &spec) { WriteAll(m_b, makeAccount(spec)); }
+    void writeB(const AccountFixture &fx) { WriteAll(m_b, makeAccount(fx)); }
 
 private slots:
     void init()
@@ -177,11 +177,11 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, balance);
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.crypt = crypt;
-        spec.okSolde = okSolde;
-        spec.currency = currency;
-        writeB(spec);
+        AccountFixture fx;
+        fx.crypt = crypt;
+        fx.okSolde = okSolde;
+        fx.currency = currency;
+        writeB(fx);
         QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
                  TLinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
@@ -215,9 +215,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, balance);
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.linked = {{"{G}", oldCredit, oldDebit}};
-        writeB(spec);
+        AccountFixture fx;
+        fx.linked = {{"{G}", oldCredit, oldDebit}};
+        writeB(fx);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
                  TLinkStatus::Done);
@@ -232,9 +232,9 @@ private slots:
     void unlinkAndDelete()
     {
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
-        writeB(spec);
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
+        writeB(fx);
 
         QCOMPARE(DeleteLinkedOperation(m_b, "{G}", true), TLinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(ReadAll(m_b), before);
 
         // A full delete takes the amount back out of the balance.
-        spec.linked = {{"{G}", "", "250,00"}};
-        writeB(spec);
+        fx.linked = {{"{G}", "", "250,00"}};
+        writeB(fx);
         QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
         QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
@@ -262,9 +262,9 @@ private slots:
     void twoRecordsOneLink()
     {
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
-        writeB(spec);
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
+        writeB(fx);
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
                  TLinkStatus::Done);
         auto ops = readOperations(m_b);
@@ -285,9 +285,9 @@ private slots:
     void readOnlyOtherFile()
     {
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.linked = {{"{G}", "100,00", ""}};
-        writeB(spec);
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}};
+        writeB(fx);
         const QByteArray original = ReadAll(m_b);
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
@@ -311,7 +311,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("wholeFile"); // false: only an append is impossible
         QTest::addColumn<bool>("infosReadable");
-        AccountSpec linked;
+        AccountFixture linked;
         linked.linked = {{"{G}", "1,00", ""}};
         const QByteArray good = makeAccount(linked);
         QTest::newRow("truncated") << good.left(good.size() / 2) << true << false;
@@ -362,9 +362,9 @@ private slots:
     void everythingElseSurvives()
     {
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.linked = {{"{G}", "100,00", ""}};
-        QByteArray bytes = makeAccount(spec);
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}};
+        QByteArray bytes = makeAccount(fx);
         bytes.replace("</PRIVATEDATA>", "<FOO><BAR> </BAR><BAZ/></FOO></PRIVATEDATA>");
         bytes.replace("</VLK_KX_V5>", "<EXTRA>keep &amp; me</EXTRA></VLK_KX_V5>");
         bytes.replace("<NOTES>nota</NOTES>", "<NOTES>   </NOTES><UNKNOWN>u</UNKNOWN>");
@@ -441,10 +441,10 @@ private slots:
     void password()
     {
         ScriptedUi ui;
-        AccountSpec spec;
-        spec.crypt = true;
-        spec.password = "clé1";
-        writeB(spec);
+        AccountFixture fx;
+        fx.crypt = true;
+        fx.password = "clé1";
+        writeB(fx);
 
         ui.passwords = {"clé1"};
         QVERIFY(CanModifyAccountFile(m_b));
@@ -461,8 +461,8 @@ private slots:
         QVERIFY(CanModifyAccountFile(m_b));
         QVERIFY(ui.attempts.isEmpty());
 
-        spec.password.clear();
-        writeB(spec);
+        fx.password.clear();
+        writeB(fx);
         LastAccountPassword = "other";
         QVERIFY(CanModifyAccountFile(m_b));
         QVERIFY(ui.attempts.isEmpty());
