@@ -1,5 +1,6 @@
 #include "XMLFileCompte.h"
 
+#include "Echeances.h"
 #include "UiHooks.h"
 #include "Utils.h"
 #include "XMLBalises.h"
@@ -647,6 +648,17 @@ QList<TVentileLine> UnpackVentile(const QString &text)
     return lines;
 }
 
+std::optional<bool> ParseBoolValue(const QString &text) { return parseBool(text); }
+
+QString StoredFormForVersion(const QString &text, int version)
+{
+    if (version == 1)
+        return text;
+    if (version == 0)
+        return escapedForm(text);
+    return QString();
+}
+
 // ---- Writing -----------------------------------------------------------------------
 
 QString EncodeBalance(const QString &text, bool crypt, bool okSolde)
@@ -925,14 +937,9 @@ bool OpenAccountFile(const QString &fileName, QString &alertText)
     u.Group = infos.Group;
     Money::SetCurrentCurrencySymbol(u.CurrencyString.text());
 
-    bool dueOk = true;
-    QString dueText;
-    if (h.generateDueOperations)
-        dueText = h.generateDueOperations(&dueOk);
-    if (!dueOk) {
-        ShowOpenError();
-        return false;
-    }
+    // Inserts or lists the due occurrences; a bad schedule date is reported
+    // there and ends only the walk, not the opening.
+    const QString dueText = GenerateDueOperations();
     if (h.refreshAfterOpen)
         h.refreshAfterOpen();
     QString balanceText;

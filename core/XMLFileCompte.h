@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The account file: one XML file per account (root VLK_KX_V5, sections
@@ -106,7 +107,6 @@ struct AccountFileHooks
     std::function<void()> refreshAfterOpen;          // register, schedules and budget grids
     std::function<QString()> statementText;          // the reconciliation window's balance
     std::function<QString(bool detail)> budgetAlertText;
-    std::function<QString(bool *ok)> generateDueOperations; // inserts or lists due occurrences
     std::function<void(const QString &file)> addRecentDocument;
 };
 AccountFileHooks &AccountHooks();
@@ -126,6 +126,14 @@ bool ReadAccountSummary(const QString &fileName, QString &balance, QString &grou
 
 bool IsCreationOperation(const QString &tiers);
 inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
+
+// The value forms of the files: "True"/"False" in any case, or a number (zero
+// false); nullopt when unreadable.
+std::optional<bool> ParseBoolValue(const QString &text);
+// A value of the version-dependent fields (SOLDE, CURRENCYSTRING, CONTREMONEY,
+// scrambled fields) as the reader takes it: version 1 the text, version 0 its
+// escaped serialised form, any other version empty.
+QString StoredFormForVersion(const QString &text, int version);
 
 // The caption of the main window.
 inline const QString kProductTitle = QStringLiteral("VLK Talvera 2010");

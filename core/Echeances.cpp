@@ -1,0 +1,457 @@
+#include "Echeances.h"
+
+#include "DateUtil.h"
+#include "Folders.h"
+#include "LinkedOperations.h"
+#include "UiHooks.h"
+#include "Utils.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <unordered_set>
+
+namespace {
+
+enum Period { pSemanal, pQuincenal, pMensual, pBimensual, pTrimestral, pSemestral, pAnual, pCount };
+
+int periodIndex(const QString &name)
+{
+    return int(SchedulePeriods().indexOf(name)); // exact, letter case included
+}
+
+// The date `months` months after d's month, on day `day` clamped to that month.
+QDate monthsLater(const QDate &d, int months, int day)
+{
+    const QDate first = QDate(d.year(), d.month(), 1).addMonths(months);
+    return QDate(first.year(), first.month(), qMin(day, first.daysInMonth()));
+}
+
+QDate nextOccurrence(const QDate &d, int period, int startDay)
+{
+    switch (period) {
+    case pSemanal:
+        return d.addDays(7);
+    case pQuincenal: {
+        const int day = d.day();
+        const int length = d.daysInMonth();
+        if (length == 31)
+            return d.addDays(day <= 15 ? 15 : 16);
+        if (length == 30)
+            return d.addDays(15);
+        if (length == 28) {
+            if (day == 14)
+                return d.addDays(14);
+            return d.addDays(day >= 15 && day <= 28 ? 13 : 15);
+        }
+        return d.addDays(day >= 15 && day <= 29 ? 14 : 15); // February of 29 days
+    }
+    case pMensual:
+        return monthsLater(d, 1, startDay);
+    case pBimensual:
+        return monthsLater(d, 2, startDay);
+    case pTrimestral:
+        return monthsLater(d, 3, startDay);
+    case pSemestral:
+        return monthsLater(d, 6, startDay);
+    case pAnual:
+        // Kept as the files were made: 366 days in a leap year, so the day drifts
+        // (15/03/2007, 14/03/2008, 15/03/2009); occurrences already inserted
+        // carry these dates and are matched by date.
+        return d.addDays(QDate::isLeapYear(d.year()) ? 366 : 365);
+    default:
+        return d.addDays(1);
+    }
+}
+
+bool parseDayValue(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+// A date we can write as "dd/mm/yyyy".
+QString formatIfWritable(const QDate &d)
+{
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999 ? Dates::format(d) : QString();
+}
+
+// An occurrence of the register: its date and the four texts it is matched on
+// (case-insensitively), compared field by field.
+struct OccurrenceKey
+{
+    qint32 day;
+    QString type, tiers, cat, sCat;
+    bool operator==(const OccurrenceKey &o) const
+    {
+        return day == o.day && type == o.type && tiers == o.tiers && cat == o.cat && sCat == o.sCat;
+    }
+};
+
+struct OccurrenceKeyHash
+{
+    size_t operator()(const OccurrenceKey &k) const
+    {
+        return size_t(qHashMulti(0, k.day, k.type, k.tiers, k.cat, k.sCat));
+    }
+};
+
+OccurrenceKey makeKey(qint32 day, const QString &type, const QString &tiers, const QString &cat, const QString &sCat)
+{
+    return OccurrenceKey{day, type.toCaseFolded(), tiers.toCaseFolded(), cat.toCaseFolded(), sCat.toCaseFolded()};
+}
+
+// One walk over schedules: the occurrences of the register (and those inserted
+// during the walk), and the linked files we may write into.
+class DueWalker
+{
+public:
+    DueWalker(TDataObject &data, const QString &dataFolder)
+        : m_data(data), m_dataFolder(dataFolder), m_insert(data.User.EcheanceInsert)
+    {
+        const QDate today = Dates::today();
+        m_today = Dates::toDay(today);
+        m_monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
+        m_oldest = qint64(m_today) - qint64(data.User.EcheanceDayMin);
+    }
+
+    // False when a date of the schedule cannot be read.
+    bool run(const TKXEcheance &e)
+    {
+        const QString end = e.DateFin.isEmpty() ? Dates::format(m_monthEnd) : e.DateFin;
+        TArrayEche dates;
+        bool bad = false;
+        if (!ExpandScheduleDates(e.DateDeb, end, e.Periode, dates, &bad))
+            return !bad;
+        qint64 limit;
+        if (e.PrevEch && !e.DateFin.isEmpty() && !dates.isEmpty())
+            limit = Dates::toDay(dates.last());
+        else
+            limit = m_data.User.EcheanceD ? Dates::toDay(m_monthEnd) : m_today;
+        for (const QDate &d : dates) {
+            const qint64 day = Dates::toDay(d);
+            if (day < m_oldest)
+                continue;
+            if (day > limit)
+                break;
+            OccurrenceKey key = makeKey(qint32(day), e.TypeEch, e.TiersEch, e.CatEch, e.SCatEch);
+            if (known().count(key))
+                continue;
+            if (m_insert)
+                insert(e, d);
+            else
+                list(e, d);
+            known().insert(std::move(key));
+        }
+        return true;
+    }
+
+    QString lines;
+    QList<TDueOccurrence> listedItems;
+    TDueSummary summary;
+
+private:
+    void insert(const TKXEcheance &e, const QDate &d)
+    {
+        const QString date = Dates::format(d);
+        QString valueDate = ComputeValueDate(e.TypeEch, date, m_data.Types);
+        if (valueDate.isEmpty())
+            valueDate = date;
+        const bool expense = e.OperationEch == 0;
+        QString liaison, idLien;
+        if (!e.LiaisonEch.isEmpty()) {
+            const QString file = LinkedAccountFile(m_dataFolder, e.LiaisonEch);
+            if (!file.isEmpty() && QFileInfo(file).isFile() && mayWrite(file)) {
+                const QString id = NewGuidString();
+                // An expense here is an income there, and the other way round.
+                const TLinkStatus status =
+                    AddLinkedOperation(file, id, date, false, expense ? lkIncome : lkExpense, e.MontEch, e.NoteEch,
+                                       e.SCatEch, e.CatEch, valueDate);
+                if (status == TLinkStatus::Done) {
+                    liaison = e.LiaisonEch;
+                    idLien = id;
+                    summary.counterpartWritten = true;
+                }
+            }
+        }
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = date;
+        op->DateValue = valueDate;
+        op->Type = e.TypeEch;
+        op->Tiers = e.TiersEch;
+        op->Cat = e.CatEch;
+        op->SCat = e.SCatEch;
+        op->Notes = e.NoteEch;
+        if (expense)
+            op->Debit = e.MontEch;
+        else
+            op->Credit = e.MontEch;
+        op->Liaison = liaison;
+        op->IdLien = idLien;
+        const TKXOperation *added = m_data.AppendOperation(std::move(op));
+        ++summary.inserted;
+        lines += DueAlertLine(valueDate, e.TiersEch, e.CatEch, e.SCatEch, added->Debit.text(), added->Credit.text());
+    }
+
+    void list(const TKXEcheance &e, const QDate &d)
+    {
+        TDueOccurrence o;
+        o.Date = Dates::format(d);
+        o.Type = e.TypeEch;
+        o.Tiers = e.TiersEch;
+        (e.OperationEch == 0 ? o.Debit : o.Credit) = e.MontEch;
+        o.Cat = e.CatEch;
+        o.SCat = e.SCatEch;
+        o.Note = e.NoteEch;
+        o.Liaison = e.LiaisonEch;
+        listedItems.append(o);
+        ++summary.listed;
+    }
+
+    // The occurrences of the register, gathered when the first candidate comes.
+    std::unordered_set<OccurrenceKey, OccurrenceKeyHash> &known()
+    {
+        if (!m_knownBuilt) {
+            m_knownBuilt = true;
+            m_known.reserve(size_t(m_data.Operations.count()) + 16);
+            for (const TKXOperation *op : m_data.Operations)
+                if (op->Date.isValid())
+                    m_known.insert(makeKey(op->Date.day(), op->Type, op->Tiers, op->Cat, op->SCat));
+        }
+        return m_known;
+    }
+
+    // The other account's password is asked once per file and walk.
+    bool mayWrite(const QString &file)
+    {
+        const QString key = QFileInfo(file).absoluteFilePath();
+        auto it = m_access.find(key);
+        if (it == m_access.end())
+            it = m_access.insert(key, CanModifyAccountFile(file));
+        return it.value();
+    }
+
+    TDataObject &m_data;
+    QString m_dataFolder;
+    bool m_insert;
+    qint32 m_today = 0;
+    QDate m_monthEnd;
+    qint64 m_oldest = 0;
+    std::unordered_set<OccurrenceKey, OccurrenceKeyHash> m_known;
+    bool m_knownBuilt = false;
+    QHash<QString, bool> m_access;
+};
+
+QString folderOrDefault(const QString &dataFolder) { return dataFolder.isEmpty() ? DataFolder : dataFolder; }
+
+} // namespace
+
+const QStringList &SchedulePeriods()
+{
+    static const QStringList periods = {QStringLiteral("Semanal"),   QStringLiteral("Quincenal"),
+                                        QStringLiteral("Mensual"),   QStringLiteral("Bimensual"),
+                                        QStringLiteral("Trimestral"), QStringLiteral("Semestral"),
+                                        QStringLiteral("Anual")};
+    return periods;
+}
+
+bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, TArrayEche &dates,
+                         bool *badEndDate)
+{
+    dates.clear();
+    if (badEndDate)
+        *badEndDate = false;
+    if (dateDeb.isEmpty())
+        return true;
+    const QDate start = Dates::parse(dateDeb).value_or(Dates::today());
+    const int period = periodIndex(periode);
+    if (period < 0) {
+        dates.append(start);
+        return true;
+    }
+    if (dateFin.isEmpty())
+        return true;
+    const auto end = Dates::parse(dateFin);
+    if (!end) {
+        if (badEndDate)
+            *badEndDate = true;
+        return false;
+    }
+    if (*end < start)
+        return false;
+    const qint64 maxCount = start.daysTo(*end) + 1;
+    const int startDay = start.day();
+    for (QDate d = start; d.isValid() && d <= *end && dates.size() < maxCount; d = nextOccurrence(d, period, startDay))
+        dates.append(d);
+    return true;
+}
+
+QString ComputeValueDate(const QString &typeName, const QString &dateText)
+{
+    static const TKXTypesList none;
+    return ComputeValueDate(typeName, dateText, DataObject ? DataObject->Types : none);
+}
+
+QString ComputeValueDate(const QString &typeName, const QString &dateText, const TKXTypesList &types)
+{
+    if (typeName.isEmpty() || dateText.isEmpty())
+        return QString();
+    const int i = IndexOfType(types, typeName);
+    if (i < 0)
+        return QString();
+    const TKXType &t = *types.at(i);
+    const auto date = Dates::parse(dateText);
+    if (!date)
+        return QString();
+    const QString &mode = t.ModeValue;
+    if (mode == QLatin1String("Antes") || mode == QStringLiteral("Después")) {
+        int days;
+        if (t.JourValue.isEmpty() || !parseDayValue(t.JourValue, days))
+            return QString();
+        return formatIfWritable(date->addDays(mode == QLatin1String("Antes") ? -qint64(days) : qint64(days)));
+    }
+    if (mode == QLatin1String("El")) {
+        int valueDay, cutOff;
+        if (t.JourValue.isEmpty() || t.ArreteValue.isEmpty() || !parseDayValue(t.JourValue, valueDay)
+            || !parseDayValue(t.ArreteValue, cutOff) || valueDay < 1)
+            return QString();
+        const int day = date->day();
+        int months;
+        if (valueDay < cutOff)
+            months = day > cutOff ? 2 : 1;
+        else
+            months = day > cutOff ? 1 : 0;
+        return formatIfWritable(monthsLater(*date, months, valueDay));
+    }
+    return formatIfWritable(*date); // "Ninguno" and any other rule
+}
+
+// ---- The list of due occurrences ---------------------------------------------------------
+
+TDueOccurrencesModel::TDueOccurrencesModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int TDueOccurrencesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+int TDueOccurrencesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColCount; }
+
+QVariant TDueOccurrencesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == ColDebit || index.column() == ColCredit
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    const TDueOccurrence &o = m_items.at(index.row());
+    switch (index.column()) {
+    case ColDate: return o.Date;
+    case ColType: return o.Type;
+    case ColTiers: return o.Tiers;
+    case ColDebit: return o.Debit;
+    case ColCredit: return o.Credit;
+    case ColCat: return o.Cat;
+    case ColSCat: return o.SCat;
+    case ColNote: return o.Note;
+    case ColLiaison: return o.Liaison;
+    default: return QVariant();
+    }
+}
+
+QVariant TDueOccurrencesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return section == ColDebit || section == ColCredit ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                           : QVariant();
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    static const char16_t *const titles[ColCount] = {u"Fecha",     u"Tipo",         u"Tercero",
+                                                     u"Deuda",     u"Crédito",      u"Categoría",
+                                                     u"Subcategoría", u"Nota",      u"Cuenta vinculada"};
+    return section >= 0 && section < ColCount ? QString::fromUtf16(titles[section]) : QVariant();
+}
+
+void TDueOccurrencesModel::setOccurrences(const QList<TDueOccurrence> &items)
+{
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+void TDueOccurrencesModel::removeOccurrence(int row)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+}
+
+TDueOccurrencesModel *DueOccurrences()
+{
+    static TDueOccurrencesModel model;
+    return &model;
+}
+
+// ---- Walks ---------------------------------------------------------------------------------------
+
+QString DueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
+                     const QString &debit, const QString &credit)
+{
+    const QLatin1Char blank(' ');
+    QString line = QStringLiteral("  ");
+    line += valueDate.leftJustified(12, blank);
+    line += tiers.leftJustified(15, blank, true) + blank;
+    line += cat.leftJustified(15, blank, true) + blank;
+    line += sCat.leftJustified(15, blank, true) + blank;
+    line += debit.rightJustified(10, blank);
+    line += credit.rightJustified(10, blank);
+    line += QLatin1Char('\n');
+    return line;
+}
+
+QString GenerateDueOperations(TDueSummary *summary, const QString &dataFolder)
+{
+    TDueSummary none;
+    TDueSummary &result = summary ? *summary : none;
+    result = TDueSummary();
+    DueOccurrences()->clear();
+    if (!DataObject)
+        return QString();
+    DueWalker walker(*DataObject, folderOrDefault(dataFolder));
+    for (const TKXEcheance *e : DataObject->Echeances) {
+        if (!walker.run(*e)) {
+            walker.summary.failed = true;
+            ShowMessageKind(kDueDateError, mtError, mbOK);
+            break;
+        }
+    }
+    DueOccurrences()->setOccurrences(walker.listedItems);
+    result = walker.summary;
+    if (walker.lines.isEmpty())
+        return QString();
+    return kDueAlertTitle + QLatin1Char('\n') + kDueAlertColumns + QLatin1Char('\n') + QStringLiteral("  ")
+           + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
+}
+
+TDueSummary ShowScheduleOccurrences(const TKXEcheance &schedule, const QString &dataFolder)
+{
+    DueOccurrences()->clear();
+    if (!DataObject)
+        return TDueSummary();
+    DueWalker walker(*DataObject, folderOrDefault(dataFolder));
+    if (!walker.run(schedule)) {
+        walker.summary.failed = true;
+        ShowMessageKind(kDueDateError, mtError, mbOK);
+    }
+    DueOccurrences()->setOccurrences(walker.listedItems);
+    if (walker.summary.inserted > 0)
+        AccountModified = true;
+    return walker.summary;
+}

@@ -1,0 +1,3 @@
+#include "Folders.h"
+
+QString DataFolder;

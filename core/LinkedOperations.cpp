@@ -1,0 +1,670 @@
+#include "LinkedOperations.h"
+
+#include "DataObj.h"
+#include "Money.h"
+#include "UiHooks.h"
+#include "Utils.h"
+#include "XMLBalises.h"
+#include "XMLFileCompte.h"
+#include "XmlReader.h"
+#include "XmlWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const QString kAccountExtension = QStringLiteral(".qzf");
+
+// ---- A buffered record ------------------------------------------------------------------
+//
+// One RECORDCOMPTE at a time is held so that it can be matched, changed or
+// dropped before it is written. It is a flat list of its elements in document
+// order with their depth (the record itself at depth 0); the list and its
+// texts are reused from record to record, and names are shared, so that a
+// file of many records costs no allocation per element.
+
+// Element names met in the file, each kept once.
+class NameTable
+{
+public:
+    int id(QByteArrayView name)
+    {
+        const std::string_view key(name.data(), size_t(name.size()));
+        const auto it = m_ids.find(key);
+        if (it != m_ids.end())
+            return it->second;
+        m_names.push_back(name.toByteArray());
+        const QByteArray &stored = m_names.back();
+        const int id = int(m_names.size()) - 1;
+        m_ids.emplace(std::string_view(stored.constData(), size_t(stored.size())), id);
+        return id;
+    }
+    const char *name(int id) const { return m_names[size_t(id)].constData(); }
+
+private:
+    std::deque<QByteArray> m_names; // stable storage for the keys
+    std::unordered_map<std::string_view, int> m_ids;
+};
+
+struct Item
+{
+    int depth = 0;
+    int name = 0;
+    bool removed = false;
+    QString text;   // the element's own character data
+};
+
+class RecordBuffer
+{
+public:
+    explicit RecordBuffer(NameTable &names) : m_names(names) {}
+
+    void clear() { m_count = 0; }
+    int count() const { return m_count; }
+    Item &at(int i) { return m_items[size_t(i)]; }
+    Item &push(int depth, int name)
+    {
+        if (size_t(m_count) == m_items.size())
+            m_items.emplace_back();
+        Item &it = m_items[size_t(m_count++)];
+        it.depth = depth;
+        it.name = name;
+        it.removed = false;
+        it.text.clear(); // keeps its capacity for the next record
+        return it;
+    }
+
+    // The value of the record: the text of the only element of that name inside it, else empty.
+    QString value(const char *name)
+    {
+        const int id = m_names.id(name);
+        int found = -1;
+        for (int i = 1; i < m_count; ++i) {
+            if (m_items[size_t(i)].removed || m_items[size_t(i)].name != id)
+                continue;
+            if (found >= 0)
+                return QString();
+            found = i;
+        }
+        return found < 0 ? QString() : m_items[size_t(found)].text;
+    }
+
+    // Sets a value of the record: the first element of that name holds it and
+    // any other goes (so that the value reads back); a missing one is appended.
+    void set(const char *name, const QString &value)
+    {
+        const int id = m_names.id(name);
+        int first = -1;
+        for (int i = 1; i < m_count; ++i) {
+            Item &it = m_items[size_t(i)];
+            if (it.removed || it.name != id)
+                continue;
+            if (first < 0) {
+                first = i;
+                it.text = value;
+                removeDescendants(i);
+            } else {
+                it.removed = true;
+                removeDescendants(i);
+            }
+        }
+        if (first < 0)
+            push(1, id).text = value;
+    }
+
+    void write(XmlWriter &w)
+    {
+        m_open.clear();
+        for (int i = 0; i < m_count;) {
+            const Item &it = m_items[size_t(i)];
+            if (it.removed) {
+                ++i;
+                continue;
+            }
+            while (!m_open.empty() && m_items[size_t(m_open.back())].depth >= it.depth) {
+                w.endElement(m_names.name(m_items[size_t(m_open.back())].name));
+                m_open.pop_back();
+            }
+            if (hasChildren(i)) {
+                w.startElement(m_names.name(it.name));
+                m_open.push_back(i);
+            } else {
+                w.textElement(m_names.name(it.name), it.text);
+            }
+            ++i;
+        }
+        while (!m_open.empty()) {
+            w.endElement(m_names.name(m_items[size_t(m_open.back())].name));
+            m_open.pop_back();
+        }
+    }
+
+private:
+    // Removing an element removes its whole subtree, so a kept element below
+    // another means the other has a kept child.
+    bool hasChildren(int i) const
+    {
+        const int depth = m_items[size_t(i)].depth;
+        for (int j = i + 1; j < m_count && m_items[size_t(j)].depth > depth; ++j)
+            if (!m_items[size_t(j)].removed)
+                return true;
+        return false;
+    }
+    void removeDescendants(int i)
+    {
+        const int depth = m_items[size_t(i)].depth;
+        for (int j = i + 1; j < m_count && m_items[size_t(j)].depth > depth; ++j)
+            m_items[size_t(j)].removed = true;
+    }
+
+    NameTable &m_names;
+    std::vector<Item> m_items;
+    int m_count = 0;
+    std::vector<int> m_open;
+};
+
+bool isBlank(const QString &s)
+{
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    return true;
+}
+
+// An amount of a record: empty is 0; nullopt when it does not read as a number.
+std::optional<Money> recordAmount(const QString &text)
+{
+    if (text.isEmpty())
+        return Money();
+    const QString digits = FilterNumericChars(text);
+    return Money::parse(digits);
+}
+
+// ---- The streaming copy ----------------------------------------------------------------------
+
+const char *const kValueNames[] = {"Version", "CRYPT", "IDC", "OKSOLDE", "SOLDE", "CURRENCYSTRING"};
+
+// Reads an account file and, when writing, writes it anew element by element,
+// handing each RECORDCOMPTE to a callback that may change it or drop it. It
+// also gathers the document values the account reader would take from
+// INFOSDATA (a value counts only when exactly one element of that name is in
+// the document).
+class AccountCopier : public XmlHandler
+{
+public:
+    using RecordFn = std::function<bool(RecordBuffer &record)>; // false: drop the record
+
+    AccountCopier(bool write, RecordFn onRecord, const TKXOperation *append, qsizetype reserve = 0)
+        : writer(write ? reserve : 0), m_write(write), m_onRecord(std::move(onRecord)), m_append(append),
+          m_record(m_names)
+    {
+        for (int i = 0; i < vCount; ++i)
+            m_valueIds[i] = m_names.id(kValueNames[i]);
+    }
+
+    struct DocValue { int count = 0; QString text; QString single() const { return count == 1 ? text : QString(); } };
+    enum { vVersion, vCrypt, vIdc, vOkSolde, vSolde, vCurrency, vCount };
+    DocValue values[vCount];
+    int compteData = 0;
+    bool anySection = false;
+    bool appended = false;
+    bool failed = false;
+    qsizetype soldeStart = -1, soldeEnd = -1;
+    int soldeDepth = 0;
+
+    XmlWriter writer;
+
+    void startElement(QByteArrayView name) override
+    {
+        if (failed)
+            return;
+        for (char c : name)
+            if (uchar(c) >= 0x80) {
+                failed = true; // our files only use ASCII names; never write a name we can't keep
+                return;
+            }
+        if (name == "INFOSDATA" || name == "PRIVATEDATA" || name == "ECHEANCESDATA" || name == "BUDGETDATA"
+            || name == Balises::kCompteData)
+            anySection = true;
+        if (name == Balises::kCompteData)
+            ++compteData;
+        const int id = m_names.id(name);
+        if (!m_write) {
+            m_light.push_back(id);
+            m_text.clear();
+            return;
+        }
+        if (m_inRecord || name == Balises::kRecordCompte) {
+            if (!m_inRecord) {
+                flushTop();
+                m_inRecord = true;
+                m_record.clear();
+            }
+            const int depth = int(m_open.size());
+            if (depth > kMaxRecordDepth) {
+                failed = true; // no account record nests that deep
+                return;
+            }
+            m_record.push(depth, id);
+            m_open.push_back(m_record.count() - 1);
+            return;
+        }
+        flushTop();
+        m_frames.push_back(Frame{id, false, QString()});
+    }
+
+    void characters(const XmlText &text) override
+    {
+        if (failed)
+            return;
+        if (!m_write) {
+            if (!m_light.empty() && valueIndex(m_light.back()) >= 0)
+                text.appendTo(m_text);
+            return;
+        }
+        if (m_inRecord) {
+            text.appendTo(m_record.at(m_open.back()).text);
+            return;
+        }
+        if (m_frames.empty())
+            return;
+        Frame &f = m_frames.back();
+        if (!f.started) {
+            text.appendTo(f.text);
+        } else {
+            // Text after a child: only layout blanks can be dropped.
+            QString s;
+            text.appendTo(s);
+            if (!isBlank(s))
+                failed = true;
+        }
+    }
+
+    void endElement(QByteArrayView name) override
+    {
+        if (failed)
+            return;
+        if (!m_write) {
+            noteValue(m_light.back(), m_text);
+            m_light.pop_back();
+            m_text.clear();
+            return;
+        }
+        if (m_inRecord) {
+            const int index = m_open.back();
+            m_open.pop_back();
+            Item &it = m_record.at(index);
+            noteValue(it.name, it.text);
+            if (index + 1 < m_record.count() && !isBlank(it.text)) {
+                failed = true; // mixed content we could not write back
+                return;
+            }
+            if (m_open.empty()) {
+                m_inRecord = false;
+                if (m_onRecord(m_record))
+                    m_record.write(writer);
+            }
+            return;
+        }
+        Frame f = std::move(m_frames.back());
+        m_frames.pop_back();
+        noteValue(f.name, f.started ? QString() : f.text);
+        const char *tag = m_names.name(f.name);
+        if (name == Balises::kCompteData && m_append) {
+            flushFrame(f);
+            WriteOperationRecord(writer, *m_append, false);
+            appended = true;
+        }
+        if (f.started) {
+            writer.endElement(tag);
+        } else if (name == Balises::kSolde) {
+            soldeStart = writer.data().size();
+            writer.textElement(tag, f.text);
+            soldeEnd = writer.data().size();
+            soldeDepth = int(m_frames.size());
+        } else {
+            writer.textElement(tag, f.text);
+        }
+    }
+
+private:
+    struct Frame { int name; bool started; QString text; };
+    static constexpr int kMaxRecordDepth = 64;
+
+    int valueIndex(int id) const
+    {
+        for (int i = 0; i < vCount; ++i)
+            if (m_valueIds[i] == id)
+                return i;
+        return -1;
+    }
+
+    void noteValue(int id, const QString &text)
+    {
+        const int i = valueIndex(id);
+        if (i >= 0 && ++values[i].count == 1)
+            values[i].text = text;
+    }
+
+    void flushFrame(Frame &f)
+    {
+        if (f.started)
+            return;
+        if (!isBlank(f.text))
+            failed = true;
+        writer.startElement(m_names.name(f.name));
+        f.started = true;
+    }
+
+    void flushTop()
+    {
+        if (!m_frames.empty())
+            flushFrame(m_frames.back());
+    }
+
+    bool m_write;
+    RecordFn m_onRecord;
+    const TKXOperation *m_append;
+    NameTable m_names;
+    int m_valueIds[vCount];
+    std::vector<Frame> m_frames;
+    bool m_inRecord = false;
+    RecordBuffer m_record;
+    std::vector<int> m_open;
+    // Reading only: the open elements and the text of the innermost one.
+    std::vector<int> m_light;
+    QString m_text;
+};
+
+// INFOSDATA of the other file, read as the account reader does.
+struct OtherInfos
+{
+    int version = 0;
+    bool crypt = false;
+    bool okSolde = false;
+    QString idc;
+    QString solde;
+    QString currency;
+};
+
+bool readInfos(const AccountCopier &c, OtherInfos &infos)
+{
+    if (!c.anySection)
+        return false;
+    bool ok = false;
+    const QString v = c.values[AccountCopier::vVersion].single();
+    infos.version = v.isEmpty() ? 0 : v.toInt(&ok);
+    if (!v.isEmpty() && !ok)
+        infos.version = 0;
+    if (infos.version != 0 && infos.version != 1)
+        return false;
+    infos.crypt = ParseBoolValue(c.values[AccountCopier::vCrypt].single()).value_or(false);
+    infos.okSolde = ParseBoolValue(c.values[AccountCopier::vOkSolde].single()).value_or(false);
+    const QString idc = c.values[AccountCopier::vIdc].single();
+    infos.idc = infos.crypt && !idc.isEmpty() ? UnscrambleText(StoredFormForVersion(idc, infos.version)) : idc;
+    infos.solde = StoredFormForVersion(c.values[AccountCopier::vSolde].single(), infos.version);
+    if (infos.crypt)
+        infos.solde = UnscrambleText(infos.solde);
+    infos.currency = StoredFormForVersion(c.values[AccountCopier::vCurrency].single(), infos.version);
+    return true;
+}
+
+bool readFile(const QString &fileName, QByteArray &bytes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+struct WaitScope
+{
+    WaitScope() { BeginWait(); }
+    ~WaitScope() { EndWait(); }
+};
+
+bool isOpenAccountFile(const QString &fileName)
+{
+    if (CurrentAccountFile.isEmpty())
+        return false;
+    const QFileInfo a(fileName), b(CurrentAccountFile);
+    const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
+    return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+void showReadOnly(const QString &fileName)
+{
+    ShowMessageKind(ReadOnlyFileMessage(QFileInfo(fileName).fileName()), mtError, mbOK);
+}
+
+// What an edit found, for the balance.
+struct EditOutcome
+{
+    bool matched = false;
+    bool kept = false;       // delete: a counterpart without amounts
+    bool balanceOk = true;   // every amount involved read as a number
+    Money delta;             // change of the other account's balance
+};
+
+// Copies the other file through the callback, adjusts SOLDE by the outcome's
+// delta and writes the result over the file.
+TLinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::RecordFn &onRecord,
+                               const TKXOperation *append, EditOutcome &outcome, QString *writeError)
+{
+    if (isOpenAccountFile(fileName))
+        return TLinkStatus::Unreadable; // the open account is written from memory on close
+    if (IsReadOnlyFile(fileName)) {
+        showReadOnly(fileName);
+        return TLinkStatus::ReadOnly;
+    }
+    WaitScope wait;
+    QByteArray bytes;
+    if (!readFile(fileName, bytes))
+        return TLinkStatus::Unreadable;
+    AccountCopier copier(true, onRecord, append, bytes.size() + 4096);
+    const XmlParseResult r = ParseXml(bytes, copier);
+    bytes.clear();
+    OtherInfos infos;
+    if (!r.ok || copier.failed || !readInfos(copier, infos))
+        return TLinkStatus::Unreadable;
+    if (append && (copier.compteData != 1 || !copier.appended))
+        return TLinkStatus::Unreadable;
+    if (!append && outcome.kept)
+        return TLinkStatus::Kept;
+    if (!append && !outcome.matched)
+        return TLinkStatus::NotFound;
+
+    QByteArray document = copier.writer.take();
+    // The single SOLDE element takes the new balance, in the other account's currency.
+    if (infos.okSolde && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vSolde].count == 1
+        && copier.soldeStart >= 0) {
+        const auto s = Money::parse(FilterNumericChars(infos.solde));
+        if (s) {
+            const QString text = (*s + outcome.delta).toMoney(infos.currency);
+            const QString stored = EncodeBalance(text, infos.crypt, infos.okSolde);
+            QByteArray element(qsizetype(copier.soldeDepth) * 2, ' ');
+            if (stored.isEmpty()) {
+                element += "<SOLDE/>\n";
+            } else {
+                element += "<SOLDE>";
+                XmlWriter::appendEscaped(element, stored);
+                element += "</SOLDE>\n";
+            }
+            document.replace(copier.soldeStart, copier.soldeEnd - copier.soldeStart, element);
+        }
+    }
+    if (!SaveAccountDocument(document, fileName, writeError))
+        return TLinkStatus::WriteFailed;
+    return TLinkStatus::Done;
+}
+
+QString counterpartType(bool isTransfer, int kind)
+{
+    if (isTransfer)
+        return QStringLiteral("Traspasos");
+    return kind == lkIncome ? QStringLiteral("Ingreso") : QStringLiteral("Gasto");
+}
+
+} // namespace
+
+// ---- Public -------------------------------------------------------------------------------------
+
+QString LinkedAccountFile(const QString &dataFolder, const QString &accountName)
+{
+    if (!IsPlainFileName(accountName) || dataFolder.isEmpty())
+        return QString();
+    return QDir(dataFolder).filePath(accountName + kAccountExtension);
+}
+
+QString OpenAccountName()
+{
+    return CurrentAccountFile.isEmpty() ? QString() : QFileInfo(CurrentAccountFile).completeBaseName();
+}
+
+bool CanModifyAccountFile(const QString &fileName)
+{
+    if (IsReadOnlyFile(fileName)) {
+        showReadOnly(fileName);
+        return false;
+    }
+    OtherInfos infos;
+    {
+        WaitScope wait;
+        QByteArray bytes;
+        if (!readFile(fileName, bytes))
+            return false;
+        AccountCopier copier(false, [](RecordBuffer &) { return true; }, nullptr);
+        const XmlParseResult r = ParseXml(bytes, copier);
+        if (!r.ok || copier.failed || !readInfos(copier, infos))
+            return false;
+    }
+    if (!infos.idc.trimmed().isEmpty() && infos.idc != LastAccountPassword)
+        return AskPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), infos.idc);
+    return true;
+}
+
+TLinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+                               int kind, const QString &amount, const QString &note, const QString &sCat,
+                               const QString &cat, const QString &dateValue)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return TLinkStatus::Unreadable;
+    const QString self = OpenAccountName();
+    TKXOperation op;
+    op.Date = date;
+    op.DateValue = dateValue;
+    op.Type = counterpartType(isTransfer, kind);
+    op.Tiers = self;
+    op.Cat = cat;
+    op.SCat = sCat;
+    op.Notes = note;
+    if (kind == lkIncome)
+        op.Credit = amount;
+    else
+        op.Debit = amount;
+    op.Liaison = self;
+    op.IdLien = linkId;
+
+    EditOutcome outcome;
+    const auto a = recordAmount(amount);
+    outcome.balanceOk = a.has_value() && !amount.isEmpty();
+    if (a)
+        outcome.delta = kind == lkIncome ? *a : -*a;
+    QString error;
+    const TLinkStatus status = rewriteAccountFile(fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
+    if (status == TLinkStatus::WriteFailed)
+        ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié\n\n%1").arg(error),
+                        mtError, mbOK);
+    return status;
+}
+
+TLinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
+                                  bool isTransfer, int kind, const QString &amount, const QString &dateValue)
+{
+    if (linkId.isEmpty())
+        return TLinkStatus::NotFound; // an empty link would match every unlinked operation
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return TLinkStatus::Unreadable;
+    const QString self = OpenAccountName();
+    const QString type = counterpartType(isTransfer, kind);
+    const auto newAmount = recordAmount(amount);
+    EditOutcome outcome;
+    if (!newAmount || amount.isEmpty())
+        outcome.balanceOk = false;
+    const Money newSigned = newAmount ? (kind == lkIncome ? *newAmount : -*newAmount) : Money();
+
+    const auto onRecord = [&](RecordBuffer &record) {
+        if (record.value("ID_LIEN") != linkId)
+            return true;
+        outcome.matched = true;
+        // The old amount with its sign, so that a change of side is counted right.
+        const auto credit = recordAmount(record.value("CREDIT"));
+        const auto debit = recordAmount(record.value("DEBIT"));
+        if (!credit || !debit)
+            outcome.balanceOk = false;
+        else
+            outcome.delta += newSigned - (*credit - *debit);
+        record.set("DATE", date);
+        record.set("DATEVALUE", dateValue);
+        record.set("TYPE", type);
+        record.set("TIERS", self);
+        record.set(kind == lkIncome ? "DEBIT" : "CREDIT", QString());
+        record.set(kind == lkIncome ? "CREDIT" : "DEBIT", amount);
+        return true;
+    };
+    QString error;
+    const TLinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    if (status == TLinkStatus::Unreadable || status == TLinkStatus::WriteFailed)
+        ShowMessageKind(QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"), mtInformation,
+                        mbOK);
+    return status;
+}
+
+TLinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly)
+{
+    if (linkId.isEmpty())
+        return TLinkStatus::NotFound;
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return TLinkStatus::Unreadable;
+    EditOutcome outcome;
+    bool done = false;
+    const auto onRecord = [&](RecordBuffer &record) {
+        if (done || record.value("ID_LIEN") != linkId)
+            return true;
+        done = true;
+        outcome.matched = true;
+        if (unlinkOnly) {
+            record.set("LIAISON", QString());
+            record.set("ID_LIEN", QString());
+            return true;
+        }
+        const QString creditText = record.value("CREDIT");
+        const QString debitText = record.value("DEBIT");
+        if (creditText.isEmpty() && debitText.isEmpty()) {
+            outcome.kept = true;
+            return true;
+        }
+        const auto credit = recordAmount(creditText);
+        const auto debit = recordAmount(debitText);
+        if (!credit || !debit)
+            outcome.balanceOk = false;
+        else
+            outcome.delta = -(*credit - *debit);
+        return false;
+    };
+    QString error;
+    const TLinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    if (status == TLinkStatus::Unreadable || status == TLinkStatus::WriteFailed)
+        ShowMessageKind(QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"), mtInformation,
+                        mbOK);
+    return status;
+}

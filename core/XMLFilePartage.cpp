@@ -1,0 +1,540 @@
+#include "XMLFilePartage.h"
+
+#include "CategoryTree.h"
+#include "UiHooks.h"
+#include "Utils.h"
+#include "XMLBalises.h"
+#include "XMLFileCompte.h"
+#include "XmlReader.h"
+#include "XmlWriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// ---- Defaults ------------------------------------------------------------------------
+
+struct DefaultType
+{
+    const char16_t *name;
+    const char16_t *comment;
+    quint8 operationType;
+    const char16_t *modeValue;
+    const char16_t *jourValue;
+    const char16_t *arreteValue;
+};
+
+const DefaultType kDefaultTypes[] = {
+    {u"Tarjeta", u"Tarjeta de crédito", 0, u"El", u"5", u"25"},
+    {u"Cheque", u"Pago por cheque", 0, u"Ninguno", u"", u""},
+    {u"Gasto", u"Domiciliación", 0, u"Ninguno", u"", u""},
+    {u"Cajero", u"Retiro de dinero en cajero automático", 0, u"Ninguno", u"", u""},
+    {u"Remesa de cheque", u"Depósito de cheques en la cuenta", 1, u"Ninguno", u"", u""},
+    {u"Ingreso de efectivo", u"Depósito de efectivo en la cuenta", 1, u"Ninguno", u"", u""},
+    {u"Ingreso", u"Transferencia bancaria", 1, u"Ninguno", u"", u""},
+};
+
+struct DefaultCategory
+{
+    const char16_t *name;
+    std::initializer_list<const char16_t *> subs;
+};
+
+const DefaultCategory kDefaultCategories[] = {
+    {u"Alimentación", {u"Ultramarinos", u"Restaurante"}},
+    {u"Automóvil", {u"Seguro", u"Autopista", u"Gasolina", u"Garaje", u"Piezas"}},
+    {u"Regalo", {}},
+    {u"Ingreso", {u"Vivienda", u"Automóvil"}},
+    {u"Distribuidor", {}},
+    {u"Ahorro", {}},
+    {u"Familia", {u"Comedor", u"Colegio", u"Muebles", u"Transporte"}},
+    {u"Vivienda", {u"Seguro", u"Bricolaje", u"Agua", u"Electricidad", u"Equipamiento", u"Gas", u"Canon",
+                   u"Contribución territorial", u"Impuesto vivienda", u"Teléfono"}},
+    {u"Impuestos", {}},
+    {u"Informática", {u"Internet", u"Sotware", u"Material"}},
+    {u"Ocio", {u"Cine", u"Espectáculo", u"Viaje"}},
+    {u"Salario", {}},
+    {u"Sanidad", {u"Doctor", u"Laboratorio"}},
+};
+
+// ---- Names of the file ------------------------------------------------------------------
+
+enum RecordKind { rkTiers, rkCat, rkType, rkNote, rkCount };
+
+const char *const kRecordNames[rkCount] = {"RECORDTIERS", "RECORDCAT", "RECORDTYPE", "RECORDNOTE"};
+const char *const kSectionNames[rkCount] = {Balises::kTiersData, Balises::kCategoriesData, Balises::kTypeData,
+                                            Balises::kNoteData};
+
+enum TiersField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBanco, tCodBanco,
+                  tOficina, tDC, tCuenta, tCount };
+const char *const kTiersNames[tCount] = {"NAMETIERS", "TELTIERS", "COMMENTTIERS", "CATTIERS", "SCATTIERS",
+                                         "MONTTIERS", "NOTETIERS", "AUTOCOMPLETETIERS", "DIRTIERS", "POBTIERS",
+                                         "BANCOTIERS", "CODBANCOTIERS", "OFICINATIERS", "DCTIERS", "CUENTATIERS"};
+enum CatField { cCat, cSCat, cCount };
+const char *const kCatNames[cCount] = {"CAT", "SCAT"};
+enum TypeField { yName, yComment, yOperation, yMode, yJour, yArrete, yCount };
+const char *const kTypeNames[yCount] = {"NAME", "COMMENT", "OPERATIONTYPE", "MODEVALUE", "JOURVALUE", "ARRETEVALUE"};
+enum NoteField { nName, nDate, nMemo, nTercero, nCount };
+const char *const kNoteNames[nCount] = {"NAME", "DATE", "MEMO", "TERCERO"};
+
+struct FieldTable { const char *const *names; int count; };
+const FieldTable kFields[rkCount] = {{kTiersNames, tCount}, {kCatNames, cCount}, {kTypeNames, yCount},
+                                     {kNoteNames, nCount}};
+constexpr int kMaxFields = tCount;
+
+int fieldIndex(RecordKind kind, QByteArrayView name)
+{
+    const FieldTable &t = kFields[kind];
+    for (int i = 0; i < t.count; ++i)
+        if (name == t.names[i])
+            return i;
+    return -1;
+}
+
+const char *boolText(bool b) { return b ? "True" : "False"; }
+
+// Line breaks of a memo (CR LF, CR or LF) are stored as ";".
+QString memoToFile(const QString &memo)
+{
+    QString s = memo;
+    s.replace(QLatin1String("\r\n"), QLatin1String(";"));
+    s.replace(QLatin1Char('\r'), QLatin1Char(';'));
+    s.replace(QLatin1Char('\n'), QLatin1Char(';'));
+    return s;
+}
+
+// A stored subcategory list: pieces between ";", where an empty piece between
+// two ";" is a subcategory with an empty name and a ";" at the end adds nothing.
+QStringList splitSubCategories(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList pieces = text.split(QLatin1Char(';'));
+    if (pieces.size() > 1 && pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+struct SharedReader : public XmlHandler
+{
+    struct OpenRecord
+    {
+        RecordKind kind;
+        size_t slot;
+        quint8 counts[kMaxFields] = {};
+        QString texts[kMaxFields];
+    };
+    struct Parsed
+    {
+        RecordKind kind;
+        QString texts[kMaxFields];   // empty unless exactly one element of that name
+    };
+
+    std::vector<OpenRecord> open;
+    std::vector<std::unique_ptr<Parsed>> records;   // document order (by start)
+    std::vector<QString> frames;                     // direct text of the open elements
+    int sectionCounts[rkCount] = {};
+    int recordCounts[rkCount] = {};
+    QByteArray rootName;
+    bool tooDeep = false;
+    // Records inside records are read as the account file reads them, but no
+    // shared file nests them deeply; past this the file is not ours (and every
+    // value would be counted for every open record).
+    static constexpr size_t kMaxOpenRecords = 64;
+
+    bool stopRequested() const override { return tooDeep; }
+
+    void startElement(QByteArrayView name) override
+    {
+        if (rootName.isNull())
+            rootName = name.toByteArray();
+        frames.emplace_back();
+        for (int k = 0; k < rkCount; ++k) {
+            if (name == kSectionNames[k])
+                ++sectionCounts[k];
+            if (name == kRecordNames[k]) {
+                if (open.size() >= kMaxOpenRecords) {
+                    tooDeep = true;
+                    return;
+                }
+                ++recordCounts[k];
+                OpenRecord r;
+                r.kind = RecordKind(k);
+                r.slot = records.size();
+                records.emplace_back();
+                open.push_back(std::move(r));
+            }
+        }
+    }
+
+    void characters(const XmlText &text) override
+    {
+        if (!frames.empty())
+            text.appendTo(frames.back());
+    }
+
+    void endElement(QByteArrayView name) override
+    {
+        if (tooDeep)
+            return;
+        QString text = std::move(frames.back());
+        frames.pop_back();
+        if (!open.empty()) {
+            for (int k = 0; k < rkCount; ++k)
+                if (name == kRecordNames[k] && open.back().kind == k) {
+                    finishRecord();
+                    return;
+                }
+            for (OpenRecord &r : open) {
+                const int f = fieldIndex(r.kind, name);
+                if (f < 0)
+                    continue;
+                if (r.counts[f] < 2)
+                    ++r.counts[f];
+                if (r.counts[f] == 1)
+                    r.texts[f] = text;
+                else
+                    r.texts[f].clear();
+            }
+        }
+    }
+
+    void finishRecord()
+    {
+        OpenRecord r = std::move(open.back());
+        open.pop_back();
+        auto p = std::make_unique<Parsed>();
+        p->kind = r.kind;
+        for (int i = 0; i < kFields[r.kind].count; ++i)
+            if (r.counts[i] == 1)
+                p->texts[i] = std::move(r.texts[i]);
+        records[r.slot] = std::move(p);
+    }
+
+    // A document of another kind holds neither our root nor any of our sections or records.
+    bool looksShared() const
+    {
+        if (rootName == Balises::kRootPartage)
+            return true;
+        for (int k = 0; k < rkCount; ++k)
+            if (sectionCounts[k] > 0 || recordCounts[k] > 0)
+                return true;
+        return false;
+    }
+    // A section that is absent (and has no records) cannot be read.
+    bool sectionReadable(RecordKind k) const { return sectionCounts[k] > 0 || recordCounts[k] > 0; }
+};
+
+void applyRecords(SharedReader &reader, TDataObject &data, TCategoryTree &tree)
+{
+    std::vector<TCategory> categories;
+    for (auto &p : reader.records) {
+        if (!p)
+            continue;   // a record still open when the document ended
+        const QString *v = p->texts;
+        switch (p->kind) {
+        case rkTiers: {
+            auto t = std::make_unique<TKXTiers>();
+            t->Name = v[tName];
+            t->Tel = v[tTel];
+            t->Comment = v[tComment];
+            t->Cat = v[tCat];
+            t->SCat = v[tSCat];
+            t->Montant = v[tMont];
+            t->Note = v[tNote];
+            t->AutoComplete = ParseBoolValue(v[tAuto]).value_or(false);
+            t->Dir = v[tDir];
+            t->Pob = v[tPob];
+            t->Banco = v[tBanco];
+            t->CodBanco = v[tCodBanco];
+            t->Oficina = v[tOficina];
+            t->DC = v[tDC];
+            t->Cuenta = v[tCuenta];
+            data.Tiers.append(std::move(t));
+            break;
+        }
+        case rkCat:
+            categories.push_back(TCategory{v[cCat], splitSubCategories(v[cSCat])});
+            break;
+        case rkType: {
+            auto t = std::make_unique<TKXType>();
+            t->Name = v[yName];
+            t->Comment = v[yComment];
+            bool ok = false;
+            const int op = v[yOperation].toInt(&ok);
+            t->OperationType = quint8(ok && op >= 0 && op <= 255 ? op : 0);
+            t->ModeValue = v[yMode];
+            t->JourValue = v[yJour];
+            t->ArreteValue = v[yArrete];
+            data.Types.append(std::move(t));
+            break;
+        }
+        case rkNote: {
+            auto n = std::make_unique<TKXNote>();
+            n->Name = v[nName];
+            n->Date = v[nDate];
+            n->Memo = v[nMemo];
+            n->Memo.replace(QLatin1Char(';'), QLatin1Char('\n'));
+            n->Tercero = v[nTercero];
+            data.Notes.append(std::move(n));
+            break;
+        }
+        case rkCount:
+            break;
+        }
+    }
+    if (reader.sectionReadable(rkCat))
+        tree.assign(std::move(categories));
+    else
+        CreateDefaultCategories(tree);
+    if (!reader.sectionReadable(rkType))
+        CreateDefaultTypes(data.Types);
+}
+
+void clearSharedLists(TDataObject &data)
+{
+    data.ClearTiers();
+    data.ClearTypes();
+    data.ClearNotes();
+}
+
+// Paths of shared files that could not be read nor copied aside: never written over.
+QSet<QString> &protectedFiles()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+QString absolutePath(const QString &fileName) { return QFileInfo(fileName).absoluteFilePath(); }
+
+// Copies an unreadable file aside under its name + ".dañado-" + date and time.
+bool copyAside(const QString &fileName, QString *copyPath, QString *error)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString target = fileName + QStringLiteral(".dañado-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = fileName + QStringLiteral(".dañado-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!CopyFileStream(fileName, target, error))
+        return false;
+    *copyPath = target;
+    return true;
+}
+
+} // namespace
+
+// ---- Public ---------------------------------------------------------------------------------
+
+QString SharedFilePath(const QString &dataFolder) { return QDir(dataFolder).filePath(kSharedFileName); }
+
+void CreateDefaultTypes(TKXTypesList &types)
+{
+    for (const DefaultType &d : kDefaultTypes) {
+        auto t = std::make_unique<TKXType>();
+        t->Name = QString::fromUtf16(d.name);
+        t->Comment = QString::fromUtf16(d.comment);
+        t->OperationType = d.operationType;
+        t->ModeValue = QString::fromUtf16(d.modeValue);
+        t->JourValue = QString::fromUtf16(d.jourValue);
+        t->ArreteValue = QString::fromUtf16(d.arreteValue);
+        types.append(std::move(t));
+    }
+}
+
+void CreateDefaultCategories(TCategoryTree &tree)
+{
+    std::vector<TCategory> categories;
+    for (const DefaultCategory &d : kDefaultCategories) {
+        TCategory c;
+        c.Name = QString::fromUtf16(d.name);
+        for (const char16_t *s : d.subs)
+            c.SubCategories.append(QString::fromUtf16(s));
+        categories.push_back(std::move(c));
+    }
+    tree.assign(std::move(categories));
+}
+
+bool ReadSharedDocument(const QByteArray &bytes, TDataObject &data, TCategoryTree &tree, QString *error)
+{
+    clearSharedLists(data);
+    SharedReader reader;
+    const XmlParseResult r = ParseXml(bytes, reader);
+    if (!r.ok || reader.tooDeep || !reader.looksShared()) {
+        if (error)
+            *error = !r.ok            ? r.error
+                     : reader.tooDeep ? QStringLiteral("registros anidados en exceso")
+                                      : QStringLiteral("no es un archivo común de %1").arg(kProductName);
+        CreateDefaultCategories(tree);
+        CreateDefaultTypes(data.Types);
+        return false;
+    }
+    applyRecords(reader, data, tree);
+    return true;
+}
+
+TSharedReadResult ReadSharedFile(const QString &fileName, TDataObject &data, TCategoryTree &tree)
+{
+    if (!QFileInfo::exists(fileName)) {
+        clearSharedLists(data);
+        CreateDefaultCategories(tree);
+        CreateDefaultTypes(data.Types);
+        return TSharedReadResult::Missing;
+    }
+    QString error;
+    bool ok = false;
+    {
+        QFile f(fileName);
+        QByteArray bytes;
+        if (f.open(QIODevice::ReadOnly)) {
+            bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                error = f.errorString();
+        } else {
+            error = f.errorString();
+        }
+        if (error.isEmpty()) {
+            BeginWait();
+            ok = ReadSharedDocument(bytes, data, tree, &error);
+            EndWait();
+        } else {
+            clearSharedLists(data);
+            CreateDefaultCategories(tree);
+            CreateDefaultTypes(data.Types);
+        }
+    }
+    const QString key = absolutePath(fileName);
+    if (ok) {
+        protectedFiles().remove(key);
+        return TSharedReadResult::Read;
+    }
+
+    // Never lose what the file holds: keep a copy before anything is written in its place.
+    const QString shown = QFileInfo(fileName).fileName();
+    QString copyPath, copyError;
+    QString text = QStringLiteral("No se ha podido leer el archivo común <%1>:\n%2\n\n").arg(shown, error);
+    if (copyAside(fileName, &copyPath, &copyError)) {
+        protectedFiles().remove(key);
+        text += QStringLiteral("Se ha guardado una copia en <%1>.\n").arg(QDir::toNativeSeparators(copyPath));
+    } else {
+        protectedFiles().insert(key);
+        text += QStringLiteral("Tampoco se ha podido guardar una copia (%1),\n"
+                               "así que el archivo no se sobrescribirá.\n")
+                    .arg(copyError);
+    }
+    text += QStringLiteral("Se usan los tipos de pago y las categorías por defecto.");
+    ShowMessageKind(text, mtWarning, mbOK);
+    return TSharedReadResult::Damaged;
+}
+
+QByteArray BuildSharedDocument(const TDataObject &data, const TCategoryTree &tree)
+{
+    XmlWriter w(4096 + qsizetype(data.Tiers.count() + data.Notes.count()) * 300);
+    w.startElement(Balises::kRootPartage);
+
+    w.startElement(Balises::kTiersData);
+    for (const TKXTiers *t : data.Tiers) {
+        w.startElement("RECORDTIERS");
+        w.textElement("NAMETIERS", t->Name);
+        w.textElement("TELTIERS", t->Tel);
+        w.textElement("COMMENTTIERS", t->Comment);
+        w.textElement("CATTIERS", t->Cat);
+        w.textElement("SCATTIERS", t->SCat);
+        w.textElement("MONTTIERS", t->Montant);
+        w.textElement("NOTETIERS", t->Note);
+        w.textElement("AUTOCOMPLETETIERS", boolText(t->AutoComplete));
+        w.textElement("DIRTIERS", t->Dir);
+        w.textElement("POBTIERS", t->Pob);
+        w.textElement("BANCOTIERS", t->Banco);
+        w.textElement("CODBANCOTIERS", t->CodBanco);
+        w.textElement("OFICINATIERS", t->Oficina);
+        w.textElement("DCTIERS", t->DC);
+        w.textElement("CUENTATIERS", t->Cuenta);
+        w.endElement("RECORDTIERS");
+    }
+    w.endElement(Balises::kTiersData);
+
+    w.startElement(Balises::kCategoriesData);
+    for (const TCategory &c : tree.items()) {
+        w.startElement("RECORDCAT");
+        w.textElement("CAT", c.Name);
+        w.textElement("SCAT", c.SubCategories.join(QLatin1Char(';')));
+        w.endElement("RECORDCAT");
+    }
+    w.endElement(Balises::kCategoriesData);
+
+    w.startElement(Balises::kTypeData);
+    for (const TKXType *t : data.Types) {
+        w.startElement("RECORDTYPE");
+        w.textElement("NAME", t->Name);
+        w.textElement("COMMENT", t->Comment);
+        w.textElement("OPERATIONTYPE", QString::number(t->OperationType));
+        w.textElement("MODEVALUE", t->ModeValue);
+        w.textElement("JOURVALUE", t->JourValue);
+        w.textElement("ARRETEVALUE", t->ArreteValue);
+        w.endElement("RECORDTYPE");
+    }
+    w.endElement(Balises::kTypeData);
+
+    w.startElement(Balises::kNoteData);
+    for (const TKXNote *n : data.Notes) {
+        w.startElement("RECORDNOTE");
+        w.textElement("NAME", n->Name);
+        w.textElement("DATE", n->Date);
+        w.textElement("MEMO", memoToFile(n->Memo));
+        w.textElement("TERCERO", n->Tercero);
+        w.endElement("RECORDNOTE");
+    }
+    w.endElement(Balises::kNoteData);
+
+    w.endElement(Balises::kRootPartage);
+    return w.take();
+}
+
+bool WriteSharedFile(const QString &fileName, const TDataObject &data, const TCategoryTree &tree)
+{
+    const QString shown = QFileInfo(fileName).fileName();
+    if (IsReadOnlyFile(fileName)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n") + ReadOnlyFileMessage(shown),
+                        mtError, mbOK);
+        return false;
+    }
+    const QString key = absolutePath(fileName);
+    if (protectedFiles().contains(key)) {
+        // The file could not be read at start nor copied aside: try the copy again first.
+        QString copyPath, copyError;
+        if (QFileInfo::exists(fileName) && !copyAside(fileName, &copyPath, &copyError)) {
+            ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n"
+                                           "El archivo <%1> no se ha podido leer ni copiar (%2);\n"
+                                           "no se sobrescribirá.")
+                                .arg(shown, copyError),
+                            mtError, mbOK);
+            return false;
+        }
+        protectedFiles().remove(key);
+    }
+
+    const QByteArray document = BuildSharedDocument(data, tree);
+    QString error;
+    BeginWait();
+    const bool ok = WriteFileAtomically(fileName, document, &error);
+    EndWait();
+    if (!ok) {
+        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n%1\n\n%2")
+                            .arg(QDir::toNativeSeparators(fileName), error),
+                        mtError, mbOK);
+        return false;
+    }
+    if (!SavePath.isEmpty() && QFileInfo(SavePath).isDir()) {
+        const QString target = QDir(SavePath).filePath(shown);
+        if (absolutePath(target) != key && !WriteFileAtomically(target, document))
+            ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
+    }
+    return true;
+}

@@ -1,0 +1,473 @@
+#include "DataObj.h"
+#include "LinkedOperations.h"
+#include "TestSupport.h"
+#include "XMLFileCompte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct AccountFixture
+{
+    bool crypt = false;
+    bool okSolde = true;
+    QString password;
+    QString currency = QStringLiteral("€");
+    // Counterparts already present: link id, credit, debit.
+    struct Linked { QString id; QString credit; QString debit; };
+    QList<Linked> linked;
+};
+
+// An account whose operations sum to 1.000,00 (before the linked ones).
+QByteArray makeAccount(const AccountFixture &fx)
+{
+    TDataObject data;
+    data.User.Crypt = fx.crypt;
+    data.User.SoldeAutorise = fx.okSolde;
+    data.User.Password = fx.password;
+    data.User.CurrencyString = fx.currency;
+    data.User.Name = QStringLiteral("Cuenta B");
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = QStringLiteral("01/01/2024");
+    op->DateValue = QStringLiteral("01/01/2024");
+    op->Type = QStringLiteral("Ingreso");
+    op->Tiers = QStringLiteral("Nómina");
+    op->Credit = QStringLiteral("1000,00");
+    op->Attachment = QStringLiteral("20240101.pdf");
+    data.AppendOperation(std::move(op));
+    Money net;
+    for (const auto &l : fx.linked) {
+        auto o = std::make_unique<TKXOperation>();
+        o->Date = QStringLiteral("02/01/2024");
+        o->Type = QStringLiteral("Traspasos");
+        o->Tiers = QStringLiteral("A");
+        o->Cat = QStringLiteral("Ahorro");
+        o->Notes = QStringLiteral("nota");
+        o->Credit = l.credit;
+        o->Debit = l.debit;
+        o->Liaison = QStringLiteral("A");
+        o->IdLien = l.id;
+        net += o->Net();
+        data.AppendOperation(std::move(o));
+    }
+    // The stored balance: 1.000,00 whatever the linked records hold.
+    if (!net.isZero()) {
+        auto fix = std::make_unique<TKXOperation>();
+        fix->Date = QStringLiteral("03/01/2024");
+        fix->Tiers = QStringLiteral("Ajuste");
+        (net.isNegative() ? fix->Credit : fix->Debit) = net.abs().toFixed();
+        data.AppendOperation(std::move(fix));
+    }
+    return BuildAccountDocument(data);
+}
+
+QString storedBalance(const QString &file)
+{
+    QString balance, group;
+    ReadAccountSummary(file, balance, group);
+    return balance;
+}
+
+// The operations of a file, read as the program reads them.
+std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+{
+    TAccountDocument doc;
+    TKXOperationsList list;
+    std::vector<std::unique_ptr<TKXOperation>> out;
+    if (!doc.load(file) || !doc.ReadOperations(list))
+        return out;
+    while (!list.isEmpty())
+        out.push_back(list.take(0));
+    return out;
+}
+
+QList<const TKXOperation *> withLink(const std::vector<std::unique_ptr<TKXOperation>> &ops, const QString &id)
+{
+    QList<const TKXOperation *> found;
+    for (const auto &o : ops)
+        if (o->IdLien == id)
+            found.append(o.get());
+    return found;
+}
+
+QString operationText(const TKXOperation &o)
+{
+    return QStringList({o.Date, o.DateValue, o.Type, o.Tiers, o.Cat, o.SCat, PackVentile(o.Ventile), o.Notes,
+                        o.Debit, o.Credit, o.P, o.DateP, o.Liaison, o.IdLien, o.Attachment})
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestLinkedOps : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_b;
+
+    void writeB(const AccountFixture &fx) { WriteAll(m_b, makeAccount(fx)); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        CurrentAccountFile = m_dir.filePath("A.qzf");
+        LastAccountPassword.clear();
+        Money::SetCurrentCurrencySymbol(QStringLiteral("£")); // the open account's; never used for B
+        m_b = m_dir.filePath("B.qzf");
+        QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(m_b);
+    }
+
+    void addTransfer()
+    {
+        ScriptedUi ui;
+        writeB({});
+        const QByteArray original = ReadAll(m_b);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
+        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
+                                    "11/06/2024"),
+                 TLinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.100,00 €"));
+        const auto ops = readOperations(m_b);
+        QCOMPARE(int(ops.size()), 2);
+        const TKXOperation &c = *ops.back();
+        QCOMPARE(operationText(c), QStringLiteral("10/06/2024|11/06/2024|Traspasos|A|Cat|Sub||n||100,00|||A|{G}|"));
+        const QByteArray bytes = ReadAll(m_b);
+        const QByteArray added = bytes.mid(bytes.lastIndexOf("<RECORDCOMPTE>"));
+        QVERIFY(!added.contains("ATTACHMENT"));
+        QVERIFY(bytes.contains("<ATTACHMENT>20240101.pdf</ATTACHMENT>"));
+        QVERIFY(ui.boxes.isEmpty());
+
+        // Removing it again gives back the very same file.
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        QCOMPARE(ReadAll(m_b), original);
+    }
+
+    void addKindsAndBalances_data()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("crypt");
+        QTest::addColumn<bool>("okSolde");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("expense of a schedule") << false << int(lkExpense) << false << true << "€" << "Gasto"
+                                               << "900,00 €";
+        QTest::newRow("income of a schedule") << false << int(lkIncome) << false << true << "€" << "Ingreso"
+                                              << "1.100,00 €";
+        QTest::newRow("scrambled balance") << true << int(lkIncome) << true << true << "€" << "Traspasos"
+                                           << "1.100,00 €";
+        QTest::newRow("balance not kept") << true << int(lkIncome) << false << false << "€" << "Traspasos" << "";
+        QTest::newRow("other currency") << true << int(lkIncome) << false << true << "$" << "Traspasos"
+                                        << "1.100,00 $";
+    }
+    void addKindsAndBalances()
+    {
+        QFETCH(bool, transfer);
+        QFETCH(int, kind);
+        QFETCH(bool, crypt);
+        QFETCH(bool, okSolde);
+        QFETCH(QString, currency);
+        QFETCH(QString, type);
+        QFETCH(QString, balance);
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.crypt = crypt;
+        fx.okSolde = okSolde;
+        fx.currency = currency;
+        writeB(fx);
+        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
+                 TLinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), balance);
+        if (!okSolde)
+            QVERIFY(ReadAll(m_b).contains("<SOLDE/>"));
+        const auto ops = readOperations(m_b);
+        const auto c = withLink(ops, "{G}");
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(c[0]->Type, type);
+        QCOMPARE(c[0]->Credit.text(), kind == lkIncome ? QStringLiteral("100,00") : QString());
+        QCOMPARE(c[0]->Debit.text(), kind == lkExpense ? QStringLiteral("100,00") : QString());
+    }
+
+    void modify_data()
+    {
+        QTest::addColumn<QString>("oldCredit");
+        QTest::addColumn<QString>("oldDebit");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("balance");
+        // The stored balance is 1.000,00 before each change.
+        QTest::newRow("income 100 to 80") << "100,00" << "" << int(lkIncome) << "980,00 €";
+        QTest::newRow("expense 100 to 80") << "" << "100,00" << int(lkExpense) << "1.020,00 €";
+        QTest::newRow("income becomes expense") << "100,00" << "" << int(lkExpense) << "820,00 €";
+        QTest::newRow("expense becomes income") << "" << "100,00" << int(lkIncome) << "1.180,00 €";
+        QTest::newRow("old amount unreadable") << "abc" << "" << int(lkIncome) << "1.000,00 €";
+    }
+    void modify()
+    {
+        QFETCH(QString, oldCredit);
+        QFETCH(QString, oldDebit);
+        QFETCH(int, kind);
+        QFETCH(QString, balance);
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", oldCredit, oldDebit}};
+        writeB(fx);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
+                 TLinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), balance);
+        const auto ops = readOperations(m_b);
+        const auto c = withLink(ops, "{G}");
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(operationText(*c[0]), QStringLiteral("20/06/2024|21/06/2024|Traspasos|A|Ahorro|||nota|%1|%2|||A|{G}|")
+                                           .arg(kind == lkExpense ? "80,00" : "", kind == lkIncome ? "80,00" : ""));
+    }
+
+    void unlinkAndDelete()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
+        writeB(fx);
+
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", true), TLinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
+        auto ops = readOperations(m_b);
+        QCOMPARE(int(ops.size()), 4); // with the adjustment of the fixture
+        QCOMPARE(ops[1]->Credit.text(), QStringLiteral("100,00"));
+        QVERIFY(ops[1]->Liaison.isEmpty());
+        QVERIFY(ops[1]->IdLien.isEmpty());
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::NotFound);
+
+        // A counterpart with neither debit nor credit is never deleted.
+        const QByteArray before = ReadAll(m_b);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{E}", false), TLinkStatus::Kept);
+        QCOMPARE(ReadAll(m_b), before);
+
+        // A full delete takes the amount back out of the balance.
+        fx.linked = {{"{G}", "", "250,00"}};
+        writeB(fx);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
+        QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void twoRecordsOneLink()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
+        writeB(fx);
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
+                 TLinkStatus::Done);
+        auto ops = readOperations(m_b);
+        auto c = withLink(ops, "{G}");
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c[0]->Credit.text(), QStringLiteral("80,00"));
+        QCOMPARE(c[1]->Credit.text(), QStringLiteral("80,00"));
+        // Both changes count: 1000 - 20 + 30.
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
+
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        ops = readOperations(m_b);
+        c = withLink(ops, "{G}");
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("930,00 €"));
+    }
+
+    void readOnlyOtherFile()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}};
+        writeB(fx);
+        const QByteArray original = ReadAll(m_b);
+        QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
+                                               "utilice el Explorador de Windows para localizar\n"
+                                               "el archivo y cambiarle dicho atributo.");
+        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+                 TLinkStatus::ReadOnly);
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), TLinkStatus::ReadOnly);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::ReadOnly);
+        QVERIFY(!CanModifyAccountFile(m_b));
+        QCOMPARE(ui.boxes.size(), 4);
+        for (const auto &box : ui.boxes) {
+            QCOMPARE(box.caption, QStringLiteral("Error"));
+            QCOMPARE(box.text, message);
+        }
+        QCOMPARE(ReadAll(m_b), original);
+    }
+
+    void unreadableOtherFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wholeFile"); // false: only an append is impossible
+        QTest::addColumn<bool>("infosReadable");
+        AccountFixture linked;
+        linked.linked = {{"{G}", "1,00", ""}};
+        const QByteArray good = makeAccount(linked);
+        QTest::newRow("truncated") << good.left(good.size() / 2) << true << false;
+        QTest::newRow("not XML") << QByteArray("hello") << true << false;
+        QTest::newRow("unknown version")
+            << QByteArray(good).replace("<Version>1</Version>", "<Version>7</Version>") << true << false;
+        QTest::newRow("two COMPTEDATA")
+            << QByteArray(good).replace("</VLK_KX_V5>", "<COMPTEDATA/></VLK_KX_V5>") << false << true;
+        QTest::newRow("no COMPTEDATA") << QByteArray("<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA>"
+                                                     "<RECORDCOMPTE><ID_LIEN>{G}</ID_LIEN></RECORDCOMPTE>"
+                                                     "</VLK_KX_V5>")
+                                       << false << true;
+        QTest::newRow("not an account") << QByteArray("<html><body>x</body></html>") << true << false;
+        QTest::newRow("mixed content") << QByteArray(good).replace("<COMPTEDATA>", "<COMPTEDATA>text") << true << true;
+        QByteArray deep = good;
+        QByteArray nest;
+        for (int i = 0; i < 100000; ++i)
+            nest += "<X>";
+        for (int i = 0; i < 100000; ++i)
+            nest += "</X>";
+        QTest::newRow("deep record") << deep.replace("<RECORDCOMPTE>", "<RECORDCOMPTE>" + nest) << true << true;
+    }
+    void unreadableOtherFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wholeFile);
+        QFETCH(bool, infosReadable);
+        ScriptedUi ui;
+        WriteAll(m_b, bytes);
+        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+                 TLinkStatus::Unreadable);
+        QCOMPARE(ReadAll(m_b), bytes);
+        if (!wholeFile) {
+            // The records can still be changed where they are.
+            QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), TLinkStatus::Done);
+            return;
+        }
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
+                 TLinkStatus::Unreadable);
+        QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Unreadable);
+        QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
+        QCOMPARE(CanModifyAccountFile(m_b), infosReadable);
+        QCOMPARE(ReadAll(m_b), bytes);
+    }
+
+    // What the program does not write must survive: unknown elements, blank values, other records.
+    void everythingElseSurvives()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}};
+        QByteArray bytes = makeAccount(fx);
+        bytes.replace("</PRIVATEDATA>", "<FOO><BAR> </BAR><BAZ/></FOO></PRIVATEDATA>");
+        bytes.replace("</VLK_KX_V5>", "<EXTRA>keep &amp; me</EXTRA></VLK_KX_V5>");
+        bytes.replace("<NOTES>nota</NOTES>", "<NOTES>   </NOTES><UNKNOWN>u</UNKNOWN>");
+        bytes.replace("<TIERS>N\xF3mina</TIERS>", "<TIERS>N\xF3mina &#8364;&#13;x</TIERS>");
+        WriteAll(m_b, bytes);
+        const auto before = readOperations(m_b);
+        TAccountDocument doc;
+        QVERIFY(doc.load(m_b));
+        TDataUtilisateur userBefore;
+        QVERIFY(doc.ReadPrivateData(userBefore, false, 1));
+
+        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
+                 TLinkStatus::Done);
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
+                 TLinkStatus::Done);
+        const QByteArray after = ReadAll(m_b);
+        QVERIFY(after.contains("<BAR> </BAR>"));
+        QVERIFY(after.contains("<BAZ/>"));
+        QVERIFY(after.contains("<EXTRA>keep &amp; me</EXTRA>"));
+        QVERIFY(after.contains("<NOTES>   </NOTES>"));
+        QVERIFY(after.contains("<UNKNOWN>u</UNKNOWN>"));
+        QVERIFY(after.contains("N\xF3mina &#8364;&#13;x"));
+
+        const auto ops = readOperations(m_b);
+        QCOMPARE(ops.size(), before.size() + 1);
+        QCOMPARE(operationText(*ops[0]), operationText(*before[0]));
+        QCOMPARE(ops[1]->Date.text(), QStringLiteral("12/06/2024"));
+        QCOMPARE(ops[1]->Notes, QStringLiteral("   "));
+        QVERIFY(doc.load(m_b));
+        TDataUtilisateur userAfter;
+        QVERIFY(doc.ReadPrivateData(userAfter, false, 1));
+        QCOMPARE(userAfter.Name.text(), userBefore.Name.text());
+        QCOMPARE(userAfter.CurrencyString.text(), QStringLiteral("€"));
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.005,00 €"));
+    }
+
+    void linkedAccountPaths()
+    {
+        QCOMPARE(LinkedAccountFile("/data", "B"), QStringLiteral("/data/B.qzf"));
+        QCOMPARE(LinkedAccountFile("/data", "Cuenta.vieja"), QStringLiteral("/data/Cuenta.vieja.qzf"));
+        QVERIFY(LinkedAccountFile("/data", "../evil").isEmpty());
+        QVERIFY(LinkedAccountFile("/data", "/etc/passwd").isEmpty());
+        QVERIFY(LinkedAccountFile("/data", "a\\b").isEmpty());
+        QVERIFY(LinkedAccountFile("/data", "..").isEmpty());
+        QVERIFY(LinkedAccountFile("/data", "").isEmpty());
+        QVERIFY(LinkedAccountFile("", "B").isEmpty());
+        QCOMPARE(AddLinkedOperation(QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+                 TLinkStatus::Unreadable);
+        CurrentAccountFile = "/somewhere/Mi.Cuenta.qzf";
+        QCOMPARE(OpenAccountName(), QStringLiteral("Mi.Cuenta"));
+    }
+
+    void emptyLinkIdMatchesNothing()
+    {
+        ScriptedUi ui;
+        writeB({});
+        const QByteArray original = ReadAll(m_b);
+        QCOMPARE(ModifyLinkedOperation(m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), TLinkStatus::NotFound);
+        QCOMPARE(DeleteLinkedOperation(m_b, "", false), TLinkStatus::NotFound);
+        QCOMPARE(ReadAll(m_b), original);
+    }
+
+    void theOpenAccountIsNeverWritten()
+    {
+        ScriptedUi ui;
+        writeB({});
+        const QByteArray original = ReadAll(m_b);
+        CurrentAccountFile = m_b;
+        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+                 TLinkStatus::Unreadable);
+        QCOMPARE(ReadAll(m_b), original);
+    }
+
+    void password()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.crypt = true;
+        fx.password = "clé1";
+        writeB(fx);
+
+        ui.passwords = {"clé1"};
+        QVERIFY(CanModifyAccountFile(m_b));
+        QCOMPARE(ui.attempts.size(), 1);
+        QVERIFY(LastAccountPassword.isEmpty());
+
+        ui.passwords = {"x", "y", "z"};
+        QVERIFY(!CanModifyAccountFile(m_b));
+        ui.passwords.clear(); // cancel
+        QVERIFY(!CanModifyAccountFile(m_b));
+
+        LastAccountPassword = "clé1";
+        ui.attempts.clear();
+        QVERIFY(CanModifyAccountFile(m_b));
+        QVERIFY(ui.attempts.isEmpty());
+
+        fx.password.clear();
+        writeB(fx);
+        LastAccountPassword = "other";
+        QVERIFY(CanModifyAccountFile(m_b));
+        QVERIFY(ui.attempts.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkedOps)
+#include "tst_linkedops.moc"

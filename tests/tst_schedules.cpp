@@ -1,0 +1,635 @@
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "Echeances.h"
+#include "Folders.h"
+#include "LinkedOperations.h"
+#include "TestSupport.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+TKXEcheance *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
+{
+    auto *e = new TKXEcheance;
+    e->DateDeb = deb;
+    e->DateFin = fin;
+    e->Periode = periode;
+    e->TypeEch = "Gasto";
+    e->TiersEch = "Luz";
+    e->CatEch = "Vivienda";
+    e->SCatEch = "Electricidad";
+    e->MontEch = "45,30";
+    e->NoteEch = "recibo";
+    e->OperationEch = 0;
+    return e;
+}
+
+QStringList dateTexts(const TArrayEche &dates)
+{
+    QStringList out;
+    for (const QDate &d : dates)
+        out << Dates::format(d);
+    return out;
+}
+
+QStringList operationDates(const TDataObject &data)
+{
+    QStringList out;
+    for (const TKXOperation *o : data.Operations)
+        out << o->Date.text();
+    return out;
+}
+
+TKXOperation *addOperation(TDataObject &data, const QString &date, const QString &type, const QString &tiers,
+                           const QString &cat, const QString &scat)
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Type = type;
+    op->Tiers = tiers;
+    op->Cat = cat;
+    op->SCat = scat;
+    op->Debit = QStringLiteral("45,30");
+    return data.AppendOperation(std::move(op));
+}
+
+// An account file with a 1.000,00 balance, for linked schedules.
+QByteArray otherAccount(const QString &password = QString())
+{
+    TDataObject data;
+    data.User.Crypt = false;
+    data.User.SoldeAutorise = true;
+    data.User.Password = password;
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = QStringLiteral("01/01/2024");
+    op->Tiers = QStringLiteral("Apertura");
+    op->Credit = QStringLiteral("1000,00");
+    data.AppendOperation(std::move(op));
+    return BuildAccountDocument(data);
+}
+
+std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+{
+    TAccountDocument doc;
+    TKXOperationsList list;
+    std::vector<std::unique_ptr<TKXOperation>> out;
+    if (!doc.load(file) || !doc.ReadOperations(list))
+        return out;
+    while (!list.isEmpty())
+        out.push_back(list.take(0));
+    return out;
+}
+
+QString storedBalance(const QString &file)
+{
+    QString balance, group;
+    ReadAccountSummary(file, balance, group);
+    return balance;
+}
+
+} // namespace
+
+class TestSchedules : public QObject
+{
+    Q_OBJECT
+
+    TDataObject *m_data = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+
+    TDataUtilisateur &user() { return m_data->User; }
+
+private slots:
+    void init()
+    {
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        m_data = new TDataObject;
+        DataObject = m_data;
+        CreateDefaultTypes(m_data->Types);
+        user().EcheanceInsert = true;
+        user().EcheanceD = true;
+        user().EcheanceDayMin = 61;
+        m_dir = new QTemporaryDir;
+        DataFolder = m_dir->filePath("data");
+        QDir().mkpath(DataFolder);
+        CurrentAccountFile = QDir(DataFolder).filePath("A.qzf");
+        LastAccountPassword.clear();
+        AccountModified = false;
+    }
+
+    void cleanup()
+    {
+        DataObject = nullptr;
+        delete m_data;
+        m_data = nullptr;
+        delete m_dir;
+        m_dir = nullptr;
+        DataFolder.clear();
+        CurrentAccountFile.clear();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void expansion_data()
+    {
+        QTest::addColumn<QString>("deb");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("badEnd");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("month ends") << "31/01/2023" << "31/05/2023" << "Mensual" << true << false
+                                    << QStringList({"31/01/2023", "28/02/2023", "31/03/2023", "30/04/2023",
+                                                    "31/05/2023"});
+        QTest::newRow("29 February") << "31/01/2024" << "31/03/2024" << "Mensual" << true << false
+                                     << QStringList({"31/01/2024", "29/02/2024", "31/03/2024"});
+        QTest::newRow("fortnight, February of 28")
+            << "01/01/2023" << "01/03/2023" << "Quincenal" << true << false
+            << QStringList({"01/01/2023", "16/01/2023", "01/02/2023", "16/02/2023", "01/03/2023"});
+        QTest::newRow("fortnight, February of 29")
+            << "01/02/2024" << "20/03/2024" << "Quincenal" << true << false
+            << QStringList({"01/02/2024", "16/02/2024", "01/03/2024", "16/03/2024"});
+        QTest::newRow("fortnight from the 14th of February")
+            << "14/02/2023" << "31/03/2023" << "Quincenal" << true << false
+            << QStringList({"14/02/2023", "28/02/2023", "13/03/2023", "28/03/2023"});
+        QTest::newRow("fortnight in a month of 30") << "10/04/2023" << "10/05/2023" << "Quincenal" << true << false
+                                                    << QStringList({"10/04/2023", "25/04/2023", "10/05/2023"});
+        QTest::newRow("weekly across the year") << "28/12/2023" << "11/01/2024" << "Semanal" << true << false
+                                                << QStringList({"28/12/2023", "04/01/2024", "11/01/2024"});
+        QTest::newRow("two months across the year")
+            << "31/12/2023" << "31/12/2024" << "Bimensual" << true << false
+            << QStringList({"31/12/2023", "29/02/2024", "30/04/2024", "30/06/2024", "31/08/2024", "31/10/2024",
+                            "31/12/2024"});
+        QTest::newRow("quarterly") << "30/11/2023" << "31/12/2024" << "Trimestral" << true << false
+                                   << QStringList({"30/11/2023", "29/02/2024", "30/05/2024", "30/08/2024",
+                                                   "30/11/2024"});
+        QTest::newRow("half-yearly") << "31/08/2023" << "31/08/2024" << "Semestral" << true << false
+                                     << QStringList({"31/08/2023", "29/02/2024", "31/08/2024"});
+        QTest::newRow("yearly drift") << "15/03/2007" << "31/12/2009" << "Anual" << true << false
+                                      << QStringList({"15/03/2007", "14/03/2008", "15/03/2009"});
+        QTest::newRow("yearly from 29 February") << "29/02/2024" << "01/03/2026" << "Anual" << true << false
+                                                 << QStringList({"29/02/2024", "01/03/2025", "01/03/2026"});
+        QTest::newRow("other period, end before start")
+            << "10/05/2024" << "01/01/2024" << "Otro" << true << false << QStringList({"10/05/2024"});
+        QTest::newRow("period names are exact") << "10/05/2024" << "10/08/2024" << "mensual" << true << false
+                                                << QStringList({"10/05/2024"});
+        QTest::newRow("end before start") << "10/05/2024" << "01/01/2024" << "Mensual" << false << false
+                                          << QStringList();
+        QTest::newRow("empty end") << "10/05/2024" << "" << "Mensual" << true << false << QStringList();
+        QTest::newRow("empty start") << "" << "10/05/2024" << "Mensual" << true << false << QStringList();
+        QTest::newRow("impossible end") << "10/01/2024" << "31/02/2024" << "Mensual" << false << true
+                                        << QStringList();
+        QTest::newRow("unreadable end") << "10/01/2024" << "abc" << "Mensual" << false << true << QStringList();
+        QTest::newRow("unreadable start is today") << "xx" << "30/06/2024" << "Semanal" << true << false
+                                                   << QStringList({"15/06/2024", "22/06/2024", "29/06/2024"});
+        QTest::newRow("same day") << "15/06/2024" << "15/06/2024" << "Anual" << true << false
+                                  << QStringList({"15/06/2024"});
+    }
+    void expansion()
+    {
+        QFETCH(QString, deb);
+        QFETCH(QString, fin);
+        QFETCH(QString, periode);
+        QFETCH(bool, result);
+        QFETCH(bool, badEnd);
+        QFETCH(QStringList, dates);
+        TArrayEche out{QDate(2000, 1, 1)};
+        bool bad = !badEnd;
+        QCOMPARE(ExpandScheduleDates(deb, fin, periode, out, &bad), result);
+        QCOMPARE(bad, badEnd);
+        QCOMPARE(dateTexts(out), dates);
+    }
+
+    void longRangesEnd()
+    {
+        TArrayEche out;
+        QVERIFY(ExpandScheduleDates("01/01/0001", "31/12/9999", "Semanal", out));
+        QCOMPARE(out.size(), 521723);
+        QCOMPARE(Dates::format(out.last()), QStringLiteral("27/12/9999"));
+    }
+
+    void valueDates_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("card before the cut-off") << "Tarjeta" << "10/03/2024" << "05/04/2024";
+        QTest::newRow("card on the cut-off") << "Tarjeta" << "25/03/2024" << "05/04/2024";
+        QTest::newRow("card after the cut-off") << "Tarjeta" << "27/03/2024" << "05/05/2024";
+        QTest::newRow("card across the year") << "Tarjeta" << "27/12/2024" << "05/02/2025";
+        QTest::newRow("names ignore case") << "tarjeta" << "10/03/2024" << "05/04/2024";
+        QTest::newRow("El clamps to February") << "Fin" << "05/02/2024" << "29/02/2024";
+        QTest::newRow("El next month") << "Fin" << "15/01/2023" << "28/02/2023";
+        QTest::newRow("after, across the year") << "Despues3" << "30/12/2024" << "02/01/2025";
+        QTest::newRow("before, across the month") << "Antes2" << "01/03/2024" << "28/02/2024";
+        QTest::newRow("before, across the year") << "Antes2" << "01/01/2024" << "30/12/2023";
+        QTest::newRow("none") << "Gasto" << "20/04/2024" << "20/04/2024";
+        QTest::newRow("none, short year") << "Gasto" << "2/4/24" << "02/04/2024";
+        QTest::newRow("unknown rule") << "Raro" << "20/04/2024" << "20/04/2024";
+        QTest::newRow("unknown type") << "Nada" << "20/04/2024" << "";
+        QTest::newRow("empty type") << "" << "20/04/2024" << "";
+        QTest::newRow("empty date") << "Tarjeta" << "" << "";
+        QTest::newRow("bad date") << "Tarjeta" << "31/02/2024" << "";
+        QTest::newRow("El without cut-off") << "SinCorte" << "10/03/2024" << "";
+        QTest::newRow("El with day 0") << "Dia0" << "10/03/2024" << "";
+        QTest::newRow("after, day value not a number") << "DespuesX" << "10/03/2024" << "";
+        QTest::newRow("after beyond year 9999") << "DespuesMucho" << "10/03/2024" << "";
+    }
+    void valueDates()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, date);
+        QFETCH(QString, value);
+        const auto add = [this](const char16_t *name, const char16_t *mode, const char16_t *jour,
+                                const char16_t *arrete) {
+            auto *t = new TKXType;
+            t->Name = QString::fromUtf16(name);
+            t->ModeValue = QString::fromUtf16(mode);
+            t->JourValue = QString::fromUtf16(jour);
+            t->ArreteValue = QString::fromUtf16(arrete);
+            m_data->Types.append(t);
+        };
+        add(u"Fin", u"El", u"31", u"10");
+        add(u"Despues3", u"Después", u"3", u"");
+        add(u"Antes2", u"Antes", u"2", u"");
+        add(u"Raro", u"Cuando sea", u"3", u"");
+        add(u"SinCorte", u"El", u"5", u"");
+        add(u"Dia0", u"El", u"0", u"25");
+        add(u"DespuesX", u"Después", u"x", u"");
+        add(u"DespuesMucho", u"Después", u"2000000000", u"");
+        QCOMPARE(ComputeValueDate(type, date), value);
+    }
+
+    void alertLine()
+    {
+        QCOMPARE(DueAlertLine("20/04/2024", "Luz", "Vivienda", "Electricidad", "45,30", ""),
+                 QStringLiteral("  20/04/2024  Luz             Vivienda        Electricidad         45,30          \n"));
+        QCOMPARE(DueAlertLine("20/04/2024", "Compañía Eléctrica del Norte", "C", "S", "", "123456789012,00"),
+                 QStringLiteral("  20/04/2024  Compañía Eléctr C               S                         "
+                                "123456789012,00\n"));
+        QCOMPARE(kDueAlertColumns.size(), 82);
+    }
+
+    void dueInsertion_data()
+    {
+        QTest::addColumn<bool>("monthEnd");
+        QTest::addColumn<int>("dayMin");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("to the month's end") << true << 61
+                                            << QStringList({"20/04/2024", "20/05/2024", "20/06/2024"});
+        QTest::newRow("to today") << false << 61 << QStringList({"20/04/2024", "20/05/2024"});
+        QTest::newRow("55 days back") << true << 55 << QStringList({"20/05/2024", "20/06/2024"});
+        QTest::newRow("56 days back") << true << 56
+                                      << QStringList({"20/04/2024", "20/05/2024", "20/06/2024"});
+    }
+    void dueInsertion()
+    {
+        QFETCH(bool, monthEnd);
+        QFETCH(int, dayMin);
+        QFETCH(QStringList, dates);
+        ScriptedUi ui;
+        user().EcheanceD = monthEnd;
+        user().EcheanceDayMin = dayMin;
+        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
+
+        TDueSummary summary;
+        const QString alert = GenerateDueOperations(&summary);
+        QCOMPARE(operationDates(*m_data), dates);
+        QCOMPARE(summary.inserted, dates.size());
+        QVERIFY(!summary.failed);
+        const TKXOperation &first = *m_data->Operations.at(0);
+        QCOMPARE(first.Id, 0);
+        QCOMPARE(first.DateValue.text(), dates[0]);
+        QCOMPARE(first.Type, QStringLiteral("Gasto"));
+        QCOMPARE(first.Notes, QStringLiteral("recibo"));
+        QCOMPARE(first.Debit.text(), QStringLiteral("45,30"));
+        QVERIFY(first.Credit.isEmpty());
+        QVERIFY(first.Liaison.isEmpty() && first.IdLien.isEmpty() && first.P.isEmpty());
+        QCOMPARE(m_data->Operations.last()->Id, dates.size() - 1);
+
+        QString expected = "- Alertas sobre los vencimientos generados de forma automática:\n"
+                           "  Fecha       Tercero         Categoría       Subcategoría         Gasto   Ingreso\n  "
+                           + QString(80, '-') + "\n";
+        for (const QString &d : dates)
+            expected += "  " + d + "  Luz             Vivienda        Electricidad         45,30          \n";
+        QCOMPARE(alert, expected);
+
+        // A second walk finds every occurrence in the register.
+        QCOMPARE(GenerateDueOperations(&summary), QString());
+        QCOMPARE(summary.inserted, 0);
+        QCOMPARE(m_data->Operations.count(), dates.size());
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void sixtyTwoDaysAgo()
+    {
+        user().EcheanceD = false;
+        m_data->Echeances.append(makeSchedule("14/04/2024", ""));
+        GenerateDueOperations();
+        QCOMPARE(operationDates(*m_data), QStringList({"14/05/2024", "14/06/2024"}));
+    }
+
+    void futureOccurrencesWithPrevEch()
+    {
+        TKXEcheance *e = makeSchedule("20/01/2024", "20/12/2024");
+        e->PrevEch = true;
+        m_data->Echeances.append(e);
+        GenerateDueOperations();
+        QCOMPARE(m_data->Operations.count(), 9);
+        QCOMPARE(m_data->Operations.first()->Date.text(), QStringLiteral("20/04/2024"));
+        QCOMPARE(m_data->Operations.last()->Date.text(), QStringLiteral("20/12/2024"));
+        // Without an end date PrevEch changes nothing.
+        m_data->ClearOperations();
+        e->DateFin.clear();
+        GenerateDueOperations();
+        QCOMPARE(m_data->Operations.count(), 3);
+    }
+
+    void badEndDateStopsTheWalk()
+    {
+        ScriptedUi ui;
+        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
+        m_data->Echeances.append(makeSchedule("01/05/2024", "31/02/2024"));
+        m_data->Echeances.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
+        TDueSummary summary;
+        const QString alert = GenerateDueOperations(&summary);
+        QVERIFY(summary.failed);
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("Ha ocurrido un error, verifique las fechas de vencimientos."));
+        QCOMPARE(m_data->Operations.count(), 3); // the first schedule's insertions stay
+        QVERIFY(alert.contains("20/06/2024"));
+
+        ui.boxes.clear();
+        m_data->Echeances.at(1)->DateFin = "abc";
+        summary = ShowScheduleOccurrences(*m_data->Echeances.at(1));
+        QVERIFY(summary.failed);
+        QCOMPARE(ui.lastText(), kDueDateError);
+    }
+
+    void endBeforeStartGivesNothing()
+    {
+        ScriptedUi ui;
+        m_data->Echeances.append(makeSchedule("20/06/2024", "01/06/2024"));
+        QCOMPARE(GenerateDueOperations(), QString());
+        QCOMPARE(m_data->Operations.count(), 0);
+        QVERIFY(ui.boxes.isEmpty());
+        QCOMPARE(ShowScheduleOccurrences(*m_data->Echeances.at(0)).inserted, 0);
+    }
+
+    // Occurrences are matched field by field, dates as dates, letter case ignored.
+    void existingOccurrences_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("tiers");
+        QTest::addColumn<bool>("blocks");
+        QTest::newRow("same") << "20/05/2024" << "Gasto" << "Luz" << true;
+        QTest::newRow("two-digit year") << "20/05/24" << "Gasto" << "Luz" << true;
+        QTest::newRow("one-digit day and month") << "20/5/2024" << "Gasto" << "Luz" << true;
+        QTest::newRow("other case") << "20/05/2024" << "GASTO" << "luz" << true;
+        QTest::newRow("fields run together") << "20/05/2024" << "GastoL" << "uz" << false;
+        QTest::newRow("other day") << "21/05/2024" << "Gasto" << "Luz" << false;
+    }
+    void existingOccurrences()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, type);
+        QFETCH(QString, tiers);
+        QFETCH(bool, blocks);
+        addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
+        m_data->Echeances.append(makeSchedule("20/05/2024", "20/05/2024"));
+        GenerateDueOperations();
+        QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
+    }
+
+    void sameOccurrenceFromTwoSchedules()
+    {
+        m_data->Echeances.append(makeSchedule("20/05/2024", ""));
+        m_data->Echeances.append(makeSchedule("20/05/2024", ""));
+        GenerateDueOperations();
+        QCOMPARE(operationDates(*m_data), QStringList({"20/05/2024", "20/06/2024"}));
+    }
+
+    void valueDateOfInsertedOperation()
+    {
+        TKXEcheance *e = makeSchedule("10/06/2024", "10/06/2024");
+        e->TypeEch = "Tarjeta";
+        e->OperationEch = 1;
+        m_data->Echeances.append(e);
+        const QString alert = GenerateDueOperations();
+        const TKXOperation &op = *m_data->Operations.at(0);
+        QCOMPARE(op.DateValue.text(), QStringLiteral("05/07/2024"));
+        QCOMPARE(op.Credit.text(), QStringLiteral("45,30"));
+        QVERIFY(op.Debit.isEmpty());
+        QVERIFY(alert.endsWith("  05/07/2024  Luz             Vivienda        Electricidad                   45,30\n"));
+    }
+
+    void listedInsteadOfInserted()
+    {
+        user().EcheanceInsert = false;
+        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
+        TKXEcheance *income = makeSchedule("01/06/2024", "01/06/2024");
+        income->OperationEch = 1;
+        income->LiaisonEch = "B";
+        m_data->Echeances.append(income);
+        TDueSummary summary;
+        QCOMPARE(GenerateDueOperations(&summary), QString());
+        QCOMPARE(m_data->Operations.count(), 0);
+        QCOMPARE(summary.listed, 4);
+        TDueOccurrencesModel *model = DueOccurrences();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->headerData(TDueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
+                 QStringLiteral("Deuda"));
+        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDate)).toString(),
+                 QStringLiteral("20/04/2024"));
+        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDebit)).toString(), QStringLiteral("45,30"));
+        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColCredit)).toString(), QString());
+        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDebit), Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+        const TDueOccurrence &o = model->occurrence(3);
+        QCOMPARE(o.Date, QStringLiteral("01/06/2024"));
+        QCOMPARE(o.Credit, QStringLiteral("45,30"));
+        QCOMPARE(o.Note, QStringLiteral("recibo"));
+        QCOMPARE(o.Liaison, QStringLiteral("B"));
+
+        // One schedule alone, from the schedules page; the list is emptied first.
+        const TDueSummary one = ShowScheduleOccurrences(*income);
+        QCOMPARE(one.listed, 1);
+        QCOMPARE(model->rowCount(), 1);
+        model->removeOccurrence(0);
+        QCOMPARE(model->rowCount(), 0);
+    }
+
+    void oneScheduleInserted()
+    {
+        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
+        m_data->Echeances.append(makeSchedule("01/06/2024", "", "Semanal"));
+        const TDueSummary s = ShowScheduleOccurrences(*m_data->Echeances.at(1));
+        QCOMPARE(s.inserted, 5); // 01/06 to 29/06
+        QVERIFY(AccountModified);
+        QCOMPARE(ShowScheduleOccurrences(*m_data->Echeances.at(1)).inserted, 0);
+    }
+
+    // Opening the same account twice inserts nothing the second time.
+    void openingTwice()
+    {
+        ScriptedUi ui;
+        TDataObject file;
+        file.User.EcheanceInsert = true;
+        file.User.EcheanceD = true;
+        file.User.EcheanceDayMin = 61;
+        file.User.AlerteEcheances = true;
+        file.User.SoldeAutorise = true;
+        file.Echeances.append(makeSchedule("20/01/2024", ""));
+        const QString path = CurrentAccountFile;
+        WriteAll(path, BuildAccountDocument(file));
+
+        QString alert;
+        QVERIFY(OpenAccountFile(path, alert));
+        QCOMPARE(m_data->Operations.count(), 3);
+        QVERIFY(alert.startsWith(kDueAlertTitle));
+        QVERIFY(!AccountModified);
+        QVERIFY(WriteAccountFile(path));
+
+        QVERIFY(OpenAccountFile(path, alert));
+        QCOMPARE(m_data->Operations.count(), 3);
+        QVERIFY(!alert.contains(kDueAlertTitle));
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    // A bad schedule date is reported but the account still opens.
+    void openingWithBadScheduleDate()
+    {
+        ScriptedUi ui;
+        TDataObject file;
+        file.User.EcheanceInsert = true;
+        file.Echeances.append(makeSchedule("20/01/2024", "31/02/2024"));
+        WriteAll(CurrentAccountFile, BuildAccountDocument(file));
+        QString alert;
+        QVERIFY(OpenAccountFile(CurrentAccountFile, alert));
+        QCOMPARE(ui.lastText(), kDueDateError);
+    }
+
+    void linkedSchedule()
+    {
+        ScriptedUi ui;
+        const QString b = QDir(DataFolder).filePath("B.qzf");
+        WriteAll(b, otherAccount());
+        TKXEcheance *e = makeSchedule("20/01/2024", "");
+        e->LiaisonEch = "B";
+        m_data->Echeances.append(e);
+        TDueSummary summary;
+        GenerateDueOperations(&summary);
+        QVERIFY(summary.counterpartWritten);
+        QCOMPARE(m_data->Operations.count(), 3);
+        const auto other = readOperations(b);
+        QCOMPARE(int(other.size()), 4);
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            const TKXOperation &mine = *m_data->Operations.at(i);
+            const TKXOperation &theirs = *other[size_t(i) + 1];
+            QCOMPARE(mine.Liaison, QStringLiteral("B"));
+            QVERIFY(!mine.IdLien.isEmpty());
+            QCOMPARE(theirs.IdLien, mine.IdLien);
+            QCOMPARE(theirs.Type, QStringLiteral("Ingreso"));
+            QCOMPARE(theirs.Credit.text(), QStringLiteral("45,30"));
+            QVERIFY(theirs.Debit.isEmpty());
+            QCOMPARE(theirs.Tiers, QStringLiteral("A"));
+            QCOMPARE(theirs.Liaison, QStringLiteral("A"));
+            QCOMPARE(theirs.Date.text(), mine.Date.text());
+            QCOMPARE(theirs.Notes, QStringLiteral("recibo"));
+            QCOMPARE(theirs.Cat, QStringLiteral("Vivienda"));
+            ids << mine.IdLien;
+        }
+        ids.removeDuplicates();
+        QCOMPARE(ids.size(), 3);
+        QCOMPARE(storedBalance(b), QStringLiteral("1.135,90 €"));
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void linkedScheduleReadOnly()
+    {
+        ScriptedUi ui;
+        const QString b = QDir(DataFolder).filePath("B.qzf");
+        WriteAll(b, otherAccount());
+        const QByteArray original = ReadAll(b);
+        QFile::setPermissions(b, QFileDevice::ReadOwner);
+        TKXEcheance *e = makeSchedule("20/01/2024", "");
+        e->LiaisonEch = "B";
+        m_data->Echeances.append(e);
+        GenerateDueOperations();
+        QCOMPARE(m_data->Operations.count(), 3);
+        for (const TKXOperation *op : m_data->Operations)
+            QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty());
+        QCOMPARE(ui.boxes.size(), 1); // told once, not once per occurrence
+        QVERIFY(ui.boxes[0].text.startsWith("El archivo <B.qzf> está en modo solo lectura,"));
+        QCOMPARE(ReadAll(b), original);
+        QFile::setPermissions(b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void linkedSchedulePassword_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("right") << QStringList({"pw"}) << true;
+        QTest::newRow("cancelled") << QStringList() << false;
+    }
+    void linkedSchedulePassword()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, linked);
+        ScriptedUi ui;
+        ui.passwords = typed;
+        const QString b = QDir(DataFolder).filePath("B.qzf");
+        WriteAll(b, otherAccount("pw"));
+        const QByteArray original = ReadAll(b);
+        TKXEcheance *e = makeSchedule("20/01/2024", "");
+        e->LiaisonEch = "B";
+        m_data->Echeances.append(e);
+        GenerateDueOperations();
+        QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
+        QCOMPARE(m_data->Operations.count(), 3);
+        for (const TKXOperation *op : m_data->Operations)
+            QCOMPARE(op->Liaison.isEmpty(), !linked);
+        QCOMPARE(int(readOperations(b).size()), linked ? 4 : 1);
+        if (!linked)
+            QCOMPARE(ReadAll(b), original);
+    }
+
+    void linkedNameOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../evil";
+        QTest::newRow("absolute") << "/tmp/evil";
+        QTest::newRow("missing file") << "Nadie";
+        QTest::newRow("itself") << "A";
+    }
+    void linkedNameOutsideTheFolder()
+    {
+        QFETCH(QString, name);
+        ScriptedUi ui;
+        const QString evil = m_dir->filePath("evil.qzf");
+        WriteAll(evil, otherAccount());
+        WriteAll(CurrentAccountFile, otherAccount());
+        const QByteArray original = ReadAll(evil);
+        TKXEcheance *e = makeSchedule("20/05/2024", "");
+        e->LiaisonEch = name;
+        m_data->Echeances.append(e);
+        GenerateDueOperations();
+        QCOMPARE(m_data->Operations.count(), 2);
+        for (const TKXOperation *op : m_data->Operations)
+            QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty());
+        QCOMPARE(ReadAll(evil), original);
+        QCOMPARE(ReadAll(CurrentAccountFile), original);
+        QVERIFY(ui.boxes.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchedules)
+#include "tst_schedules.moc"

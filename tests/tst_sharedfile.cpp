@@ -1,0 +1,460 @@
+#include "CategoryTree.h"
+#include "DataObj.h"
+#include "TestSupport.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList typeNames(const TDataObject &d)
+{
+    QStringList names;
+    for (const TKXType *t : d.Types)
+        names << t->Name;
+    return names;
+}
+
+QByteArray sharedXml(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PARTAGE_VLK_KX_V4>" + body + "</PARTAGE_VLK_KX_V4>";
+}
+
+QStringList asideCopies(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("Talvera.xmf.dañado-*")}, QDir::Files);
+}
+
+} // namespace
+
+class TestSharedFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        SavePath.clear();
+    }
+
+    void defaultsWhenMissing()
+    {
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        TDataObject data;
+        TCategoryTree tree;
+        const QString path = SharedFilePath(dir.path());
+        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Missing);
+        QCOMPARE(typeNames(data), QStringList({"Tarjeta", "Cheque", "Gasto", "Cajero", "Remesa de cheque",
+                                               "Ingreso de efectivo", "Ingreso"}));
+        const TKXType *card = data.Types.at(0);
+        QCOMPARE(card->Comment, QStringLiteral("Tarjeta de crédito"));
+        QCOMPARE(card->ModeValue, QStringLiteral("El"));
+        QCOMPARE(card->JourValue, QStringLiteral("5"));
+        QCOMPARE(card->ArreteValue, QStringLiteral("25"));
+        for (int i = 1; i < data.Types.count(); ++i) {
+            QCOMPARE(data.Types.at(i)->ModeValue, QStringLiteral("Ninguno"));
+            QVERIFY(data.Types.at(i)->JourValue.isEmpty());
+            QCOMPARE(int(data.Types.at(i)->OperationType), i >= 4 ? 1 : 0);
+        }
+        QCOMPARE(tree.count(), 13);
+        QCOMPARE(tree.name(0), QStringLiteral("Alimentación"));
+        QCOMPARE(tree.name(12), QStringLiteral("Sanidad"));
+        QCOMPARE(tree.subCategoriesOf("vivienda").size(), 10);
+        QCOMPARE(tree.subCategoriesOf("Vivienda").last(), QStringLiteral("Teléfono"));
+        QVERIFY(ui.boxes.isEmpty());
+
+        QVERIFY(WriteSharedFile(path, data, tree));
+        const QByteArray bytes = ReadAll(path);
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+        QVERIFY(bytes.contains("<CAT>Inform\xE1tica</CAT>\n      <SCAT>Internet;Sotware;Material</SCAT>"));
+        QVERIFY(bytes.contains("<CAT>Regalo</CAT>\n      <SCAT/>"));
+        // Section order.
+        const qsizetype t = bytes.indexOf("<TIERSDATA"), c = bytes.indexOf("<CATEGORIESDATA"),
+                        y = bytes.indexOf("<TYPEDATA"), n = bytes.indexOf("<NOTEDATA");
+        QVERIFY(t > 0 && t < c && c < y && y < n);
+    }
+
+    void subCategorySplitting_data()
+    {
+        QTest::addColumn<QString>("scat");
+        QTest::addColumn<QStringList>("children");
+        QTest::newRow("two in a row") << "a;;b" << QStringList({"a", "", "b"});
+        QTest::newRow("trailing") << "a;b;" << QStringList({"a", "b"});
+        QTest::newRow("leading") << ";a" << QStringList({"", "a"});
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("one") << "a" << QStringList({"a"});
+        QTest::newRow("two at the end") << "a;;" << QStringList({"a", ""});
+        QTest::newRow("blank kept") << " " << QStringList({" "});
+    }
+    void subCategorySplitting()
+    {
+        QFETCH(QString, scat);
+        QFETCH(QStringList, children);
+        TDataObject data;
+        TCategoryTree tree;
+        const QByteArray xml = sharedXml("<CATEGORIESDATA><RECORDCAT><CAT>C</CAT><SCAT>" + scat.toLatin1()
+                                         + "</SCAT></RECORDCAT></CATEGORIESDATA>");
+        QVERIFY(ReadSharedDocument(xml, data, tree));
+        QCOMPARE(tree.count(), 1);
+        QCOMPARE(tree.subCategories(0), children);
+    }
+
+    void memoLineBreaks()
+    {
+        TDataObject data;
+        TCategoryTree tree;
+        auto *n = new TKXNote;
+        n->Name = "N";
+        n->Memo = "l1\nl2";
+        data.Notes.append(n);
+        auto *m = new TKXNote;
+        m->Name = "M";
+        m->Memo = "w1\r\nw2\rw3";
+        data.Notes.append(m);
+        const QByteArray bytes = BuildSharedDocument(data, tree);
+        QVERIFY(bytes.contains("<MEMO>l1;l2</MEMO>"));
+        QVERIFY(bytes.contains("<MEMO>w1;w2;w3</MEMO>"));
+
+        TDataObject back;
+        QVERIFY(ReadSharedDocument(bytes, back, tree));
+        QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("l1\nl2"));
+        QCOMPARE(back.Notes.at(1)->Memo, QStringLiteral("w1\nw2\nw3"));
+
+        // A ";" typed inside a line comes back as a line break.
+        QVERIFY(ReadSharedDocument(sharedXml("<NOTEDATA><RECORDNOTE><NAME>x</NAME><MEMO>a;b</MEMO>"
+                                             "</RECORDNOTE></NOTEDATA>"),
+                                   back, tree));
+        QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("a\nb"));
+    }
+
+    void sectionsAndDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("types");
+        QTest::addColumn<int>("categories");
+        QTest::newRow("empty sections stay empty") << QByteArray("<CATEGORIESDATA/><TYPEDATA/>") << 0 << 0;
+        QTest::newRow("types section absent") << QByteArray("<CATEGORIESDATA/>") << 7 << 0;
+        QTest::newRow("categories section absent") << QByteArray("<TYPEDATA/>") << 0 << 13;
+        QTest::newRow("records without their section")
+            << QByteArray("<RECORDTYPE><NAME>T</NAME></RECORDTYPE><RECORDCAT><CAT>C</CAT></RECORDCAT>") << 1 << 1;
+        QTest::newRow("root only") << QByteArray() << 7 << 13;
+    }
+    void sectionsAndDefaults()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, types);
+        QFETCH(int, categories);
+        TDataObject data;
+        TCategoryTree tree;
+        QVERIFY(ReadSharedDocument(sharedXml(body), data, tree));
+        QCOMPARE(data.Types.count(), types);
+        QCOMPARE(tree.count(), categories);
+    }
+
+    void readingRule()
+    {
+        TDataObject data;
+        TCategoryTree tree;
+        const QByteArray xml = sharedXml(
+            "<TIERSDATA>"
+            "<RECORDTIERS><NAMETIERS>A</NAMETIERS><NAMETIERS>B</NAMETIERS><TELTIERS>1</TELTIERS>"
+            "<AUTOCOMPLETETIERS>yes</AUTOCOMPLETETIERS></RECORDTIERS>"
+            "<RECORDTIERS><X><NAMETIERS>Deep</NAMETIERS></X><AUTOCOMPLETETIERS>true</AUTOCOMPLETETIERS>"
+            "<UNKNOWN>z</UNKNOWN></RECORDTIERS>"
+            "</TIERSDATA>"
+            "<TYPEDATA><RECORDTYPE><NAME>T</NAME><OPERATIONTYPE>x</OPERATIONTYPE></RECORDTYPE>"
+            "<RECORDTYPE><NAME>U</NAME><OPERATIONTYPE>99999999999999999999</OPERATIONTYPE></RECORDTYPE>"
+            "<RECORDTYPE><NAME>V</NAME><OPERATIONTYPE>1</OPERATIONTYPE></RECORDTYPE></TYPEDATA>");
+        QVERIFY(ReadSharedDocument(xml, data, tree));
+        QCOMPARE(data.Tiers.count(), 2);
+        QCOMPARE(data.Tiers.at(0)->Name, QString()); // two NAMETIERS: the value is not taken
+        QCOMPARE(data.Tiers.at(0)->Tel, QStringLiteral("1"));
+        QCOMPARE(data.Tiers.at(0)->AutoComplete, false);
+        QCOMPARE(data.Tiers.at(1)->Name, QStringLiteral("Deep"));
+        QCOMPARE(data.Tiers.at(1)->AutoComplete, true);
+        QCOMPARE(int(data.Types.at(0)->OperationType), 0);
+        QCOMPARE(int(data.Types.at(1)->OperationType), 0);
+        QCOMPARE(int(data.Types.at(2)->OperationType), 1);
+    }
+
+    // Write, read, write gives the same bytes, and every field comes back.
+    void roundTrip()
+    {
+        TDataObject data;
+        TCategoryTree tree;
+        auto *p = new TKXTiers;
+        p->Name = "Müller & <Hijos>";
+        p->Tel = "  ";
+        p->Comment = "línea 1\r\nlínea 2 \t fin";
+        p->Cat = "Vivienda";
+        p->SCat = "Agua";
+        p->Montant = "12,50";
+        p->Note = QString::fromUtf16(u"5 € y \U0001F600");
+        p->AutoComplete = true;
+        p->Dir = "C/ Mayor 1";
+        p->Pob = "Ávila";
+        p->Banco = "Banco";
+        p->CodBanco = "2100";
+        p->Oficina = "0418";
+        p->DC = "45";
+        p->Cuenta = "0200051332";
+        data.Tiers.append(p);
+        data.Tiers.append(new TKXTiers); // all empty
+        tree.addCategory("Informática", {"Internet", "Sotware"});
+        tree.addCategory("Regalo");
+        tree.addCategory(" spaced ", {"", "x"});
+        auto *t = new TKXType;
+        t->Name = "Tarjeta";
+        t->OperationType = 1;
+        t->ModeValue = "Después";
+        t->JourValue = "3";
+        data.Types.append(t);
+        auto *n = new TKXNote;
+        n->Name = "Nota";
+        n->Date = "01/02/2024";
+        n->Memo = "uno\ndos";
+        n->Tercero = "Müller";
+        data.Notes.append(n);
+
+        const QByteArray first = BuildSharedDocument(data, tree);
+        TDataObject back;
+        TCategoryTree backTree;
+        QVERIFY(ReadSharedDocument(first, back, backTree));
+        QCOMPARE(BuildSharedDocument(back, backTree), first);
+        QVERIFY(first.contains("&#8364;"));
+
+        const TKXTiers *q = back.Tiers.at(0);
+        QCOMPARE(q->Name, p->Name);
+        QCOMPARE(q->Tel, p->Tel);
+        QCOMPARE(q->Comment, p->Comment);
+        QCOMPARE(q->Note, p->Note);
+        QCOMPARE(q->AutoComplete, true);
+        QCOMPARE(q->Pob, p->Pob);
+        QCOMPARE(q->Cuenta, p->Cuenta);
+        QCOMPARE(backTree.subCategories(2), QStringList({"", "x"}));
+        QCOMPARE(back.Types.at(0)->ModeValue, QStringLiteral("Después"));
+        QCOMPARE(int(back.Types.at(0)->OperationType), 1);
+        QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("uno\ndos"));
+        QCOMPARE(back.Notes.at(0)->Date, QStringLiteral("01/02/2024"));
+
+        // Through the files as well.
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        const QString path = SharedFilePath(dir.path());
+        QVERIFY(WriteSharedFile(path, back, backTree));
+        QCOMPARE(ReadAll(path), first);
+        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Read);
+        QVERIFY(WriteSharedFile(path, data, tree));
+        QCOMPARE(ReadAll(path), first);
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void readOnlyIsRefused()
+    {
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        TDataObject data;
+        TCategoryTree tree;
+        const QString path = SharedFilePath(dir.path());
+        const QByteArray original = sharedXml("<TYPEDATA/>");
+        WriteAll(path, original);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        CreateDefaultTypes(data.Types);
+        QVERIFY(!WriteSharedFile(path, data, tree));
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("Imposible guardar el archivo común:\n\n"
+                                                  "El archivo <Talvera.xmf> está en modo solo lectura,\n"
+                                                  "utilice el Explorador de Windows para localizar\n"
+                                                  "el archivo y cambiarle dicho atributo."));
+        QCOMPARE(ReadAll(path), original);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void copiedIntoBackupFolder()
+    {
+        QTemporaryDir dir, backup;
+        ScriptedUi ui;
+        TDataObject data;
+        TCategoryTree tree;
+        CreateDefaultCategories(tree);
+        const QString path = SharedFilePath(dir.path());
+        SavePath = backup.path();
+        QVERIFY(WriteSharedFile(path, data, tree));
+        QCOMPARE(ReadAll(backup.filePath("Talvera.xmf")), ReadAll(path));
+        // A backup folder that is the data folder itself copies nothing and says nothing.
+        SavePath = dir.path();
+        QVERIFY(WriteSharedFile(path, data, tree));
+        SavePath = dir.filePath("missing");
+        QVERIFY(WriteSharedFile(path, data, tree));
+        QVERIFY(ui.boxes.isEmpty());
+        SavePath.clear();
+    }
+
+    // An unreadable shared file is kept aside before anything replaces it.
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = sharedXml("<TIERSDATA><RECORDTIERS><NAMETIERS>Ana</NAMETIERS></RECORDTIERS>"
+                                          "</TIERSDATA>");
+        QTest::newRow("truncated") << good.left(good.size() - 20);
+        QTest::newRow("malformed") << QByteArray("<PARTAGE_VLK_KX_V4><TIERSDATA></TYPEDATA></PARTAGE_VLK_KX_V4>");
+        QTest::newRow("empty file") << QByteArray();
+        static const char binary[] = "\x00\x01\x02\xFF\xFE garbage";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
+        QTest::newRow("declared UTF-8, Latin-1 bytes")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARTAGE_VLK_KX_V4><TIERSDATA><RECORDTIERS>"
+                          "<NAMETIERS>M\xFCller</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>");
+        QTest::newRow("unknown encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nothing\"?><PARTAGE_VLK_KX_V4/>");
+        QTest::newRow("bad reference") << sharedXml("<TIERSDATA>&#0;</TIERSDATA>");
+        QTest::newRow("another document") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>");
+    }
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        TDataObject data;
+        TCategoryTree tree;
+        auto *old = new TKXTiers;
+        old->Name = "left over";
+        data.Tiers.append(old);
+        const QString path = SharedFilePath(dir.path());
+        WriteAll(path, bytes);
+
+        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Damaged);
+        QCOMPARE(data.Tiers.count(), 0);
+        QCOMPARE(data.Types.count(), 7);
+        QCOMPARE(tree.count(), 13);
+        QCOMPARE(ui.boxes.size(), 1);
+        QVERIFY(ui.boxes[0].text.contains("Talvera.xmf"));
+        const QStringList copies = asideCopies(dir.path());
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(ui.boxes[0].text.contains(copies[0]));
+        QCOMPARE(ReadAll(dir.filePath(copies[0])), bytes);
+
+        // Shutdown writes the defaults; the copy survives untouched.
+        QVERIFY(WriteSharedFile(path, data, tree));
+        QCOMPARE(ReadAll(dir.filePath(copies[0])), bytes);
+        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Read);
+    }
+
+    // A file we can neither read nor copy is never written over.
+    void uncopyableFileIsProtected()
+    {
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        TDataObject data;
+        TCategoryTree tree;
+        const QString path = SharedFilePath(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("Talvera.xmf")); // exists, cannot be read as a file
+        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Damaged);
+        QCOMPARE(data.Types.count(), 7);
+        QVERIFY(ui.lastText().contains("no se sobrescribirá"));
+        QVERIFY(!WriteSharedFile(path, data, tree));
+        QVERIFY(ui.lastText().startsWith("Imposible guardar el archivo común:"));
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // Bad input never crashes: huge values, deep nesting, other encodings.
+    void hostileInput()
+    {
+        TDataObject data;
+        TCategoryTree tree;
+        const QByteArray huge(8 * 1024 * 1024, 'a');
+        QVERIFY(ReadSharedDocument(sharedXml("<TIERSDATA><RECORDTIERS><NAMETIERS>" + huge
+                                             + "</NAMETIERS></RECORDTIERS></TIERSDATA><CATEGORIESDATA><RECORDCAT>"
+                                               "<CAT>c</CAT><SCAT>"
+                                             + QByteArray(200000, ';') + "</SCAT></RECORDCAT></CATEGORIESDATA>"),
+                                   data, tree));
+        QCOMPARE(data.Tiers.at(0)->Name.size(), huge.size());
+        QCOMPARE(tree.subCategories(0).size(), 200000);
+
+        QByteArray deep;
+        for (int i = 0; i < 20000; ++i)
+            deep += "<RECORDTIERS><X>";
+        QVERIFY(!ReadSharedDocument(sharedXml(deep), data, tree)); // unclosed: not read, no crash
+        const auto nested = [](int depth, int fields) {
+            QByteArray x;
+            for (int i = 0; i < depth; ++i)
+                x += "<RECORDTIERS>";
+            for (int i = 0; i < fields; ++i)
+                x += "<NAMETIERS>n</NAMETIERS>";
+            for (int i = 0; i < depth; ++i)
+                x += "</RECORDTIERS>";
+            return sharedXml(x);
+        };
+        QVERIFY(ReadSharedDocument(nested(3, 1), data, tree));
+        QCOMPARE(data.Tiers.count(), 3);
+        QCOMPARE(data.Tiers.at(0)->Name, QStringLiteral("n"));
+        // Deeply nested records with many values would take quadratic time: refused at once.
+        QVERIFY(!ReadSharedDocument(nested(100000, 100000), data, tree));
+        QCOMPARE(data.Types.count(), 7);
+
+        // UTF-16 with a byte-order mark is read through the general reader.
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><PARTAGE_VLK_KX_V4><TYPEDATA>"
+                                            "<RECORDTYPE><NAME>Dépôt</NAME></RECORDTYPE></TYPEDATA>"
+                                            "</PARTAGE_VLK_KX_V4>");
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QVERIFY(ReadSharedDocument(utf16, data, tree));
+        QCOMPARE(typeNames(data), QStringList({"Dépôt"}));
+
+        // Windows-1252 bytes in a Latin-1 file give the euro sign.
+        QVERIFY(ReadSharedDocument(sharedXml("<TYPEDATA><RECORDTYPE><NAME>\x80</NAME></RECORDTYPE></TYPEDATA>"),
+                                   data, tree));
+        QCOMPARE(data.Types.at(0)->Name, QString(QChar(0x20AC)));
+    }
+
+    void categoryTree()
+    {
+        TCategoryTree tree;
+        TCategoryTreeModel model(&tree);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        CreateDefaultCategories(tree);
+        QCOMPARE(model.rowCount(), 13);
+        QCOMPARE(tree.indexOf("VIVIENDA"), 7);
+        QCOMPARE(tree.indexOfSub(7, "agua"), 2);
+        QCOMPARE(tree.indexOf("nada"), -1);
+        QVERIFY(tree.subCategoriesOf("nada").isEmpty());
+
+        const QModelIndex vivienda = model.index(7, 0);
+        QCOMPARE(model.data(vivienda).toString(), QStringLiteral("Vivienda"));
+        QCOMPARE(model.rowCount(vivienda), 10);
+        const QModelIndex agua = model.index(2, 0, vivienda);
+        QCOMPARE(model.data(agua).toString(), QStringLiteral("Agua"));
+        QCOMPARE(model.parent(agua), vivienda);
+        QString cat, sub;
+        QVERIFY(model.categoryOf(agua, &cat, &sub));
+        QCOMPARE(cat, QStringLiteral("Vivienda"));
+        QCOMPARE(sub, QStringLiteral("Agua"));
+
+        // Children keep their parent when an earlier category goes.
+        const QPersistentModelIndex keep(agua);
+        tree.removeCategory(0);
+        QVERIFY(keep.isValid());
+        QCOMPARE(keep.data().toString(), QStringLiteral("Agua"));
+        QCOMPARE(keep.parent().row(), 6);
+        tree.addSubCategory(6, "Nueva");
+        tree.renameSubCategory(6, 0, "Seguros");
+        tree.removeSubCategory(6, 1);
+        tree.renameCategory(6, "Casa");
+        QCOMPARE(model.data(model.index(6, 0)).toString(), QStringLiteral("Casa"));
+        QCOMPARE(model.rowCount(model.index(6, 0)), 10);
+        tree.addCategory("Otra", {"a", "b"});
+        QCOMPARE(model.rowCount(), 13);
+        tree.clear();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedFile)
+#include "tst_sharedfile.moc"
