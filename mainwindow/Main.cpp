@@ -11,6 +11,7 @@
 #include "Folders.h"
 #include "GridModels.h"
 #include "Help.h"
+#include <QTextBrowser>
 #include "PageFillers.h"
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
@@ -31,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,8 +229,8 @@ void TfrmMainQZ::FormCreate()
     SetSharedGridHeaders();
     SetActivePage(TabNotes);
 
-    if (!LoadFormPosition(this))
-        resize(1100, 720);
+    resize(1100, 720);
+    LoadFormPosition(this);
 }
 
 TfrmMainQZ::~TfrmMainQZ()
@@ -475,7 +477,7 @@ void TfrmMainQZ::afterAccountOpened()
     m_labelInfoRap->setText(DataObject->User.Rapp.text());
     m_labelModif->setText(DataObject->User.Precedent.text());
     m_balanceGrid->setTwoRows(DataObject->User.ContreValeur);
-    const int index = IndexOfOpenAccount(m_accountsModel->accounts(), CurrentAccountFile);
+    const int index = IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile);
     m_accountCombo->setCurrentIndex(index);
     updateActions();
 }
@@ -500,7 +502,7 @@ void TfrmMainQZ::FillAccountList()
 
 void TfrmMainQZ::accountComboActivated(int index)
 {
-    const QList<TCompteRecord> &list = m_accountsModel->accounts();
+    const QList<TCompteRecord> &list = m_accountsModel->records();
     if (index < 0 || index >= list.size())
         return;
     const QString file = QDir(DataPath).filePath(list[index].Path);
