@@ -52,9 +52,7 @@ int main(int argc, char *argv[])
         QObject::connect(notifier, &QSocketNotifier::activated, w, [w] {
             char c;
             [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
-            w->HandleQueryEndSession();
-            w->Settings.ConfirmExit = false;
-            w->close();
+            w->CloseWithoutAsking();
         });
         std::signal(SIGTERM, onTerminate);
         std::signal(SIGHUP, onTerminate);

@@ -62,7 +62,7 @@ int generate(const QString &path, int count)
         const int c = int(rng.bounded(cats.size()));
         op->Cat = cats[c];
         op->SCat = scats[c];
-        const Money amount = Money::fromCents(qint64(rng.bounded(1, 250000)));
+        const Money amount = Money::fromCents(c == 5 ? qint64(rng.bounded(120000, 160000)) : qint64(rng.bounded(100, 15000)));
         if (c == 5)
             op->Credit = amount.toFixed();
         else

@@ -326,7 +326,12 @@ bool TfrmMainQZ::FormShow(const QString &commandLineText)
     ApplyThemeColors();
     FillAccountList();
     if (!commandLineText.isEmpty()) {
-        const QString file = AcceptAccountArgument(commandLineText, DataPath);
+        // Another extension is ignored; a missing account file is said.
+        const TAccountArgumentCheck check = CheckAccountArgument(commandLineText, DataPath);
+        if (check.result == TAccountArgument::FileMissing)
+            Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
+        const QString file = check.result == TAccountArgument::FileMissing ? QString()
+                                                                            : AcceptAccountArgument(commandLineText, DataPath);
         if (!file.isEmpty()) {
             CurrentAccountFile = file;
             QString alerts; // not shown at start
@@ -373,11 +378,9 @@ void TfrmMainQZ::closeEvent(QCloseEvent *event)
         return;
     }
     if (Settings.ConfirmExit && !m_closing) {
-        const int answer = QMessageBox::question(
-            this, QStringLiteral("Confirmar"),
-            QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
+                                            QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
+        if (answer != mrYes) {
             event->ignore();
             return;
         }
@@ -394,6 +397,12 @@ void TfrmMainQZ::HandleQueryEndSession()
 {
     if (!CurrentAccountFile.isEmpty())
         WriteAccountFile(CurrentAccountFile);
+}
+
+void TfrmMainQZ::CloseWithoutAsking()
+{
+    m_closing = true;
+    close();
 }
 
 void TfrmMainQZ::HandleCopyData(const QString &path)
@@ -838,21 +847,24 @@ void TfrmMainQZ::FormResize()
     QHeaderView *h = m_register->horizontalHeader();
     if (width() <= 636) {
         const int cols[7] = {75, Settings.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
+        h->setSectionResizeMode(QHeaderView::Interactive);
         for (int i = 0; i < 7; ++i)
             h->resizeSection(i, cols[i]);
-    } else {
-        // The date column shows "dd/mm/yyyy" in full; the texts share what is left.
-        const int date = qMax(Settings.Ok_Line ? 75 : 82, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
-        const int amounts = qMax(72, fontMetrics().horizontalAdvance(QStringLiteral("-000.000,00 €")) + 10);
-        const int mark = 22;
-        const int saldo = qMax(100, fontMetrics().horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 10);
-        const int rest = qMax(200, w - date - 2 * amounts - mark - saldo);
-        h->resizeSection(0, date);
-        h->resizeSection(1, rest * 2 / 5);
-        h->resizeSection(2, rest - rest * 2 / 5);
-        h->resizeSection(3, amounts);
-        h->resizeSection(4, amounts);
-        h->resizeSection(5, mark);
-        h->resizeSection(6, saldo);
+        return;
     }
+    // Wide: the dates, amounts and balances get the room their longest text
+    // needs, the type a share of the rest, and the payee column what remains.
+    const QFontMetrics fm = m_register->fontMetrics();
+    const int date = qMax(Settings.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+    const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
+    const int saldo = qMax(100, fm.horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 14);
+    const int type = qBound(90, (w - 440) / 4, 190);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setSectionResizeMode(TRegisterModel::ColTiers, QHeaderView::Stretch);
+    h->resizeSection(TRegisterModel::ColDate, date);
+    h->resizeSection(TRegisterModel::ColType, type);
+    h->resizeSection(TRegisterModel::ColDebit, amounts);
+    h->resizeSection(TRegisterModel::ColCredit, amounts);
+    h->resizeSection(TRegisterModel::ColP, 24);
+    h->resizeSection(TRegisterModel::ColSolde, saldo);
 }

@@ -103,6 +103,8 @@ public:
     void HandleCopyData(const QString &path);
     // The session is ending: write the open account.
     void HandleQueryEndSession();
+    // Closes the window without the exit question (end of session, a signal).
+    void CloseWithoutAsking();
 
     // Pages that later parts of the program fill in register here.
     QWidget *PageWidget(TMainPage page) const;

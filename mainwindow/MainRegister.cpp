@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 // The register's wheel scrolls the view a line a notch without moving the current row.
@@ -30,8 +31,15 @@ class TRegisterTable : public QTableView
 {
 public:
     using QTableView::QTableView;
+    std::function<void()> onResize;
 
 protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTableView::resizeEvent(e);
+        if (onResize)
+            onResize();
+    }
     void wheelEvent(QWheelEvent *e) override
     {
         const int steps = e->angleDelta().y() / 120;
@@ -91,7 +99,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     auto *left = new QFrame;
     left->setObjectName(QStringLiteral("PanelCompte"));
     left->setFrameShape(QFrame::StyledPanel);
-    left->setFixedWidth(230);
+    left->setFixedWidth(280);
     auto *ll = new QVBoxLayout(left);
     ll->addWidget(sectionTitle(QStringLiteral("Saldos")));
     auto *grid = new QGridLayout;
@@ -142,7 +150,9 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     // The register and its balance panel.
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
-    m_register = new TRegisterTable;
+    auto *table = new TRegisterTable;
+    table->onResize = [this] { FormResize(); };
+    m_register = table;
     m_register->setObjectName(QStringLiteral("GrilleCompte"));
     m_registerModel = new TRegisterModel(this);
     PageHooks().Compte = m_registerModel;

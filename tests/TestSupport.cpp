@@ -68,3 +68,33 @@ QString SharedRealDataDir()
     const QString dir = QStringLiteral(TALVERA_SHARED_DIR "/realdata");
     return QDir(dir).exists() ? QDir(dir).canonicalPath() : QString();
 }
+
+IsolatedFolders::IsolatedFolders()
+{
+    QDir root(m_dir.path());
+    for (const char *sub : {"config", "data", "etc", "run"})
+        root.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", root.filePath("etc").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", root.filePath("run").toLocal8Bit());
+    QDir().mkpath(dataFolder());
+}
+
+QString IsolatedFolders::dataFolder() const { return m_dir.filePath("data/VLK/Talvera/Cuentas"); }
+
+QString IsolatedFolders::userIni() const { return m_dir.filePath("config/VLK/Talvera/MainData.ini"); }
+
+QString IsolatedFolders::machineIni() const { return m_dir.filePath("etc/VLK/Talvera/MainData.ini"); }
+
+QProcessEnvironment IsolatedFolders::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+    env.insert("XDG_CONFIG_DIRS", m_dir.filePath("etc"));
+    env.insert("XDG_RUNTIME_DIR", m_dir.filePath("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 // Records every box the core shows and answers from a script, so that tests
@@ -40,3 +41,20 @@ QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &data);
 // Where the shared real-data folder is, or empty when absent.
 QString SharedRealDataDir();
+
+// Points the user and machine settings, the data folder and the runtime
+// folder at a private temporary tree, so that a test never touches the real
+// ones (nor /etc/xdg when run as root). Keep the object alive for the test.
+class IsolatedFolders
+{
+public:
+    IsolatedFolders();
+    QString root() const { return m_dir.path(); }
+    QString dataFolder() const;        // the program's default data folder
+    QString userIni() const;           // per-user MainData.ini
+    QString machineIni() const;        // machine-wide MainData.ini
+    QProcessEnvironment environment() const; // for child processes
+
+private:
+    QTemporaryDir m_dir;
+};

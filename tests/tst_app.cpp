@@ -1,0 +1,164 @@
+// The program as real processes: a second start hands its account to the
+// first, and killing the program at any moment leaves every file whole.
+
+#include "DataObj.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+const QString kProgram = QStringLiteral(TALVERA_BINARY_DIR "/app/talvera");
+
+// An account whose monthly schedule has an occurrence due, so that opening it
+// changes it and closing it writes something new.
+void writeAccountWithDueSchedule(const QString &path, int operations)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    d.User.EcheanceInsert = true;
+    d.User.EcheanceD = true;
+    auto *e = new TKXEcheance;
+    e->DateDeb = Dates::format(QDate::currentDate().addDays(-20));
+    e->TypeEch = QStringLiteral("Gasto");
+    e->TiersEch = QStringLiteral("Iberdrola");
+    e->MontEch = QStringLiteral("45,30");
+    e->Periode = QStringLiteral("Mensual");
+    d.Echeances.append(e);
+    for (int i = 0; i < operations; ++i) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = Dates::format(QDate(2020, 1, 1).addDays(i % 1500));
+        op->DateValue = op->Date.text();
+        op->Tiers = QStringLiteral("Mercadona %1").arg(i % 50);
+        op->Debit = Money::fromCents(100 + i % 9000).toFixed();
+        op->Notes = QStringLiteral("Nota número %1 con acentos").arg(i);
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+int recordCount(const QByteArray &bytes) { return int(bytes.count("<RECORDCOMPTE>")); }
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (condition())
+            return true;
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+// Sends a signal to a child we started (never to a pid of 0, which means our own group).
+void signalChild(qint64 pid, int sig)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), sig);
+}
+
+bool socketExists(const QString &runDir)
+{
+    return !QDir(runDir).entryList({QStringLiteral("talvera-*.sock")}, QDir::System | QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(kProgram))
+            QSKIP("the program is not built");
+    }
+    void secondStartHandsOverItsAccount();
+    void killAtAnyMomentLeavesWholeFiles();
+};
+
+void TestApp::secondStartHandsOverItsAccount()
+{
+    IsolatedFolders folders;
+    const QString file = folders.dataFolder() + "/Casa.qzf";
+    writeAccountWithDueSchedule(file, 3);
+    const int before = recordCount(ReadAll(file));
+
+    QProcess first;
+    first.setProcessEnvironment(folders.environment());
+    first.start(kProgram, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY2(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000), "the first instance never listened");
+
+    QProcess second;
+    second.setProcessEnvironment(folders.environment());
+    second.start(kProgram, {file});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    // The first instance opened the account (its due occurrence is inserted)
+    // and writes it when it is told to end.
+    QTest::qWait(1500);
+    QCOMPARE(first.state(), QProcess::Running);
+    signalChild(first.processId(), SIGTERM);
+    QVERIFY(first.waitForFinished(15000));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY2(recordCount(ReadAll(file)) > before, "the handed-over account was not opened by the first instance");
+    QVERIFY(QFileInfo::exists(folders.dataFolder() + "/Talvera.xmf"));
+    QVERIFY(QFileInfo::exists(folders.userIni()));
+}
+
+void TestApp::killAtAnyMomentLeavesWholeFiles()
+{
+    IsolatedFolders folders;
+    const QString file = folders.dataFolder() + "/Grande.qzf";
+    writeAccountWithDueSchedule(file, 20000);
+    const QByteArray old = ReadAll(file);
+
+    // What a clean end writes.
+    QByteArray clean;
+    {
+        QProcess p;
+        p.setProcessEnvironment(folders.environment());
+        p.start(kProgram, {file});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000));
+        QTest::qWait(1500);
+        signalChild(p.processId(), SIGTERM);
+        QVERIFY(p.waitForFinished(20000));
+        clean = ReadAll(file);
+        QVERIFY(clean != old);
+    }
+
+    // Now kill -9 at moments around that write; each time the file is the old or the new one.
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 6; ++round) {
+        WriteAll(file, old);
+        QProcess p;
+        p.setProcessEnvironment(folders.environment());
+        p.start(kProgram, {file});
+        QVERIFY(p.waitForStarted());
+        const qint64 pid = p.processId();
+        QVERIFY(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000));
+        QTest::qWait(1200);
+        signalChild(pid, SIGTERM);
+        QThread::msleep(rng.bounded(0, 400)); // no event loop: the pid can't be reaped meanwhile
+        signalChild(pid, SIGKILL);
+        p.waitForFinished(10000);
+        const QByteArray now = ReadAll(file);
+        QVERIFY2(now == old || now == clean, qPrintable(QStringLiteral("round %1: a half-written account").arg(round)));
+        TAccountDocument doc;
+        QVERIFY(doc.loadData(now));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,309 @@
+// The main window run in-process: start-up with an account, the register and
+// its balances, the command-line refusals, closing and what it writes.
+
+#include "Config.h"
+#include "DataObj.h"
+#include "GridModels.h"
+#include "Main.h"
+#include "ProgramPassword.h"
+#include "TestSupport.h"
+#include "XMLFileCompte.h"
+
+#include "Utils.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+// Writes an account of a few operations into a file.
+void writeAccount(const QString &path, const QList<QStringList> &ops, bool counterValue = false)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    d.User.ContreValeur = counterValue;
+    d.User.ContreOpp = 0;
+    d.User.ContreTaux = 166.386;
+    d.User.ContreMoney = QStringLiteral("Pta");
+    for (const QStringList &o : ops) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = o.value(0);
+        op->DateValue = o.value(0);
+        op->Tiers = o.value(1);
+        op->Debit = o.value(2);
+        op->Credit = o.value(3);
+        op->P = o.value(4);
+        op->Cat = o.value(5);
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+QString labelText(QWidget *w, const char *name)
+{
+    auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+    std::unique_ptr<TfrmMainQZ> newWindow()
+    {
+        auto w = std::make_unique<TfrmMainQZ>();
+        w->Settings.ConfirmExit = false;
+        return w;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        AccountSortOrder = 11;
+    }
+    void cleanup()
+    {
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void startsWithAccountFromCommandLine();
+    void registerShowsCounterValueOnClick();
+    void commandLineRefusals();
+    void quickSearch();
+    void sortFromHeading();
+    void closingWritesAccountSettingsAndSharedFile();
+    void exitQuestion();
+    void refusedProgramPasswordKeepsSharedFile();
+    void settingsClamps();
+};
+
+void TestMainWindow::startsWithAccountFromCommandLine()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Casa.qzf";
+    writeAccount(file, {{"01/06/2024", "Empresa", "", "1000,00", "R", "Salario"},
+                        {"10/06/2024", "Mercadona", "200,50", "", "P", "Alimentación"},
+                        {"20/06/2024", "Iberdrola", "50,00", "", "", "Vivienda"}});
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
+    QCOMPARE(w->ActivePage(), TabCompte);
+    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("749,50 €"));
+    QCOMPARE(labelText(w.get(), "LabelSoldePointe"), QStringLiteral("799,50 €"));
+    QCOMPARE(labelText(w.get(), "LabelSoldeJour"), QStringLiteral("799,50 €"));
+    QCOMPARE(labelText(w.get(), "LabelSoldeValeur"), QStringLiteral("799,50 €"));
+    QCOMPARE(labelText(w.get(), "StatusPanel0"), QStringLiteral("Reg : 3"));
+    // The last row is current; its running balance is the final balance.
+    QCOMPARE(w->CurrentRegisterRow(), 2);
+    QCOMPARE(w->RegisterModel()->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("749,50 €"));
+    QCOMPARE(labelText(w.get(), "StatusPanel1"), QStringLiteral("Li : 3"));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestMainWindow::registerShowsCounterValueOnClick()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Pesetas.qzf";
+    writeAccount(file, {{"01/02/2024", "Tienda", "1000,00", ""}}, true);
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    w->SelectRegisterRow(0);
+    w->GrilleCompteClick();
+    QCOMPARE(RowCounterValueText(*w->CurrentOperation(), DataObject->User),
+             QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 Pta"));
+}
+
+void TestMainWindow::commandLineRefusals()
+{
+    // Same name as an account of the data folder, from another folder.
+    const QString inData = m_folders->dataFolder() + "/Casa.qzf";
+    writeAccount(inData, {{"01/06/2024", "A", "1,00", ""}});
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath("casa.QZF");
+    writeAccount(other, {{"01/06/2024", "B", "2,00", ""}});
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w->FormShow(other));
+        QCOMPARE(ui.lastText(),
+                 QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
+        QVERIFY(CurrentAccountFile.isEmpty());
+        QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+    }
+    {
+        ScriptedUi ui; // another extension: ignored without a word
+        const QString txt = elsewhere.filePath("notes.txt");
+        WriteAll(txt, "hola");
+        auto w = newWindow();
+        QVERIFY(w->FormShow(txt));
+        QVERIFY(ui.boxes.isEmpty());
+        QVERIFY(CurrentAccountFile.isEmpty());
+    }
+    {
+        ScriptedUi ui; // a missing account file is said
+        auto w = newWindow();
+        QVERIFY(w->FormShow(elsewhere.filePath("nada.qzf")));
+        QCOMPARE(ui.lastText(), QStringLiteral("El archivo no existe"));
+        QVERIFY(CurrentAccountFile.isEmpty());
+    }
+    {
+        ScriptedUi ui; // upper-case extension in another folder, no namesake: opens
+        const QString upper = elsewhere.filePath("Viaje.QZF");
+        writeAccount(upper, {{"01/06/2024", "C", "3,00", ""}});
+        auto w = newWindow();
+        QVERIFY(w->FormShow(upper));
+        QVERIFY(!CurrentAccountFile.isEmpty());
+        QCOMPARE(w->RegisterModel()->rowCount(), 1);
+    }
+}
+
+void TestMainWindow::quickSearch()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Busca.qzf";
+    writeAccount(file, {{"01/06/2024", "Luz", "12,50", ""}, {"02/06/2024", "Agua", "30,00", ""},
+                        {"03/06/2024", "Gas", "12,50", ""}});
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    auto *edit = w->findChild<QLineEdit *>("EditAtteindre");
+    QVERIFY(edit);
+    edit->setText("12.50");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(w->CurrentRegisterRow(), 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(w->CurrentRegisterRow(), 2); // the match on the last row: the next search starts over
+    QCOMPARE(w->QuickSearchRow, 1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(w->CurrentRegisterRow(), 0);
+    edit->setText("agua");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(w->CurrentRegisterRow(), 1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(ui.lastText(), QStringLiteral("Ninguna relación encontrada."));
+    QCOMPARE(w->QuickSearchRow, 1);
+}
+
+void TestMainWindow::sortFromHeading()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Orden.qzf";
+    writeAccount(file, {{"01/06/2024", "Zeta", "1,00", ""}, {"02/06/2024", "Alfa", "2,00", ""}});
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    auto *view = w->RegisterView();
+    view->horizontalHeader()->sectionClicked(TRegisterModel::ColDate);
+    QCOMPARE(AccountSortOrder, 12);
+    QCOMPARE(w->RegisterModel()->operationAt(0)->Tiers, QStringLiteral("Alfa"));
+    QCOMPARE(w->CurrentRegisterRow(), 0);
+    // Newest first: the first row carries the final balance.
+    QCOMPARE(w->RegisterModel()->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-3,00 €"));
+    view->horizontalHeader()->sectionClicked(TRegisterModel::ColTiers);
+    QCOMPARE(AccountSortOrder, 2);
+    QCOMPARE(w->RegisterModel()->operationAt(0)->Tiers, QStringLiteral("Alfa"));
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(TRegisterModel::ColTiers));
+    w.reset(); // the order is kept as a setting
+    TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    cfg.Loaded();
+    QCOMPARE(cfg.ReadValueDef(QStringLiteral("TriGrid"), 0).toInt(), 2);
+}
+
+void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Cierre.qzf";
+    writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
+    const QByteArray before = ReadAll(file);
+    const QString shared = m_folders->dataFolder() + "/Talvera.xmf";
+    QVERIFY(!QFileInfo::exists(shared));
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    AccountModified = true; // as after an edit
+    QVERIFY(w->close());
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(ReadAll(file) != before);
+    QVERIFY(ReadAll(file).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
+    w.reset();
+    QVERIFY(QFileInfo::exists(shared));
+    QVERIFY(ReadAll(shared).contains("<PARTAGE_VLK_KX_V4>"));
+    QVERIFY(ReadAll(m_folders->userIni()).contains("VueGrille-bol"));
+    QVERIFY(ReadAll(m_folders->machineIni()).contains("TriGrid-int"));
+}
+
+void TestMainWindow::exitQuestion()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Salir.qzf";
+    writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
+    auto w = newWindow();
+    w->Settings.ConfirmExit = true;
+    QVERIFY(w->FormShow(file));
+    ui.answers = {mrNo};
+    QVERIFY(!w->close());
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Confirmar"));
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"));
+    QVERIFY(!CurrentAccountFile.isEmpty()); // still open
+    ui.answers = {mrYes};
+    QVERIFY(w->close());
+    QVERIFY(CurrentAccountFile.isEmpty());
+}
+
+void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
+{
+    const QString shared = m_folders->dataFolder() + "/Talvera.xmf";
+    const QByteArray sharedBytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PARTAGE_VLK_KX_V4><TIERSDATA>"
+                                   "<RECORDTIERS><NAMETIERS>Ana</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>\n";
+    WriteAll(shared, sharedBytes);
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg.Loaded();
+        SetProgramPassword(cfg, QStringLiteral("Clave1"));
+    }
+    ScriptedUi ui; // cancels the password prompt
+    auto w = newWindow();
+    QVERIFY(!w->FormShow(QString()));
+    QCOMPARE(ui.attempts.size(), 1);
+    w.reset();
+    QCOMPARE(ReadAll(shared), sharedBytes);
+    QVERIFY(QFileInfo::exists(m_folders->userIni())); // the settings are still written
+}
+
+void TestMainWindow::settingsClamps()
+{
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg.Loaded();
+        cfg.WriteValue(QStringLiteral("HLine"), 120);
+        cfg.WriteValue(QStringLiteral("IdPrec"), 20);
+        cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), 101);
+        cfg.WriteValue(QStringLiteral("SavePath"), QStringLiteral("/no/such/folder"));
+        cfg.WriteLocalValue(QStringLiteral("DataPath"), QStringLiteral("/no/such/data"));
+    }
+    ScriptedUi ui;
+    auto w = newWindow();
+    QCOMPARE(w->Settings.HLine, 46);
+    QCOMPARE(w->Settings.IdPrec, 16);
+    QCOMPARE(w->Settings.GraphiquesGroupDataPercent, 5);
+    QVERIFY(w->Settings.SavePath.isEmpty());
+    QCOMPARE(QDir(w->DataPath).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
+    QVERIFY(QFileInfo(w->DataPath + "/Adjuntos").isDir());
+    QVERIFY(QFileInfo(w->DataPath + "/Notas").isDir());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
