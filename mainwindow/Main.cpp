@@ -203,6 +203,7 @@ void TfrmMainQZ::FormCreate()
     SetDialogSoundHandler([this] { PlayDialogSound(); });
 
     buildPages();
+    buildPageActions();
     buildActions();
     buildMenus();
     buildToolBars();
@@ -287,7 +288,7 @@ void TfrmMainQZ::SaveSettings()
     Settings.DataPath = DataPath;
     Settings.SavePath = SavePath;
     Settings.TriGrid = AccountSortOrder;
-    Settings.VueGrille = m_actCheckVue->isChecked();
+    Settings.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
     Settings.save(*cfgMain);
     cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
@@ -303,7 +304,7 @@ void TfrmMainQZ::applyRegisterSettings()
     m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
     m_registerModel->setShortDateFormat(Settings.ShortDate);
     m_register->setShowGrid(Settings.Ok_Line);
-    m_actCheckVue->setChecked(Settings.VueGrille);
+    Action(QStringLiteral("CheckVue"))->setChecked(Settings.VueGrille);
     CheckVueClick(Settings.VueGrille);
 }
 
@@ -339,7 +340,7 @@ bool TfrmMainQZ::FormShow(const QString &commandLineText)
                 CurrentAccountFile.clear();
         }
     }
-    CheckVueClick(m_actCheckVue->isChecked());
+    CheckVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
     QTimer::singleShot(0, this, [this] { HandleAfterShow(); });
     return true;
 }
@@ -556,6 +557,29 @@ QWidget *TfrmMainQZ::buildPlaceholderPage(const QString &title, const QString &t
     return w;
 }
 
+int HelpContextOfPage(TMainPage page) { return pageInfo(page).helpContext; }
+
+void TfrmMainQZ::buildPageActions()
+{
+    for (const PageInfo &p : kPages) {
+        auto *a = new QAction(pageIcon(p.page, p.color), QString::fromUtf16(p.caption), this);
+        a->setObjectName(QString::fromUtf16(p.objectName));
+        a->setCheckable(true);
+        a->setData(int(p.page));
+        const TMainPage page = p.page;
+        connect(a, &QAction::triggered, this, [this, page] {
+            if (ActivePage() != page) {
+                PlayPageSound();
+                if (QWidget *w = m_pageWidgets.value(page))
+                    m_pages->setCurrentWidget(w);
+            }
+            PageControlChange();
+        });
+        m_pageActions.insert(p.page, a);
+        m_actions.insert(a->objectName(), a);
+    }
+}
+
 QWidget *TfrmMainQZ::PageWidget(TMainPage page) const { return m_pageWidgets.value(page); }
 
 TMainPage TfrmMainQZ::ActivePage() const
@@ -602,183 +626,6 @@ void TfrmMainQZ::PageControlChange()
         break;
     }
     updateActions();
-}
-
-void TfrmMainQZ::updateActions()
-{
-    const bool open = !CurrentAccountFile.isEmpty();
-    const TMainPage page = ActivePage();
-    for (TMainPage p : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget})
-        if (QAction *a = m_pageActions.value(p))
-            a->setEnabled(open);
-    m_actSave->setEnabled(open);
-    m_actClose->setEnabled(open);
-    m_actCheckVue->setEnabled(page == TabCompte);
-    for (QAction *a : m_sortActions)
-        a->setEnabled(page == TabCompte);
-    if (QAction *a = m_sortActions.value(AccountSortOrder))
-        a->setChecked(true);
-}
-
-// ---- Actions, menus, bars ---------------------------------------------------------------
-
-void TfrmMainQZ::buildActions()
-{
-    m_pageGroup = new QActionGroup(this);
-    m_pageGroup->setExclusive(true);
-    for (const PageInfo &p : kPages) {
-        auto *a = new QAction(pageIcon(p.page, p.color), QString::fromUtf16(p.caption), this);
-        a->setObjectName(QString::fromUtf16(p.objectName));
-        a->setCheckable(true);
-        a->setData(int(p.page));
-        m_pageGroup->addAction(a);
-        const TMainPage page = p.page;
-        connect(a, &QAction::triggered, this, [this, page] {
-            if (ActivePage() != page) {
-                PlayPageSound();
-                if (QWidget *w = m_pageWidgets.value(page))
-                    m_pages->setCurrentWidget(w);
-            }
-            PageControlChange();
-        });
-        m_pageActions.insert(p.page, a);
-    }
-
-    m_actOpen = new QAction(QStringLiteral("Abrir una cuenta"), this);
-    m_actOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    connect(m_actOpen, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir una cuenta"), DataPath,
-                                                          QStringLiteral("Cuentas (*.qzf *.QZF)"));
-        if (file.isEmpty())
-            return;
-        const QString accepted = AcceptAccountArgument(file, DataPath);
-        if (accepted.isEmpty())
-            return;
-        if (!CurrentAccountFile.isEmpty()) {
-            CloseToolWindows();
-            WriteAccountFile(CurrentAccountFile);
-        }
-        OpenAccount(accepted);
-    });
-    m_actSave = new QAction(QStringLiteral("Guardar la cuenta ahora"), this);
-    m_actSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    connect(m_actSave, &QAction::triggered, this, [this] {
-        if (SaveAccount())
-            ShowStatusText(QStringLiteral("Cuenta guardada"));
-    });
-    m_actClose = new QAction(QStringLiteral("Cerrar la cuenta"), this);
-    m_actClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    connect(m_actClose, &QAction::triggered, this, [this] { CloseAccount(); });
-    m_actExit = new QAction(QStringLiteral("&Salir"), this);
-    connect(m_actExit, &QAction::triggered, this, &QWidget::close);
-
-    m_actCheckVue = new QAction(QStringLiteral("Mostrar en 3 líneas"), this);
-    m_actCheckVue->setCheckable(true);
-    m_actCheckVue->setChecked(true);
-    connect(m_actCheckVue, &QAction::toggled, this, [this](bool on) { CheckVueClick(on); });
-
-    m_sortGroup = new QActionGroup(this);
-    m_sortGroup->setExclusive(true);
-    const struct { const char16_t *caption; int tag; } sorts[] = {
-        {u"Fecha (orden creciente)", 11}, {u"Fecha (orden decreciente)", 12}, {u"Tipo", 1}, {u"Tercero", 2},
-        {u"Categoría", 3}, {u"Subcategoría", 4}, {u"Nota", 5}, {u"Ninguno", 10}};
-    for (const auto &s : sorts) {
-        auto *a = new QAction(QString::fromUtf16(s.caption), this);
-        a->setCheckable(true);
-        a->setData(s.tag);
-        m_sortGroup->addAction(a);
-        const int tag = s.tag;
-        connect(a, &QAction::triggered, this, [this, tag] { setSortOrder(tag); });
-        m_sortActions.insert(s.tag, a);
-    }
-
-    m_actCalendar = new QAction(QStringLiteral("Calendario"), this);
-    m_actCalendar->setShortcut(QKeySequence(QStringLiteral("Alt+F10")));
-    connect(m_actCalendar, &QAction::triggered, this, [this] {
-        TFormCalandar cal(this);
-        PlayDialogSound();
-        cal.exec();
-    });
-    m_actHelp = new QAction(QStringLiteral("A&yuda"), this);
-    connect(m_actHelp, &QAction::triggered, this, [this] {
-        const int context = pageInfo(ActivePage()).helpContext;
-        if (context)
-            ShowHelp(context);
-    });
-    m_actHelpIndex = new QAction(QStringLiteral("&Índice de la ayuda"), this);
-    connect(m_actHelpIndex, &QAction::triggered, this, [] { ShowHelp(1801); });
-    m_actAbout = new QAction(QStringLiteral("&Acerca de..."), this);
-    connect(m_actAbout, &QAction::triggered, this, [this] {
-        if (AppObject)
-            AppObject->ShowAbout(this);
-    });
-}
-
-void TfrmMainQZ::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("&Archivo"));
-    file->setObjectName(QStringLiteral("FichierMenu"));
-    file->addAction(m_actOpen);
-    file->addAction(m_actSave);
-    file->addSeparator();
-    file->addAction(m_actClose);
-    file->addSeparator();
-    file->addAction(m_actExit);
-    connect(file, &QMenu::aboutToShow, this, [this] { updateActions(); });
-
-    QMenu *view = bar->addMenu(QStringLiteral("&Ver"));
-    for (const PageInfo &p : kPages)
-        view->addAction(m_pageActions.value(p.page));
-    view->addSeparator();
-    view->addAction(m_actCheckVue);
-
-    m_sortMenu = bar->addMenu(QStringLiteral("&Ordenar por"));
-    for (int tag : {11, 12, 1, 2, 3, 4, 5}) 
-        m_sortMenu->addAction(m_sortActions.value(tag));
-    m_sortMenu->addSeparator();
-    m_sortMenu->addAction(m_sortActions.value(10));
-    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] { updateActions(); });
-
-    QMenu *tools = bar->addMenu(QStringLiteral("&Herramientas"));
-    tools->addAction(m_actCalendar);
-
-    QMenu *help = bar->addMenu(QStringLiteral("?"));
-    help->addAction(m_actHelp);
-    help->addAction(m_actHelpIndex);
-    help->addSeparator();
-    help->addAction(m_actAbout);
-}
-
-void TfrmMainQZ::buildToolBars()
-{
-    m_pageBar = addToolBar(QStringLiteral("Botones principales"));
-    m_pageBar->setObjectName(QStringLiteral("BarPages"));
-    m_pageBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_pageBar->setIconSize(QSize(32, 32));
-    m_pageBar->setMovable(false);
-    for (const PageInfo &p : kPages)
-        m_pageBar->addAction(m_pageActions.value(p.page));
-
-    addToolBarBreak();
-    m_optionsBar = addToolBar(QStringLiteral("Opciones"));
-    m_optionsBar->setObjectName(QStringLiteral("BarOptions"));
-    m_optionsBar->addWidget(new QLabel(QStringLiteral(" Cuenta: ")));
-    m_accountCombo = new QComboBox;
-    m_accountCombo->setObjectName(QStringLiteral("ComboCompteOpen"));
-    m_accountCombo->setMinimumWidth(260);
-    m_accountsModel = new TAccountListModel(this);
-    PageHooks().Comptes = m_accountsModel;
-    m_accountCombo->setModel(m_accountsModel);
-    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { accountComboActivated(i); });
-    m_optionsBar->addWidget(m_accountCombo);
-    m_optionsBar->addSeparator();
-    m_optionsBar->addAction(m_actCheckVue);
-
-    m_toolsBar = addToolBar(QStringLiteral("Herramientas"));
-    m_toolsBar->setObjectName(QStringLiteral("BarTools"));
-    m_toolsBar->addAction(m_actCalendar);
-    m_toolsBar->addAction(m_actHelp);
 }
 
 void TfrmMainQZ::buildStatusBar()

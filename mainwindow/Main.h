@@ -109,6 +109,16 @@ public:
     // Pages that later parts of the program fill in register here.
     QWidget *PageWidget(TMainPage page) const;
 
+    // Every command of the menus and bars, by name ("FileNew", "Filter1", ...).
+    // A command whose feature is not there yet is hidden; the code that brings
+    // the feature shows it and connects it.
+    QAction *Action(const QString &name) const;
+    QMenu *Menu(const QString &name) const; // "FichierMenu", "EnregistrementMenu", ...
+    // The register's pop-up menu.
+    QMenu *RegisterPopup() const { return m_registerPopup; }
+    // Brings the enabled states of the commands up to date.
+    void updateActions();
+
     TRegisterModel *RegisterModel() const { return m_registerModel; }
     TCategoryTree *Categories() const { return m_categories; }
     QTableView *RegisterView() const { return m_register; }
@@ -126,6 +136,7 @@ private:
     void SaveSettings();
     void ApplyThemeColors();
     void HandleAfterShow();
+    void buildPageActions();
     void buildActions();
     void buildMenus();
     void buildToolBars();
@@ -135,7 +146,6 @@ private:
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
     void applyRegisterSettings();
     void showBalances(const TBalancePanel &panel);
-    void updateActions();
     void updateRegisterMenu();
     void setSortOrder(int order);
     void quickSearch();
@@ -163,26 +173,21 @@ private:
     QLabel *m_labelModif = nullptr;
     QLabel *m_labelFiltre = nullptr;
     QLineEdit *m_editAtteindre = nullptr;
+    QMenu *m_registerPopup = nullptr;
     QLabel *m_status[4] = {};
     QToolBar *m_pageBar = nullptr;
     QToolBar *m_optionsBar = nullptr;
     QToolBar *m_toolsBar = nullptr;
 
     // Actions
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
     QHash<int, QAction *> m_pageActions;
     QActionGroup *m_pageGroup = nullptr;
     QActionGroup *m_sortGroup = nullptr;
     QHash<int, QAction *> m_sortActions;
-    QAction *m_actNew = nullptr, *m_actOpen = nullptr, *m_actSave = nullptr, *m_actClose = nullptr;
-    QAction *m_actPrint = nullptr, *m_actExit = nullptr;
-    QAction *m_actCheckVue = nullptr;
-    QAction *m_actWelcome = nullptr;
-    QAction *m_actCalculator = nullptr, *m_actCalendar = nullptr;
-    QAction *m_actHelp = nullptr, *m_actHelpIndex = nullptr, *m_actAbout = nullptr;
-    QAction *m_actFilter = nullptr, *m_actNoFilter = nullptr;
-    QMenu *m_registerMenu = nullptr;
-    QMenu *m_registerPopup = nullptr;
-    QMenu *m_sortMenu = nullptr;
+    QAction *newAction(const QString &name, const QString &caption, const QString &shortcut = QString(),
+                       bool implemented = true);
 
     TCategoryTree *m_categories = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
@@ -192,3 +197,6 @@ private:
 };
 
 extern TfrmMainQZ *frmMainQZ;
+
+// The help context of a page (0 for none).
+int HelpContextOfPage(TMainPage page);

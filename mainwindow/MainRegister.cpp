@@ -191,12 +191,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
         const QModelIndex index = m_register->indexAt(pos);
         if (index.isValid())
             SelectRegisterRow(index.row());
-        QMenu menu(this);
-        QMenu *sort = menu.addMenu(QStringLiteral("&Ordenar por"));
-        for (int tag : {11, 12, 1, 2, 3, 4, 5, 10})
-            sort->addAction(m_sortActions.value(tag));
-        menu.addAction(m_actCheckVue);
-        menu.exec(m_register->viewport()->mapToGlobal(pos));
+        m_registerPopup->exec(m_register->viewport()->mapToGlobal(pos));
     });
     right->addWidget(m_register, 1);
     m_balanceGrid = new TBalanceGrid;
