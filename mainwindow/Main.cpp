@@ -247,6 +247,8 @@ TfrmMainQZ::~TfrmMainQZ()
     AccountHooks() = AccountFileHooks();
     delete DataObject;
     DataObject = nullptr;
+    delete m_categoryModel; // it watches the tree
+    delete m_categories;
     frmMainQZ = nullptr;
 }
 
@@ -534,8 +536,17 @@ void TfrmMainQZ::buildPages()
     m_pages = new QStackedWidget;
     setCentralWidget(m_pages);
     for (const PageInfo &p : kPages) {
-        QWidget *w = p.page == TabCompte ? buildRegisterPage()
-                                         : buildPlaceholderPage(QString::fromUtf16(p.caption), QString());
+        QWidget *w = nullptr;
+        switch (p.page) {
+        case TabCompte: w = buildRegisterPage(); break;
+        case TabEcheanciers: w = buildSchedulesPage(); break;
+        case TabBudget: w = buildBudgetPage(); break;
+        case TabTiers: w = buildTiersPage(); break;
+        case TabCategories: w = buildCategoriesPage(); break;
+        case TabTypes: w = buildTypesPage(); break;
+        case TabNotes: w = buildNotesPage(); break;
+        default: w = buildPlaceholderPage(QString::fromUtf16(p.caption), QString()); break;
+        }
         w->setObjectName(QStringLiteral("Tab") + QString::fromUtf16(p.objectName).mid(5));
         m_pageWidgets.insert(p.page, w);
         m_pages->addWidget(w);
@@ -555,6 +566,39 @@ QWidget *TfrmMainQZ::buildPlaceholderPage(const QString &title, const QString &t
         l->addWidget(new QLabel(text));
     l->addStretch();
     return w;
+}
+
+void TfrmMainQZ::resizeListGrids()
+{
+    const auto apply = [](QTableView *v, std::initializer_list<int> widths) {
+        if (!v)
+            return;
+        int i = 0;
+        for (int w : widths)
+            v->horizontalHeader()->resizeSection(i++, qMax(40, w));
+    };
+    if (QTableView *v = m_listGrids.value(TabTiers)) {
+        const int w = v->viewport()->width();
+        apply(v, {w / 3 - 17, w / 7, w / 3, w / 4 - 50});
+    }
+    if (QTableView *v = m_listGrids.value(TabTypes)) {
+        const int w = v->viewport()->width();
+        apply(v, {w / 3 - 17, w / 2, w / 6});
+    }
+    if (QTableView *v = m_listGrids.value(TabNotes))
+        apply(v, {qMax(120, v->viewport()->width() - 90), 70});
+    if (QTableView *v = m_listGrids.value(TabEcheanciers)) {
+        const int w = v->viewport()->width();
+        apply(v, {90, 90, 110, w - 385, 77});
+    }
+    for (int key : {int(TabBudget) * 100, int(TabBudget) * 100 + 1})
+        if (QTableView *v = m_listGrids.value(key)) {
+            const int w = v->viewport()->width();
+            if (width() < 637)
+                apply(v, {110, 70, 70, 100, 100, 74});
+            else
+                apply(v, {110, 70, 70, (w - 332) / 2, (w - 332) / 2, 64});
+        }
 }
 
 int HelpContextOfPage(TMainPage page) { return pageInfo(page).helpContext; }
@@ -577,6 +621,9 @@ void TfrmMainQZ::buildPageActions()
         });
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
+        // Pages whose content is not there yet keep their button hidden.
+        if (p.page == TabGraphiques || p.page == TabEtats || p.page == TabSimulation || p.page == TabFormacion)
+            a->setVisible(false);
     }
 }
 
@@ -625,6 +672,7 @@ void TfrmMainQZ::PageControlChange()
     default:
         break;
     }
+    resizeListGrids();
     updateActions();
 }
 
@@ -690,6 +738,7 @@ void TfrmMainQZ::FormResize()
 {
     if (!m_register)
         return;
+    resizeListGrids();
     const int w = m_register->viewport()->width();
     QHeaderView *h = m_register->horizontalHeader();
     if (width() <= 636) {

@@ -144,7 +144,14 @@ private:
     void buildPages();
     QWidget *buildRegisterPage();
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
+    QWidget *buildSchedulesPage();
+    QWidget *buildBudgetPage();
+    QWidget *buildTiersPage();
+    QWidget *buildCategoriesPage();
+    QWidget *buildTypesPage();
+    QWidget *buildNotesPage();
     void applyRegisterSettings();
+    void resizeListGrids();
     void showBalances(const TBalancePanel &panel);
     void updateRegisterMenu();
     void setSortOrder(int order);
@@ -159,6 +166,7 @@ private:
     // Widgets
     QStackedWidget *m_pages = nullptr;
     QHash<int, QWidget *> m_pageWidgets;
+    QHash<int, QTableView *> m_listGrids;
     QTableView *m_register = nullptr;
     TRegisterModel *m_registerModel = nullptr;
     TRegisterDelegate *m_registerDelegate = nullptr;
@@ -190,6 +198,7 @@ private:
                        bool implemented = true);
 
     TCategoryTree *m_categories = nullptr;
+    QObject *m_categoryModel = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;
     bool m_closing = false;

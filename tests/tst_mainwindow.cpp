@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void exitQuestion();
     void refusedProgramPasswordKeepsSharedFile();
     void settingsClamps();
+    void everyPageReachable();
 };
 
 void TestMainWindow::startsWithAccountFromCommandLine()
@@ -303,6 +305,56 @@ void TestMainWindow::settingsClamps()
     QCOMPARE(QDir(w->DataPath).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
     QVERIFY(QFileInfo(w->DataPath + "/Adjuntos").isDir());
     QVERIFY(QFileInfo(w->DataPath + "/Notas").isDir());
+}
+
+void TestMainWindow::everyPageReachable()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    QVERIFY(w->FormShow(QString()));
+    w->resize(1200, 760);
+    // Without an account, the account pages can't be chosen and the account commands are off.
+    for (const char *name : {"SpeedCompte", "SpeedGraphiques", "SpeedEtats", "SpeedEcheancier", "SpeedBudget"})
+        QVERIFY2(!w->Action(name)->isEnabled(), name);
+    for (const char *name : {"SpeedTiers", "SpeedCategories", "SpeedTypes", "SpeedNotes"})
+        QVERIFY2(w->Action(name)->isEnabled(), name);
+    w->updateActions();
+    for (const char *name : {"FileSave", "FileClose", "AccountParameters", "ImportQIF", "ExportCSV"})
+        QVERIFY2(!w->Action(name)->isEnabled(), name);
+
+    const QString file = m_folders->dataFolder() + "/Paginas.qzf";
+    writeAccount(file, {{"01/06/2024", "Empresa", "", "1000,00", "R", "Salario"}});
+    QVERIFY(w->OpenAccount(file));
+    const QString shots = qEnvironmentVariable("TALVERA_SHOTS_DIR");
+    const struct { const char *button; TMainPage page; } pages[] = {
+        {"SpeedCompte", TabCompte}, {"SpeedGraphiques", TabGraphiques}, {"SpeedEtats", TabEtats},
+        {"SpeedEcheancier", TabEcheanciers}, {"SpeedBudget", TabBudget}, {"SpeedTiers", TabTiers},
+        {"SpeedCategories", TabCategories}, {"SpeedTypes", TabTypes}, {"SpeedSimulation", TabSimulation},
+        {"SpeedNotes", TabNotes}, {"SpeedFormacion", TabFormacion}};
+    for (const auto &p : pages) {
+        QAction *a = w->Action(p.button);
+        if (!a->isVisible())
+            continue; // a page whose content is not there yet
+        QVERIFY2(a->isEnabled(), p.button);
+        a->trigger();
+        QCOMPARE(w->ActivePage(), p.page);
+        QVERIFY(a->isChecked());
+        // The same page from the "&Ver" menu.
+        w->SetActivePage(TabNotes);
+        bool inMenu = false;
+        for (QAction *m : w->Menu("VoirMenu")->actions())
+            if (m == a)
+                inMenu = true;
+        QVERIFY2(inMenu, p.button);
+        a->trigger();
+        QCOMPARE(w->ActivePage(), p.page);
+        if (!shots.isEmpty())
+            w->grab().save(shots + "/page-" + QString::fromLatin1(p.button) + ".png");
+    }
+    w->updateActions();
+    for (const char *name : {"FileSave", "FileClose", "AccountParameters", "ImportQIF"})
+        if (w->Action(name)->isVisible())
+            QVERIFY2(w->Action(name)->isEnabled(), name);
 }
 
 QTEST_MAIN(TestMainWindow)
