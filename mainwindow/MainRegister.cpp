@@ -141,6 +141,16 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     search->addWidget(m_editAtteindre);
     search->addWidget(go);
     ll->addLayout(search);
+    auto *more = new QToolButton;
+    more->setObjectName(QStringLiteral("SpeedBPopCompte"));
+    more->setText(QStringLiteral("Más opciones"));
+    more->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(more, &QToolButton::clicked, this, [this, more] {
+        m_registerPopup->exec(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    ll->addSpacing(8);
+    ll->addWidget(more);
     connect(go, &QToolButton::clicked, this, [this] { quickSearch(); });
     connect(m_editAtteindre, &QLineEdit::returnPressed, this, [this] { quickSearch(); });
     connect(m_editAtteindre, &QLineEdit::textChanged, this, [this] { QuickSearchRow = 1; });
