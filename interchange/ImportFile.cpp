@@ -113,6 +113,12 @@ TWizardButtons WizardButtonsFor(WizardPage page)
     return {true, false, false, false};
 }
 
+TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
+{
+    const bool comparison = page == WizardPage::Compare;
+    return {comparison, comparison && anyCriterion, rowCount > 0, selectedCount > 0, selectedCount > 0};
+}
+
 // ---- Rows, comparison, final list ---------------------------------------------
 
 void TStatementImport::SetRows(QList<TImportRow> rows)

@@ -53,6 +53,20 @@ struct TWizardButtons
 };
 TWizardButtons WizardButtonsFor(WizardPage page);
 
+// The popup menu of the two lists when it opens: the marks and "Comparar"
+// only on the comparison page ("Comparar" also needs a ticked criterion);
+// "Seleccionar todo" with rows; "Deseleccionar todo" and "Invertir la
+// selección" with selected rows.
+struct TPopupState
+{
+    bool marksVisible;
+    bool compareEnabled;
+    bool selectAllEnabled;
+    bool selectNoneEnabled;
+    bool invertEnabled;
+};
+TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
+
 // Validation of the import button: errors to show together under the title.
 struct TImportCheck
 {

@@ -3,7 +3,6 @@
 #include "XmlReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -421,6 +421,13 @@ void TestImportCompare::wizardTexts()
     QVERIFY(compare.nextEnabled && compare.previousEnabled && !compare.importVisible && compare.recordLabelVisible);
     const TWizardButtons final = WizardButtonsFor(WizardPage::Final);
     QVERIFY(!final.nextEnabled && final.previousEnabled && final.importVisible && final.recordLabelVisible);
+
+    TPopupState p = PopupStateFor(WizardPage::Compare, 3, 0, true);
+    QVERIFY(p.marksVisible && p.compareEnabled && p.selectAllEnabled && !p.selectNoneEnabled && !p.invertEnabled);
+    p = PopupStateFor(WizardPage::Compare, 3, 1, false);
+    QVERIFY(p.marksVisible && !p.compareEnabled && p.selectNoneEnabled && p.invertEnabled);
+    p = PopupStateFor(WizardPage::Final, 0, 0, true);
+    QVERIFY(!p.marksVisible && !p.compareEnabled && !p.selectAllEnabled);
 }
 
 void TestImportCompare::handOver()
