@@ -1,0 +1,24 @@
+// libFuzzer target for the OFX reader (1.x SGML and 2.x XML) and the OFX
+// encoding rules. Built and run by bench/fuzz_import.sh.
+
+#include "ImportDates.h"
+#include "ImportOFX.h"
+#include "TextDecoding.h"
+#include "fuzz_common.h"
+
+#include <QByteArray>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const DecodedText text = DecodeOfxText(bytes);
+    OfxOptions options;
+    FuzzCheckResult(ReadOFX(text.text, options));
+    if (size > 0 && data[size - 1] % 4 == 0) {
+        // Another date format and a short type map.
+        options.dateFormat = data[0] % 13;
+        options.typeMap = QStringList{QStringLiteral("Cheque")};
+        FuzzCheckResult(ReadOFX(text.text, options));
+    }
+    return 0;
+}

@@ -1,0 +1,189 @@
+// Times the statement import on large statements.
+//
+//   import_bench [COUNT]    (10000 transactions by default)
+//
+// Generates an OFX statement (1.x SGML, one element a line, Windows-1252) and
+// a QIF statement of COUNT transactions each, and an account that already
+// holds half of them plus as many other operations. Each run decodes the
+// bytes, reads the statement, compares it with the account on date, payee and
+// amount, and appends the new lines. Prints one "name=value" a line:
+// import_ofx_ms, import_qif_ms, and the row and appended counts.
+
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "ImportFile.h"
+#include "ImportOFX.h"
+#include "ImportQIF.h"
+#include "TextDecoding.h"
+#include "UiHooks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <cstdio>
+
+namespace {
+
+struct Line
+{
+    QDate date;
+    QString payee;
+    QString memo;
+    qint64 cents;   // negative: debit
+    QString type;
+};
+
+QList<Line> makeLines(int count)
+{
+    QRandomGenerator rng(42);
+    const QStringList payees = {"Mercadona", "Iberdrola", "Telefónica", "Farmacia López", "Gasolinera Repsol",
+                                "El Corte Inglés", "Ayuntamiento", "Seguros Mapfre", "Peña & Hijos", "Café Central",
+                                "Amazon", "Renfe", "Nómina Empresa", "Librería Ñandú", "Comunidad de vecinos"};
+    const QStringList types = {"POS", "DEBIT", "CREDIT", "ATM", "CHECK", "DIRECTDEBIT", "XFER", "FEE"};
+    QList<Line> lines;
+    lines.reserve(count);
+    const QDate start(2015, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        Line l;
+        l.date = start.addDays(i * 3650 / qMax(count, 1));
+        // Many distinct payees, as real statements have.
+        l.payee = payees[int(rng.bounded(payees.size()))] + QStringLiteral(" %1").arg(rng.bounded(400));
+        l.memo = QStringLiteral("Operación %1 con tarjeta").arg(i);
+        l.cents = qint64(rng.bounded(1, 200000)) * (rng.bounded(4) == 0 ? 1 : -1);
+        l.type = types[int(rng.bounded(types.size()))];
+        lines.append(l);
+    }
+    return lines;
+}
+
+QString pointAmount(qint64 cents)
+{
+    const qint64 a = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3").arg(cents < 0 ? "-" : "").arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray makeOfx(const QList<Line> &lines)
+{
+    QString s = QStringLiteral("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                               "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+                               "<OFX>\r\n<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+                               "<DTSERVER>20250101<LANGUAGE>SPA</SONRS></SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n"
+                               "<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\r\n<STMTRS>\r\n"
+                               "<CURDEF>EUR\r\n<BANKACCTFROM><BANKID>2100<ACCTID>0123456789<ACCTTYPE>CHECKING"
+                               "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20150101\r\n<DTEND>20250101\r\n");
+    int i = 0;
+    for (const Line &l : lines) {
+        QString name = l.payee;
+        name.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        s += QStringLiteral("<STMTTRN>\r\n\t<TRNTYPE>") + l.type + QStringLiteral("\r\n\t<DTPOSTED>")
+            + l.date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("120000.000[+1:CET]\r\n\t<TRNAMT>")
+            + pointAmount(l.cents) + QStringLiteral("\r\n\t<FITID>") + QString::number(++i)
+            + QStringLiteral("\r\n\t<NAME>") + name + QStringLiteral("\r\n\t<MEMO>") + l.memo
+            + QStringLiteral("\r\n</STMTTRN>\r\n");
+    }
+    s += QStringLiteral("</BANKTRANLIST>\r\n<LEDGERBAL><BALAMT>0.00<DTASOF>20250101</LEDGERBAL>\r\n</STMTRS>\r\n"
+                        "</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n");
+    return EncodeWindows1252(s);
+}
+
+QByteArray makeQif(const QList<Line> &lines)
+{
+    QString s = QStringLiteral("!Type:Bank\n");
+    for (const Line &l : lines) {
+        s += QStringLiteral("D%1\nT%2\nP%3\nN%4\nM%5\nLVarios:General\n^\n")
+                 .arg(Dates::format(l.date), pointAmount(l.cents), l.type, l.payee, l.memo);
+    }
+    return s.toUtf8();
+}
+
+// The account: the first half of the statement, as an earlier import stored
+// it, and as many operations of other days.
+void fillAccount(TDataObject &data, const QList<Line> &lines)
+{
+    data.Operations.reserve(int(lines.size()) * 2);
+    for (int i = 0; i < lines.size() / 2; ++i) {
+        const Line &l = lines[i];
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = Dates::format(l.date);
+        op->DateValue = op->Date.text();
+        op->Tiers = QString(l.payee).replace(QLatin1Char('&'), QLatin1Char(' '));
+        const QString amount = Money::fromCents(l.cents < 0 ? -l.cents : l.cents).toFixed();
+        if (l.cents < 0)
+            op->Debit = amount;
+        else
+            op->Credit = amount;
+        data.AppendOperation(std::move(op));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = Dates::format(QDate(2010, 1, 1).addDays(i % 1800));
+        op->Tiers = QStringLiteral("Otro %1").arg(i % 700);
+        op->Debit = QStringLiteral("%1,00").arg(i % 900 + 1);
+        data.AppendOperation(std::move(op));
+    }
+}
+
+struct RunResult
+{
+    double ms = 0;
+    double readMs = 0, compareMs = 0, appendMs = 0;
+    int rows = 0;
+    int appended = 0;
+};
+
+template <class Read>
+RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines, Read read)
+{
+    TDataObject data;
+    fillAccount(data, lines);
+    QElapsedTimer timer;
+    timer.start();
+    const DecodedText text = mode == ImportMode::OFX ? DecodeOfxText(bytes) : DecodeStatementText(bytes);
+    const StatementReadResult r = read(text.text);
+    if (!r.ok) {
+        std::fprintf(stderr, "reading failed: %s\n", qPrintable(r.error));
+        return {};
+    }
+    RunResult result;
+    result.readMs = double(timer.nsecsElapsed()) / 1e6;
+    TStatementImport imp(mode);
+    imp.Criteria.Tiers = true;
+    imp.Criteria.DebCred = true;
+    imp.SetRows(r.rows);
+    imp.CompareWithAccount(data.Operations);
+    imp.BuildFinalList();
+    result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
+    result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None);
+    result.ms = double(timer.nsecsElapsed()) / 1e6;
+    result.appendMs = result.ms - result.readMs - result.compareMs;
+    result.rows = int(r.rows.size());
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Dates::setTodayForTesting(QDate(2025, 1, 1));
+    const int count = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
+    const QList<Line> lines = makeLines(count);
+    const QByteArray ofx = makeOfx(lines);
+    const QByteArray qif = makeQif(lines);
+
+    const RunResult o = run(ofx, ImportMode::OFX, lines, [](const QString &t) { return ReadOFX(t, OfxOptions()); });
+    const RunResult q = run(qif, ImportMode::QIF, lines, [](const QString &t) { return ReadQIF(t, QifOptions()); });
+
+    std::printf("transactions=%d\n", count);
+    std::printf("ofx_bytes=%lld\n", qint64(ofx.size()));
+    std::printf("import_ofx_ms=%.1f\n", o.ms);
+    std::printf("ofx_read_ms=%.1f\nofx_compare_ms=%.1f\nofx_append_ms=%.1f\n", o.readMs, o.compareMs, o.appendMs);
+    std::printf("ofx_rows=%d\n", o.rows);
+    std::printf("ofx_appended=%d\n", o.appended);
+    std::printf("qif_bytes=%lld\n", qint64(qif.size()));
+    std::printf("import_qif_ms=%.1f\n", q.ms);
+    std::printf("qif_read_ms=%.1f\nqif_compare_ms=%.1f\nqif_append_ms=%.1f\n", q.readMs, q.compareMs, q.appendMs);
+    std::printf("qif_rows=%d\n", q.rows);
+    std::printf("qif_appended=%d\n", q.appended);
+    return (o.rows == count && q.rows == count) ? 0 : 1;
+}

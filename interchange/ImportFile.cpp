@@ -1,0 +1,362 @@
+#include "ImportFile.h"
+
+#include "DateUtil.h"
+#include "UiHooks.h"
+#include "Utils.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+std::function<void()> g_refreshHook;
+
+const char *const kCriteriaKeys[7] = {"ImportReleve_CB_Date", "ImportReleve_CB_Type",  "ImportReleve_CB_Tiers",
+                                      "ImportReleve_CB_Cat",  "ImportReleve_CB_SCat",  "ImportReleve_CB_Note",
+                                      "ImportReleve_CB_DebCred"};
+
+// Appends one part of a comparison key; the length prefix keeps parts apart
+// whatever characters they hold.
+void addPart(QString &key, const QString &part)
+{
+    key.append(QString::number(part.size()));
+    key.append(QLatin1Char(':'));
+    key.append(part);
+}
+
+enum class DateKey { Empty, Date, Unreadable };
+
+DateKey dateKey(const QString &text, qint32 day, int &monthIndex)
+{
+    if (text.isEmpty())
+        return DateKey::Empty;
+    if (day == 0)
+        return DateKey::Unreadable;
+    const QDate d = Dates::fromDay(day);
+    monthIndex = d.year() * 12 + d.month();
+    return DateKey::Date;
+}
+
+struct KeyFields
+{
+    const QString &date;
+    qint32 day;
+    const QString &type;
+    const QString &tiers;
+    const QString &cat;
+    const QString &scat;
+    const QString &note;
+    const QString &debit;
+    const QString &credit;
+};
+
+// The key of the ticked criteria; false when it can match nothing (a date
+// that is neither empty nor readable).
+bool buildKey(const KeyFields &f, const TCompareCriteria &c, bool useSubcategory, QString &key)
+{
+    key.clear();
+    if (c.Date) {
+        int month = 0;
+        switch (dateKey(f.date, f.day, month)) {
+        case DateKey::Empty: key.append(QLatin1Char('E')); break;
+        case DateKey::Date: key.append(QLatin1Char('D')); key.append(QString::number(month)); break;
+        case DateKey::Unreadable: return false;
+        }
+        key.append(QLatin1Char('|'));
+    }
+    if (c.Type)
+        addPart(key, ReplaceReservedChars(f.type).toCaseFolded());
+    if (c.Tiers)
+        addPart(key, ReplaceReservedChars(f.tiers));
+    if (c.Cat)
+        addPart(key, ReplaceReservedChars(f.cat));
+    if (c.SCat && useSubcategory)
+        addPart(key, ReplaceReservedChars(f.scat));
+    if (c.Note)
+        addPart(key, ReplaceReservedChars(f.note));
+    if (c.DebCred) {
+        addPart(key, f.debit);
+        addPart(key, f.credit);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Criteria ------------------------------------------------------------------
+
+void TCompareCriteria::load(const TImportSettings &s)
+{
+    Date = s.readBool(QLatin1String(kCriteriaKeys[0]), true);
+    Type = s.readBool(QLatin1String(kCriteriaKeys[1]), false);
+    Tiers = s.readBool(QLatin1String(kCriteriaKeys[2]), false);
+    Cat = s.readBool(QLatin1String(kCriteriaKeys[3]), false);
+    SCat = s.readBool(QLatin1String(kCriteriaKeys[4]), false);
+    Note = s.readBool(QLatin1String(kCriteriaKeys[5]), false);
+    DebCred = s.readBool(QLatin1String(kCriteriaKeys[6]), false);
+}
+
+void TCompareCriteria::save(TImportSettings &s) const
+{
+    const bool values[7] = {Date, Type, Tiers, Cat, SCat, Note, DebCred};
+    for (int i = 0; i < 7; ++i)
+        s.WriteValue(QLatin1String(kCriteriaKeys[i]), values[i]);
+}
+
+TWizardButtons WizardButtonsFor(WizardPage page)
+{
+    switch (page) {
+    case WizardPage::First: return {true, false, false, false};
+    case WizardPage::Compare: return {true, true, false, true};
+    case WizardPage::Final: return {false, true, true, true};
+    }
+    return {true, false, false, false};
+}
+
+TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
+{
+    const bool comparison = page == WizardPage::Compare;
+    return {comparison, comparison && anyCriterion, rowCount > 0, selectedCount > 0, selectedCount > 0};
+}
+
+// ---- Rows, comparison, final list ---------------------------------------------
+
+void TStatementImport::SetRows(QList<TImportRow> rows)
+{
+    Rows = std::move(rows);
+    FinalRows.clear();
+}
+
+void TStatementImport::Clear()
+{
+    Rows.clear();
+    FinalRows.clear();
+}
+
+void TStatementImport::CompareWithAccount(const TKXOperationsList &operations)
+{
+    if (!Criteria.any())
+        return;
+    const bool useSubcategory = Mode != ImportMode::QIF;
+    QSet<QString> present;
+    present.reserve(operations.count());
+    QString key;
+    for (const TKXOperation *op : operations) {
+        const KeyFields f{op->Date.text(), op->Date.day(), op->Type,  op->Tiers,        op->Cat,
+                          op->SCat,        op->Notes,      op->Debit.text(), op->Credit.text()};
+        if (buildKey(f, Criteria, useSubcategory, key))
+            present.insert(key);
+    }
+    for (TImportRow &row : Rows) {
+        if (row.Date.isEmpty())
+            continue;
+        const qint32 day = Dates::parseDay(row.Date);
+        const KeyFields f{row.Date, day, row.Type, row.Tiers, row.Cat, row.SCat, row.Notes, row.Debit, row.Credit};
+        row.State = buildKey(f, Criteria, useSubcategory, key) && present.contains(key) ? RowState::Present
+                                                                                        : RowState::New;
+    }
+}
+
+void TStatementImport::MarkRows(const QList<int> &rows, RowState state)
+{
+    for (int i : rows)
+        if (i >= 0 && i < Rows.size())
+            Rows[i].State = state;
+}
+
+int TStatementImport::CountNew() const
+{
+    return int(std::count_if(Rows.cbegin(), Rows.cend(), [](const TImportRow &r) { return r.State == RowState::New; }));
+}
+
+int TStatementImport::BuildFinalList()
+{
+    FinalRows.clear();
+    for (int i = 0; i < Rows.size(); ++i)
+        if (Rows[i].State == RowState::New)
+            FinalRows.append(i);
+    return int(FinalRows.size());
+}
+
+bool TStatementImport::NextFromComparison()
+{
+    if (BuildFinalList() > 0)
+        return true;
+    if (Mode == ImportMode::CSV)
+        ShowMessageDlg(NoNewRowMessage(), mtInformation, mbOK);
+    else
+        ShowMessageKind(NoNewRowMessage(), mtInformation, mbOK);
+    return false;
+}
+
+QString TStatementImport::RecordCountText(int count, CountContext context) const
+{
+    if (Mode != ImportMode::CSV)
+        return QString::number(count) + QStringLiteral(" enregistrements");
+    if (context == CountContext::AfterReading)
+        return QString::number(count) + QStringLiteral(" registro(s)");
+    return QString::number(count) + QStringLiteral(" registros");
+}
+
+QString TStatementImport::NoNewRowMessage() const
+{
+    if (Mode == ImportMode::CSV)
+        return QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación");
+    return QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez pas poursuivre "
+                          "l'importation");
+}
+
+QString TStatementImport::ValidationTitle() const
+{
+    return Mode == ImportMode::CSV ? QStringLiteral("El archivo no puede importarse")
+                                   : QStringLiteral("Le fichier ne peut être importé");
+}
+
+TImportCheck TStatementImport::CheckImport(ImportScope scope, const QList<int> &selectedFinal) const
+{
+    TImportCheck check;
+    check.title = ValidationTitle();
+    const bool csv = Mode == ImportMode::CSV;
+    if (FinalRows.isEmpty())
+        check.errors.append(csv ? QStringLiteral("La lista no contiene ningún registro para importar")
+                                : QStringLiteral("La liste ne contient aucun enregistrement à importer"));
+    else if (scope == ImportScope::Selected && selectedFinal.isEmpty())
+        check.errors.append(csv ? QStringLiteral("No ha seleccionado ningún registro para importar")
+                                : QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer"));
+    return check;
+}
+
+// ---- Appending -----------------------------------------------------------------
+
+TKXOperation TStatementImport::MakeOperation(const TImportRow &row, ImportMark mark) const
+{
+    TKXOperation op;
+    op.Date = row.Date;
+    op.DateValue = (Mode == ImportMode::CSV && !row.DateValue.isEmpty()) ? row.DateValue : row.Date;
+    op.Type = ReplaceReservedChars(row.Type);
+    op.Tiers = ReplaceReservedChars(row.Tiers);
+    op.Cat = ReplaceReservedChars(row.Cat);
+    // The split marker would make an operation split without any split line.
+    if (op.Cat == kSplitCategory)
+        op.Cat.clear();
+    op.SCat = ReplaceReservedChars(row.SCat);
+    op.Notes = ReplaceReservedChars(row.Notes);
+    op.Debit = row.Debit;
+    op.Credit = row.Credit;
+    switch (mark) {
+    case ImportMark::None:
+        break;
+    case ImportMark::Pointed:
+        op.P = QStringLiteral("P");
+        op.DateP = Dates::format(Dates::today());
+        break;
+    case ImportMark::Reconciled:
+        op.P = QStringLiteral("R");
+        op.DateP = Dates::format(Dates::today());
+        break;
+    }
+    return op;
+}
+
+int TStatementImport::ImportIntoAccount(TDataObject &data, ImportScope scope, const QList<int> &selectedFinal,
+                                        ImportMark mark)
+{
+    QList<int> positions;
+    if (scope == ImportScope::All) {
+        positions.reserve(FinalRows.size());
+        for (int i = 0; i < FinalRows.size(); ++i)
+            positions.append(i);
+    } else {
+        positions = selectedFinal;
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    }
+
+    // Names already known, folded as the case-insensitive lookups compare them,
+    // so that each distinct name is searched in the lists once.
+    QSet<QString> knownTypes, knownTiers;
+    for (const TKXType *t : data.Types)
+        knownTypes.insert(t->Name.toCaseFolded());
+    for (const TKXTiers *t : data.Tiers)
+        knownTiers.insert(t->Name.toCaseFolded());
+
+    int appended = 0;
+    data.Operations.reserve(data.Operations.count() + int(positions.size()));
+    for (int pos : positions) {
+        if (pos < 0 || pos >= FinalRows.size())
+            continue;
+        const int index = FinalRows[pos];
+        if (index < 0 || index >= Rows.size())
+            continue;
+        const TImportRow &row = Rows[index];
+        if (row.Date.isEmpty())
+            continue;
+        auto op = std::make_unique<TKXOperation>(MakeOperation(row, mark));
+        const QString type = op->Type;
+        const QString tiers = op->Tiers;
+        data.AppendOperation(std::move(op));
+        ++appended;
+        if (!type.isEmpty()) {
+            const QString folded = type.toCaseFolded();
+            if (!knownTypes.contains(folded)) {
+                data.AddTypeIfMissing(type, !row.Debit.isEmpty());
+                knownTypes.insert(folded);
+            }
+        }
+        if (!tiers.isEmpty()) {
+            const QString folded = tiers.toCaseFolded();
+            if (!knownTiers.contains(folded)) {
+                data.AddTiersIfMissing(tiers);
+                knownTiers.insert(folded);
+            }
+        }
+    }
+    if (appended > 0) {
+        AccountModified = true;
+        RunImportRefreshHook();
+    }
+    return appended;
+}
+
+// ---- Refresh and hand-over ----------------------------------------------------
+
+void SetImportRefreshHook(std::function<void()> hook) { g_refreshHook = std::move(hook); }
+
+void RunImportRefreshHook()
+{
+    if (g_refreshHook)
+        g_refreshHook();
+}
+
+int RegisterRowAfterImport(int lastRow) { return AccountSortOrder == 12 ? 1 : lastRow; }
+
+BackupChoice AskBackupBeforeImport()
+{
+    const int answer = ShowMessageDlg(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+                                                     "es recomendable realizar una copia de seguridad.\n\n"
+                                                     "¿Desea realizar una copia de la cuenta ahora?"),
+                                      mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrYes)
+        return BackupChoice::Copy;
+    if (answer == mrNo)
+        return BackupChoice::NoCopy;
+    return BackupChoice::Cancel;
+}
+
+int ImportHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+                   const std::function<int()> &importIntoAccount)
+{
+    if (!dialogAccepted)
+        return -1;
+    switch (AskBackupBeforeImport()) {
+    case BackupChoice::Cancel:
+        return -1;
+    case BackupChoice::Copy:
+        if (!saveCopyAs || !saveCopyAs())
+            return -1;
+        break;
+    case BackupChoice::NoCopy:
+        break;
+    }
+    return importIntoAccount ? importIntoAccount() : -1;
+}

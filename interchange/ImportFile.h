@@ -1,0 +1,155 @@
+#pragma once
+
+#include "DataObj.h"
+#include "ImportSettings.h"
+#include "StatementLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The part the statement wizards share: the comparison of the statement rows
+// with the operations of the open account, the marks, the final list, and
+// the appending of the chosen rows to the account. Also the hand-over of the
+// entry points (the backup offer before anything is appended).
+//
+// The dialogs keep only widgets: they show Rows and FinalRows, pass the
+// selection, and show the messages returned or asked through the UI hooks.
+
+// Which wizard (and, for the QIF/OFX one, which format) runs.
+enum class ImportMode { QIF, OFX, CSV };
+
+// The seven criteria of "Comparar las operaciones por :". Both wizards share the settings.
+struct TCompareCriteria
+{
+    bool Date = true;       // "Fecha (Mes/Año)"     ImportReleve_CB_Date
+    bool Type = false;      // "Tipo"                ImportReleve_CB_Type
+    bool Tiers = false;     // "Tercero"             ImportReleve_CB_Tiers
+    bool Cat = false;       // "Categoría"           ImportReleve_CB_Cat
+    bool SCat = false;      // "SubCategoría"        ImportReleve_CB_SCat (not used in QIF mode)
+    bool Note = false;      // "Nota"                ImportReleve_CB_Note
+    bool DebCred = false;   // "Débito/Crédito"      ImportReleve_CB_DebCred
+
+    bool any() const { return Date || Type || Tiers || Cat || SCat || Note || DebCred; }
+    // LoadCompareOptions / SaveCompareOptions.
+    void load(const TImportSettings &settings);
+    void save(TImportSettings &settings) const;
+};
+
+// " Importar ": "Todas las operaciones" / "Las operaciones seleccionadas".
+enum class ImportScope { All = 0, Selected = 1 };
+// " Opciones de importación ": no mark / "P" / "A" (stored as "R").
+enum class ImportMark { None = 0, Pointed = 1, Reconciled = 2 };
+
+// The wizard pages shared by both wizards, and what each shows.
+enum class WizardPage { First = 0, Compare = 1, Final = 2 };
+struct TWizardButtons
+{
+    bool nextEnabled;
+    bool previousEnabled;
+    bool importVisible;
+    bool recordLabelVisible;
+};
+TWizardButtons WizardButtonsFor(WizardPage page);
+
+// The popup menu of the two lists when it opens: the marks and "Comparar"
+// only on the comparison page ("Comparar" also needs a ticked criterion);
+// "Seleccionar todo" with rows; "Deseleccionar todo" and "Invertir la
+// selección" with selected rows.
+struct TPopupState
+{
+    bool marksVisible;
+    bool compareEnabled;
+    bool selectAllEnabled;
+    bool selectNoneEnabled;
+    bool invertEnabled;
+};
+TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
+
+// Validation of the import button: errors to show together under the title.
+struct TImportCheck
+{
+    QString title;
+    QStringList errors;
+    bool ok() const { return errors.isEmpty(); }
+};
+
+class TStatementImport
+{
+public:
+    explicit TStatementImport(ImportMode mode = ImportMode::QIF) : Mode(mode) {}
+
+    ImportMode Mode;
+    QList<TImportRow> Rows;     // ListImport, in file order
+    QList<int> FinalRows;       // ListImportFinal: indexes into Rows
+    TCompareCriteria Criteria;
+
+    // Takes the rows of a reader (state "0", present) and empties the final list.
+    void SetRows(QList<TImportRow> rows);
+    void Clear();
+
+    bool AnyCompareCriterion() const { return Criteria.any(); }
+
+    // CompareWithAccount: with no criterion ticked nothing changes; else every
+    // row with a date becomes present when some operation passes every ticked
+    // criterion, new otherwise. Texts are compared after ReplaceReservedChars
+    // on both sides, so that a row stored earlier (whose "&" became a blank)
+    // is found again. Linear in rows plus operations.
+    void CompareWithAccount(const TKXOperationsList &operations);
+
+    // "Marcar como nueva" / "Marcar como presente" on rows of the comparison list.
+    void MarkRows(const QList<int> &rows, RowState state);
+    int CountNew() const;
+
+    // BuildFinalList: the rows in state new, in list order; returns their number.
+    int BuildFinalList();
+    // "&Siguiente >>" on the comparison page: builds the final list; when no
+    // row is new, shows the wizard's message and returns false (stay on the page).
+    bool NextFromComparison();
+
+    // LabelRecord texts.
+    enum class CountContext { AfterReading, BackToComparison, FinalList };
+    QString RecordCountText(int count, CountContext context) const;
+
+    QString NoNewRowMessage() const;
+    QString ValidationTitle() const;
+    // The import button: an empty final list, or no selected row when only the
+    // selected ones are to be imported. `selectedFinal` holds positions in FinalRows.
+    TImportCheck CheckImport(ImportScope scope, const QList<int> &selectedFinal) const;
+
+    // ImportAll / ImportSelected: appends the final rows (all, or those at the
+    // selected positions of FinalRows) that have a date, in list order, to the
+    // account; registers missing types and payees under their cleaned names;
+    // sets AccountModified and runs the refresh hook when something was
+    // appended. Returns the number of operations appended.
+    int ImportIntoAccount(TDataObject &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
+
+    // The operation a row becomes (without appending it).
+    TKXOperation MakeOperation(const TImportRow &row, ImportMark mark) const;
+};
+
+// The main window's refresh after an import (register re-sorted and refilled,
+// record count, current row, account page, payee and type lists). Every
+// importer calls it after appending operations; until it is set, nothing.
+void SetImportRefreshHook(std::function<void()> hook);
+void RunImportRefreshHook();
+// The register row made current after an import: the last row, or row 1
+// when the register is sorted by descending date (AccountSortOrder 12).
+int RegisterRowAfterImport(int lastRow);
+
+// ---- Hand-over of the entry points ------------------------------------------
+
+enum class BackupChoice { Cancel, Copy, NoCopy };
+
+// "Antes de realizar esta operación en la cuenta ... ¿Desea realizar una copia
+// de la cuenta ahora?" with Yes, No and Cancel, through the UI hooks.
+BackupChoice AskBackupBeforeImport();
+
+// What ImportQIFFile, ImportOFXFile and ImportCSVFile do once their dialog
+// has closed: nothing unless it closed with OK; then the backup offer;
+// Cancel imports nothing; Yes runs `saveCopyAs` and imports only when it
+// returns true; No imports at once. Returns what `importIntoAccount`
+// returned, or -1 when it was not called.
+int ImportHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+                   const std::function<int()> &importIntoAccount);

@@ -1,0 +1,612 @@
+#include "ImportOFX.h"
+
+#include "AmountParser.h"
+#include "DateUtil.h"
+#include "ImportDates.h"
+
+#include <QHash>
+
+namespace {
+
+enum Tag : quint8 {
+    TagOther,
+    TagOFX,
+    TagSONRS,
+    TagSTMTTRNRS,
+    TagCCSTMTTRNRS,
+    TagSTMTRS,
+    TagCCSTMTRS,
+    TagINVSTMTRS,
+    TagSTATUS,
+    TagCODE,
+    TagSEVERITY,
+    TagMESSAGE,
+    TagBANKTRANLIST,
+    TagSTMTTRN,
+    TagTRNTYPE,
+    TagDTPOSTED,
+    TagDTUSER,
+    TagTRNAMT,
+    TagFITID,
+    TagCHECKNUM,
+    TagNAME,
+    TagMEMO,
+    TagPAYEE,
+    TagCURDEF,
+    TagACCTID,
+    TagBANKACCTFROM,
+    TagCCACCTFROM,
+    TagINVACCTFROM,
+    TagINVTRAN,
+};
+
+const QHash<QString, Tag> &tagTable()
+{
+    static const QHash<QString, Tag> table = {
+        {QStringLiteral("OFX"), TagOFX},
+        {QStringLiteral("SONRS"), TagSONRS},
+        {QStringLiteral("STMTTRNRS"), TagSTMTTRNRS},
+        {QStringLiteral("CCSTMTTRNRS"), TagCCSTMTTRNRS},
+        {QStringLiteral("STMTRS"), TagSTMTRS},
+        {QStringLiteral("CCSTMTRS"), TagCCSTMTRS},
+        {QStringLiteral("INVSTMTRS"), TagINVSTMTRS},
+        {QStringLiteral("STATUS"), TagSTATUS},
+        {QStringLiteral("CODE"), TagCODE},
+        {QStringLiteral("SEVERITY"), TagSEVERITY},
+        {QStringLiteral("MESSAGE"), TagMESSAGE},
+        {QStringLiteral("BANKTRANLIST"), TagBANKTRANLIST},
+        {QStringLiteral("STMTTRN"), TagSTMTTRN},
+        {QStringLiteral("TRNTYPE"), TagTRNTYPE},
+        {QStringLiteral("DTPOSTED"), TagDTPOSTED},
+        {QStringLiteral("DTUSER"), TagDTUSER},
+        {QStringLiteral("TRNAMT"), TagTRNAMT},
+        {QStringLiteral("FITID"), TagFITID},
+        {QStringLiteral("CHECKNUM"), TagCHECKNUM},
+        {QStringLiteral("NAME"), TagNAME},
+        {QStringLiteral("MEMO"), TagMEMO},
+        {QStringLiteral("PAYEE"), TagPAYEE},
+        {QStringLiteral("CURDEF"), TagCURDEF},
+        {QStringLiteral("ACCTID"), TagACCTID},
+        {QStringLiteral("BANKACCTFROM"), TagBANKACCTFROM},
+        {QStringLiteral("CCACCTFROM"), TagCCACCTFROM},
+        {QStringLiteral("INVACCTFROM"), TagINVACCTFROM},
+        {QStringLiteral("INVTRAN"), TagINVTRAN},
+    };
+    return table;
+}
+
+constexpr int kMaxTagName = 64;
+
+bool isNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+
+bool isNameChar(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u':';
+}
+
+// Appends a piece of character data, decoding the references.
+void appendDecoded(QString &out, QStringView piece)
+{
+    qsizetype i = 0;
+    const qsizetype n = piece.size();
+    while (i < n) {
+        const qsizetype amp = piece.indexOf(u'&', i);
+        if (amp < 0) {
+            out.append(piece.mid(i));
+            return;
+        }
+        out.append(piece.mid(i, amp - i));
+        // A reference is short: look for its ";" within a few characters only.
+        qsizetype semi = -1;
+        for (qsizetype k = amp + 1; k < n && k <= amp + 10; ++k) {
+            if (piece[k] == u';') {
+                semi = k;
+                break;
+            }
+        }
+        if (semi < 0) {
+            out.append(QLatin1Char('&'));
+            i = amp + 1;
+            continue;
+        }
+        const QStringView ref = piece.mid(amp + 1, semi - amp - 1);
+        char32_t code = 0;
+        if (ref == u"amp") code = u'&';
+        else if (ref == u"lt") code = u'<';
+        else if (ref == u"gt") code = u'>';
+        else if (ref == u"quot") code = u'"';
+        else if (ref == u"apos") code = u'\'';
+        else if (ref == u"nbsp") code = u' ';
+        else if (ref.size() >= 2 && ref[0] == u'#') {
+            const bool hex = ref[1] == u'x' || ref[1] == u'X';
+            bool ok = false;
+            const uint v = ref.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                code = v;
+        }
+        if (code == 0) {
+            out.append(QLatin1Char('&'));
+            i = amp + 1;
+            continue;
+        }
+        if (code < 0x10000) {
+            out.append(QChar(char16_t(code)));
+        } else {
+            const char32_t c = code;
+            out.append(QString::fromUcs4(&c, 1));
+        }
+        i = semi + 1;
+    }
+}
+
+struct Transaction
+{
+    QString trnType, dtPosted, dtUser, trnAmt, fitId, checkNum, name, payeeName, memo;
+    bool any = false;
+    bool hasDate = false;   // a DTPOSTED element was present
+};
+
+struct Status
+{
+    QString code, severity, message;
+};
+
+class OfxScanner
+{
+public:
+    OfxScanner(const QString &text, const OfxOptions &options, StatementReadResult &result)
+        : m_text(text), m_options(options), m_result(result)
+    {
+    }
+
+    void run()
+    {
+        const QStringView all(m_text);
+        const qsizetype n = all.size();
+        qsizetype i = 0;
+        while (i < n && !m_stopped) {
+            const qsizetype lt = all.indexOf(u'<', i);
+            if (lt < 0) {
+                characters(all.mid(i));
+                break;
+            }
+            if (lt > i)
+                characters(all.mid(i, lt - i));
+            i = markup(all, lt);
+        }
+        if (m_stopped)
+            return;
+        flushText();
+        if (m_inStatus)
+            closeStatus();
+        if (m_inTrans)
+            closeTransaction();
+    }
+
+    bool stopped() const { return m_stopped; }
+    bool sawOfx() const { return m_sawOfx; }
+    int investmentTransactions() const { return m_investment; }
+    const QString &statusError() const { return m_statusError; }
+
+private:
+    // Handles the markup at `lt` (a "<"); returns where reading goes on.
+    qsizetype markup(QStringView all, qsizetype lt)
+    {
+        const qsizetype n = all.size();
+        if (lt + 1 >= n) {
+            characters(all.mid(lt, 1));
+            return n;
+        }
+        const char16_t c = all[lt + 1].unicode();
+        if (c == u'!') {
+            if (all.mid(lt).startsWith(u"<!--")) {
+                const qsizetype end = all.indexOf(u"-->", lt + 4);
+                return end < 0 ? n : end + 3;
+            }
+            if (all.mid(lt).startsWith(u"<![CDATA[")) {
+                const qsizetype end = all.indexOf(u"]]>", lt + 9);
+                const qsizetype stop = end < 0 ? n : end;
+                if (m_pendingKnown)
+                    m_value.append(all.mid(lt + 9, stop - lt - 9));
+                return end < 0 ? n : end + 3;
+            }
+            const qsizetype end = all.indexOf(u'>', lt + 2);
+            return end < 0 ? n : end + 1;
+        }
+        if (c == u'?') {
+            qsizetype end = all.indexOf(u"?>", lt + 2);
+            if (end >= 0)
+                return end + 2;
+            end = all.indexOf(u'>', lt + 2);
+            return end < 0 ? n : end + 1;
+        }
+        const bool closing = c == u'/';
+        qsizetype j = lt + (closing ? 2 : 1);
+        if (j >= n || !isNameStart(all[j].unicode())) {
+            if (closing) {
+                // "</>" or "</ junk": pass over it up to its ">" (or the next "<").
+                qsizetype k = j;
+                while (k < n && all[k] != u'>' && all[k] != u'<')
+                    ++k;
+                return k < n && all[k] == u'>' ? k + 1 : k;
+            }
+            characters(all.mid(lt, 1)); // a "<" that starts no tag is text
+            return lt + 1;
+        }
+        m_name.clear();
+        while (j < n && isNameChar(all[j].unicode())) {
+            if (m_name.size() < kMaxTagName) {
+                char16_t u = all[j].unicode();
+                if (u >= u'a' && u <= u'z')
+                    u = char16_t(u - 32);
+                m_name.append(QChar(u));
+            }
+            ++j;
+        }
+        // Attributes or junk up to ">"; a "<" first means the tag was never closed.
+        qsizetype k = j;
+        while (k < n && all[k] != u'>' && all[k] != u'<')
+            ++k;
+        const bool selfClosing = !closing && k < n && all[k] == u'>' && k > j && all[k - 1] == u'/';
+        const qsizetype next = k < n && all[k] == u'>' ? k + 1 : k;
+
+        flushText();
+        const Tag tag = tagTable().value(m_name, TagOther);
+        if (closing) {
+            endTag(tag);
+        } else {
+            startTag(tag);
+            if (selfClosing) {
+                flushText();
+                endTag(tag);
+            }
+        }
+        return next;
+    }
+
+    void characters(QStringView piece)
+    {
+        if (m_pendingKnown)
+            appendDecoded(m_value, piece);
+    }
+
+    // The text read since the last tag is the value of that tag.
+    void flushText()
+    {
+        if (m_pendingKnown) {
+            const QString value = CleanFieldText(m_value);
+            leaf(m_pending, value);
+        }
+        m_pendingKnown = false;
+        m_pending = TagOther;
+        m_value.clear();
+    }
+
+    void startTag(Tag tag)
+    {
+        if (m_stopped)
+            return;
+        if (m_inStatus && tag != TagCODE && tag != TagSEVERITY && tag != TagMESSAGE)
+            closeStatus();
+        switch (tag) {
+        case TagOFX: m_sawOfx = true; break;
+        case TagSTMTTRNRS:
+        case TagCCSTMTTRNRS:
+            closeTransactionIfOpen();
+            newStatement();
+            m_statementHasRs = false;
+            break;
+        case TagSTMTRS:
+        case TagCCSTMTRS:
+            closeTransactionIfOpen();
+            if (m_result.statements.isEmpty() || m_statementHasRs)
+                newStatement();
+            m_statementHasRs = true;
+            break;
+        case TagINVSTMTRS:
+            closeTransactionIfOpen();
+            break;
+        case TagSTATUS:
+            m_inStatus = true;
+            m_status = Status();
+            break;
+        case TagSTMTTRN:
+            closeTransactionIfOpen();
+            m_inTrans = true;
+            m_trans = Transaction();
+            m_inPayee = false;
+            break;
+        case TagPAYEE:
+            if (m_inTrans)
+                m_inPayee = true;
+            break;
+        case TagBANKACCTFROM:
+        case TagCCACCTFROM:
+        case TagINVACCTFROM:
+            if (!m_inTrans)
+                m_inAccountFrom = true;
+            break;
+        case TagINVTRAN:
+            ++m_investment;
+            break;
+        default:
+            break;
+        }
+        m_pending = tag;
+        m_pendingKnown = isLeaf(tag);
+    }
+
+    void endTag(Tag tag)
+    {
+        if (m_stopped)
+            return;
+        switch (tag) {
+        case TagSTATUS:
+            if (m_inStatus)
+                closeStatus();
+            break;
+        case TagSTMTTRN:
+        case TagBANKTRANLIST:
+        case TagSTMTRS:
+        case TagCCSTMTRS:
+        case TagSTMTTRNRS:
+        case TagCCSTMTTRNRS:
+        case TagINVSTMTRS:
+        case TagOFX:
+            closeTransactionIfOpen();
+            break;
+        case TagPAYEE: m_inPayee = false; break;
+        case TagBANKACCTFROM:
+        case TagCCACCTFROM:
+        case TagINVACCTFROM: m_inAccountFrom = false; break;
+        default: break;
+        }
+    }
+
+    static bool isLeaf(Tag tag)
+    {
+        switch (tag) {
+        case TagCODE: case TagSEVERITY: case TagMESSAGE: case TagTRNTYPE: case TagDTPOSTED: case TagDTUSER:
+        case TagTRNAMT: case TagFITID: case TagCHECKNUM: case TagNAME: case TagMEMO: case TagCURDEF:
+        case TagACCTID:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void leaf(Tag tag, const QString &value)
+    {
+        if (m_inStatus) {
+            switch (tag) {
+            case TagCODE: m_status.code = value; return;
+            case TagSEVERITY: m_status.severity = value.toUpper(); return;
+            case TagMESSAGE: m_status.message = value; return;
+            default: break;
+            }
+        }
+        if (m_inTrans) {
+            switch (tag) {
+            case TagTRNTYPE: m_trans.trnType = value; break;
+            case TagDTPOSTED: m_trans.dtPosted = value; m_trans.hasDate = true; break;
+            case TagDTUSER: m_trans.dtUser = value; break;
+            case TagTRNAMT: m_trans.trnAmt = value; break;
+            case TagFITID: m_trans.fitId = value; break;
+            case TagCHECKNUM: m_trans.checkNum = value; break;
+            case TagNAME:
+                if (m_inPayee)
+                    m_trans.payeeName = value;
+                else
+                    m_trans.name = value;
+                break;
+            case TagMEMO: m_trans.memo = value; break;
+            default: return;
+            }
+            m_trans.any = true;
+            return;
+        }
+        if (m_result.statements.isEmpty())
+            return;
+        if (tag == TagCURDEF)
+            m_result.statements.last().currency = value;
+        else if (tag == TagACCTID && m_inAccountFrom)
+            m_result.statements.last().accountId = value;
+    }
+
+    void newStatement() { m_result.statements.append(StatementReadResult::Statement()); }
+
+    void closeStatus()
+    {
+        m_inStatus = false;
+        const bool error = m_status.severity == QLatin1String("ERROR")
+            || (m_status.severity.isEmpty() && !m_status.code.isEmpty() && m_status.code != QLatin1String("0"));
+        const QString message = m_status.message.isEmpty() ? QStringLiteral("(sans message)")
+                                                           : QuoteForMessage(m_status.message, 200);
+        if (error) {
+            if (m_statusError.isEmpty())
+                m_statusError = QStringLiteral("La banque a répondu par une erreur (code %1) :\n%2")
+                                    .arg(QuoteForMessage(m_status.code, 12), message);
+        } else if (m_status.severity == QLatin1String("WARN")) {
+            m_result.warnings.append(QStringLiteral("Avertissement de la banque (code %1) : %2")
+                                         .arg(QuoteForMessage(m_status.code, 12), message));
+        }
+        m_status = Status();
+    }
+
+    void closeTransactionIfOpen()
+    {
+        if (m_inTrans)
+            closeTransaction();
+    }
+
+    void closeTransaction()
+    {
+        m_inTrans = false;
+        m_inPayee = false;
+        const Transaction t = std::move(m_trans);
+        m_trans = Transaction();
+        if (!t.any)
+            return; // an empty <STMTTRN> (a cut file) holds nothing to lose
+        const QString payee = t.name.isEmpty() ? t.payeeName : t.name;
+        if (t.dtPosted.isEmpty()) {
+            QStringList what;
+            if (!payee.isEmpty())
+                what << QuoteForMessage(payee);
+            if (!t.trnAmt.isEmpty())
+                what << QuoteForMessage(t.trnAmt, 20);
+            if (!t.fitId.isEmpty())
+                what << QStringLiteral("FITID %1").arg(QuoteForMessage(t.fitId, 30));
+            stop(QStringLiteral("Opération sans date (<DTPOSTED>) : %1\n\nImportation abandonnée")
+                     .arg(what.isEmpty() ? QStringLiteral("?") : what.join(QStringLiteral(", "))));
+            return;
+        }
+        const auto date = ReadImportDate(m_options.dateFormat, t.dtPosted);
+        if (!date) {
+            stop(QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée").arg(QuoteForMessage(t.dtPosted)));
+            return;
+        }
+        TImportRow row;
+        row.Date = Dates::format(*date);
+        row.Type = MapOfxType(t.trnType, m_options.typeMap);
+        row.Tiers = payee;
+        row.Notes = t.memo;
+        if (const auto amount = ParseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
+            const DebitCreditTexts dc = SplitDebitCredit(*amount);
+            row.Debit = dc.debit;
+            row.Credit = dc.credit;
+        }
+        row.CheckNumber = t.checkNum;
+        row.FitId = t.fitId;
+        row.Statement = qMax(0, int(m_result.statements.size()) - 1);
+        if (!m_result.statements.isEmpty())
+            ++m_result.statements.last().rows;
+        m_result.rows.append(std::move(row));
+    }
+
+    void stop(const QString &error)
+    {
+        m_result.error = error;
+        m_stopped = true;
+    }
+
+    const QString &m_text;
+    const OfxOptions &m_options;
+    StatementReadResult &m_result;
+
+    QString m_name;
+    QString m_value;
+    Tag m_pending = TagOther;
+    bool m_pendingKnown = false;
+
+    bool m_stopped = false;
+    bool m_sawOfx = false;
+    bool m_inTrans = false;
+    bool m_inPayee = false;
+    bool m_inAccountFrom = false;
+    bool m_inStatus = false;
+    bool m_statementHasRs = false;
+    Status m_status;
+    Transaction m_trans;
+    QString m_statusError;
+    int m_investment = 0;
+};
+
+} // namespace
+
+const QStringList &OfxTypeNames()
+{
+    static const QStringList names = {
+        QStringLiteral("CHECK"),   QStringLiteral("DIRECTDEP"), QStringLiteral("ATM"),
+        QStringLiteral("DEP"),     QStringLiteral("DEBIT"),     QStringLiteral("CREDIT"),
+        QStringLiteral("POS"),     QStringLiteral("DIRECTDEBIT"), QStringLiteral("XFER"),
+        QStringLiteral("PAYMENT"), QStringLiteral("CASH"),      QStringLiteral("INT"),
+        QStringLiteral("OTHER")};
+    return names;
+}
+
+const QStringList &OfxDefaultTypeMap()
+{
+    static const QStringList types = {
+        QStringLiteral("Chèque"),
+        QStringLiteral("Virement d'un tiers"),
+        QStringLiteral("Retrait"),
+        QStringLiteral("Dépôt"),
+        QStringLiteral("Virement Débiteur"),
+        QStringLiteral("Virement Créditeur"),
+        QStringLiteral("CB"),
+        QStringLiteral("Prélèvement d'un tiers"),
+        QStringLiteral("Virement inter-comptes"),
+        QStringLiteral("Prélèvement"),
+        QStringLiteral("Espèces"),
+        QStringLiteral("Intérêts"),
+        QStringLiteral("Autre")};
+    return types;
+}
+
+const QStringList &OfxTypeSettingKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k;
+        for (const QString &name : OfxTypeNames())
+            k.append(QStringLiteral("OFX_") + name);
+        return k;
+    }();
+    return keys;
+}
+
+QString MapOfxType(const QString &ofxType, const QStringList &typeMap)
+{
+    const QStringList &names = OfxTypeNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(ofxType, Qt::CaseInsensitive) == 0)
+            return i < typeMap.size() ? typeMap[i] : OfxDefaultTypeMap()[i];
+    }
+    return ofxType;
+}
+
+StatementReadResult ReadOFX(const QString &text, const OfxOptions &options)
+{
+    StatementReadResult result;
+    OfxScanner scanner(text, options, result);
+    scanner.run();
+
+    const auto refuse = [&result](const QString &message) {
+        result.ok = false;
+        result.error = message;
+        result.rows.clear();
+        result.warnings.clear();
+        return result;
+    };
+    if (scanner.stopped())
+        return refuse(result.error);
+    if (!scanner.statusError().isEmpty())
+        return refuse(scanner.statusError() + QStringLiteral("\n\nImportation abandonnée"));
+    if (result.rows.isEmpty()) {
+        if (!scanner.sawOfx())
+            return refuse(QStringLiteral("Ce fichier n'est pas un relevé au format OFX."));
+        if (scanner.investmentTransactions() > 0)
+            return refuse(QStringLiteral("Ce relevé ne contient que des opérations sur titres (%1) : "
+                                         "elles ne peuvent pas être importées dans un compte bancaire.")
+                              .arg(scanner.investmentTransactions()));
+        return refuse(QStringLiteral("Aucune opération à importer dans ce fichier."));
+    }
+    if (scanner.investmentTransactions() > 0)
+        result.warnings.append(QStringLiteral("%1 opération(s) sur titres ignorée(s) : seuls les mouvements "
+                                              "bancaires sont importés.")
+                                   .arg(scanner.investmentTransactions()));
+    int withRows = 0;
+    QStringList accounts;
+    for (const auto &s : result.statements) {
+        if (s.rows > 0) {
+            ++withRows;
+            accounts.append(s.accountId.isEmpty() ? QStringLiteral("?") : QuoteForMessage(s.accountId, 34));
+        }
+    }
+    if (withRows > 1)
+        result.warnings.append(QStringLiteral("Le fichier contient %1 relevés (comptes %2) : leurs opérations "
+                                              "sont toutes proposées à l'importation.")
+                                   .arg(withRows)
+                                   .arg(accounts.join(QStringLiteral(", "))));
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,249 @@
+#include "ImportQIF.h"
+
+#include "AmountParser.h"
+#include "DateUtil.h"
+#include "ImportDates.h"
+
+#include <QMap>
+
+namespace {
+
+enum class Section { Bank, List, Account, Other };
+
+// Calls f(line, lineNumber) for every line; CR LF, LF and CR all end a line.
+template <class F>
+bool forEachLine(const QString &text, F f)
+{
+    const QStringView all(text);
+    qsizetype start = 0;
+    int number = 0;
+    const qsizetype n = all.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        ++number;
+        if (!f(all.mid(start, end - start), number))
+            return false;
+        if (end >= n)
+            break;
+        start = end + ((all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n') ? 2 : 1);
+    }
+    return true;
+}
+
+Section sectionOfHeader(QStringView header, QString &name)
+{
+    // header is the line after "!", e.g. "Type:Bank", "type:oth a", "Account".
+    const QString lower = header.trimmed().toString().toLower();
+    if (lower.startsWith(QLatin1String("type:"))) {
+        QString kind = lower.mid(5).trimmed();
+        name = QStringLiteral("!Type:") + header.trimmed().mid(5).trimmed().toString();
+        kind.remove(QLatin1Char(' '));
+        if (kind == QLatin1String("bank") || kind == QLatin1String("cash") || kind == QLatin1String("ccard")
+            || kind == QLatin1String("otha") || kind == QLatin1String("othl"))
+            return Section::Bank;
+        if (kind == QLatin1String("cat") || kind == QLatin1String("class") || kind == QLatin1String("memorized")
+            || kind == QLatin1String("security") || kind == QLatin1String("prices")
+            || kind == QLatin1String("budget") || kind == QLatin1String("invitem")
+            || kind == QLatin1String("template") || kind == QLatin1String("tag"))
+            return Section::List;
+        return Section::Other;
+    }
+    if (lower.startsWith(QLatin1String("account")))
+        return Section::Account;
+    return Section::Bank; // not a section header ("!Option:AutoSwitch"...): the caller keeps its section
+}
+
+bool isSectionHeader(QStringView header)
+{
+    const QString lower = header.trimmed().toString().toLower();
+    return lower.startsWith(QLatin1String("type:")) || lower.startsWith(QLatin1String("account"));
+}
+
+struct Record
+{
+    QString date;
+    QString type, payee, category, note, debit, credit;
+    bool any = false;       // some field was read
+    bool inSplit = false;
+
+    void clear() { *this = Record(); }
+};
+
+} // namespace
+
+int QifTagLetters::indexOf(QChar letter)
+{
+    for (int i = 0; i < kQifLetterCount; ++i)
+        if (kQifLetters[i] == letter.unicode())
+            return i;
+    return -1;
+}
+
+StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
+{
+    StatementReadResult result;
+    const QChar dateLetter = QifTagLetters::letter(options.tags.date);
+    const QChar typeLetter = QifTagLetters::letter(options.tags.type);
+    const QChar payeeLetter = QifTagLetters::letter(options.tags.payee);
+    const QChar amountLetter = QifTagLetters::letter(options.tags.amount);
+    const QChar categoryLetter = QifTagLetters::letter(options.tags.category);
+    const QChar memoLetter = QifTagLetters::letter(options.tags.memo);
+
+    Section section = Section::Bank;
+    QString sectionName;
+    Record rec;
+    int undated = 0;
+    int firstUndatedLine = 0;
+    QMap<QString, int> skipped;    // section name -> records left out
+
+    const auto endRecord = [&](int line) {
+        if (section == Section::Bank) {
+            if (!rec.date.isEmpty()) {
+                TImportRow row;
+                row.Date = rec.date;
+                row.Type = rec.type;
+                row.Tiers = rec.payee;
+                row.Cat = rec.category;
+                row.Notes = rec.note;
+                row.Debit = rec.debit;
+                row.Credit = rec.credit;
+                row.SourceLine = line;
+                result.rows.append(std::move(row));
+            } else if (rec.any) {
+                if (!undated)
+                    firstUndatedLine = line;
+                ++undated;
+            }
+        } else if (section == Section::Other && rec.any) {
+            ++skipped[sectionName];
+        }
+        rec.clear();
+    };
+
+    int lastLine = 0;
+    const bool complete = forEachLine(text, [&](QStringView raw, int line) {
+        lastLine = line;
+        const QStringView l = raw.trimmed();
+        if (l.isEmpty())
+            return true;
+        const QChar tag = l[0];
+        if (tag == u'!') {
+            endRecord(line);
+            const QStringView header = l.mid(1);
+            if (isSectionHeader(header))
+                section = sectionOfHeader(header, sectionName);
+            return true;
+        }
+        if (tag == u'^') {
+            endRecord(line);
+            return true;
+        }
+        if (section != Section::Bank) {
+            rec.any = true;
+            return true;
+        }
+        if (tag == u'S') {
+            rec.inSplit = true;
+            return true;
+        }
+        if (rec.inSplit)
+            return true;
+        const QStringView value = l.mid(1).trimmed();
+        if (tag == dateLetter) {
+            const auto d = ReadImportDate(options.dateFormat, value);
+            if (!d) {
+                result.error = QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée")
+                                   .arg(QuoteForMessage(value));
+                return false;
+            }
+            rec.date = Dates::format(*d);
+            rec.any = true;
+        }
+        if (tag == typeLetter) {
+            rec.type = CleanFieldText(value);
+            rec.any = true;
+        }
+        if (tag == payeeLetter) {
+            rec.payee = CleanFieldText(value);
+            rec.any = true;
+        }
+        if (tag == amountLetter) {
+            const auto amount = ParseImportAmount(value, AmountNotation::Auto);
+            if (amount) {
+                const DebitCreditTexts dc = SplitDebitCredit(*amount);
+                rec.debit = dc.debit;
+                rec.credit = dc.credit;
+            } else {
+                rec.debit.clear();
+                rec.credit.clear();
+            }
+            rec.any = true;
+        }
+        if (tag == categoryLetter) {
+            rec.category = CleanFieldText(value);
+            rec.any = true;
+        }
+        if (tag == memoLetter) {
+            rec.note = CleanFieldText(value);
+            rec.any = true;
+        }
+        return true;
+    });
+
+    if (!complete) {
+        result.rows.clear();
+        return result;
+    }
+    endRecord(lastLine); // a last record without its "^"
+
+    if (undated)
+        result.warnings.append(QStringLiteral("%1 enregistrement(s) sans date ignoré(s) (le premier se termine à la ligne %2).")
+                                   .arg(undated)
+                                   .arg(firstUndatedLine));
+    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+        result.warnings.append(QStringLiteral("%1 enregistrement(s) de la section « %2 » ignoré(s) : seules les opérations bancaires sont importées.")
+                                   .arg(it.value())
+                                   .arg(QuoteForMessage(it.key())));
+
+    if (result.rows.isEmpty()) {
+        result.error = QStringLiteral("Aucune opération bancaire à importer dans ce fichier.");
+        if (!result.warnings.isEmpty())
+            result.error += QStringLiteral("\n\n") + result.warnings.join(QLatin1Char('\n'));
+        result.warnings.clear();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+QStringList QifDateValues(const QString &text, const QifTagLetters &tags, int maxCount)
+{
+    QStringList values;
+    const QChar dateLetter = QifTagLetters::letter(tags.date);
+    Section section = Section::Bank;
+    QString name;
+    bool inSplit = false;
+    forEachLine(text, [&](QStringView raw, int) {
+        const QStringView l = raw.trimmed();
+        if (l.isEmpty())
+            return true;
+        if (l[0] == u'!') {
+            if (isSectionHeader(l.mid(1)))
+                section = sectionOfHeader(l.mid(1), name);
+            inSplit = false;
+            return true;
+        }
+        if (l[0] == u'^') {
+            inSplit = false;
+            return true;
+        }
+        if (l[0] == u'S')
+            inSplit = true;
+        else if (section == Section::Bank && !inSplit && l[0] == dateLetter)
+            values.append(l.mid(1).trimmed().toString());
+        return values.size() < maxCount;
+    });
+    return values;
+}

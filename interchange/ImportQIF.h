@@ -1,0 +1,65 @@
+#pragma once
+
+#include "StatementLine.h"
+
+#include <QChar>
+#include <QString>
+
+// QIF statements.
+//
+// Each field of a record is introduced by a letter chosen among "DTNPML";
+// by default the type of payment comes from "P" lines and the payee from "N"
+// lines (the register's QIF export writes them so). Quicken files, which put
+// the payee in "P" and the cheque number in "N", read right with the type
+// on "N" and the payee on "P".
+
+// The letters a combo box offers, in the order of its items.
+inline constexpr char16_t kQifLetters[] = u"DTNPML";
+constexpr int kQifLetterCount = 6;
+
+struct QifTagLetters
+{
+    // Item indexes into kQifLetters.
+    int date = 0;       // "D"   setting QIF_DATE
+    int amount = 1;     // "T"   setting QIF_MONTANT
+    int type = 3;       // "P"   setting QIF_TYPE
+    int payee = 2;      // "N"   setting QIF_TIERS
+    int category = 5;   // "L"   setting QIF_CATEGORIE
+    int memo = 4;       // "M"   setting QIF_MEMO
+
+    // The letter of an item index ("?" outside 0..5: such a field reads nothing).
+    static QChar letter(int index)
+    {
+        return index >= 0 && index < kQifLetterCount ? QChar(kQifLetters[index]) : QChar(u'?');
+    }
+    // The index of a letter, -1 when it is not offered.
+    static int indexOf(QChar letter);
+};
+
+struct QifOptions
+{
+    QifTagLetters tags;
+    int dateFormat = 0;  // index of the date format list (see ImportDates.h)
+};
+
+// Reads a QIF text into statement rows.
+//
+// - Records end with "^"; a last record without it is kept too.
+// - Only the transaction sections are read: "!Type:Bank", "Cash", "CCard",
+//   "Oth A", "Oth L" (any case), and the text before any header. The lists
+//   ("!Type:Cat", "Class", "Memorized", "Security", "Prices"...) and the
+//   account blocks ("!Account") are passed over; investment records
+//   ("!Type:Invst") and unknown sections are counted in a warning.
+// - A header line or "^" ends the record: values never run on into the next one.
+// - After a split line ("S") the rest of the record belongs to the split and
+//   is not read (the operation keeps its own category).
+// - A record without a date is left out and counted in a warning.
+// - An invalid date stops the reading with
+//   "Date < value > non valide !\n\nImportation abandonnée" and no row.
+// - A text with no transaction at all is refused with a message.
+// Values are trimmed; a category with a colon stays whole.
+StatementReadResult ReadQIF(const QString &text, const QifOptions &options);
+
+// The date texts of the records (the values of the date letter), for
+// guessing the date format of a file before reading it.
+QStringList QifDateValues(const QString &text, const QifTagLetters &tags, int maxCount = 2000);

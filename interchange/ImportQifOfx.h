@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ImportFile.h"
+#include "ImportQIF.h"
+#include "ImportSettings.h"
+#include "TextDecoding.h"
+
+#include <QString>
+#include <QStringList>
+
+// Everything the QIF and OFX import wizard (TFormImportQIF_OFX) decides,
+// without its widgets: the options of the first pages and their settings,
+// loading the statement into the memo, reading the memo into the comparison
+// list, and, through Import, the comparison, final list and append.
+//
+// The dialog: fills its combo boxes, grid and check boxes from this object,
+// writes them back before calling it, puts LoadQIFFile/LoadOFXFile's text in
+// its memo, calls ParseFirstPage with the memo's text on "&Siguiente >>", and
+// shows Import.Rows / Import.FinalRows. Messages go through the UI hooks.
+class TImportQifOfx
+{
+public:
+    explicit TImportQifOfx(ImportMode format = ImportMode::QIF);
+
+    // ImportFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
+    QString ImportFormat() const;
+    void SetImportFormat(const QString &format);
+    ImportMode Format;
+
+    QString SourceFileName;
+    TextEncoding LoadedEncoding = TextEncoding::Windows1252;  // for writing the memo back
+    bool LoadedByteOrderMark = false;
+
+    // First page options.
+    QifTagLetters QifTags;
+    int QifDateFormat = 0;
+    bool QifEditable = false;    // "Autorizar los cambios" (QIF_READONLY: true = editable)
+    QStringList OfxTypeMap;      // column 1 of GridTypOfx, 13 entries
+    int OfxDateFormat = 6;
+    bool OfxEditable = false;    // OFX_READONLY
+
+    TStatementImport Import;     // comparison, final list and append
+    TDataObject *Account = nullptr; // the account compared with and appended to (null: DataObject)
+
+    // What FormShow resets (list emptied, date formats 0 and 6) and reads
+    // (LoadOfxTypeMap, LoadQifTags, LoadCompareOptions).
+    void OpenDialog(const TImportSettings &settings);
+    void LoadQifTags(const TImportSettings &settings);
+    void LoadOfxTypeMap(const TImportSettings &settings);
+    // FormDestroy and SaveCompareOptions: every option back to the settings,
+    // also after Cancel.
+    void SaveSettings(TImportSettings &settings) const;
+
+    void ResetQifDefaults();         // "Reiniciar &todo" of the QIF page
+    void ResetOfxTypeMap();          // "Reiniciar &todo" of the OFX page
+    // "Modifier un Type": row 1..13 of the grid.
+    bool SetOfxCorrespondence(int gridRow, const QString &typeName);
+    QString MapOfxType(const QString &ofxType) const;
+
+    // LoadQIFFile / LoadOFXFile: the text for the memo. A file that cannot be
+    // read gives an empty text, an empty SourceFileName and the reason in
+    // *error (the dialog may show it). Loading a QIF file also picks the
+    // date format that reads its dates when the current one does not.
+    QString LoadQIFFile(const QString &path, QString *error = nullptr);
+    QString LoadOFXFile(const QString &path, QString *error = nullptr);
+
+    // "&Siguiente >>" on the first page (ParseQIF or ParseOFX by the format):
+    // reads the memo, shows what went wrong or what was left out, fills
+    // Import.Rows and runs the comparison. False: stay on the first page.
+    bool ParseFirstPage(const QString &memoText);
+    bool ParseQIF(const QString &memoText);
+    bool ParseOFX(const QString &memoText);
+    // The "SubCategoría" criterion is shown in OFX mode only.
+    bool SubcategoryCriterionVisible() const { return Format != ImportMode::QIF; }
+
+    // The action "Comparar".
+    void Compare();
+    // ImportIntoAccount, after the entry point's backup question.
+    int ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
+
+    // "&Registrar los cambios": writes the memo to `path` (chosen in the save
+    // dialog) in the encoding it was loaded with, CR LF line ends; asks before
+    // replacing an existing file. False when not written.
+    bool SaveMemo(const QString &path, const QString &memoText);
+
+    // Texts of the dialog that depend on the format.
+    QString Caption() const;             // window caption
+    int HelpContext() const { return Format == ImportMode::QIF ? 408 : 409; }
+    QString SaveDialogTitle() const;     // "Enregistrer le fichier QIF sous..."
+    QString SaveDialogFilter() const;    // "Fichier QIF (*.qif)|*.qif"
+    QString OpenDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"
+    QString DefaultExtension() const;    // "qif" / "ofx"
+
+private:
+    TDataObject *account() const;
+    bool finishReading(const StatementReadResult &result);
+};
+
+// Setting keys of the QIF letters in the order date, amount, type, payee, category, memo.
+const QStringList &QifTagSettingKeys();

@@ -1,0 +1,27 @@
+#include "ImportSettings.h"
+
+int TImportSettings::readInt(const QString &key, int def) const
+{
+    bool ok = false;
+    const int v = ReadValueDef(key, def).toInt(&ok);
+    return ok ? v : def;
+}
+
+bool TImportSettings::readBool(const QString &key, bool def) const
+{
+    const QVariant v = ReadValueDef(key, def);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+        return true;
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+        return false;
+    return def;
+}
+
+QString TImportSettings::readString(const QString &key, const QString &def) const
+{
+    const QVariant v = ReadValueDef(key, def);
+    return v.isValid() ? v.toString() : def;
+}

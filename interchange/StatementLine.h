@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// One line of a bank statement as the readers give it to the wizards: the
+// row of the comparison list. Texts are as read from the file; they are
+// cleaned of the reserved characters only when compared and when stored.
+enum class RowState { Present = 0, New = 1 };
+
+struct TImportRow
+{
+    QString Date;        // "dd/mm/yyyy": the operation date
+    QString DateValue;   // the value date (delimited text only; else empty)
+    QString Type;
+    QString Tiers;
+    QString Cat;
+    QString SCat;
+    QString Notes;
+    QString Debit;       // "%.2f" with the decimal comma, or empty
+    QString Credit;      // idem; at most one of the two is filled
+    RowState State = RowState::Present;
+
+    // Kept from the file for display; never stored in the account.
+    QString CheckNumber;
+    QString FitId;
+    int Statement = 0;   // which statement of the file (OFX files may hold several)
+    int SourceLine = 0;  // 1-based line of the text where the record ends
+};
+
+// What a reader found in a statement text.
+struct StatementReadResult
+{
+    bool ok = false;
+    QString error;          // when not ok: the message to show; no row is kept
+    QStringList warnings;   // when ok: what the user should know (records left out...)
+    QList<TImportRow> rows;
+
+    struct Statement
+    {
+        QString accountId;
+        QString currency;
+        int rows = 0;
+    };
+    QList<Statement> statements;   // OFX: the statements of the file, in order
+};
+
+// A value read from a file as one field: control characters (line breaks,
+// tabs, NUL, C1 codes) become blanks and the blanks around are removed.
+QString CleanFieldText(QStringView text);
+
+// A value shown inside a message: cleaned and cut to a readable length.
+QString QuoteForMessage(QStringView text, int maxLength = 40);

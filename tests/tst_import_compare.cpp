@@ -1,0 +1,531 @@
+// The comparison of a statement with the open account, the marks, the final
+// list, the appending of operations, the backup offer before an import and
+// the bank web import's checks.
+
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "ImportFile.h"
+#include "ImportQIF.h"
+#include "ImportQifOfx.h"
+#include "ImportWeb.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+void addOperation(TDataObject &d, const QString &date, const QString &tiers, const QString &debit,
+                  const QString &credit = QString(), const QString &type = QString(), const QString &cat = QString(),
+                  const QString &scat = QString(), const QString &notes = QString())
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Tiers = tiers;
+    op->Debit = debit;
+    op->Credit = credit;
+    op->Type = type;
+    op->Cat = cat;
+    op->SCat = scat;
+    op->Notes = notes;
+    d.AppendOperation(std::move(op));
+}
+
+QList<TImportRow> qifRows(const QString &text)
+{
+    const auto r = ReadQIF(text, QifOptions());
+    return r.rows;
+}
+
+QString states(const TStatementImport &imp)
+{
+    QString s;
+    for (const TImportRow &r : imp.Rows)
+        s.append(r.State == RowState::Present ? QLatin1Char('0') : QLatin1Char('1'));
+    return s;
+}
+
+const char *kStatement = "!Type:Bank\nD15/03/2005\nT-30.00\nNLuz\n^\nD15/04/2005\nT-30.00\nNLuz\n^\n"
+                         "D20/03/2005\nT-12.50\nNAgua\n^\n";
+
+} // namespace
+
+class TestImportCompare : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void criteria();
+    void noCriterion();
+    void emptyAccount();
+    void textCriteria();
+    void subcategoryByMode();
+    void reservedCharacters();
+    void marksAndFinalList();
+    void checksBeforeImport();
+    void appendsOperations();
+    void appendsSelectedRows();
+    void importTwiceAddsNothing();
+    void csvValueDate();
+    void criteriaSettings();
+    void wizardTexts();
+    void handOver();
+    void webAddress_data();
+    void webAddress();
+    void webDialog();
+
+private:
+    ScriptedUi *m_ui = nullptr;
+    TDataObject *m_data = nullptr;
+};
+
+void TestImportCompare::init()
+{
+    Dates::setTodayForTesting(QDate(2024, 5, 10));
+    m_ui = new ScriptedUi;
+    m_data = new TDataObject;
+    DataObject = m_data;
+    AccountModified = false;
+    AccountSortOrder = 11;
+    SetImportRefreshHook(nullptr);
+    // A (03/03/2005, Luz, debit 30,00) and B (10/03/2005, Agua, debit 12,5).
+    addOperation(*m_data, QStringLiteral("03/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"));
+    addOperation(*m_data, QStringLiteral("10/03/2005"), QStringLiteral("Agua"), QStringLiteral("12,5"));
+}
+
+void TestImportCompare::cleanup()
+{
+    SetImportRefreshHook(nullptr);
+    DataObject = nullptr;
+    delete m_data;
+    delete m_ui;
+    Dates::setTodayForTesting(QDate());
+}
+
+void TestImportCompare::criteria()
+{
+    TStatementImport imp(ImportMode::QIF);
+    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    QCOMPARE(states(imp), QStringLiteral("000"));   // as the reader gives them
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(states(imp), QStringLiteral("010"));   // month and year only: any March 2005 operation
+    imp.Criteria.Tiers = true;
+    imp.Criteria.DebCred = true;
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(states(imp), QStringLiteral("011"));   // 12,50 is not the text 12,5
+}
+
+void TestImportCompare::noCriterion()
+{
+    TStatementImport imp(ImportMode::QIF);
+    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.Criteria = TCompareCriteria();
+    imp.Criteria.Date = false;
+    QVERIFY(!imp.AnyCompareCriterion());
+    imp.MarkRows({1}, RowState::New);
+    imp.CompareWithAccount(TKXOperationsList());
+    QCOMPARE(states(imp), QStringLiteral("010"));   // nothing changes
+    imp.MarkRows({1}, RowState::Present);
+    QVERIFY(!imp.NextFromComparison());
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez "
+                                              "pas poursuivre l'importation"));
+    QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
+}
+
+void TestImportCompare::emptyAccount()
+{
+    TStatementImport imp(ImportMode::OFX);
+    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.CompareWithAccount(TKXOperationsList());
+    QCOMPARE(states(imp), QStringLiteral("111"));
+    // An operation without a date matches a row only when the row has none either.
+    TKXOperationsList undated;
+    auto op = std::make_unique<TKXOperation>();
+    op->Tiers = QStringLiteral("Luz");
+    undated.append(std::move(op));
+    imp.CompareWithAccount(undated);
+    QCOMPARE(states(imp), QStringLiteral("111"));
+    imp.Criteria.Date = false;
+    imp.Criteria.Tiers = true;
+    imp.CompareWithAccount(undated);
+    QCOMPARE(states(imp), QStringLiteral("001"));
+}
+
+void TestImportCompare::textCriteria()
+{
+    TDataObject d;
+    addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("Mercadona"), QStringLiteral("5,00"), QString(),
+                 QStringLiteral("TARJETA"), QStringLiteral("Comida"), QString(), QStringLiteral("Pan"));
+    TStatementImport imp(ImportMode::QIF);
+    imp.SetRows(qifRows(QStringLiteral("D02/06/2005\nPtarjeta\nNMercadona\nLComida\nMPan\nT-5\n^\n"
+                                       "D02/06/2005\nPtarjeta\nNmercadona\n^\n"
+                                       "D02/06/2005\nPtarjeta\nNMercadona \n^\n"
+                                       "D02/06/2005\nPTarjeta\nNMercadona\nLComida\nMpan\n^\n")));
+    imp.Criteria = TCompareCriteria();
+    imp.Criteria.Type = true;     // ignores case
+    imp.Criteria.Tiers = true;    // exact
+    imp.CompareWithAccount(d.Operations);
+    // Row 3's trailing blank is trimmed by the reader.
+    QCOMPARE(states(imp), QStringLiteral("0100"));
+    imp.Criteria.Cat = true;
+    imp.Criteria.Note = true;
+    imp.Criteria.DebCred = true;
+    imp.CompareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("0111"));
+}
+
+void TestImportCompare::subcategoryByMode()
+{
+    TDataObject d;
+    addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("X"), QStringLiteral("1,00"), QString(), QString(),
+                 QStringLiteral("Casa"), QStringLiteral("Luz"));
+    QList<TImportRow> rows = qifRows(QStringLiteral("D02/06/2005\nNX\nT-1\n^\n"));
+    TStatementImport qif(ImportMode::QIF);
+    qif.SetRows(rows);
+    qif.Criteria.SCat = true;
+    qif.CompareWithAccount(d.Operations);
+    QCOMPARE(states(qif), QStringLiteral("0"));     // left out in QIF mode
+    TStatementImport ofx(ImportMode::OFX);
+    ofx.SetRows(rows);
+    ofx.Criteria.SCat = true;
+    ofx.CompareWithAccount(d.Operations);
+    QCOMPARE(states(ofx), QStringLiteral("1"));     // "" is not "Luz"
+}
+
+void TestImportCompare::reservedCharacters()
+{
+    // The first import stored "Empresa   Hijos"; the same line is found again.
+    TStatementImport imp(ImportMode::QIF);
+    const QString qif = QStringLiteral("D16/01/2005\nT1,234.56\nNEmpresa & Hijos\nPTrans|fer\n^\n");
+    imp.SetRows(qifRows(qif));
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(imp.BuildFinalList(), 1);
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None), 1);
+    QCOMPARE(m_data->Operations.last()->Tiers, QStringLiteral("Empresa   Hijos"));
+    QCOMPARE(m_data->Operations.last()->Type, QStringLiteral("Trans fer"));
+
+    imp.SetRows(qifRows(qif));
+    imp.Criteria.Tiers = true;
+    imp.Criteria.Type = true;
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(states(imp), QStringLiteral("0"));
+}
+
+void TestImportCompare::marksAndFinalList()
+{
+    TStatementImport imp(ImportMode::QIF);
+    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.CompareWithAccount(m_data->Operations);
+    imp.MarkRows({0, 2, 7, -1}, RowState::New);      // indexes outside the list are ignored
+    QCOMPARE(states(imp), QStringLiteral("111"));
+    imp.MarkRows({1}, RowState::Present);
+    QCOMPARE(imp.CountNew(), 2);
+    QVERIFY(imp.NextFromComparison());
+    QCOMPARE(imp.FinalRows, (QList<int>{0, 2}));
+    QCOMPARE(imp.RecordCountText(2, TStatementImport::CountContext::FinalList), QStringLiteral("2 enregistrements"));
+    // Back and on again rebuilds the list from the current states.
+    imp.MarkRows({0}, RowState::Present);
+    QCOMPARE(imp.BuildFinalList(), 1);
+    QCOMPARE(imp.FinalRows, (QList<int>{2}));
+}
+
+void TestImportCompare::checksBeforeImport()
+{
+    TStatementImport imp(ImportMode::OFX);
+    TImportCheck c = imp.CheckImport(ImportScope::All, {});
+    QCOMPARE(c.title, QStringLiteral("Le fichier ne peut être importé"));
+    QCOMPARE(c.errors, QStringList{QStringLiteral("La liste ne contient aucun enregistrement à importer")});
+    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.MarkRows({0}, RowState::New);
+    imp.BuildFinalList();
+    QVERIFY(imp.CheckImport(ImportScope::All, {}).ok());
+    c = imp.CheckImport(ImportScope::Selected, {});
+    QCOMPARE(c.errors, QStringList{QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer")});
+    QVERIFY(imp.CheckImport(ImportScope::Selected, {0}).ok());
+
+    TStatementImport csv(ImportMode::CSV);
+    c = csv.CheckImport(ImportScope::All, {});
+    QCOMPARE(c.title, QStringLiteral("El archivo no puede importarse"));
+    QCOMPARE(c.errors, QStringList{QStringLiteral("La lista no contiene ningún registro para importar")});
+    csv.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    csv.MarkRows({1}, RowState::New);
+    csv.BuildFinalList();
+    QCOMPARE(csv.CheckImport(ImportScope::Selected, {}).errors,
+             QStringList{QStringLiteral("No ha seleccionado ningún registro para importar")});
+    csv.MarkRows({1}, RowState::Present);
+    QVERIFY(!csv.NextFromComparison());
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación"));
+}
+
+void TestImportCompare::appendsOperations()
+{
+    int refreshed = 0;
+    SetImportRefreshHook([&refreshed] { ++refreshed; });
+    auto *existing = new TKXType;
+    existing->Name = QStringLiteral("tarjeta");
+    m_data->Types.append(existing);
+
+    TStatementImport imp(ImportMode::QIF);
+    imp.SetRows(qifRows(QStringLiteral("D15/04/2005\nT-30.00\nNLuz\nPDomiciliación\nLCasa;Luz\nMRecibo <abril>\n^\n"
+                                       "D16/04/2005\nT45\nNNueva\nPTARJETA\nL[Operación desglosada]\n^\n"
+                                       "D17/04/2005\nT5\nPAbono\n^\n")));
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(imp.BuildFinalList(), 3);
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled), 3);
+    QCOMPARE(m_data->Operations.count(), 5);
+    QVERIFY(AccountModified);
+    QCOMPARE(refreshed, 1);
+
+    const TKXOperation *a = m_data->Operations.at(2);
+    QCOMPARE(a->Id, 2);
+    QCOMPARE(a->Date.text(), QStringLiteral("15/04/2005"));
+    QCOMPARE(a->DateValue.text(), QStringLiteral("15/04/2005"));
+    QCOMPARE(a->Type, QStringLiteral("Domiciliación"));
+    QCOMPARE(a->Cat, QStringLiteral("Casa Luz"));
+    QCOMPARE(a->Notes, QStringLiteral("Recibo  abril "));
+    QCOMPARE(a->Debit.text(), QStringLiteral("30,00"));
+    QVERIFY(a->Credit.isEmpty());
+    QCOMPARE(a->P, QStringLiteral("R"));
+    QCOMPARE(a->DateP, QStringLiteral("10/05/2024"));
+    QVERIFY(a->Ventile.isEmpty() && a->Liaison.isEmpty() && a->IdLien.isEmpty());
+    // The split marker never makes a split operation without lines.
+    QVERIFY(m_data->Operations.at(3)->Cat.isEmpty());
+    QVERIFY(!m_data->Operations.at(3)->IsSplit());
+
+    // New types: debit for a row with a debit, credit otherwise; existing names kept once.
+    QCOMPARE(m_data->Types.count(), 3);
+    QCOMPARE(m_data->Types.at(1)->Name, QStringLiteral("Domiciliación"));
+    QCOMPARE(m_data->Types.at(1)->OperationType, quint8(0));
+    QCOMPARE(m_data->Types.at(2)->Name, QStringLiteral("Abono"));
+    QCOMPARE(m_data->Types.at(2)->OperationType, quint8(1));
+    QCOMPARE(m_data->Tiers.count(), 2);   // Luz and Nueva; the empty payee registers nothing
+    QCOMPARE(m_data->Tiers.at(0)->Name, QStringLiteral("Luz"));
+
+    // The other marks.
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).P, QString());
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).DateP, QString());
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::Pointed).P, QStringLiteral("P"));
+
+    // The register's current row afterwards.
+    QCOMPARE(RegisterRowAfterImport(5), 5);
+    AccountSortOrder = 12;
+    QCOMPARE(RegisterRowAfterImport(5), 1);
+}
+
+void TestImportCompare::appendsSelectedRows()
+{
+    TStatementImport imp(ImportMode::OFX);
+    imp.SetRows(qifRows(QStringLiteral("D01/06/2005\nNa\n^\nD02/06/2005\nNb\n^\nD03/06/2005\nNc\n^\n")));
+    imp.CompareWithAccount(m_data->Operations);
+    QCOMPARE(imp.BuildFinalList(), 3);
+    // In list order whatever the order of the selection; positions outside are ignored.
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed), 2);
+    QCOMPARE(m_data->Operations.at(2)->Tiers, QStringLiteral("a"));
+    QCOMPARE(m_data->Operations.at(3)->Tiers, QStringLiteral("c"));
+    QCOMPARE(m_data->Operations.at(3)->P, QStringLiteral("P"));
+    QCOMPARE(m_data->Operations.at(3)->Id, 3);
+
+    AccountModified = false;
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {}, ImportMark::None), 0);
+    QVERIFY(!AccountModified);
+}
+
+void TestImportCompare::importTwiceAddsNothing()
+{
+    // The whole road through the wizard object, twice, with every criterion.
+    const QString statement = QStringLiteral("!Type:Bank\nD15/04/2005\nT-30.00\nNPeña & Hijos\nPRecibo\nLCasa\nMAbril\n^\n"
+                                             "D16/04/2005\nT1,000.00\nNEmpresa <SA>\nPNómina\n^\n");
+    TImportSettingsMap settings;
+    settings.values.insert(QStringLiteral("ImportReleve_CB_Type"), true);
+    settings.values.insert(QStringLiteral("ImportReleve_CB_Tiers"), true);
+    settings.values.insert(QStringLiteral("ImportReleve_CB_Cat"), true);
+    settings.values.insert(QStringLiteral("ImportReleve_CB_Note"), true);
+    settings.values.insert(QStringLiteral("ImportReleve_CB_DebCred"), true);
+
+    TImportQifOfx first(ImportMode::QIF);
+    first.OpenDialog(settings);
+    first.SourceFileName = QStringLiteral("extracto.qif");
+    QVERIFY(first.ParseFirstPage(statement));
+    QCOMPARE(first.Import.CountNew(), 2);
+    QVERIFY(first.Import.NextFromComparison());
+    QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
+    const int tiers = m_data->Tiers.count();
+    const int types = m_data->Types.count();
+    QCOMPARE(tiers, 2);
+    QCOMPARE(m_data->Tiers.at(0)->Name, QStringLiteral("Peña   Hijos"));
+
+    TImportQifOfx second(ImportMode::QIF);
+    second.OpenDialog(settings);
+    second.SourceFileName = QStringLiteral("extracto.qif");
+    QVERIFY(second.ParseFirstPage(statement));
+    QCOMPARE(states(second.Import), QStringLiteral("00"));
+    QVERIFY(!second.Import.NextFromComparison());
+    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 0);
+    QCOMPARE(m_data->Operations.count(), 4);
+    QCOMPARE(m_data->Tiers.count(), tiers);
+    QCOMPARE(m_data->Types.count(), types);
+
+    // Even when appended again by hand, a cleaned name is never added twice.
+    second.Import.MarkRows({0, 1}, RowState::New);
+    second.Import.BuildFinalList();
+    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
+    QCOMPARE(m_data->Tiers.count(), tiers);
+    QCOMPARE(m_data->Types.count(), types);
+}
+
+void TestImportCompare::csvValueDate()
+{
+    TImportRow withValue;
+    withValue.Date = QStringLiteral("15/01/2005");
+    withValue.DateValue = QStringLiteral("16/01/2005");
+    TImportRow withoutValue = withValue;
+    withoutValue.DateValue.clear();
+    TStatementImport csv(ImportMode::CSV);
+    QCOMPARE(csv.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("16/01/2005"));
+    QCOMPARE(csv.MakeOperation(withoutValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
+    TStatementImport qif(ImportMode::QIF);
+    QCOMPARE(qif.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
+    QCOMPARE(csv.RecordCountText(3, TStatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
+    QCOMPARE(csv.RecordCountText(3, TStatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
+}
+
+void TestImportCompare::criteriaSettings()
+{
+    TImportSettingsMap s;
+    TCompareCriteria c;
+    c.load(s);
+    QVERIFY(c.Date && !c.Type && !c.Tiers && !c.Cat && !c.SCat && !c.Note && !c.DebCred);
+    c.Date = false;
+    c.SCat = true;
+    c.DebCred = true;
+    c.save(s);
+    QCOMPARE(s.values.size(), 7);
+    QCOMPARE(s.values.value(QStringLiteral("ImportReleve_CB_Date")).toBool(), false);
+    QCOMPARE(s.values.value(QStringLiteral("ImportReleve_CB_SCat")).toBool(), true);
+    // Stored as text by another store, and garbage.
+    s.values.insert(QStringLiteral("ImportReleve_CB_Note"), QStringLiteral("True"));
+    s.values.insert(QStringLiteral("ImportReleve_CB_Type"), QStringLiteral("maybe"));
+    TCompareCriteria d;
+    d.load(s);
+    QVERIFY(!d.Date && d.SCat && d.DebCred && d.Note && !d.Type);
+}
+
+void TestImportCompare::wizardTexts()
+{
+    const TWizardButtons first = WizardButtonsFor(WizardPage::First);
+    QVERIFY(first.nextEnabled && !first.previousEnabled && !first.importVisible && !first.recordLabelVisible);
+    const TWizardButtons compare = WizardButtonsFor(WizardPage::Compare);
+    QVERIFY(compare.nextEnabled && compare.previousEnabled && !compare.importVisible && compare.recordLabelVisible);
+    const TWizardButtons final = WizardButtonsFor(WizardPage::Final);
+    QVERIFY(!final.nextEnabled && final.previousEnabled && final.importVisible && final.recordLabelVisible);
+
+    TPopupState p = PopupStateFor(WizardPage::Compare, 3, 0, true);
+    QVERIFY(p.marksVisible && p.compareEnabled && p.selectAllEnabled && !p.selectNoneEnabled && !p.invertEnabled);
+    p = PopupStateFor(WizardPage::Compare, 3, 1, false);
+    QVERIFY(p.marksVisible && !p.compareEnabled && p.selectNoneEnabled && p.invertEnabled);
+    p = PopupStateFor(WizardPage::Final, 0, 0, true);
+    QVERIFY(!p.marksVisible && !p.compareEnabled && !p.selectAllEnabled);
+}
+
+void TestImportCompare::handOver()
+{
+    const QString question = QStringLiteral("Antes de realizar esta operación en la cuenta\nes recomendable realizar "
+                                            "una copia de seguridad.\n\n¿Desea realizar una copia de la cuenta ahora?");
+    int copies = 0, imports = 0;
+    bool copyResult = true;
+    const auto copy = [&] { ++copies; return copyResult; };
+    const auto import = [&] { ++imports; return 7; };
+
+    // The dialog was cancelled: no question, nothing imported.
+    QCOMPARE(ImportHandOver(false, copy, import), -1);
+    QVERIFY(m_ui->boxes.isEmpty());
+
+    m_ui->answers = {mrCancel};
+    QCOMPARE(ImportHandOver(true, copy, import), -1);
+    QCOMPARE(m_ui->lastText(), question);
+    QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Confirmación"));
+    QCOMPARE(copies + imports, 0);
+
+    m_ui->answers = {mrNo};
+    QCOMPARE(ImportHandOver(true, copy, import), 7);
+    QCOMPARE(copies, 0);
+    QCOMPARE(imports, 1);
+
+    copyResult = false;
+    m_ui->answers = {mrYes};
+    QCOMPARE(ImportHandOver(true, copy, import), -1);
+    QCOMPARE(copies, 1);
+    QCOMPARE(imports, 1);
+
+    copyResult = true;
+    m_ui->answers = {mrYes};
+    QCOMPARE(ImportHandOver(true, copy, import), 7);
+    QCOMPARE(copies, 2);
+    QCOMPARE(imports, 2);
+}
+
+void TestImportCompare::webAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("url");    // empty: refused
+    QTest::newRow("https") << "https://www.mibanco.es/login" << "https://www.mibanco.es/login";
+    QTest::newRow("http upper") << "HTTP://Banco.es" << "http://banco.es";
+    QTest::newRow("bare host") << "www.mibanco.es" << "http://www.mibanco.es";
+    QTest::newRow("host and port") << "banco.es:8443/x" << "http://banco.es:8443/x";
+    QTest::newRow("blanks around") << "  https://banco.es  " << "https://banco.es";
+    QTest::newRow("file url") << "file:///tmp/a.desktop" << "";
+    QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
+    QTest::newRow("relative path") << "./run.sh" << "";
+    QTest::newRow("home path") << "~/x" << "";
+    QTest::newRow("javascript") << "javascript:alert(1)" << "";
+    QTest::newRow("ftp") << "ftp://banco.es" << "";
+    QTest::newRow("mailto") << "mailto:a@b.es" << "";
+    QTest::newRow("no host") << "http:///path" << "";
+    QTest::newRow("blank inside") << "https://banco.es/a b" << "";
+    QTest::newRow("control inside") << "https://banco.es/\nfile:///x" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestImportCompare::webAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, url);
+    const auto u = BankWebUrl(text);
+    QCOMPARE(u.has_value(), !url.isEmpty());
+    if (u)
+        QCOMPARE(u->toString(), url);
+}
+
+void TestImportCompare::webDialog()
+{
+    QList<QUrl> opened;
+    const auto open = [&opened](const QUrl &u) { opened.append(u); return true; };
+    QVERIFY(!ConnectToBankSite(QStringLiteral("  "), open));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"));
+    QVERIFY(!ConnectToBankSite(QStringLiteral("file:///etc/passwd"), open));
+    QVERIFY(m_ui->lastText().startsWith(QStringLiteral("La dirección de su banco no es una dirección web")));
+    QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Advertencia"));
+    QVERIFY(opened.isEmpty());
+    QVERIFY(ConnectToBankSite(QStringLiteral("www.mibanco.es"), open));
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.mibanco.es"))});
+
+    QCOMPARE(WebImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.TXT")), WebImportFormat::Delimited);
+    QCOMPARE(WebImportFormatForFile(QStringLiteral("mov.csv")), WebImportFormat::Delimited);
+    QCOMPARE(WebImportFormatForFile(QStringLiteral("mov.n43")), WebImportFormat::Delimited);
+    QCOMPARE(WebImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
+    QCOMPARE(WebImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
+    QCOMPARE(WebImportFileError(QString()), QStringLiteral("No ha seleccionado nigún archivo para importar"));
+    QVERIFY(WebImportFileError(QStringLiteral("a.csv")).isEmpty());
+    QCOMPARE(WebImportValidationTitle(), QStringLiteral("La importación no puede comenzar"));
+
+    // The field is kept at 120 characters in the account record, without marking the account changed.
+    m_data->User.SiteBank = BankSiteForAccount(QString(130, QLatin1Char('w')));
+    QCOMPARE(m_data->User.SiteBank.text().size(), 120);
+    QVERIFY(!AccountModified);
+}
+
+QTEST_GUILESS_MAIN(TestImportCompare)
+#include "tst_import_compare.moc"
