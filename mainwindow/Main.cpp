@@ -459,6 +459,12 @@ bool TfrmMainQZ::SaveAccount()
     return WriteAccountFile(CurrentAccountFile);
 }
 
+bool TfrmMainQZ::SaveCopyAs()
+{
+    // First cut, replaced by the file commands: no copy is offered.
+    return !CurrentAccountFile.isEmpty();
+}
+
 void TfrmMainQZ::CloseAccount()
 {
     if (CurrentAccountFile.isEmpty())

@@ -81,6 +81,9 @@ public:
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts
     void CloseAccount();                          // writes the open account and closes it
     bool SaveAccount();                           // writes the open account now
+    // Offers a copy of the account before a command that changes many operations:
+    // true to go on (a copy was made, or none was wanted), false to cancel.
+    bool SaveCopyAs();
     void PageControlChange();
     void SetActivePage(TMainPage page);
     TMainPage ActivePage() const;
