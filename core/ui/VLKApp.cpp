@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -73,6 +74,33 @@ TfrmMySplash::TfrmMySplash(const QString &folder)
             size = picture.size();
             m_hasPicture = true;
         }
+    }
+    if (!m_hasPicture) {
+        // No picture beside the program: a plain one with the product's name.
+        const qreal dpr = devicePixelRatioF();
+        QPixmap pm(size * dpr);
+        pm.setDevicePixelRatio(dpr);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, size.height());
+        g.setColorAt(0, QColor(0x2F, 0x6F, 0xB5));
+        g.setColorAt(1, QColor(0x1A, 0x3C, 0x66));
+        p.fillRect(QRect(QPoint(0, 0), size), g);
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 2.2);
+        p.setFont(f);
+        p.drawText(QRect(0, 60, size.width(), 50), Qt::AlignCenter, QStringLiteral("VLK Talvera"));
+        f.setBold(false);
+        f.setPointSizeF(font().pointSizeF() * 1.2);
+        p.setFont(f);
+        p.drawText(QRect(0, 105, size.width(), 30), Qt::AlignCenter, QStringLiteral("2010"));
+        f.setPointSizeF(font().pointSizeF());
+        p.setFont(f);
+        p.drawText(QRect(0, size.height() - 40, size.width(), 24), Qt::AlignCenter, QStringLiteral("Cargando..."));
+        p.end();
+        imgSplash->setPixmap(pm);
     }
     imgSplash->setGeometry(0, 0, size.width(), size.height());
     setFixedSize(size);
