@@ -79,7 +79,7 @@ public:
 
     // ---- Operations other parts call -----------------------------------------
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts
-    void CloseAccount();                          // writes the open account and closes it
+    void CloseAccount();                          // the close command (FileCloseClick)
     bool SaveAccount();                           // writes the open account now
     void PageControlChange();
     void SetActivePage(TMainPage page);
@@ -98,6 +98,17 @@ public:
     void FormResize();
     void FillAccountList();
     void CloseToolWindows();
+
+    // The file commands (FileCommands.cpp).
+    void FileNewClick();
+    void FileOpenClick();
+    void FilesaveClick();
+    void FileSaveAsClick();
+    bool SaveCopyAs();                            // true when a copy was written
+    bool FileCloseClick(bool fromRestore = false); // false when the account stayed open
+    void FileDeleteClick();
+    void ComboCompteOpenClick(int index);
+    void ResetAfterClose(bool showWelcome);
 
     // A second instance handed over a file (already checked).
     void HandleCopyData(const QString &path);
@@ -154,7 +165,10 @@ private:
     void writeSharedFile();
     void afterAccountOpened();
     void afterAccountClosed();
-    void accountComboActivated(int index);
+    void buildFileCommands();
+    bool writeBeforeLeaving();
+    bool copyOpenAccountTo(const QString &target);
+    QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
 
     // Widgets
     QStackedWidget *m_pages = nullptr;
