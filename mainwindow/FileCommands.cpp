@@ -5,13 +5,19 @@
 
 #include "AccountFiles.h"
 #include "AccountList.h"
+#include "BackupFiles.h"
 #include "CheckPrevious.h"
+#include "Config.h"
 #include "DataObj.h"
+#include "KXListBox.h"
 #include "NewFile.h"
 #include "PageFillers.h"
+#include "Restaure.h"
+#include "SaveComplete.h"
 #include "UiHooks.h"
 #include "Utils.h"
 #include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +26,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QStackedWidget>
 
 void TfrmMainQZ::buildFileCommands()
@@ -27,7 +35,8 @@ void TfrmMainQZ::buildFileCommands()
     const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
         {"FileNew", &TfrmMainQZ::FileNewClick},         {"FileOpen", &TfrmMainQZ::FileOpenClick},
         {"FileSave", &TfrmMainQZ::FilesaveClick},       {"FileSaveAs", &TfrmMainQZ::FileSaveAsClick},
-        {"FileDelete", &TfrmMainQZ::FileDeleteClick}};
+        {"FileDelete", &TfrmMainQZ::FileDeleteClick},   {"FileBackup", &TfrmMainQZ::FileSaveAllClick},
+        {"FileRestore", &TfrmMainQZ::FileRestaureAllClick}};
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
         a->setVisible(true);
@@ -269,4 +278,109 @@ void TfrmMainQZ::FileDeleteClick()
     }
     ResetAfterClose(true);
     FillAccountList();
+}
+
+// ---- Backup and restore of all accounts ---------------------------------------------------
+
+namespace {
+// The last folder of a backup or a restore, when it is still there.
+QString lastBackupFolder()
+{
+    const QString folder = cfgMain ? cfgMain->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+} // namespace
+
+bool TfrmMainQZ::copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
+                                  QString *error)
+{
+    QProgressDialog progress(QStringLiteral("Proceso en curso, por favor espere"), QString(), 0, int(names.size()), this);
+    progress.setObjectName(QStringLiteral("FormProgress"));
+    progress.setWindowTitle(QStringLiteral("Progresión"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    BeginWait();
+    const bool ok = CopyFileSet(from, to, names, [&progress](int i) {
+        progress.setValue(i + 1);
+        QCoreApplication::processEvents();
+    }, failed, error);
+    EndWait();
+    progress.close();
+    return ok;
+}
+
+void TfrmMainQZ::FileSaveAllClick()
+{
+    CloseToolWindows();
+    if (!writeBeforeLeaving())
+        return;
+    if (m_sharedFileRead)
+        writeSharedFile();
+
+    TFormSave form(DataPath, this);
+    const QString preset = lastBackupFolder();
+    form.EditSave->setText(preset);
+    if (!preset.isEmpty())
+        form.UpdateFreeSpace(preset);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString target = form.Folder();
+    QString failed, error;
+    if (!copyWithProgress(DataPath, target, form.CheckedFiles(), &failed, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                            .arg(failed, error),
+                        mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), target);
+    ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
+}
+
+void TfrmMainQZ::FileRestaureAllClick()
+{
+    if (!CurrentAccountFile.isEmpty()) {
+        const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(QFileInfo(CurrentAccountFile).completeBaseName())
+            + QStringLiteral("\n\n") + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
+        if (ShowMessageKind(question, mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        if (!FileCloseClick(true))
+            return;
+    }
+    TFormRestaure form(DataPath, this);
+    form.EditSave->setText(lastBackupFolder());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString source = form.Folder();
+    const QStringList names = form.CheckedFiles();
+
+    // What this run changed in the payees, categories, types and notes goes to
+    // the file first, so that reading it again keeps it when it is not restored;
+    // the files about to be replaced are kept aside in the data folder.
+    if (m_sharedFileRead)
+        writeSharedFile();
+    QString kept, failed, error;
+    if (!KeepFilesBeforeRestore(DataPath, names, &kept, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
+                                       "No se ha restaurado nada.").arg(error),
+                        mtError, mbOK);
+        return;
+    }
+    const bool ok = copyWithProgress(source, DataPath, names, &failed, &error);
+    if (QFileInfo(SharedFilePath(DataPath)).isFile())
+        readSharedFile();
+    FillAccountList();
+    if (!ok) {
+        QString text = QStringLiteral("Imposible restaurar el archivo <%1>:\n\n%2\n\nLa restauración no ha terminado.")
+                           .arg(failed, error);
+        if (!kept.isEmpty())
+            text += QStringLiteral("\n\nLos archivos anteriores se conservan en la carpeta <%1>.").arg(kept);
+        ShowMessageKind(text, mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), source);
+    ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
 }

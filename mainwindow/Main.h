@@ -107,6 +107,8 @@ public:
     bool SaveCopyAs();                            // true when a copy was written
     bool FileCloseClick(bool fromRestore = false); // false when the account stayed open
     void FileDeleteClick();
+    void FileSaveAllClick();
+    void FileRestaureAllClick();
     void ComboCompteOpenClick(int index);
     void ResetAfterClose(bool showWelcome);
 
@@ -168,6 +170,8 @@ private:
     void buildFileCommands();
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
+    bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
+                          QString *error);
     QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
 
     // Widgets

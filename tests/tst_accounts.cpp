@@ -3,6 +3,8 @@
 // the account list).
 
 #include "AccountFiles.h"
+#include "BackupFiles.h"
+#include "CategoryTree.h"
 #include "Config.h"
 #include "DataObj.h"
 #include "GridModels.h"
@@ -11,11 +13,15 @@
 #include "LsAlignEdit.h"
 #include "Main.h"
 #include "NewFile.h"
+#include "Restaure.h"
+#include "SaveComplete.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -217,6 +223,14 @@ private Q_SLOTS:
     void closeAndWelcome();
     void closeWhenTheWriteFails();
     void openFromDialog();
+
+    // Backup and restore.
+    void formatByteSize_data();
+    void formatByteSize();
+    void backupFileSet();
+    void backupDialog();
+    void restoreDialog();
+    void backupThenRestore();
 };
 
 // ---- Logic -----------------------------------------------------------------------
@@ -1037,6 +1051,234 @@ void TestAccounts::openFromDialog()
     QVERIFY(CurrentAccountFile.isEmpty());
     QCOMPARE(w->RegisterModel()->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+}
+
+// ---- Backup and restore ------------------------------------------------------------
+
+void TestAccounts::formatByteSize_data()
+{
+    QTest::addColumn<bool>("withBytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative") << false << qint64(-5) << "";
+    QTest::newRow("0") << false << qint64(0) << "0 octet";
+    QTest::newRow("1") << true << qint64(1) << "1 octet";
+    QTest::newRow("2") << false << qint64(2) << "2 octets";
+    QTest::newRow("1023") << true << qint64(1023) << "1.023 octets";
+    QTest::newRow("1024") << false << qint64(1024) << "1 Ko";
+    QTest::newRow("1024 with bytes") << true << qint64(1024) << "1 Ko (1.024 octets)";
+    QTest::newRow("1536") << false << qint64(1536) << "2 Ko";
+    QTest::newRow("under a Mo") << false << qint64(1048575) << "1.024 Ko";
+    QTest::newRow("1 Mo") << false << qint64(1048576) << "1,0 Mo";
+    QTest::newRow("5,5 Mo") << true << qint64(5767168) << "5,5 Mo (5.767.168 octets)";
+    QTest::newRow("1,4 Go") << true << qint64(1500000000) << "1,4 Go (1.500.000.000 octets)";
+    QTest::newRow("2 To") << false << qint64(2199023255552) << "2.048,0 Go";
+}
+
+void TestAccounts::formatByteSize()
+{
+    QFETCH(bool, withBytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, text);
+    QCOMPARE(FormatByteSize(withBytes, size), text);
+}
+
+void TestAccounts::backupFileSet()
+{
+    const QDir d(data());
+    for (const char *name : {"B.QZF", "A.qzf", "A.qzf.old", "A.bdg", "Talvera.xmf", "Grupos.txt", "notas.txt"})
+        WriteAll(d.filePath(name), "x");
+    QVERIFY(d.mkpath("Carpeta.qzf")); // a folder is never part of it
+    QVERIFY(d.mkpath("Notas"));
+    QVERIFY(d.mkpath("Adjuntos"));
+    QVERIFY(QFile::link(d.filePath("nada"), d.filePath("Roto.qzf"))); // a link to nothing neither
+    QCOMPARE(ListBackupFileSet(data()), QStringList({"A.qzf", "A.qzf.old", "B.QZF", "Talvera.xmf", "Grupos.txt"}));
+    QCOMPARE(SizeOfFiles(data(), {"A.qzf", "B.QZF", "Falta.qzf"}), qint64(2));
+    QVERIFY(ListBackupFileSet(data() + "/no/such").isEmpty());
+}
+
+void TestAccounts::backupDialog()
+{
+    ScriptedUi ui;
+    const QDir d(data());
+    WriteAll(d.filePath("Casa.qzf"), QByteArray(3000, 'x'));
+    WriteAll(d.filePath("Otra.qzf"), QByteArray(2000, 'y'));
+    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    QTemporaryDir target;
+    WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
+
+    TFormSave f(data());
+    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    QCOMPARE(f.CheckListFile->checkedCount(), 3);
+    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
+    QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
+    f.CheckListFile->setChecked(1, false);
+    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
+
+    // The data folder itself, written another way, is refused.
+    QTemporaryDir links;
+    const QString linkToData = links.filePath("datos");
+    QVERIFY(QFile::link(data(), linkToData));
+    for (const QString &folder : {data().toUpper(), linkToData, data() + "/."}) {
+        f.EditSave->setText(target.path());
+        f.ChooseFolder = [folder](const QString &) { return folder; };
+        f.ButtonChangeSaveClick();
+        QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
+                                               "la carpeta de copia de seguridad debe ser diferente de la de la carpeta."));
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
+        QVERIFY(f.EditSave->text().isEmpty());
+    }
+    // Too little room.
+    f.ChooseFolder = [&](const QString &) { return target.path(); };
+    f.FreeBytes = [](const QString &) { return qint64(100); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(ui.lastText(), NotEnoughSpaceMessage());
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+    QVERIFY(f.EditSave->text().isEmpty());
+    // Room enough: the files the copy replaces count as free.
+    f.FreeBytes = [](const QString &) { return qint64(1500000000); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(f.EditSave->text(), target.path());
+    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 Go (1.500.001.000 octets)"));
+
+    // Nothing checked and no folder: both said at once, the dialog stays.
+    ui.boxes.clear();
+    f.CheckListFile->setAllChecked(false);
+    f.EditSave->clear();
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
+                                           "\n- La carpeta de copia de seguridad no ha sido indicada"));
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    f.CheckListFile->setChecked(0, true);
+    f.EditSave->setText(target.path() + "/gone");
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
+    f.EditSave->setText(target.path());
+    f.ButtonValiderClick();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+
+    // An empty data folder gives an empty list.
+    QTemporaryDir empty;
+    TFormSave g(empty.path());
+    g.EditSave->setText(target.path());
+    g.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
+}
+
+void TestAccounts::restoreDialog()
+{
+    ScriptedUi ui;
+    QTemporaryDir backup;
+    WriteAll(backup.filePath("Casa.qzf"), "x");
+    WriteAll(backup.filePath("Talvera.xmf"), "y");
+    TFormRestaure f(data());
+    f.EditSave->setText(backup.path());
+    f.show(); // lists the preset folder
+    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
+    QCOMPARE(f.CheckListFile->item(1)->foreground().color(), QColor(0, 128, 0));
+    f.ChooseFolder = [this](const QString &) { return data(); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
+                                           "la carpeta de restauración debe ser diferente de esta carpeta."));
+    QVERIFY(f.EditSave->text().isEmpty());
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
+                                           "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
+    f.ChooseFolder = [&](const QString &) { return backup.path(); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(f.CheckListFile->checkedCount(), 2);
+    f.CheckListFile->setAllChecked(false);
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
+    f.CheckListFile->setChecked(0, true);
+    f.ButtonValiderClick();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+}
+
+void TestAccounts::backupThenRestore()
+{
+    ScriptedUi ui;
+    const QDir d(data());
+    writeAccount(d.filePath("Casa.qzf"), {"A"});
+    writeAccount(d.filePath("Otra.qzf"), {"B"});
+    WriteAll(d.filePath("Casa.bdg"), "presupuesto");
+    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    {
+        TDataObject shared;
+        shared.Tiers.append(new TKXTiers{QStringLiteral("Ana")});
+        TCategoryTree tree;
+        QVERIFY(WriteSharedFile(d.filePath("Talvera.xmf"), shared, tree));
+    }
+    QTemporaryDir backup;
+    auto w = newWindow();
+    QVERIFY(w->Action("FileBackup")->isVisible());
+    QVERIFY(w->Action("FileRestore")->isVisible());
+    QCOMPARE(DataObject->Tiers.count(), 1);
+    QVERIFY(w->OpenAccount(d.filePath("Casa.qzf")));
+    addOperation("16/06/2024", "Antes de la copia", "1,00", "");
+
+    // Backup: the open account is written first; budget files and folders stay out.
+    whenShown<TFormSave>([&](TFormSave *f) {
+        f->EditSave->setText(backup.path());
+        f->ButtonValider->click();
+    });
+    w->Action("FileBackup")->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado."));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
+    QCOMPARE(QDir(backup.path()).entryList(QDir::Files, QDir::Name),
+             QStringList({"Casa.qzf", "Grupos.txt", "Otra.qzf", "Talvera.xmf"}));
+    QVERIFY(ReadAll(backup.filePath("Casa.qzf")).contains("Antes de la copia"));
+    QCOMPARE(ReadAll(backup.filePath("Otra.qzf")), ReadAll(d.filePath("Otra.qzf")));
+    QCOMPARE(cfgMain->ReadValueDef("BackupPath", QString()).toString(), backup.path());
+    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+
+    // Things change after the backup.
+    writeAccount(d.filePath("Otra.qzf"), {"B", "Después"});
+    const QByteArray changedOtra = ReadAll(d.filePath("Otra.qzf"));
+    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Nuevo")});
+
+    // The restore wants the account closed.
+    ui.answers = {mrNo};
+    w->FileRestaureAllClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> debe cerrarse,\n\n ¿quiere cerrar esta cuenta ahora?"));
+    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+
+    QStringList listed;
+    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+        listed = ListedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
+        f->ButtonValider->click();
+    });
+    ui.answers = {mrYes};
+    w->FileRestaureAllClick();
+    QCOMPARE(listed, QStringList({"Casa.qzf", "Otra.qzf", "Talvera.xmf", "Grupos.txt"}));
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(ReadAll(d.filePath("Otra.qzf")), ReadAll(backup.filePath("Otra.qzf")));
+    // The shared file came back and was read again.
+    QCOMPARE(DataObject->Tiers.count(), 1);
+    QCOMPARE(DataObject->Tiers.first()->Name, QStringLiteral("Ana"));
+    // What the restore replaced is kept aside, out of the lists.
+    const QStringList kept = d.entryList({"Antes de restaurar *"}, QDir::Dirs);
+    QCOMPARE(kept.size(), 1);
+    const QDir keptDir(d.filePath(kept.first()));
+    QCOMPARE(ReadAll(keptDir.filePath("Otra.qzf")), changedOtra);
+    QVERIFY(ReadAll(keptDir.filePath("Talvera.xmf")).contains("Nuevo"));
+    QVERIFY(!ListBackupFileSet(data()).contains(kept.first()));
+    QVERIFY(comboRow(w.get(), "Otra") >= 0);
+
+    // Restoring only an account keeps the payees of this run.
+    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Luis")});
+    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+        for (int i = 0; i < f->CheckListFile->count(); ++i)
+            f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
+        f->ButtonValider->click();
+    });
+    w->FileRestaureAllClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QCOMPARE(DataObject->Tiers.count(), 2);
+    QCOMPARE(DataObject->Tiers.last()->Name, QStringLiteral("Luis"));
 }
 
 QTEST_MAIN(TestAccounts)
