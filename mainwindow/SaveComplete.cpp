@@ -25,6 +25,7 @@ void FillBackupFileList(TKXCheckListBox *list, const QStringList &names)
     list->clear();
     for (const QString &name : names) {
         const int row = list->addCheckItem(name, true);
+        list->item(row)->setSizeHint(QSize(0, list->fontMetrics().height() + 8));
         const QString lower = name.toLower();
         if (lower.contains(QStringLiteral(".qzf")))
             list->item(row)->setForeground(QColor(Qt::blue));
