@@ -387,6 +387,7 @@ void TestAccounts::dialogRefusesNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    QCOMPARE(AccountNameFaultMessage(CheckAccountName(name.trimmed())), message); // the check alone
     ScriptedUi ui;
     auto f = shownDialog();
     f->EditFilename->setText(name); // as a paste that went round the key filter
