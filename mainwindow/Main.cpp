@@ -208,6 +208,7 @@ void TfrmMainQZ::FormCreate()
     buildMenus();
     buildToolBars();
     buildStatusBar();
+    buildFileCommands();
 
     LoadSettings();
 
@@ -459,24 +460,6 @@ bool TfrmMainQZ::SaveAccount()
     return WriteAccountFile(CurrentAccountFile);
 }
 
-bool TfrmMainQZ::SaveCopyAs()
-{
-    // First cut, replaced by the file commands: no copy is offered.
-    return !CurrentAccountFile.isEmpty();
-}
-
-void TfrmMainQZ::CloseAccount()
-{
-    if (CurrentAccountFile.isEmpty())
-        return;
-    CloseToolWindows();
-    WriteAccountFile(CurrentAccountFile);
-    CurrentAccountFile.clear();
-    ResetAccountView();
-    afterAccountClosed();
-    FillAccountList();
-}
-
 void TfrmMainQZ::afterAccountOpened()
 {
     setWindowTitle(QFileInfo(CurrentAccountFile).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
@@ -516,23 +499,6 @@ void TfrmMainQZ::FillAccountList()
     int open = -1;
     FillAccountCombo(true, DataPath, Settings.Ok_Solde, &open);
     m_accountCombo->setCurrentIndex(CurrentAccountFile.isEmpty() ? -1 : open);
-}
-
-void TfrmMainQZ::accountComboActivated(int index)
-{
-    const QList<TCompteRecord> &list = m_accountsModel->records();
-    if (index < 0 || index >= list.size())
-        return;
-    const QString file = QDir(DataPath).filePath(list[index].Path);
-    if (!QFileInfo::exists(file)
-        || QFileInfo(file).absoluteFilePath().compare(QFileInfo(CurrentAccountFile).absoluteFilePath(),
-                                                      Qt::CaseInsensitive) == 0)
-        return;
-    if (!CurrentAccountFile.isEmpty()) {
-        CloseToolWindows();
-        WriteAccountFile(CurrentAccountFile);
-    }
-    OpenAccount(file);
 }
 
 // ---- Pages -----------------------------------------------------------------------------

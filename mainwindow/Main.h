@@ -79,11 +79,8 @@ public:
 
     // ---- Operations other parts call -----------------------------------------
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts
-    void CloseAccount();                          // writes the open account and closes it
+    void CloseAccount();                          // the close command (FileCloseClick)
     bool SaveAccount();                           // writes the open account now
-    // Offers a copy of the account before a command that changes many operations:
-    // true to go on (a copy was made, or none was wanted), false to cancel.
-    bool SaveCopyAs();
     void PageControlChange();
     void SetActivePage(TMainPage page);
     TMainPage ActivePage() const;
@@ -101,6 +98,19 @@ public:
     void FormResize();
     void FillAccountList();
     void CloseToolWindows();
+
+    // The file commands (FileCommands.cpp).
+    void FileNewClick();
+    void FileOpenClick();
+    void FilesaveClick();
+    void FileSaveAsClick();
+    bool SaveCopyAs();                            // true when a copy was written
+    bool FileCloseClick(bool fromRestore = false); // false when the account stayed open
+    void FileDeleteClick();
+    void FileSaveAllClick();
+    void FileRestaureAllClick();
+    void ComboCompteOpenClick(int index);
+    void ResetAfterClose(bool showWelcome);
 
     // A second instance handed over a file (already checked).
     void HandleCopyData(const QString &path);
@@ -164,7 +174,12 @@ private:
     void writeSharedFile();
     void afterAccountOpened();
     void afterAccountClosed();
-    void accountComboActivated(int index);
+    void buildFileCommands();
+    bool writeBeforeLeaving();
+    bool copyOpenAccountTo(const QString &target);
+    bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
+                          QString *error);
+    QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
 
     // Widgets
     QStackedWidget *m_pages = nullptr;

@@ -60,32 +60,13 @@ void TfrmMainQZ::buildActions()
 
     // "&Archivo"
     newAction("FileNew", "Crear una nueva cuenta", "Ctrl+N", false);
-    QAction *open = newAction("FileOpen", "Abrir una cuenta", "Ctrl+O");
-    connect(open, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir una cuenta"), DataPath,
-                                                          QStringLiteral("Cuentas (*.qzf *.QZF)"));
-        if (file.isEmpty())
-            return;
-        const QString accepted = AcceptAccountArgument(file, DataPath);
-        if (accepted.isEmpty())
-            return;
-        if (!CurrentAccountFile.isEmpty()) {
-            CloseToolWindows();
-            WriteAccountFile(CurrentAccountFile);
-        }
-        OpenAccount(accepted);
-    });
+    newAction("FileOpen", "Abrir una cuenta", "Ctrl+O");
     newAction("FileReopen", "Reabrir la cuenta en su versión anterior", QString(), false);
-    QAction *save = newAction("FileSave", "Guardar la cuenta ahora", "Ctrl+G");
-    connect(save, &QAction::triggered, this, [this] {
-        if (SaveAccount())
-            ShowStatusText(QStringLiteral("Cuenta guardada"));
-    });
+    newAction("FileSave", "Guardar la cuenta ahora", "Ctrl+G");
     newAction("FileSaveAs", "Guardar la cuenta como...", QString(), false);
     newAction("FileBackup", "Copia de seguridad de todas las cuentas", QString(), false);
     newAction("FileRestore", "Restaurar todas las cuentas", QString(), false);
-    QAction *close = newAction("FileClose", "Cerrar la cuenta", "Ctrl+W");
-    connect(close, &QAction::triggered, this, [this] { CloseAccount(); });
+    newAction("FileClose", "Cerrar la cuenta", "Ctrl+W");
     newAction("FileDelete", "Eliminar la cuenta", QString(), false);
     newAction("FilePrint", "&Imprimir", "Ctrl+I", false);
     newAction("FilePrintSetup", "Configurar la impresora", QString(), false);
@@ -281,7 +262,7 @@ void TfrmMainQZ::buildToolBars()
     m_accountsModel = new TAccountListModel(this);
     PageHooks().Comptes = m_accountsModel;
     m_accountCombo->setModel(m_accountsModel);
-    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { accountComboActivated(i); });
+    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { ComboCompteOpenClick(i); });
     m_optionsBar->addWidget(m_accountCombo);
     m_optionsBar->addSeparator();
     for (const char *name : {"AccountParameters", "AccountAlerts", "AccountReconcile", "EditSearch"})

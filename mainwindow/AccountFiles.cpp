@@ -1,0 +1,467 @@
+#include "AccountFiles.h"
+
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "Money.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XmlReader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+// ---- The name of a new account ---------------------------------------------------
+
+namespace {
+KeyFilterResult filterFirstLetter(int position, QChar typed)
+{
+    KeyFilterResult r;
+    if (position == 0 && typed == u' ')
+        return r;
+    r.accepted = true;
+    r.character = (position == 0 && typed >= u'a' && typed <= u'z') ? QChar(typed.unicode() - 32) : typed;
+    return r;
+}
+} // namespace
+
+KeyFilterResult FilterFileNameKey(int position, QChar typed)
+{
+    if (kFileNameReservedChars.contains(typed))
+        return {};
+    return filterFirstLetter(position, typed);
+}
+
+KeyFilterResult FilterGroupKey(int position, QChar typed)
+{
+    if (kGroupReservedChars.contains(typed))
+        return {};
+    return filterFirstLetter(position, typed);
+}
+
+KeyFilterResult FilterCurrencyKey(QChar typed)
+{
+    KeyFilterResult r;
+    if (typed == u' ' || typed == u',' || typed == u'-' || typed == u'.' || (typed >= u'0' && typed <= u'9'))
+        return r;
+    r.accepted = true;
+    r.character = typed;
+    return r;
+}
+
+TAccountNameFault CheckAccountName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return TAccountNameFault::Empty;
+    for (QChar c : name)
+        if (kFileNameReservedChars.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return TAccountNameFault::BadCharacter;
+    // What reaches the file system must be a plain name (no separator, no "..").
+    if (!IsPlainFileName(name + kAccountExtension))
+        return TAccountNameFault::BadCharacter;
+    return TAccountNameFault::None;
+}
+
+QString AccountNameFaultMessage(TAccountNameFault fault)
+{
+    switch (fault) {
+    case TAccountNameFault::None: return QString();
+    case TAccountNameFault::Empty: return QStringLiteral("El nombre de la cuenta debe ser introducido");
+    case TAccountNameFault::BadCharacter:
+        return QStringLiteral("El nombre de la cuenta no puede contener los caracteres \" * . / : < > ? \\ | "
+                              "ni caracteres de control");
+    }
+    return QString();
+}
+
+QString NewAccountFilePath(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name + kAccountExtension);
+}
+
+QString ClashingAccountFile(const QString &folder, const QString &name)
+{
+    const QString wanted = name + kAccountExtension;
+    const QString exact = NewAccountFilePath(folder, name);
+    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+        return exact;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return it.filePath();
+    }
+    return QString();
+}
+
+QString AccountExistsMessage(const QString &path)
+{
+    return QStringLiteral("¡El archivo <%1> ya  existe! ").arg(path) + QLatin1Char('\n')
+        + QStringLiteral("Elija otro nombre u otra carpeta para esta cuenta.");
+}
+
+// ---- Amount fields ---------------------------------------------------------------
+
+QString AmountFieldTextOnExit(const QString &text)
+{
+    const auto m = Money::parse(text.trimmed());
+    return m ? m->toFixed() : Money().toFixed();
+}
+
+QString ToggleLeadingMinus(const QString &text)
+{
+    return text.startsWith(QLatin1Char('-')) ? text.mid(1) : QLatin1Char('-') + text;
+}
+
+bool IsAmountInProgress(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,"))
+        return true;
+    return Money::parse(t).has_value();
+}
+
+std::optional<QString> InitialBalanceText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Money().toFixed();
+    const auto m = Money::parse(t);
+    if (!m)
+        return std::nullopt;
+    return m->toFixed();
+}
+
+std::optional<QString> CreationDateFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (const auto d = Dates::parse(t))
+        return Dates::format(*d);
+    if (t.isEmpty() || t.count(LocaleDateSeparator()) >= 2)
+        return std::nullopt;
+    const DateEntryResult r = NormalizeDateEntry(t);
+    if (!r.ok || r.text.isEmpty())
+        return std::nullopt;
+    return r.text;
+}
+
+// ---- The new account -------------------------------------------------------------
+
+QString CreationNote(const QString &creationDate)
+{
+    return QStringLiteral("Creación de la cuenta el ") + creationDate;
+}
+
+void BuildNewAccount(TDataObject &data, const TNewAccountFields &f, const QString &systemCurrency)
+{
+    data.ClearOperations();
+    data.ClearSchedules();
+    data.ClearBudgets();
+    data.User = TDataUtilisateur();
+    TDataUtilisateur &u = data.User;
+    const auto clean = [](const QString &s) { return ReplaceReservedChars(s); };
+
+    u.Name = clean(f.Name);
+    u.Surname = clean(f.Surname);
+    u.Adress1 = clean(f.Adress1);
+    u.Adress2 = clean(f.Adress2);
+    u.CodeP = clean(f.CodeP);
+    u.City = clean(f.City);
+    u.Bank = clean(f.Bank);
+    u.AdressBank1 = clean(f.AdressBank1);
+    u.AdressBank2 = clean(f.AdressBank2);
+    u.CodeBank = clean(f.CodeBank);
+    u.CityBank = clean(f.CityBank);
+    u.TelBank = clean(f.TelBank);
+    u.FaxBank = clean(f.FaxBank);
+    u.SiteBank = clean(f.SiteBank);
+    u.IdRib = clean(f.IdRib);
+    u.IdGuichet = clean(f.IdGuichet);
+    u.IdCleRib = clean(f.IdCleRib);
+    u.IdCompte = clean(f.IdCompte);
+    u.IdIban = clean(f.IdIban);
+    u.IdBic = clean(f.IdBic);
+    u.Group = clean(f.Group);
+    u.SoldeInitial = clean(f.InitialBalance);
+    u.DecouvertAutorise = clean(f.DecouvertAutorise);
+    u.MontantMax = clean(f.MontantMax);
+
+    u.Password = QString();
+    QString currency = clean(f.Currency).trimmed();
+    if (currency.isEmpty())
+        currency = systemCurrency;
+    if (currency.isEmpty())
+        currency = QStringLiteral("\u20AC");
+    u.CurrencyString = currency;
+    u.Precedent = Dates::format(Dates::today());
+    u.Rapp = QString();
+    u.EcheanceD = true;
+    u.EcheanceInsert = true;
+    u.EcheanceDayMin = 61;
+    u.SoldeAutorise = true;
+    u.Crypt = false;
+    u.ContreValeur = false;
+    u.ContreOpp = 0;
+    u.ContreTaux = 0;
+    u.ContreMoney = QString();
+    u.DateCreation = clean(f.CreationDate);
+
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = u.DateCreation.text();
+    op->DateValue = u.DateCreation.text();
+    op->Type = QStringLiteral("Ingreso");
+    op->Tiers = kCreationPayee;
+    op->Credit = f.InitialBalance;
+    op->Notes = CreationNote(u.DateCreation.text());
+    data.AppendOperation(std::move(op));
+}
+
+// ---- Copies and deletes ------------------------------------------------------------
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath()))
+        return true;
+    if (!fa.exists() || !fb.exists())
+        return false;
+    if (fa.canonicalFilePath() == fb.canonicalFilePath())
+        return true;
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsSameAccountPath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+            .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive)
+        == 0)
+        return true;
+    return IsSameFile(a, b);
+}
+
+TCopyTarget CheckCopyTarget(const QString &openFile, const QString &target)
+{
+    if (IsSameAccountPath(openFile, target))
+        return TCopyTarget::SameFile;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return TCopyTarget::Exists;
+    return TCopyTarget::Ok;
+}
+
+QString SaveOntoItselfMessage()
+{
+    return QStringLiteral("¡Imposible guardar como... un archivo sobre si mismo!");
+}
+
+QString SaveAsReplaceQuestion(const QString &target)
+{
+    return QStringLiteral("La Cuenta <%1>, ya existe").arg(target) + QStringLiteral("\n\n")
+        + QStringLiteral("¿Reemplazar el archivo existente?");
+}
+
+QString SaveCopyReplaceQuestion(const QString &target)
+{
+    return QStringLiteral("¡La cuenta <%1>, ya existe!").arg(target) + QStringLiteral("\n\n")
+        + QStringLiteral("¿Reemplazar el archivo existente?");
+}
+
+QString DeleteAccountQuestion(const QString &accountFile)
+{
+    return QStringLiteral("ESTÁ A PUNTO DE ELIMINAR LA CUENTA :") + QStringLiteral("\n\n")
+        + QFileInfo(accountFile).fileName().toUpper() + QStringLiteral("\n\n")
+        + QStringLiteral("ESTA OPERACIÓN DESTRUIRÁ DEFINITIVAMENTE ESTA CUENTA") + QLatin1Char('\n')
+        + QStringLiteral("Y SERÁ IMPOSIBLE RESTAURARLA DESPUÉS.") + QStringLiteral("\n\n")
+        + QStringLiteral("¿ESTÁ SEGURO/A DE QUERER CONTINUAR?");
+}
+
+QString SaveAsProposedName(const QString &openFile) { return QFileInfo(openFile).completeBaseName(); }
+
+QString SaveCopyProposedName(const QString &openFile)
+{
+    return QStringLiteral("Copia_") + QFileInfo(openFile).fileName();
+}
+
+QString UnsavedAccountQuestion(const QString &accountFile)
+{
+    return QStringLiteral("La cuenta <%1> no se ha podido guardar:").arg(QFileInfo(accountFile).completeBaseName())
+        + QStringLiteral("\n\n") + QStringLiteral("si continúa, sus últimos cambios se perderán.")
+        + QStringLiteral("\n\n") + QStringLiteral("¿Continuar de todos modos?");
+}
+
+QString BudgetFileOf(const QString &accountFile)
+{
+    const QFileInfo fi(accountFile);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".bdg"));
+}
+
+bool DeleteAccountFiles(const QString &accountFile, QString *error)
+{
+    QFile account(accountFile);
+    if (!account.remove()) {
+        if (error)
+            *error = account.errorString();
+        return false;
+    }
+    const QString budget = BudgetFileOf(accountFile);
+    if (QFileInfo(budget).isFile())
+        QFile::remove(budget);
+    return true;
+}
+
+// ---- The group names file ------------------------------------------------------------
+
+namespace {
+// The largest group file read: a list of names, never megabytes.
+constexpr qint64 kMaxGroupFileBytes = 1 << 20;
+
+// Windows-1252 bytes 0x80..0x9F and the characters they stand for.
+const QString &cp1252HighChars()
+{
+    static const QString chars = [] {
+        QString s;
+        for (char16_t c = 0x80; c <= 0x9F; ++c)
+            s.append(QChar(c));
+        MapC1ToCp1252(s);
+        return s;
+    }();
+    return chars;
+}
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int cp1252Byte(QChar c)
+{
+    const char16_t u = c.unicode();
+    const QString &high = cp1252HighChars();
+    const qsizetype i = high.indexOf(c);
+    if (i >= 0 && high[i].unicode() >= 0x100)
+        return 0x80 + int(i);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    return -1;
+}
+
+// One name a line: control characters (a line break pasted in) become blanks.
+QString oneLine(const QString &name)
+{
+    QString out = name;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (out[i].unicode() < 0x20 || out[i].unicode() == 0x7F)
+            out[i] = u' ';
+    return out;
+}
+} // namespace
+
+QString GroupFilePath(const QString &dataPath) { return QDir(dataPath).filePath(kGroupFileName); }
+
+QStringList DecodeGroupLines(const QByteArray &data)
+{
+    QString text;
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(data.mid(3));
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8.decode(data);
+        if (utf8.hasError()) {
+            text = QString::fromLatin1(data);
+            MapC1ToCp1252(text);
+        }
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList names;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        AddGroupName(names, oneLine(line));
+    return names;
+}
+
+QByteArray EncodeGroupLines(const QStringList &names)
+{
+    QByteArray out;
+    bool cp1252 = true;
+    for (const QString &name : names) {
+        for (QChar c : oneLine(name)) {
+            const int b = cp1252Byte(c);
+            if (b < 0) {
+                cp1252 = false;
+                break;
+            }
+            out.append(char(b));
+        }
+        if (!cp1252)
+            break;
+        out.append("\r\n");
+    }
+    if (cp1252)
+        return out;
+    out = QByteArray("\xEF\xBB\xBF");
+    for (const QString &name : names)
+        out.append(oneLine(name).toUtf8()).append("\r\n");
+    return out;
+}
+
+TGroupFile ReadGroupFile(const QString &path)
+{
+    TGroupFile g;
+    g.path = path;
+    const QFileInfo fi(path);
+    g.existed = fi.exists() || fi.isSymLink();
+    if (!g.existed)
+        return g;
+    QFile f(path);
+    if (!fi.isFile() || fi.size() > kMaxGroupFileBytes || !f.open(QIODevice::ReadOnly)) {
+        g.writable = false;
+        return g;
+    }
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError || data.contains('\0')) {
+        g.writable = false;
+        return g;
+    }
+    g.names = DecodeGroupLines(data);
+    return g;
+}
+
+bool SaveGroupFile(const TGroupFile &file, const QStringList &names, QString *error)
+{
+    if (!file.writable || file.path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("El archivo no se pudo leer; se conserva tal como está.");
+        return false;
+    }
+    if (IsReadOnlyFile(file.path) || (QFileInfo::exists(file.path) && !QFileInfo(file.path).isFile())) {
+        if (error)
+            *error = ReadOnlyFileMessage(QFileInfo(file.path).fileName());
+        return false;
+    }
+    return WriteFileAtomically(file.path, EncodeGroupLines(names), error);
+}
+
+bool AddGroupName(QStringList &names, const QString &text)
+{
+    QString name = text;
+    while (!name.isEmpty() && name.back().isSpace())
+        name.chop(1);
+    if (name.trimmed().isEmpty())
+        return false;
+    for (const QString &n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    names.append(name);
+    return true;
+}
+
+QString DeleteGroupQuestion(const QString &name)
+{
+    return QStringLiteral("¿Eliminar el grupo \"%1\" de la lista?").arg(name);
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// What the file commands and the new-account dialog decide without a window:
+// the checks of a new account's name and fields, the new account's record and
+// opening operation, the copy and delete checks and their messages, and the
+// group names file "Grupos.txt".
+
+#include "ControlsLogic.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TDataObject;
+
+inline const QString kAccountExtension = QStringLiteral(".qzf");
+
+// ---- The name of a new account ---------------------------------------------------
+
+// The characters a file name may not hold (the name field refuses them).
+inline const QString kFileNameReservedChars = QStringLiteral("\"*./:<>?\\|");
+// The characters a group name may not hold (the group field refuses them).
+inline const QString kGroupReservedChars = QStringLiteral("&;<>|");
+
+// Key filters of the new-account dialog.
+// Name of the account: the reserved characters are refused; a letter a..z
+// typed at position 0 becomes upper case; a blank there is refused.
+KeyFilterResult FilterFileNameKey(int position, QChar typed);
+// Group: "&", ";", "<", ">" and "|" are refused; a..z at position 0 becomes
+// upper case; a blank there is refused.
+KeyFilterResult FilterGroupKey(int position, QChar typed);
+// Currency symbol: blank, ",", "-", "." and digits are refused.
+KeyFilterResult FilterCurrencyKey(QChar typed);
+
+enum class TAccountNameFault { None, Empty, BadCharacter };
+// The name typed (already trimmed) as a file name: not empty, no reserved or
+// control character (so no separator, no "..", no hidden file).
+TAccountNameFault CheckAccountName(const QString &name);
+QString AccountNameFaultMessage(TAccountNameFault fault);
+
+// The file of a new account: the folder joined with the name and ".qzf".
+QString NewAccountFilePath(const QString &folder, const QString &name);
+// An existing file of the folder that the new account would clash with: the
+// same name and ".qzf" in any letter case (empty when none).
+QString ClashingAccountFile(const QString &folder, const QString &name);
+// "¡El archivo <path> ya  existe! " + line break + "Elija otro nombre u otra carpeta para esta cuenta."
+QString AccountExistsMessage(const QString &path);
+
+// ---- Amount fields of the dialog -----------------------------------------------------
+
+// What an amount field holds when it is left: a blank or a text that is not an
+// amount gives "0,00", an amount is written with two decimals.
+QString AmountFieldTextOnExit(const QString &text);
+// The "-" key of the opening balance: adds a leading minus sign, or removes
+// the first character when the text already starts with one.
+QString ToggleLeadingMinus(const QString &text);
+// While typing: true when the text is an amount or the start of one ("-", ",", "-,").
+bool IsAmountInProgress(const QString &text);
+// The opening balance handed to the account: blank gives "0,00", an amount
+// "%.2f"; nullopt when it is not an amount.
+std::optional<QString> InitialBalanceText(const QString &text);
+
+// The creation date typed: a whole date is taken as it is written (an
+// impossible one such as 31/02 is refused), a partial one ("5", "5/3") is
+// completed from today. Written "dd/mm/yyyy"; nullopt when it is no date.
+std::optional<QString> CreationDateFromText(const QString &text);
+
+// ---- The new account -----------------------------------------------------------------
+
+// What the dialog hands over (texts as typed; the amounts already checked).
+struct TNewAccountFields
+{
+    QString FilePath;
+    QString CreationDate;
+    QString InitialBalance;      // "%.2f"
+    QString Currency;
+    QString Group;
+    QString DecouvertAutorise;
+    QString MontantMax;
+    QString Name;                // family name
+    QString Surname;             // given name
+    QString Adress1, Adress2, CodeP, City;
+    QString Bank, AdressBank1, AdressBank2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
+    QString IdRib, IdGuichet, IdCleRib, IdCompte, IdIban, IdBic;
+};
+
+// The note of the opening operation.
+QString CreationNote(const QString &creationDate);
+// Empties the account in `data` (operations, schedules, budget lines and the
+// account record) and fills it as a new account: the record from the fields
+// (each text through ReplaceReservedChars and cut to its field), no password,
+// CRYPT off, due schedules inserted without asking from 61 days back, balance
+// shown, no counter-value, last change today, and one operation: the "Ingreso"
+// of the opening balance from "Creación de la cuenta" on the creation date.
+// An empty currency takes `systemCurrency`, and "€" when that is empty too.
+void BuildNewAccount(TDataObject &data, const TNewAccountFields &fields, const QString &systemCurrency);
+
+// ---- Copies and deletes --------------------------------------------------------------
+
+// True when both paths name the same file: the same absolute path, or one
+// file reached through a link, "./", ".." or a hard link.
+bool IsSameFile(const QString &a, const QString &b);
+// The open account and a chosen path: the same text without regard to case,
+// or the same file.
+bool IsSameAccountPath(const QString &a, const QString &b);
+
+enum class TCopyTarget { Ok, SameFile, Exists };
+// Whether the open account file may be copied to `target`.
+TCopyTarget CheckCopyTarget(const QString &openFile, const QString &target);
+
+QString SaveOntoItselfMessage();                        // "¡Imposible guardar como... un archivo sobre si mismo!"
+QString SaveAsReplaceQuestion(const QString &target);   // "La Cuenta <%s>, ya existe" ...
+QString SaveCopyReplaceQuestion(const QString &target); // "¡La cuenta <%s>, ya existe!" ...
+QString DeleteAccountQuestion(const QString &accountFile);
+// The proposed names of the two save dialogs.
+QString SaveAsProposedName(const QString &openFile);   // the file name without extension
+QString SaveCopyProposedName(const QString &openFile); // "Copia_" + the file name
+
+// When the open account could not be written before another command goes on:
+// whether to go on all the same (its last changes are then lost).
+QString UnsavedAccountQuestion(const QString &accountFile);
+
+// The budget file that goes with an account (the same path with ".bdg").
+QString BudgetFileOf(const QString &accountFile);
+// Deletes an account file, then its budget file when there is one. False
+// (with the reason) when the account file could not be deleted.
+bool DeleteAccountFiles(const QString &accountFile, QString *error = nullptr);
+
+// ---- The group names file --------------------------------------------------------------
+
+inline const QString kGroupFileName = QStringLiteral("Grupos.txt");
+QString GroupFilePath(const QString &dataPath);
+
+// The group list as read when a dialog opens. A file that exists but cannot be
+// read (no permission, not a file, not text) is not `writable`: the list
+// starts empty and the file is kept as it is when the dialog closes.
+struct TGroupFile
+{
+    QString path;
+    QStringList names;
+    bool existed = false;
+    bool writable = true;
+};
+TGroupFile ReadGroupFile(const QString &path);
+// The lines of the file's bytes: CR, LF or CRLF ends; blank lines and repeats
+// (without regard to case) dropped; trailing blanks removed. UTF-8 when the
+// bytes are valid UTF-8 (or carry its mark), else Windows-1252.
+QStringList DecodeGroupLines(const QByteArray &data);
+// One name a line, each ended by CR LF, in Windows-1252; in UTF-8 with its
+// mark when a name holds a character that Windows-1252 has not.
+QByteArray EncodeGroupLines(const QStringList &names);
+// Rewrites the whole file atomically with `names`. Nothing is written when the
+// file was unreadable when read, or is read-only now. False when not written.
+bool SaveGroupFile(const TGroupFile &file, const QStringList &names, QString *error = nullptr);
+// Adds the text (without trailing blanks) unless it is blank or already listed
+// without regard to case. True when added.
+bool AddGroupName(QStringList &names, const QString &text);
+// "¿Eliminar el grupo "<name>" de la lista?"
+QString DeleteGroupQuestion(const QString &name);

@@ -1,0 +1,232 @@
+#include "BackupFiles.h"
+
+#include "AccountFiles.h"
+#include "Utils.h"
+#include "XMLFilePartage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cmath>
+
+QStringList ListBackupFileSet(const QString &folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return names;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                    QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &fi : entries) {
+        // A link is copied as the file it names; one that names nothing is left out.
+        if (!fi.isFile())
+            continue;
+        if (fi.fileName().contains(QStringLiteral(".qzf"), Qt::CaseInsensitive))
+            names.append(fi.fileName());
+    }
+    for (const QString &name : {kSharedFileName, kGroupFileName})
+        if (QFileInfo(dir.filePath(name)).isFile())
+            names.append(name);
+    return names;
+}
+
+qint64 SizeOfFiles(const QString &folder, const QStringList &names)
+{
+    qint64 total = 0;
+    const QDir dir(folder);
+    for (const QString &name : names) {
+        const QFileInfo fi(dir.filePath(name));
+        if (fi.isFile())
+            total += fi.size();
+    }
+    return total;
+}
+
+qint64 FreeBytesAt(const QString &folder)
+{
+    // The nearest folder that exists tells the volume.
+    QString path = QFileInfo(folder).absoluteFilePath();
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).absolutePath();
+        if (up == path)
+            break;
+        path = up;
+    }
+    const QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady())
+        return -1;
+    return storage.bytesAvailable();
+}
+
+namespace {
+// A number with "." between thousands and "," before the decimals.
+QString groupedNumber(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const long double rounded = std::floor(static_cast<long double>(value) * scale + 0.5L);
+    const qint64 whole = qint64(rounded / scale);
+    const qint64 fraction = qint64(rounded - static_cast<long double>(whole) * scale);
+    QString digits = QString::number(whole);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char('.'));
+    if (decimals > 0)
+        digits += QLatin1Char(',') + QString::number(fraction).rightJustified(decimals, QLatin1Char('0'));
+    return digits;
+}
+} // namespace
+
+QString FormatByteSize(bool withBytes, qint64 size)
+{
+    if (size < 0)
+        return QString();
+    if (size <= 1)
+        return QString::number(size) + QStringLiteral(" octet");
+    if (size <= 1023)
+        return groupedNumber(double(size), 0) + QStringLiteral(" octets");
+    QString text;
+    if (size <= 1048575)
+        text = groupedNumber(double(size) / 1024.0, 0) + QStringLiteral(" Ko");
+    else if (size <= 1073741823)
+        text = groupedNumber(double(size) / 1048576.0, 1) + QStringLiteral(" Mo");
+    else
+        text = groupedNumber(double(size) / 1073741824.0, 1) + QStringLiteral(" Go");
+    if (withBytes)
+        text += QStringLiteral(" (") + groupedNumber(double(size), 0) + QStringLiteral(" octets)");
+    return text;
+}
+
+QString NeededSpaceText(qint64 bytes)
+{
+    return QStringLiteral("Espacio de disco necesario: %1 Kb").arg(bytes / 1024);
+}
+
+QString FreeSpaceText(qint64 bytes)
+{
+    return QStringLiteral("Espacio de disco disponible: ") + FormatByteSize(true, bytes);
+}
+
+bool IsSameFolder(const QString &folder, const QString &dataPath)
+{
+    if (folder.isEmpty() || dataPath.isEmpty())
+        return false;
+    const QString a = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString b = QDir::cleanPath(QFileInfo(dataPath).absoluteFilePath());
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    return IsSameFile(a, b);
+}
+
+QString DataFolderChosenForBackupMessage()
+{
+    return QStringLiteral("Ha seleccionado la carpeta de trabajo de %1,").arg(QStringLiteral("VLK Talvera"))
+        + QStringLiteral("\n\n") + QStringLiteral("la carpeta de copia de seguridad debe ser diferente de la de la carpeta.");
+}
+
+QString DataFolderChosenForRestoreMessage()
+{
+    return QStringLiteral("Ha seleccionado la carpeta de trabajo de %1,").arg(QStringLiteral("VLK Talvera"))
+        + QStringLiteral("\n\n") + QStringLiteral("la carpeta de restauración debe ser diferente de esta carpeta.");
+}
+
+QString NotEnoughSpaceMessage()
+{
+    return QStringLiteral("El espacio disponible en este dispositivo no es suficiente para realizar la copia de los archivos");
+}
+
+namespace {
+QList<TBackupFault> checkChoice(int listCount, int checkedCount, const QString &folder, const QString &noneChecked,
+                                const QString &noFolder)
+{
+    QList<TBackupFault> faults;
+    if (listCount == 0)
+        faults.append({QStringLiteral("La lista de archivos está vacía"), TBackupField::List});
+    else if (checkedCount == 0)
+        faults.append({noneChecked, TBackupField::List});
+    if (folder.trimmed().isEmpty())
+        faults.append({noFolder, TBackupField::Folder});
+    else if (!QFileInfo(folder).isDir())
+        faults.append({QStringLiteral("La carpeta %1 no existe").arg(folder), TBackupField::Folder});
+    return faults;
+}
+} // namespace
+
+QList<TBackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder)
+{
+    return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo seleccionado"),
+                       QStringLiteral("La carpeta de copia de seguridad no ha sido indicada"));
+}
+
+QList<TBackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder)
+{
+    return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo ha sido seleccionado"),
+                       QStringLiteral("La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
+}
+
+bool CopyFileSet(const QString &from, const QString &to, const QStringList &names,
+                 const std::function<void(int)> &step, QString *failed, QString *error)
+{
+    const QDir source(from), target(to);
+    if (IsSameFolder(from, to)) {
+        if (failed)
+            failed->clear();
+        if (error)
+            *error = QStringLiteral("La carpeta de origen y la de destino son la misma.");
+        return false;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        if (step)
+            step(i);
+        const QString name = names[i];
+        QString why;
+        if (!IsPlainFileName(name)) {
+            why = QStringLiteral("Nombre de archivo no válido.");
+        } else if (!CopyFileStream(source.filePath(name), target.filePath(name), &why)) {
+            if (why.isEmpty())
+                why = QStringLiteral("Error de escritura.");
+        } else {
+            continue;
+        }
+        if (failed)
+            *failed = name;
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+QString KeptFolderName(const QDateTime &when)
+{
+    return QStringLiteral("Antes de restaurar ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+}
+
+bool KeepFilesBeforeRestore(const QString &dataPath, const QStringList &names, QString *keptFolder, QString *error)
+{
+    const QDir data(dataPath);
+    QStringList present;
+    for (const QString &name : names)
+        if (IsPlainFileName(name) && QFileInfo(data.filePath(name)).isFile())
+            present.append(name);
+    if (keptFolder)
+        keptFolder->clear();
+    if (present.isEmpty())
+        return true;
+    QString folder = data.filePath(KeptFolderName(QDateTime::currentDateTime()));
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = data.filePath(KeptFolderName(QDateTime::currentDateTime()) + QStringLiteral(" (%1)").arg(n));
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("No se pudo crear la carpeta %1").arg(folder);
+        return false;
+    }
+    QString failed, why;
+    if (!CopyFileSet(dataPath, folder, present, {}, &failed, &why)) {
+        if (error)
+            *error = failed + QStringLiteral(": ") + why;
+        return false;
+    }
+    if (keptFolder)
+        *keptFolder = folder;
+    return true;
+}

@@ -1,0 +1,386 @@
+// The "&Archivo" commands and the account combo: create, open, save, copy,
+// close and delete account files.
+
+#include "Main.h"
+
+#include "AccountFiles.h"
+#include "AccountList.h"
+#include "BackupFiles.h"
+#include "CheckPrevious.h"
+#include "Config.h"
+#include "DataObj.h"
+#include "KXListBox.h"
+#include "NewFile.h"
+#include "PageFillers.h"
+#include "Restaure.h"
+#include "SaveComplete.h"
+#include "UiHooks.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QStackedWidget>
+
+void TfrmMainQZ::buildFileCommands()
+{
+    const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
+        {"FileNew", &TfrmMainQZ::FileNewClick},         {"FileOpen", &TfrmMainQZ::FileOpenClick},
+        {"FileSave", &TfrmMainQZ::FilesaveClick},       {"FileSaveAs", &TfrmMainQZ::FileSaveAsClick},
+        {"FileDelete", &TfrmMainQZ::FileDeleteClick},   {"FileBackup", &TfrmMainQZ::FileSaveAllClick},
+        {"FileRestore", &TfrmMainQZ::FileRestaureAllClick}};
+    for (const auto &c : commands) {
+        QAction *a = Action(QString::fromLatin1(c.name));
+        a->setVisible(true);
+        const auto handler = c.handler;
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
+    QAction *close = Action(QStringLiteral("FileClose"));
+    close->setVisible(true);
+    connect(close, &QAction::triggered, this, [this] { FileCloseClick(); });
+
+    // Shown, never enabled: there is no reopen command.
+    QAction *reopen = Action(QStringLiteral("FileReopen"));
+    reopen->setVisible(true);
+    reopen->setEnabled(false);
+    reopen->setStatusTip(QStringLiteral("Reabrir el archivo sin registrar los cambios eventuales"));
+
+    m_accountCombo->setToolTip(QStringLiteral("Seleccionar cuenta"));
+}
+
+// ---- Shared steps ---------------------------------------------------------------------
+
+bool TfrmMainQZ::writeBeforeLeaving()
+{
+    if (CurrentAccountFile.isEmpty() || WriteAccountFile(CurrentAccountFile))
+        return true;
+    // The write failed and said why; going on would lose the changes in memory.
+    return ShowMessageKind(UnsavedAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) == mrYes;
+}
+
+QString TfrmMainQZ::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
+{
+    QFileDialog dialog(this, title, DataPath, QStringLiteral("Archivos ") + kProductName + QStringLiteral(" (*.qzf)"));
+    dialog.setObjectName(QStringLiteral("AccountFileDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("qzf"));
+    // Replacing an existing file is asked by the command itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool TfrmMainQZ::copyOpenAccountTo(const QString &target)
+{
+    if (IsReadOnlyFile(target)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + ReadOnlyFileMessage(QFileInfo(target).fileName()),
+                        mtError, mbOK);
+        return false;
+    }
+    QString error;
+    if (!CopyFileStream(CurrentAccountFile, target, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
+                        mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMainQZ::ResetAfterClose(bool showWelcome)
+{
+    ResetAccountView();
+    CurrentAccountFile.clear();
+    setWindowTitle(kProductTitle);
+    m_labelInfoRap->clear();
+    m_labelModif->clear();
+    ShowRecordCount();
+    m_accountCombo->setCurrentIndex(-1);
+    const TMainPage page = ActivePage();
+    if (page == TabCompte || page == TabGraphiques || page == TabEtats || page == TabEcheanciers || page == TabBudget)
+        SetActivePage(TabNotes);
+    updateActions();
+    if (showWelcome && Settings.WelcomeScreen)
+        Action(QStringLiteral("ViewWelcome"))->trigger();
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+bool TfrmMainQZ::FileCloseClick(bool fromRestore)
+{
+    CloseToolWindows();
+    if (!writeBeforeLeaving())
+        return false;
+    ResetAfterClose(!fromRestore);
+    FillAccountList();
+    return true;
+}
+
+void TfrmMainQZ::CloseAccount() { FileCloseClick(); }
+
+void TfrmMainQZ::FileNewClick()
+{
+    // The open account is closed first, without the welcome page.
+    const bool welcome = Settings.WelcomeScreen;
+    Settings.WelcomeScreen = false;
+    const bool closed = FileCloseClick();
+    Settings.WelcomeScreen = welcome;
+    if (!closed)
+        return;
+
+    TFormNew form(DataPath, WindowsCurrencySymbol, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const TNewAccountFields fields = form.Fields();
+
+    ResetPeriodSelectors();
+    BuildNewAccount(*DataObject, fields, WindowsCurrencySymbol);
+    AccountModified = false;
+    CurrentAccountFile = fields.FilePath;
+    if (!WriteAccountFile(CurrentAccountFile)) {
+        // Said by the writer; nothing was created.
+        ResetAfterClose(false);
+        return;
+    }
+    QString alerts; // not shown for a new account
+    if (!OpenAccountFile(CurrentAccountFile, alerts))
+        CurrentAccountFile.clear();
+    FillAccountList();
+}
+
+void TfrmMainQZ::FileOpenClick()
+{
+    CloseToolWindows();
+    const QString chosen = chooseAccountFile(false, QStringLiteral("Abrir una Cuenta ") + kProductName, QString());
+    if (chosen.isEmpty())
+        return;
+    // A file named like an account of the data folder would be taken for it
+    // by the transfers: refused, as on the command line.
+    const TAccountArgumentCheck check = CheckAccountArgument(chosen, DataPath);
+    if (check.result == TAccountArgument::SameNameInDataFolder) {
+        ShowMessageKind(check.message, mtWarning, mbOK);
+        return;
+    }
+    const QString path = check.result == TAccountArgument::Open ? check.path : chosen;
+    if (!writeBeforeLeaving())
+        return;
+    CurrentAccountFile.clear(); // written: the notes page must not write it again
+    SetActivePage(TabNotes);
+    QCoreApplication::processEvents();
+    if (!OpenAccount(path))
+        ResetAfterClose(false);
+}
+
+void TfrmMainQZ::ComboCompteOpenClick(int index)
+{
+    const QList<TCompteRecord> &list = m_accountsModel->records();
+    const auto showOpenAccount = [this] {
+        m_accountCombo->setCurrentIndex(IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile));
+    };
+    if (index < 0 || index >= list.size())
+        return;
+    const QString path = QDir(DataPath).filePath(list[index].Path);
+    if (IsSameAccountPath(path, CurrentAccountFile) || !QFileInfo(path).isFile()) {
+        showOpenAccount();
+        return;
+    }
+    if (!writeBeforeLeaving()) {
+        showOpenAccount();
+        return;
+    }
+    if (!OpenAccount(path))
+        ResetAfterClose(false);
+    m_pages->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMainQZ::FilesaveClick()
+{
+    if (CurrentAccountFile.isEmpty())
+        return;
+    WriteAccountFile(CurrentAccountFile);
+    FillAccountList();
+}
+
+void TfrmMainQZ::FileSaveAsClick()
+{
+    CloseToolWindows();
+    if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
+        return;
+    const QString target = chooseAccountFile(true, QStringLiteral("Guardar la cuenta como..."),
+                                             SaveAsProposedName(CurrentAccountFile));
+    if (target.isEmpty())
+        return;
+    switch (CheckCopyTarget(CurrentAccountFile, target)) {
+    case TCopyTarget::SameFile:
+        ShowMessageKind(SaveOntoItselfMessage(), mtWarning, mbOK);
+        return;
+    case TCopyTarget::Exists:
+        if (ShowMessageKind(SaveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        break;
+    case TCopyTarget::Ok:
+        break;
+    }
+    if (copyOpenAccountTo(target))
+        FillAccountList();
+}
+
+bool TfrmMainQZ::SaveCopyAs()
+{
+    CloseToolWindows();
+    if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
+        return false;
+    const QString target = chooseAccountFile(true, QStringLiteral("Guardar la Cuenta como..."),
+                                             SaveCopyProposedName(CurrentAccountFile));
+    if (target.isEmpty())
+        return false;
+    switch (CheckCopyTarget(CurrentAccountFile, target)) {
+    case TCopyTarget::SameFile:
+        ShowMessageKind(SaveOntoItselfMessage(), mtError, mbOK);
+        return false;
+    case TCopyTarget::Exists:
+        if (ShowMessageKind(SaveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
+            return false;
+        break;
+    case TCopyTarget::Ok:
+        break;
+    }
+    if (!copyOpenAccountTo(target))
+        return false;
+    FillAccountList();
+    return true;
+}
+
+void TfrmMainQZ::FileDeleteClick()
+{
+    CloseToolWindows();
+    if (CurrentAccountFile.isEmpty())
+        return;
+    if (ShowMessageKind(DeleteAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    QString error;
+    if (!DeleteAccountFiles(CurrentAccountFile, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
+                            .arg(QDir::toNativeSeparators(CurrentAccountFile), error),
+                        mtError, mbOK);
+        return;
+    }
+    ResetAfterClose(true);
+    FillAccountList();
+}
+
+// ---- Backup and restore of all accounts ---------------------------------------------------
+
+namespace {
+// The last folder of a backup or a restore, when it is still there.
+QString lastBackupFolder()
+{
+    const QString folder = cfgMain ? cfgMain->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+} // namespace
+
+bool TfrmMainQZ::copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
+                                  QString *error)
+{
+    QProgressDialog progress(QStringLiteral("Proceso en curso, por favor espere"), QString(), 0, int(names.size()), this);
+    progress.setObjectName(QStringLiteral("FormProgress"));
+    progress.setWindowTitle(QStringLiteral("Progresión"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    BeginWait();
+    const bool ok = CopyFileSet(from, to, names, [&progress](int i) {
+        progress.setValue(i + 1);
+        QCoreApplication::processEvents();
+    }, failed, error);
+    EndWait();
+    progress.close();
+    return ok;
+}
+
+void TfrmMainQZ::FileSaveAllClick()
+{
+    CloseToolWindows();
+    if (!writeBeforeLeaving())
+        return;
+    if (m_sharedFileRead)
+        writeSharedFile();
+
+    TFormSave form(DataPath, this);
+    const QString preset = lastBackupFolder();
+    form.EditSave->setText(preset);
+    if (!preset.isEmpty())
+        form.UpdateFreeSpace(preset);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString target = form.Folder();
+    QString failed, error;
+    if (!copyWithProgress(DataPath, target, form.CheckedFiles(), &failed, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                            .arg(failed, error),
+                        mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), target);
+    ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
+}
+
+void TfrmMainQZ::FileRestaureAllClick()
+{
+    if (!CurrentAccountFile.isEmpty()) {
+        const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(QFileInfo(CurrentAccountFile).completeBaseName())
+            + QStringLiteral("\n\n") + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
+        if (ShowMessageKind(question, mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        if (!FileCloseClick(true))
+            return;
+    }
+    TFormRestaure form(DataPath, this);
+    form.EditSave->setText(lastBackupFolder());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString source = form.Folder();
+    const QStringList names = form.CheckedFiles();
+
+    // What this run changed in the payees, categories, types and notes goes to
+    // the file first, so that reading it again keeps it when it is not restored;
+    // the files about to be replaced are kept aside in the data folder.
+    if (m_sharedFileRead)
+        writeSharedFile();
+    QString kept, failed, error;
+    if (!KeepFilesBeforeRestore(DataPath, names, &kept, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
+                                       "No se ha restaurado nada.").arg(error),
+                        mtError, mbOK);
+        return;
+    }
+    const bool ok = copyWithProgress(source, DataPath, names, &failed, &error);
+    if (QFileInfo(SharedFilePath(DataPath)).isFile())
+        readSharedFile();
+    FillAccountList();
+    if (!ok) {
+        QString text = QStringLiteral("Imposible restaurar el archivo <%1>:\n\n%2\n\nLa restauración no ha terminado.")
+                           .arg(failed, error);
+        if (!kept.isEmpty())
+            text += QStringLiteral("\n\nLos archivos anteriores se conservan en la carpeta <%1>.").arg(kept);
+        ShowMessageKind(text, mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), source);
+    ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
+}

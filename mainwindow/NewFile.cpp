@@ -1,0 +1,783 @@
+#include "NewFile.h"
+
+#include "AppObj.h"
+#include "Cal.h"
+#include "Config.h"
+#include "ControlsLogic.h"
+#include "DateUtil.h"
+#include "DialogSound.h"
+#include "FieldButtons.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include "KXDateEdit.h"
+#include "KXListBox.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "UiHooks.h"
+#include "UnitMniCalc.h"
+#include "Utils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The account's name: the characters a file name can't hold never get in,
+// typed or pasted; the first letter is a capital and there is no leading blank.
+class TFileNameEdit : public TLsAlignEdit
+{
+public:
+    using TLsAlignEdit::TLsAlignEdit;
+
+protected:
+    bool filtersKeys() const override { return true; }
+    bool filterCharacter(QChar typed, QChar *result) const override
+    {
+        const int position = hasSelectedText() ? selectionStart() : cursorPosition();
+        const KeyFilterResult r = FilterFileNameKey(position, typed);
+        *result = r.character;
+        return r.accepted;
+    }
+    QString filterPastedText(const QString &pasted) const override
+    {
+        QString out;
+        for (QChar c : pasted)
+            if (!kFileNameReservedChars.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F)
+                out.append(c);
+        const int position = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (position == 0) {
+            while (!out.isEmpty() && out.front() == u' ')
+                out.remove(0, 1);
+            if (!out.isEmpty())
+                out[0] = FilterFileNameKey(0, out[0]).character;
+        }
+        return out;
+    }
+};
+
+// The amounts of the dialog. The opening balance takes its sign from the "-"
+// key, which adds or removes a leading minus; the two limits have none. A
+// field left blank or with no amount holds "0,00".
+class TNewAmountEdit : public TLsAlignEdit
+{
+public:
+    TNewAmountEdit(bool signedAmount, QWidget *parent = nullptr) : TLsAlignEdit(parent), m_signed(signedAmount)
+    {
+        setAmountField(false);
+        setMaxLength(15);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+            if (!IsAmountInProgress(t))
+                clear();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (m_signed && e->text() == QLatin1String("-") && !isReadOnly()) {
+            setText(ToggleLeadingMinus(text()));
+            end(false);
+            e->accept();
+            return;
+        }
+        TLsAlignEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        TLsAlignEdit::focusOutEvent(e);
+        if (e->reason() != Qt::PopupFocusReason) {
+            const QString t = AmountFieldTextOnExit(text());
+            if (t != text())
+                setText(t);
+        }
+    }
+
+private:
+    bool m_signed;
+};
+
+TLsAlignEdit *nameEdit(const char *objectName)
+{
+    auto *e = new TLsAlignEdit;
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+    return e;
+}
+
+TLsAlignEdit *plainEdit(const char *objectName, int maxLength = 0)
+{
+    auto *e = new TLsAlignEdit;
+    e->setObjectName(QString::fromLatin1(objectName));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+// The picture of the list's entries: a small arrow in a round badge.
+QIcon listEntryIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
+    return QIcon(pm);
+}
+
+QIcon webIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x2F, 0x6F, 0xB5), 1.3));
+    p.setBrush(QColor(0xDD, 0xEB, 0xF7));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 1.5, 6, 13));
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    return QIcon(pm);
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// A page's heading: a larger bold title over a thin line.
+void addHeading(QVBoxLayout *layout, const QString &text)
+{
+    auto *title = new QLabel(text);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    title->setFont(f);
+    title->setStyleSheet(QStringLiteral("color: #2F6FB5;"));
+    layout->addWidget(title);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    layout->addSpacing(6);
+}
+
+// A field followed by its small buttons, kept at the left of its cell.
+QWidget *withButtons(QWidget *field, std::initializer_list<QWidget *> buttons, bool stretch = true)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    h->addWidget(field);
+    for (QWidget *b : buttons)
+        h->addWidget(b);
+    if (stretch)
+        h->addStretch(1);
+    return w;
+}
+
+} // namespace
+
+TFormNew::TFormNew(const QString &dataPath, const QString &systemCurrency, QWidget *parent)
+    : QDialog(parent), m_dataPath(dataPath), m_systemCurrency(systemCurrency.trimmed())
+{
+    // Some systems name no currency: the program's own then.
+    if (m_systemCurrency.isEmpty())
+        m_systemCurrency = QStringLiteral("\u20AC");
+    setObjectName(QStringLiteral("FormNew"));
+    setWindowTitle(QStringLiteral("Crear una nueva cuenta"));
+    setModal(true);
+
+    ListNew = new TKXListBox;
+    ListNew->setObjectName(QStringLiteral("ListNew"));
+    ListNew->setImages({listEntryIcon()});
+    for (const QString &entry : {QStringLiteral("General"), QStringLiteral("Personal"), QStringLiteral("Banco")}) {
+        auto *item = new QListWidgetItem(listEntryIcon(), entry, ListNew);
+        item->setSizeHint(QSize(0, 30));
+    }
+    ListNew->setIconSize(QSize(16, 16));
+    ListNew->setFixedWidth(150);
+    ListNew->setFixedHeight(3 * 30 + 2 * ListNew->frameWidth() + 4);
+    ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
+    if (frmMainQZ) {
+        QPalette pal = ListNew->palette();
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->Settings.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->Settings.ColorFontSelect));
+        ListNew->setPalette(pal);
+    }
+
+    PageControl1 = new QStackedWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addWidget(buildGeneralPage());
+    PageControl1->addWidget(buildPersonalPage());
+    PageControl1->addWidget(buildBankPage());
+    auto *pageFrame = new QFrame;
+    pageFrame->setFrameShape(QFrame::StyledPanel);
+    auto *pageLayout = new QVBoxLayout(pageFrame);
+    pageLayout->setContentsMargins(14, 12, 14, 12);
+    pageLayout->addWidget(PageControl1);
+
+    ButtonValider = new QPushButton(QStringLiteral("&Crear"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("&Ayuda"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("C&ancelar"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {ButtonValider, Button1, Button2})
+        b->setMinimumHeight(28);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(ListNew);
+    left->addStretch(1);
+    left->addWidget(ButtonValider);
+    left->addWidget(Button1);
+    left->addSpacing(8);
+    left->addWidget(Button2);
+
+    auto *main = new QHBoxLayout(this);
+    main->setContentsMargins(12, 12, 12, 12);
+    main->setSpacing(12);
+    main->addLayout(left);
+    main->addWidget(pageFrame, 1);
+
+    connect(ListNew, &QListWidget::currentRowChanged, this, &TFormNew::ListNewClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormNew::ButtonValiderClick);
+    connect(Button1, &QPushButton::clicked, this, &TFormNew::ButtonHelpClick);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TFormNew::ButtonHelpClick);
+
+    resize(700, 470);
+}
+
+QWidget *TFormNew::buildGeneralPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    addHeading(v, QStringLiteral("Datos sobre la cuenta a crear"));
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(8);
+    g->setColumnStretch(1, 1);
+
+    EditFilename = new TFileNameEdit;
+    EditFilename->setObjectName(QStringLiteral("EditFilename"));
+    EditFilename->setMaxLength(50);
+    EditFilename->setText(QStringLiteral("Nueva cuenta"));
+
+    EditDir = new QLineEdit;
+    EditDir->setObjectName(QStringLiteral("EditDir"));
+    EditDir->setReadOnly(true);
+    ButtonChangeDir = new QPushButton(QStringLiteral("Cambiar"));
+    ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
+    connect(ButtonChangeDir, &QPushButton::clicked, this, &TFormNew::ButtonChangeDirClick);
+
+    EditDate = new TKXDateEdit;
+    EditDate->setObjectName(QStringLiteral("EditDate"));
+    EditDate->setFixedWidth(100);
+    Speed_D1 = CreateDatePickerButton(EditDate);
+    Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
+
+    EditMontant = new TNewAmountEdit(true);
+    EditMontant->setObjectName(QStringLiteral("EditMontant"));
+    EditMontant->setContextMenuPolicy(Qt::PreventContextMenu);
+    EditMontant->setText(QStringLiteral("0,00"));
+    EditMontant->setFixedWidth(120);
+    SpeedB_Calc = CreateCalculatorButton(EditMontant, true);
+    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+
+    ComboMoney = new QComboBox;
+    ComboMoney->setObjectName(QStringLiteral("ComboMoney"));
+    ComboMoney->setEditable(true);
+    ComboMoney->setInsertPolicy(QComboBox::NoInsert);
+    ComboMoney->addItems({QStringLiteral("\u20AC"), QStringLiteral("F"), QStringLiteral("$"), QStringLiteral("\u00A3")});
+    ComboMoney->lineEdit()->setMaxLength(4);
+    ComboMoney->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s,.\\-0-9]{0,4}")),
+                                                             ComboMoney));
+    ComboMoney->setContextMenuPolicy(Qt::PreventContextMenu);
+    ComboMoney->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+    ComboMoney->setFixedWidth(80);
+    ButtonDefaultMoney = new QPushButton(QStringLiteral("Por defecto"));
+    ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
+    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &TFormNew::ButtonDefaultMoneyClick);
+
+    ComboGroup = new QComboBox;
+    ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
+    ComboGroup->setEditable(true);
+    ComboGroup->setInsertPolicy(QComboBox::NoInsert);
+    ComboGroup->lineEdit()->setMaxLength(40);
+    ComboGroup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&;<>|]*")), ComboGroup));
+    ComboGroup->setMinimumWidth(240);
+    ComboGroup->installEventFilter(this);
+    ComboGroup->lineEdit()->installEventFilter(this);
+    PopupGroup = new QMenu(this);
+    PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
+    DellGroupe1 = PopupGroup->addAction(QStringLiteral("Eliminar este grupo"));
+    DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
+    connect(DellGroupe1, &QAction::triggered, this, &TFormNew::DellGroupe1Click);
+    connect(PopupGroup, &QMenu::aboutToShow, this, &TFormNew::PopupGroupPopup);
+    for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { PopupGroup->popup(w->mapToGlobal(pos)); });
+    }
+
+    EditDecouvertAutorise = new TNewAmountEdit(false);
+    EditDecouvertAutorise->setObjectName(QStringLiteral("EditDecouvertAutorise"));
+    EditDecouvertAutorise->setText(QStringLiteral("0,00"));
+    EditDecouvertAutorise->setFixedWidth(120);
+    SBMontantDecouvert = CreateCalculatorButton(EditDecouvertAutorise, false);
+    SBMontantDecouvert->setObjectName(QStringLiteral("SBMontantDecouvert"));
+
+    EditMontantMax = new TNewAmountEdit(false);
+    EditMontantMax->setObjectName(QStringLiteral("EditMontantMax"));
+    EditMontantMax->setText(QStringLiteral("0,00"));
+    EditMontantMax->setFixedWidth(120);
+    SBMontantMax = CreateCalculatorButton(EditMontantMax, false);
+    SBMontantMax->setObjectName(QStringLiteral("SBMontantMax"));
+
+    int row = 0;
+    g->addWidget(fieldLabel(QStringLiteral("Nombre de la cuenta a crear (sin extensión)"), EditFilename), row, 0, 1, 2);
+    g->addWidget(EditFilename, ++row, 0, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Guardar la cuenta en la carpeta "), EditDir), ++row, 0, 1, 2);
+    g->addWidget(withButtons(EditDir, {ButtonChangeDir}, false), ++row, 0, 1, 2);
+    g->setRowMinimumHeight(++row, 6);
+    g->addWidget(fieldLabel(QStringLiteral("Fecha de creación"), EditDate), ++row, 0);
+    g->addWidget(withButtons(EditDate, {Speed_D1}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), EditMontant), ++row, 0);
+    g->addWidget(withButtons(EditMontant, {SpeedB_Calc}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Simbolo monetario para esta cuenta"), ComboMoney), ++row, 0);
+    g->addWidget(withButtons(ComboMoney, {ButtonDefaultMoney}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Esta cuenta pertenece al grupo"), ComboGroup), ++row, 0);
+    g->addWidget(withButtons(ComboGroup, {}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe de descubierto autorizado"), EditDecouvertAutorise), ++row, 0);
+    g->addWidget(withButtons(EditDecouvertAutorise, {SBMontantDecouvert}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe máximo de la cuenta"), EditMontantMax), ++row, 0);
+    g->addWidget(withButtons(EditMontantMax, {SBMontantMax}), row, 1);
+    v->addLayout(g);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *TFormNew::buildPersonalPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    addHeading(v, QStringLiteral("Datos personales"));
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(8);
+    g->setColumnStretch(1, 1);
+
+    EditNom = nameEdit("EditNom");
+    EditPrenom = nameEdit("EditPrenom");
+    EditAdresse1 = nameEdit("EditAdresse1");
+    EditAdresse2 = nameEdit("EditAdresse2");
+    EditPostal = plainEdit("EditPostal", 10);
+    EditPostal->setFixedWidth(80);
+    EditVille = nameEdit("EditVille");
+
+    g->addWidget(fieldLabel(QStringLiteral("Apellido"), EditNom), 0, 0);
+    g->addWidget(EditNom, 0, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Nombre"), EditPrenom), 1, 0);
+    g->addWidget(EditPrenom, 1, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAdresse1), 2, 0);
+    g->addWidget(EditAdresse1, 2, 1);
+    g->addWidget(EditAdresse2, 3, 1);
+    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostal), 4, 0);
+    g->addWidget(withButtons(EditPostal, {EditVille}, false), 4, 1);
+    v->addLayout(g);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *TFormNew::buildBankPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    addHeading(v, QStringLiteral("Datos bancarios"));
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(6);
+    g->setColumnStretch(1, 1);
+
+    EditBanque = nameEdit("EditBanque");
+    EditAdresseB1 = nameEdit("EditAdresseB1");
+    EditAdresseB2 = nameEdit("EditAdresseB2");
+    EditPostalB = plainEdit("EditPostalB", 10);
+    EditPostalB->setFixedWidth(80);
+    EditVilleB = nameEdit("EditVilleB");
+    EditTelB = plainEdit("EditTelB");
+    EditFaxB = plainEdit("EditFaxB");
+    EditCodeBanque = plainEdit("EditCodeBanque", 5);
+    EditCodeGuichet = plainEdit("EditCodeGuichet", 5);
+    EditCleRIB = plainEdit("EditCleRIB", 2);
+    EditNumero = plainEdit("EditNumero", 11);
+    EditIBAN = plainEdit("EditIBAN", 40);
+    EditBIC = plainEdit("EditBIC", 20);
+    EditSiteInternetB = plainEdit("EditSiteInternetB", 120);
+    SBSiteWebB = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
+    SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
+    connect(SBSiteWebB, &QToolButton::clicked, this, &TFormNew::SBSiteWebBClick);
+
+    int row = 0;
+    g->addWidget(fieldLabel(QStringLiteral("Banco"), EditBanque), row, 0);
+    g->addWidget(EditBanque, row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAdresseB1), ++row, 0);
+    g->addWidget(EditAdresseB1, row, 1);
+    g->addWidget(EditAdresseB2, ++row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostalB), ++row, 0);
+    g->addWidget(withButtons(EditPostalB, {EditVilleB}, false), row, 1);
+    auto *phones = new QWidget;
+    auto *ph = new QHBoxLayout(phones);
+    ph->setContentsMargins(0, 0, 0, 0);
+    ph->addWidget(EditTelB, 1);
+    ph->addSpacing(8);
+    ph->addWidget(fieldLabel(QStringLiteral("Fax"), EditFaxB));
+    ph->addWidget(EditFaxB, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Teléfono"), EditTelB), ++row, 0);
+    g->addWidget(phones, row, 1);
+    v->addLayout(g);
+
+    auto *ccc = new QGroupBox(QStringLiteral("CCC"));
+    ccc->setObjectName(QStringLiteral("GroupCCC"));
+    auto *cg = new QGridLayout(ccc);
+    cg->setHorizontalSpacing(8);
+    cg->setVerticalSpacing(2);
+    const struct { const char16_t *label; TLsAlignEdit *edit; int width; } parts[] = {
+        {u"Código Banco", EditCodeBanque, 70}, {u"Código oficina", EditCodeGuichet, 70},
+        {u"DC", EditCleRIB, 36}, {u"Nº de cuenta", EditNumero, 130}};
+    int column = 0;
+    for (const auto &p : parts) {
+        p.edit->setFixedWidth(p.width);
+        p.edit->setAlignmentMode(Qt::AlignHCenter);
+        cg->addWidget(fieldLabel(QString::fromUtf16(p.label), p.edit), 0, column);
+        cg->addWidget(p.edit, 1, column);
+        ++column;
+    }
+    cg->setColumnStretch(column, 1);
+    v->addSpacing(4);
+    v->addWidget(ccc);
+    v->addSpacing(4);
+
+    auto *g2 = new QGridLayout;
+    g2->setHorizontalSpacing(10);
+    g2->setVerticalSpacing(6);
+    g2->setColumnStretch(1, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("IBAN"), EditIBAN), 0, 0);
+    g2->addWidget(EditIBAN, 0, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("BIC/SWIFT"), EditBIC), 1, 0);
+    EditBIC->setFixedWidth(160);
+    g2->addWidget(withButtons(EditBIC, {}), 1, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("Sitio web"), EditSiteInternetB), 2, 0);
+    g2->addWidget(withButtons(EditSiteInternetB, {SBSiteWebB}, false), 2, 1);
+    // Keep the labels of both grids in one column width.
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("C.P. / Población")) + 12;
+    g->setColumnMinimumWidth(0, labelWidth);
+    g2->setColumnMinimumWidth(0, labelWidth);
+    v->addLayout(g2);
+    v->addStretch(1);
+    return page;
+}
+
+// ---- Showing and closing ------------------------------------------------------------
+
+void TFormNew::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormNew::FormShow()
+{
+    EditDate->setText(Dates::format(Dates::today()));
+    EditDir->setText(m_dataPath);
+    ComboMoney->setEditText(m_systemCurrency);
+    ListNew->setCurrentRow(0);
+    PageControl1->setCurrentIndex(0);
+    m_groupFile = ReadGroupFile(GroupFilePath(m_dataPath));
+    ComboGroup->clear();
+    ComboGroup->addItems(m_groupFile.names);
+    ComboGroup->setCurrentIndex(-1);
+    ComboGroup->setEditText(QStringLiteral("Cuentas corrientes"));
+    PlayDialogSound();
+    EditFilename->setFocus(Qt::OtherFocusReason);
+    EditFilename->selectAll();
+}
+
+void TFormNew::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TFormNew::FormClose()
+{
+    // A group file that could not be read stays as it was; a failed write is
+    // no reason to keep the dialog open.
+    if (m_shown)
+        SaveGroupFile(m_groupFile, GroupNames());
+}
+
+QStringList TFormNew::GroupNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ComboGroup->count(); ++i)
+        names.append(ComboGroup->itemText(i));
+    return names;
+}
+
+// ---- The list and its pages ------------------------------------------------------------
+
+void TFormNew::ListNewClick() { SyncPageToList(); }
+
+void TFormNew::SyncPageToList()
+{
+    const int row = ListNew->currentRow();
+    if (row >= 0 && row < PageControl1->count())
+        PageControl1->setCurrentIndex(row);
+}
+
+void TFormNew::SyncListToPage()
+{
+    const int page = PageControl1->currentIndex();
+    if (ListNew->currentRow() != page)
+        ListNew->setCurrentRow(page);
+}
+
+void TFormNew::showPageOf(QWidget *field)
+{
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        if (PageControl1->widget(i)->isAncestorOf(field)) {
+            PageControl1->setCurrentIndex(i);
+            SyncListToPage();
+            return;
+        }
+    }
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void TFormNew::ButtonChangeDirClick()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar una carpeta de trabajo"),
+                                                             EditDir->text());
+    if (!folder.isEmpty())
+        EditDir->setText(QDir::cleanPath(folder));
+}
+
+void TFormNew::ButtonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
+
+void TFormNew::ButtonHelpClick() { ShowHelp(HelpContext::NewAccount); }
+
+void TFormNew::SBSiteWebBClick()
+{
+    QString site = EditSiteInternetB->text().trimmed();
+    if (site.isEmpty())
+        return;
+    if (!site.contains(QStringLiteral("://")))
+        site.prepend(QStringLiteral("http://"));
+    OpenWebAddress(site);
+}
+
+// ---- Group list -----------------------------------------------------------------------
+
+bool TFormNew::eventFilter(QObject *watched, QEvent *event)
+{
+    QLineEdit *edit = ComboGroup ? ComboGroup->lineEdit() : nullptr;
+    if (edit && watched == edit && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            QString out;
+            for (QChar c : t) {
+                const KeyFilterResult r = FilterGroupKey(position, c);
+                if (r.accepted) {
+                    out.append(r.character);
+                    ++position;
+                }
+            }
+            if (out != t) {
+                if (!out.isEmpty())
+                    edit->insert(out);
+                return true;
+            }
+        }
+    }
+    if ((watched == ComboGroup || watched == edit) && event->type() == QEvent::FocusOut) {
+        auto *f = static_cast<QFocusEvent *>(event);
+        if (f->reason() != Qt::PopupFocusReason)
+            ComboGroupExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormNew::ComboGroupExit()
+{
+    const QString text = ComboGroup->currentText();
+    QStringList names = GroupNames();
+    if (!AddGroupName(names, text))
+        return;
+    const QString added = names.last();
+    ComboGroup->addItem(added);
+    ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
+}
+
+void TFormNew::PopupGroupPopup()
+{
+    const int i = ComboGroup->currentIndex();
+    DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
+}
+
+void TFormNew::DellGroupe1Click()
+{
+    const int i = ComboGroup->currentIndex();
+    if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
+        return;
+    if (ShowMessageKind(DeleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    ComboGroup->removeItem(i);
+    // The field is emptied too, or leaving it would list the group again.
+    ComboGroup->setCurrentIndex(-1);
+    ComboGroup->setEditText(QString());
+}
+
+// ---- OK ------------------------------------------------------------------------------
+
+void TFormNew::leaveFocusedField()
+{
+    QWidget *focus = focusWidget();
+    if (focus && (focus == ComboGroup || focus == ComboGroup->lineEdit()))
+        ComboGroupExit();
+    for (TLsAlignEdit *amount : {EditMontant, EditDecouvertAutorise, EditMontantMax}) {
+        if (focus != amount)
+            continue;
+        const QString t = AmountFieldTextOnExit(amount->text());
+        if (t != amount->text())
+            amount->setText(t);
+    }
+}
+
+void TFormNew::ButtonValiderClick()
+{
+    leaveFocusedField();
+    TAppErrors errors;
+
+    const QString name = EditFilename->text().trimmed();
+    NewFilePath.clear();
+    const TAccountNameFault fault = CheckAccountName(name);
+    if (fault != TAccountNameFault::None) {
+        errors.AddError(AccountNameFaultMessage(fault), EditFilename);
+    } else {
+        const QString folder = EditDir->text();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            errors.AddError(QStringLiteral("La carpeta %1 no existe").arg(folder), ButtonChangeDir);
+        } else {
+            NewFilePath = NewAccountFilePath(folder, name);
+            const QString clash = ClashingAccountFile(folder, name);
+            if (!clash.isEmpty())
+                errors.AddError(AccountExistsMessage(clash), EditFilename);
+        }
+    }
+
+    CreationDateText = EditDate->text().trimmed();
+    if (CreationDateText.isEmpty()) {
+        errors.AddError(QStringLiteral("La fecha de creación no ha sido introducida"), EditDate);
+    } else if (const auto date = CreationDateFromText(CreationDateText)) {
+        CreationDateText = *date;
+        if (EditDate->text() != CreationDateText)
+            EditDate->setText(CreationDateText);
+    } else {
+        errors.AddError(QStringLiteral("La fecha de creación no es válida"), EditDate);
+    }
+
+    const auto balance = ::InitialBalanceText(EditMontant->text());
+    if (balance)
+        InitialBalanceText = *balance;
+    else
+        errors.AddError(QStringLiteral("El saldo inicial no es válido"), EditMontant);
+
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
+        return;
+    }
+
+    if (!CheckBankAccountKey(EditCodeBanque->text().trimmed(), EditCodeGuichet->text().trimmed(),
+                             EditNumero->text().trimmed(), EditCleRIB->text().trimmed())) {
+        if (ShowMessageKind(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
+            != mrOk) {
+            showPageOf(EditCodeBanque);
+            EditCodeBanque->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    accept();
+}
+
+TNewAccountFields TFormNew::Fields() const
+{
+    TNewAccountFields f;
+    f.FilePath = NewFilePath;
+    f.CreationDate = CreationDateText;
+    f.InitialBalance = InitialBalanceText;
+    f.Currency = ComboMoney->currentText();
+    f.Group = ComboGroup->currentText().trimmed();
+    f.DecouvertAutorise = AmountFieldTextOnExit(EditDecouvertAutorise->text());
+    f.MontantMax = AmountFieldTextOnExit(EditMontantMax->text());
+    f.Name = EditNom->text();
+    f.Surname = EditPrenom->text();
+    f.Adress1 = EditAdresse1->text();
+    f.Adress2 = EditAdresse2->text();
+    f.CodeP = EditPostal->text();
+    f.City = EditVille->text();
+    f.Bank = EditBanque->text();
+    f.AdressBank1 = EditAdresseB1->text();
+    f.AdressBank2 = EditAdresseB2->text();
+    f.CodeBank = EditPostalB->text();
+    f.CityBank = EditVilleB->text();
+    f.TelBank = EditTelB->text();
+    f.FaxBank = EditFaxB->text();
+    f.SiteBank = EditSiteInternetB->text();
+    f.IdRib = EditCodeBanque->text();
+    f.IdGuichet = EditCodeGuichet->text();
+    f.IdCleRib = EditCleRIB->text();
+    f.IdCompte = EditNumero->text();
+    f.IdIban = EditIBAN->text();
+    f.IdBic = EditBIC->text();
+    return f;
+}

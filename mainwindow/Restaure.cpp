@@ -1,0 +1,127 @@
+#include "Restaure.h"
+
+#include "AppObj.h"
+#include "BackupFiles.h"
+#include "DialogSound.h"
+#include "KXListBox.h"
+#include "SaveComplete.h"
+#include "UiHooks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include <QVBoxLayout>
+
+TFormRestaure::TFormRestaure(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+{
+    setObjectName(QStringLiteral("FormRestaure"));
+    setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));
+    setModal(true);
+    ChooseFolder = [this](const QString &start) { return ChooseBackupFolder(this, start); };
+
+    EditSave = new QLineEdit;
+    EditSave->setObjectName(QStringLiteral("EditSave"));
+    EditSave->setReadOnly(true);
+    ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
+    ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
+    ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    CheckListFile = new TKXCheckListBox;
+    CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
+    CheckListFile->setMinimumHeight(180);
+    ButtonValider = new QPushButton(QStringLiteral("&Restaurar"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    ButtonValider->setToolTip(QStringLiteral("Iniciar la restauración"));
+    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin restaurar"));
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+
+    const auto caption = [](const QString &text) {
+        auto *l = new QLabel(text);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(14, 12, 14, 12);
+    v->addWidget(caption(QStringLiteral("Carpeta con la copia de seguridad de sus cuentas")));
+    auto *row = new QHBoxLayout;
+    row->addWidget(EditSave, 1);
+    row->addWidget(ButtonChangeSave);
+    v->addLayout(row);
+    v->addSpacing(10);
+    v->addWidget(caption(QStringLiteral("Cuentas disponibles y listas para ser restauradas")));
+    v->addWidget(CheckListFile, 1);
+    v->addSpacing(10);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonCancel);
+    v->addLayout(buttons);
+
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &TFormRestaure::ButtonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormRestaure::ButtonValiderClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormRestaure::ButtonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFormRestaure::ButtonHelpClick);
+    resize(520, 420);
+}
+
+void TFormRestaure::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        PlayDialogSound();
+        FillFileList();
+    }
+}
+
+QString TFormRestaure::Folder() const { return EditSave->text(); }
+QStringList TFormRestaure::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
+
+void TFormRestaure::FillFileList()
+{
+    if (EditSave->text().isEmpty())
+        return;
+    FillBackupFileList(CheckListFile, ListBackupFileSet(EditSave->text()));
+}
+
+void TFormRestaure::ButtonChangeSaveClick()
+{
+    const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
+    if (folder.isEmpty())
+        return;
+    if (IsSameFolder(folder, m_dataPath)) {
+        ShowMessageKind(DataFolderChosenForRestoreMessage(), mtInformation, mbOK);
+        EditSave->clear();
+        CheckListFile->clear();
+        return;
+    }
+    EditSave->setText(folder);
+    FillFileList();
+}
+
+void TFormRestaure::ButtonValiderClick()
+{
+    TAppErrors errors;
+    for (const TBackupFault &f : CheckRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.AddError(f.text, f.field == TBackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
+        errors.AddError(DataFolderChosenForRestoreMessage(), ButtonChangeSave);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kRestoreFaultTitle);
+        return;
+    }
+    accept();
+}
+
+void TFormRestaure::ButtonHelpClick() { ShowHelp(HelpContext::RestoreAll); }

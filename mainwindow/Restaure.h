@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class TKXCheckListBox;
+
+// "Restaurar todas las cuentas": a backup folder and the files found in it,
+// to copy back into the data folder.
+class TFormRestaure : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormRestaure(const QString &dataPath, QWidget *parent = nullptr);
+
+    QLineEdit *EditSave = nullptr;
+    QPushButton *ButtonChangeSave = nullptr;
+    TKXCheckListBox *CheckListFile = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+
+    QString Folder() const;
+    QStringList CheckedFiles() const;
+
+    // How a folder is chosen (the platform's folder dialog unless replaced).
+    std::function<QString(const QString &start)> ChooseFolder;
+
+public slots:
+    void FillFileList();
+    void ButtonChangeSaveClick();
+    void ButtonValiderClick();
+    void ButtonHelpClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QString m_dataPath;
+    bool m_shown = false;
+};

@@ -1,0 +1,209 @@
+#include "SaveComplete.h"
+
+#include "AppObj.h"
+#include "BackupFiles.h"
+#include "Config.h"
+#include "DialogSound.h"
+#include "KXListBox.h"
+#include "Main.h"
+#include "UiHooks.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include <QVBoxLayout>
+
+void FillBackupFileList(TKXCheckListBox *list, const QStringList &names)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const QString &name : names) {
+        const int row = list->addCheckItem(name, true);
+        list->item(row)->setSizeHint(QSize(0, list->fontMetrics().height() + 8));
+        const QString lower = name.toLower();
+        if (lower.contains(QStringLiteral(".qzf")))
+            list->item(row)->setForeground(QColor(Qt::blue));
+        else if (lower.contains(QStringLiteral(".xmf")))
+            list->item(row)->setForeground(QColor(0, 128, 0));
+    }
+    if (frmMainQZ) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->Settings.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->Settings.ColorFontSelect));
+        list->setPalette(pal);
+    }
+}
+
+QStringList CheckedBackupFiles(const TKXCheckListBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->isChecked(i))
+            names.append(list->item(i)->text());
+    return names;
+}
+
+QStringList ListedBackupFiles(const TKXCheckListBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names.append(list->item(i)->text());
+    return names;
+}
+
+QString ChooseBackupFolder(QWidget *parent, const QString &start)
+{
+    QFileDialog dialog(parent, QStringLiteral("Seleccionar una carpeta de copia de seguridad"), start);
+    dialog.setObjectName(QStringLiteral("BackupFolderDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return QDir::cleanPath(dialog.selectedFiles().value(0));
+}
+
+namespace {
+QLabel *caption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+} // namespace
+
+TFormSave::TFormSave(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+{
+    setObjectName(QStringLiteral("FormSave"));
+    setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
+    setModal(true);
+    ChooseFolder = [this](const QString &start) { return ChooseBackupFolder(this, start); };
+    FreeBytes = FreeBytesAt;
+
+    CheckListFile = new TKXCheckListBox;
+    CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
+    CheckListFile->setMinimumHeight(180);
+    LabelSize = new QLabel;
+    LabelSize->setObjectName(QStringLiteral("LabelSize"));
+    EditSave = new QLineEdit;
+    EditSave->setObjectName(QStringLiteral("EditSave"));
+    EditSave->setReadOnly(true);
+    ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
+    ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
+    ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    LabelDirSize = new QLabel;
+    LabelDirSize->setObjectName(QStringLiteral("LabelDirSize"));
+    ButtonValider = new QPushButton(QStringLiteral("&Guardar"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    ButtonValider->setToolTip(QStringLiteral("Iniciar la copia de seguridad"));
+    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin hacer copia de seguridad"));
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(14, 12, 14, 12);
+    v->addWidget(caption(QStringLiteral("Cuentas en la carpeta de trabajo del programa (más los archivos compartidos)")));
+    v->addWidget(CheckListFile, 1);
+    v->addWidget(LabelSize);
+    v->addSpacing(10);
+    v->addWidget(caption(QStringLiteral("Carpeta donde se guardarán sus copias de seguridad")));
+    auto *row = new QHBoxLayout;
+    row->addWidget(EditSave, 1);
+    row->addWidget(ButtonChangeSave);
+    v->addLayout(row);
+    v->addWidget(LabelDirSize);
+    v->addSpacing(10);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonCancel);
+    v->addLayout(buttons);
+
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &TFormSave::ButtonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormSave::ButtonValiderClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormSave::ButtonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFormSave::ButtonHelpClick);
+    connect(CheckListFile, &TKXCheckListBox::checkChanged, this, &TFormSave::CheckListFileClickCheck);
+
+    // FormCreate: the file set of the data folder, all checked, and what it needs.
+    const QStringList names = ListBackupFileSet(m_dataPath);
+    FillBackupFileList(CheckListFile, names);
+    NeededSpace = SizeOfFiles(m_dataPath, names);
+    LabelSize->setText(NeededSpaceText(NeededSpace));
+    resize(520, 460);
+}
+
+void TFormSave::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    PlayDialogSound();
+}
+
+QString TFormSave::Folder() const { return EditSave->text(); }
+QStringList TFormSave::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
+QStringList TFormSave::ListedFiles() const { return ListedBackupFiles(CheckListFile); }
+
+void TFormSave::CheckListFileClickCheck()
+{
+    NeededSpace = SizeOfFiles(m_dataPath, CheckedFiles());
+    LabelSize->setText(NeededSpaceText(NeededSpace));
+}
+
+void TFormSave::UpdateFreeSpace(const QString &folder)
+{
+    FreeSpace = FreeBytes ? FreeBytes(folder) : -1;
+    if (FreeSpace < 0) {
+        LabelDirSize->clear();
+        return;
+    }
+    // The files the copy would replace free their room.
+    LabelDirSize->setText(FreeSpaceText(FreeSpace + SizeOfFiles(folder, ListedFiles())));
+}
+
+void TFormSave::ButtonChangeSaveClick()
+{
+    const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
+    if (folder.isEmpty())
+        return;
+    if (IsSameFolder(folder, m_dataPath)) {
+        ShowMessageKind(DataFolderChosenForBackupMessage(), mtInformation, mbOK);
+        EditSave->clear();
+        LabelDirSize->clear();
+        return;
+    }
+    UpdateFreeSpace(folder);
+    if (FreeSpace >= 0 && FreeSpace < NeededSpace) {
+        ShowMessageKind(NotEnoughSpaceMessage(), mtWarning, mbOK);
+        EditSave->clear();
+        return;
+    }
+    EditSave->setText(folder);
+}
+
+void TFormSave::ButtonValiderClick()
+{
+    TAppErrors errors;
+    for (const TBackupFault &f : CheckBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.AddError(f.text, f.field == TBackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
+        errors.AddError(DataFolderChosenForBackupMessage(), ButtonChangeSave);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kBackupFaultTitle);
+        return;
+    }
+    accept();
+}
+
+void TFormSave::ButtonHelpClick() { ShowHelp(HelpContext::BackupAll); }

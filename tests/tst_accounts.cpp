@@ -1,0 +1,1286 @@
+// Accounts as files: the new-account dialog and the group file, and the file
+// commands of the main window (new, open, save, save as, copy, close, delete,
+// the account list).
+
+#include "AccountFiles.h"
+#include "BackupFiles.h"
+#include "CategoryTree.h"
+#include "Config.h"
+#include "DataObj.h"
+#include "GridModels.h"
+#include "KXDateEdit.h"
+#include "KXListBox.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "NewFile.h"
+#include "Restaure.h"
+#include "SaveComplete.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Esta cuenta no puede crearse");
+
+// Runs `step` on the first shown top-level window of type T (a modal dialog
+// that the code under test is about to run), as soon as it is up.
+template <class T>
+void whenShown(std::function<void(T *)> step)
+{
+    auto tries = std::make_shared<int>(0);
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [step, tries, attempt] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                step(t);
+                *attempt = nullptr;
+                return;
+            }
+        }
+        if (++*tries < 500)
+            QTimer::singleShot(10, *attempt);
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+// Chooses `path` in the account file dialog; `proposed` receives the name it offered.
+void chooseInFileDialog(const QString &path, QString *proposed = nullptr, QString *title = nullptr)
+{
+    whenShown<QFileDialog>([path, proposed, title](QFileDialog *d) {
+        if (proposed) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            *proposed = edit ? edit->text() : QStringLiteral("<no name field>");
+        }
+        if (title)
+            *title = d->windowTitle();
+        if (path.isEmpty()) {
+            d->reject();
+            return;
+        }
+        d->selectFile(path);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept, through the public QDialog one
+    });
+}
+
+// Fills the new-account dialog and presses "&Crear".
+void createInDialog(const QString &name, const QString &balance = QStringLiteral("0,00"),
+                    const std::function<void(TFormNew *)> &more = {})
+{
+    whenShown<TFormNew>([=](TFormNew *f) {
+        f->EditFilename->setText(name);
+        f->EditMontant->setText(balance);
+        if (more)
+            more(f);
+        f->ButtonValider->click();
+        if (f->isVisible())
+            f->reject(); // refused: leave the command
+    });
+}
+
+void writeAccount(const QString &path, const QStringList &payees)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    for (const QString &p : payees) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = QStringLiteral("01/06/2024");
+        op->DateValue = op->Date.text();
+        op->Tiers = p;
+        op->Debit = QStringLiteral("10,00");
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+// Every cell of the register, row by row.
+QStringList registerTexts(TfrmMainQZ *w)
+{
+    QStringList rows;
+    TRegisterModel *m = w->RegisterModel();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < TRegisterModel::ColumnCount; ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void addOperation(const QString &date, const QString &payee, const QString &debit, const QString &credit)
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Type = QStringLiteral("Tarjeta");
+    op->Tiers = payee;
+    op->Debit = debit;
+    op->Credit = credit;
+    DataObject->AppendOperation(std::move(op));
+    AccountModified = true;
+}
+
+int comboRow(TfrmMainQZ *w, const QString &name)
+{
+    auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
+    return combo ? combo->findText(name) : -1;
+}
+
+void leaveField(QWidget *w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+    QString data() const { return m_folders->dataFolder(); }
+    QString groups() const { return data() + QStringLiteral("/Grupos.txt"); }
+
+    std::unique_ptr<TfrmMainQZ> newWindow()
+    {
+        auto w = std::make_unique<TfrmMainQZ>();
+        w->Settings.ConfirmExit = false;
+        w->Settings.WelcomeScreen = false;
+        if (!w->FormShow(QString()))
+            return nullptr;
+        return w;
+    }
+    std::unique_ptr<TFormNew> shownDialog()
+    {
+        auto f = std::make_unique<TFormNew>(data(), QStringLiteral("\u20AC"));
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        return f;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        AccountSortOrder = 11;
+    }
+    void cleanup()
+    {
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    // The logic without windows.
+    void newAccountRecord();
+    void sameFileThroughOtherPaths();
+    void groupFileEncoding();
+
+    // The dialog.
+    void dialogRefusesNames_data();
+    void dialogRefusesNames();
+    void dialogAcceptsNames_data();
+    void dialogAcceptsNames();
+    void dialogRefusesExistingAccount();
+    void dialogKeyFilters();
+    void dialogDateAndBalance();
+    void dialogBankKeyWarning();
+    void groupFileMissing();
+    void groupFilePresent();
+    void groupFileUnreadableIsKept_data();
+    void groupFileUnreadableIsKept();
+    void groupDelete();
+
+    // The commands.
+    void commandsShown();
+    void newUserCreatesTypesClosesAndReopens();
+    void newAccountFileOnDisk();
+    void saveAsOntoItself();
+    void saveAsOntoExistingAccount();
+    void saveCopyAs();
+    void deleteAccount();
+    void accountCombo();
+    void closeAndWelcome();
+    void closeWhenTheWriteFails();
+    void openFromDialog();
+
+    // Backup and restore.
+    void formatByteSize_data();
+    void formatByteSize();
+    void backupFileSet();
+    void backupDialog();
+    void restoreDialog();
+    void backupThenRestore();
+};
+
+// ---- Logic -----------------------------------------------------------------------
+
+void TestAccounts::newAccountRecord()
+{
+    TNewAccountFields f;
+    f.FilePath = data() + "/Casa.qzf";
+    f.CreationDate = "15/06/2024";
+    f.InitialBalance = "0,00";
+    f.Group = "Hogar & familia";
+    f.DecouvertAutorise = "300,00";
+    f.MontantMax = "0,00";
+    f.Name = QString(60, u'x');
+    f.Surname = "Ana;Luis";
+    f.Bank = "Banco <Uno>";
+    f.IdRib = "2100";
+    f.IdGuichet = "0418";
+    f.IdCleRib = "45";
+    f.IdCompte = "0200051332";
+    f.SiteBank = "https://banco.example";
+
+    TDataObject d;
+    d.User.Password = "old";
+    d.Operations.append(new TKXOperation); // anything left over goes
+    BuildNewAccount(d, f, QString());
+
+    const TDataUtilisateur &u = d.User;
+    QCOMPARE(u.Name.text(), QString(40, u'x'));
+    QCOMPARE(u.Surname.text(), QStringLiteral("Ana Luis"));
+    QCOMPARE(u.Bank.text(), QStringLiteral("Banco  Uno "));
+    QCOMPARE(u.Group.text(), QStringLiteral("Hogar   familia"));
+    QCOMPARE(u.CurrencyString.text(), QStringLiteral("\u20AC")); // no currency anywhere
+    QCOMPARE(u.Precedent.text(), QStringLiteral("15/06/2024"));
+    QVERIFY(u.Password.isEmpty());
+    QVERIFY(!u.Crypt);
+    QVERIFY(u.EcheanceD && u.EcheanceInsert && u.SoldeAutorise);
+    QCOMPARE(u.EcheanceDayMin, 61);
+    QVERIFY(!u.ContreValeur);
+
+    // Written and read back: one operation, the opening "Ingreso", no password, CRYPT off.
+    TAccountDocument doc;
+    QVERIFY(doc.loadData(BuildAccountDocument(d)));
+    TAccountInfos infos;
+    QVERIFY(doc.ReadInfos(infos));
+    QVERIFY(!infos.Crypt);
+    QVERIFY(infos.Idc.isEmpty());
+    QCOMPARE(infos.Group, QStringLiteral("Hogar   familia"));
+    TKXOperationsList ops;
+    TDataUtilisateur back;
+    QVERIFY(doc.ReadPrivateData(back, infos.Crypt, infos.Version));
+    QVERIFY(doc.ReadOperations(ops, &back));
+    QCOMPARE(ops.count(), 1);
+    const TKXOperation *op = ops.first();
+    QCOMPARE(op->Date.text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(op->DateValue.text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(op->Type, QStringLiteral("Ingreso"));
+    QCOMPARE(op->Tiers, QStringLiteral("Creación de la cuenta"));
+    QVERIFY(op->Debit.isEmpty());
+    QCOMPARE(op->Credit.text(), QStringLiteral("0,00"));
+    QCOMPARE(op->Notes, QStringLiteral("Creación de la cuenta el 15/06/2024"));
+    QVERIFY(op->Cat.isEmpty() && op->SCat.isEmpty() && op->Ventile.isEmpty());
+    QVERIFY(op->P.isEmpty() && op->Liaison.isEmpty() && op->IdLien.isEmpty());
+    QCOMPARE(back.DateCreation.text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(back.DecouvertAutorise, QStringLiteral("300,00"));
+    QCOMPARE(back.IdCleRib.text(), QStringLiteral("45"));
+
+    // A negative opening balance and the system's currency.
+    f.InitialBalance = "-25,50";
+    f.Currency = "";
+    BuildNewAccount(d, f, "$");
+    QCOMPARE(d.Operations.count(), 1);
+    QCOMPARE(d.Operations.first()->Net().toFixed(), QStringLiteral("-25,50"));
+    QCOMPARE(d.User.CurrencyString.text(), QStringLiteral("$"));
+}
+
+void TestAccounts::sameFileThroughOtherPaths()
+{
+    const QString a = data() + "/Casa.qzf";
+    writeAccount(a, {"A"});
+    QTemporaryDir other;
+    const QString link = other.filePath("enlace.qzf");
+    QVERIFY(QFile::link(a, link));
+    const QString hard = data() + "/Duro.qzf";
+    QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString dotted = data() + "/./sub/../Casa.qzf";
+    QDir(data()).mkdir("sub");
+
+    QVERIFY(IsSameFile(a, a));
+    QVERIFY(IsSameFile(a, link));
+    QVERIFY(IsSameFile(a, hard));
+    QVERIFY(IsSameFile(a, dotted));
+    QVERIFY(!IsSameFile(a, data() + "/Otra.qzf"));
+    QVERIFY(IsSameAccountPath(a, data() + "/CASA.QZF")); // letter case alone is refused too
+
+    QCOMPARE(CheckCopyTarget(a, link), TCopyTarget::SameFile);
+    QCOMPARE(CheckCopyTarget(a, hard), TCopyTarget::SameFile);
+    QCOMPARE(CheckCopyTarget(a, dotted), TCopyTarget::SameFile);
+    writeAccount(data() + "/Otra.qzf", {"B"});
+    QCOMPARE(CheckCopyTarget(a, data() + "/Otra.qzf"), TCopyTarget::Exists);
+    QCOMPARE(CheckCopyTarget(a, data() + "/Nueva.qzf"), TCopyTarget::Ok);
+}
+
+void TestAccounts::groupFileEncoding()
+{
+    // Windows-1252 with CR LF, the euro sign as byte 0x80.
+    QCOMPARE(EncodeGroupLines({"Ahorro \u20AC", "Año"}), QByteArray("Ahorro \x80\r\nA\xF1o\r\n"));
+    QCOMPARE(EncodeGroupLines({}), QByteArray());
+    // A name Windows-1252 can't hold: the whole file in UTF-8 with its mark, read back the same.
+    const QByteArray utf8 = EncodeGroupLines({"Złoty", "Año"});
+    QVERIFY(utf8.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(DecodeGroupLines(utf8), QStringList({"Złoty", "Año"}));
+    // Any line end; blank lines, trailing blanks and repeats in another case dropped.
+    QCOMPARE(DecodeGroupLines("Ahorro\r\nCasa\nViajes\rahorro\r\n\r\n  \nEuro \x80  \r\n"),
+             QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
+    // A pasted line break can't split a name in two.
+    QCOMPARE(EncodeGroupLines({"Dos\nlíneas"}), QByteArray("Dos l\xEDneas\r\n"));
+
+    QStringList names{"Ahorro"};
+    QVERIFY(!AddGroupName(names, "ahorro"));
+    QVERIFY(!AddGroupName(names, "   "));
+    QVERIFY(AddGroupName(names, "Viajes   "));
+    QCOMPARE(names, QStringList({"Ahorro", "Viajes"}));
+}
+
+// ---- The dialog --------------------------------------------------------------------
+
+void TestAccounts::dialogRefusesNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("El nombre de la cuenta debe ser introducido");
+    const QString bad = AccountNameFaultMessage(TAccountNameFault::BadCharacter);
+    QTest::newRow("empty") << "" << empty;
+    QTest::newRow("blanks") << "    " << empty;
+    QTest::newRow("slash") << "Casa/Playa" << bad;
+    QTest::newRow("backslash") << "Casa\\Playa" << bad;
+    QTest::newRow("parent folder") << "../../etc/passwd" << bad;
+    QTest::newRow("dot dot") << ".." << bad;
+    QTest::newRow("hidden") << ".oculta" << bad;
+    QTest::newRow("extension") << "Casa.qzf" << bad;
+    QTest::newRow("colon") << "C:Casa" << bad;
+    QTest::newRow("star") << "Casa*" << bad;
+    QTest::newRow("question") << "Casa?" << bad;
+    QTest::newRow("quote") << "\"Casa\"" << bad;
+    QTest::newRow("less") << "Casa<1" << bad;
+    QTest::newRow("greater") << "Casa>1" << bad;
+    QTest::newRow("bar") << "Casa|1" << bad;
+    QTest::newRow("tab") << "Casa\tPlaya" << bad;
+    QTest::newRow("line break") << "Casa\nPlaya" << bad;
+}
+
+void TestAccounts::dialogRefusesNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QCOMPARE(AccountNameFaultMessage(CheckAccountName(name.trimmed())), message); // the check alone
+    ScriptedUi ui;
+    auto f = shownDialog();
+    f->EditFilename->setText(name); // as a paste that went round the key filter
+    f->ButtonValider->click();
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.lastText(), kTitle + ":\n\n- " + message);
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->result(), int(QDialog::Rejected));
+    QVERIFY(QDir(data()).entryList(QDir::Files).filter(".qzf").isEmpty());
+}
+
+void TestAccounts::dialogAcceptsNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "Casa" << "Casa.qzf";
+    QTest::newRow("blanks around") << "  Casa de campo  " << "Casa de campo.qzf";
+    QTest::newRow("accents and signs") << "Ñandú (2024) € #1" << "Ñandú (2024) € #1.qzf";
+}
+
+void TestAccounts::dialogAcceptsNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    ScriptedUi ui;
+    auto f = shownDialog();
+    f->EditFilename->setText(name);
+    f->ButtonValider->click();
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(f->NewFilePath, QDir(data()).filePath(file));
+    QCOMPARE(f->CreationDateText, QStringLiteral("15/06/2024"));
+    QCOMPARE(f->InitialBalanceText, QStringLiteral("0,00"));
+}
+
+void TestAccounts::dialogRefusesExistingAccount()
+{
+    writeAccount(data() + "/Casa.qzf", {"A"});
+    ScriptedUi ui;
+    for (const QString &name : {QStringLiteral("Casa"), QStringLiteral("CASA")}) {
+        auto f = shownDialog();
+        f->EditFilename->setText(name);
+        f->ButtonValider->click();
+        QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya  existe! \n"
+                                    "Elija otro nombre u otra carpeta para esta cuenta.");
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->result(), int(QDialog::Rejected));
+    }
+    // Several failures come together, and the first field at fault gets the page and the focus.
+    auto f = shownDialog();
+    f->EditFilename->clear();
+    f->EditDate->clear();
+    f->EditMontant->setText("1,2,3");
+    f->ListNew->setCurrentRow(2);
+    f->ButtonValider->click();
+    QCOMPARE(ui.lastText(), kTitle + ":\n\n- El nombre de la cuenta debe ser introducido"
+                                     "\n- La fecha de creación no ha sido introducida"
+                                     "\n- El saldo inicial no es válido");
+    QCOMPARE(f->PageControl1->currentIndex(), 0);
+    QCOMPARE(f->ListNew->currentRow(), 0);
+}
+
+void TestAccounts::dialogKeyFilters()
+{
+    auto f = shownDialog();
+    // Name: no reserved character gets in; a capital first; no leading blank.
+    f->EditFilename->clear();
+    QTest::keyClicks(f->EditFilename, " casa.playa/2:*?\"<>|\\x");
+    QCOMPARE(f->EditFilename->text(), QStringLiteral("Casaplaya2x"));
+    // Group: "& ; < > |" refused, a capital first.
+    QLineEdit *group = f->ComboGroup->lineEdit();
+    group->clear();
+    QTest::keyClicks(group, "a&b;c<d>e|f");
+    QCOMPARE(group->text(), QStringLiteral("Abcdef"));
+    // Currency: no blank, comma, minus, point or digit.
+    QLineEdit *money = f->ComboMoney->lineEdit();
+    money->clear();
+    QTest::keyClicks(money, "1$ .,-9");
+    QCOMPARE(money->text(), QStringLiteral("$"));
+    // Opening balance: "." is the decimal comma; "-" adds and removes the sign.
+    f->EditMontant->clear();
+    QTest::keyClicks(f->EditMontant, "12.5");
+    QTest::keyClick(f->EditMontant, Qt::Key_Minus);
+    QCOMPARE(f->EditMontant->text(), QStringLiteral("-12,5"));
+    QTest::keyClick(f->EditMontant, Qt::Key_Minus);
+    QCOMPARE(f->EditMontant->text(), QStringLiteral("12,5"));
+    leaveField(f->EditMontant);
+    QCOMPARE(f->EditMontant->text(), QStringLiteral("12,50"));
+    // The limits take no sign; a field left blank holds "0,00".
+    f->EditDecouvertAutorise->clear();
+    QTest::keyClicks(f->EditDecouvertAutorise, "-300");
+    QCOMPARE(f->EditDecouvertAutorise->text(), QStringLiteral("300"));
+    f->EditMontantMax->clear();
+    leaveField(f->EditMontantMax);
+    QCOMPARE(f->EditMontantMax->text(), QStringLiteral("0,00"));
+    // Personal fields: a capital first.
+    QTest::keyClicks(f->EditNom, "gomez");
+    QCOMPARE(f->EditNom->text(), QStringLiteral("Gomez"));
+}
+
+void TestAccounts::dialogDateAndBalance()
+{
+    ScriptedUi ui;
+    auto f = shownDialog();
+    QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(f->EditDir->text(), data());
+    QCOMPARE(f->ComboMoney->currentText(), QStringLiteral("\u20AC"));
+    QCOMPARE(f->ComboGroup->currentText(), QStringLiteral("Cuentas corrientes"));
+    QCOMPARE(f->EditFilename->text(), QStringLiteral("Nueva cuenta"));
+    f->EditMontant->clear(); // an empty opening balance is 0,00
+    f->EditDate->setText("1/2/23");
+    f->EditDate->setFocus();
+    f->ButtonValider->click();
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
+    QCOMPARE(f->InitialBalanceText, QStringLiteral("0,00"));
+    const TNewAccountFields fields = f->Fields();
+    QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
+    QCOMPARE(fields.DecouvertAutorise, QStringLiteral("0,00"));
+
+    auto g = shownDialog();
+    g->EditDate->setText("31/02/2024");
+    g->ButtonValider->click();
+    QCOMPARE(ui.lastText(), kTitle + ":\n\n- La fecha de creación no es válida");
+    QCOMPARE(g->result(), int(QDialog::Rejected));
+}
+
+void TestAccounts::dialogBankKeyWarning()
+{
+    ScriptedUi ui;
+    const auto fill = [](TFormNew *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
+        f->EditCodeBanque->setText(bank);
+        f->EditCodeGuichet->setText(office);
+        f->EditCleRIB->setText(dc);
+        f->EditNumero->setText(number);
+    };
+    { // right control digits, or none at all: no question
+        auto f = shownDialog();
+        fill(f.get(), "2100", "0418", "45", "0200051332");
+        f->ButtonValider->click();
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        auto g = shownDialog();
+        g->ButtonValider->click();
+        QCOMPARE(g->result(), int(QDialog::Accepted));
+        QVERIFY(ui.boxes.isEmpty());
+    }
+    { // wrong: Cancel stays on the bank page
+        auto f = shownDialog();
+        fill(f.get(), "2100", "0418", "00", "0200051332");
+        ui.answers = {mrCancel};
+        f->ButtonValider->click();
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+        QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->PageControl1->currentIndex(), 2);
+        QCOMPARE(f->ListNew->currentRow(), 2);
+        // OK accepts it.
+        ui.answers = {mrOk};
+        f->ButtonValider->click();
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+    }
+    { // one part missing among the others is wrong too
+        auto f = shownDialog();
+        fill(f.get(), "2100", "", "45", "0200051332");
+        ui.answers = {mrCancel};
+        f->ButtonValider->click();
+        QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
+        QVERIFY(f->isVisible());
+    }
+}
+
+void TestAccounts::groupFileMissing()
+{
+    ScriptedUi ui;
+    {
+        auto f = shownDialog();
+        QCOMPARE(f->ComboGroup->count(), 0);
+        f->reject(); // the default group was never entered: not listed
+    }
+    QCOMPARE(ReadAll(groups()), QByteArray()); // created, empty
+    QVERIFY(QFileInfo(groups()).isFile());
+    {
+        auto f = shownDialog();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->ComboGroup->setFocus();
+        f->ComboGroup->lineEdit()->clear();
+        QTest::keyClicks(f->ComboGroup->lineEdit(), "viajes");
+        f->EditFilename->setFocus(); // leaving the field lists the group
+        QCOMPARE(f->GroupNames(), QStringList({"Viajes"}));
+        f->ComboGroup->setFocus();
+        f->ComboGroup->setEditText("VIAJES  ");
+        f->EditFilename->setFocus(); // the same in another case: once
+        f->Button2->click();        // cancel still writes the list
+    }
+    QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
+    {
+        auto f = shownDialog();
+        QCOMPARE(f->GroupNames(), QStringList({"Viajes"}));
+        f->reject();
+    }
+}
+
+void TestAccounts::groupFilePresent()
+{
+    WriteAll(groups(), "Ahorro\r\nCasa\nViajes\rahorro\r\n\r\nEuro \x80\r\n");
+    ScriptedUi ui;
+    auto f = shownDialog();
+    QCOMPARE(f->GroupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
+    f->ComboGroup->setEditText("Inversiones");
+    f->ComboGroupExit();
+    f->EditFilename->setText("Bolsa");
+    f->ButtonValider->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(f->Fields().Group, QStringLiteral("Inversiones"));
+    QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nCasa\r\nViajes\r\nEuro \x80\r\nInversiones\r\n"));
+}
+
+void TestAccounts::groupFileUnreadableIsKept_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a folder") << 0;
+    QTest::newRow("binary") << 1;
+    QTest::newRow("read-only") << 2;
+}
+
+void TestAccounts::groupFileUnreadableIsKept()
+{
+    QFETCH(int, kind);
+    const QByteArray binary("Ahorro\r\n\0\x01\x02garbage", 17);
+    if (kind == 0)
+        QVERIFY(QDir(data()).mkdir("Grupos.txt"));
+    else
+        WriteAll(groups(), kind == 1 ? binary : QByteArray("Ahorro\r\n"));
+    if (kind == 2)
+        QVERIFY(QFile::setPermissions(groups(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ScriptedUi ui;
+    {
+        auto f = shownDialog();
+        QCOMPARE(f->GroupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
+        QCOMPARE(f->GroupFile().writable, kind == 2);
+        f->ComboGroup->setEditText("Viajes");
+        f->ComboGroupExit();
+        f->reject();
+    }
+    QVERIFY(ui.boxes.isEmpty()); // a group file that can't be written is no reason to stop
+    if (kind == 0)
+        QVERIFY(QFileInfo(groups()).isDir());
+    else
+        QCOMPARE(ReadAll(groups()), kind == 1 ? binary : QByteArray("Ahorro\r\n"));
+}
+
+void TestAccounts::groupDelete()
+{
+    WriteAll(groups(), "Ahorro\r\nCasa\r\nViajes\r\n");
+    ScriptedUi ui;
+    {
+        auto f = shownDialog();
+        f->ComboGroup->setCurrentIndex(1);
+        f->PopupGroupPopup();
+        QVERIFY(f->DellGroupe1->isEnabled());
+        f->ComboGroup->setEditText("Casa nueva"); // not an entry of the list
+        f->PopupGroupPopup();
+        QVERIFY(!f->DellGroupe1->isEnabled());
+        f->ComboGroup->setCurrentIndex(1);
+        f->PopupGroupPopup();
+        ui.answers = {mrNo};
+        f->DellGroupe1->trigger();
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
+        QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el grupo \"Casa\" de la lista?"));
+        QCOMPARE(f->GroupNames().size(), 3);
+        ui.answers = {mrYes};
+        f->DellGroupe1->trigger();
+        QCOMPARE(f->GroupNames(), QStringList({"Ahorro", "Viajes"}));
+        f->ComboGroupExit(); // leaving the emptied field lists nothing again
+        f->reject();
+    }
+    QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nViajes\r\n"));
+}
+
+// ---- The commands ------------------------------------------------------------------
+
+void TestAccounts::commandsShown()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    for (const char *name : {"FileNew", "FileOpen", "FileReopen", "FileSave", "FileSaveAs", "FileClose", "FileDelete"})
+        QVERIFY2(w->Action(name)->isVisible(), name);
+    w->updateActions();
+    QVERIFY(w->Action("FileNew")->isEnabled());
+    QVERIFY(w->Action("FileOpen")->isEnabled());
+    for (const char *name : {"FileReopen", "FileSave", "FileSaveAs", "FileClose", "FileDelete"})
+        QVERIFY2(!w->Action(name)->isEnabled(), name);
+    QCOMPARE(w->Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(w->Action("FileSave")->shortcut(), QKeySequence("Ctrl+G"));
+    QCOMPARE(w->Action("FileClose")->shortcut(), QKeySequence("Ctrl+W"));
+}
+
+void TestAccounts::newUserCreatesTypesClosesAndReopens()
+{
+    ScriptedUi ui;
+    QStringList seen;
+    {
+        auto w = newWindow();
+        QVERIFY(w);
+        createInDialog("Casa", "1500,00");
+        w->Action("FileNew")->trigger();
+        QCOMPARE(CurrentAccountFile, data() + "/Casa.qzf");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
+        QCOMPARE(w->ActivePage(), TabCompte);
+        QCOMPARE(w->RegisterModel()->rowCount(), 1);
+        QCOMPARE(comboRow(w.get(), "Casa"), 0);
+
+        // Three operations typed in.
+        addOperation("16/06/2024", "Mercadona", "85,40", "");
+        addOperation("20/06/2024", "Empresa", "", "2100,00");
+        addOperation("25/06/2024", "Iberdrola", "62,15", "");
+        w->RefreshRegister(true);
+        seen = registerTexts(w.get());
+        QCOMPARE(seen.size(), 4);
+        QVERIFY(seen.last().endsWith("3.452,45 \u20AC"));
+        QVERIFY(w->close());
+    }
+    QVERIFY(CurrentAccountFile.isEmpty());
+    {
+        auto w = newWindow(); // the program started again
+        QVERIFY(w);
+        QVERIFY(CurrentAccountFile.isEmpty());
+        const int row = comboRow(w.get(), "Casa");
+        QVERIFY(row >= 0);
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+        QCOMPARE(CurrentAccountFile, data() + "/Casa.qzf");
+        QCOMPARE(registerTexts(w.get()), seen);
+    }
+    QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
+}
+
+void TestAccounts::newAccountFileOnDisk()
+{
+    ScriptedUi ui;
+    writeAccount(data() + "/Vieja.qzf", {"A"});
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(data() + "/Vieja.qzf"));
+    addOperation("16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
+    QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
+    w->Settings.WelcomeScreen = true;
+    createInDialog("Ahorro", "", [](TFormNew *f) {
+        f->ComboGroup->setEditText("Ahorro");
+        f->ComboGroupExit();
+        f->EditIBAN->setText("ES91 2100 0418 4502 0005 1332");
+    });
+    w->FileNewClick();
+    QCOMPARE(welcome.count(), 0); // no welcome page on the way
+    QVERIFY(ReadAll(data() + "/Vieja.qzf").contains("<TIERS>Nueva</TIERS>"));
+    const QByteArray bytes = ReadAll(data() + "/Ahorro.qzf");
+    QCOMPARE(bytes.count("<RECORDCOMPTE>"), 1);
+    QVERIFY(bytes.contains("<TYPE>Ingreso</TYPE>"));
+    QVERIFY(bytes.contains("<TIERS>Creaci\xF3n de la cuenta</TIERS>"));
+    QVERIFY(bytes.contains("<CREDIT>0,00</CREDIT>"));
+    QVERIFY(bytes.contains("<CRYPT>False</CRYPT>"));
+    QVERIFY(bytes.contains("<GROUP>Ahorro</GROUP>"));
+    QVERIFY(bytes.contains("<IDIBAN>ES91 2100 0418 4502 0005 1332</IDIBAN>"));
+    TAccountDocument doc;
+    QVERIFY(doc.loadData(bytes));
+    TAccountInfos infos;
+    QVERIFY(doc.ReadInfos(infos));
+    QVERIFY(infos.Idc.isEmpty());
+    QCOMPARE(DataObject->User.Group.text(), QStringLiteral("Ahorro"));
+    QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\n"));
+    QVERIFY(ui.boxes.isEmpty());
+
+    // A cancelled dialog leaves no account open and creates nothing.
+    whenShown<TFormNew>([](TFormNew *f) { f->Button2->click(); });
+    w->FileNewClick();
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+    QCOMPARE(QDir(data()).entryList({"*.qzf"}, QDir::Files).size(), 2);
+}
+
+void TestAccounts::saveAsOntoItself()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    writeAccount(file, {"A", "B"});
+    QTemporaryDir other;
+    const QString link = other.filePath("Enlace.qzf");
+    QVERIFY(QFile::link(file, link));
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(file));
+    for (const QString &target : {file, link, data() + "/CASA.qzf"}) {
+        ui.boxes.clear();
+        chooseInFileDialog(target);
+        w->Action("FileSaveAs")->trigger();
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.lastText(), QStringLiteral("¡Imposible guardar como... un archivo sobre si mismo!"));
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+        QCOMPARE(ReadAll(file).count("<RECORDCOMPTE>"), 2);
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFileInfo::exists(data() + "/CASA.qzf"));
+
+    // The copy command refuses it as an error.
+    ui.boxes.clear();
+    chooseInFileDialog(link);
+    QVERIFY(!w->SaveCopyAs());
+    QCOMPARE(ui.lastText(), QStringLiteral("¡Imposible guardar como... un archivo sobre si mismo!"));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
+    QCOMPARE(CurrentAccountFile, file);
+}
+
+void TestAccounts::saveAsOntoExistingAccount()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    const QString other = data() + "/Otra.qzf";
+    writeAccount(file, {"A"});
+    writeAccount(other, {"B", "C"});
+    const QByteArray otherBytes = ReadAll(other);
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(file));
+    QString proposed, title;
+    chooseInFileDialog(other, &proposed, &title);
+    ui.answers = {mrNo};
+    w->FileSaveAsClick();
+    QCOMPARE(proposed, QStringLiteral("Casa"));
+    QCOMPARE(title, QStringLiteral("Guardar la cuenta como..."));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
+    QCOMPARE(ui.lastText(), "La Cuenta <" + other + ">, ya existe\n\n¿Reemplazar el archivo existente?");
+    QCOMPARE(ReadAll(other), otherBytes);
+
+    chooseInFileDialog(other);
+    ui.answers = {mrYes};
+    w->FileSaveAsClick();
+    QCOMPARE(ReadAll(other), ReadAll(file));
+    QCOMPARE(CurrentAccountFile, file); // the open account stays open
+
+    // A new name: copied without a question.
+    ui.boxes.clear();
+    chooseInFileDialog(data() + "/Tercera");
+    w->FileSaveAsClick();
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(ReadAll(data() + "/Tercera.qzf"), ReadAll(file));
+    QVERIFY(comboRow(w.get(), "Tercera") >= 0);
+}
+
+void TestAccounts::saveCopyAs()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    writeAccount(file, {"A"});
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(file));
+    QString proposed, title;
+    chooseInFileDialog(QString(), &proposed, &title); // cancelled
+    QVERIFY(!w->SaveCopyAs());
+    QCOMPARE(proposed, QStringLiteral("Copia_Casa.qzf"));
+    QCOMPARE(title, QStringLiteral("Guardar la Cuenta como..."));
+
+    chooseInFileDialog(data() + "/Copia_Casa.qzf");
+    QVERIFY(w->SaveCopyAs());
+    QCOMPARE(ReadAll(data() + "/Copia_Casa.qzf"), ReadAll(file));
+    QVERIFY(ui.boxes.isEmpty());
+
+    addOperation("16/06/2024", "Nueva", "1,00", "");
+    chooseInFileDialog(data() + "/Copia_Casa.qzf");
+    ui.answers = {mrCancel};
+    QVERIFY(!w->SaveCopyAs());
+    QCOMPARE(ui.lastText(), "¡La cuenta <" + data() + "/Copia_Casa.qzf>, ya existe!\n\n¿Reemplazar el archivo existente?");
+    QVERIFY(!ReadAll(data() + "/Copia_Casa.qzf").contains("Nueva"));
+    chooseInFileDialog(data() + "/Copia_Casa.qzf");
+    ui.answers = {mrOk};
+    QVERIFY(w->SaveCopyAs());
+    QVERIFY(ReadAll(data() + "/Copia_Casa.qzf").contains("<TIERS>Nueva</TIERS>")); // the account was written first
+}
+
+void TestAccounts::deleteAccount()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    const QString budget = data() + "/Casa.bdg";
+    writeAccount(file, {"A"});
+    WriteAll(budget, "presupuesto");
+    writeAccount(data() + "/Otra.qzf", {"B"});
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(file));
+    const QByteArray before = ReadAll(file);
+    addOperation("16/06/2024", "Nueva", "1,00", "");
+
+    ui.answers = {mrNo};
+    w->Action("FileDelete")->trigger();
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+    QCOMPARE(ui.lastText(), QStringLiteral("ESTÁ A PUNTO DE ELIMINAR LA CUENTA :\n\nCASA.QZF\n\n"
+                                           "ESTA OPERACIÓN DESTRUIRÁ DEFINITIVAMENTE ESTA CUENTA\n"
+                                           "Y SERÁ IMPOSIBLE RESTAURARLA DESPUÉS.\n\n"
+                                           "¿ESTÁ SEGURO/A DE QUERER CONTINUAR?"));
+    QCOMPARE(ReadAll(file), before); // not written, not deleted
+    QVERIFY(QFileInfo::exists(budget));
+    QCOMPARE(CurrentAccountFile, file);
+
+    ui.answers = {mrYes};
+    w->FileDeleteClick();
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(!QFileInfo::exists(budget));
+    QVERIFY(QFileInfo::exists(data() + "/Otra.qzf"));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+    QCOMPARE(w->ActivePage(), TabNotes);
+    QCOMPARE(comboRow(w.get(), "Casa"), -1);
+    QCOMPARE(w->RegisterModel()->rowCount(), 0);
+
+    // An account without a budget file goes alone.
+    QVERIFY(w->OpenAccount(data() + "/Otra.qzf"));
+    ui.answers = {mrYes};
+    w->FileDeleteClick();
+    QVERIFY(!QFileInfo::exists(data() + "/Otra.qzf"));
+}
+
+void TestAccounts::accountCombo()
+{
+    ScriptedUi ui;
+    const QString a = data() + "/Alfa.qzf";
+    const QString b = data() + "/Beta.qzf";
+    writeAccount(a, {"A"});
+    writeAccount(b, {"B1", "B2"});
+    auto w = newWindow();
+    auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
+    QCOMPARE(combo->toolTip(), QStringLiteral("Seleccionar cuenta"));
+    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    QCOMPARE(CurrentAccountFile, a);
+    const QByteArray written = ReadAll(a);
+
+    // The open account again: nothing at all.
+    addOperation("16/06/2024", "Cambio", "1,00", "");
+    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    QCOMPARE(ReadAll(a), written);
+    QCOMPARE(CurrentAccountFile, a);
+
+    // Another: the open one is written first.
+    w->ComboCompteOpenClick(comboRow(w.get(), "Beta"));
+    QVERIFY(ReadAll(a).contains("<TIERS>Cambio</TIERS>"));
+    QCOMPARE(CurrentAccountFile, b);
+    QCOMPARE(w->RegisterModel()->rowCount(), 2);
+    QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
+
+    // A listed file that is gone: ignored, the combo shows the open account again.
+    QVERIFY(QFile::remove(a));
+    combo->setCurrentIndex(comboRow(w.get(), "Alfa"));
+    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    QCOMPARE(CurrentAccountFile, b);
+    QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestAccounts::closeAndWelcome()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    writeAccount(file, {"A"});
+    auto w = newWindow();
+    QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
+    w->Settings.WelcomeScreen = true;
+    QVERIFY(w->OpenAccount(file));
+    addOperation("16/06/2024", "Nueva", "1,00", "");
+    w->SetActivePage(TabTiers); // not one of the account's pages: stays
+    w->Action("FileClose")->trigger();
+    QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(w->ActivePage(), TabTiers);
+    QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+    QCOMPARE(welcome.count(), 1);
+
+    QVERIFY(w->OpenAccount(file));
+    QCOMPARE(w->ActivePage(), TabCompte);
+    w->Settings.WelcomeScreen = false;
+    QVERIFY(w->FileCloseClick());
+    QCOMPARE(w->ActivePage(), TabNotes);
+    QCOMPARE(welcome.count(), 1);
+
+    // Save now writes and keeps the account open.
+    QVERIFY(w->OpenAccount(file));
+    addOperation("17/06/2024", "Otra", "2,00", "");
+    w->Action("FileSave")->trigger();
+    QVERIFY(ReadAll(file).contains("<TIERS>Otra</TIERS>"));
+    QCOMPARE(CurrentAccountFile, file);
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestAccounts::closeWhenTheWriteFails()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    writeAccount(file, {"A"});
+    auto w = newWindow();
+    QVERIFY(w->OpenAccount(file));
+    addOperation("16/06/2024", "Nueva", "1,00", "");
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ui.answers = {mrOk, mrNo};
+    QVERIFY(!w->FileCloseClick());
+    QCOMPARE(ui.boxes.size(), 2);
+    QVERIFY(ui.boxes[0].text.contains("está en modo solo lectura"));
+    QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> no se ha podido guardar:\n\n"
+                                           "si continúa, sus últimos cambios se perderán.\n\n"
+                                           "¿Continuar de todos modos?"));
+    QCOMPARE(CurrentAccountFile, file); // still open, nothing lost
+    QCOMPARE(DataObject->Operations.count(), 2);
+
+    // Another account chosen in the list asks the same.
+    writeAccount(data() + "/Otra.qzf", {"B"});
+    w->FillAccountList();
+    ui.answers = {mrOk, mrNo};
+    w->ComboCompteOpenClick(comboRow(w.get(), "Otra"));
+    QCOMPARE(CurrentAccountFile, file);
+
+    ui.answers = {mrOk, mrYes};
+    QVERIFY(w->FileCloseClick());
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(!ReadAll(file).contains("Nueva"));
+}
+
+void TestAccounts::openFromDialog()
+{
+    ScriptedUi ui;
+    const QString file = data() + "/Casa.qzf";
+    writeAccount(file, {"A", "B", "C"});
+    auto w = newWindow();
+    QString title;
+    chooseInFileDialog(file, nullptr, &title);
+    w->Action("FileOpen")->trigger();
+    QCOMPARE(title, QStringLiteral("Abrir una Cuenta VLK Talvera"));
+    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+
+    // A file of the same name elsewhere would be taken for this account: refused.
+    QTemporaryDir elsewhere;
+    const QString namesake = elsewhere.filePath("casa.qzf");
+    writeAccount(namesake, {"X"});
+    chooseInFileDialog(namesake);
+    w->FileOpenClick();
+    QCOMPARE(ui.lastText(),
+             QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
+    QCOMPARE(CurrentAccountFile, file);
+
+    // Another file elsewhere opens, after the open account is written.
+    const QString away = elsewhere.filePath("Viaje.qzf");
+    writeAccount(away, {"V"});
+    addOperation("16/06/2024", "Nueva", "1,00", "");
+    chooseInFileDialog(away);
+    w->FileOpenClick();
+    QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
+    QCOMPARE(QFileInfo(CurrentAccountFile).fileName(), QStringLiteral("Viaje.qzf"));
+    QCOMPARE(w->RegisterModel()->rowCount(), 1);
+
+    // A file that is not an account: the open fails and no account stays open.
+    const QString junk = elsewhere.filePath("Roto.qzf");
+    WriteAll(junk, "esto no es XML");
+    chooseInFileDialog(junk);
+    w->FileOpenClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ouvrir le fichier."));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(w->RegisterModel()->rowCount(), 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
+}
+
+// ---- Backup and restore ------------------------------------------------------------
+
+void TestAccounts::formatByteSize_data()
+{
+    QTest::addColumn<bool>("withBytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative") << false << qint64(-5) << "";
+    QTest::newRow("0") << false << qint64(0) << "0 octet";
+    QTest::newRow("1") << true << qint64(1) << "1 octet";
+    QTest::newRow("2") << false << qint64(2) << "2 octets";
+    QTest::newRow("1023") << true << qint64(1023) << "1.023 octets";
+    QTest::newRow("1024") << false << qint64(1024) << "1 Ko";
+    QTest::newRow("1024 with bytes") << true << qint64(1024) << "1 Ko (1.024 octets)";
+    QTest::newRow("1536") << false << qint64(1536) << "2 Ko";
+    QTest::newRow("under a Mo") << false << qint64(1048575) << "1.024 Ko";
+    QTest::newRow("1 Mo") << false << qint64(1048576) << "1,0 Mo";
+    QTest::newRow("5,5 Mo") << true << qint64(5767168) << "5,5 Mo (5.767.168 octets)";
+    QTest::newRow("1,4 Go") << true << qint64(1500000000) << "1,4 Go (1.500.000.000 octets)";
+    QTest::newRow("2 To") << false << qint64(2199023255552) << "2.048,0 Go";
+}
+
+void TestAccounts::formatByteSize()
+{
+    QFETCH(bool, withBytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, text);
+    QCOMPARE(FormatByteSize(withBytes, size), text);
+}
+
+void TestAccounts::backupFileSet()
+{
+    const QDir d(data());
+    for (const char *name : {"B.QZF", "A.qzf", "A.qzf.old", "A.bdg", "Talvera.xmf", "Grupos.txt", "notas.txt"})
+        WriteAll(d.filePath(name), "x");
+    QVERIFY(d.mkpath("Carpeta.qzf")); // a folder is never part of it
+    QVERIFY(d.mkpath("Notas"));
+    QVERIFY(d.mkpath("Adjuntos"));
+    QVERIFY(QFile::link(d.filePath("nada"), d.filePath("Roto.qzf"))); // a link to nothing neither
+    QCOMPARE(ListBackupFileSet(data()), QStringList({"A.qzf", "A.qzf.old", "B.QZF", "Talvera.xmf", "Grupos.txt"}));
+    QCOMPARE(SizeOfFiles(data(), {"A.qzf", "B.QZF", "Falta.qzf"}), qint64(2));
+    QVERIFY(ListBackupFileSet(data() + "/no/such").isEmpty());
+}
+
+void TestAccounts::backupDialog()
+{
+    ScriptedUi ui;
+    const QDir d(data());
+    WriteAll(d.filePath("Casa.qzf"), QByteArray(3000, 'x'));
+    WriteAll(d.filePath("Otra.qzf"), QByteArray(2000, 'y'));
+    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    QTemporaryDir target;
+    WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
+
+    TFormSave f(data());
+    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    QCOMPARE(f.CheckListFile->checkedCount(), 3);
+    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
+    QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
+    f.CheckListFile->setChecked(1, false);
+    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
+
+    // The data folder itself, written another way, is refused.
+    QTemporaryDir links;
+    const QString linkToData = links.filePath("datos");
+    QVERIFY(QFile::link(data(), linkToData));
+    for (const QString &folder : {data().toUpper(), linkToData, data() + "/."}) {
+        f.EditSave->setText(target.path());
+        f.ChooseFolder = [folder](const QString &) { return folder; };
+        f.ButtonChangeSaveClick();
+        QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
+                                               "la carpeta de copia de seguridad debe ser diferente de la de la carpeta."));
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
+        QVERIFY(f.EditSave->text().isEmpty());
+    }
+    // Too little room.
+    f.ChooseFolder = [&](const QString &) { return target.path(); };
+    f.FreeBytes = [](const QString &) { return qint64(100); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(ui.lastText(), NotEnoughSpaceMessage());
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+    QVERIFY(f.EditSave->text().isEmpty());
+    // Room enough: the files the copy replaces count as free.
+    f.FreeBytes = [](const QString &) { return qint64(1500000000); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(f.EditSave->text(), target.path());
+    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 Go (1.500.001.000 octets)"));
+
+    // Nothing checked and no folder: both said at once, the dialog stays.
+    ui.boxes.clear();
+    f.CheckListFile->setAllChecked(false);
+    f.EditSave->clear();
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
+                                           "\n- La carpeta de copia de seguridad no ha sido indicada"));
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    f.CheckListFile->setChecked(0, true);
+    f.EditSave->setText(target.path() + "/gone");
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
+    f.EditSave->setText(target.path());
+    f.ButtonValiderClick();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+
+    // An empty data folder gives an empty list.
+    QTemporaryDir empty;
+    TFormSave g(empty.path());
+    g.EditSave->setText(target.path());
+    g.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
+}
+
+void TestAccounts::restoreDialog()
+{
+    ScriptedUi ui;
+    QTemporaryDir backup;
+    WriteAll(backup.filePath("Casa.qzf"), "x");
+    WriteAll(backup.filePath("Talvera.xmf"), "y");
+    TFormRestaure f(data());
+    f.EditSave->setText(backup.path());
+    f.show(); // lists the preset folder
+    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
+    QCOMPARE(f.CheckListFile->item(1)->foreground().color(), QColor(0, 128, 0));
+    f.ChooseFolder = [this](const QString &) { return data(); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
+                                           "la carpeta de restauración debe ser diferente de esta carpeta."));
+    QVERIFY(f.EditSave->text().isEmpty());
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
+                                           "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
+    f.ChooseFolder = [&](const QString &) { return backup.path(); };
+    f.ButtonChangeSaveClick();
+    QCOMPARE(f.CheckListFile->checkedCount(), 2);
+    f.CheckListFile->setAllChecked(false);
+    f.ButtonValiderClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
+    f.CheckListFile->setChecked(0, true);
+    f.ButtonValiderClick();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+}
+
+void TestAccounts::backupThenRestore()
+{
+    ScriptedUi ui;
+    const QDir d(data());
+    writeAccount(d.filePath("Casa.qzf"), {"A"});
+    writeAccount(d.filePath("Otra.qzf"), {"B"});
+    WriteAll(d.filePath("Casa.bdg"), "presupuesto");
+    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    {
+        TDataObject shared;
+        shared.Tiers.append(new TKXTiers{QStringLiteral("Ana")});
+        TCategoryTree tree;
+        QVERIFY(WriteSharedFile(d.filePath("Talvera.xmf"), shared, tree));
+    }
+    QTemporaryDir backup;
+    auto w = newWindow();
+    QVERIFY(w->Action("FileBackup")->isVisible());
+    QVERIFY(w->Action("FileRestore")->isVisible());
+    QCOMPARE(DataObject->Tiers.count(), 1);
+    QVERIFY(w->OpenAccount(d.filePath("Casa.qzf")));
+    addOperation("16/06/2024", "Antes de la copia", "1,00", "");
+
+    // Backup: the open account is written first; budget files and folders stay out.
+    whenShown<TFormSave>([&](TFormSave *f) {
+        f->EditSave->setText(backup.path());
+        f->ButtonValider->click();
+    });
+    w->Action("FileBackup")->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado."));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
+    QCOMPARE(QDir(backup.path()).entryList(QDir::Files, QDir::Name),
+             QStringList({"Casa.qzf", "Grupos.txt", "Otra.qzf", "Talvera.xmf"}));
+    QVERIFY(ReadAll(backup.filePath("Casa.qzf")).contains("Antes de la copia"));
+    QCOMPARE(ReadAll(backup.filePath("Otra.qzf")), ReadAll(d.filePath("Otra.qzf")));
+    QCOMPARE(cfgMain->ReadValueDef("BackupPath", QString()).toString(), backup.path());
+    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+
+    // Things change after the backup.
+    writeAccount(d.filePath("Otra.qzf"), {"B", "Después"});
+    const QByteArray changedOtra = ReadAll(d.filePath("Otra.qzf"));
+    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Nuevo")});
+
+    // The restore wants the account closed.
+    ui.answers = {mrNo};
+    w->FileRestaureAllClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> debe cerrarse,\n\n ¿quiere cerrar esta cuenta ahora?"));
+    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+
+    QStringList listed;
+    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+        listed = ListedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
+        f->ButtonValider->click();
+    });
+    ui.answers = {mrYes};
+    w->FileRestaureAllClick();
+    QCOMPARE(listed, QStringList({"Casa.qzf", "Otra.qzf", "Talvera.xmf", "Grupos.txt"}));
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QVERIFY(CurrentAccountFile.isEmpty());
+    QCOMPARE(ReadAll(d.filePath("Otra.qzf")), ReadAll(backup.filePath("Otra.qzf")));
+    // The shared file came back and was read again.
+    QCOMPARE(DataObject->Tiers.count(), 1);
+    QCOMPARE(DataObject->Tiers.first()->Name, QStringLiteral("Ana"));
+    // What the restore replaced is kept aside, out of the lists.
+    const QStringList kept = d.entryList({"Antes de restaurar *"}, QDir::Dirs);
+    QCOMPARE(kept.size(), 1);
+    const QDir keptDir(d.filePath(kept.first()));
+    QCOMPARE(ReadAll(keptDir.filePath("Otra.qzf")), changedOtra);
+    QVERIFY(ReadAll(keptDir.filePath("Talvera.xmf")).contains("Nuevo"));
+    QVERIFY(!ListBackupFileSet(data()).contains(kept.first()));
+    QVERIFY(comboRow(w.get(), "Otra") >= 0);
+
+    // Restoring only an account keeps the payees of this run.
+    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Luis")});
+    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+        for (int i = 0; i < f->CheckListFile->count(); ++i)
+            f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
+        f->ButtonValider->click();
+    });
+    w->FileRestaureAllClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QCOMPARE(DataObject->Tiers.count(), 2);
+    QCOMPARE(DataObject->Tiers.last()->Name, QStringLiteral("Luis"));
+}
+
+QTEST_MAIN(TestAccounts)
+#include "tst_accounts.moc"
