@@ -8,6 +8,7 @@
 #include "ConfigForms.h"
 #include "DataObj.h"
 #include "DialogSound.h"
+#include "Edit.h"
 #include "Folders.h"
 #include "GridModels.h"
 #include "Help.h"
@@ -208,6 +209,7 @@ void TfrmMainQZ::FormCreate()
     buildMenus();
     buildToolBars();
     buildStatusBar();
+    buildRegisterCommands();
 
     LoadSettings();
 
@@ -429,6 +431,7 @@ void TfrmMainQZ::HandleCopyData(const QString &path)
 void TfrmMainQZ::CloseToolWindows()
 {
     // The tool windows register themselves as they are built.
+    CloseFormEdit();
 }
 
 // ---- Accounts ----------------------------------------------------------------------------
