@@ -647,6 +647,7 @@ void TFormEdit::closeEvent(QCloseEvent *e)
 
 void TFormEdit::done(int result)
 {
+    m_closing = true;
     QDialog::done(result);
     finish();
 }
@@ -703,7 +704,8 @@ bool TFormEdit::eventFilter(QObject *watched, QEvent *event)
             ComboScatEnter();
         return false;
     case QEvent::FocusOut: {
-        if (!reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
+        // Closing the window is no leaving of its fields: nothing typed is added to the lists then.
+        if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
             return false;
         if (watched == ComboType)
             ComboTypeExit();

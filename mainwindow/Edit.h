@@ -209,6 +209,7 @@ private:
     bool linkChosen() const;
 
     bool m_finished = false;
+    bool m_closing = false;
     QString m_lastValueDateBase; // the date the value date was last computed from
 };
 

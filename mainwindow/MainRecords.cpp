@@ -123,6 +123,7 @@ void TfrmMainQZ::btnCompteAjouterClick()
     f->LabelSolde->setText(CurrentBalancePanel().LabelSolde);
     f->EditMode = 0;
     f->PresetDates(Dates::format(Dates::today()), QString());
+    f->UpdateValueDate();
     f->ComboMarquage->setCurrentIndex(0);
     f->SetDirection(false);
     f->ComboLiaison->setEnabled(true);

@@ -218,6 +218,7 @@ private slots:
         QCOMPARE(f->windowTitle(), QStringLiteral("Añadir un registro"));
         QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
         QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
+        QCOMPARE(f->EditDateValue->text(), QStringLiteral("15/06/2024"));
         QVERIFY(f->chkGasto->isChecked());
         QCOMPARE(f->LabelSolde->text(), QStringLiteral("799,50 €"));
 
@@ -288,8 +289,11 @@ private slots:
         QCOMPARE(lastAdded()->Credit.text(), QStringLiteral("100,00"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("854,20 €"));
 
-        // Escape ends it.
+        // Escape ends it; a payee typed meanwhile is not kept.
+        QVERIFY(tabTo(f->ComboTier));
+        typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
+        QCOMPARE(IndexOfTiers(DataObject->Tiers, QStringLiteral("Nadie")), -1);
         QVERIFY(!ShownFormEdit());
         QVERIFY(!w->FormEditShown);
     }
@@ -358,6 +362,21 @@ private slots:
         press(Qt::Key_Period, Qt::ControlModifier);
         QCOMPARE(f->EditDateValue->text(), QStringLiteral("15/06/2024"));
         QCOMPARE(f->EditDate->text(), QStringLiteral("01/06/2024"));
+        // The wheel steps the date that has the focus.
+        QVERIFY(tabTo(f->EditDate));
+        f->EditDate->setText(QStringLiteral("01/06/2024"));
+        QWheelEvent up(QPointF(5, 5), f->EditDate->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f->ComboTier, &up);
+        QCOMPARE(f->EditDate->text(), QStringLiteral("02/06/2024"));
+        QCOMPARE(f->EditDateValue->text(), QStringLiteral("02/06/2024"));
+        // "Conciliado" asks; No puts the mark back.
+        ui.askYesNoAnswer = false;
+        f->ComboMarquage->setCurrentIndex(2);
+        f->ComboMarquageClick();
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Conciliación"));
+        QCOMPARE(ui.boxes.last().detail, QStringLiteral("¿Seguro que desea continuar?"));
+        QCOMPARE(f->ComboMarquage->currentIndex(), 0);
         // The card type's rule gives the value date.
         f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Tarjeta")));
         f->ComboTypeExit();
@@ -753,6 +772,16 @@ private slots:
         ui.boxes.clear();
         modify(w.get(), renfe, [](TFormEdit *e) { e->reject(); });
         QVERIFY(ui.boxes.isEmpty());
+        // A double click on a row modifies it.
+        bool opened = false;
+        QTimer::singleShot(0, this, [&opened] {
+            if (TFormEdit *e = ShownFormEdit()) {
+                opened = e->EditMode == 1;
+                e->reject();
+            }
+        });
+        emit w->RegisterView()->doubleClicked(w->RegisterModel()->index(w->RegisterModel()->rowOf(renfe), 2));
+        QVERIFY(opened);
 
         // Duplicate: a copy without mark; the selection stays.
         const int count = DataObject->Operations.count();
