@@ -1081,7 +1081,9 @@ void TFormEdit::mnuOpenAttClick()
 {
     btnClip->setEnabled(false);
     const QString stored = AttachmentPath(attachmentsFolder(), Attachment.Stored);
-    if (!Attachment.HasPending() && !stored.isEmpty() && QFileInfo(stored).isFile())
+    if (!Attachment.HasPending() && stored.isEmpty() && !Attachment.Stored.isEmpty())
+        ShowMessageKind(BadFileNameMessage(Attachment.Stored), mtError, mbOK);
+    else if (!Attachment.HasPending() && QFileInfo(stored).isFile())
         OpenDocument(stored, attachmentsFolder());
     else if (Attachment.HasPending() && QFileInfo(Attachment.PendingSource).isFile())
         OpenDocument(Attachment.PendingSource, QFileInfo(Attachment.PendingSource).absolutePath());

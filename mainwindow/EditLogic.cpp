@@ -191,6 +191,11 @@ QString AttachmentPath(const QString &folder, const QString &storedName)
     return QDir(folder).filePath(storedName);
 }
 
+QString BadFileNameMessage(const QString &name)
+{
+    return QStringLiteral("El nombre <%1> no es un nombre de archivo válido.").arg(name);
+}
+
 void AttachmentEdit::Choose(const QString &source, const QDateTime &when)
 {
     PendingSource = source;

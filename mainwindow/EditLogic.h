@@ -89,6 +89,9 @@ QString AttachmentClipCaption(const QString &fileName);
 // outside the folder).
 QString AttachmentPath(const QString &folder, const QString &storedName);
 
+// What the user is told when a name read from a file is not a plain file name.
+QString BadFileNameMessage(const QString &name);
+
 // The attachment changes made in the editor, applied when the operation is saved.
 struct AttachmentEdit
 {

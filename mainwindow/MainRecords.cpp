@@ -167,6 +167,8 @@ void TfrmMainQZ::btnCompteModifierClick()
     f->Attachment.Stored = op->Attachment;
     f->UpdateAttachmentControls();
     const QString linkFile = LinkedAccountFile(DataPath, op->Liaison);
+    if (!op->Liaison.isEmpty() && linkFile.isEmpty())
+        ShowMessageKind(BadFileNameMessage(op->Liaison), mtWarning, mbOK); // treated as no link
     if (!op->Liaison.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->IdLien.isEmpty()) {
         f->ComboType->setEnabled(false);
         f->ComboTier->setEnabled(false);

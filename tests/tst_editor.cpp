@@ -653,10 +653,13 @@ private slots:
         TKXOperation *op = findOp(QStringLiteral("Raro"));
         QVERIFY(op);
         // Modify: no link offered, the attachment removed deletes nothing outside.
-        modify(w.get(), op, [](TFormEdit *e) {
+        modify(w.get(), op, [&ui](TFormEdit *e) {
             QVERIFY(e->ComboLiaison->currentText().isEmpty());
             QVERIFY(e->ComboTier->isEnabled());
             QVERIFY(e->btnClip->isVisibleTo(e));
+            QCOMPARE(ui.lastText(), QStringLiteral("El nombre <../x> no es un nombre de archivo válido."));
+            e->mnuOpenAttClick();
+            QCOMPARE(ui.lastText(), QStringLiteral("El nombre <../../y> no es un nombre de archivo válido."));
             e->mnuDeleteAttClick();
             e->ButtonValider->click();
         });
