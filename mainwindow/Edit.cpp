@@ -114,9 +114,6 @@ QToolButton *smallButton(const QIcon &icon, const QString &hint, QWidget *parent
     return b;
 }
 
-// The type combo keeps its list sorted like the other name lists.
-void fillSorted(QComboBox *combo, const QStringList &names) { SetSortedItems(combo, names); }
-
 bool reasonIsLeaving(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -467,13 +464,10 @@ void TFormEdit::buildControls()
     ButtonValider = new QPushButton(QStringLiteral("&Aceptar"), this);
     ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
     ButtonValider->setDefault(true);
-    ButtonValider->setAutoDefault(false);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
     CustomButtonHelp = new QPushButton(QStringLiteral("A&yuda"), this);
     CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
-    CustomButtonHelp->setAutoDefault(false);
     const int buttonWidth = qMax(96, fontMetrics().horizontalAdvance(QStringLiteral("Cancelar")) + 36);
     for (QPushButton *b : {ButtonValider, ButtonCancel, CustomButtonHelp}) {
         b->setMinimumWidth(buttonWidth);
@@ -589,7 +583,7 @@ void TFormEdit::RefillTypes(const QString &select)
     const QString keep = select;
     {
         const QSignalBlocker block(ComboType);
-        fillSorted(ComboType, FillTypeNames(IsIncome() ? 1 : 0));
+        SetSortedItems(ComboType, FillTypeNames(IsIncome() ? 1 : 0));
         const int row = keep.isEmpty() ? -1 : FindComboItem(ComboType, keep);
         ComboType->setCurrentIndex(row >= 0 ? row : (ComboType->count() > 0 ? 0 : -1));
     }
@@ -1167,22 +1161,11 @@ bool TFormEdit::CheckSplitTotal(QString &category, const QString &linkedAccount,
     return false;
 }
 
-namespace {
-struct TypedOperation
+QString TFormEdit::CurrentStatementDate()
 {
-    QString date;
-    QString valueDate;
-    QString type;
-    QString amount;
-    Money amountValue;
-};
-
-QString statementDate()
-{
-    const QString d = TFormEdit::StatementDate ? TFormEdit::StatementDate() : QString();
+    const QString d = StatementDate ? StatementDate() : QString();
     return d.isEmpty() ? Dates::format(Dates::today()) : d;
 }
-} // namespace
 
 bool TFormEdit::SaveNewOperation()
 {
@@ -1252,7 +1235,7 @@ bool TFormEdit::SaveNewOperation()
     op->SCat = ReplaceReservedChars(ComboScat->currentText());
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->P = MarkCode(ComboMarquage->currentIndex());
-    op->DateP = op->P.isEmpty() ? QString() : statementDate();
+    op->DateP = op->P.isEmpty() ? QString() : CurrentStatementDate();
     op->Liaison = liaison;
     op->IdLien = idLien;
     EditedOperation = DataObject->AppendOperation(std::move(op));
@@ -1379,7 +1362,7 @@ bool TFormEdit::SaveModifiedOperation()
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->P = MarkCode(ComboMarquage->currentIndex());
     if (!hadPointDate && !op->P.isEmpty())
-        op->DateP = statementDate();
+        op->DateP = CurrentStatementDate();
     op->Liaison = liaison;
     op->IdLien = idLien;
 

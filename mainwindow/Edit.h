@@ -187,6 +187,8 @@ public:
     static std::function<void()> AddTypeCommand;
     // The statement date of the reconciliation window; today until it is set.
     static std::function<QString()> StatementDate;
+    // The date a pointed operation takes: that statement date, or today.
+    static QString CurrentStatementDate();
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;

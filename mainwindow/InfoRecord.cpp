@@ -126,6 +126,9 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     grid->addWidget(LabelNotes, 6, 1, 1, 3);
     grid->addWidget(caption(QStringLiteral("Referencia:")), 7, 0);
     grid->addWidget(LabelIdLien, 7, 1, 1, 3);
+    // Every line as high as the date field's, so that the rows run evenly.
+    for (int row = 0; row < 8; ++row)
+        grid->setRowMinimumHeight(row, EditDateP->sizeHint().height());
     grid->setColumnMinimumWidth(1, 190);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -145,6 +148,7 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     ListViewInfo->setColumnWidth(1, 173);
     ListViewInfo->setColumnWidth(2, 110);
     ListViewInfo->header()->setStretchLastSection(false);
+    ListViewInfo->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ListViewInfo->setMinimumWidth(200 + 173 + 110 + 24);
     ListViewInfo->setFixedHeight(120);
     sl->addWidget(ListViewInfo);

@@ -30,13 +30,6 @@
 using namespace OperationEntry;
 
 namespace {
-// The statement date that a pointed operation takes.
-QString statementDate()
-{
-    const QString d = TFormEdit::StatementDate ? TFormEdit::StatementDate() : QString();
-    return d.isEmpty() ? Dates::format(Dates::today()) : d;
-}
-
 // The question before changing a reconciled operation, when the option asks for it.
 bool confirmReconciled(const TKXOperation &op, bool alert, const QString &text)
 {
@@ -237,7 +230,7 @@ void TfrmMainQZ::mnuComptePointerClick()
     if (!op)
         return;
     op->P = QStringLiteral("P");
-    op->DateP = statementDate();
+    op->DateP = TFormEdit::CurrentStatementDate();
     PlayDialogSound();
     RefreshRegister(false);
     SelectOperationRow(op);

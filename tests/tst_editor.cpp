@@ -29,11 +29,16 @@ namespace {
 
 struct Op
 {
+    Op(const char *d, const QString &t, const char *dr, const char *cr, const char *ty = "Gasto")
+        : date(QString::fromUtf8(d)), tiers(t), debit(QString::fromUtf8(dr)), credit(QString::fromUtf8(cr)),
+          type(QString::fromUtf8(ty))
+    {
+    }
     QString date;
     QString tiers;
     QString debit;
     QString credit;
-    QString type = QStringLiteral("Gasto");
+    QString type;
     QString p;
     QString liaison;
     QString idLien;
