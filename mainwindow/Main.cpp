@@ -8,6 +8,7 @@
 #include "ConfigForms.h"
 #include "DataObj.h"
 #include "DialogSound.h"
+#include "Edit.h"
 #include "Folders.h"
 #include "GridModels.h"
 #include "Help.h"
@@ -209,6 +210,7 @@ void TfrmMainQZ::FormCreate()
     buildToolBars();
     buildStatusBar();
     buildFileCommands();
+    buildRegisterCommands();
 
     LoadSettings();
 
@@ -432,6 +434,7 @@ void TfrmMainQZ::HandleCopyData(const QString &path)
 void TfrmMainQZ::CloseToolWindows()
 {
     // The tool windows register themselves as they are built.
+    CloseFormEdit();
 }
 
 // ---- Accounts ----------------------------------------------------------------------------

@@ -119,6 +119,16 @@ public:
     // Closes the window without the exit question (end of session, a signal).
     void CloseWithoutAsking();
 
+    // The register commands on the current row's operation (MainRecords.cpp).
+    void buildRegisterCommands();
+    void btnCompteAjouterClick();
+    void btnCompteModifierClick();
+    void btnCompteSupprimerClick();
+    void mnuComptePointerClick();
+    void mnuCompteDepointerClick();
+    void mnuCompteDupliquerClick();
+    void mnuCompteDetailClick();
+
     // Pages that later parts of the program fill in register here.
     QWidget *PageWidget(TMainPage page) const;
 

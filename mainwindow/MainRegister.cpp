@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -101,6 +102,18 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     left->setFrameShape(QFrame::StyledPanel);
     left->setFixedWidth(280);
     auto *ll = new QVBoxLayout(left);
+    // The commands on the register's operations (connected with the register commands).
+    ll->addWidget(sectionTitle(QStringLiteral("Cuenta")));
+    auto *commands = new QHBoxLayout;
+    commands->setSpacing(4);
+    for (const auto &[name, text] : {std::pair{"btnCompteAjouter", u"Añadir"}, std::pair{"btnCompteModifier", u"Modificar"},
+                                     std::pair{"btnCompteSupprimer", u"Eliminar"}}) {
+        auto *b = new QPushButton(QString::fromUtf16(text));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::TabFocus);
+        commands->addWidget(b);
+    }
+    ll->addLayout(commands);
     ll->addWidget(sectionTitle(QStringLiteral("Saldos")));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);

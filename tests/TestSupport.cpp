@@ -24,6 +24,8 @@ int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon,
 bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
 {
     boxes.append({caption, text, detail});
+    if (!askYesNoAnswers.isEmpty())
+        return askYesNoAnswers.takeFirst();
     return askYesNoAnswer;
 }
 

@@ -20,6 +20,7 @@ public:
     QStringList passwords;       // the next typed passwords; empty list = cancel
     QStringList attempts;        // the attempt texts shown by the password dialog
     bool askYesNoAnswer = false;
+    QList<bool> askYesNoAnswers; // answers of the next askYesNo boxes, in order (then askYesNoAnswer)
     int waitOn = 0;
 
     ScriptedUi();

@@ -1,0 +1,103 @@
+#include "AppObj.h"
+
+#include "UiHooks.h"
+
+#include <QMetaObject>
+#include <QVariant>
+
+class QWidget;
+
+TAppError &TAppErrors::Add()
+{
+    m_items.append(TAppError());
+    return m_items.last();
+}
+
+TAppError &TAppErrors::AddError(const QString &description, QObject *control, TAppErrorKind kind)
+{
+    TAppError &e = Add();
+    e.Description = description;
+    e.Control = control;
+    e.Kind = kind;
+    return e;
+}
+
+QString TAppErrors::MessageText(const QString &title) const
+{
+    const QString crlf = QStringLiteral("\n"); // line breaks as the message boxes here show them
+    QString text = title.isEmpty() ? QString() : title + QStringLiteral(":") + crlf;
+    for (const TAppError &e : m_items) {
+        if (!text.isEmpty())
+            text += crlf;
+        text += QStringLiteral("- ") + e.Description;
+    }
+    return text;
+}
+
+void TAppErrors::ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const
+{
+    if (m_items.isEmpty())
+        return;
+    ShowMessageDlg(MessageText(title), mtError, mbOK);
+    for (const TAppError &e : m_items)
+        if (e.Control && e.Control->isWidgetType()) {
+            if (reveal)
+                reveal(reinterpret_cast<QWidget *>(e.Control.data()));
+            break;
+        }
+    FocusFirstControl();
+}
+
+void TAppErrors::ShowErrors(const QString &title) const
+{
+    if (m_items.isEmpty())
+        return;
+    ShowMessageDlg(MessageText(title), mtError, mbOK);
+    FocusFirstControl();
+}
+
+bool TAppErrors::FocusFirstControl() const
+{
+    for (const TAppError &e : m_items)
+        if (e.Control && FocusControl(e.Control))
+            return true;
+    return false;
+}
+
+namespace {
+// The widget classes are reached through their meta-objects only: the core
+// links no widget library.
+bool boolProperty(const QObject *o, const char *name)
+{
+    const QVariant v = o->property(name);
+    return v.isValid() && v.toBool();
+}
+
+// Makes the page holding `child` current in every tab or stacked widget above it.
+void showPagesAbove(QObject *control)
+{
+    QObject *child = control;
+    for (QObject *p = control->parent(); p; child = p, p = p->parent()) {
+        if (!p->isWidgetType() || !child->isWidgetType())
+            continue;
+        // A tab widget keeps its pages in a stacked widget of its own, so
+        // this also shows the tab of the field.
+        if (p->inherits("QStackedWidget"))
+            QMetaObject::invokeMethod(p, "setCurrentWidget", Qt::DirectConnection,
+                                      Q_ARG(QWidget *, reinterpret_cast<QWidget *>(child)));
+    }
+}
+} // namespace
+
+bool FocusControl(QObject *control)
+{
+    if (!control || !control->isWidgetType())
+        return false;
+    showPagesAbove(control);
+    if (!boolProperty(control, "enabled") || !boolProperty(control, "visible"))
+        return false;
+    const QVariant policy = control->property("focusPolicy");
+    if (policy.isValid() && policy.toInt() == Qt::NoFocus)
+        return false;
+    return QMetaObject::invokeMethod(control, "setFocus", Qt::DirectConnection);
+}

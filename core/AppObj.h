@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// The failures a record dialog finds when its OK button is pressed: they are
+// collected, shown together in one error box, and the focus goes to the first
+// field at fault. A dialog closes only when the list stays empty.
+
+enum TAppErrorKind { ekError = 0, ekInformation = 1, ekWarning = 2 };
+
+class TAppError
+{
+public:
+    QString Description;
+    // The field to focus (a widget); may be none. Held weakly: a field that
+    // is destroyed meanwhile simply counts as none.
+    QPointer<QObject> Control;
+    TAppErrorKind Kind = ekError;
+
+    void Assign(const TAppError &other)
+    {
+        Description = other.Description;
+        Control = other.Control;
+        Kind = other.Kind;
+    }
+};
+
+class TAppErrors
+{
+public:
+    TAppErrors() = default;
+    TAppErrors(const TAppErrors &) = delete;
+    TAppErrors &operator=(const TAppErrors &) = delete;
+
+    // Appends a new item (empty description, kind ekError).
+    TAppError &Add();
+    TAppError &AddError(const QString &description, QObject *control = nullptr, TAppErrorKind kind = ekError);
+    TAppError &Items(int index) { return m_items[index]; }
+    const TAppError &Items(int index) const { return m_items[index]; }
+    int Count() const { return int(m_items.size()); }
+    bool IsEmpty() const { return m_items.isEmpty(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    void Clear() { m_items.clear(); }
+
+    // The text ShowErrors shows: Title, ":" and a line break when there is a
+    // title, then one line "- " + description per item, a line break before
+    // each (so a title is followed by one empty line).
+    QString MessageText(const QString &title) const;
+    // Shows every item in one error box (OK), whatever their kinds, then puts
+    // the focus on the first item's field that can take it (its page of a tab
+    // or stacked widget made current first). Nothing when the list is empty.
+    void ShowErrors(const QString &title) const;
+    // The same, letting the dialog bring the first failing field into view
+    // (its own page list, say) before it takes the focus.
+    void ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const;
+    // The focusing step alone; true when a field took the focus.
+    bool FocusFirstControl() const;
+
+private:
+    QList<TAppError> m_items;
+};
+
+// Focuses a field (a widget) from the headless core: every tab or stacked
+// page above it is made current, then it takes the focus when it is enabled,
+// visible and accepts the focus. True when it could.
+bool FocusControl(QObject *control);

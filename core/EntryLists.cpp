@@ -1,0 +1,107 @@
+#include "EntryLists.h"
+
+#include "CategoryTree.h"
+#include "Utils.h"
+
+namespace {
+QString trimRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+bool blank(const QString &text) { return text.trimmed().isEmpty(); }
+} // namespace
+
+QChar CapitalizeEntryKey(int caretPosition, QChar key)
+{
+    if (caretPosition != 0)
+        return key;
+    if (key >= u'a' && key <= u'z')
+        return QChar(key.unicode() - 32);
+    if (key == u' ')
+        return QChar();
+    return key;
+}
+
+QString CleanEntryText(const QString &text) { return ReplaceReservedChars(trimRight(text)); }
+
+int IndexOfEntry(const QStringList &items, const QString &text)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].compare(text, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QStringList SubCategoriesForEntry(const TCategoryTree &tree, const QString &category)
+{
+    const QString cat = category.trimmed();
+    if (cat.isEmpty() || category == kSplitCategory)
+        return {};
+    for (const TCategory &c : tree.items())
+        if (c.Name.compare(category, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty())
+            return c.SubCategories;
+    return {};
+}
+
+bool AddEntryCategory(TCategoryTree &tree, const QString &name)
+{
+    if (blank(name) || tree.contains(name))
+        return false;
+    tree.addCategory(name);
+    return true;
+}
+
+bool AddEntrySubCategory(TCategoryTree &tree, const QString &category, const QString &subCategory)
+{
+    if (blank(subCategory))
+        return false;
+    const int i = tree.indexOf(category);
+    if (i < 0 || tree.indexOfSub(i, subCategory) >= 0)
+        return false;
+    tree.addSubCategory(i, subCategory);
+    return true;
+}
+
+TKXTiers *AddEntryPayee(TDataObject &data, const QString &name)
+{
+    for (TKXTiers *t : data.Tiers)
+        if (t->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    auto t = std::make_unique<TKXTiers>();
+    t->Name = name;
+    return data.Tiers.append(std::move(t));
+}
+
+QString PayeeBankNote(const TKXTiers &payee)
+{
+    if (payee.CodBanco.isEmpty() && payee.Oficina.isEmpty() && payee.DC.isEmpty() && payee.Cuenta.isEmpty())
+        return QString();
+    return QStringLiteral("CCC: ") + payee.CodBanco + QLatin1Char(' ') + payee.Oficina + QLatin1Char(' ') + payee.DC
+        + QLatin1Char(' ') + payee.Cuenta;
+}
+
+bool ApplyPayeeDefaults(const TKXTiers &payee, TEntryFields &f)
+{
+    const TEntryFields before = f;
+    if (payee.AutoComplete) {
+        if (blank(f.Cat))
+            f.Cat = payee.Cat;
+        if (blank(f.SCat) && !blank(f.Cat) && f.Cat != kSplitCategory
+            && f.Cat.compare(payee.Cat, Qt::CaseInsensitive) == 0)
+            f.SCat = payee.SCat;
+        if (f.Amount.isEmpty())
+            f.Amount = payee.Montant;
+        if (blank(f.Note))
+            f.Note = payee.Note;
+    }
+    if (f.Type.toUpper() == QLatin1String("TRANSFERENCIA") && blank(f.Note)) {
+        const QString note = PayeeBankNote(payee);
+        if (!note.isEmpty())
+            f.Note = note;
+    }
+    return f.Cat != before.Cat || f.SCat != before.SCat || f.Note != before.Note || f.Amount != before.Amount;
+}

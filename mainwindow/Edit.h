@@ -1,0 +1,221 @@
+#pragma once
+
+#include "DataObj.h"
+#include "EditLogic.h"
+#include "KXDateEdit.h"
+#include "LsAlignEdit.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+// A date field of the operation editor: besides the date entry of every date
+// field, the keypad's "+" and "-" step a complete date by a day, and it tells
+// when its date changed by a key and when it is left.
+class TEditDateField : public TKXDateLsAlignEdit
+{
+    Q_OBJECT
+public:
+    explicit TEditDateField(QWidget *parent = nullptr);
+    // Steps the date by `days` when the field holds a complete valid date.
+    bool stepDays(int days);
+
+signals:
+    // Ctrl+"." or a keypad step changed the date.
+    void changedByKey();
+    // The field was left; `changed` tells whether leaving rewrote its text
+    // (completed or emptied), `typed` is the text before.
+    void left(bool changed, const QString &typed);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+};
+
+// The amount field: the amount key filter without sign, two decimals when
+// left, and a text that is not a number becomes "0,00".
+class TEditAmountField : public TLsAlignEdit
+{
+    Q_OBJECT
+public:
+    explicit TEditAmountField(QWidget *parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+};
+
+// The values the payee dialog edits when the editor memorises a payee.
+struct TPayeeMemo
+{
+    bool Memorize = true;   // "Memorizar esta operación"
+    QString Cat;
+    QString SCat;
+    QString Amount;
+    QString Note;
+};
+
+// The window in which the user types one operation of the open account: in
+// add mode it is modeless and stays open for entry after entry, in modify
+// mode it is modal for one operation.
+class TFormEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormEdit(QWidget *parent = nullptr);
+    ~TFormEdit() override;
+
+    // ---- State -------------------------------------------------------------------------
+    int EditMode = 0;                          // 0 add, 1 modify
+    TKXOperation *EditedOperation = nullptr;   // modified; after an addition, the one added
+    QList<TVentileLine> SplitLines;
+    QString LastType;
+    QString LinkedAccount;                     // the transfer the modified operation had
+    QString LinkId;
+    OperationEntry::AttachmentEdit Attachment;
+
+    // ---- Controls ------------------------------------------------------------------------
+    TEditDateField *EditDate = nullptr;
+    TEditDateField *EditDateValue = nullptr;
+    QToolButton *Speed_D = nullptr;
+    QToolButton *Speed_DValue = nullptr;
+    TEditAmountField *EditMontantF = nullptr;
+    QToolButton *SpeedB_Calc = nullptr;
+    QRadioButton *chkIngreso = nullptr;
+    QRadioButton *chkGasto = nullptr;
+    QComboBox *ComboType = nullptr;
+    QToolButton *SpeedB_Type = nullptr;
+    QLabel *LabelCheck = nullptr;
+    QLineEdit *EditCheck = nullptr;
+    QComboBox *ComboTier = nullptr;
+    QToolButton *ButtonMemoTier = nullptr;
+    QComboBox *ComboCat = nullptr;
+    QComboBox *ComboScat = nullptr;
+    QPushButton *ButtonVentiler = nullptr;
+    QPushButton *ButtonDeventiler = nullptr;
+    QLineEdit *EditNote = nullptr;
+    QComboBox *ComboLiaison = nullptr;
+    QToolButton *btnSupRel = nullptr;
+    QComboBox *ComboMarquage = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *CustomButtonHelp = nullptr;
+    QPushButton *btnAdjuntar = nullptr;
+    QToolButton *btnClip = nullptr;
+    QMenu *mnuClip = nullptr;
+    QAction *mnuOpenAtt = nullptr;
+    QAction *mnuSaveAtt = nullptr;
+    QAction *mnuDeleteAtt = nullptr;
+    QLabel *LabelSolde = nullptr;
+
+    // ---- Operations ----------------------------------------------------------------------
+    bool IsIncome() const;
+    static QString ExtractDigits(const QString &text) { return OperationEntry::ExtractDigits(text); }
+    static QString RemoveDigits(const QString &text) { return OperationEntry::RemoveDigits(text); }
+    void RememberType();
+    void UpdateSplitState();
+    void EnableEntryFields();
+    void UpdateValueDate();
+    void NextChequeNumber();
+    // The savings of OK; false when they refused (nothing was changed).
+    bool SaveNewOperation();
+    bool SaveModifiedOperation();
+    bool CheckSplitTotal(QString &category, const QString &linkedAccount, Money amount);
+    void StoreAttachment();
+    void ShowAttachmentName(const QString &fileName);
+
+    // Presets of the register commands.
+    void SetDirection(bool income);        // checks a radio button and refills the types
+    void SelectTypeText(const QString &type);
+    void SelectLinkedAccount(const QString &name);
+    // The dates of the entry; the value date is computed from this date on.
+    void PresetDates(const QString &date, const QString &valueDate);
+    // The clip or the attach button, as the attachment stands.
+    void UpdateAttachmentControls();
+    // The type list of the checked direction again (after a type was added), `select` chosen.
+    void RefillTypes(const QString &select = QString());
+    // The account names the linked-account combo offers (empty entry first).
+    QStringList LinkedAccountNames() const;
+
+    // ---- Handlers ------------------------------------------------------------------------
+    void ButtonValiderClick();
+    void ButtonCancelClick();
+    void ButtonHelpClick();
+    void ButtonVentilerClick();
+    void ButtonDeventilerClick();
+    void chkIngresoClick();
+    void ComboTypeChange();
+    void ComboTypeExit();
+    void ComboTierChange();
+    void ComboTierExit();
+    void ComboCatClick();
+    void ComboCatExit();
+    void ComboScatEnter();
+    void ComboScatExit();
+    void ComboLiaisonClick();
+    void ComboLiaisonChange();
+    void ComboMarquageClick();
+    void SC_SuppLiaisonClick();
+    void SpeedB_D1Click();
+    void Speed_DValueClick();
+    void SpeedB_Calc1Click();
+    void SpeedB_TypeClick();
+    void MemoriserTiersClick();
+    void btnAdjuntarClick();
+    void btnClipClick();
+    void mnuOpenAttClick();
+    void mnuSaveAttClick();
+    void mnuDeleteAttClick();
+
+    // ---- What later parts of the program provide ---------------------------------------------
+    // The split window: edits the lines of an amount; true on OK. Until it is
+    // set, the split command is not offered.
+    static std::function<bool(QWidget *parent, QList<TVentileLine> &lines, Money total)> SplitDialog;
+    // The payee dialog in its "Memorizar esta operación" form: edits the
+    // payee's contact fields and the memo; true on OK. Until it is set, the
+    // memorise command is not offered.
+    static std::function<bool(QWidget *parent, TKXTiers &payee, TPayeeMemo &memo)> PayeeDialog;
+    // The main window's add-type command. Until it is set, the button is not offered.
+    static std::function<void()> AddTypeCommand;
+    // The statement date of the reconciliation window; today until it is set.
+    static std::function<QString()> StatementDate;
+    // The date a pointed operation takes: that statement date, or today.
+    static QString CurrentStatementDate();
+    // The file dialogs (tests replace them).
+    static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
+    static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void fillLinkedAccounts();
+    void dateLeft(bool changed);
+    void pickDate(TEditDateField *field);
+    void finish();
+    QString dataFolder() const;
+    QString attachmentsFolder() const;
+    QString mainBalanceText() const;
+    bool linkChosen() const;
+
+    bool m_finished = false;
+    bool m_closing = false;
+    QString m_lastValueDateBase; // the date the value date was last computed from
+};
+
+// The editor that is shown, if any.
+TFormEdit *ShownFormEdit();
+// Closes and frees the shown editor (the register commands and the page switch do).
+void CloseFormEdit();

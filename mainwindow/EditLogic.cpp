@@ -1,0 +1,294 @@
+#include "EditLogic.h"
+
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+namespace OperationEntry {
+
+namespace {
+QString trimRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+} // namespace
+
+bool IsChequeType(const QString &type)
+{
+    const QString upper = type.toUpper();
+    return upper.startsWith(QLatin1String("CHQ")) || upper.startsWith(QLatin1String("CHECK"))
+        || upper.startsWith(QLatin1String("CHEQUE")) || type.left(6).toLower() == QLatin1String("cheque");
+}
+
+QString ExtractDigits(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return digits;
+}
+
+QString RemoveDigits(const QString &text)
+{
+    QString out;
+    for (QChar c : trimRight(text))
+        if (!(c >= u'0' && c <= u'9'))
+            out.append(c);
+    return trimRight(out);
+}
+
+QString FormatChequeNumber(qint64 number, int idPrec)
+{
+    const bool negative = number < 0;
+    QString digits = QString::number(negative ? -number : number);
+    if (digits.size() < idPrec)
+        digits.prepend(QString(idPrec - digits.size(), QLatin1Char('0')));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<qint64> ChequeNumberValue(const QString &text)
+{
+    if (text.isEmpty() || ExtractDigits(text) != text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QString NextChequeNumber(const QString &current, int idPrec)
+{
+    const auto n = ChequeNumberValue(current);
+    if (!n || *n == std::numeric_limits<qint64>::max())
+        return current;
+    return FormatChequeNumber(*n + 1, idPrec);
+}
+
+QString ProposeChequeNumber(const TKXOperationsList &operations, int sortOrder, int idPrec)
+{
+    const int n = operations.count();
+    for (int k = 0; k < n; ++k) {
+        const TKXOperation *op = operations.at(sortOrder == 12 ? k : n - 1 - k);
+        if (!IsChequeType(op->Type))
+            continue;
+        const auto value = ChequeNumberValue(ExtractDigits(op->Type));
+        if (!value || *value == std::numeric_limits<qint64>::max())
+            return QString();
+        return FormatChequeNumber(*value + 1, idPrec);
+    }
+    return QString();
+}
+
+QString BuildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec)
+{
+    if (linked)
+        return QStringLiteral("Traspasos");
+    QString type = trimRight(typeText);
+    if (chequeShown && !cheque.isEmpty()) {
+        if (const auto n = ChequeNumberValue(cheque))
+            type += QLatin1Char(' ') + FormatChequeNumber(*n, idPrec);
+    }
+    return type;
+}
+
+std::optional<QString> StoredAmountText(const QString &field)
+{
+    if (field.trimmed().isEmpty())
+        return QStringLiteral("0");
+    const auto m = Money::parse(field);
+    if (!m || m->isNegative())
+        return std::nullopt;
+    return m->toFixed();
+}
+
+Money AmountFieldValue(const QString &field) { return Money::parse(field).value_or(Money()); }
+
+QStringList MarkItems()
+{
+    return {QStringLiteral("Ninguno"), QStringLiteral("Punteado  [P] "), QStringLiteral("Conciliado  [C]")};
+}
+
+QString MarkCode(int row)
+{
+    switch (row) {
+    case 1: return QStringLiteral("P");
+    case 2: return QStringLiteral("R");
+    default: return QString();
+    }
+}
+
+int MarkRow(const QString &mark)
+{
+    if (mark == QLatin1String("P"))
+        return 1;
+    if (mark == QLatin1String("R"))
+        return 2;
+    return 0;
+}
+
+QString SignedOpeningAmount(const QString &amount, bool income)
+{
+    return income ? amount : QLatin1Char('-') + amount;
+}
+
+SplitCheckResult CheckSplitLines(const QList<TVentileLine> &lines, Money amount, bool linked)
+{
+    const QString tail = QStringLiteral("este registro se registrará sin dsglose.");
+    SplitCheckResult r;
+    if (amount.isZero()) {
+        r.result = SplitCheck::NoAmount;
+        r.message = QStringLiteral("Esta operación no tiene importe,\n") + tail;
+        r.kind = 2;
+        return r;
+    }
+    if (linked) {
+        r.result = SplitCheck::Linked;
+        r.message = QStringLiteral("No es posible desglosar una operación relacionada con otra cuenta,\n") + tail;
+        r.kind = 0;
+        return r;
+    }
+    if (lines.isEmpty()) {
+        r.result = SplitCheck::NoLines;
+        return r;
+    }
+    for (const TVentileLine &l : lines)
+        r.sum += Money::parse(l.Amount.text()).value_or(Money());
+    if (r.sum > amount) {
+        r.result = SplitCheck::OverSplit;
+        r.message = QStringLiteral("El importe desglosado de esta operación [%1] es superior al importe total [%2]")
+                        .arg(r.sum.toFixed(), amount.toFixed())
+            + QLatin1Char('\n') + tail;
+        r.kind = 2;
+    }
+    return r;
+}
+
+QString AttachmentStoredName(const QDateTime &when, const QString &fileName)
+{
+    return when.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1Char('-') + fileName;
+}
+
+QString AttachmentOwnName(const QString &storedName) { return storedName.mid(18, 100); }
+
+QString AttachmentClipCaption(const QString &fileName)
+{
+    return QLatin1Char('(') + QFileInfo(fileName).completeBaseName().left(34) + QLatin1Char(')');
+}
+
+QString AttachmentPath(const QString &folder, const QString &storedName)
+{
+    if (folder.isEmpty() || !IsPlainFileName(storedName))
+        return QString();
+    return QDir(folder).filePath(storedName);
+}
+
+QString BadFileNameMessage(const QString &name)
+{
+    return QStringLiteral("El nombre <%1> no es un nombre de archivo válido.").arg(name);
+}
+
+void AttachmentEdit::Choose(const QString &source, const QDateTime &when)
+{
+    PendingSource = source;
+    PendingName = AttachmentStoredName(when, QFileInfo(source).fileName());
+}
+
+void AttachmentEdit::Remove()
+{
+    if (HasPending()) {
+        PendingSource.clear();
+        PendingName.clear();
+    } else if (!Stored.isEmpty()) {
+        DeleteStored = true;
+    }
+}
+
+namespace {
+void deleteStoredFile(const QString &folder, const QString &name)
+{
+    const QString path = AttachmentPath(folder, name);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+} // namespace
+
+AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, TKXOperation &op)
+{
+    AttachmentResult r;
+    const QString previous = op.Attachment;
+    if (edit.HasPending()) {
+        const QString target = AttachmentPath(folder, edit.PendingName);
+        QString error;
+        if (target.isEmpty()) {
+            error = QStringLiteral("Nombre de archivo no válido.");
+        } else if (QFileInfo::exists(target)) {
+            error = QStringLiteral("Ya existe un archivo con ese nombre.");
+        } else if (!QFileInfo(edit.PendingSource).isFile()) {
+            error = QStringLiteral("El archivo no existe.");
+        } else {
+            QDir().mkpath(folder);
+            QFile source(edit.PendingSource);
+            if (!source.copy(target))
+                error = source.errorString();
+        }
+        if (error.isEmpty()) {
+            op.Attachment = edit.PendingName;
+            // The document it replaces goes.
+            if (!previous.isEmpty() && previous != edit.PendingName)
+                deleteStoredFile(folder, previous);
+        } else {
+            r.copyFailed = true;
+            r.failedName = QFileInfo(edit.PendingSource).fileName();
+            r.error = error;
+        }
+    } else if (edit.DeleteStored) {
+        deleteStoredFile(folder, previous);
+        op.Attachment.clear();
+    }
+    edit.PendingSource.clear();
+    edit.PendingName.clear();
+    edit.DeleteStored = false;
+    edit.Stored = op.Attachment;
+    return r;
+}
+
+std::unique_ptr<TKXOperation> DuplicateOperation(const TKXOperation &s)
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = s.Date;
+    op->DateValue = s.DateValue;
+    op->Type = s.Type;
+    op->Tiers = s.Tiers;
+    op->Debit = s.Debit;
+    op->Credit = s.Credit;
+    op->Cat = s.Cat;
+    op->SCat = s.SCat;
+    op->Ventile = s.Ventile;
+    op->Notes = s.Notes;
+    return op;
+}
+
+QString ModifyReconciledWarning()
+{
+    return QStringLiteral("Esta operación ha sido punteada por ") + kProductName
+        + QStringLiteral(".\n¿Esta seguro de querer continuar?");
+}
+
+QString ChangeReconciledWarning()
+{
+    return QStringLiteral("Esta operación ha sido punteada por ") + kProductName
+        + QStringLiteral("\n¿está seguro(a) de querer continuar?");
+}
+
+QString DeleteDetail(const TKXOperation &op) { return QStringLiteral("%1 del %2").arg(op.Tiers, op.Date.text()); }
+
+} // namespace OperationEntry

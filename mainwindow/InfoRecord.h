@@ -1,0 +1,73 @@
+#pragma once
+
+#include "KXDateEdit.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+struct TKXOperation;
+
+// The reconciliation date field of the details window: a double click opens
+// the date picker, and leaving it applies the date.
+class TPointDateEdit : public TKXDateEdit
+{
+    Q_OBJECT
+public:
+    using TKXDateEdit::TKXDateEdit;
+signals:
+    void doubleClicked();
+    void left();
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+};
+
+// "Detalles sobre el registro seleccionado": every value of one operation, its
+// split lines, and its reconciliation date, which can be changed here.
+class TInforecord : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TInforecord(TKXOperation *op, QWidget *parent = nullptr);
+
+    QLabel *LabelDate = nullptr;
+    QLabel *LabelDateValue = nullptr;
+    QLabel *LabelType = nullptr;
+    QLabel *LabelTiers = nullptr;
+    QLabel *LabelCat = nullptr;
+    QLabel *LabelScat = nullptr;
+    QLabel *LabelNotes = nullptr;
+    QLabel *LabelDebit = nullptr;
+    QLabel *LabelCredit = nullptr;
+    QLabel *LabelP = nullptr;
+    QLabel *LabelSolde = nullptr;
+    QLabel *LabelLiaison = nullptr;
+    QLabel *LabelIdLien = nullptr;
+    TPointDateEdit *EditDateP = nullptr;
+    QToolButton *Speed_D = nullptr;
+    QTreeWidget *ListViewInfo = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QPushButton *CustomButtonPrint = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+
+    // Writes the date field as the operation's reconciliation date and marks
+    // the account modified (also when the date did not change).
+    void ApplyPointDate();
+    void Speed_DClick();
+    void CustomButtonPrintClick();
+    void ButtonHelpClick();
+
+    // The printout of the details; until it is set, "&Imprimir" is not offered.
+    static std::function<void(const TKXOperation &op)> PrintRecordDetail;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    TKXOperation *m_op;
+};
