@@ -24,11 +24,11 @@ TAppError &TAppErrors::AddError(const QString &description, QObject *control, TA
 
 QString TAppErrors::MessageText(const QString &title) const
 {
-    const QString crlf = QStringLiteral("\n"); // line breaks as the message boxes here show them
-    QString text = title.isEmpty() ? QString() : title + QStringLiteral(":") + crlf;
+    const QString lineBreak = QStringLiteral("\n"); // line breaks as the message boxes here show them
+    QString text = title.isEmpty() ? QString() : title + QStringLiteral(":") + lineBreak;
     for (const TAppError &e : m_items) {
         if (!text.isEmpty())
-            text += crlf;
+            text += lineBreak;
         text += QStringLiteral("- ") + e.Description;
     }
     return text;
