@@ -4,6 +4,8 @@
 #include "VLKApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
@@ -27,6 +29,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("VLK Talvera"));
     QApplication::setApplicationDisplayName(QStringLiteral("VLK Talvera 2010"));
     QApplication::setOrganizationName(QStringLiteral("VLK"));
+    // Qt's own dialogs (file choosers, colour pickers...) speak Spanish too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     SingleInstance instance;
     if (instance.CheckPreviousInstance(CommandLineText()))

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
-  qt6-charts-dev qt6-multimedia-dev qt6-svg-dev
+  qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
   xvfb xauth
 )
