@@ -208,6 +208,7 @@ void TfrmMainQZ::FormCreate()
     buildMenus();
     buildToolBars();
     buildStatusBar();
+    buildImportCommands();
 
     LoadSettings();
 

@@ -141,6 +141,7 @@ private:
     void HandleAfterShow();
     void buildPageActions();
     void buildActions();
+    void buildImportCommands();
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();
