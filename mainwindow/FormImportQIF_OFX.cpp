@@ -131,7 +131,8 @@ QFont memoFont()
 
 QString statementFolder()
 {
-    return frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString();
+    const QString folder = frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString();
+    return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 // TAppErrors.ShowErrors: the title with a colon, an empty line, then one "- " line per error.
@@ -173,6 +174,15 @@ QString QtFileFilter(const QString &pairs)
         filters.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void SetFileDialogLabels(QFileDialog &dialog, bool save)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
 void SetImportDialogRunner(ImportDialogRunner runner) { g_runner = std::move(runner); }
@@ -368,11 +378,14 @@ QWidget *TFormImportQIF_OFX::buildQifPage()
     grid->addWidget(new QLabel(QStringLiteral("La fecha es de formato")), row, 0);
     grid->addWidget(m_dateQif, row, 1);
     ++row;
-    grid->setRowStretch(row++, 1);
+    grid->setRowMinimumHeight(row++, 6);
     auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaut");
     grid->addWidget(reset, row, 0, 1, 2, Qt::AlignRight);
     connect(reset, &QPushButton::clicked, this, [this] { ButtonDefautClick(); });
-    body->addWidget(options);
+    auto *optionsColumn = new QVBoxLayout;
+    optionsColumn->addWidget(options);
+    optionsColumn->addStretch();
+    body->addLayout(optionsColumn);
     outer->addLayout(body, 1);
     return page;
 }
@@ -441,8 +454,9 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
     const int gridWidth = m_gridTypOfx->horizontalHeader()->sectionSize(0)
         + fontMetrics().horizontalAdvance(QStringLiteral("Prélèvement d'un tiers")) + 48;
     m_gridTypOfx->setMinimumWidth(gridWidth);
-    m_gridTypOfx->setMinimumHeight(m_gridTypOfx->verticalHeader()->defaultSectionSize() * 13
-                                   + m_gridTypOfx->horizontalHeader()->sizeHint().height() + 4);
+    m_gridTypOfx->setFixedHeight(m_gridTypOfx->verticalHeader()->defaultSectionSize() * 13
+                                 + m_gridTypOfx->horizontalHeader()->sizeHint().height() + 2 * m_gridTypOfx->frameWidth());
+    m_gridTypOfx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridTypOfx->selectRow(0);
     m_gridTypOfx->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *gridMenu = new QMenu(m_gridTypOfx);
@@ -455,7 +469,7 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
         gridMenu->exec(m_gridTypOfx->viewport()->mapToGlobal(pos));
     });
     connect(m_gridTypOfx, &QAbstractItemView::doubleClicked, this, [this] { ButtonOfxModClick(); });
-    ol->addWidget(m_gridTypOfx, 1);
+    ol->addWidget(m_gridTypOfx);
     auto *gridButtons = new QHBoxLayout;
     auto *modify = sideButton(QStringLiteral("&Modificar"), "ButtonOfxMod");
     auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaultOfxType");
@@ -473,7 +487,10 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
     dateRow->addWidget(new QLabel(QStringLiteral("La fecha tien el formato")));
     dateRow->addWidget(m_dateOfx, 1);
     ol->addLayout(dateRow);
-    body->addWidget(options);
+    auto *optionsColumn = new QVBoxLayout;
+    optionsColumn->addWidget(options);
+    optionsColumn->addStretch();
+    body->addLayout(optionsColumn);
     outer->addLayout(body, 1);
     return page;
 }
@@ -502,14 +519,12 @@ QWidget *TFormImportQIF_OFX::buildGridPage()
         {u"Fecha (Mes/Año)", "CB_Date"}, {u"Tipo", "CB_Type"},        {u"Tercero", "CB_Tiers"},
         {u"Categoría", "CB_Cat"},        {u"SubCategoría", "CB_SCat"}, {u"Nota", "CB_Note"},
         {u"Débito/Crédito", "CB_DebCred"}};
-    int i = 0;
+    m_criteriaGrid = cg;
     for (const auto &b : boxes) {
         auto *box = new QCheckBox(QString::fromUtf16(b.caption));
         box->setObjectName(QString::fromLatin1(b.name));
         connect(box, &QCheckBox::toggled, this, [this] { criteriaChanged(); });
-        cg->addWidget(box, i % 4, i / 4);
         m_criteria.append(box);
-        ++i;
     }
     m_actionComparer = new QAction(QStringLiteral("Comparar"), this);
     m_actionComparer->setObjectName(QStringLiteral("ActionComparer"));
@@ -517,8 +532,7 @@ QWidget *TFormImportQIF_OFX::buildGridPage()
     m_compare = sideButton(QStringLiteral("Comparar"), "ButtonComparer");
     connect(m_compare, &QPushButton::clicked, m_actionComparer, &QAction::trigger);
     connect(m_actionComparer, &QAction::changed, this, [this] { m_compare->setEnabled(m_actionComparer->isEnabled()); });
-    cg->addWidget(m_compare, 3, 1, Qt::AlignRight);
-    cg->setColumnStretch(2, 1);
+    layoutCriteria();
     bottom->addWidget(criteria, 1);
 
     auto *marks = new QGroupBox;
@@ -600,18 +614,18 @@ QWidget *TFormImportQIF_OFX::buildFinalPage()
     auto *move = new QGroupBox(QStringLiteral("Cambiar de línea en la cuenta"));
     move->setObjectName(QStringLiteral("GroupMoveLine"));
     auto *mvl = new QHBoxLayout(move);
-    auto *prior = new TRepeatButton;
-    prior->setObjectName(QStringLiteral("RepeatBPrior"));
-    prior->setArrowType(Qt::UpArrow);
-    prior->setToolTip(QStringLiteral("Anterior"));
-    prior->setIconSize(QSize(20, 20));
-    prior->setMinimumSize(36, 32);
-    auto *next = new TRepeatButton;
-    next->setObjectName(QStringLiteral("RepeatBNext"));
-    next->setArrowType(Qt::DownArrow);
-    next->setToolTip(QStringLiteral("Siguiente"));
-    next->setIconSize(QSize(20, 20));
-    next->setMinimumSize(36, 32);
+    const auto repeatButton = [this](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
+        auto *b = new TRepeatButton;
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(false);
+        b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setToolTip(hint);
+        b->setFixedSize(48, 38);
+        return b;
+    };
+    auto *prior = repeatButton("RepeatBPrior", QStyle::SP_ArrowUp, QStringLiteral("Anterior"));
+    auto *next = repeatButton("RepeatBNext", QStyle::SP_ArrowDown, QStringLiteral("Siguiente"));
     connect(prior, &QToolButton::clicked, this, [this] { RepeatBPriorClick(-1); });
     connect(next, &QToolButton::clicked, this, [this] { RepeatBPriorClick(1); });
     mvl->addStretch();
@@ -723,6 +737,7 @@ void TFormImportQIF_OFX::ChooseFileClick()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(m_wizard.DefaultExtension());
+    SetFileDialogLabels(dialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -746,6 +761,7 @@ void TFormImportQIF_OFX::ButtonSaveMemoClick()
     dialog.setDefaultSuffix(m_wizard.DefaultExtension());
     // The replacement question is the wizard's own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetFileDialogLabels(dialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_wizard.SaveMemo(dialog.selectedFiles().constFirst(), text);
@@ -867,7 +883,10 @@ void TFormImportQIF_OFX::ButtomSuivantClick()
         const bool ok = m_wizard.ParseFirstPage(currentMemo()->toPlainText());
         m_listModel->reload();
         m_finalModel->reload();
-        m_criteria[4]->setVisible(m_wizard.SubcategoryCriterionVisible());
+        if (m_subcategoryShown != m_wizard.SubcategoryCriterionVisible()) {
+            m_subcategoryShown = m_wizard.SubcategoryCriterionVisible();
+            layoutCriteria();
+        }
         if (!ok)
             return;
         showRecordCount(int(m_wizard.Import.Rows.size()), TStatementImport::CountContext::AfterReading);
@@ -926,6 +945,31 @@ int TFormImportQIF_OFX::ImportIntoAccount()
 void TFormImportQIF_OFX::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }
 
 // ---- Comparison page -------------------------------------------------------------------
+
+// The shown check boxes in columns of three, in their order, "Comparar" at the bottom right.
+void TFormImportQIF_OFX::layoutCriteria()
+{
+    QGridLayout *g = m_criteriaGrid;
+    for (QCheckBox *box : m_criteria)
+        g->removeWidget(box);
+    g->removeWidget(m_compare);
+    int n = 0;
+    for (int i = 0; i < m_criteria.size(); ++i) {
+        QCheckBox *box = m_criteria[i];
+        const bool shown = i != 4 || m_subcategoryShown;
+        box->setVisible(shown);
+        if (!shown)
+            continue;
+        g->addWidget(box, n % 3, n / 3);
+        ++n;
+    }
+    const int columns = (n + 2) / 3;
+    for (int c = 0; c < 6; ++c)
+        g->setColumnStretch(c, 0);
+    g->setColumnStretch(columns, 1);
+    g->addWidget(m_compare, 2, columns, Qt::AlignRight | Qt::AlignBottom);
+    g->setHorizontalSpacing(24);
+}
 
 void TFormImportQIF_OFX::criteriaChanged()
 {

@@ -11,6 +11,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -103,6 +104,7 @@ private:
     void showQifOptions();
     void showFileName();
     void criteriaChanged();
+    void layoutCriteria();
     TImportListView *currentList() const;
     QPlainTextEdit *currentMemo() const;
     void saveSettings();
@@ -134,6 +136,8 @@ private:
     TImportListView *m_list = nullptr;
     TImportListView *m_finalList = nullptr;
     QList<QCheckBox *> m_criteria;    // CB_Date ... CB_DebCred
+    QGridLayout *m_criteriaGrid = nullptr;
+    bool m_subcategoryShown = true;   // "SubCategoría" is shown in OFX mode only
     QPushButton *m_compare = nullptr;
     QAction *m_actionComparer = nullptr;
     QButtonGroup *m_scope = nullptr;
@@ -171,3 +175,6 @@ int RunImportDialog(QDialog &dialog);
 // The file dialogs' filters, from the "Name|*.a;*.b|..." form to Qt's,
 // with upper-case patterns beside the lower-case ones.
 QString QtFileFilter(const QString &pairs);
+// The labels of Qt's own file dialog in Spanish.
+class QFileDialog;
+void SetFileDialogLabels(QFileDialog &dialog, bool save);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -37,11 +38,55 @@ std::function<void(const QString &)> *handlerSlot(WebImportFormat format)
     return nullptr;
 }
 
-QLabel *picture(QStyle::StandardPixmap which, const char *name)
+enum class Picture { Web, File, Format };
+
+// The three pictures of the steps: the bank's site, the downloaded file, its format.
+QPixmap stepPixmap(Picture which)
+{
+    QPixmap pm(36, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x2F, 0x6F, 0xB5);
+    p.setPen(QPen(blue, 2));
+    switch (which) {
+    case Picture::Web:
+        p.setBrush(QColor(0xE3, 0xEE, 0xFA));
+        p.drawEllipse(QRectF(3, 3, 30, 30));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(11, 3, 14, 30));
+        p.drawLine(QPointF(3, 18), QPointF(33, 18));
+        p.drawLine(QPointF(6, 10), QPointF(30, 10));
+        p.drawLine(QPointF(6, 26), QPointF(30, 26));
+        break;
+    case Picture::File: {
+        p.setBrush(Qt::white);
+        QPolygonF page;
+        page << QPointF(7, 2) << QPointF(23, 2) << QPointF(30, 9) << QPointF(30, 34) << QPointF(7, 34);
+        p.drawPolygon(page);
+        p.drawPolyline(QPolygonF() << QPointF(23, 2) << QPointF(23, 9) << QPointF(30, 9));
+        p.setPen(QPen(blue.lighter(140), 2));
+        for (int y : {15, 20, 25, 30})
+            p.drawLine(QPointF(11, y), QPointF(26, y));
+        break;
+    }
+    case Picture::Format:
+        p.setBrush(QColor(0xE3, 0xEE, 0xFA));
+        p.drawRoundedRect(QRectF(3, 5, 30, 26), 4, 4);
+        p.setPen(QPen(blue, 2));
+        p.drawLine(QPointF(3, 13), QPointF(33, 13));
+        p.drawLine(QPointF(14, 13), QPointF(14, 31));
+        p.drawLine(QPointF(3, 22), QPointF(33, 22));
+        break;
+    }
+    return pm;
+}
+
+QLabel *picture(Picture which, const char *name)
 {
     auto *l = new QLabel;
     l->setObjectName(QString::fromLatin1(name));
-    l->setPixmap(QApplication::style()->standardIcon(which).pixmap(32, 32));
+    l->setPixmap(stepPixmap(which));
     l->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     l->setFixedWidth(44);
     return l;
@@ -118,7 +163,7 @@ TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    grid->addWidget(picture(QStyle::SP_DriveNetIcon, "Image0"), 0, 0, 2, 1);
+    grid->addWidget(picture(Picture::Web, "Image0"), 0, 0, 2, 1);
     grid->addWidget(wrapped(QStringLiteral("Conéctese al servicio online de su banco, después descargue el extracto "
                                            "bancario. (Para su comodidad guarde el extracto de cuenta en la carpeta "
                                            "definida en las opciones del programa) ")),
@@ -128,7 +173,7 @@ TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
     siteRow->addWidget(connectButton);
     grid->addLayout(siteRow, 1, 1);
     grid->setRowMinimumHeight(2, 14);
-    grid->addWidget(picture(QStyle::SP_FileIcon, "Image1"), 3, 0, 2, 1);
+    grid->addWidget(picture(Picture::File, "Image1"), 3, 0, 2, 1);
     grid->addWidget(wrapped(QStringLiteral("Cuando haya descargado su extracto de cuenta, seleccione el archivo a importar :")),
                     3, 1);
     auto *fileRow = new QHBoxLayout;
@@ -136,7 +181,7 @@ TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
     fileRow->addWidget(browse);
     grid->addLayout(fileRow, 4, 1);
     grid->setRowMinimumHeight(5, 14);
-    grid->addWidget(picture(QStyle::SP_FileDialogDetailedView, "Image2"), 6, 0, 3, 1);
+    grid->addWidget(picture(Picture::Format, "Image2"), 6, 0, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("Formato de archivo :")), 6, 1);
     grid->addWidget(m_formats, 7, 1);
     grid->addWidget(m_unavailable, 8, 1);
@@ -214,6 +259,7 @@ void TFormImportWeb::SpeedButton1Click()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    SetFileDialogLabels(dialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SelectFile(dialog.selectedFiles().constFirst());

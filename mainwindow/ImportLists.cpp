@@ -4,9 +4,23 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
+
+// Whole rows are selected: the frame of the current cell is left out.
+class TRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
 
 const QColor kNewRowColor(0x00, 0x00, 0xFF);
 
@@ -161,6 +175,7 @@ TImportListView::TImportListView(QWidget *parent) : QTableView(parent)
     setAlternatingRowColors(true);
     setCornerButtonEnabled(false);
     setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new TRowDelegate(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();

@@ -180,6 +180,8 @@ private Q_SLOTS:
     void ofxTypeMapEdit();
     void largeStatement();
     void webImportDialog();
+    void fileFilters_data();
+    void fileFilters();
 };
 
 // The whole road: menu command, file, comparison, final page, import, register.
@@ -762,6 +764,24 @@ void TestImportWizard::webImportDialog()
     handedOver.clear();
     command->trigger();
     QVERIFY(handedOver.isEmpty());
+}
+
+void TestImportWizard::fileFilters_data()
+{
+    QTest::addColumn<QString>("pairs");
+    QTest::addColumn<QString>("filter");
+    // A name ending in a comma would leave Qt without patterns: every file would be hidden.
+    QTest::newRow("QIF open") << "Fichiers QIF (*.qif),|*.qif" << "Fichiers QIF (*.qif *.QIF)";
+    QTest::newRow("OFX save") << "Fichier OFX (*.ofx)|*.ofx" << "Fichier OFX (*.ofx *.OFX)";
+    QTest::newRow("web") << "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|Todos los archivos (*.*)|*.*"
+                         << "Archivos delimitados (*.csv *.CSV *.txt *.TXT);;Todos los archivos (*)";
+}
+
+void TestImportWizard::fileFilters()
+{
+    QFETCH(QString, pairs);
+    QFETCH(QString, filter);
+    QCOMPARE(QtFileFilter(pairs), filter);
 }
 
 QTEST_MAIN(TestImportWizard)
