@@ -161,6 +161,7 @@ private:
     void HandleAfterShow();
     void buildPageActions();
     void buildActions();
+    void buildImportCommands();
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();

@@ -303,6 +303,7 @@ void TfrmMainQZ::updateActions()
     for (const char *name : {"AccountPrintCCC", "ImportCSV", "ImportQIF", "ImportOFX", "ImportN43", "ExportCSV",
                              "ExportQIF", "ExportHTML", "ExportXML"})
         Action(QString::fromLatin1(name))->setEnabled(open);
+    Action("ToolImportStatement")->setEnabled(open);
     for (QAction *a : m_sortActions)
         a->setEnabled(onAccount);
     if (QAction *a = m_sortActions.value(AccountSortOrder))

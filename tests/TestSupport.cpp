@@ -9,7 +9,12 @@ ScriptedUi::~ScriptedUi() { SetUi(nullptr); }
 
 int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
 {
+    if (qEnvironmentVariableIsSet("TALVERA_TRACE_BOXES"))
+        qWarning("box [%s] %s", qPrintable(caption), qPrintable(text));
     boxes.append({caption, text, QString()});
+    // A box with one button has one answer: the script is kept for the questions.
+    if (buttons == BoxButtons::Ok)
+        return mrOk;
     if (!answers.isEmpty())
         return answers.takeFirst();
     switch (buttons) {

@@ -16,7 +16,8 @@ class ScriptedUi : public UiHooks
 public:
     struct Box { QString caption; QString text; QString detail; };
     QList<Box> boxes;
-    QList<int> answers;          // results of the next message boxes, in order (default: first button)
+    QList<int> answers;          // answers of the next questions (boxes of more than one button), in order;
+                                 // then the first button
     QStringList passwords;       // the next typed passwords; empty list = cancel
     QStringList attempts;        // the attempt texts shown by the password dialog
     bool askYesNoAnswer = false;

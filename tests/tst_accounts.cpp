@@ -987,7 +987,7 @@ void TestAccounts::closeWhenTheWriteFails()
     QVERIFY(w->OpenAccount(file));
     addOperation("16/06/2024", "Nueva", "1,00", "");
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    ui.answers = {mrOk, mrNo};
+    ui.answers = {mrNo}; // the read-only box has one button
     QVERIFY(!w->FileCloseClick());
     QCOMPARE(ui.boxes.size(), 2);
     QVERIFY(ui.boxes[0].text.contains("está en modo solo lectura"));
@@ -1000,11 +1000,11 @@ void TestAccounts::closeWhenTheWriteFails()
     // Another account chosen in the list asks the same.
     writeAccount(data() + "/Otra.qzf", {"B"});
     w->FillAccountList();
-    ui.answers = {mrOk, mrNo};
+    ui.answers = {mrNo}; // the read-only box has one button
     w->ComboCompteOpenClick(comboRow(w.get(), "Otra"));
     QCOMPARE(CurrentAccountFile, file);
 
-    ui.answers = {mrOk, mrYes};
+    ui.answers = {mrYes};
     QVERIFY(w->FileCloseClick());
     QVERIFY(CurrentAccountFile.isEmpty());
     QVERIFY(!ReadAll(file).contains("Nueva"));

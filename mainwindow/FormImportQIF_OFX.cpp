@@ -1,0 +1,1071 @@
+#include "FormImportQIF_OFX.h"
+
+#include "Config.h"
+#include "DialogSound.h"
+#include "Help.h"
+#include <QTextBrowser>
+#include "ImportConfigStore.h"
+#include "ImportDates.h"
+#include "ImportLists.h"
+#include "ImportOFX.h"
+#include "Main.h"
+#include "GridModels.h"
+#include "RepeatButton.h"
+#include "SC_Label.h"
+#include "UiHooks.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// ---- The OFX type map grid ----------------------------------------------------------
+
+// GridTypOfx: the 13 OFX transaction types and the type of payment each becomes.
+class TOfxTypeMapModel : public QAbstractTableModel
+{
+public:
+    explicit TOfxTypeMapModel(TImportQifOfx *wizard, QObject *parent) : QAbstractTableModel(parent), m_wizard(wizard) {}
+
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(OfxTypeNames().size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int r = index.row();
+        if (r < 0 || r >= OfxTypeNames().size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            if (index.column() == 0)
+                return OfxTypeNames()[r];
+            return r < m_wizard->OfxTypeMap.size() ? m_wizard->OfxTypeMap[r] : OfxDefaultTypeMap()[r];
+        }
+        if (role == Qt::ForegroundRole)
+            return index.column() == 0 ? QColor(0x00, 0x00, 0x80) : QColor(Qt::black);
+        return QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return section == 0 ? QStringLiteral("Type OFX") : QStringLiteral("Correspondance");
+        return QVariant();
+    }
+
+private:
+    TImportQifOfx *m_wizard;
+};
+
+// ---- Helpers ----------------------------------------------------------------------------
+
+namespace {
+
+ImportDialogRunner g_runner;
+
+QPushButton *wizardButton(const QString &text, const char *name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(qMax(110, b->sizeHint().width() + 12));
+    return b;
+}
+
+QPushButton *sideButton(const QString &text, const char *name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The picture beside the link that opens a statement file.
+QToolButton *filePicture()
+{
+    auto *b = new QToolButton;
+    b->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton));
+    b->setIconSize(QSize(32, 32));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QFont memoFont()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    if (!QFontInfo(f).fixedPitch())
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setBold(true);
+    return f;
+}
+
+QString statementFolder()
+{
+    const QString folder = frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString();
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+// TAppErrors.ShowErrors: the title with a colon, an empty line, then one "- " line per error.
+void showErrors(const QString &title, const QStringList &errors)
+{
+    if (errors.isEmpty())
+        return;
+    QString text = title.isEmpty() ? QString() : title + QStringLiteral(":\n");
+    for (const QString &e : errors) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QStringLiteral("- ") + e;
+    }
+    ShowMessageDlg(text, mtError, mbOK);
+}
+
+} // namespace
+
+QString QtFileFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        while (name.endsWith(QLatin1Char(',')))
+            name.chop(1);
+        QStringList patterns;
+        for (const QString &p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            patterns.append(p.trimmed());
+            if (p.trimmed() != QLatin1String("*.*") && p.trimmed().toUpper() != p.trimmed())
+                patterns.append(p.trimmed().toUpper());
+        }
+        if (patterns.contains(QLatin1String("*.*")))
+            patterns = {QStringLiteral("*")};
+        // Qt reads the patterns from the parentheses that end the name.
+        const int open = name.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && name.endsWith(QLatin1Char(')')))
+            name = name.left(open).trimmed();
+        filters.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void SetFileDialogLabels(QFileDialog &dialog, bool save)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+}
+
+void SetImportDialogRunner(ImportDialogRunner runner) { g_runner = std::move(runner); }
+
+int RunImportDialog(QDialog &dialog)
+{
+    if (g_runner)
+        return g_runner(dialog);
+    return dialog.exec();
+}
+
+// ---- The form ---------------------------------------------------------------------------
+
+TFormImportQIF_OFX::TFormImportQIF_OFX(ImportMode format, QWidget *parent, TImportSettings *settings)
+    : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings())
+{
+    setObjectName(QStringLiteral("FormImportQIF_OFX"));
+    setWindowTitle(m_wizard.Caption());
+    setSizeGripEnabled(true);
+    setMinimumSize(880, 580);
+    resize(1060, 690);
+
+    // FormShow: the list emptied, the options of both pages and the criteria read.
+    m_wizard.OpenDialog(*m_settings);
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_tabQif = buildQifPage();
+    m_tabOfx = buildOfxPage();
+    m_tabGrid = buildGridPage();
+    m_tabFinal = buildFinalPage();
+    for (QWidget *w : {m_tabQif, m_tabOfx, m_tabGrid, m_tabFinal})
+        m_pages->addWidget(w);
+    buildPopup();
+
+    m_labelRecord = new QLabel;
+    m_labelRecord->setObjectName(QStringLiteral("LabelRecord"));
+    QFont bold = m_labelRecord->font();
+    bold.setBold(true);
+    m_labelRecord->setFont(bold);
+    m_previous = wizardButton(QStringLiteral("<< &Anterior"), "ButtomPrecedent");
+    m_next = wizardButton(QStringLiteral("&Siguiente >>"), "ButtomSuivant");
+    m_import = wizardButton(QStringLiteral("&Importar a la cuenta"), "ButtonImport");
+    m_cancel = wizardButton(QStringLiteral("C&ancelar"), "ButtonAnnuler");
+    m_help = wizardButton(QStringLiteral("&Ayuda"), "ButtonAide");
+    connect(m_previous, &QPushButton::clicked, this, [this] { ButtomPrecedentClick(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { ButtomSuivantClick(); });
+    connect(m_import, &QPushButton::clicked, this, [this] { ButtonImportClick(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_help, &QPushButton::clicked, this, [this] { ButtonAideClick(); });
+    auto *helpAction = new QAction(this);
+    helpAction->setShortcut(QKeySequence::HelpContents);
+    connect(helpAction, &QAction::triggered, this, [this] { ButtonAideClick(); });
+    addAction(helpAction);
+
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_labelRecord);
+    buttons->addStretch();
+    buttons->addWidget(m_previous);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_import);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_help);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    // The options as read, the memos read-only unless their box is ticked.
+    showQifOptions();
+    m_dateOfx->setCurrentIndex(m_wizard.OfxDateFormat);
+    m_checkModiQif->setChecked(m_wizard.QifEditable);
+    m_checkModiOfx->setChecked(m_wizard.OfxEditable);
+    m_memoQif->setReadOnly(!m_wizard.QifEditable);
+    m_memoOfx->setReadOnly(!m_wizard.OfxEditable);
+    const TCompareCriteria &c = m_wizard.Import.Criteria;
+    const bool values[7] = {c.Date, c.Type, c.Tiers, c.Cat, c.SCat, c.Note, c.DebCred};
+    for (int i = 0; i < m_criteria.size(); ++i)
+        m_criteria[i]->setChecked(values[i]);
+    criteriaChanged();
+    m_scope->button(int(ImportScope::All))->setChecked(true);
+    m_mark->button(int(ImportMark::None))->setChecked(true);
+
+    setPage(WizardPage::First);
+}
+
+TFormImportQIF_OFX::~TFormImportQIF_OFX()
+{
+    // FormDestroy: the options are kept however the form went away.
+    if (!m_settingsSaved)
+        saveSettings();
+}
+
+// ---- Pages ------------------------------------------------------------------------------
+
+QWidget *TFormImportQIF_OFX::buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName,
+                                            const char *saveName, std::function<void()> save)
+{
+    auto *w = new QWidget;
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    check = new QCheckBox(QStringLiteral("Autorizar los cambios"));
+    check->setObjectName(QString::fromLatin1(checkName));
+    auto *saveButton = sideButton(QStringLiteral("&Registrar los cambios"), saveName);
+    l->addWidget(check);
+    l->addStretch();
+    l->addWidget(saveButton);
+    QCheckBox *box = check;
+    connect(box, &QCheckBox::toggled, this, [this, memo, box](bool on) {
+        memo->setReadOnly(!on);
+        if (box == m_checkModiQif)
+            m_wizard.QifEditable = on;
+        else
+            m_wizard.OfxEditable = on;
+    });
+    connect(saveButton, &QPushButton::clicked, this, [save] { save(); });
+    return w;
+}
+
+QWidget *TFormImportQIF_OFX::buildQifPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabQIF"));
+    auto *outer = new QVBoxLayout(page);
+
+    auto *top = new QHBoxLayout;
+    QToolButton *picture = filePicture();
+    connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
+    auto *link = new TSC_Label(QStringLiteral("Haga clic aqui para elegir el archivo QIF a importar"));
+    link->setObjectName(QStringLiteral("LabelChoixQIF"));
+    link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
+    link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
+    connect(link, &TSC_Label::clicked, this, [this] { ChooseFileClick(); });
+    m_fileQif = new QLabel;
+    m_fileQif->setObjectName(QStringLiteral("LabelFileQIF"));
+    m_fileQif->setStyleSheet(QStringLiteral("color: #555555;"));
+    m_fileQif->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *linkColumn = new QVBoxLayout;
+    linkColumn->addWidget(link);
+    linkColumn->addWidget(m_fileQif);
+    top->addWidget(picture);
+    top->addLayout(linkColumn, 1);
+    outer->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    auto *memoColumn = new QVBoxLayout;
+    m_memoQif = new QPlainTextEdit;
+    m_memoQif->setObjectName(QStringLiteral("MemoQIF"));
+    m_memoQif->setFont(memoFont());
+    m_memoQif->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memoQif->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memoQif->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoColumn->addWidget(m_memoQif, 1);
+    memoColumn->addWidget(buildMemoTools(m_memoQif, m_checkModiQif, "CheckModiQIF", "ButtonSaveQIF",
+                                         [this] { ButtonSaveMemoClick(); }));
+    body->addLayout(memoColumn, 1);
+
+    auto *options = new QGroupBox;
+    options->setObjectName(QStringLiteral("GroupQifOptions"));
+    auto *grid = new QGridLayout(options);
+    grid->setVerticalSpacing(8);
+    const struct { const char16_t *label; const char *name; } fields[] = {
+        {u"El campo \"Fecha\" está prefijado de la carta .........", "ComboQif_Date"},
+        {u"El campo \"Importe\" está prefijado de la carta ....", "ComboQif_Montant"},
+        {u"El campo \"Tipo\" está prefijado de la carta .........", "ComboQif_Type"},
+        {u"El campo \"Tercero\" está prefijado de la carta .........", "ComboQif_Tiers"},
+        {u"El campo \"Categoría\" está prefijado de la carta ..", "ComboQif_Categorie"},
+        {u"El campo \"Memo\" está prefijado de la carta .......", "ComboQif_Memo"},
+    };
+    QStringList letters;
+    for (int i = 0; i < kQifLetterCount; ++i)
+        letters.append(QString(QChar(kQifLetters[i])));
+    int row = 0;
+    for (const auto &f : fields) {
+        auto *combo = new QComboBox;
+        combo->setObjectName(QString::fromLatin1(f.name));
+        combo->addItems(letters);
+        combo->setMinimumWidth(64);
+        grid->addWidget(new QLabel(QString::fromUtf16(f.label)), row, 0);
+        grid->addWidget(combo, row, 1);
+        m_qifCombos.append(combo);
+        ++row;
+    }
+    m_dateQif = new QComboBox;
+    m_dateQif->setObjectName(QStringLiteral("ComboFormatDateQif"));
+    m_dateQif->addItems(QifDateFormatNames());
+    grid->setRowMinimumHeight(row++, 10);
+    grid->addWidget(new QLabel(QStringLiteral("La fecha es de formato")), row, 0);
+    grid->addWidget(m_dateQif, row, 1);
+    ++row;
+    grid->setRowMinimumHeight(row++, 6);
+    auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaut");
+    grid->addWidget(reset, row, 0, 1, 2, Qt::AlignRight);
+    connect(reset, &QPushButton::clicked, this, [this] { ButtonDefautClick(); });
+    auto *optionsColumn = new QVBoxLayout;
+    optionsColumn->addWidget(options);
+    optionsColumn->addStretch();
+    body->addLayout(optionsColumn);
+    outer->addLayout(body, 1);
+    return page;
+}
+
+QWidget *TFormImportQIF_OFX::buildOfxPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabOFX"));
+    auto *outer = new QVBoxLayout(page);
+
+    auto *top = new QHBoxLayout;
+    QToolButton *picture = filePicture();
+    connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
+    auto *link = new TSC_Label(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"));
+    link->setObjectName(QStringLiteral("LabelChoixOFX"));
+    link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
+    link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
+    connect(link, &TSC_Label::clicked, this, [this] { ChooseFileClick(); });
+    m_fileOfx = new QLabel;
+    m_fileOfx->setObjectName(QStringLiteral("LabelFileOFX"));
+    m_fileOfx->setStyleSheet(QStringLiteral("color: #555555;"));
+    m_fileOfx->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *linkColumn = new QVBoxLayout;
+    linkColumn->addWidget(link);
+    linkColumn->addWidget(m_fileOfx);
+    top->addWidget(picture);
+    top->addLayout(linkColumn, 1);
+    outer->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    auto *memoColumn = new QVBoxLayout;
+    m_memoOfx = new QPlainTextEdit;
+    m_memoOfx->setObjectName(QStringLiteral("MemoOFX"));
+    m_memoOfx->setFont(memoFont());
+    m_memoOfx->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memoOfx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memoOfx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoColumn->addWidget(m_memoOfx, 1);
+    memoColumn->addWidget(buildMemoTools(m_memoOfx, m_checkModiOfx, "CheckModiOFX", "ButtonSaveOFX",
+                                         [this] { ButtonSaveMemoClick(); }));
+    body->addLayout(memoColumn, 1);
+
+    auto *options = new QGroupBox;
+    options->setObjectName(QStringLiteral("GroupOfxOptions"));
+    auto *ol = new QVBoxLayout(options);
+    m_typeMapModel = new TOfxTypeMapModel(&m_wizard, this);
+    m_gridTypOfx = new QTableView;
+    m_gridTypOfx->setObjectName(QStringLiteral("GridTypOfx"));
+    m_gridTypOfx->setModel(m_typeMapModel);
+    m_gridTypOfx->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_gridTypOfx->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_gridTypOfx->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridTypOfx->verticalHeader()->hide();
+    m_gridTypOfx->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_gridTypOfx->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_gridTypOfx->horizontalHeader()->setHighlightSections(false);
+    m_gridTypOfx->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_gridTypOfx->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_gridTypOfx->horizontalHeader()->resizeSection(0, fontMetrics().horizontalAdvance(QStringLiteral("DIRECTDEBIT")) + 28);
+    m_gridTypOfx->setWordWrap(false);
+    QPalette gp = m_gridTypOfx->palette();
+    gp.setColor(QPalette::HighlightedText, Qt::white);
+    gp.setColor(QPalette::Inactive, QPalette::Highlight, gp.color(QPalette::Active, QPalette::Highlight));
+    gp.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    m_gridTypOfx->setPalette(gp);
+    const int gridWidth = m_gridTypOfx->horizontalHeader()->sectionSize(0)
+        + fontMetrics().horizontalAdvance(QStringLiteral("Prélèvement d'un tiers")) + 48;
+    m_gridTypOfx->setMinimumWidth(gridWidth);
+    m_gridTypOfx->setFixedHeight(m_gridTypOfx->verticalHeader()->defaultSectionSize() * 13
+                                 + m_gridTypOfx->horizontalHeader()->sizeHint().height() + 2 * m_gridTypOfx->frameWidth());
+    m_gridTypOfx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridTypOfx->selectRow(0);
+    m_gridTypOfx->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *gridMenu = new QMenu(m_gridTypOfx);
+    QAction *change = gridMenu->addAction(QStringLiteral("Cambiar esta asociación"));
+    connect(change, &QAction::triggered, this, [this] { ButtonOfxModClick(); });
+    connect(m_gridTypOfx, &QWidget::customContextMenuRequested, this, [this, gridMenu](const QPoint &pos) {
+        const QModelIndex i = m_gridTypOfx->indexAt(pos);
+        if (i.isValid())
+            m_gridTypOfx->selectRow(i.row());
+        gridMenu->exec(m_gridTypOfx->viewport()->mapToGlobal(pos));
+    });
+    connect(m_gridTypOfx, &QAbstractItemView::doubleClicked, this, [this] { ButtonOfxModClick(); });
+    ol->addWidget(m_gridTypOfx);
+    auto *gridButtons = new QHBoxLayout;
+    auto *modify = sideButton(QStringLiteral("&Modificar"), "ButtonOfxMod");
+    auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaultOfxType");
+    connect(modify, &QPushButton::clicked, this, [this] { ButtonOfxModClick(); });
+    connect(reset, &QPushButton::clicked, this, [this] { ButtonDefaultOfxTypeClick(); });
+    gridButtons->addWidget(modify);
+    gridButtons->addStretch();
+    gridButtons->addWidget(reset);
+    ol->addLayout(gridButtons);
+    ol->addSpacing(8);
+    auto *dateRow = new QHBoxLayout;
+    m_dateOfx = new QComboBox;
+    m_dateOfx->setObjectName(QStringLiteral("ComboFormatDateOfx"));
+    m_dateOfx->addItems(OfxDateFormatNames());
+    dateRow->addWidget(new QLabel(QStringLiteral("La fecha tien el formato")));
+    dateRow->addWidget(m_dateOfx, 1);
+    ol->addLayout(dateRow);
+    auto *optionsColumn = new QVBoxLayout;
+    optionsColumn->addWidget(options);
+    optionsColumn->addStretch();
+    body->addLayout(optionsColumn);
+    outer->addLayout(body, 1);
+    return page;
+}
+
+QWidget *TFormImportQIF_OFX::buildGridPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabGrid"));
+    auto *outer = new QVBoxLayout(page);
+
+    m_listModel = new TImportRowsModel(&m_wizard.Import, TImportRowsModel::View::Comparison, this);
+    m_list = new TImportListView;
+    m_list->setObjectName(QStringLiteral("ListImport"));
+    m_list->setModel(m_listModel);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PreparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
+    });
+    outer->addWidget(m_list, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *criteria = new QGroupBox(QStringLiteral("Comparar las operaciones por :"));
+    criteria->setObjectName(QStringLiteral("GroupCompare"));
+    auto *cg = new QGridLayout(criteria);
+    const struct { const char16_t *caption; const char *name; } boxes[] = {
+        {u"Fecha (Mes/Año)", "CB_Date"}, {u"Tipo", "CB_Type"},        {u"Tercero", "CB_Tiers"},
+        {u"Categoría", "CB_Cat"},        {u"SubCategoría", "CB_SCat"}, {u"Nota", "CB_Note"},
+        {u"Débito/Crédito", "CB_DebCred"}};
+    m_criteriaGrid = cg;
+    for (const auto &b : boxes) {
+        auto *box = new QCheckBox(QString::fromUtf16(b.caption));
+        box->setObjectName(QString::fromLatin1(b.name));
+        connect(box, &QCheckBox::toggled, this, [this] { criteriaChanged(); });
+        m_criteria.append(box);
+    }
+    m_actionComparer = new QAction(QStringLiteral("Comparar"), this);
+    m_actionComparer->setObjectName(QStringLiteral("ActionComparer"));
+    connect(m_actionComparer, &QAction::triggered, this, [this] { ActionComparerExecute(); });
+    m_compare = sideButton(QStringLiteral("Comparar"), "ButtonComparer");
+    connect(m_compare, &QPushButton::clicked, m_actionComparer, &QAction::trigger);
+    connect(m_actionComparer, &QAction::changed, this, [this] { m_compare->setEnabled(m_actionComparer->isEnabled()); });
+    layoutCriteria();
+    bottom->addWidget(criteria, 1);
+
+    auto *marks = new QGroupBox;
+    marks->setObjectName(QStringLiteral("GroupMarks"));
+    auto *ml = new QVBoxLayout(marks);
+    auto *markNew = sideButton(QStringLiteral("Marcar como nueva"), "btnMarkNouvelle");
+    auto *markPresent = sideButton(QStringLiteral("Marcar como presente"), "btnMarkPresente");
+    connect(markNew, &QPushButton::clicked, this, [this] { ActionMarquerExecute(RowState::New); });
+    connect(markPresent, &QPushButton::clicked, this, [this] { ActionMarquerExecute(RowState::Present); });
+    ml->addWidget(markNew);
+    ml->addWidget(markPresent);
+    ml->addStretch();
+    bottom->addWidget(marks);
+
+    auto *selection = new QGroupBox;
+    selection->setObjectName(QStringLiteral("GroupSelectGrid"));
+    auto *sl = new QVBoxLayout(selection);
+    auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllGrid");
+    auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneGrid");
+    auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectGrid");
+    connect(all, &QPushButton::clicked, this, [this] { SelectAllClick(); });
+    connect(none, &QPushButton::clicked, this, [this] { SelectNoneClick(); });
+    connect(invert, &QPushButton::clicked, this, [this] { InvertSelectClick(); });
+    sl->addWidget(all);
+    sl->addWidget(none);
+    sl->addWidget(invert);
+    sl->addStretch();
+    bottom->addWidget(selection);
+    outer->addLayout(bottom);
+    return page;
+}
+
+QWidget *TFormImportQIF_OFX::buildFinalPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabFinal"));
+    auto *outer = new QVBoxLayout(page);
+
+    m_finalModel = new TImportRowsModel(&m_wizard.Import, TImportRowsModel::View::Final, this);
+    m_finalList = new TImportListView;
+    m_finalList->setObjectName(QStringLiteral("ListImportFinal"));
+    m_finalList->setModel(m_finalModel);
+    m_finalList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_finalList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PreparedPopup()->exec(m_finalList->viewport()->mapToGlobal(pos));
+    });
+    outer->addWidget(m_finalList, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *scope = new QGroupBox(QStringLiteral(" Importar "));
+    scope->setObjectName(QStringLiteral("RadioImport"));
+    auto *scl = new QVBoxLayout(scope);
+    m_scope = new QButtonGroup(this);
+    const char16_t *scopes[] = {u"Todas las operaciones", u"Las operaciones seleccionadas"};
+    for (int i = 0; i < 2; ++i) {
+        auto *r = new QRadioButton(QString::fromUtf16(scopes[i]));
+        r->setObjectName(QStringLiteral("RadioImport%1").arg(i));
+        m_scope->addButton(r, i);
+        scl->addWidget(r);
+    }
+    scl->addStretch();
+    bottom->addWidget(scope);
+
+    auto *mark = new QGroupBox(QStringLiteral(" Opciones de importación "));
+    mark->setObjectName(QStringLiteral("RadioOptions"));
+    auto *mkl = new QVBoxLayout(mark);
+    m_mark = new QButtonGroup(this);
+    const char16_t *marks[] = {u"No puntear las operaciones importadas", u"Marcar como \"P\" las operaciones importadas",
+                               u"Marcar como \"A\" las operaciones importadas"};
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QRadioButton(QString::fromUtf16(marks[i]));
+        r->setObjectName(QStringLiteral("RadioOptions%1").arg(i));
+        m_mark->addButton(r, i);
+        mkl->addWidget(r);
+    }
+    mkl->addStretch();
+    bottom->addWidget(mark);
+
+    auto *move = new QGroupBox(QStringLiteral("Cambiar de línea en la cuenta"));
+    move->setObjectName(QStringLiteral("GroupMoveLine"));
+    auto *mvl = new QHBoxLayout(move);
+    const auto repeatButton = [this](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
+        auto *b = new TRepeatButton;
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(false);
+        b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setToolTip(hint);
+        b->setFixedSize(48, 38);
+        return b;
+    };
+    auto *prior = repeatButton("RepeatBPrior", QStyle::SP_ArrowUp, QStringLiteral("Anterior"));
+    auto *next = repeatButton("RepeatBNext", QStyle::SP_ArrowDown, QStringLiteral("Siguiente"));
+    connect(prior, &QToolButton::clicked, this, [this] { RepeatBPriorClick(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { RepeatBPriorClick(1); });
+    mvl->addStretch();
+    mvl->addWidget(prior);
+    mvl->addWidget(next);
+    mvl->addStretch();
+    bottom->addWidget(move);
+
+    auto *selection = new QGroupBox;
+    selection->setObjectName(QStringLiteral("GroupSelectFinal"));
+    auto *sl = new QVBoxLayout(selection);
+    auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllFinal");
+    auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneFinal");
+    auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectFinal");
+    connect(all, &QPushButton::clicked, this, [this] { SelectAllClick(); });
+    connect(none, &QPushButton::clicked, this, [this] { SelectNoneClick(); });
+    connect(invert, &QPushButton::clicked, this, [this] { InvertSelectClick(); });
+    sl->addWidget(all);
+    sl->addWidget(none);
+    sl->addWidget(invert);
+    sl->addStretch();
+    bottom->addStretch();
+    bottom->addWidget(selection);
+    outer->addLayout(bottom);
+    return page;
+}
+
+void TFormImportQIF_OFX::buildPopup()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupList"));
+    m_popupNew = m_popup->addAction(QStringLiteral("Marcar como nueva"));
+    m_popupPresent = m_popup->addAction(QStringLiteral("Marcar como presente"));
+    m_popup->addSeparator();
+    m_popupCompare = m_popup->addAction(QStringLiteral("Comparar"));
+    connect(m_popupCompare, &QAction::triggered, this, [this] { ActionComparerExecute(); });
+    m_popup->addSeparator();
+    m_popupSelectAll = m_popup->addAction(QStringLiteral("Seleccionar todo"));
+    m_popupSelectNone = m_popup->addAction(QStringLiteral("Deseleccionar todo"));
+    m_popupInvert = m_popup->addAction(QStringLiteral("Invertir la selección"));
+    connect(m_popupNew, &QAction::triggered, this, [this] { ActionMarquerExecute(RowState::New); });
+    connect(m_popupPresent, &QAction::triggered, this, [this] { ActionMarquerExecute(RowState::Present); });
+    connect(m_popupSelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
+    connect(m_popupSelectNone, &QAction::triggered, this, [this] { SelectNoneClick(); });
+    connect(m_popupInvert, &QAction::triggered, this, [this] { InvertSelectClick(); });
+}
+
+// ---- Showing and closing --------------------------------------------------------------
+
+void TFormImportQIF_OFX::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PlayDialogSound();
+}
+
+void TFormImportQIF_OFX::done(int result)
+{
+    // Closing, however it happens, keeps the criteria and the options.
+    saveSettings();
+    QDialog::done(result);
+}
+
+void TFormImportQIF_OFX::saveSettings()
+{
+    readOptionsFromControls();
+    if (cfgMain && m_settings == &ProgramImportSettings()) {
+        TConfig::BatchScope batch(*cfgMain);
+        m_wizard.SaveSettings(*m_settings);
+    } else {
+        m_wizard.SaveSettings(*m_settings);
+    }
+    m_settingsSaved = true;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void TFormImportQIF_OFX::LoadQIFFile(const QString &path)
+{
+    QString error;
+    m_memoQif->setPlainText(m_wizard.LoadQIFFile(path, &error));
+    // Reading a file may have found the date format its dates are written in.
+    m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
+    showFileName();
+    if (!error.isEmpty())
+        ShowMessageKind(error, mtError, mbOK);
+}
+
+void TFormImportQIF_OFX::LoadOFXFile(const QString &path)
+{
+    QString error;
+    m_memoOfx->setPlainText(m_wizard.LoadOFXFile(path, &error));
+    showFileName();
+    if (!error.isEmpty())
+        ShowMessageKind(error, mtError, mbOK);
+}
+
+void TFormImportQIF_OFX::showFileName()
+{
+    QLabel *label = m_wizard.Format == ImportMode::QIF ? m_fileQif : m_fileOfx;
+    label->setText(QDir::toNativeSeparators(m_wizard.SourceFileName));
+}
+
+void TFormImportQIF_OFX::ChooseFileClick()
+{
+    const bool qif = m_wizard.Format == ImportMode::QIF;
+    QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(), statementFolder(),
+                       QtFileFilter(m_wizard.OpenDialogFilter()));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(m_wizard.DefaultExtension());
+    SetFileDialogLabels(dialog, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (qif)
+        LoadQIFFile(path);
+    else
+        LoadOFXFile(path);
+}
+
+void TFormImportQIF_OFX::ButtonSaveMemoClick()
+{
+    QPlainTextEdit *memo = currentMemo();
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return;
+    const QFileInfo source(m_wizard.SourceFileName);
+    QFileDialog dialog(this, m_wizard.SaveDialogTitle(),
+                       m_wizard.SourceFileName.isEmpty() ? statementFolder() : source.absoluteFilePath(),
+                       QtFileFilter(m_wizard.SaveDialogFilter()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(m_wizard.DefaultExtension());
+    // The replacement question is the wizard's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetFileDialogLabels(dialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_wizard.SaveMemo(dialog.selectedFiles().constFirst(), text);
+}
+
+// ---- Options of the first pages -----------------------------------------------------
+
+void TFormImportQIF_OFX::readOptionsFromControls()
+{
+    if (m_qifCombos.size() == 6) {
+        QifTagLetters &t = m_wizard.QifTags;
+        t.date = m_qifCombos[0]->currentIndex();
+        t.amount = m_qifCombos[1]->currentIndex();
+        t.type = m_qifCombos[2]->currentIndex();
+        t.payee = m_qifCombos[3]->currentIndex();
+        t.category = m_qifCombos[4]->currentIndex();
+        t.memo = m_qifCombos[5]->currentIndex();
+    }
+    if (m_dateQif)
+        m_wizard.QifDateFormat = m_dateQif->currentIndex();
+    if (m_dateOfx)
+        m_wizard.OfxDateFormat = m_dateOfx->currentIndex();
+    if (m_checkModiQif)
+        m_wizard.QifEditable = m_checkModiQif->isChecked();
+    if (m_checkModiOfx)
+        m_wizard.OfxEditable = m_checkModiOfx->isChecked();
+}
+
+void TFormImportQIF_OFX::showQifOptions()
+{
+    const QifTagLetters &t = m_wizard.QifTags;
+    const int values[6] = {t.date, t.amount, t.type, t.payee, t.category, t.memo};
+    for (int i = 0; i < m_qifCombos.size(); ++i)
+        m_qifCombos[i]->setCurrentIndex(values[i]);
+    m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
+}
+
+void TFormImportQIF_OFX::ButtonDefautClick()
+{
+    m_wizard.ResetQifDefaults();
+    showQifOptions();
+}
+
+void TFormImportQIF_OFX::ButtonDefaultOfxTypeClick()
+{
+    m_wizard.ResetOfxTypeMap();
+    m_typeMapModel->reload();
+}
+
+void TFormImportQIF_OFX::ButtonOfxModClick()
+{
+    const QModelIndex current = m_gridTypOfx->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    const QString value = m_typeMapModel->index(row, 1).data().toString();
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("InputOfxType"));
+    input.setWindowTitle(QStringLiteral("Modifier un Type"));
+    input.setLabelText(QStringLiteral("Saisissez la nouvelle correspondance"));
+    input.setTextValue(value);
+    input.setOkButtonText(QStringLiteral("Aceptar"));
+    input.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (input.exec() != QDialog::Accepted)
+        return;
+    // The grid's rows count from 1 below its heading.
+    m_wizard.SetOfxCorrespondence(row + 1, input.textValue());
+    m_typeMapModel->reload();
+    m_gridTypOfx->selectRow(row);
+}
+
+// ---- Wizard --------------------------------------------------------------------------------
+
+WizardPage TFormImportQIF_OFX::CurrentPage() const
+{
+    QWidget *w = m_pages->currentWidget();
+    if (w == m_tabGrid)
+        return WizardPage::Compare;
+    if (w == m_tabFinal)
+        return WizardPage::Final;
+    return WizardPage::First;
+}
+
+QString TFormImportQIF_OFX::RecordLabelText() const { return m_labelRecord->text(); }
+
+void TFormImportQIF_OFX::setPage(WizardPage page)
+{
+    switch (page) {
+    case WizardPage::First:
+        m_pages->setCurrentWidget(m_wizard.Format == ImportMode::QIF ? m_tabQif : m_tabOfx);
+        break;
+    case WizardPage::Compare: m_pages->setCurrentWidget(m_tabGrid); break;
+    case WizardPage::Final: m_pages->setCurrentWidget(m_tabFinal); break;
+    }
+    PageControl1Change();
+}
+
+void TFormImportQIF_OFX::PageControl1Change()
+{
+    const TWizardButtons b = WizardButtonsFor(CurrentPage());
+    m_next->setEnabled(b.nextEnabled);
+    m_previous->setEnabled(b.previousEnabled);
+    m_import->setVisible(b.importVisible);
+    m_labelRecord->setVisible(b.recordLabelVisible);
+    m_next->setDefault(b.nextEnabled);
+    m_import->setDefault(b.importVisible);
+}
+
+void TFormImportQIF_OFX::showRecordCount(int count, TStatementImport::CountContext context)
+{
+    m_labelRecord->setText(m_wizard.Import.RecordCountText(count, context));
+}
+
+void TFormImportQIF_OFX::ButtomSuivantClick()
+{
+    switch (CurrentPage()) {
+    case WizardPage::First: {
+        readOptionsFromControls();
+        const bool ok = m_wizard.ParseFirstPage(currentMemo()->toPlainText());
+        m_listModel->reload();
+        m_finalModel->reload();
+        if (m_subcategoryShown != m_wizard.SubcategoryCriterionVisible()) {
+            m_subcategoryShown = m_wizard.SubcategoryCriterionVisible();
+            layoutCriteria();
+        }
+        if (!ok)
+            return;
+        showRecordCount(int(m_wizard.Import.Rows.size()), TStatementImport::CountContext::AfterReading);
+        setPage(WizardPage::Compare);
+        m_list->setFocus();
+        break;
+    }
+    case WizardPage::Compare:
+        if (!m_wizard.Import.NextFromComparison())
+            return;
+        m_finalModel->reload();
+        showRecordCount(int(m_wizard.Import.FinalRows.size()), TStatementImport::CountContext::FinalList);
+        setPage(WizardPage::Final);
+        m_finalList->setFocus();
+        break;
+    case WizardPage::Final:
+        break;
+    }
+}
+
+void TFormImportQIF_OFX::ButtomPrecedentClick()
+{
+    switch (CurrentPage()) {
+    case WizardPage::First:
+        break;
+    case WizardPage::Compare:
+        setPage(WizardPage::First);
+        break;
+    case WizardPage::Final:
+        setPage(WizardPage::Compare);
+        showRecordCount(int(m_wizard.Import.Rows.size()), TStatementImport::CountContext::BackToComparison);
+        m_list->setFocus();
+        break;
+    }
+}
+
+void TFormImportQIF_OFX::ButtonImportClick()
+{
+    m_import->setFocus();
+    const TImportCheck check = m_wizard.Import.CheckImport(ImportScope(m_scope->checkedId()),
+                                                           m_finalList->selectedPositions());
+    if (!check.ok()) {
+        showErrors(check.title, check.errors);
+        m_finalList->setFocus();
+        return;
+    }
+    accept();
+}
+
+int TFormImportQIF_OFX::ImportIntoAccount()
+{
+    return m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
+                                      ImportMark(m_mark->checkedId()));
+}
+
+void TFormImportQIF_OFX::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }
+
+// ---- Comparison page -------------------------------------------------------------------
+
+// The shown check boxes in columns of three, in their order, "Comparar" at the bottom right.
+void TFormImportQIF_OFX::layoutCriteria()
+{
+    QGridLayout *g = m_criteriaGrid;
+    for (QCheckBox *box : m_criteria)
+        g->removeWidget(box);
+    g->removeWidget(m_compare);
+    int n = 0;
+    for (int i = 0; i < m_criteria.size(); ++i) {
+        QCheckBox *box = m_criteria[i];
+        const bool shown = i != 4 || m_subcategoryShown;
+        box->setVisible(shown);
+        if (!shown)
+            continue;
+        g->addWidget(box, n % 3, n / 3);
+        ++n;
+    }
+    const int columns = (n + 2) / 3;
+    for (int c = 0; c < 6; ++c)
+        g->setColumnStretch(c, 0);
+    g->setColumnStretch(columns, 1);
+    g->addWidget(m_compare, 2, columns, Qt::AlignRight | Qt::AlignBottom);
+    g->setHorizontalSpacing(24);
+}
+
+void TFormImportQIF_OFX::criteriaChanged()
+{
+    TCompareCriteria &c = m_wizard.Import.Criteria;
+    bool *values[7] = {&c.Date, &c.Type, &c.Tiers, &c.Cat, &c.SCat, &c.Note, &c.DebCred};
+    for (int i = 0; i < m_criteria.size() && i < 7; ++i)
+        *values[i] = m_criteria[i]->isChecked();
+    m_actionComparer->setEnabled(m_wizard.Import.AnyCompareCriterion());
+    m_compare->setEnabled(m_actionComparer->isEnabled());
+}
+
+void TFormImportQIF_OFX::ActionComparerExecute()
+{
+    if (!m_wizard.Import.AnyCompareCriterion())
+        return;
+    m_list->clearSelection();
+    m_wizard.Compare();
+    m_listModel->statesChanged();
+    m_list->setFocus();
+}
+
+void TFormImportQIF_OFX::ActionMarquerExecute(RowState state)
+{
+    if (CurrentPage() != WizardPage::Compare)
+        return;
+    m_wizard.Import.MarkRows(m_list->selectedPositions(), state);
+    m_listModel->statesChanged();
+    m_list->setFocus();
+}
+
+TImportListView *TFormImportQIF_OFX::currentList() const
+{
+    return CurrentPage() == WizardPage::Final ? m_finalList : m_list;
+}
+
+QPlainTextEdit *TFormImportQIF_OFX::currentMemo() const
+{
+    return m_wizard.Format == ImportMode::QIF ? m_memoQif : m_memoOfx;
+}
+
+void TFormImportQIF_OFX::SelectAllClick()
+{
+    TImportListView *list = currentList();
+    list->selectAll();
+    list->setFocus();
+}
+
+void TFormImportQIF_OFX::SelectNoneClick()
+{
+    TImportListView *list = currentList();
+    list->clearSelection();
+    list->setFocus();
+}
+
+void TFormImportQIF_OFX::InvertSelectClick()
+{
+    TImportListView *list = currentList();
+    list->invertSelection();
+    list->setFocus();
+}
+
+void TFormImportQIF_OFX::PopupListPopup()
+{
+    TImportListView *list = currentList();
+    const TPopupState s = PopupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
+                                        m_wizard.Import.AnyCompareCriterion());
+    for (QAction *a : {m_popupNew, m_popupPresent}) {
+        a->setVisible(s.marksVisible);
+        a->setEnabled(s.marksVisible);
+    }
+    m_popupCompare->setVisible(s.marksVisible);
+    m_popupCompare->setEnabled(s.compareEnabled);
+    m_popupSelectAll->setEnabled(s.selectAllEnabled);
+    m_popupSelectNone->setEnabled(s.selectNoneEnabled);
+    m_popupInvert->setEnabled(s.invertEnabled);
+}
+
+QMenu *TFormImportQIF_OFX::PreparedPopup()
+{
+    PopupListPopup();
+    return m_popup;
+}
+
+// ---- Final page ------------------------------------------------------------------------
+
+void TFormImportQIF_OFX::RepeatBPriorClick(int step)
+{
+    if (!frmMainQZ || !frmMainQZ->RegisterModel())
+        return;
+    const int rows = frmMainQZ->RegisterModel()->rowCount();
+    if (rows == 0)
+        return;
+    const int current = frmMainQZ->CurrentRegisterRow();
+    const int row = current < 0 ? (step > 0 ? 0 : rows - 1) : qBound(0, current + step, rows - 1);
+    if (row == current)
+        return;
+    frmMainQZ->SelectRegisterRow(row);
+    frmMainQZ->GrilleCompteClick();
+}

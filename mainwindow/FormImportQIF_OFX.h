@@ -1,0 +1,180 @@
+#pragma once
+
+#include "ImportQifOfx.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class TImportListView;
+class TImportRowsModel;
+class TOfxTypeMapModel;
+class TImportSettings;
+
+// The import wizard for bank statements in QIF and OFX: the first page of
+// the format (the statement in a memo and the reading options), the
+// comparison page and the final page. What it decides is in TImportQifOfx;
+// the form only shows it and passes the user's choices on.
+class TFormImportQIF_OFX : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `settings` null: the program's settings store.
+    explicit TFormImportQIF_OFX(ImportMode format, QWidget *parent = nullptr, TImportSettings *settings = nullptr);
+    ~TFormImportQIF_OFX() override;
+
+    TImportQifOfx &Wizard() { return m_wizard; }
+    QString ImportFormat() const { return m_wizard.ImportFormat(); }
+    QString SourceFileName() const { return m_wizard.SourceFileName; }
+
+    // Loads a statement into the memo of its page. A file that cannot be read
+    // leaves the page empty and says why.
+    void LoadQIFFile(const QString &path);
+    void LoadOFXFile(const QString &path);
+
+    // After the dialog closed with OK and the backup question: appends the
+    // rows of the final list (all or the selected ones, as " Importar " says)
+    // with the mark of " Opciones de importación ". The number appended.
+    int ImportIntoAccount();
+
+    WizardPage CurrentPage() const;
+    QString RecordLabelText() const;
+
+    // The wizard buttons, for the entry points and the tests.
+    QPushButton *PreviousButton() const { return m_previous; }
+    QPushButton *NextButton() const { return m_next; }
+    QPushButton *ImportButton() const { return m_import; }
+    TImportListView *ComparisonList() const { return m_list; }
+    TImportListView *FinalList() const { return m_finalList; }
+
+    // The popup menu of the lists, with its items' states set for the current page.
+    QMenu *PreparedPopup();
+
+protected:
+    void done(int result) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Pages
+    QWidget *buildQifPage();
+    QWidget *buildOfxPage();
+    QWidget *buildGridPage();
+    QWidget *buildFinalPage();
+    QWidget *buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName, const char *saveName,
+                            std::function<void()> save);
+    void buildPopup();
+
+    // Events of the forms' controls
+    void ButtomSuivantClick();
+    void ButtomPrecedentClick();
+    void ButtonImportClick();
+    void ButtonAideClick();
+    void PageControl1Change();
+    void ChooseFileClick();
+    void ButtonSaveMemoClick();
+    void ButtonDefautClick();
+    void ButtonDefaultOfxTypeClick();
+    void ButtonOfxModClick();
+    void ActionComparerExecute();
+    void ActionMarquerExecute(RowState state);
+    void SelectAllClick();
+    void SelectNoneClick();
+    void InvertSelectClick();
+    void PopupListPopup();
+    void RepeatBPriorClick(int step);
+
+    void setPage(WizardPage page);
+    void showRecordCount(int count, TStatementImport::CountContext context);
+    void readOptionsFromControls();
+    void showQifOptions();
+    void showFileName();
+    void criteriaChanged();
+    void layoutCriteria();
+    TImportListView *currentList() const;
+    QPlainTextEdit *currentMemo() const;
+    void saveSettings();
+
+    TImportQifOfx m_wizard;
+    TImportSettings *m_settings;
+    bool m_settingsSaved = false;
+
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_tabQif = nullptr;
+    QWidget *m_tabOfx = nullptr;
+    QWidget *m_tabGrid = nullptr;
+    QWidget *m_tabFinal = nullptr;
+
+    QPlainTextEdit *m_memoQif = nullptr;
+    QPlainTextEdit *m_memoOfx = nullptr;
+    QCheckBox *m_checkModiQif = nullptr;
+    QCheckBox *m_checkModiOfx = nullptr;
+    QLabel *m_fileQif = nullptr;
+    QLabel *m_fileOfx = nullptr;
+    QList<QComboBox *> m_qifCombos;   // date, amount, type, payee, category, memo
+    QComboBox *m_dateQif = nullptr;
+    QComboBox *m_dateOfx = nullptr;
+    QTableView *m_gridTypOfx = nullptr;
+    TOfxTypeMapModel *m_typeMapModel = nullptr;
+
+    TImportRowsModel *m_listModel = nullptr;
+    TImportRowsModel *m_finalModel = nullptr;
+    TImportListView *m_list = nullptr;
+    TImportListView *m_finalList = nullptr;
+    QList<QCheckBox *> m_criteria;    // CB_Date ... CB_DebCred
+    QGridLayout *m_criteriaGrid = nullptr;
+    bool m_subcategoryShown = true;   // "SubCategoría" is shown in OFX mode only
+    QPushButton *m_compare = nullptr;
+    QAction *m_actionComparer = nullptr;
+    QButtonGroup *m_scope = nullptr;
+    QButtonGroup *m_mark = nullptr;
+
+    QMenu *m_popup = nullptr;
+    QAction *m_popupNew = nullptr;
+    QAction *m_popupPresent = nullptr;
+    QAction *m_popupCompare = nullptr;
+    QAction *m_popupSelectAll = nullptr;
+    QAction *m_popupSelectNone = nullptr;
+    QAction *m_popupInvert = nullptr;
+
+    QLabel *m_labelRecord = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_help = nullptr;
+};
+
+// The entry points of the QIF and OFX imports: the wizard, with the file
+// loaded when `path` is not empty, then the backup offer and the import into
+// the open account. The number of operations appended, or -1 when nothing
+// was imported (cancelled at any step).
+int ImportQIFFile(const QString &path);
+int ImportOFXFile(const QString &path);
+
+// How the entry points show their dialogs modally: exec() unless a test
+// drives them (the runner gets the dialog and returns its result).
+using ImportDialogRunner = std::function<int(QDialog &)>;
+void SetImportDialogRunner(ImportDialogRunner runner);
+int RunImportDialog(QDialog &dialog);
+
+// The file dialogs' filters, from the "Name|*.a;*.b|..." form to Qt's,
+// with upper-case patterns beside the lower-case ones.
+QString QtFileFilter(const QString &pairs);
+// The labels of Qt's own file dialog in Spanish.
+class QFileDialog;
+void SetFileDialogLabels(QFileDialog &dialog, bool save);

@@ -1,0 +1,309 @@
+#include "FormImportWeb.h"
+
+#include "DataObj.h"
+#include "DialogSound.h"
+#include "FormImportQIF_OFX.h"
+#include "Help.h"
+#include <QTextBrowser>
+#include "Main.h"
+#include "UiHooks.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void(const QString &)> g_handlers[2];
+
+std::function<void(const QString &)> *handlerSlot(WebImportFormat format)
+{
+    switch (format) {
+    case WebImportFormat::Delimited: return &g_handlers[0];
+    case WebImportFormat::Aeb43: return &g_handlers[1];
+    case WebImportFormat::None: break;
+    }
+    return nullptr;
+}
+
+enum class Picture { Web, File, Format };
+
+// The three pictures of the steps: the bank's site, the downloaded file, its format.
+QPixmap stepPixmap(Picture which)
+{
+    QPixmap pm(36, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x2F, 0x6F, 0xB5);
+    p.setPen(QPen(blue, 2));
+    switch (which) {
+    case Picture::Web:
+        p.setBrush(QColor(0xE3, 0xEE, 0xFA));
+        p.drawEllipse(QRectF(3, 3, 30, 30));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(11, 3, 14, 30));
+        p.drawLine(QPointF(3, 18), QPointF(33, 18));
+        p.drawLine(QPointF(6, 10), QPointF(30, 10));
+        p.drawLine(QPointF(6, 26), QPointF(30, 26));
+        break;
+    case Picture::File: {
+        p.setBrush(Qt::white);
+        QPolygonF page;
+        page << QPointF(7, 2) << QPointF(23, 2) << QPointF(30, 9) << QPointF(30, 34) << QPointF(7, 34);
+        p.drawPolygon(page);
+        p.drawPolyline(QPolygonF() << QPointF(23, 2) << QPointF(23, 9) << QPointF(30, 9));
+        p.setPen(QPen(blue.lighter(140), 2));
+        for (int y : {15, 20, 25, 30})
+            p.drawLine(QPointF(11, y), QPointF(26, y));
+        break;
+    }
+    case Picture::Format:
+        p.setBrush(QColor(0xE3, 0xEE, 0xFA));
+        p.drawRoundedRect(QRectF(3, 5, 30, 26), 4, 4);
+        p.setPen(QPen(blue, 2));
+        p.drawLine(QPointF(3, 13), QPointF(33, 13));
+        p.drawLine(QPointF(14, 13), QPointF(14, 31));
+        p.drawLine(QPointF(3, 22), QPointF(33, 22));
+        break;
+    }
+    return pm;
+}
+
+QLabel *picture(Picture which, const char *name)
+{
+    auto *l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    l->setPixmap(stepPixmap(which));
+    l->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    l->setFixedWidth(44);
+    return l;
+}
+
+QLabel *wrapped(const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+void SetWebImportHandler(WebImportFormat format, std::function<void(const QString &)> handler)
+{
+    if (auto *slot = handlerSlot(format))
+        *slot = std::move(handler);
+}
+
+bool HasWebImportHandler(WebImportFormat format)
+{
+    auto *slot = handlerSlot(format);
+    return slot && *slot;
+}
+
+TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormImportWeb"));
+    setWindowTitle(QStringLiteral("Importar un extracto"));
+    setMinimumWidth(600);
+    OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    m_site = new QLineEdit;
+    m_site->setObjectName(QStringLiteral("EditSiteWeb"));
+    auto *connectButton = new QToolButton;
+    connectButton->setObjectName(QStringLiteral("SBConnect"));
+    connectButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connectButton->setToolTip(QStringLiteral("Conectar con el banco"));
+    connectButton->setText(QStringLiteral("Conectar"));
+    connectButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(connectButton, &QToolButton::clicked, this, [this] { SBConnectClick(); });
+    connect(m_site, &QLineEdit::editingFinished, this, [this] { EditSiteWebExit(); });
+
+    m_file = new QLineEdit;
+    m_file->setObjectName(QStringLiteral("Edit1"));
+    auto *browse = new QToolButton;
+    browse->setObjectName(QStringLiteral("SpeedButton1"));
+    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browse->setToolTip(QStringLiteral("Nombre del archivo"));
+    connect(browse, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    m_formats = new QListWidget;
+    m_formats->setObjectName(QStringLiteral("ListBox1"));
+    m_formats->addItems({QStringLiteral("Texto delimitado/CSV"), QStringLiteral("AEB 43")});
+    bool missing = false;
+    for (int i = 0; i < m_formats->count(); ++i) {
+        if (!HasWebImportHandler(WebImportFormat(i))) {
+            QListWidgetItem *item = m_formats->item(i);
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            missing = true;
+        }
+    }
+    m_formats->setCurrentRow(-1);
+    m_formats->clearSelection();
+    const int rowHeight = m_formats->sizeHintForRow(0) > 0 ? m_formats->sizeHintForRow(0) : fontMetrics().height() + 4;
+    m_formats->setFixedHeight(rowHeight * 2 + 2 * m_formats->frameWidth() + 6);
+    connect(m_formats, &QListWidget::itemDoubleClicked, this, [this] { ButtonOKClick(); });
+    m_unavailable = new QLabel(QStringLiteral("Los formatos en gris no pueden importarse todavía con esta versión."));
+    m_unavailable->setObjectName(QStringLiteral("LabelUnavailable"));
+    m_unavailable->setStyleSheet(QStringLiteral("color: #666666;"));
+    m_unavailable->setVisible(missing);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(picture(Picture::Web, "Image0"), 0, 0, 2, 1);
+    grid->addWidget(wrapped(QStringLiteral("Conéctese al servicio online de su banco, después descargue el extracto "
+                                           "bancario. (Para su comodidad guarde el extracto de cuenta en la carpeta "
+                                           "definida en las opciones del programa) ")),
+                    0, 1);
+    auto *siteRow = new QHBoxLayout;
+    siteRow->addWidget(m_site, 1);
+    siteRow->addWidget(connectButton);
+    grid->addLayout(siteRow, 1, 1);
+    grid->setRowMinimumHeight(2, 14);
+    grid->addWidget(picture(Picture::File, "Image1"), 3, 0, 2, 1);
+    grid->addWidget(wrapped(QStringLiteral("Cuando haya descargado su extracto de cuenta, seleccione el archivo a importar :")),
+                    3, 1);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(browse);
+    grid->addLayout(fileRow, 4, 1);
+    grid->setRowMinimumHeight(5, 14);
+    grid->addWidget(picture(Picture::Format, "Image2"), 6, 0, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Formato de archivo :")), 6, 1);
+    grid->addWidget(m_formats, 7, 1);
+    grid->addWidget(m_unavailable, 8, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_ok = new QPushButton(QStringLiteral("&Aceptar"));
+    m_ok->setObjectName(QStringLiteral("ButtonOK"));
+    m_ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("C&ancelar"));
+    cancel->setObjectName(QStringLiteral("ButtonAnnuler"));
+    cancel->setAutoDefault(false);
+    auto *help = new QPushButton(QStringLiteral("&Ayuda"));
+    help->setObjectName(QStringLiteral("ButtonAide"));
+    help->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { ButtonAideClick(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    resize(660, sizeHint().height());
+
+    // FormShow's bank address, read now so that the field is filled before any event.
+    m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
+}
+
+void TFormImportWeb::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    PlayDialogSound();
+    m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
+}
+
+QString TFormImportWeb::FileName() const { return m_file->text().trimmed(); }
+
+int TFormImportWeb::FormatIndex() const
+{
+    const QList<QListWidgetItem *> selected = m_formats->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int row = m_formats->row(selected.constFirst());
+    return HasWebImportHandler(WebImportFormat(row)) ? row : -1;
+}
+
+void TFormImportWeb::EditSiteWebExit()
+{
+    // Kept in the account record at once; the file gets it with the next write.
+    if (DataObject)
+        DataObject->User.SiteBank = BankSiteForAccount(m_site->text());
+}
+
+void TFormImportWeb::SBConnectClick() { ConnectToBankSite(m_site->text(), OpenUrl); }
+
+void TFormImportWeb::SpeedButton1Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
+                       frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString(),
+                       QtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
+                                                   "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
+                                                   "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"
+                                                   "Todos los archivos (*.*)|*.*")));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    SetFileDialogLabels(dialog, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SelectFile(dialog.selectedFiles().constFirst());
+}
+
+void TFormImportWeb::SelectFile(const QString &path)
+{
+    m_file->setText(QDir::toNativeSeparators(path));
+    const WebImportFormat format = WebImportFormatForFile(path);
+    m_formats->clearSelection();
+    m_formats->setCurrentRow(-1);
+    if (format != WebImportFormat::None && HasWebImportHandler(format))
+        m_formats->setCurrentRow(int(format));
+}
+
+void TFormImportWeb::ButtonOKClick()
+{
+    m_ok->setFocus();
+    const QString error = WebImportFileError(m_file->text());
+    if (!error.isEmpty()) {
+        ShowMessageDlg(WebImportValidationTitle() + QStringLiteral(":\n\n- ") + error, mtError, mbOK);
+        m_file->setFocus();
+        return;
+    }
+    m_chosen = FileName();
+    accept();
+}
+
+void TFormImportWeb::ButtonAideClick() { ShowHelp(HelpContext::BankWebImport); }
+
+bool RunWebImport()
+{
+    QString path;
+    int format = -1;
+    {
+        TFormImportWeb dialog(frmMainQZ);
+        if (RunImportDialog(dialog) != QDialog::Accepted)
+            return false;
+        path = dialog.FileName();
+        format = dialog.FormatIndex();
+    }
+    auto *slot = handlerSlot(WebImportFormat(format));
+    if (!slot || !*slot)
+        return false;
+    (*slot)(path);
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ImportWeb.h"
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+// "Importar un extracto": helps the user fetch a statement from the bank's
+// web site, then choose the downloaded file and its format. The caller reads
+// the file name and the format and hands the file to its import.
+class TFormImportWeb : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormImportWeb(QWidget *parent = nullptr);
+
+    // What the caller reads after OK: the text of Edit1 and the entry of
+    // ListBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
+    QString FileName() const;
+    int FormatIndex() const;
+
+    // Opens the bank's address (the desktop's browser unless a test replaces it).
+    std::function<bool(const QUrl &)> OpenUrl;
+
+    // What "Nombre del archivo" does once a file is chosen: the path goes
+    // into Edit1 and the format is preselected from its extension.
+    void SelectFile(const QString &path);
+
+    QLineEdit *EditSiteWeb() const { return m_site; }
+    QLineEdit *Edit1() const { return m_file; }
+    QListWidget *ListBox1() const { return m_formats; }
+    QPushButton *ButtonOK() const { return m_ok; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void EditSiteWebExit();
+    void SBConnectClick();
+    void SpeedButton1Click();
+    void ButtonOKClick();
+    void ButtonAideClick();
+
+    QLineEdit *m_site = nullptr;
+    QLineEdit *m_file = nullptr;
+    QListWidget *m_formats = nullptr;
+    QLabel *m_unavailable = nullptr;
+    QPushButton *m_ok = nullptr;
+    QString m_chosen;
+};
+
+// The imports that take a downloaded statement, by the entry of the format
+// list. The delimited-text and AEB 43 imports register their entry point
+// here; an entry without one is shown greyed and cannot be chosen.
+void SetWebImportHandler(WebImportFormat format, std::function<void(const QString &path)> handler);
+bool HasWebImportHandler(WebImportFormat format);
+
+// The command "&Importar un extracto": the dialog, then the chosen file to
+// the import of the chosen format. False when nothing was handed over.
+bool RunWebImport();

@@ -1,0 +1,788 @@
+// The QIF and OFX import wizard driven as a user would: the main window with
+// an open account, the menu command, the pages, the marks, the final import
+// into the register; a statement imported twice, malformed files, Cancel;
+// the bank web import dialog.
+
+#include "Config.h"
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "FormImportQIF_OFX.h"
+#include "FormImportWeb.h"
+#include "GridModels.h"
+#include "ImportLists.h"
+#include "Main.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + QLatin1String(name); }
+
+void writeAccount(const QString &path)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    const struct { const char *date; const char16_t *tiers; const char *debit; } ops[] = {
+        {"03/03/2005", u"Luz", "30,00"}, {"10/03/2005", u"Agua", "12,5"}};
+    for (const auto &o : ops) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = QString::fromLatin1(o.date);
+        op->DateValue = QString::fromLatin1(o.date);
+        op->Tiers = QString::fromUtf16(o.tiers);
+        op->Debit = QString::fromLatin1(o.debit);
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("missing widget %s", name);
+    return c;
+}
+
+void click(QWidget *w, const char *name)
+{
+    auto *b = child<QAbstractButton>(w, name);
+    QVERIFY(b);
+    QVERIFY2(b->isEnabled() && b->isVisible(), name);
+    // Check boxes and radio buttons take a click on their box or their text.
+    if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks a list row, with Ctrl to add it to the selection.
+void clickRow(QTableView *list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
+}
+
+QString states(const TStatementImport &imp)
+{
+    QString s;
+    for (const TImportRow &r : imp.Rows)
+        s.append(r.State == RowState::Present ? QLatin1Char('0') : QLatin1Char('1'));
+    return s;
+}
+
+QString registerLine(TfrmMainQZ *w, int row)
+{
+    const TKXOperation *op = w->RegisterModel()->operationAt(row);
+    if (!op)
+        return QStringLiteral("<none>");
+    return QStringList{op->Date.text(), op->Type, op->Tiers, op->Cat, op->Notes, op->Debit.text(), op->Credit.text(),
+                       op->P, op->DateP}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestImportWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<TfrmMainQZ> m_main;
+    QString m_account;
+    // The steps the next wizard runs; the dialog is shown, the steps run, and
+    // the dialog is cancelled unless a step closed it.
+    std::function<void(TFormImportQIF_OFX &)> m_steps;
+    int m_runs = 0;
+
+    void openMain()
+    {
+        m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
+        writeAccount(m_account);
+        m_main = std::make_unique<TfrmMainQZ>();
+        m_main->Settings.ConfirmExit = false;
+        QVERIFY(m_main->FormShow(m_account));
+        m_main->show();
+        QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+        AccountModified = false;
+    }
+
+    // Runs the menu command of the import with the steps given.
+    void runCommand(const char *action, std::function<void(TFormImportQIF_OFX &)> steps)
+    {
+        m_steps = std::move(steps);
+        QAction *a = m_main->Action(QString::fromLatin1(action));
+        QVERIFY(a->isVisible());
+        m_main->updateActions();
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        m_steps = nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 5, 10));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        AccountSortOrder = 11;
+        m_runs = 0;
+        SetImportDialogRunner([this](QDialog &d) {
+            ++m_runs;
+            d.show();
+            (void)QTest::qWaitForWindowExposed(&d);
+            if (auto *w = qobject_cast<TFormImportQIF_OFX *>(&d); w && m_steps)
+                m_steps(*w);
+            if (d.isVisible())
+                d.reject();
+            return d.result();
+        });
+        openMain();
+    }
+    void cleanup()
+    {
+        SetImportDialogRunner(nullptr);
+        m_main.reset();
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void qifWizardImportsNewLines();
+    void marksAndSelectedImport();
+    void ofxWizardImports();
+    void sameStatementTwiceAddsNothing();
+    void malformedFilesChangeNothing_data();
+    void malformedFilesChangeNothing();
+    void malformedRealFiles();
+    void cancelChangesNothing();
+    void backupQuestion();
+    void popupAndPageButtons();
+    void optionsKeptInSettings();
+    void ofxTypeMapEdit();
+    void largeStatement();
+    void webImportDialog();
+    void fileFilters_data();
+    void fileFilters();
+};
+
+// The whole road: menu command, file, comparison, final page, import, register.
+void TestImportWizard::qifWizardImportsNewLines()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo}; // the backup question: no copy
+    m_main->SetActivePage(TabTiers); // the import brings the account page back
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        QCOMPARE(w.windowTitle(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
+        QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
+        QCOMPARE(w.CurrentPage(), WizardPage::First);
+        QVERIFY(!w.PreviousButton()->isEnabled());
+        QVERIFY(w.ImportButton()->isHidden());
+        QVERIFY(!child<QLabel>(&w, "LabelRecord")->isVisible());
+
+        // Next without a file: the wizard says so and stays.
+        click(&w, "ButtomSuivant");
+        QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier QIF à importer."));
+        QCOMPARE(w.CurrentPage(), WizardPage::First);
+
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        auto *memo = child<QPlainTextEdit>(&w, "MemoQIF");
+        QVERIFY(memo->isReadOnly());
+        QVERIFY(memo->toPlainText().contains(QStringLiteral("PDomiciliación")));
+        QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentText(), QStringLiteral("P"));
+        QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentText(), QStringLiteral("N"));
+
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+        QCOMPARE(w.RecordLabelText(), QStringLiteral("4 enregistrements"));
+        QVERIFY(child<QLabel>(&w, "LabelRecord")->isVisible());
+        QVERIFY(w.PreviousButton()->isEnabled());
+        QVERIFY(child<QCheckBox>(&w, "CB_SCat")->isHidden()); // no subcategory in QIF
+        // Only the month and year are compared: the March lines are present.
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
+        auto *list = w.ComparisonList();
+        QCOMPARE(list->model()->rowCount(), 4);
+        QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("15/04/2005"));
+        QCOMPARE(list->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QVERIFY(!list->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(list->model()->index(3, TImportRowsModel::ColCredit - 1).data().toString(), QStringLiteral("1250,00"));
+
+        // Back and on again: the same rows.
+        click(&w, "ButtomPrecedent");
+        QCOMPARE(w.CurrentPage(), WizardPage::First);
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Final);
+        QVERIFY(!w.NextButton()->isEnabled());
+        QVERIFY(w.ImportButton()->isVisible());
+        QCOMPARE(w.FinalList()->model()->rowCount(), 2);
+        QCOMPARE(w.RecordLabelText(), QStringLiteral("2 enregistrements"));
+        QVERIFY(child<QRadioButton>(&w, "RadioImport0")->isChecked());
+        QVERIFY(child<QRadioButton>(&w, "RadioOptions0")->isChecked());
+
+        click(&w, "ButtonImport");
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(m_runs, 1);
+    QCOMPARE(ui.lastText(), QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+                                           "es recomendable realizar una copia de seguridad.\n\n"
+                                           "¿Desea realizar una copia de la cuenta ahora?"));
+    // The two new lines are in the account and in the register, sorted by date.
+    QCOMPARE(DataObject->Operations.count(), 4);
+    QVERIFY(AccountModified);
+    QCOMPARE(m_main->ActivePage(), TabCompte);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 4);
+    QCOMPARE(registerLine(m_main.get(), 2),
+             QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00|||"));
+    QCOMPARE(registerLine(m_main.get(), 3), QStringLiteral("28/04/2005|Transferencia|Empresa|Nómina|||1250,00||"));
+    QCOMPARE(m_main->CurrentRegisterRow(), 3);
+    QCOMPARE(m_main->findChild<QLabel *>("StatusPanel0")->text(), QStringLiteral("Reg : 4"));
+    // The new type and payee are registered (a debit type, a credit type).
+    const int dom = IndexOfType(DataObject->Types, QStringLiteral("Domiciliación"));
+    QVERIFY(dom >= 0);
+    QCOMPARE(DataObject->Types.at(dom)->OperationType, 0);
+    const int transfer = IndexOfType(DataObject->Types, QStringLiteral("Transferencia"));
+    QVERIFY(transfer >= 0);
+    QCOMPARE(DataObject->Types.at(transfer)->OperationType, 1);
+    QVERIFY(IndexOfTiers(DataObject->Tiers, QStringLiteral("Empresa")) >= 0);
+}
+
+void TestImportWizard::marksAndSelectedImport()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo};
+    AccountSortOrder = 12;
+    m_main->RefreshRegister(true);
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
+        auto *list = w.ComparisonList();
+        // The Agua line (row 2) is new after all; the April Luz line (row 1) is present.
+        clickRow(list, 2);
+        click(&w, "btnMarkNouvelle");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0111"));
+        clickRow(list, 1);
+        click(&w, "btnMarkPresente");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0011"));
+        // Both marks on a selection of two rows.
+        clickRow(list, 0);
+        clickRow(list, 1, Qt::ControlModifier);
+        QCOMPARE(list->selectedPositions(), (QList<int>{0, 1}));
+        click(&w, "btnMarkNouvelle");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("1111"));
+        click(&w, "SelectNoneGrid");
+        QVERIFY(list->selectedPositions().isEmpty());
+        clickRow(list, 0);
+        click(&w, "InvertSelectGrid");
+        QCOMPARE(list->selectedPositions(), (QList<int>{1, 2, 3}));
+        click(&w, "btnMarkPresente");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("1000"));
+        // "Comparar" goes back to what the criteria say.
+        click(&w, "ButtonComparer");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
+        QVERIFY(list->selectedPositions().isEmpty());
+        clickRow(list, 2);
+        click(&w, "btnMarkNouvelle");
+
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.FinalList()->model()->rowCount(), 3);
+        // Only the selected rows, none selected: refused under the wizard's title.
+        click(&w, "RadioImport1");
+        click(&w, "ButtonImport");
+        QVERIFY(w.isVisible());
+        QCOMPARE(ui.lastText(), QStringLiteral("Le fichier ne peut être importé:\n\n"
+                                               "- Vous n'avez pas sélectionné les enregistrements à importer"));
+        // Back and on: the final list is built again from the marks.
+        click(&w, "ButtomPrecedent");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+        QCOMPARE(w.RecordLabelText(), QStringLiteral("4 enregistrements"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.RecordLabelText(), QStringLiteral("3 enregistrements"));
+        clickRow(w.FinalList(), 0);  // the April Luz line
+        clickRow(w.FinalList(), 1, Qt::ControlModifier); // the Agua line
+        click(&w, "RadioOptions2"); // "A": stored as "R" with today's date
+        click(&w, "ButtonImport");
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(DataObject->Operations.count(), 4);
+    // Sorted by descending date: the first row is current.
+    QCOMPARE(m_main->CurrentRegisterRow(), 0);
+    QCOMPARE(registerLine(m_main.get(), 0),
+             QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00||R|10/05/2024"));
+    // "&" is a reserved character: stored as a blank.
+    QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/03/2005|Tarjeta|Agua   Co|||12,50||R|10/05/2024"));
+}
+
+void TestImportWizard::ofxWizardImports()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo};
+    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+        QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo OFX"));
+        QVERIFY(child<QWidget>(&w, "TabOFX")->isVisible());
+        QCOMPARE(child<QComboBox>(&w, "ComboFormatDateOfx")->currentIndex(), 6);
+        click(&w, "ButtomSuivant");
+        QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier OFX à importer."));
+        w.LoadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
+        QVERIFY(child<QPlainTextEdit>(&w, "MemoOFX")->toPlainText().contains(QStringLiteral("Café &amp; Bar")));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+        QVERIFY(!child<QCheckBox>(&w, "CB_SCat")->isHidden());
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("111"));
+        QCOMPARE(w.ComparisonList()->model()->index(0, 1).data().toString(), QStringLiteral("CB"));
+        click(&w, "ButtomSuivant");
+        click(&w, "RadioOptions1");
+        click(&w, "ButtonImport");
+    });
+    QCOMPARE(DataObject->Operations.count(), 5);
+    QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|CB|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
+    QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/01/2005|FEE|Comisión €||||3,00|P|10/05/2024"));
+    QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Dépôt|Nómina  enero||||1000,00|P|10/05/2024"));
+    QCOMPARE(m_main->CurrentRegisterRow(), 4);
+}
+
+void TestImportWizard::sameStatementTwiceAddsNothing()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo, mrNo};
+    const auto importAll = [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtonImport");
+    };
+    runCommand("ImportQIF", importAll);
+    QCOMPARE(DataObject->Operations.count(), 4);
+    // With the payee and the amount compared too, the Agua line is new
+    // (12,50 against 12,5 in the account); import it as well.
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
+        click(&w, "CB_Tiers");
+        click(&w, "CB_DebCred");
+        click(&w, "ButtonComparer");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0010"));
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtonImport");
+    });
+    QCOMPARE(DataObject->Operations.count(), 5);
+
+    // Once in the account, every line is present and the wizard goes no further.
+    ui.boxes.clear();
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        QVERIFY(child<QCheckBox>(&w, "CB_Tiers")->isChecked()); // kept from the last run
+        click(&w, "ButtomSuivant");
+        QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(ui.lastText(), QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez "
+                                               "pas poursuivre l'importation"));
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+    });
+    QCOMPARE(DataObject->Operations.count(), 5);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 5);
+    // No backup question was asked: nothing was to be imported.
+    for (const auto &box : ui.boxes)
+        QVERIFY(!box.text.startsWith(QStringLiteral("Antes de realizar")));
+}
+
+void TestImportWizard::malformedFilesChangeNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("QIF bad date") << "ImportQIF" << data("qif_bad_date.qif")
+                                  << "Date < 31/02/2005 > non valide !\n\nImportation abandonnée";
+    QTest::newRow("QIF without transactions") << "ImportQIF" << data("qif_no_bank.qif") << "Aucune opération";
+    QTest::newRow("not OFX") << "ImportOFX" << data("ofx_not_ofx.ofx") << "OFX";
+    QTest::newRow("OFX bad date") << "ImportOFX" << data("ofx_bad_date.ofx") << "Date < 20050231 > non valide !";
+    QTest::newRow("OFX error status") << "ImportOFX" << data("ofx_error_status.ofx") << "Cuenta no disponible";
+    QTest::newRow("missing file") << "ImportOFX" << data("no_such_file.ofx") << "Impossible de lire le fichier";
+}
+
+void TestImportWizard::malformedFilesChangeNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    ScriptedUi ui;
+    ui.answers = {mrNo, mrNo, mrNo};
+    runCommand(action.toLatin1().constData(), [&](TFormImportQIF_OFX &w) {
+        if (action == QLatin1String("ImportQIF"))
+            w.LoadQIFFile(file);
+        else
+            w.LoadOFXFile(file);
+        if (QFileInfo::exists(file))
+            click(&w, "ButtomSuivant");
+        QVERIFY(!ui.boxes.isEmpty());
+        QVERIFY2(ui.lastText().contains(message), qPrintable(ui.lastText()));
+        QCOMPARE(w.CurrentPage(), WizardPage::First);
+        QVERIFY(w.Wizard().Import.Rows.isEmpty());
+        QCOMPARE(w.ComparisonList()->model()->rowCount(), 0);
+    });
+    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+    QVERIFY(!AccountModified);
+}
+
+void TestImportWizard::malformedRealFiles()
+{
+    const QString dir = SharedRealDataDir();
+    if (dir.isEmpty())
+        QSKIP("the shared real-data folder is absent");
+    const QStringList files = QDir(dir + QStringLiteral("/ofx-malformed")).entryList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files) {
+        ScriptedUi ui;
+        ui.answers = {mrNo, mrNo, mrNo};
+        runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+            w.LoadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
+            click(&w, "ButtomSuivant");
+            // Either rows to compare, or a message and the first page.
+            if (w.CurrentPage() == WizardPage::First) {
+                QVERIFY2(!ui.boxes.isEmpty(), qPrintable(name));
+                QVERIFY2(w.Wizard().Import.Rows.isEmpty(), qPrintable(name));
+            } else {
+                QVERIFY2(!w.Wizard().Import.Rows.isEmpty(), qPrintable(name));
+            }
+        });
+        // Nothing reaches the account without the import button.
+        QCOMPARE(DataObject->Operations.count(), 2);
+        QVERIFY(!AccountModified);
+    }
+}
+
+void TestImportWizard::cancelChangesNothing()
+{
+    ScriptedUi ui;
+    const QByteArray before = ReadAll(m_account);
+    // Cancel on each page.
+    for (int page = 0; page < 3; ++page) {
+        runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+            w.LoadQIFFile(data("wizard_statement.qif"));
+            for (int i = 0; i < page; ++i)
+                click(&w, "ButtomSuivant");
+            QCOMPARE(int(w.CurrentPage()), page);
+            click(&w, "ButtonAnnuler");
+            QVERIFY(!w.isVisible());
+        });
+    }
+    // Escape on the final page.
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtomSuivant");
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(m_runs, 4);
+    QVERIFY(ui.boxes.isEmpty()); // not even the backup question
+    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+    QVERIFY(!AccountModified);
+    QCOMPARE(ReadAll(m_account), before);
+}
+
+void TestImportWizard::backupQuestion()
+{
+    ScriptedUi ui;
+    const auto importAll = [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtonImport");
+    };
+    // Cancel in the backup question: nothing imported.
+    ui.answers = {mrCancel};
+    runCommand("ImportQIF", importAll);
+    QCOMPARE(DataObject->Operations.count(), 2);
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("Antes de realizar esta operación")));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Confirmación"));
+    QVERIFY(!AccountModified);
+    // The entry point with a file: loaded before the wizard shows.
+    ui.answers = {mrNo};
+    m_steps = [&](TFormImportQIF_OFX &w) {
+        QVERIFY(child<QPlainTextEdit>(&w, "MemoQIF")->toPlainText().contains(QStringLiteral("NEmpresa")));
+        QCOMPARE(w.SourceFileName(), data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtomSuivant");
+        click(&w, "ButtonImport");
+    };
+    QCOMPARE(ImportQIFFile(data("wizard_statement.qif")), 2);
+    QCOMPARE(DataObject->Operations.count(), 4);
+}
+
+void TestImportWizard::popupAndPageButtons()
+{
+    ScriptedUi ui;
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        const auto itemState = [&](const QString &text) {
+            for (QAction *a : w.PreparedPopup()->actions())
+                if (a->text() == text)
+                    return QString::number(a->isVisible()) + QString::number(a->isEnabled());
+            return QStringLiteral("--");
+        };
+        w.ComparisonList()->clearSelection();
+        QCOMPARE(itemState(QStringLiteral("Marcar como nueva")), QStringLiteral("11"));
+        QCOMPARE(itemState(QStringLiteral("Comparar")), QStringLiteral("11"));
+        QCOMPARE(itemState(QStringLiteral("Seleccionar todo")), QStringLiteral("11"));
+        QCOMPARE(itemState(QStringLiteral("Deseleccionar todo")), QStringLiteral("10"));
+        click(&w, "SelectAllGrid");
+        QCOMPARE(w.ComparisonList()->selectedCount(), 4);
+        QCOMPARE(itemState(QStringLiteral("Invertir la selección")), QStringLiteral("11"));
+        // No criterion: "Comparar" is disabled, and nothing is new.
+        click(&w, "CB_Date");
+        QVERIFY(!child<QPushButton>(&w, "ButtonComparer")->isEnabled());
+        QCOMPARE(itemState(QStringLiteral("Comparar")), QStringLiteral("10"));
+        click(&w, "CB_Date");
+        QVERIFY(child<QPushButton>(&w, "ButtonComparer")->isEnabled());
+
+        click(&w, "ButtomSuivant");
+        QCOMPARE(itemState(QStringLiteral("Marcar como nueva")), QStringLiteral("00"));
+        QCOMPARE(itemState(QStringLiteral("Comparar")), QStringLiteral("00"));
+        QCOMPARE(itemState(QStringLiteral("Deseleccionar todo")), QStringLiteral("10"));
+        // The popup's "Comparar" does not grey the button of the comparison page.
+        click(&w, "ButtomPrecedent");
+        QVERIFY(child<QPushButton>(&w, "ButtonComparer")->isEnabled());
+    });
+}
+
+void TestImportWizard::optionsKeptInSettings()
+{
+    ScriptedUi ui;
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        child<QComboBox>(&w, "ComboQif_Type")->setCurrentIndex(2);  // "N"
+        child<QComboBox>(&w, "ComboQif_Tiers")->setCurrentIndex(3); // "P"
+        click(&w, "CheckModiQIF");
+        QVERIFY(!child<QPlainTextEdit>(&w, "MemoQIF")->isReadOnly());
+        w.LoadQIFFile(data("wizard_statement.qif"));
+        click(&w, "ButtomSuivant");
+        // The letters chosen are read: the type now comes from "N" lines.
+        QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Luz"));
+        QCOMPARE(w.Wizard().Import.Rows[0].Tiers, QStringLiteral("Domiciliación"));
+        click(&w, "CB_Note");
+        click(&w, "ButtonAnnuler");
+    });
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 2);
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    // Read back by the next wizard, of either format; "Reiniciar todo" restores the letters.
+    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+        QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 2);
+        QVERIFY(child<QCheckBox>(&w, "CB_Note")->isChecked());
+        QVERIFY(child<QCheckBox>(&w, "CheckModiQIF")->isChecked());
+        QVERIFY(!child<QCheckBox>(&w, "CheckModiOFX")->isChecked());
+        QVERIFY(child<QPlainTextEdit>(&w, "MemoOFX")->isReadOnly());
+    });
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        child<QComboBox>(&w, "ComboFormatDateQif")->setCurrentIndex(8);
+        click(&w, "ButtonDefaut");
+        QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 3);
+        QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentIndex(), 2);
+        QCOMPARE(child<QComboBox>(&w, "ComboFormatDateQif")->currentIndex(), 0);
+    });
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
+}
+
+void TestImportWizard::ofxTypeMapEdit()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo};
+    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+        auto *grid = child<QTableView>(&w, "GridTypOfx");
+        QCOMPARE(grid->model()->rowCount(), 13);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Type OFX"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Correspondance"));
+        QCOMPARE(grid->model()->index(6, 0).data().toString(), QStringLiteral("POS"));
+        grid->selectRow(6);
+        bool prompted = false;
+        QTimer::singleShot(0, [&] {
+            auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(input);
+            QCOMPARE(input->windowTitle(), QStringLiteral("Modifier un Type"));
+            QCOMPARE(input->labelText(), QStringLiteral("Saisissez la nouvelle correspondance"));
+            QCOMPARE(input->textValue(), QStringLiteral("CB"));
+            input->setTextValue(QStringLiteral("Tarjeta"));
+            prompted = true;
+            input->accept();
+        });
+        click(&w, "ButtonOfxMod");
+        QVERIFY(prompted);
+        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("Tarjeta"));
+        w.LoadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Tarjeta"));
+        click(&w, "ButtomPrecedent");
+        click(&w, "ButtonDefaultOfxType");
+        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("CB"));
+        click(&w, "ButtonAnnuler");
+    });
+    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+}
+
+// A statement of ten thousand lines goes through the wizard (the lists read
+// the rows where they are; marking and selecting them all is one step).
+void TestImportWizard::largeStatement()
+{
+    ScriptedUi ui;
+    ui.answers = {mrNo};
+    QString text = QStringLiteral("!Type:Bank\n");
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("D%1/06/2006\nT-%2.%3\nNTienda %4\n^\n")
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(i % 500)
+                    .arg(i % 100, 2, 10, QLatin1Char('0'))
+                    .arg(i);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grande.qif"));
+    WriteAll(file, text.toUtf8());
+    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        w.LoadQIFFile(file);
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.ComparisonList()->model()->rowCount(), 10000);
+        QCOMPARE(w.Wizard().Import.CountNew(), 10000);
+        click(&w, "SelectAllGrid");
+        click(&w, "btnMarkPresente");
+        QCOMPARE(w.Wizard().Import.CountNew(), 0);
+        click(&w, "InvertSelectGrid");
+        QCOMPARE(w.ComparisonList()->selectedCount(), 0);
+        click(&w, "InvertSelectGrid");
+        click(&w, "btnMarkNouvelle");
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.FinalList()->model()->rowCount(), 10000);
+        click(&w, "ButtonImport");
+    });
+    QCOMPARE(DataObject->Operations.count(), 10002);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 10002);
+}
+
+void TestImportWizard::webImportDialog()
+{
+    ScriptedUi ui;
+    DataObject->User.SiteBank = QStringLiteral("www.mibanco.es");
+    QString handedOver;
+    SetWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
+    {
+        TFormImportWeb dialog(m_main.get());
+        QList<QUrl> opened;
+        dialog.OpenUrl = [&](const QUrl &u) {
+            opened.append(u);
+            return true;
+        };
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Importar un extracto"));
+        QCOMPARE(dialog.EditSiteWeb()->text(), QStringLiteral("www.mibanco.es"));
+        click(&dialog, "SBConnect");
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("http://www.mibanco.es"))}));
+        // Only web addresses are opened.
+        for (const char *bad : {"file:///tmp/a.desktop", "/usr/bin/xterm", "javascript:alert(1)"}) {
+            dialog.EditSiteWeb()->setText(QString::fromLatin1(bad));
+            click(&dialog, "SBConnect");
+            QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
+        }
+        QCOMPARE(opened.size(), 1);
+        dialog.EditSiteWeb()->clear();
+        click(&dialog, "SBConnect");
+        QCOMPARE(ui.lastText(),
+                 QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"));
+
+        // Leaving the field keeps the address in the account, cut to 120 characters.
+        dialog.EditSiteWeb()->setFocus();
+        dialog.EditSiteWeb()->setText(QStringLiteral("https://") + QString(130, QLatin1Char('a')));
+        QTest::keyClick(dialog.EditSiteWeb(), Qt::Key_Tab);
+        QCOMPARE(DataObject->User.SiteBank.text().size(), 120);
+        QVERIFY(DataObject->User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
+
+        // The format list: nothing chosen at first; AEB 43 has no import yet.
+        QListWidget *list = dialog.ListBox1();
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Texto delimitado/CSV"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("AEB 43"));
+        QCOMPARE(dialog.FormatIndex(), -1);
+        QVERIFY(!(list->item(1)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(child<QLabel>(&dialog, "LabelUnavailable")->isVisible());
+        dialog.SelectFile(QStringLiteral("/tmp/EXTRACTO.TXT"));
+        QCOMPARE(dialog.FormatIndex(), 0);
+        dialog.SelectFile(QStringLiteral("/tmp/x.ofx"));
+        QCOMPARE(dialog.FormatIndex(), -1);
+
+        // OK without a file is refused.
+        dialog.Edit1()->clear();
+        click(&dialog, "ButtonOK");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(ui.lastText(), QStringLiteral("La importación no puede comenzar:\n\n"
+                                               "- No ha seleccionado nigún archivo para importar"));
+        click(&dialog, "ButtonAnnuler");
+    }
+    QVERIFY(!AccountModified);
+
+    // The command hands the file to the import of the chosen format.
+    SetImportDialogRunner([&](QDialog &d) {
+        auto *web = qobject_cast<TFormImportWeb *>(&d);
+        if (!web)
+            return int(QDialog::Rejected);
+        web->show();
+        web->SelectFile(QStringLiteral("/tmp/movimientos.csv"));
+        QTest::mouseClick(web->ButtonOK(), Qt::LeftButton);
+        return web->result();
+    });
+    m_main->updateActions();
+    QAction *command = m_main->Action(QStringLiteral("ToolImportStatement"));
+    QVERIFY(command->isVisible() && command->isEnabled());
+    command->trigger();
+    QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
+    SetWebImportHandler(WebImportFormat::Delimited, nullptr);
+    // Without any import of a chosen format nothing is handed over.
+    handedOver.clear();
+    command->trigger();
+    QVERIFY(handedOver.isEmpty());
+}
+
+void TestImportWizard::fileFilters_data()
+{
+    QTest::addColumn<QString>("pairs");
+    QTest::addColumn<QString>("filter");
+    // A name ending in a comma would leave Qt without patterns: every file would be hidden.
+    QTest::newRow("QIF open") << "Fichiers QIF (*.qif),|*.qif" << "Fichiers QIF (*.qif *.QIF)";
+    QTest::newRow("OFX save") << "Fichier OFX (*.ofx)|*.ofx" << "Fichier OFX (*.ofx *.OFX)";
+    QTest::newRow("web") << "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|Todos los archivos (*.*)|*.*"
+                         << "Archivos delimitados (*.csv *.CSV *.txt *.TXT);;Todos los archivos (*)";
+}
+
+void TestImportWizard::fileFilters()
+{
+    QFETCH(QString, pairs);
+    QFETCH(QString, filter);
+    QCOMPARE(QtFileFilter(pairs), filter);
+}
+
+QTEST_MAIN(TestImportWizard)
+#include "tst_import_wizard.moc"
