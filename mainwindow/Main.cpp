@@ -211,6 +211,7 @@ void TfrmMainQZ::FormCreate()
     buildStatusBar();
     buildFileCommands();
     buildRegisterCommands();
+    buildScheduleCommands();
 
     LoadSettings();
 
