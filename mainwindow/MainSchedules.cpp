@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -281,7 +282,11 @@ QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
     sp->due = due;
     grid->setItemDelegate(new TScheduleGridDelegate(grid));
     grid->setIconSize(QSize(14, 14));
-    grid->horizontalHeader()->setStretchLastSection(false);
+    // The payee takes the room left; the dates keep room for their mark.
+    QHeaderView *gh = grid->horizontalHeader();
+    gh->setStretchLastSection(false);
+    gh->setSectionResizeMode(3, QHeaderView::Stretch);
+    gh->setMinimumSectionSize(grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
 
     // Left: the commands.
     auto *left = new QFrame;
@@ -533,7 +538,9 @@ void TfrmMainQZ::buildScheduleCommands()
     connect(m_pages, &QStackedWidget::currentChanged, this, [this, sp, page](int index) {
         if (m_pages->widget(index) != page)
             return;
+        // The page button that made the switch must not run the entry again.
         sp->entered = true;
+        QTimer::singleShot(0, sp, [sp] { sp->entered = false; });
         schedulesPageEntry();
     });
     if (QAction *button = m_pageActions.value(TabEcheanciers))

@@ -295,6 +295,12 @@ void TFormModif_Eche::buildControls()
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The tab order follows the fields as they are read.
+    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboType, ComboTier, ComboCat, ComboScat, EditNote,
+                        ComboLiaison, EditMontant, ComboDebCred, CheckPrev, CheckActualise, ButtonValider, ButtonCancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
     connect(ButtonValider, &QPushButton::clicked, this, &TFormModif_Eche::ButtonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComboType, &QComboBox::activated, this, &TFormModif_Eche::ComboTypeChange);
@@ -347,6 +353,7 @@ void TFormModif_Eche::SetFields(const TScheduleFields &f)
     ComboTier->setEditText(f.Tiers);
     ComboCat->setEditText(f.Cat);
     ComboScat->setEditText(f.SCat);
+    m_category = f.Cat;
     EditNote->setText(f.Note);
     ComboLiaison->setCurrentIndex(
         f.Liaison.isEmpty() ? -1 : ComboLiaison->findText(f.Liaison, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -406,7 +413,15 @@ void TFormModif_Eche::ComboTierExit()
     ComboTiersExit(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
 }
 
-void TFormModif_Eche::ComboCatClick() { ComboScat->setEditText(QString()); }
+void TFormModif_Eche::ComboCatClick()
+{
+    // The list also reports a typed category that matches an item when the
+    // field is left: only another category empties the subcategory.
+    const QString cat = ComboCat->currentText();
+    if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
+        ComboScat->setEditText(QString());
+    m_category = cat;
+}
 
 void TFormModif_Eche::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
 
@@ -455,6 +470,8 @@ bool TFormModif_Eche::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (watched == ComboScat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             ComboScatEnter();
+        if (watched == ComboCat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_category = ComboCat->currentText();
         break;
     case QEvent::Wheel: {
         // The wheel moves the focused date by one day a notch.

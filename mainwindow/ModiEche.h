@@ -84,4 +84,5 @@ private:
     QString m_dataPath;
     bool m_shown = false;
     bool m_closing = false;
+    QString m_category; // the category the subcategory belongs to
 };
