@@ -212,6 +212,7 @@ void TfrmMainQZ::FormCreate()
     buildFileCommands();
     buildRegisterCommands();
     buildImportCommands();
+    buildScheduleCommands();
 
     LoadSettings();
 

@@ -24,7 +24,10 @@ class TRegisterModel;
 class TRegisterDelegate;
 class TBalanceGrid;
 class TCategoryTree;
+class TFormModif_Eche;
+class TSchedulePage;
 struct TBalancePanel;
+struct TKXEcheance;
 struct TKXOperation;
 
 // The pages, by the tag of their button.
@@ -142,6 +145,21 @@ public:
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
+    // The schedules page (MainSchedules.cpp).
+    void btnEcheancierAjouterClick();
+    void btnEcheancierModifierClick();
+    void btnEcheancierSupprimerClick();
+    void mnuCompteAddEcheancierClick();
+    void mnuEcheancierAddToBudClick();
+    void SpeedBSaisirEcheClick();
+    void GrilleEcheClick();
+    void CBShowSelectedEcheanceClick();
+    void ListViewEcheInsClick();
+    void ClearScheduleDetails();
+    TKXEcheance *CurrentSchedule() const;
+    void SelectScheduleRow(int row);             // 0-based, -1 for none
+    int CurrentScheduleRow() const;              // 0-based, -1 when none
+
     TRegisterModel *RegisterModel() const { return m_registerModel; }
     TCategoryTree *Categories() const { return m_categories; }
     QTableView *RegisterView() const { return m_register; }
@@ -191,6 +209,13 @@ private:
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
                           QString *error);
     QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
+    // The schedules page: its panels around the two grids, its commands.
+    QWidget *buildSchedulesPanels(QTableView *grid, QTableView *due);
+    void buildScheduleCommands();
+    void schedulesPageEntry();
+    void updateScheduleCommands();
+    void storeScheduleFromDialog(TFormModif_Eche &dialog, TKXEcheance &schedule);
+    TSchedulePage *m_schedulePage = nullptr;
 
     // Widgets
     QStackedWidget *m_pages = nullptr;

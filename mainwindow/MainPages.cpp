@@ -77,25 +77,13 @@ QWidget *TfrmMainQZ::buildSchedulesPage()
 {
     auto *schedules = new TScheduleModel(this);
     PageHooks().Echeancier = schedules;
-    auto *split = new QSplitter(Qt::Vertical);
-    auto *top = new QWidget;
-    auto *tl = new QVBoxLayout(top);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(sectionLabel(QStringLiteral("Operaciones programadas")));
     QTableView *grid = listGrid(schedules, "GrilleEcheancier");
-    tl->addWidget(grid);
-    split->addWidget(top);
-    auto *bottom = new QWidget;
-    auto *bl = new QVBoxLayout(bottom);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(sectionLabel(QStringLiteral("Vencimientos pendientes de insertar")));
     QTableView *due = listGrid(DueOccurrences(), "ListViewEcheIns");
     for (int c = 5; c < DueOccurrences()->columnCount(); ++c)
         due->setColumnHidden(c, true);
-    bl->addWidget(due);
-    split->addWidget(bottom);
     m_listGrids.insert(TabEcheanciers, grid);
-    return pageFrame(QStringLiteral("Vencimientos"), split);
+    // The commands, the details and the due list around the two grids.
+    return pageFrame(QStringLiteral("Vencimientos"), buildSchedulesPanels(grid, due));
 }
 
 QWidget *TfrmMainQZ::buildBudgetPage()

@@ -1,0 +1,557 @@
+#include "ModiEche.h"
+
+#include "AppObj.h"
+#include "Cal.h"
+#include "Config.h"
+#include "DialogSound.h"
+#include "Folders.h"
+#include "GridModels.h"
+#include "KXDateEdit.h"
+#include "ListUtils.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "PageFillers.h"
+#include "UiHooks.h"
+#include "UnitMniCalc.h"
+#include "Utils.h"
+#include "VLKApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// The schedule's amount: digits and one decimal comma, no sign; leaving it
+// writes two decimals, and a text that is no amount becomes "0,00".
+class TScheduleAmountEdit : public TLsAlignEdit
+{
+public:
+    explicit TScheduleAmountEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    {
+        setAmountField(false);
+        setMaxLength(15);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        TLsAlignEdit::focusOutEvent(e);
+        if (e->reason() == Qt::PopupFocusReason)
+            return;
+        const QString t = ScheduleAmountOnExit(text());
+        if (t != text())
+            setText(t);
+    }
+};
+
+bool reasonIsLeaving(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// Replaces the items of an editable combo (sorted) and keeps what it shows.
+void setItemsKeepingText(QComboBox *combo, const QStringList &items)
+{
+    const QString text = combo->currentText();
+    SetSortedItems(combo, items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+QComboBox *entryCombo(const char *objectName, int maxLength)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(12);
+    c->lineEdit()->setMaxLength(maxLength);
+    return c;
+}
+
+QComboBox *listCombo(const char *objectName)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setEditable(false);
+    return c;
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QLabel *heading(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #2E6B45;"));
+    return l;
+}
+
+QFrame *separator()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QWidget *withButton(QWidget *field, QWidget *button)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(3);
+    h->addWidget(field);
+    if (button)
+        h->addWidget(button);
+    h->addStretch(1);
+    return w;
+}
+
+} // namespace
+
+TFormModif_Eche::TFormModif_Eche(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormModif_Eche"));
+    setWindowTitle(kScheduleAddTitle);
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_dataPath = frmMainQZ ? frmMainQZ->DataPath : DataFolder;
+    buildControls();
+    FormCreate();
+    // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
+    if (cfgMain)
+        CheckActualise->setChecked(cfgMain->ReadValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
+    // The keys and the wheel of the fields go through eventFilter.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+TFormModif_Eche::~TFormModif_Eche()
+{
+    if (cfgMain)
+        cfgMain->WriteValue(kActualizarCuentaSetting, CheckActualise->isChecked());
+}
+
+void TFormModif_Eche::buildControls()
+{
+    SetFormVistaFont(this);
+
+    EditDebut = new TKXDateLsAlignEdit;
+    EditDebut->setObjectName(QStringLiteral("EditDebut"));
+    EditFin = new TKXDateLsAlignEdit;
+    EditFin->setObjectName(QStringLiteral("EditFin"));
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (TKXDateLsAlignEdit *e : {EditDebut, EditFin}) {
+        e->setAlignmentMode(Qt::AlignRight);
+        e->setMaxLength(10);
+        e->setFixedWidth(dateWidth);
+    }
+    Speed_D1 = CreateDatePickerButton(EditDebut, this);
+    Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
+    Speed_D2 = CreateDatePickerButton(EditFin, this);
+    Speed_D2->setObjectName(QStringLiteral("Speed_D2"));
+
+    ComboPeriode = listCombo("ComboPeriode");
+    ComboPeriode->addItems(SchedulePeriodNames());
+    ComboPeriode->setMaxVisibleItems(10);
+    ComboType = listCombo("ComboType");
+    ComboType->setMaxVisibleItems(16);
+    ComboTier = entryCombo("ComboTier", 50);
+    ComboCat = entryCombo("ComboCat", 30);
+    ComboScat = entryCombo("ComboScat", 30);
+    EditNote = new TLsAlignEdit;
+    EditNote->setObjectName(QStringLiteral("EditNote"));
+    EditNote->setMaxLength(100);
+    ComboLiaison = listCombo("ComboLiaison");
+    EditMontant = new TScheduleAmountEdit;
+    EditMontant->setObjectName(QStringLiteral("EditMontant"));
+    EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    SpeedB_Calc = CreateCalculatorButton(EditMontant, false, this);
+    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+    ComboDebCred = listCombo("ComboDebCred");
+    ComboDebCred->addItems({kDirectionGasto, kDirectionIngreso});
+    ComboDebCred->setCurrentIndex(0);
+    CheckPrev = new QCheckBox(QStringLiteral("Insertar este vencimiento hasta la fecha limite"));
+    CheckPrev->setObjectName(QStringLiteral("CheckPrev"));
+    CheckActualise = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
+    CheckActualise->setObjectName(QStringLiteral("CheckActualise"));
+    CheckActualise->setChecked(true);
+    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton *b : {ButtonValider, ButtonCancel}) {
+        b->setMinimumWidth(96);
+        b->setMinimumHeight(28);
+        // A click leaves the field where it is: OK runs its exit itself, Cancel adds nothing to the lists.
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    InstallComboCapitalize(ComboTier);
+    InstallComboCapitalize(ComboCat);
+    InstallComboCapitalize(ComboScat);
+
+    const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22;
+    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat, ComboLiaison})
+        c->setMinimumWidth(wide);
+    ComboPeriode->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
+    ComboDebCred->setMinimumWidth(fontMetrics().horizontalAdvance(kDirectionIngreso) + 48);
+
+    // When: dates and period.
+    auto *when = new QGridLayout;
+    when->setHorizontalSpacing(10);
+    when->setVerticalSpacing(6);
+    when->addWidget(fieldLabel(QStringLiteral("Fecha inicio"), EditDebut), 0, 0);
+    when->addWidget(fieldLabel(QStringLiteral("Fecha fin"), EditFin), 0, 1);
+    when->addWidget(fieldLabel(QStringLiteral("Periodicidad"), ComboPeriode), 0, 2);
+    when->addWidget(withButton(EditDebut, Speed_D1), 1, 0);
+    when->addWidget(withButton(EditFin, Speed_D2), 1, 1);
+    when->addWidget(ComboPeriode, 1, 2);
+    when->setColumnStretch(3, 1);
+
+    // What: type, payee, category, note.
+    auto *what = new QGridLayout;
+    what->setHorizontalSpacing(10);
+    what->setVerticalSpacing(6);
+    what->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboType), 0, 0);
+    what->addWidget(ComboType, 0, 1);
+    what->addWidget(fieldLabel(QStringLiteral("Terceros"), ComboTier), 1, 0);
+    what->addWidget(ComboTier, 1, 1, 1, 3);
+    what->addWidget(fieldLabel(QStringLiteral("Categoría"), ComboCat), 2, 0);
+    what->addWidget(ComboCat, 2, 1);
+    what->addWidget(fieldLabel(QStringLiteral("Subcategoría"), ComboScat), 2, 2);
+    what->addWidget(ComboScat, 2, 3);
+    what->addWidget(fieldLabel(QStringLiteral("Nota"), EditNote), 3, 0);
+    what->addWidget(EditNote, 3, 1, 1, 3);
+    what->setColumnStretch(1, 1);
+    what->setColumnStretch(3, 1);
+
+    // Transfer to another account.
+    auto *link = new QHBoxLayout;
+    link->setSpacing(10);
+    link->addWidget(fieldLabel(QStringLiteral("Cuenta"), ComboLiaison));
+    link->addWidget(ComboLiaison);
+    link->addStretch(1);
+
+    // How much.
+    auto *amount = new QHBoxLayout;
+    amount->setSpacing(10);
+    amount->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant));
+    amount->addWidget(withButton(EditMontant, SpeedB_Calc));
+    amount->addSpacing(16);
+    amount->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboDebCred));
+    amount->addWidget(ComboDebCred);
+    amount->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonCancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 14, 16, 14);
+    main->setSpacing(8);
+    main->addWidget(heading(QStringLiteral("Fechas")));
+    main->addLayout(when);
+    main->addSpacing(2);
+    main->addWidget(separator());
+    main->addWidget(heading(QStringLiteral("Operación")));
+    main->addLayout(what);
+    main->addSpacing(2);
+    main->addWidget(separator());
+    main->addWidget(heading(QStringLiteral("Transferencia entre cuentas :")));
+    main->addLayout(link);
+    main->addSpacing(2);
+    main->addWidget(separator());
+    main->addLayout(amount);
+    main->addSpacing(4);
+    main->addWidget(CheckPrev);
+    main->addWidget(CheckActualise);
+    main->addSpacing(6);
+    main->addWidget(separator());
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The tab order follows the fields as they are read.
+    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboType, ComboTier, ComboCat, ComboScat, EditNote,
+                        ComboLiaison, EditMontant, ComboDebCred, CheckPrev, CheckActualise, ButtonValider, ButtonCancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormModif_Eche::ButtonValiderClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ComboType, &QComboBox::activated, this, &TFormModif_Eche::ComboTypeChange);
+    connect(ComboPeriode, &QComboBox::activated, this, &TFormModif_Eche::ComboPeriodeClick);
+    connect(ComboLiaison, &QComboBox::activated, this, &TFormModif_Eche::ComboLiaisonClick);
+    connect(ComboCat, &QComboBox::activated, this, &TFormModif_Eche::ComboCatClick);
+}
+
+void TFormModif_Eche::FormCreate()
+{
+    // Other accounts of the data folder, never the open one, and one empty entry.
+    const QStringList accounts = PageHooks().Comptes ? PageHooks().Comptes->names() : QStringList();
+    ComboLiaison->addItems(LinkedAccountChoices(accounts, m_dataPath, OpenAccountName()));
+    ComboLiaison->setCurrentIndex(-1);
+    SetSortedItems(ComboType, FillTypeNames(-1));
+    ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
+    // The lists of the entry combos (the typed texts are set by the caller).
+    setItemsKeepingText(ComboCat, FillCategoryNames());
+    setItemsKeepingText(ComboTier, FillTiersNames());
+}
+
+void TFormModif_Eche::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormModif_Eche::FormShow()
+{
+    // Centred on the screen.
+    if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    EditDebut->setFocus(Qt::OtherFocusReason);
+    PlayDialogSound();
+}
+
+// ---- Fields ---------------------------------------------------------------------------
+
+void TFormModif_Eche::SetFields(const TScheduleFields &f)
+{
+    EditDebut->setText(f.DateDeb);
+    EditFin->setText(f.DateFin);
+    ComboPeriode->setCurrentIndex(ComboPeriode->findText(f.Periode, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboType->setCurrentIndex(ComboType->findText(f.Type, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboTier->setEditText(f.Tiers);
+    ComboCat->setEditText(f.Cat);
+    ComboScat->setEditText(f.SCat);
+    m_category = f.Cat;
+    EditNote->setText(f.Note);
+    ComboLiaison->setCurrentIndex(
+        f.Liaison.isEmpty() ? -1 : ComboLiaison->findText(f.Liaison, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    EditMontant->setText(f.Montant);
+    ComboDebCred->setCurrentIndex(f.Direction == 1 ? 1 : 0);
+    CheckPrev->setChecked(f.Prev);
+}
+
+TScheduleFields TFormModif_Eche::Fields() const
+{
+    TScheduleFields f;
+    f.DateDeb = EditDebut->text();
+    f.DateFin = EditFin->text();
+    f.Periode = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
+    f.Type = ComboType->currentIndex() >= 0 ? ComboType->currentText() : QString();
+    f.Tiers = ComboTier->currentText();
+    f.Cat = ComboCat->currentText();
+    f.SCat = ComboScat->currentText();
+    f.Note = EditNote->text();
+    f.Liaison = ComboLiaison->currentIndex() >= 0 ? ComboLiaison->currentText() : QString();
+    f.Montant = EditMontant->text();
+    f.Direction = ComboDebCred->currentIndex() == 1 ? 1 : 0;
+    f.Prev = CheckPrev->isChecked();
+    return f;
+}
+
+void TFormModif_Eche::SelectType(const QString &typeName)
+{
+    ComboType->setCurrentIndex(ComboType->findText(typeName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboTypeChange();
+}
+
+// ---- Field events -----------------------------------------------------------------------
+
+void TFormModif_Eche::ComboTypeChange()
+{
+    static const TKXTypesList none;
+    const TKXTypesList &types = DataObject ? DataObject->Types : none;
+    ComboDebCred->setCurrentIndex(DirectionOfType(types, ComboType->currentText()));
+}
+
+void TFormModif_Eche::ComboPeriodeClick()
+{
+    if (ComboPeriode->currentIndex() == kPeriodUnaVez)
+        EditFin->clear();
+}
+
+void TFormModif_Eche::ComboLiaisonClick()
+{
+    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLiaison->currentText());
+    if (file.isEmpty() || !CanModifyAccountFile(file))
+        ComboLiaison->setCurrentIndex(-1);
+}
+
+void TFormModif_Eche::ComboTierExit()
+{
+    ComboTiersExit(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
+}
+
+void TFormModif_Eche::ComboCatClick()
+{
+    // The list also reports a typed category that matches an item when the
+    // field is left: only another category empties the subcategory.
+    const QString cat = ComboCat->currentText();
+    if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
+        ComboScat->setEditText(QString());
+    m_category = cat;
+}
+
+void TFormModif_Eche::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+
+void TFormModif_Eche::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+
+void TFormModif_Eche::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+
+bool TFormModif_Eche::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        // The keypad's + and - move a whole date by one day.
+        if ((watched == EditDebut || watched == EditFin) && (k->modifiers() & Qt::KeypadModifier)
+            && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            const QString t = StepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
+            if (!t.isEmpty())
+                edit->setText(t);
+            return true;
+        }
+        // The note: a small letter typed first becomes a capital.
+        if (watched == EditNote && k->text().size() == 1
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const int position = EditNote->hasSelectedText() ? EditNote->selectionStart() : EditNote->cursorPosition();
+            const QChar c = k->text().at(0);
+            if (position == 0 && c >= u'a' && c <= u'z') {
+                EditNote->insert(QString(c.toUpper()));
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Closing the dialog or a box coming up is no leaving of a field.
+        if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
+            break;
+        if (watched == ComboTier)
+            ComboTierExit();
+        else if (watched == ComboCat)
+            ComboCatExit();
+        else if (watched == ComboScat)
+            ComboScatExit();
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == ComboScat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            ComboScatEnter();
+        if (watched == ComboCat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_category = ComboCat->currentText();
+        break;
+    case QEvent::Wheel: {
+        // The wheel moves the focused date by one day a notch.
+        QWidget *focus = focusWidget();
+        if (focus != EditDebut && focus != EditFin)
+            break;
+        auto *edit = static_cast<QLineEdit *>(focus);
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta == 0)
+            break;
+        const QString t = StepDateText(edit->text(), delta > 0 ? 1 : -1);
+        if (t.isEmpty())
+            break;
+        edit->setText(t);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormModif_Eche::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
+// ---- OK ---------------------------------------------------------------------------------
+
+void TFormModif_Eche::leaveFocusedField()
+{
+    QWidget *focus = focusWidget();
+    if (!focus)
+        return;
+    if (focus == EditDebut || focus == EditFin) {
+        auto *edit = static_cast<QLineEdit *>(focus);
+        const QString t = NormalizeDateEditText(edit);
+        if (t != edit->text())
+            edit->setText(t);
+    } else if (focus == EditMontant) {
+        const QString t = ScheduleAmountOnExit(EditMontant->text());
+        if (t != EditMontant->text())
+            EditMontant->setText(t);
+    } else if (focus == ComboTier || focus == ComboTier->lineEdit()) {
+        ComboTierExit();
+    } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
+        ComboCatExit();
+    } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
+        ComboScatExit();
+    }
+}
+
+QWidget *TFormModif_Eche::controlOf(TScheduleField field) const
+{
+    switch (field) {
+    case TScheduleField::DateDeb: return EditDebut;
+    case TScheduleField::DateFin: return EditFin;
+    case TScheduleField::Type: return ComboType;
+    case TScheduleField::Tiers: return ComboTier;
+    case TScheduleField::Cat: return ComboCat;
+    case TScheduleField::Montant: return EditMontant;
+    }
+    return nullptr;
+}
+
+void TFormModif_Eche::ButtonValiderClick()
+{
+    leaveFocusedField();
+    QString montant;
+    const QList<TScheduleFault> faults = CheckScheduleFields(Fields(), &montant);
+    TAppErrors errors;
+    for (const TScheduleFault &f : faults)
+        errors.AddError(f.Message, controlOf(f.Field));
+    if (errors.Count() > 0) {
+        errors.ShowErrors(kScheduleErrorsTitle);
+        return;
+    }
+    DebutText = EditDebut->text();
+    FinText = EditFin->text();
+    MontantText = montant;
+    accept();
+}

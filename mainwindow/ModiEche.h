@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ModiEcheLogic.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TKXDateLsAlignEdit;
+class TLsAlignEdit;
+
+// "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
+// operation. The caller presets the fields, runs the dialog and, after OK,
+// reads DebutText, FinText and MontantText and the other fields (Fields()).
+// The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
+// setting "ActualizarCuenta" whatever button closes the dialog.
+class TFormModif_Eche : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormModif_Eche(QWidget *parent = nullptr);
+    ~TFormModif_Eche() override;
+
+    // Results of the OK button.
+    QString DebutText;
+    QString FinText;
+    QString MontantText;
+
+    // Presets every field; the type and the period are chosen by their exact
+    // name (none when absent) without the type's change event, the linked
+    // account only when it is in the list.
+    void SetFields(const TScheduleFields &fields);
+    // The fields as they stand.
+    TScheduleFields Fields() const;
+    // Chooses a type by name (none when absent) and applies its direction.
+    void SelectType(const QString &typeName);
+
+    TKXDateLsAlignEdit *EditDebut = nullptr;
+    QToolButton *Speed_D1 = nullptr;
+    TKXDateLsAlignEdit *EditFin = nullptr;
+    QToolButton *Speed_D2 = nullptr;
+    QComboBox *ComboPeriode = nullptr;
+    QComboBox *ComboType = nullptr;
+    QComboBox *ComboTier = nullptr;
+    QComboBox *ComboCat = nullptr;
+    QComboBox *ComboScat = nullptr;
+    TLsAlignEdit *EditNote = nullptr;
+    QComboBox *ComboLiaison = nullptr;
+    TLsAlignEdit *EditMontant = nullptr;
+    QToolButton *SpeedB_Calc = nullptr;
+    QComboBox *ComboDebCred = nullptr;
+    QCheckBox *CheckPrev = nullptr;
+    QCheckBox *CheckActualise = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+public slots:
+    void ButtonValiderClick();
+    void ComboTypeChange();
+    void ComboPeriodeClick();
+    void ComboLiaisonClick();
+    void ComboTierExit();
+    void ComboCatClick();
+    void ComboCatExit();
+    void ComboScatEnter();
+    void ComboScatExit();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void buildControls();
+    // What leaving the focused field does, run before the OK button's checks.
+    void leaveFocusedField();
+    QWidget *controlOf(TScheduleField field) const;
+
+    QString m_dataPath;
+    bool m_shown = false;
+    bool m_closing = false;
+    QString m_category; // the category the subcategory belongs to
+};

@@ -1,0 +1,773 @@
+// The schedules page run in the main window: the schedule dialog (add,
+// modify, its checks), deleting, the details, the listed due occurrences and
+// their entry into the register, "Añadir al vencimiento" from a register row
+// and the copy into the budget.
+
+#include "Config.h"
+#include "DataObj.h"
+#include "Echeances.h"
+#include "GridModels.h"
+#include "KXDateEdit.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "ModiEche.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct OpRow
+{
+    QString date, type, tiers, debit, credit, cat, scat;
+};
+
+struct SchedRow
+{
+    QString start, end, type, tiers, amount, cat, scat, period;
+    int direction = 0;
+    QString liaison;
+};
+
+// Writes an account of the data folder.
+void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<SchedRow> &schedules,
+                  bool insertDue = false)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    d.User.EcheanceInsert = insertDue;
+    d.User.EcheanceD = false;
+    d.User.EcheanceDayMin = 61;
+    for (const OpRow &o : ops) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = o.date;
+        op->DateValue = o.date;
+        op->Type = o.type;
+        op->Tiers = o.tiers;
+        op->Debit = o.debit;
+        op->Credit = o.credit;
+        op->Cat = o.cat;
+        op->SCat = o.scat;
+        if (o.cat == kSplitCategory)
+        {
+            TVentileLine line;
+            line.Cat = QStringLiteral("Alimentación");
+            line.Amount = o.debit;
+            op->Ventile.append(line);
+        }
+        d.AppendOperation(std::move(op));
+    }
+    for (const SchedRow &s : schedules) {
+        auto *e = new TKXEcheance;
+        e->DateDeb = s.start;
+        e->DateFin = s.end;
+        e->TypeEch = s.type;
+        e->TiersEch = s.tiers;
+        e->MontEch = s.amount;
+        e->CatEch = s.cat;
+        e->SCatEch = s.scat;
+        e->Periode = s.period;
+        e->OperationEch = quint8(s.direction);
+        e->LiaisonEch = s.liaison;
+        d.Echeances.append(e);
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+const QList<OpRow> kOps = {
+    {"01/05/2024", "Ingreso", "Empresa", "", "1000,00", "Ingreso", ""},
+    {"10/05/2024", "Tarjeta", "Mercadona", "50,00", "", "Alimentación", "Ultramarinos"},
+    {"12/05/2024", "Tarjeta", "Hipercor", "30,00", "", kSplitCategory, ""},
+};
+const SchedRow kLuz = {"01/05/2024", "", "Gasto", "Iberdrola", "40,00", "Vivienda", "Electricidad", "Mensual"};
+
+template <class T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("missing child %s", name);
+    return c;
+}
+
+QString labelText(QWidget *w, const char *name)
+{
+    auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+void selectRow(QTableView *view, int row)
+{
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+const TKXEcheance *scheduleOf(const QString &tiers)
+{
+    for (const TKXEcheance *e : DataObject->Echeances)
+        if (e->TiersEch == tiers)
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSchedulePage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+    std::unique_ptr<TfrmMainQZ> openWindow(const QString &file)
+    {
+        auto w = std::make_unique<TfrmMainQZ>();
+        w->Settings.ConfirmExit = false;
+        w->resize(1100, 720);
+        if (!w->FormShow(file))
+            return nullptr;
+        return w;
+    }
+
+    QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+    // Runs a command while `script` drives the schedule dialog it opens
+    // (the dialog is cancelled afterwards unless the script closed it).
+    // Returns whether the dialog came up.
+    bool withDialog(const std::function<void()> &command, const std::function<void(TFormModif_Eche *)> &script)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            QPointer<TFormModif_Eche> d = qobject_cast<TFormModif_Eche *>(QApplication::activeModalWidget());
+            if (!d) {
+                if (QWidget *m = QApplication::activeModalWidget())
+                    m->close();
+                return;
+            }
+            seen = true;
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            script(d);
+            if (d && d->isVisible())
+                d->reject();
+        });
+        timer.start(0);
+        command();
+        timer.stop();
+        return seen;
+    }
+
+    static void clickOk(TFormModif_Eche *d) { QTest::mouseClick(d->ButtonValider, Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        LastAccountPassword.clear();
+        AccountSortOrder = 11;
+    }
+    void cleanup()
+    {
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void addThroughDialog();
+    void validationMessagesTogether();
+    void occurrencesListedAndEntered();
+    void modifyAndDelete();
+    void addFromRegisterRow();
+    void budgetCopy();
+    void updateOptionAndAutomaticAccounts();
+    void showSelectedOnly();
+    void missingLinkDroppedOnSave();
+    void screenshots();
+};
+
+void TestSchedulePage::addThroughDialog()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {kLuz});
+    writeAccount(dataFile("Ahorro.qzf"), {}, {});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    auto *grid = child<QTableView>(page, "GrilleEcheancier");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(w->CurrentScheduleRow(), 0); // the page selects its first row
+    QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Electricidad"));
+    QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Mensual"));
+    QCOMPARE(labelText(page, "lblTipo"), QStringLiteral("Gasto"));
+    AccountModified = false;
+
+    const bool shown = withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
+                                  [&](TFormModif_Eche *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
+        QVERIFY(d->EditDebut->text().isEmpty());
+        QVERIFY(d->EditFin->text().isEmpty());
+        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(d->ComboType->currentIndex(), 0);
+        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Cajero")); // the first of the sorted list
+        QVERIFY(!d->CheckPrev->isChecked());
+        QVERIFY(d->CheckActualise->isChecked());
+        // Other accounts only, and one empty entry.
+        QCOMPARE(d->ComboLiaison->count(), 2);
+        QCOMPARE(d->ComboLiaison->itemText(0), QString());
+        QCOMPARE(d->ComboLiaison->itemText(1), QStringLiteral("Ahorro"));
+        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        QCOMPARE(d->ComboPeriode->count(), 8);
+
+        // Choosing a type sets its direction; "Una vez" empties the end date.
+        d->ComboType->setCurrentIndex(d->ComboType->findText("Ingreso"));
+        d->ComboTypeChange();
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
+        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
+        d->ComboTypeChange();
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
+        d->EditFin->setText("31/12/2024");
+        d->ComboPeriode->setCurrentIndex(7);
+        d->ComboPeriodeClick();
+        QVERIFY(d->EditFin->text().isEmpty());
+        d->ComboPeriode->setCurrentIndex(2);
+
+        // The keypad steps a whole date.
+        d->EditDebut->setText("31/05/2024");
+        d->EditDebut->setFocus();
+        QTest::keyClick(d->EditDebut, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/06/2024"));
+
+        // Leaving the payee adds a new one to the shared list.
+        d->ComboTier->setFocus();
+        d->ComboTier->setEditText("Canal de Isabel II  ");
+        d->ComboCat->setFocus();
+        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Canal de Isabel II"));
+        QVERIFY(IndexOfTiers(DataObject->Tiers, "Canal de Isabel II") >= 0);
+        d->ComboCat->setEditText("Vivienda");
+        d->ComboScat->setFocus();
+        // Entering the subcategory lists those of the category.
+        QVERIFY(d->ComboScat->findText("Agua") >= 0);
+        QVERIFY(d->ComboScat->findText("Ultramarinos") < 0);
+        d->ComboScat->setEditText("Agua");
+        d->EditNote->setFocus();
+        d->EditNote->setText("Bimestre");
+        // The amount is left with two decimals when OK is pressed in it.
+        d->EditMontant->setFocus();
+        d->EditMontant->setText("25,5");
+        clickOk(d);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(d->MontantText, QStringLiteral("25,50"));
+        QCOMPARE(d->DebutText, QStringLiteral("01/06/2024"));
+    });
+    QVERIFY(shown);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const TKXEcheance *e = scheduleOf("Canal de Isabel II");
+    QVERIFY(e);
+    QCOMPARE(e->DateDeb, QStringLiteral("01/06/2024"));
+    QCOMPARE(e->MontEch, QStringLiteral("25,50"));
+    QCOMPARE(e->TypeEch, QStringLiteral("Gasto"));
+    QCOMPARE(e->CatEch, QStringLiteral("Vivienda"));
+    QCOMPARE(e->SCatEch, QStringLiteral("Agua"));
+    QCOMPARE(e->NoteEch, QStringLiteral("Bimestre"));
+    QCOMPARE(e->Periode, QStringLiteral("Mensual"));
+    QCOMPARE(int(e->OperationEch), 0);
+    QVERIFY(AccountModified);
+    // The new schedule is the current row, with its details.
+    QCOMPARE(w->CurrentSchedule(), e);
+    QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Agua"));
+    QCOMPARE(labelText(page, "lblNota"), QStringLiteral("Bimestre"));
+    // The new payee joined the shared list.
+    QVERIFY(IndexOfTiers(DataObject->Tiers, "Canal de Isabel II") >= 0);
+    // Its occurrence of June is listed with those of the other schedule.
+    QCOMPARE(DueOccurrences()->rowCount(), 3);
+    bool listed = false;
+    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
+        listed = listed || (o.Tiers == "Canal de Isabel II" && o.Date == "01/06/2024" && o.Debit == "25,50");
+    QVERIFY(listed);
+    QVERIFY(ui.boxes.isEmpty());
+
+    // Saved with the account.
+    QVERIFY(w->SaveAccount());
+    const QByteArray saved = ReadAll(file);
+    QVERIFY(saved.contains("<TIERSECH>Canal de Isabel II</TIERSECH>"));
+    QVERIFY(saved.contains("<MONTECH>25,50</MONTECH>"));
+    QVERIFY(saved.contains("<DATEDEB>01/06/2024</DATEDEB>"));
+}
+
+void TestSchedulePage::validationMessagesTogether()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {kLuz});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    const bool shown = withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+        clickOk(d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
+        QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
+                                               "- La fecha no ha sido introducida\n"
+                                               "- El tercero no ha sido introducido\n"
+                                               "- La categoría no ha sido introducida"));
+        // No type at all is one more.
+        d->ComboType->setCurrentIndex(-1);
+        d->ComboTier->setEditText("Iberdrola");
+        d->ComboCat->setEditText("Vivienda");
+        d->EditDebut->setText("10/06/2024");
+        d->EditFin->setText("09/06/2024");
+        d->EditMontant->setText("abc");
+        clickOk(d);
+        QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
+                                               "- El tipo no ha sido introducido\n"
+                                               "- La fecha de fin no es superior o igual a la fecha de inicio\n"
+                                               "- El importe no es válido"));
+        d->ComboType->setCurrentIndex(0);
+        d->EditFin->clear();
+        d->EditMontant->clear();
+        d->CheckPrev->setChecked(true);
+        clickOk(d);
+        QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
+                                               "- La fecha de fin no ha sido indicada"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(ui.boxes.size(), 3);
+        // An end equal to the start passes; an empty amount is stored as zero.
+        d->EditFin->setText("10/06/2024");
+        clickOk(d);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(d->MontantText, QStringLiteral("0,00"));
+    });
+    QVERIFY(shown);
+    QCOMPARE(ui.boxes.size(), 3);
+    QCOMPARE(DataObject->Echeances.count(), 2);
+    // A cancelled dialog adds nothing.
+    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [](TFormModif_Eche *d) {
+        d->EditDebut->setText("01/06/2024");
+        d->ComboTier->setEditText("Nadie");
+        d->ComboCat->setEditText("Vivienda");
+        QTest::mouseClick(d->ButtonCancel, Qt::LeftButton);
+    }));
+    QCOMPARE(DataObject->Echeances.count(), 2);
+    QCOMPARE(IndexOfTiers(DataObject->Tiers, "Nadie"), -1);
+}
+
+void TestSchedulePage::occurrencesListedAndEntered()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {kLuz});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("920,00 €"));
+    w->Action("SpeedEcheancier")->trigger();
+    QCOMPARE(w->ActivePage(), TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    auto *due = child<QTableView>(page, "ListViewEcheIns");
+    auto *enter = child<QToolButton>(page, "SpeedBSaisirEche");
+    // May and June of the monthly schedule are due and not in the register.
+    QCOMPARE(due->model()->rowCount(), 2);
+    QCOMPARE(due->model()->index(0, 0).data().toString(), QStringLiteral("01/05/2024"));
+    QCOMPARE(due->model()->index(1, 0).data().toString(), QStringLiteral("01/06/2024"));
+    QCOMPARE(due->model()->index(0, TDueOccurrencesModel::ColDebit).data().toString(), QStringLiteral("40,00"));
+    QVERIFY(!enter->isEnabled());
+    AccountModified = false;
+
+    selectRow(due, 0);
+    QVERIFY(enter->isEnabled());
+    QTest::mouseClick(enter, Qt::LeftButton);
+    QCOMPARE(w->RegisterModel()->rowCount(), 4);
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("880,00 €"));
+    QCOMPARE(due->model()->rowCount(), 1);
+    QVERIFY(!enter->isEnabled());
+    QVERIFY(AccountModified);
+    const TKXOperation *op = nullptr;
+    for (const TKXOperation *o : DataObject->Operations)
+        if (o->Tiers == "Iberdrola")
+            op = o;
+    QVERIFY(op);
+    QCOMPARE(op->Date.text(), QStringLiteral("01/05/2024"));
+    QCOMPARE(op->DateValue.text(), QStringLiteral("01/05/2024"));
+    QCOMPARE(op->Type, QStringLiteral("Gasto"));
+    QCOMPARE(op->Debit.text(), QStringLiteral("40,00"));
+    QCOMPARE(op->Cat, QStringLiteral("Vivienda"));
+    QCOMPARE(op->SCat, QStringLiteral("Electricidad"));
+    QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty() && op->P.isEmpty());
+
+    // The last one through the list's pop-up command.
+    selectRow(due, 0);
+    QAction *insert = page->findChild<QAction *>("mnuInsertarVencimiento");
+    QVERIFY(insert && insert->isEnabled());
+    insert->trigger();
+    QCOMPARE(due->model()->rowCount(), 0);
+    QVERIFY(!enter->isEnabled());
+    QVERIFY(!insert->isEnabled());
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
+    // Entered occurrences are not listed again.
+    GenerateDueOperations();
+    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestSchedulePage::modifyAndDelete()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    const SchedRow gas = {"15/01/2024", "15/12/2024", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Bimensual"};
+    writeAccount(file, kOps, {kLuz, gas});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    auto *grid = child<QTableView>(page, "GrilleEcheancier");
+    const int row = w->findChild<QTableView *>("GrilleEcheancier")->model()->rowCount();
+    QCOMPARE(row, 2);
+    const TKXEcheance *luz = scheduleOf("Iberdrola");
+    w->SelectScheduleRow(static_cast<TScheduleModel *>(grid->model())->rowOf(luz));
+    QCOMPARE(w->CurrentSchedule(), luz);
+
+    QVERIFY(withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
+                       [&](TFormModif_Eche *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Modificar un vencimiento"));
+        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
+        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Iberdrola"));
+        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Vivienda"));
+        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("40,00"));
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
+        // Passing through the category keeps the subcategory.
+        d->ComboCat->setFocus();
+        d->EditNote->setFocus();
+        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
+        d->EditMontant->setText("42");
+        d->ComboPeriode->setCurrentIndex(d->ComboPeriode->findText("Trimestral"));
+        clickOk(d);
+    }));
+    QCOMPARE(DataObject->Echeances.count(), 2);
+    QCOMPARE(scheduleOf("Iberdrola"), luz); // the same object, overwritten
+    QCOMPARE(luz->MontEch, QStringLiteral("42,00"));
+    QCOMPARE(luz->Periode, QStringLiteral("Trimestral"));
+    QCOMPARE(w->CurrentSchedule(), luz);
+    QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Trimestral"));
+
+    // A double click modifies too.
+    QVERIFY(withDialog([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](TFormModif_Eche *d) {
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("42,00"));
+    }));
+
+    // "No" keeps it.
+    const int ops = DataObject->Operations.count();
+    ui.answers = {mrNo};
+    QTest::mouseClick(child<QPushButton>(page, "btnEcheancierSupprimer"), Qt::LeftButton);
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
+    QCOMPARE(DataObject->Echeances.count(), 2);
+    // "Yes" deletes it, and its listed occurrences with it.
+    ui.answers = {mrYes};
+    page->findChild<QAction *>("mnuEcheancierSupprimer")->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
+    QCOMPARE(DataObject->Echeances.count(), 1);
+    QVERIFY(!scheduleOf("Iberdrola"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
+        QVERIFY(o.Tiers != "Iberdrola");
+    QCOMPARE(DataObject->Operations.count(), ops);
+    // The remaining schedule is current and shown.
+    QCOMPARE(w->CurrentSchedule()->TiersEch, QStringLiteral("Naturgy"));
+    QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Gas"));
+
+    ui.answers = {mrYes};
+    w->btnEcheancierSupprimerClick();
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QVERIFY(labelText(page, "lblCat").isEmpty());
+    QVERIFY(labelText(page, "lblPer").isEmpty());
+    QVERIFY(!child<QPushButton>(page, "btnEcheancierModifier")->isEnabled());
+    QVERIFY(!child<QPushButton>(page, "btnEcheancierSupprimer")->isEnabled());
+    QVERIFY(child<QPushButton>(page, "btnEcheancierAjouter")->isEnabled());
+    // Nothing to delete: no question.
+    const int boxes = ui.boxes.size();
+    w->btnEcheancierSupprimerClick();
+    QCOMPARE(ui.boxes.size(), boxes);
+    QVERIFY(w->SaveAccount());
+    QVERIFY(!ReadAll(file).contains("<RECORDECHEANCES>"));
+}
+
+void TestSchedulePage::addFromRegisterRow()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {kLuz});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QCOMPARE(w->ActivePage(), TabCompte);
+    QAction *toSchedule = w->Action("RecordToSchedule");
+    QVERIFY(toSchedule->isVisible());
+    bool inPopup = false;
+    for (QAction *a : w->RegisterPopup()->actions())
+        inPopup = inPopup || a == toSchedule;
+    QVERIFY(inPopup);
+
+    // A split operation cannot become a schedule.
+    w->SelectRegisterRow(2);
+    QVERIFY(w->CurrentOperation()->IsSplit());
+    w->updateActions();
+    QVERIFY(toSchedule->isEnabled());
+    QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](TFormModif_Eche *) {}));
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
+    QCOMPARE(ui.lastText(),
+             QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
+    QCOMPARE(w->ActivePage(), TabCompte);
+    QCOMPARE(DataObject->Echeances.count(), 1);
+
+    // A credit row: its amount and "Ingreso".
+    w->SelectRegisterRow(0);
+    QCOMPARE(w->CurrentOperation()->Tiers, QStringLiteral("Empresa"));
+    QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](TFormModif_Eche *d) {
+        QCOMPARE(w->ActivePage(), TabEcheanciers);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
+        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
+        QVERIFY(d->EditFin->text().isEmpty());
+        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Empresa"));
+        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("1000,00"));
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
+        clickOk(d);
+    }));
+    QCOMPARE(DataObject->Echeances.count(), 2);
+    const TKXEcheance *e = scheduleOf("Empresa");
+    QVERIFY(e);
+    QCOMPARE(int(e->OperationEch), 1);
+    QCOMPARE(e->MontEch, QStringLiteral("1000,00"));
+    QCOMPARE(e->DateDeb, QStringLiteral("01/05/2024"));
+    QCOMPARE(w->CurrentSchedule(), e);
+    QCOMPARE(labelText(w->PageWidget(TabEcheanciers), "lblTipo"), QStringLiteral("Ingreso"));
+
+    // A debit row: its amount and "Gasto", whatever the type says.
+    w->SetActivePage(TabCompte);
+    w->SelectRegisterRow(1);
+    QVERIFY(withDialog([&] { w->mnuCompteAddEcheancierClick(); }, [](TFormModif_Eche *d) {
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
+        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
+    }));
+    QCOMPARE(DataObject->Echeances.count(), 2); // cancelled
+}
+
+void TestSchedulePage::budgetCopy()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    SchedRow noCat = kLuz;
+    noCat.tiers = "Sin categoría";
+    noCat.cat.clear();
+    noCat.scat.clear();
+    writeAccount(file, kOps, {kLuz, noCat});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    auto *grid = static_cast<TScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
+    QAction *toBudget = page->findChild<QAction *>("mnuEcheancierAddToBud");
+    QVERIFY(toBudget);
+
+    w->SelectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
+    AccountModified = false;
+    toBudget->trigger();
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
+    QCOMPARE(ui.lastText(), QStringLiteral("La operación ha sido añadida en el presupuesto."));
+    QCOMPARE(DataObject->Budgets.count(), 1);
+    QVERIFY(AccountModified);
+    toBudget->trigger();
+    QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
+    QCOMPARE(ui.lastText(), QStringLiteral("¡Esta operación ya está incluida en el presupuesto!"));
+    QCOMPARE(DataObject->Budgets.count(), 1);
+
+    w->SelectScheduleRow(grid->rowOf(scheduleOf("Sin categoría")));
+    toBudget->trigger();
+    QCOMPARE(ui.lastText(),
+             QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
+    QCOMPARE(DataObject->Budgets.count(), 1);
+    QVERIFY(w->SaveAccount());
+    QVERIFY(ReadAll(file).contains("<CATBUD>Vivienda</CATBUD>"));
+}
+
+void TestSchedulePage::updateOptionAndAutomaticAccounts()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Auto.qzf");
+    writeAccount(file, kOps, {}, true);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    const int ops = DataObject->Operations.count();
+    const auto fill = [](TFormModif_Eche *d, const char *tiers) {
+        d->EditDebut->setText("01/06/2024");
+        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
+        d->ComboTier->setEditText(QString::fromLatin1(tiers));
+        d->ComboCat->setEditText("Vivienda");
+        d->EditMontant->setText("10,00");
+    };
+
+    // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
+    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+        QVERIFY(d->CheckActualise->isChecked());
+        fill(d, "Agua");
+        d->CheckActualise->setChecked(false);
+        clickOk(d);
+    }));
+    QCOMPARE(DataObject->Echeances.count(), 1);
+    QCOMPARE(DataObject->Operations.count(), ops);
+    // The box keeps its state, also through a cancel.
+    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [](TFormModif_Eche *d) {
+        QVERIFY(!d->CheckActualise->isChecked());
+    }));
+    {
+        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg.Loaded();
+        QCOMPARE(cfg.ReadValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
+    }
+    // Checked: the due occurrences of the account's schedules go into the register at once.
+    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+        fill(d, "Gas");
+        d->CheckActualise->setChecked(true);
+        clickOk(d);
+    }));
+    QCOMPARE(DataObject->Operations.count(), ops + 2);
+    QCOMPARE(w->RegisterModel()->rowCount(), ops + 2);
+    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
+    auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
+    QVERIFY(!only->isEnabled());
+    QVERIFY(!only->isChecked());
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestSchedulePage::showSelectedOnly()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    const SchedRow gas = {"15/05/2024", "", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Mensual"};
+    writeAccount(file, kOps, {kLuz, gas});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QWidget *page = w->PageWidget(TabEcheanciers);
+    auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
+    QVERIFY(only->isEnabled());
+    QCOMPARE(DueOccurrences()->rowCount(), 4);
+    auto *grid = static_cast<TScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
+    w->SelectScheduleRow(grid->rowOf(scheduleOf("Naturgy")));
+    only->click();
+    QVERIFY(only->isChecked());
+    QCOMPARE(DueOccurrences()->rowCount(), 2);
+    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
+        QCOMPARE(o.Tiers, QStringLiteral("Naturgy"));
+    // The list follows the selected schedule.
+    w->SelectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
+    QCOMPARE(DueOccurrences()->rowCount(), 2);
+    QCOMPARE(DueOccurrences()->occurrence(0).Tiers, QStringLiteral("Iberdrola"));
+    only->click();
+    QVERIFY(!only->isChecked());
+    QCOMPARE(DueOccurrences()->rowCount(), 4);
+
+    // Closing the account empties the list and the details.
+    QVERIFY(w->FileCloseClick());
+    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    QVERIFY(labelText(page, "lblCat").isEmpty());
+    QVERIFY(!only->isEnabled());
+}
+
+void TestSchedulePage::missingLinkDroppedOnSave()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    SchedRow linked = kLuz;
+    linked.liaison = "Borrada";
+    writeAccount(file, kOps, {linked});
+    writeAccount(dataFile("Ahorro.qzf"), {}, {});
+    {
+        TDataObject locked;
+        locked.User.Crypt = false;
+        locked.User.Password = QStringLiteral("Clave");
+        QVERIFY(WriteFileAtomically(dataFile("Caja.qzf"), BuildAccountDocument(locked)));
+    }
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->SetActivePage(TabEcheanciers);
+    QCOMPARE(labelText(w->PageWidget(TabEcheanciers), "lblCuenta"), QStringLiteral("Borrada"));
+    QVERIFY(withDialog([&] { w->btnEcheancierModifierClick(); }, [&](TFormModif_Eche *d) {
+        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        // A protected account whose password is not given is not chosen.
+        QCOMPARE(d->ComboLiaison->count(), 3);
+        d->ComboLiaison->setCurrentIndex(d->ComboLiaison->findText("Caja"));
+        d->ComboLiaisonClick();
+        QCOMPARE(ui.attempts.size(), 1);
+        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        // The empty entry leaves no choice either; an open account can be chosen.
+        d->ComboLiaison->setCurrentIndex(0);
+        d->ComboLiaisonClick();
+        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        d->ComboLiaison->setCurrentIndex(d->ComboLiaison->findText("Ahorro"));
+        d->ComboLiaisonClick();
+        QCOMPARE(d->ComboLiaison->currentText(), QStringLiteral("Ahorro"));
+        d->ComboLiaison->setCurrentIndex(-1);
+        clickOk(d);
+    }));
+    QVERIFY(DataObject->Echeances.at(0)->LiaisonEch.isEmpty());
+    QVERIFY(labelText(w->PageWidget(TabEcheanciers), "lblCuenta").isEmpty());
+}
+
+void TestSchedulePage::screenshots()
+{
+    // Pictures of the page and the dialog when a folder is given.
+    const QString shots = qEnvironmentVariable("TALVERA_SHOTS_DIR");
+    if (shots.isEmpty())
+        QSKIP("TALVERA_SHOTS_DIR not set");
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    const SchedRow gas = {"15/01/2024", "15/12/2024", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Bimensual"};
+    const SchedRow salary = {"28/01/2024", "", "Ingreso", "Empresa", "1850,00", "Ingreso", "", "Mensual", 1};
+    writeAccount(file, kOps, {kLuz, gas, salary});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->show();
+    w->SetActivePage(TabEcheanciers);
+    QTest::qWait(50);
+    w->grab().save(shots + "/schedules-page.png");
+    QVERIFY(withDialog([&] { w->btnEcheancierModifierClick(); }, [&](TFormModif_Eche *d) {
+        QTest::qWait(50);
+        d->grab().save(shots + "/schedule-dialog.png");
+    }));
+}
+
+QTEST_MAIN(TestSchedulePage)
+#include "tst_schedulepage.moc"
