@@ -15,6 +15,7 @@
 #include "PageFillers.h"
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
+#include "ToolWindows.h"
 #include "UiHooks.h"
 #include "Utils.h"
 #include "VLKApp.h"
@@ -209,6 +210,7 @@ void TfrmMainQZ::FormCreate()
     buildToolBars();
     buildStatusBar();
     buildFileCommands();
+    buildFilterCommands();
 
     LoadSettings();
 
@@ -429,9 +431,10 @@ void TfrmMainQZ::HandleCopyData(const QString &path)
     OpenAccount(file);
 }
 
-void TfrmMainQZ::CloseToolWindows()
+void TfrmMainQZ::CloseToolWindows(bool withFilter)
 {
     // The tool windows register themselves as they are built.
+    CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Rapp);
 }
 
 // ---- Accounts ----------------------------------------------------------------------------
