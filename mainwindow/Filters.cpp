@@ -240,6 +240,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     buttons->addWidget(ButtonClose);
     buttons->addWidget(ButtonHelp);
     auto *outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(10);
     outer->addLayout(columns);
@@ -272,9 +273,12 @@ TFormFilter::TFormFilter(QWidget *parent)
     connect(ComboCat, &QComboBox::editTextChanged, this, &TFormFilter::CheckCatClick);
     connect(ComboScat, &QComboBox::editTextChanged, this, &TFormFilter::CheckSCatClick);
     connect(EditNotes, &QLineEdit::textChanged, this, &TFormFilter::CheckNoteClick);
-    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat})
+    // A combo takes the keys itself and hands them to its edit directly: the
+    // key filter watches both.
+    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
+        c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
-    ComboScat->installEventFilter(this);
+    }
     EditNotes->installEventFilter(this);
     connect(ButtonFilter, &QPushButton::clicked, this, &TFormFilter::ButtonFilterClick);
     connect(ButtonNoFilter, &QPushButton::clicked, this, &TFormFilter::ButtonNoFilterClick);
@@ -522,6 +526,8 @@ bool TFormFilter::eventFilter(QObject *watched, QEvent *event)
             SpeedB_RClick();
     } else if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (auto *combo = qobject_cast<QComboBox *>(watched))
+            edit = combo->lineEdit();
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
         const bool isEntry = edit

@@ -110,6 +110,8 @@ TForm_Search::TForm_Search(QWidget *parent)
     fields->setColumnStretch(0, 1);
 
     auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {ButtonSearch, ButtonPrevious, ButtonClose, ButtonHelp})
+        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
     buttons->addWidget(ButtonSearch);
     buttons->addWidget(ButtonPrevious);
     buttons->addWidget(ButtonClose);
@@ -126,6 +128,7 @@ TForm_Search::TForm_Search(QWidget *parent)
     left->addStretch();
 
     auto *outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(14, 12, 14, 12);
     outer->setSpacing(16);
     outer->addLayout(left, 1);

@@ -120,6 +120,8 @@ TFormReplace::TFormReplace(QWidget *parent)
     left->addStretch();
 
     auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {ButtonReplace, ButtonAll, ButtonClose, ButtonHelp})
+        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
     buttons->addWidget(ButtonReplace);
     buttons->addWidget(ButtonAll);
     buttons->addWidget(ButtonClose);
@@ -128,6 +130,7 @@ TFormReplace::TFormReplace(QWidget *parent)
     buttons->addStretch();
 
     auto *outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(14, 12, 14, 12);
     outer->setSpacing(16);
     outer->addLayout(left, 1);

@@ -30,6 +30,14 @@ struct OpSpec
     bool split = false;
 };
 
+OpSpec datedPayee(const QString &date, const QString &tiers)
+{
+    OpSpec s;
+    s.date = date;
+    s.tiers = tiers;
+    return s;
+}
+
 TKXOperation build(const OpSpec &s)
 {
     TKXOperation op;
@@ -269,8 +277,8 @@ void TestDataFilter::compiledAgreesWithPureTest()
     c.MonthIndex = 5;
     SetRegisterFilterCriteria(c);
     QVERIFY(IsFilterActive());
-    const TKXOperation in = build({QStringLiteral("20/05/2024"), {}, QStringLiteral("Mariana")});
-    const TKXOperation out = build({QStringLiteral("20/04/2024"), {}, QStringLiteral("Mariana")});
+    const TKXOperation in = build(datedPayee(QStringLiteral("20/05/2024"), QStringLiteral("Mariana")));
+    const TKXOperation out = build(datedPayee(QStringLiteral("20/04/2024"), QStringLiteral("Mariana")));
     QVERIFY(FilterAccepts(in));
     QVERIFY(!FilterAccepts(out));
     QVERIFY(RegisterFilter().accepts(in));
@@ -372,7 +380,7 @@ void TestDataFilter::matchOperationFilterWithGivenDates()
     TFilterCriteria c;
     c.Tiers = QStringLiteral("ana");
     c.MonthIndex = 3; // ignored: the dates are given
-    const TKXOperation op = build({QStringLiteral("10/10/2020"), {}, QStringLiteral("Ana")});
+    const TKXOperation op = build(datedPayee(QStringLiteral("10/10/2020"), QStringLiteral("Ana")));
     QVERIFY(MatchOperationFilter(op, c, false, 0, 0));
     QVERIFY(MatchOperationFilter(op, c, true, Dates::parseDay(u"01/10/2020"), Dates::parseDay(u"10/10/2020")));
     QVERIFY(!MatchOperationFilter(op, c, true, Dates::parseDay(u"11/10/2020"), Dates::parseDay(u"31/10/2020")));

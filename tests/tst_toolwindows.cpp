@@ -386,8 +386,8 @@ void TestToolWindows::chequeTypeAndDataCombos()
 
     // The combos capitalise the first letter and refuse a leading blank.
     f->ComboTier->setEditText(QString());
-    f->ComboTier->lineEdit()->setFocus();
-    QTest::keyClicks(f->ComboTier->lineEdit(), QStringLiteral(" xyz"));
+    // (keys reach the combo, which hands them to its edit)
+    QTest::keyClicks(f->ComboTier, QStringLiteral(" xyz"));
     QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Xyz"));
     f->EditNotes->clear();
     QTest::keyClicks(f->EditNotes, QStringLiteral("factura"));
