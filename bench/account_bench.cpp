@@ -10,6 +10,7 @@
 // when xmllint is installed (the reference for the open time).
 // Exits non-zero when the file cannot be opened.
 
+#include "DataFilter.h"
 #include "DataObj.h"
 #include "PageFillers.h"
 #include "UiHooks.h"
@@ -138,15 +139,16 @@ int main(int argc, char **argv)
     const TBalancePanel panel = RefreshOperationsGrid(true);
     const qint64 refillMs = t.elapsed();
 
-    // The same with a payee filter active.
-    FilterAcceptsOperation = [](const TKXOperation &op) {
-        return op.Tiers.contains(QLatin1String("mercadona"), Qt::CaseInsensitive);
-    };
-    FilterIsActive = [] { return true; };
+    // The same with a payee filter active (the register's compiled filter).
+    InstallRegisterFilter();
+    TFilterCriteria criteria;
+    criteria.Tiers = QStringLiteral("mercadona");
+    SetRegisterFilterCriteria(criteria);
     edited->Debit = QStringLiteral("43,21");
     t.restart();
     const TBalancePanel filteredPanel = RefreshOperationsGrid(true);
     const qint64 refillFilteredMs = t.elapsed();
+    SetRegisterFilterCriteria(TFilterCriteria());
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
     RefreshOperationsGrid(false);

@@ -238,7 +238,7 @@ void TfrmMainQZ::FileSaveAsClick()
 
 bool TfrmMainQZ::SaveCopyAs()
 {
-    CloseToolWindows();
+    CloseToolWindows(false);
     if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
         return false;
     const QString target = chooseAccountFile(true, QStringLiteral("Guardar la Cuenta como..."),

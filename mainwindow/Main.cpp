@@ -16,6 +16,7 @@
 #include "PageFillers.h"
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
+#include "ToolWindows.h"
 #include "UiHooks.h"
 #include "Utils.h"
 #include "VLKApp.h"
@@ -213,6 +214,7 @@ void TfrmMainQZ::FormCreate()
     buildRegisterCommands();
     buildImportCommands();
     buildScheduleCommands();
+    buildFilterCommands();
 
     LoadSettings();
 
@@ -433,10 +435,11 @@ void TfrmMainQZ::HandleCopyData(const QString &path)
     OpenAccount(file);
 }
 
-void TfrmMainQZ::CloseToolWindows()
+void TfrmMainQZ::CloseToolWindows(bool withFilter)
 {
     // The tool windows register themselves as they are built.
-    CloseFormEdit();
+    CloseFormEdit(); // the operation editor first, then the registered tool windows
+    CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Rapp);
 }
 
 // ---- Accounts ----------------------------------------------------------------------------

@@ -100,7 +100,10 @@ public:
     void ShowStatusText(const QString &text);
     void FormResize();
     void FillAccountList();
-    void CloseToolWindows();
+    // Closes the shown tool windows (operation editor, search, replace,
+    // reconciliation, filter, in that order); all but the filter when
+    // `withFilter` is false.
+    void CloseToolWindows(bool withFilter = true);
 
     // The file commands (FileCommands.cpp).
     void FileNewClick();
@@ -204,6 +207,7 @@ private:
     void afterAccountOpened();
     void afterAccountClosed();
     void buildFileCommands();
+    void buildFilterCommands();
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,

@@ -138,9 +138,21 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     dates->addWidget(caption(QStringLiteral("Modificado el")), 1, 0);
     dates->addWidget(m_labelModif, 1, 1);
     ll->addLayout(dates);
+    ll->addWidget(sectionTitle(QStringLiteral("Filtro")));
     m_labelFiltre = new QLabel(QStringLiteral("Filtro desactivado"));
     m_labelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
     ll->addWidget(m_labelFiltre);
+    // The filter buttons; the filter commands (FilterCommands.cpp) give them their actions.
+    auto *filterButtons = new QHBoxLayout;
+    for (const char *name : {"btnCompteFiltrer", "btnCompteAnnulerFiltre"}) {
+        auto *b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setVisible(false);
+        filterButtons->addWidget(b);
+    }
+    ll->addLayout(filterButtons);
 
     ll->addWidget(sectionTitle(QStringLiteral("Búsqueda rápida")));
     auto *search = new QHBoxLayout;

@@ -1,0 +1,216 @@
+#include "DataFilter.h"
+
+#include "DateUtil.h"
+
+namespace {
+
+bool blank(const QString &s) { return s.trimmed().isEmpty(); }
+
+TFilterCriteria g_criteria;
+TCompiledFilter g_compiled;
+
+} // namespace
+
+bool TFilterCriteria::isActive() const
+{
+    return OtherPeriod || MonthIndex != 0 || Year != 0 || !blank(Type) || !blank(Tiers) || !blank(Cat)
+        || !blank(SCat) || !blank(Notes) || Pointage != 0 || UseDateRapp || TypeEmpty || TiersEmpty || CatEmpty
+        || SCatEmpty || NotesEmpty;
+}
+
+bool IsChequeFilter(const QString &filterType, const QString &operationType)
+{
+    if (filterType != kChequeFilterText)
+        return false;
+    for (const QChar c : operationType)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return true;
+    return false;
+}
+
+bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to)
+{
+    if (monthIndex < 0 || monthIndex > 18)
+        return false;
+    if (year == 0)
+        year = today.year();
+    int firstMonth = 1, lastMonth = 12;
+    if (monthIndex >= 1 && monthIndex <= 12) {
+        firstMonth = lastMonth = monthIndex;
+    } else if (monthIndex >= 13 && monthIndex <= 16) {
+        firstMonth = (monthIndex - 13) * 3 + 1;
+        lastMonth = firstMonth + 2;
+    } else if (monthIndex == 17) {
+        lastMonth = 6;
+    } else if (monthIndex == 18) {
+        firstMonth = 7;
+    }
+    const QDate start(year, firstMonth, 1);
+    const QDate endMonth(year, lastMonth, 1);
+    const QDate end(year, lastMonth, endMonth.daysInMonth());
+    if (!start.isValid() || !end.isValid())
+        return false;
+    *from = Dates::toDay(start);
+    *to = Dates::toDay(end);
+    return true;
+}
+
+// ---- Compiled form ---------------------------------------------------------------
+
+bool TCompiledFilter::TextCriterion::matches(const QString &field, bool exact) const
+{
+    if (mustBeEmpty)
+        return field.isEmpty();
+    if (exact)
+        return QString::compare(field, pattern, Qt::CaseInsensitive) == 0;
+    return matcher.indexIn(field) >= 0;
+}
+
+TCompiledFilter::TCompiledFilter(const TFilterCriteria &c, const QDate &today)
+{
+    m_active = c.isActive();
+    m_exact = c.Exact;
+
+    // The period.
+    if (c.OtherPeriod) {
+        // A date that does not read counts as today; an empty or reversed
+        // range leaves the dates out but keeps the other criteria.
+        if (!blank(c.DateFrom) && !blank(c.DateTo)) {
+            const qint32 todayDay = Dates::toDay(today);
+            qint32 from = Dates::parseDay(c.DateFrom);
+            qint32 to = Dates::parseDay(c.DateTo);
+            if (!from)
+                from = todayDay;
+            if (!to)
+                to = todayDay;
+            if (from <= to) {
+                m_useDates = true;
+                m_from = from;
+                m_to = to;
+            }
+        }
+    } else if (c.MonthIndex != 0 || c.Year != 0) {
+        m_useDates = PeriodRange(c.MonthIndex, c.Year, today, &m_from, &m_to);
+    }
+
+    const struct { int slot; const QString *text; bool empty; } texts[] = {
+        {CType, &c.Type, c.TypeEmpty}, {CTiers, &c.Tiers, c.TiersEmpty}, {CCat, &c.Cat, c.CatEmpty},
+        {CSCat, &c.SCat, c.SCatEmpty}, {CNotes, &c.Notes, c.NotesEmpty}};
+    for (const auto &t : texts) {
+        TextCriterion &k = m_text[size_t(t.slot)];
+        k.mustBeEmpty = t.empty;
+        if (!t.empty && !blank(*t.text)) {
+            k.pattern = *t.text;
+            k.matcher = QStringMatcher(k.pattern, Qt::CaseInsensitive);
+        }
+        k.set = k.mustBeEmpty || !k.pattern.isEmpty();
+        m_any = m_any || k.set;
+    }
+    m_chequeType = !c.TypeEmpty && c.Type == kChequeFilterText;
+
+    m_useDateRapp = c.UseDateRapp;
+    m_dateRapp = c.DateRapp;
+    m_pointage = c.Pointage;
+    m_any = m_any || m_useDateRapp || m_pointage != 0;
+}
+
+bool TCompiledFilter::accepts(const TKXOperation &op) const
+{
+    if (!m_active)
+        return true;
+    if (m_useDates) {
+        const qint32 d = op.Date.day();
+        if (d == 0 || d < m_from || d > m_to)
+            return false;
+    }
+    if (!m_any)
+        return true;
+
+    const TextCriterion &type = m_text[CType];
+    if (type.set && !(m_chequeType && IsChequeFilter(kChequeFilterText, op.Type)) && !type.matches(op.Type, m_exact))
+        return false;
+    const TextCriterion &tiers = m_text[CTiers];
+    if (tiers.set && !tiers.matches(op.Tiers, m_exact))
+        return false;
+
+    // A split operation is judged by its lines: one matching line is enough,
+    // and a split without lines passes.
+    const bool split = op.IsSplit();
+    const auto splitMatches = [&](const TextCriterion &k, bool subCategory) {
+        if (op.Ventile.isEmpty())
+            return true;
+        for (const TVentileLine &line : op.Ventile)
+            if (k.matches(subCategory ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat),
+                          m_exact))
+                return true;
+        return false;
+    };
+    const TextCriterion &cat = m_text[CCat];
+    if (cat.set && !(split ? splitMatches(cat, false) : cat.matches(op.Cat, m_exact)))
+        return false;
+    const TextCriterion &scat = m_text[CSCat];
+    if (scat.set && !(split ? splitMatches(scat, true) : scat.matches(op.SCat, m_exact)))
+        return false;
+    const TextCriterion &notes = m_text[CNotes];
+    if (notes.set && !notes.matches(op.Notes, m_exact))
+        return false;
+
+    if (m_useDateRapp) {
+        if (m_exact ? op.DateP != m_dateRapp : !op.DateP.contains(m_dateRapp, Qt::CaseSensitive))
+            return false;
+    }
+
+    switch (m_pointage) {
+    case 1: return op.P.isEmpty();
+    case 2: return op.P == QLatin1String("P");
+    case 3: return op.P == QLatin1String("R");
+    case 4: return !op.P.isEmpty();
+    default: return true;
+    }
+}
+
+bool MatchOperationFilter(const TKXOperation &op, const TFilterCriteria &criteria, bool useDates, qint32 dayFrom,
+                          qint32 dayTo)
+{
+    // The period is given here: compile the rest without one.
+    TFilterCriteria rest = criteria;
+    rest.OtherPeriod = false;
+    rest.MonthIndex = 0;
+    rest.Year = 0;
+    if (useDates) {
+        const qint32 d = op.Date.day();
+        if (d == 0 || d < dayFrom || d > dayTo)
+            return false;
+    }
+    return TCompiledFilter(rest, QDate()).accepts(op);
+}
+
+namespace DataFilter {
+bool FilterAcceptsOperation(const TKXOperation &op, const TFilterCriteria &criteria, const QDate &today)
+{
+    return TCompiledFilter(criteria, today).accepts(op);
+}
+} // namespace DataFilter
+
+// ---- The register's filter ---------------------------------------------------
+
+const TFilterCriteria &RegisterFilterCriteria() { return g_criteria; }
+
+void SetRegisterFilterCriteria(const TFilterCriteria &criteria)
+{
+    g_criteria = criteria;
+    g_compiled = TCompiledFilter(g_criteria, Dates::today());
+}
+
+const TCompiledFilter &RegisterFilter() { return g_compiled; }
+
+void InstallRegisterFilter()
+{
+    FilterIsActive = [] {
+        // Asked once at the start of each refill: the current year and
+        // "today" of the criteria are taken again here.
+        g_compiled = TCompiledFilter(g_criteria, Dates::today());
+        return g_compiled.isActive();
+    };
+    FilterAcceptsOperation = [](const TKXOperation &op) { return g_compiled.accepts(op); };
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "DataObj.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringMatcher>
+#include <array>
+
+// The register's filter: the criteria that the filter window "Filtrar los
+// registros" holds, and the test of one operation against them. The window
+// edits a TFilterCriteria; the register, its balances, its printout and the
+// exports test operations through the compiled form, so the filter stays in
+// force after the window is closed, until its fields are cleared.
+
+// The criteria, one field a control of the filter window.
+struct TFilterCriteria
+{
+    // Period: "Otro periodo" with its two dates, else month and year.
+    bool OtherPeriod = false;     // CheckDate_Filter
+    QString DateFrom;             // EditDate_D
+    QString DateTo;               // EditDate_F
+    int MonthIndex = 0;           // ComboMois: 0 "-Todos-", 1..12 months, 13..16 quarters, 17..18 halves
+    int Year = 0;                 // ComboAnnee: 0 "-Todos-", else the year
+
+    bool Exact = false;           // CheckOcc "Coincidir exactamente"
+
+    // Text criteria; a box on means "the field must be empty".
+    QString Type;  bool TypeEmpty = false;    // ComboType, CheckType
+    QString Tiers; bool TiersEmpty = false;   // ComboTier, CheckTiers
+    QString Cat;   bool CatEmpty = false;     // ComboCat, CheckCat
+    QString SCat;  bool SCatEmpty = false;    // ComboScat, CheckSCat
+    QString Notes; bool NotesEmpty = false;   // EditNotes, CheckNote
+
+    bool UseDateRapp = false;     // CheckDateRapp "Fecha de conciliación"
+    QString DateRapp;             // EditDate_R
+
+    int Pointage = 0;             // 0 all, 1 not pointed, 2 "P", 3 "R", 4 "P" or "R"
+
+    // Whether any criterion is set (the register then says "Filtro activado"
+    // and shows the filtered balances). A ticked empty-field box counts, even
+    // though its field is empty; "Coincidir exactamente" alone does not.
+    bool isActive() const;
+
+    friend bool operator==(const TFilterCriteria &, const TFilterCriteria &) = default;
+};
+
+// The type text that stands for every cheque type (a type named with its number).
+inline const QString kChequeFilterText = QStringLiteral("-CHEQUES-");
+
+// FilterType is exactly "-CHEQUES-" and OperationType holds a digit.
+bool IsChequeFilter(const QString &filterType, const QString &operationType);
+
+// The date range of a period choice (both days included), as Julian day
+// numbers: the whole year for month 0, a month, a quarter or a half. The year
+// is `year`, or today's when 0. False for a month index out of 0..18.
+bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to);
+
+// The criteria made ready for testing many operations: patterns case-folded
+// and their search tables built, the period turned into a day range, once.
+// A default-constructed filter accepts everything.
+class TCompiledFilter
+{
+public:
+    TCompiledFilter() = default;
+    TCompiledFilter(const TFilterCriteria &criteria, const QDate &today);
+
+    bool isActive() const { return m_active; }
+    bool usesDates() const { return m_useDates; }
+    qint32 dayFrom() const { return m_from; }
+    qint32 dayTo() const { return m_to; }
+
+    // The operation passes every criterion. No allocation.
+    bool accepts(const TKXOperation &op) const;
+
+private:
+    // One text criterion: type, payee, category, subcategory or note.
+    struct TextCriterion
+    {
+        bool set = false;          // a pattern or the empty box
+        bool mustBeEmpty = false;
+        QString pattern;           // as typed (exact comparison)
+        QStringMatcher matcher;    // case-insensitive "contains"
+        bool matches(const QString &field, bool exact) const;
+    };
+    enum { CType, CTiers, CCat, CSCat, CNotes, CCount };
+
+    bool m_active = false;
+    bool m_any = false;            // a criterion besides the period
+    bool m_exact = false;
+    bool m_useDates = false;
+    qint32 m_from = 0;
+    qint32 m_to = 0;
+    bool m_chequeType = false;     // the type criterion is "-CHEQUES-"
+    std::array<TextCriterion, CCount> m_text;
+    bool m_useDateRapp = false;
+    QString m_dateRapp;
+    int m_pointage = 0;
+};
+
+// MatchOperationFilter: the operation against the criteria, dates given (or not).
+bool MatchOperationFilter(const TKXOperation &op, const TFilterCriteria &criteria, bool useDates, qint32 dayFrom,
+                          qint32 dayTo);
+
+namespace DataFilter {
+// FilterAcceptsOperation as a pure function of the operation, the criteria
+// and today's date. Compiles the criteria at each call: for many operations
+// use TCompiledFilter.
+bool FilterAcceptsOperation(const TKXOperation &op, const TFilterCriteria &criteria, const QDate &today);
+} // namespace DataFilter
+
+// ---- The register's filter ---------------------------------------------------
+
+// The criteria in force (all empty at start).
+const TFilterCriteria &RegisterFilterCriteria();
+// Replaces them; the register shows them at its next refill.
+void SetRegisterFilterCriteria(const TFilterCriteria &criteria);
+// The compiled criteria, for callers that test many operations themselves
+// (printouts, exports). Compiled again for today's date at each refill.
+const TCompiledFilter &RegisterFilter();
+
+// Installs the test into the data model's hooks (FilterAcceptsOperation,
+// FilterIsActive). IsFilterActive(), which the register asks once per
+// refill, compiles the criteria for today; every operation is then tested
+// against that compiled form.
+void InstallRegisterFilter();

@@ -1,0 +1,637 @@
+#include "Filters.h"
+
+#include "Cal.h"
+#include "CategoryTree.h"
+#include "ControlsLogic.h"
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "FieldButtons.h"
+#include "GridModels.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include "KXDateEdit.h"
+#include "Main.h"
+#include "PageFillers.h"
+#include "SC_Label.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TFormFilter> g_filter;
+
+QComboBox *entryCombo(const char *name)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(20);
+    c->setMinimumContentsLength(18);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    c->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    return c;
+}
+
+QComboBox *listCombo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setMaxVisibleItems(20);
+    c->setCurrentIndex(0);
+    return c;
+}
+
+QCheckBox *emptyBox(const char *name, const QString &hint)
+{
+    auto *b = new QCheckBox;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+TSC_Label *link(const char *name, const QString &text, const QString &hint)
+{
+    auto *l = new TSC_Label(text);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setToolTip(hint);
+    l->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
+    return l;
+}
+
+// Refills a combo's list and keeps the text already typed in it.
+void refillKeepingText(QComboBox *combo, const QStringList &items)
+{
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    const int i = combo->findText(text, Qt::MatchExactly);
+    combo->setCurrentIndex(i);
+    combo->setEditText(text);
+}
+
+QString currentYearText() { return QString::number(Dates::today().year()); }
+
+} // namespace
+
+TFormFilter::TFormFilter(QWidget *parent)
+    : TToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter, &TfrmMainQZ::FormFilterShown,
+                  HelpContext::Filter, parent)
+{
+    setWindowTitle(QStringLiteral("Filtrar los registros"));
+    setWindowFlag(Qt::Tool, true);
+
+    // ---- Period
+    ComboMois = listCombo("ComboMois", PeriodMonthNames());
+    ComboAnnee = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + PeriodYearNames());
+    SC_LabelMois = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
+    SC_LabelAnnee = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
+    SC_LabelTous = link("SC_LabelTous", QStringLiteral("- Todas las fechas"),
+                        QStringLiteral("Ver todos los meses y todos los años"));
+    CheckDate_Filter = new QCheckBox(QStringLiteral("Otro periodo"));
+    CheckDate_Filter->setObjectName(QStringLiteral("CheckDate_Filter"));
+    EditDate_D = new TKXDateEdit;
+    EditDate_D->setObjectName(QStringLiteral("EditDate_D"));
+    EditDate_F = new TKXDateEdit;
+    EditDate_F->setObjectName(QStringLiteral("EditDate_F"));
+    const auto dateButton = [this](const char *name) {
+        QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    SpeedB_D = dateButton("SpeedB_D");
+    SpeedB_F = dateButton("SpeedB_F");
+    for (TKXDateEdit *e : {EditDate_D, EditDate_F})
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+
+    auto *period = new QGroupBox(QStringLiteral("Periodo"));
+    auto *pg = new QGridLayout(period);
+    pg->setHorizontalSpacing(8);
+    pg->setVerticalSpacing(6);
+    pg->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
+    pg->addWidget(ComboMois, 0, 1, 1, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Año")), 1, 0);
+    pg->addWidget(ComboAnnee, 1, 1, 1, 2);
+    auto *links = new QVBoxLayout;
+    links->setSpacing(2);
+    links->addWidget(SC_LabelMois);
+    links->addWidget(SC_LabelAnnee);
+    links->addWidget(SC_LabelTous);
+    pg->addLayout(links, 0, 3, 2, 1);
+    pg->addWidget(CheckDate_Filter, 2, 0, 1, 4);
+    const auto dateRow = [](TKXDateEdit *edit, QToolButton *button) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(edit);
+        h->addWidget(button);
+        h->addStretch();
+        return h;
+    };
+    pg->addWidget(new QLabel(QStringLiteral("Inicio")), 3, 0);
+    pg->addLayout(dateRow(EditDate_D, SpeedB_D), 3, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Fin")), 3, 2, Qt::AlignRight);
+    pg->addLayout(dateRow(EditDate_F, SpeedB_F), 3, 3);
+    pg->setColumnStretch(3, 1);
+
+    // ---- Pointing
+    ComboPointage = listCombo("ComboPointage",
+                              {QStringLiteral("Todos"), QStringLiteral("No punteados"), QStringLiteral("Punteados"),
+                               QStringLiteral("Conciliados"), QStringLiteral("Punteados o conciliados")});
+    CheckDateRapp = new QCheckBox(QStringLiteral("Fecha de conciliación"));
+    CheckDateRapp->setObjectName(QStringLiteral("CheckDateRapp"));
+    EditDate_R = new TKXDateEdit;
+    EditDate_R->setObjectName(QStringLiteral("EditDate_R"));
+    EditDate_R->setFixedWidth(EditDate_D->width());
+    SpeedB_R = dateButton("SpeedB_R");
+
+    auto *pointing = new QGroupBox(QStringLiteral("Punteo"));
+    auto *ptg = new QGridLayout(pointing);
+    ptg->setHorizontalSpacing(8);
+    ptg->setVerticalSpacing(6);
+    ptg->addWidget(new QLabel(QStringLiteral("Marcar como")), 0, 0);
+    ptg->addWidget(ComboPointage, 0, 1);
+    ptg->addWidget(CheckDateRapp, 1, 0);
+    ptg->addLayout(dateRow(EditDate_R, SpeedB_R), 1, 1);
+    ptg->setColumnStretch(1, 1);
+
+    // ---- Data
+    ComboType = entryCombo("ComboType");
+    ComboTier = entryCombo("ComboTier");
+    ComboCat = entryCombo("ComboCat");
+    ComboScat = entryCombo("ComboScat");
+    EditNotes = new QLineEdit;
+    EditNotes->setObjectName(QStringLiteral("EditNotes"));
+    CheckType = emptyBox("CheckType", QStringLiteral("Seleccionada, el tipo debe estar vacío"));
+    CheckTiers = emptyBox("CheckTiers", QStringLiteral("Seleccionada, el tercero debe estar vacío"));
+    CheckCat = emptyBox("CheckCat", QStringLiteral("Seleccionada, la categoría debe estar vacía"));
+    CheckSCat = emptyBox("CheckSCat", QStringLiteral("Seleccionada, la subcategoría debe estar vacía"));
+    CheckNote = emptyBox("CheckNote", QStringLiteral("Seleccionada, la nota debe estar vacía"));
+    CheckOcc = new QCheckBox(QStringLiteral("Coincidir exactamente"));
+    CheckOcc->setObjectName(QStringLiteral("CheckOcc"));
+
+    auto *data = new QGroupBox(QStringLiteral("Datos"));
+    auto *dg = new QGridLayout(data);
+    dg->setHorizontalSpacing(8);
+    dg->setVerticalSpacing(6);
+    auto *emptyHeading = new QLabel(QStringLiteral("Vacío"));
+    emptyHeading->setToolTip(QStringLiteral("Seleccionada, el campo debe estar vacío"));
+    QFont small = emptyHeading->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    emptyHeading->setFont(small);
+    emptyHeading->setStyleSheet(QStringLiteral("color: #555555;"));
+    dg->addWidget(emptyHeading, 0, 2, Qt::AlignHCenter);
+    const struct { const char16_t *caption; QWidget *field; QCheckBox *box; } rows[] = {
+        {u"Tipo", ComboType, CheckType}, {u"Tercero", ComboTier, CheckTiers}, {u"Categoría", ComboCat, CheckCat},
+        {u"Subcategoría", ComboScat, CheckSCat}, {u"Notas", EditNotes, CheckNote}};
+    int r = 1;
+    for (const auto &row : rows) {
+        dg->addWidget(new QLabel(QString::fromUtf16(row.caption)), r, 0);
+        dg->addWidget(row.field, r, 1);
+        dg->addWidget(row.box, r, 2, Qt::AlignHCenter);
+        ++r;
+    }
+    dg->addWidget(CheckOcc, r, 1, 1, 2);
+    dg->setColumnStretch(1, 1);
+    dg->setRowStretch(r + 1, 1);
+
+    // ---- Buttons
+    ButtonFilter = new QPushButton(QStringLiteral("Aplicar el filtro"));
+    ButtonFilter->setObjectName(QStringLiteral("ButtonFilter"));
+    ButtonFilter->setToolTip(QStringLiteral("Aplicar el filtro a los registros"));
+    ButtonFilter->setDefault(true);
+    ButtonNoFilter = new QPushButton(QStringLiteral("Cancelar el filtro"));
+    ButtonNoFilter->setObjectName(QStringLiteral("ButtonNoFilter"));
+    ButtonNoFilter->setToolTip(QStringLiteral("Cancelar todos los filtros"));
+    ButtonNoFilter->setAutoDefault(false);
+    ButtonClose = new QPushButton(QStringLiteral("Cerrar"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    ButtonHelp->setAutoDefault(false);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(period);
+    left->addWidget(pointing);
+    left->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    columns->addLayout(left);
+    columns->addWidget(data, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonFilter);
+    buttons->addWidget(ButtonNoFilter);
+    buttons->addStretch();
+    buttons->addWidget(ButtonClose);
+    buttons->addWidget(ButtonHelp);
+    auto *outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setContentsMargins(12, 10, 12, 10);
+    outer->setSpacing(10);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    // ---- Behaviour
+    connect(ComboMois, &QComboBox::currentIndexChanged, this, &TFormFilter::ComboPeriodeChange);
+    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &TFormFilter::ComboPeriodeChange);
+    connect(SC_LabelMois, &TSC_Label::clicked, this, &TFormFilter::SC_LabelMoisClick);
+    connect(SC_LabelAnnee, &TSC_Label::clicked, this, &TFormFilter::SC_LabelAnneeClick);
+    connect(SC_LabelTous, &TSC_Label::clicked, this, &TFormFilter::SC_LabelTousClick);
+    connect(CheckDate_Filter, &QCheckBox::toggled, this, &TFormFilter::CheckDate_FilterClick);
+    connect(CheckDateRapp, &QCheckBox::toggled, this, &TFormFilter::CheckDateRappClick);
+    connect(SpeedB_D, &QToolButton::clicked, this, &TFormFilter::SpeedB_DClick);
+    connect(SpeedB_F, &QToolButton::clicked, this, &TFormFilter::SpeedB_FClick);
+    connect(SpeedB_R, &QToolButton::clicked, this, &TFormFilter::SpeedB_RClick);
+    for (TKXDateEdit *e : {EditDate_D, EditDate_F, EditDate_R}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this] { syncCriteria(); });
+    }
+    connect(ComboPointage, &QComboBox::currentIndexChanged, this, [this] { syncCriteria(); });
+    connect(CheckOcc, &QCheckBox::toggled, this, [this] { syncCriteria(); });
+    connect(CheckType, &QCheckBox::toggled, this, &TFormFilter::CheckTypeClick);
+    connect(CheckTiers, &QCheckBox::toggled, this, &TFormFilter::CheckTiersClick);
+    connect(CheckCat, &QCheckBox::toggled, this, &TFormFilter::CheckCatClick);
+    connect(CheckSCat, &QCheckBox::toggled, this, &TFormFilter::CheckSCatClick);
+    connect(CheckNote, &QCheckBox::toggled, this, &TFormFilter::CheckNoteClick);
+    connect(ComboType, &QComboBox::editTextChanged, this, &TFormFilter::CheckTypeClick);
+    connect(ComboTier, &QComboBox::editTextChanged, this, &TFormFilter::CheckTiersClick);
+    connect(ComboCat, &QComboBox::editTextChanged, this, &TFormFilter::CheckCatClick);
+    connect(ComboScat, &QComboBox::editTextChanged, this, &TFormFilter::CheckSCatClick);
+    connect(EditNotes, &QLineEdit::textChanged, this, &TFormFilter::CheckNoteClick);
+    // A combo takes the keys itself and hands them to its edit directly: the
+    // key filter watches both.
+    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
+    EditNotes->installEventFilter(this);
+    connect(ButtonFilter, &QPushButton::clicked, this, &TFormFilter::ButtonFilterClick);
+    connect(ButtonNoFilter, &QPushButton::clicked, this, &TFormFilter::ButtonNoFilterClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+
+    // The window shows the criteria in force (all empty at program start).
+    SetCriteria(RegisterFilterCriteria());
+}
+
+// ---- Criteria ------------------------------------------------------------------------------
+
+TFilterCriteria TFormFilter::Criteria() const
+{
+    TFilterCriteria c;
+    c.OtherPeriod = CheckDate_Filter->isChecked();
+    c.DateFrom = EditDate_D->text();
+    c.DateTo = EditDate_F->text();
+    c.MonthIndex = qMax(0, ComboMois->currentIndex());
+    c.Year = ComboAnnee->currentIndex() > 0 ? ComboAnnee->currentText().toInt() : 0;
+    c.Exact = CheckOcc->isChecked();
+    c.Type = ComboType->currentText();
+    c.TypeEmpty = CheckType->isChecked();
+    c.Tiers = ComboTier->currentText();
+    c.TiersEmpty = CheckTiers->isChecked();
+    c.Cat = ComboCat->currentText();
+    c.CatEmpty = CheckCat->isChecked();
+    c.SCat = ComboScat->currentText();
+    c.SCatEmpty = CheckSCat->isChecked();
+    c.Notes = EditNotes->text();
+    c.NotesEmpty = CheckNote->isChecked();
+    c.UseDateRapp = CheckDateRapp->isChecked();
+    c.DateRapp = EditDate_R->text();
+    c.Pointage = qMax(0, ComboPointage->currentIndex());
+    return c;
+}
+
+void TFormFilter::SetCriteria(const TFilterCriteria &c)
+{
+    m_loading = true;
+    CheckDate_Filter->setChecked(c.OtherPeriod);
+    EditDate_D->setText(c.DateFrom);
+    EditDate_F->setText(c.DateTo);
+    ComboMois->setCurrentIndex(qBound(0, c.MonthIndex, ComboMois->count() - 1));
+    ComboAnnee->setCurrentIndex(c.Year ? ComboAnnee->findText(QString::number(c.Year)) : 0);
+    CheckOcc->setChecked(c.Exact);
+    ComboType->setEditText(c.Type);
+    CheckType->setChecked(c.TypeEmpty);
+    ComboTier->setEditText(c.Tiers);
+    CheckTiers->setChecked(c.TiersEmpty);
+    ComboCat->setEditText(c.Cat);
+    CheckCat->setChecked(c.CatEmpty);
+    ComboScat->setEditText(c.SCat);
+    CheckSCat->setChecked(c.SCatEmpty);
+    EditNotes->setText(c.Notes);
+    CheckNote->setChecked(c.NotesEmpty);
+    CheckDateRapp->setChecked(c.UseDateRapp);
+    EditDate_R->setText(c.DateRapp);
+    ComboPointage->setCurrentIndex(qBound(0, c.Pointage, ComboPointage->count() - 1));
+    m_loading = false;
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::syncCriteria()
+{
+    if (m_loading)
+        return;
+    const TFilterCriteria c = Criteria();
+    if (!(c == RegisterFilterCriteria()))
+        SetRegisterFilterCriteria(c);
+}
+
+void TFormFilter::SelectItem(QComboBox *combo, const QString &name)
+{
+    const int i = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(i);
+    if (i < 0 && combo->isEditable())
+        combo->setEditText(QString());
+}
+
+// ---- Showing ---------------------------------------------------------------------------------
+
+void TFormFilter::FormShow()
+{
+    applyEnabledStates();
+    refillLists();
+}
+
+void TFormFilter::refillLists()
+{
+    refillKeepingText(ComboCat, FillCategoryNames());
+    // "-CHEQUES-" stands for every cheque type (a type named with its number).
+    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(-1));
+    refillKeepingText(ComboTier, FillTiersNames());
+}
+
+void TFormFilter::applyEnabledStates()
+{
+    const bool other = CheckDate_Filter->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(EditDate_D), static_cast<QWidget *>(EditDate_F),
+                       static_cast<QWidget *>(SpeedB_D), static_cast<QWidget *>(SpeedB_F)})
+        w->setEnabled(other);
+    EditDate_R->setEnabled(CheckDateRapp->isChecked());
+    SpeedB_R->setEnabled(CheckDateRapp->isChecked());
+    ComboType->setEnabled(!CheckType->isChecked());
+    ComboTier->setEnabled(!CheckTiers->isChecked());
+    ComboCat->setEnabled(!CheckCat->isChecked());
+    ComboScat->setEnabled(!CheckSCat->isChecked());
+    EditNotes->setEnabled(!CheckNote->isChecked());
+}
+
+// ---- Period -----------------------------------------------------------------------------------
+
+void TFormFilter::selectCurrentYear()
+{
+    // By its text: a year outside the list leaves no selection.
+    ComboAnnee->setCurrentIndex(ComboAnnee->findText(currentYearText()));
+}
+
+void TFormFilter::SC_LabelMoisClick()
+{
+    m_loading = true;
+    CheckDate_Filter->setChecked(false);
+    selectCurrentYear();
+    ComboMois->setCurrentIndex(Dates::today().month());
+    m_loading = false;
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::SC_LabelAnneeClick()
+{
+    m_loading = true;
+    CheckDate_Filter->setChecked(false);
+    ComboMois->setCurrentIndex(0);
+    selectCurrentYear();
+    m_loading = false;
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::SC_LabelTousClick()
+{
+    m_loading = true;
+    CheckDate_Filter->setChecked(false);
+    ComboMois->setCurrentIndex(0);
+    ComboAnnee->setCurrentIndex(0);
+    m_loading = false;
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::ComboPeriodeChange()
+{
+    // A month alone means this year's.
+    if (!m_loading && ComboMois->currentIndex() > 0 && ComboAnnee->currentIndex() == 0) {
+        const int i = ComboAnnee->findText(currentYearText());
+        if (i >= 0) {
+            const QSignalBlocker block(ComboAnnee);
+            ComboAnnee->setCurrentIndex(i);
+        }
+    }
+    syncCriteria();
+}
+
+void TFormFilter::CheckDate_FilterClick()
+{
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::CheckDateRappClick()
+{
+    applyEnabledStates();
+    syncCriteria();
+}
+
+void TFormFilter::SpeedB_DClick()
+{
+    if (CheckDate_Filter->isChecked())
+        PickDate(EditDate_D);
+}
+
+void TFormFilter::SpeedB_FClick()
+{
+    if (CheckDate_Filter->isChecked())
+        PickDate(EditDate_F);
+}
+
+void TFormFilter::SpeedB_RClick()
+{
+    if (CheckDateRapp->isChecked())
+        PickDate(EditDate_R);
+}
+
+// ---- Text criteria ------------------------------------------------------------------------------
+
+void TFormFilter::emptyWhileChecked(QCheckBox *box, QWidget *field)
+{
+    if (box->isChecked()) {
+        if (auto *combo = qobject_cast<QComboBox *>(field)) {
+            if (!combo->currentText().isEmpty()) {
+                const QSignalBlocker block(combo);
+                combo->setCurrentIndex(-1);
+                combo->setEditText(QString());
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+            if (!edit->text().isEmpty()) {
+                const QSignalBlocker block(edit);
+                edit->clear();
+            }
+        }
+    }
+    field->setEnabled(!box->isChecked());
+    syncCriteria();
+}
+
+void TFormFilter::CheckTypeClick() { emptyWhileChecked(CheckType, ComboType); }
+void TFormFilter::CheckTiersClick() { emptyWhileChecked(CheckTiers, ComboTier); }
+void TFormFilter::CheckCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
+void TFormFilter::CheckSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
+void TFormFilter::CheckNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
+
+void TFormFilter::ComboScatEnter()
+{
+    // The subcategories of the category typed (none for a split).
+    QStringList subs;
+    const QString cat = ComboCat->currentText().trimmed();
+    if (!cat.isEmpty() && cat != kSplitCategory && frmMainQZ && frmMainQZ->Categories())
+        subs = frmMainQZ->Categories()->subCategoriesOf(cat);
+    refillKeepingText(ComboScat, subs);
+}
+
+bool TFormFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == ComboScat || watched == ComboScat->lineEdit())) {
+        ComboScatEnter();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == EditDate_D)
+            SpeedB_DClick();
+        else if (watched == EditDate_F)
+            SpeedB_FClick();
+        else if (watched == EditDate_R)
+            SpeedB_RClick();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (auto *combo = qobject_cast<QComboBox *>(watched))
+            edit = combo->lineEdit();
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString t = k->text();
+        const bool isEntry = edit
+            && (edit == EditNotes || edit == ComboType->lineEdit() || edit == ComboTier->lineEdit()
+                || edit == ComboCat->lineEdit() || edit == ComboScat->lineEdit());
+        if (isEntry && t.size() == 1 && t.at(0).isPrint()
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            QChar ch = t.at(0);
+            if (edit == EditNotes) {
+                // A note only has its first letter upper-cased.
+                if (start == 0 && ch.isLower()) {
+                    edit->insert(QString(ch.toUpper()));
+                    return true;
+                }
+            } else {
+                // The combos: first letter upper-cased, no blank at the start.
+                const KeyFilterResult r = FilterNameKey(start, ch);
+                if (!r.accepted)
+                    return true;
+                if (r.character != ch) {
+                    edit->insert(QString(r.character));
+                    return true;
+                }
+            }
+        }
+    }
+    return TToolDialog::eventFilter(watched, event);
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------------
+
+namespace {
+void refreshRegisterFiltered()
+{
+    if (!frmMainQZ || CurrentAccountFile.isEmpty()) {
+        // Nothing shown: the criteria take effect when an account is shown.
+        return;
+    }
+    frmMainQZ->RefreshRegister(true);
+    const int rows = frmMainQZ->RegisterModel()->rowCount();
+    frmMainQZ->SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
+    frmMainQZ->GrilleCompteClick();
+    frmMainQZ->updateActions();
+}
+} // namespace
+
+void TFormFilter::ButtonFilterClick()
+{
+    if (CheckDate_Filter->isChecked() && !TKXDateEdit::CheckPeriod(EditDate_D, EditDate_F))
+        return;
+    syncCriteria();
+    refreshRegisterFiltered();
+}
+
+void TFormFilter::ButtonNoFilterClick()
+{
+    m_loading = true;
+    ComboMois->setCurrentIndex(0);
+    ComboAnnee->setCurrentIndex(0);
+    ComboPointage->setCurrentIndex(0);
+    CheckOcc->setChecked(false);
+    CheckDate_Filter->setChecked(false);
+    EditDate_D->clear();
+    EditDate_F->clear();
+    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    EditNotes->clear();
+    for (QCheckBox *b : {CheckType, CheckTiers, CheckCat, CheckSCat, CheckNote})
+        b->setChecked(false);
+    // The reconciliation date keeps its text.
+    CheckDateRapp->setChecked(false);
+    m_loading = false;
+    applyEnabledStates();
+    syncCriteria();
+    refreshRegisterFiltered();
+}
+
+TFormFilter *GetFormFilter()
+{
+    if (!g_filter)
+        g_filter = new TFormFilter(frmMainQZ);
+    return g_filter;
+}
+
+void FilterRegisterOn(const QString &type, const QString &tiers, const QString &cat, const QString &scat)
+{
+    if (frmMainQZ)
+        frmMainQZ->SetActivePage(TabCompte);
+    TFormFilter *f = GetFormFilter();
+    f->ButtonNoFilterClick();
+    f->show();
+    f->raise();
+    if (!type.isEmpty())
+        TFormFilter::SelectItem(f->ComboType, type);
+    if (!tiers.isEmpty())
+        TFormFilter::SelectItem(f->ComboTier, tiers);
+    if (!cat.isEmpty())
+        TFormFilter::SelectItem(f->ComboCat, cat);
+    if (!scat.isEmpty()) {
+        f->ComboScatEnter();
+        TFormFilter::SelectItem(f->ComboScat, scat);
+    }
+    f->ButtonFilterClick();
+}

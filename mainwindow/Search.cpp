@@ -1,0 +1,231 @@
+#include "Search.h"
+
+#include "DataObj.h"
+#include "GridModels.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include "Main.h"
+#include "UiHooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool fieldMatches(const QString &field, const QString &text, bool exact)
+{
+    if (exact)
+        return QString::compare(field, text, Qt::CaseInsensitive) == 0;
+    return field.contains(text, Qt::CaseInsensitive);
+}
+
+QLabel *boldCaption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QPointer<TForm_Search> g_search;
+
+} // namespace
+
+bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool exact, int field)
+{
+    switch (field) {
+    case SearchDate: return fieldMatches(op.Date, text, exact);
+    case SearchType: return fieldMatches(op.Type, text, exact);
+    case SearchTiers: return fieldMatches(op.Tiers, text, exact);
+    case SearchNote: return fieldMatches(op.Notes, text, exact);
+    case SearchDebit: return fieldMatches(op.Debit, text, exact);
+    case SearchCredit: return fieldMatches(op.Credit, text, exact);
+    case SearchCat:
+    case SearchSCat: {
+        const bool sub = field == SearchSCat;
+        if (!op.IsSplit())
+            return fieldMatches(sub ? op.SCat : op.Cat, text, exact);
+        for (const TVentileLine &line : op.Ventile)
+            if (fieldMatches(sub ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat),
+                             text, exact))
+                return true;
+        return false;
+    }
+    default: return false;
+    }
+}
+
+TForm_Search::TForm_Search(QWidget *parent)
+    : TToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, &TfrmMainQZ::FormSearchShown,
+                  HelpContext::Search, parent)
+{
+    setWindowTitle(QStringLiteral("Buscar un registro"));
+
+    EditSearch = new QLineEdit;
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setMinimumWidth(260);
+    ListSearch = new QComboBox;
+    ListSearch->setObjectName(QStringLiteral("ListSearch"));
+    ListSearch->addItems({QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Tercero"),
+                          QStringLiteral("Categoría"), QStringLiteral("Subcategoría"), QStringLiteral("Nota"),
+                          QStringLiteral("Gasto"), QStringLiteral("Ingreso")});
+    ListSearch->setCurrentIndex(0);
+    ChecOcc = new QCheckBox(QStringLiteral("Buscar la OCURRENCIA exacta"));
+    ChecOcc->setObjectName(QStringLiteral("ChecOcc"));
+    LabelSearch = new QLabel;
+    LabelSearch->setObjectName(QStringLiteral("LabelSearch"));
+    LabelSearch->setMinimumHeight(LabelSearch->fontMetrics().height() + 6);
+    LabelSearch->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
+
+    ButtonSearch = new QPushButton(QStringLiteral("&Buscar"));
+    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
+    ButtonSearch->setDefault(true);
+    ButtonSearch->setToolTip(QStringLiteral("Iniciar la búsqueda"));
+    ButtonPrevious = new QPushButton(QStringLiteral("A&nterior"));
+    ButtonPrevious->setObjectName(QStringLiteral("ButtonPrevious"));
+    ButtonPrevious->setToolTip(QStringLiteral("Buscar hacia arriba desde el último encontrado"));
+    ButtonPrevious->setAutoDefault(false);
+    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    ButtonHelp->setAutoDefault(false);
+
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    fields->setHorizontalSpacing(12);
+    fields->addWidget(boldCaption(QStringLiteral("Texto a buscar")), 0, 0);
+    fields->addWidget(boldCaption(QStringLiteral("En el campo")), 0, 1);
+    fields->addWidget(EditSearch, 1, 0);
+    fields->addWidget(ListSearch, 1, 1);
+    fields->setColumnStretch(0, 1);
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {ButtonSearch, ButtonPrevious, ButtonClose, ButtonHelp})
+        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
+    buttons->addWidget(ButtonSearch);
+    buttons->addWidget(ButtonPrevious);
+    buttons->addWidget(ButtonClose);
+    buttons->addSpacing(8);
+    buttons->addWidget(ButtonHelp);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addSpacing(6);
+    left->addWidget(ChecOcc);
+    left->addSpacing(6);
+    left->addWidget(LabelSearch);
+    left->addStretch();
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(16);
+    outer->addLayout(left, 1);
+    outer->addLayout(buttons);
+
+    connect(EditSearch, &QLineEdit::textChanged, this, &TForm_Search::EditSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &TForm_Search::ListSearchClick);
+    connect(ChecOcc, &QCheckBox::toggled, this, &TForm_Search::ChecOccClick);
+    connect(ButtonSearch, &QPushButton::clicked, this, &TForm_Search::ButtonSearchClick);
+    connect(ButtonPrevious, &QPushButton::clicked, this, &TForm_Search::ButtonPreviousClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+    EditSearchChange();
+}
+
+void TForm_Search::FormShow()
+{
+    EditSearchChange();
+    EditSearch->setFocus(Qt::OtherFocusReason);
+    EditSearch->selectAll();
+}
+
+void TForm_Search::resetSearch()
+{
+    SearchRow = 1;
+    m_lastFound = 0;
+    LabelSearch->clear();
+}
+
+void TForm_Search::EditSearchChange()
+{
+    resetSearch();
+    const bool any = !EditSearch->text().isEmpty();
+    ButtonSearch->setEnabled(any);
+    ButtonPrevious->setEnabled(any);
+}
+
+void TForm_Search::ListSearchClick() { resetSearch(); }
+
+void TForm_Search::ChecOccClick() { resetSearch(); }
+
+void TForm_Search::ButtonSearchClick()
+{
+    SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex());
+}
+
+void TForm_Search::ButtonPreviousClick()
+{
+    SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex(), true);
+}
+
+bool TForm_Search::SearchFrom(const QString &text, bool exact, int field, bool backwards)
+{
+    if (text.isEmpty())
+        return false;
+    TRegisterModel *model = frmMainQZ ? frmMainQZ->RegisterModel() : nullptr;
+    const int rows = model ? model->rowCount() : 0;
+    int found = 0;
+    if (!backwards) {
+        for (int row = SearchRow; row >= 1 && row <= rows; ++row) {
+            const TKXOperation *op = model->operationAt(row - 1);
+            if (op && SearchMatchesOperation(*op, text, exact, field)) {
+                found = row;
+                break;
+            }
+        }
+    } else {
+        const int start = m_lastFound > 0 ? qMin(m_lastFound - 1, rows) : rows;
+        for (int row = start; row >= 1; --row) {
+            const TKXOperation *op = model->operationAt(row - 1);
+            if (op && SearchMatchesOperation(*op, text, exact, field)) {
+                found = row;
+                break;
+            }
+        }
+    }
+
+    if (!found) {
+        ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+        resetSearch();
+        return false;
+    }
+    m_lastFound = found;
+    SearchRow = found;
+    frmMainQZ->SelectRegisterRow(found - 1);
+    frmMainQZ->GrilleCompteClick();
+    LabelSearch->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
+    // The next search starts below, unless this was the last row, which is
+    // found again.
+    if (found < rows)
+        SearchRow = found + 1;
+    return true;
+}
+
+TForm_Search *GetFormSearch()
+{
+    if (!g_search)
+        g_search = new TForm_Search(frmMainQZ);
+    return g_search;
+}

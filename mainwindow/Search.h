@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ToolWindows.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct TKXOperation;
+
+// The fields of the search window, by index of "En el campo".
+enum TSearchField {
+    SearchDate = 0, SearchType, SearchTiers, SearchCat, SearchSCat, SearchNote, SearchDebit, SearchCredit
+};
+
+// Whether one operation matches a search: without `exact` the field contains
+// the text, with it the whole field equals it, letter case ignored either way.
+// The category and subcategory of a split operation are those of its lines
+// (one matching line is enough).
+bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool exact, int field);
+
+// "Buscar un registro": steps through the register from match to match.
+class TForm_Search : public TToolDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Search(QWidget *parent = nullptr);
+
+    QLineEdit *EditSearch = nullptr;
+    QComboBox *ListSearch = nullptr;
+    QCheckBox *ChecOcc = nullptr;
+    QLabel *LabelSearch = nullptr;
+    QPushButton *ButtonSearch = nullptr;
+    QPushButton *ButtonPrevious = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+
+    // The register row (1 = the first) where the next search starts.
+    int SearchRow = 1;
+
+    // Searches the register for the text in the field, from SearchRow down
+    // (or, `backwards`, from the row before the last match up). True when a
+    // row was found and made current.
+    bool SearchFrom(const QString &text, bool exact, int field, bool backwards = false);
+
+public slots:
+    void ButtonSearchClick();
+    void ButtonPreviousClick();
+    void EditSearchChange();
+    void ListSearchClick();
+    void ChecOccClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void resetSearch();
+    int m_lastFound = 0;  // the row of the last match, 0 when none
+};
+
+// The one search window, created on first use.
+TForm_Search *GetFormSearch();

@@ -1,0 +1,252 @@
+#include "remplacer.h"
+
+#include "DataObj.h"
+#include "GridModels.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "Help.h"
+#include "Main.h"
+#include "PageFillers.h"
+#include "UiHooks.h"
+#include "Utils.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *boldCaption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+bool sameText(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+QPointer<TFormReplace> g_replace;
+
+} // namespace
+
+bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &replacement, int field)
+{
+    const auto replaceField = [&](QString &value) {
+        if (!sameText(value, search))
+            return false;
+        value = replacement;
+        return true;
+    };
+    switch (field) {
+    case ReplaceType: return replaceField(op.Type);
+    case ReplaceTiers: return replaceField(op.Tiers);
+    case ReplaceNote: return replaceField(op.Notes);
+    case ReplaceCat:
+    case ReplaceSCat: {
+        const bool sub = field == ReplaceSCat;
+        if (!op.IsSplit())
+            return replaceField(sub ? op.SCat : op.Cat);
+        bool any = false;
+        for (TVentileLine &line : op.Ventile) {
+            const QString &value = sub ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat);
+            if (!sameText(value, search))
+                continue;
+            if (sub)
+                line.SCat = replacement;
+            else
+                line.Cat = replacement;
+            any = true;
+        }
+        return any;
+    }
+    default: return false;
+    }
+}
+
+TFormReplace::TFormReplace(QWidget *parent)
+    : TToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace, &TfrmMainQZ::FormReplaceShown,
+                  HelpContext::Replace, parent)
+{
+    setWindowTitle(QStringLiteral("Reemplazar"));
+
+    EditSearch = new QLineEdit;
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setMinimumWidth(260);
+    EditReplace = new QLineEdit;
+    EditReplace->setObjectName(QStringLiteral("EditReplace"));
+    EditReplace->setMaxLength(50);
+    EditReplace->installEventFilter(this);
+    ListSearch = new QComboBox;
+    ListSearch->setObjectName(QStringLiteral("ListSearch"));
+    ListSearch->addItems({QStringLiteral("Tipo"), QStringLiteral("Tercero"), QStringLiteral("Categoría"),
+                          QStringLiteral("Subcategoría"), QStringLiteral("Nota")});
+    ListSearch->setCurrentIndex(0);
+
+    ButtonReplace = new QPushButton(QStringLiteral("&Reemplazar"));
+    ButtonReplace->setObjectName(QStringLiteral("ButtonReplace"));
+    ButtonReplace->setDefault(true);
+    ButtonAll = new QPushButton(QStringLiteral("Reemplazar &todo"));
+    ButtonAll->setObjectName(QStringLiteral("ButtonAll"));
+    ButtonAll->setAutoDefault(false);
+    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    ButtonHelp->setAutoDefault(false);
+
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    fields->setHorizontalSpacing(12);
+    fields->addWidget(boldCaption(QStringLiteral("Texto a buscar")), 0, 0);
+    fields->addWidget(boldCaption(QStringLiteral("En el campo")), 0, 1);
+    fields->addWidget(EditSearch, 1, 0);
+    fields->addWidget(ListSearch, 1, 1);
+    fields->addItem(new QSpacerItem(0, 8), 2, 0);
+    fields->addWidget(boldCaption(QStringLiteral("Reemplazar por")), 3, 0);
+    fields->addWidget(EditReplace, 4, 0);
+    fields->setColumnStretch(0, 1);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addStretch();
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {ButtonReplace, ButtonAll, ButtonClose, ButtonHelp})
+        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
+    buttons->addWidget(ButtonReplace);
+    buttons->addWidget(ButtonAll);
+    buttons->addWidget(ButtonClose);
+    buttons->addSpacing(8);
+    buttons->addWidget(ButtonHelp);
+    buttons->addStretch();
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(16);
+    outer->addLayout(left, 1);
+    outer->addLayout(buttons);
+
+    connect(EditSearch, &QLineEdit::textChanged, this, &TFormReplace::EditSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &TFormReplace::ListSearchClick);
+    connect(ButtonReplace, &QPushButton::clicked, this, &TFormReplace::ButtonReplaceClick);
+    connect(ButtonAll, &QPushButton::clicked, this, &TFormReplace::ButtonAllClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+    EditSearchChange();
+}
+
+void TFormReplace::FormShow()
+{
+    EditSearchChange();
+    EditSearch->setFocus(Qt::OtherFocusReason);
+    EditSearch->selectAll();
+    ReplaceRow = 1;
+}
+
+void TFormReplace::EditSearchChange()
+{
+    ReplaceRow = 1;
+    const bool any = !EditSearch->text().isEmpty();
+    ButtonReplace->setEnabled(any);
+    ButtonAll->setEnabled(any);
+}
+
+void TFormReplace::ListSearchClick() { ReplaceRow = 1; }
+
+bool TFormReplace::eventFilter(QObject *watched, QEvent *event)
+{
+    // No blank at the very start of the replacement.
+    if (watched == EditReplace && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const int start = EditReplace->hasSelectedText() ? EditReplace->selectionStart() : EditReplace->cursorPosition();
+        if (k->text() == QLatin1String(" ") && start == 0)
+            return true;
+    }
+    return TToolDialog::eventFilter(watched, event);
+}
+
+void TFormReplace::ButtonReplaceClick()
+{
+    SearchReplace(EditSearch->text(), EditReplace->text(), false, ListSearch->currentIndex());
+}
+
+void TFormReplace::ButtonAllClick()
+{
+    SearchReplace(EditSearch->text(), EditReplace->text(), true, ListSearch->currentIndex());
+}
+
+int TFormReplace::SearchReplace(const QString &search, const QString &typed, bool all, int field)
+{
+    const QString replacement = ReplaceReservedChars(typed);
+    if (replacement == kSplitCategory) {
+        ShowMessageKind(QStringLiteral("El valor %1 es ua palabra reservada de %2")
+                            .arg(kSplitCategory, TfrmMainQZ::ProductName()),
+                        mtInformation, mbOK);
+        return -1;
+    }
+    if (search.isEmpty())
+        return 0;
+    TRegisterModel *model = frmMainQZ ? frmMainQZ->RegisterModel() : nullptr;
+    const int rows = model ? model->rowCount() : 0;
+    int changed = 0;
+    int firstRow = 0;
+    for (int row = qMax(1, ReplaceRow); row <= rows; ++row) {
+        TKXOperation *op = model->operationAt(row - 1);
+        if (!op || !ReplaceInOperation(*op, search, replacement, field))
+            continue;
+        ++changed;
+        if (!firstRow)
+            firstRow = row;
+        if (!all)
+            break;
+    }
+    // Only an account that changed is marked so (its next write then dates
+    // the change).
+    if (changed)
+        AccountModified = true;
+
+    if (!all) {
+        if (!changed) {
+            ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+            ReplaceRow = 1;
+            return 0;
+        }
+        frmMainQZ->SelectRegisterRow(firstRow - 1);
+        frmMainQZ->GrilleCompteClick();
+        if (firstRow < rows)
+            ReplaceRow = firstRow + 1;
+        else
+            ReplaceRow = firstRow;
+        frmMainQZ->RegisterView()->viewport()->update();
+        return changed;
+    }
+
+    if (!changed) {
+        ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+        return 0;
+    }
+    ShowMessageKind(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
+    const TKXOperation *current = frmMainQZ->CurrentOperation();
+    frmMainQZ->RefreshRegister(true);
+    if (current)
+        frmMainQZ->SelectOperationRow(current);
+    frmMainQZ->GrilleCompteClick();
+    return changed;
+}
+
+TFormReplace *GetFormReplace()
+{
+    if (!g_replace)
+        g_replace = new TFormReplace(frmMainQZ);
+    return g_replace;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ToolWindows.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+struct TKXOperation;
+
+// The fields of the replace window, by index of "En el campo".
+enum TReplaceField { ReplaceType = 0, ReplaceTiers, ReplaceCat, ReplaceSCat, ReplaceNote };
+
+// Replaces in one operation the field whose whole value equals `search`
+// (letter case ignored) by `replacement`. A split operation's category and
+// subcategory are those of its lines: every matching line is changed (cut to
+// its 30 characters). True when something matched and was replaced.
+bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &replacement, int field);
+
+// "Reemplazar": replaces a whole field value in one operation or in all.
+class TFormReplace : public TToolDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormReplace(QWidget *parent = nullptr);
+
+    QLineEdit *EditSearch = nullptr;
+    QLineEdit *EditReplace = nullptr;
+    QComboBox *ListSearch = nullptr;
+    QPushButton *ButtonReplace = nullptr;
+    QPushButton *ButtonAll = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+
+    // The register row (1 = the first) where the next replacement starts.
+    int ReplaceRow = 1;
+
+    // Replaces from ReplaceRow: in the first matching row only, or in every
+    // matching row to the end when `all`. Returns the number of rows changed;
+    // -1 when the replacement was refused.
+    int SearchReplace(const QString &search, const QString &replacement, bool all, int field);
+
+public slots:
+    void ButtonReplaceClick();
+    void ButtonAllClick();
+    void EditSearchChange();
+    void ListSearchClick();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The one replace window, created on first use.
+TFormReplace *GetFormReplace();
