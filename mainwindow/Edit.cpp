@@ -696,6 +696,8 @@ bool TFormEdit::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (watched == ComboScat)
             ComboScatEnter();
+        else if (watched == ComboCat)
+            m_categoryOnEnter = ComboCat->currentText();
         return false;
     case QEvent::FocusOut: {
         // Closing the window is no leaving of its fields: nothing typed is added to the lists then.
@@ -848,7 +850,15 @@ void TFormEdit::ComboTierExit()
     ComboTiersExit(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
 }
 
-void TFormEdit::ComboCatClick() { ComboScat->setEditText(QString()); }
+void TFormEdit::ComboCatClick()
+{
+    // An editable list also reports its text as chosen when the field is left
+    // with a text that matches an item: only another category empties the subcategory.
+    const QString cat = ComboCat->currentText();
+    if (cat.compare(m_categoryOnEnter, Qt::CaseInsensitive) != 0)
+        ComboScat->setEditText(QString());
+    m_categoryOnEnter = cat;
+}
 
 void TFormEdit::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
 

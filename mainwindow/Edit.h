@@ -211,6 +211,7 @@ private:
     bool linkChosen() const;
 
     bool m_finished = false;
+    QString m_categoryOnEnter;   // the category when its field took the focus
     bool m_closing = false;
     QString m_lastValueDateBase; // the date the value date was last computed from
 };

@@ -210,6 +210,27 @@ private slots:
         TFormEdit::SplitDialog = nullptr;
     }
 
+    // Going back through the category keeps the subcategory; choosing another category empties it.
+    void categoryKeepsSubcategory()
+    {
+        ScriptedUi ui;
+        auto w = openA();
+        QVERIFY(w);
+        TFormEdit *f = startAdding(w.get());
+        QVERIFY(f);
+        // Filled as the payee's defaults or a modified operation fill them.
+        f->ComboCat->setEditText(QStringLiteral("Vivienda"));
+        f->ComboScat->setEditText(QStringLiteral("Electricidad"));
+        QVERIFY(tabTo(f->ComboCat));
+        press(Qt::Key_Tab);
+        QCOMPARE(f->ComboScat->currentText(), QStringLiteral("Electricidad"));
+        press(Qt::Key_Backtab);
+        f->ComboCat->lineEdit()->selectAll();
+        typeText(QStringLiteral("Ocio"));
+        press(Qt::Key_Tab);
+        QVERIFY(f->ComboScat->currentText().isEmpty());
+    }
+
     void addWithKeysOnly()
     {
         ScriptedUi ui;
