@@ -209,6 +209,7 @@ void TfrmMainQZ::FormCreate()
     buildToolBars();
     buildStatusBar();
     buildFileCommands();
+    buildListCommands();
 
     LoadSettings();
 

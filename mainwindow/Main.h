@@ -24,7 +24,12 @@ class TRegisterModel;
 class TRegisterDelegate;
 class TBalanceGrid;
 class TCategoryTree;
+class TListPages;
 struct TBalancePanel;
+struct TCategoryNode;
+struct TKXTiers;
+struct TKXType;
+struct TListFilterRequest;
 struct TKXOperation;
 
 // The pages, by the tag of their button.
@@ -132,6 +137,32 @@ public:
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
+    // The payees, categories and types pages (MainLists.cpp).
+    void btnTiersAjouterClick();
+    void btnTiersModifierClick();
+    void btnTiersSupprimerClick();
+    void btnTiersRechercherClick();
+    void btnTiersOperationsClick();
+    TKXTiers *GetSelectedTiers() const;
+    void SelectTiers(const TKXTiers *t);
+    void btnCategoriesAjouterClick();
+    void btnCategoriesAjouterSClick();
+    void btnCategoriesModifierClick();
+    void btnCategoriesSupprimerClick();
+    void btnCategoriesDevelopperClick();
+    void btnCategoriesReduireClick();
+    void btnCategoriesOperationsClick();
+    bool TreeCatDragOver(const QPoint &pos);   // viewport position of TreeCat
+    void TreeCatDragDrop(const QPoint &pos);
+    TCategoryNode GetSelectedCategory() const;
+    void SelectCategory(TCategoryNode node);
+    void btnTypesAjouterClick();
+    void btnTypesModifierClick();
+    void btnTypesSupprimerClick();
+    void btnTypesOperationsClick();
+    TKXType *GetSelectedType() const;
+    void SelectType(const TKXType *t);
+
     TRegisterModel *RegisterModel() const { return m_registerModel; }
     TCategoryTree *Categories() const { return m_categories; }
     QTableView *RegisterView() const { return m_register; }
@@ -175,6 +206,10 @@ private:
     void afterAccountOpened();
     void afterAccountClosed();
     void buildFileCommands();
+    void buildListCommands();
+    void updateListCommands();
+    TListPages *listPages();
+    void showFilteredRegister(const TListFilterRequest &request);
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
@@ -217,6 +252,7 @@ private:
 
     TCategoryTree *m_categories = nullptr;
     QObject *m_categoryModel = nullptr;
+    TListPages *m_lists = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;
     bool m_closing = false;
