@@ -91,6 +91,7 @@ private:
 // The widgets of the payees, categories and types pages.
 class TListPages : public QObject
 {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
