@@ -100,15 +100,20 @@ QIcon categoryIcon(bool sub)
 class TCategoryDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TCategoryDelegate(QObject *parent)
+        : QStyledItemDelegate(parent), m_category(categoryIcon(false)), m_sub(categoryIcon(true))
+    {
+    }
+
+private:
+    QIcon m_category;
+    QIcon m_sub;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        static const QIcon category = categoryIcon(false);
-        static const QIcon sub = categoryIcon(true);
-        option->icon = index.parent().isValid() ? sub : category;
+        option->icon = index.parent().isValid() ? m_sub : m_category;
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = QSize(16, 16);
     }
@@ -231,11 +236,10 @@ void TListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     const QVariant image = index.data(ImageIndexRole);
     if (!image.isValid())
         return;
-    static QHash<int, QIcon> icons;
     const int i = image.toInt();
-    if (!icons.contains(i))
-        icons.insert(i, QIcon(ListGridPicture(i)));
-    option->icon = icons.value(i);
+    if (!m_icons.contains(i))
+        m_icons.insert(i, QIcon(ListGridPicture(i)));
+    option->icon = m_icons.value(i);
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = QSize(16, 16);
 }
@@ -656,6 +660,9 @@ void TfrmMainQZ::updateListCommands()
         QPalette p = v->palette();
         const QColor select = ColorFromValue(Settings.ColorSelect);
         const QColor text = ColorFromValue(Settings.ColorFontSelect);
+        if (p.color(QPalette::Active, QPalette::Highlight) == select
+            && p.color(QPalette::Active, QPalette::HighlightedText) == text)
+            continue;
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
             p.setColor(g, QPalette::Highlight, select);
             p.setColor(g, QPalette::HighlightedText, text);

@@ -2,6 +2,8 @@
 
 #include "ModifCatLogic.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -53,6 +55,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    mutable QHash<int, QIcon> m_icons;
 };
 
 // `TreeCat`: the category tree view. A node is dragged with the left

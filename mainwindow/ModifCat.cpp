@@ -21,7 +21,7 @@ TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
     EditNom = new TLsAlignEdit;
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(kCategoryNameLength);
-    EditNom->setMinimumWidth(320);
+    EditNom->setMinimumWidth(380);
     LabelNom = new QLabel(QStringLiteral("&Nombre"));
     LabelNom->setBuddy(EditNom);
     ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));

@@ -309,7 +309,7 @@ QWidget *TFormModifTier::buildOperationPage()
     CheckVentile->setObjectName(QStringLiteral("CheckVentile"));
     auto *hint = new QLabel(QStringLiteral("Las nuevas operaciones de este tercero se completarán con estos datos."));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    hint->setStyleSheet(QStringLiteral("color: #5F6368;"));
     v->addWidget(CheckVentile);
     v->addWidget(hint);
 
@@ -527,7 +527,7 @@ void TFormModifTier::updateBankHint()
     switch (BankKeyState(edtCodBanco->text(), edtOficina->text(), edtDC->text(), edtCuenta->text())) {
     case TBankKeyState::Incomplete:
         LabelCCC->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
-        LabelCCC->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        LabelCCC->setStyleSheet(QStringLiteral("color: #5F6368;"));
         break;
     case TBankKeyState::Valid:
         LabelCCC->setText(QStringLiteral("Dígitos de control correctos"));

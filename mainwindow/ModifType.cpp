@@ -118,7 +118,8 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     }
     LabelExample = new QLabel;
     LabelExample->setObjectName(QStringLiteral("LabelExample"));
-    LabelExample->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    LabelExample->setStyleSheet(QStringLiteral("color: #5F6368;"));
+    LabelExample->setMinimumHeight(LabelExample->fontMetrics().height());
 
     auto *general = new QGroupBox(QStringLiteral("General"));
     auto *g = new QGridLayout(general);
