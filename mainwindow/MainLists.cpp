@@ -536,62 +536,70 @@ TListPages *TfrmMainQZ::listPages()
 void TfrmMainQZ::buildListCommands()
 {
     TListPages *lp = listPages();
-    const auto button = [this](TMainPage page, const char *name) {
-        QPushButton *b = PageWidget(page)->findChild<QPushButton *>(QString::fromLatin1(name));
-        Q_ASSERT_X(b, "buildListCommands", name);
-        return b;
+    // The commands: page buttons and pop-up menu entries.
+    using Handler = void (TfrmMainQZ::*)();
+    const struct
+    {
+        TMainPage page;
+        const char *button;
+        QAction *action;    // null: not in the pop-up menu
+        Handler handler;
+    } commands[] = {
+        {TabTiers, "btnTiersAjouter", lp->TiersAdd, &TfrmMainQZ::btnTiersAjouterClick},
+        {TabTiers, "btnTiersModifier", lp->TiersModify, &TfrmMainQZ::btnTiersModifierClick},
+        {TabTiers, "btnTiersSupprimer", lp->TiersDelete, &TfrmMainQZ::btnTiersSupprimerClick},
+        {TabTiers, "btnTiersRechercher", lp->TiersSearch, &TfrmMainQZ::btnTiersRechercherClick},
+        {TabTiers, "btnTiersOperations", lp->TiersOperations, &TfrmMainQZ::btnTiersOperationsClick},
+        {TabCategories, "btnCategoriesAjouter", lp->CatAdd, &TfrmMainQZ::btnCategoriesAjouterClick},
+        {TabCategories, "btnCategoriesAjouterS", lp->CatAddSub, &TfrmMainQZ::btnCategoriesAjouterSClick},
+        {TabCategories, "btnCategoriesModifier", lp->CatModify, &TfrmMainQZ::btnCategoriesModifierClick},
+        {TabCategories, "btnCategoriesSupprimer", lp->CatDelete, &TfrmMainQZ::btnCategoriesSupprimerClick},
+        {TabCategories, "btnCategoriesDevelopper", nullptr, &TfrmMainQZ::btnCategoriesDevelopperClick},
+        {TabCategories, "btnCategoriesReduire", nullptr, &TfrmMainQZ::btnCategoriesReduireClick},
+        {TabCategories, "btnCategoriesOperations", lp->CatOperations, &TfrmMainQZ::btnCategoriesOperationsClick},
+        {TabTypes, "btnTypesAjouter", lp->TypeAdd, &TfrmMainQZ::btnTypesAjouterClick},
+        {TabTypes, "btnTypesModifier", lp->TypeModify, &TfrmMainQZ::btnTypesModifierClick},
+        {TabTypes, "btnTypesSupprimer", lp->TypeDelete, &TfrmMainQZ::btnTypesSupprimerClick},
+        {TabTypes, "btnTypesOperations", lp->TypeOperations, &TfrmMainQZ::btnTypesOperationsClick},
     };
-    const auto bind = [this](QObject *sender, void (TfrmMainQZ::*handler)()) {
-        if (auto *b = qobject_cast<QPushButton *>(sender))
-            connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        else if (auto *a = qobject_cast<QAction *>(sender))
-            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    for (const auto &c : commands) {
+        const Handler handler = c.handler;
+        QPushButton *b = PageWidget(c.page)->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        Q_ASSERT_X(b, "buildListCommands", c.button);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        if (c.action)
+            connect(c.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
+    // A double click on a grid row modifies the record.
+    for (auto [grid, handler] : {std::pair{lp->GrilleTiers, &TfrmMainQZ::btnTiersModifierClick},
+                                 std::pair{lp->GrilleTypes, &TfrmMainQZ::btnTypesModifierClick}}) {
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this, handler](const QModelIndex &i) {
+            if (i.isValid())
+                (this->*handler)();
+        });
+    }
+    // The pop-up menus offer the commands on one record only when one is selected.
+    const auto enableWhenSelected = [this](QMenu *menu, QList<QAction *> actions, std::function<bool()> selected) {
+        connect(menu, &QMenu::aboutToShow, this, [actions, selected] {
+            const bool on = selected();
+            for (QAction *a : actions)
+                a->setEnabled(on);
+        });
     };
+    enableWhenSelected(lp->mnupopTerceros, {lp->TiersModify, lp->TiersDelete, lp->TiersOperations},
+                       [this] { return GetSelectedTiers() != nullptr; });
+    enableWhenSelected(lp->mnupopCat, {lp->CatDelete, lp->CatModify, lp->CatOperations},
+                       [this] { return GetSelectedCategory().isValid(); });
+    enableWhenSelected(lp->mnupopTipos, {lp->TypeModify, lp->TypeDelete, lp->TypeOperations},
+                       [this] { return GetSelectedType() != nullptr; });
 
-    // Payees.
-    bind(button(TabTiers, "btnTiersAjouter"), &TfrmMainQZ::btnTiersAjouterClick);
-    bind(button(TabTiers, "btnTiersModifier"), &TfrmMainQZ::btnTiersModifierClick);
-    bind(button(TabTiers, "btnTiersSupprimer"), &TfrmMainQZ::btnTiersSupprimerClick);
-    bind(button(TabTiers, "btnTiersRechercher"), &TfrmMainQZ::btnTiersRechercherClick);
-    bind(button(TabTiers, "btnTiersOperations"), &TfrmMainQZ::btnTiersOperationsClick);
-    bind(lp->TiersAdd, &TfrmMainQZ::btnTiersAjouterClick);
-    bind(lp->TiersModify, &TfrmMainQZ::btnTiersModifierClick);
-    bind(lp->TiersDelete, &TfrmMainQZ::btnTiersSupprimerClick);
-    bind(lp->TiersSearch, &TfrmMainQZ::btnTiersRechercherClick);
-    bind(lp->TiersOperations, &TfrmMainQZ::btnTiersOperationsClick);
-    connect(lp->GrilleTiers, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            btnTiersModifierClick();
-    });
-    connect(lp->mnupopTerceros, &QMenu::aboutToShow, this, [this] {
-        const bool selected = GetSelectedTiers() != nullptr;
-        for (QAction *a : {m_lists->TiersModify, m_lists->TiersDelete, m_lists->TiersOperations})
-            a->setEnabled(selected);
-    });
+    // The details of the selected record.
     const auto showTiersDetails = [this] { m_lists->TiersDetails->setText(tiersDetailsText(GetSelectedTiers())); };
     connect(lp->GrilleTiers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTiersDetails);
     connect(lp->TiersModel, &QAbstractItemModel::modelReset, this, showTiersDetails);
-
-    // Categories.
-    bind(button(TabCategories, "btnCategoriesAjouter"), &TfrmMainQZ::btnCategoriesAjouterClick);
-    bind(button(TabCategories, "btnCategoriesAjouterS"), &TfrmMainQZ::btnCategoriesAjouterSClick);
-    bind(button(TabCategories, "btnCategoriesModifier"), &TfrmMainQZ::btnCategoriesModifierClick);
-    bind(button(TabCategories, "btnCategoriesSupprimer"), &TfrmMainQZ::btnCategoriesSupprimerClick);
-    bind(button(TabCategories, "btnCategoriesDevelopper"), &TfrmMainQZ::btnCategoriesDevelopperClick);
-    bind(button(TabCategories, "btnCategoriesReduire"), &TfrmMainQZ::btnCategoriesReduireClick);
-    bind(button(TabCategories, "btnCategoriesOperations"), &TfrmMainQZ::btnCategoriesOperationsClick);
-    bind(lp->CatAdd, &TfrmMainQZ::btnCategoriesAjouterClick);
-    bind(lp->CatAddSub, &TfrmMainQZ::btnCategoriesAjouterSClick);
-    bind(lp->CatModify, &TfrmMainQZ::btnCategoriesModifierClick);
-    bind(lp->CatDelete, &TfrmMainQZ::btnCategoriesSupprimerClick);
-    bind(lp->CatOperations, &TfrmMainQZ::btnCategoriesOperationsClick);
-    connect(lp->mnupopCat, &QMenu::aboutToShow, this, [this] {
-        const bool selected = GetSelectedCategory().isValid();
-        for (QAction *a : {m_lists->CatDelete, m_lists->CatModify, m_lists->CatOperations})
-            a->setEnabled(selected);
-    });
-    lp->TreeCat->dragOver = [this](const QPoint &pos) { return TreeCatDragOver(pos); };
-    lp->TreeCat->dragDrop = [this](const QPoint &pos) { TreeCatDragDrop(pos); };
+    const auto showTypeDetails = [this] { m_lists->TypeDetails->setText(typeDetailsText(GetSelectedType())); };
+    connect(lp->GrilleTypes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTypeDetails);
+    connect(lp->TypesModel, &QAbstractItemModel::modelReset, this, showTypeDetails);
     const auto showCategoryDetails = [this] {
         m_lists->CategoryDetails->setText(categoryDetailsText(m_categories, GetSelectedCategory()));
     };
@@ -602,27 +610,8 @@ void TfrmMainQZ::buildListCommands()
     connect(lp->CategoryModel, &QAbstractItemModel::rowsRemoved, this, showCategoryDetails);
     connect(lp->CategoryModel, &QAbstractItemModel::dataChanged, this, showCategoryDetails);
 
-    // Types.
-    bind(button(TabTypes, "btnTypesAjouter"), &TfrmMainQZ::btnTypesAjouterClick);
-    bind(button(TabTypes, "btnTypesModifier"), &TfrmMainQZ::btnTypesModifierClick);
-    bind(button(TabTypes, "btnTypesSupprimer"), &TfrmMainQZ::btnTypesSupprimerClick);
-    bind(button(TabTypes, "btnTypesOperations"), &TfrmMainQZ::btnTypesOperationsClick);
-    bind(lp->TypeAdd, &TfrmMainQZ::btnTypesAjouterClick);
-    bind(lp->TypeModify, &TfrmMainQZ::btnTypesModifierClick);
-    bind(lp->TypeDelete, &TfrmMainQZ::btnTypesSupprimerClick);
-    bind(lp->TypeOperations, &TfrmMainQZ::btnTypesOperationsClick);
-    connect(lp->GrilleTypes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            btnTypesModifierClick();
-    });
-    connect(lp->mnupopTipos, &QMenu::aboutToShow, this, [this] {
-        const bool selected = GetSelectedType() != nullptr;
-        for (QAction *a : {m_lists->TypeModify, m_lists->TypeDelete, m_lists->TypeOperations})
-            a->setEnabled(selected);
-    });
-    const auto showTypeDetails = [this] { m_lists->TypeDetails->setText(typeDetailsText(GetSelectedType())); };
-    connect(lp->GrilleTypes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTypeDetails);
-    connect(lp->TypesModel, &QAbstractItemModel::modelReset, this, showTypeDetails);
+    lp->TreeCat->dragOver = [this](const QPoint &pos) { return TreeCatDragOver(pos); };
+    lp->TreeCat->dragDrop = [this](const QPoint &pos) { TreeCatDragDrop(pos); };
 
     // The print command of the three pages, shown with it.
     QAction *print = Action(QStringLiteral("FilePrint"));
@@ -671,7 +660,55 @@ void TfrmMainQZ::updateListCommands()
     }
 }
 
-// ---- The register filtered on one record -------------------------------------------------
+// ---- Grid rows and the register filtered on one record -------------------------------------
+
+namespace {
+template <class T>
+T *currentRecord(const QTableView *grid, const TRecordGridModel<T> *model)
+{
+    if (!grid || !model)
+        return nullptr;
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() ? model->recordAt(i.row()) : nullptr;
+}
+
+void selectGridRow(QTableView *grid, int row)
+{
+    if (row < 0 || row >= grid->model()->rowCount()) {
+        grid->selectionModel()->clearCurrentIndex();
+        grid->clearSelection();
+        return;
+    }
+    const QModelIndex index = grid->model()->index(row, 0);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+// After a deletion the row that took the deleted record's place (or the new last row) is current.
+void selectRowAfterDeletion(QTableView *grid, int row)
+{
+    const int rows = grid->model()->rowCount();
+    if (rows > 0)
+        selectGridRow(grid, qMin(row, rows - 1));
+}
+
+// The checks of "Ver las operaciones": nothing while the filter window is
+// shown; a message when no account is open or nothing is selected.
+bool operationsWanted(bool filterShown, bool selected, const QString &noneSelected)
+{
+    if (filterShown)
+        return false;
+    if (CurrentAccountFile.isEmpty()) {
+        ShowMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
+        return false;
+    }
+    if (!selected) {
+        ShowMessageDlg(noneSelected, mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 void TfrmMainQZ::showFilteredRegister(const TListFilterRequest &request)
 {
@@ -687,26 +724,13 @@ void TfrmMainQZ::showFilteredRegister(const TListFilterRequest &request)
 
 TKXTiers *TfrmMainQZ::GetSelectedTiers() const
 {
-    if (!m_lists || !m_lists->GrilleTiers)
-        return nullptr;
-    const QModelIndex i = m_lists->GrilleTiers->currentIndex();
-    return i.isValid() ? m_lists->TiersModel->recordAt(i.row()) : nullptr;
+    return m_lists ? currentRecord(m_lists->GrilleTiers, m_lists->TiersModel) : nullptr;
 }
 
 void TfrmMainQZ::SelectTiers(const TKXTiers *t)
 {
-    if (!m_lists)
-        return;
-    const int row = m_lists->TiersModel->rowOf(t);
-    QTableView *grid = m_lists->GrilleTiers;
-    if (row < 0) {
-        grid->selectionModel()->clearCurrentIndex();
-        grid->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_lists->TiersModel->index(row, 0);
-    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(index);
+    if (m_lists)
+        selectGridRow(m_lists->GrilleTiers, m_lists->TiersModel->rowOf(t));
 }
 
 void TfrmMainQZ::btnTiersAjouterClick()
@@ -760,9 +784,7 @@ void TfrmMainQZ::btnTiersSupprimerClick()
         return;
     DeleteTiers(DataObject->Tiers, t);
     RefreshTiersGrid();
-    const int rows = m_lists->TiersModel->rowCount();
-    if (rows > 0)
-        SelectTiers(m_lists->TiersModel->recordAt(qMin(row, rows - 1)));
+    selectRowAfterDeletion(m_lists->GrilleTiers, row);
 }
 
 void TfrmMainQZ::btnTiersRechercherClick()
@@ -773,17 +795,9 @@ void TfrmMainQZ::btnTiersRechercherClick()
 
 void TfrmMainQZ::btnTiersOperationsClick()
 {
-    if (FormFilterShown)
-        return;
-    if (CurrentAccountFile.isEmpty()) {
-        ShowMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
-        return;
-    }
     const TKXTiers *t = GetSelectedTiers();
-    if (!t) {
-        ShowMessageDlg(QStringLiteral("Ningún tercero seleccionado"), mtError, mbOK);
+    if (!operationsWanted(FormFilterShown, t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
         return;
-    }
     TListFilterRequest r;
     r.Tiers = t->Name;
     showFilteredRegister(r);
@@ -923,17 +937,10 @@ void TfrmMainQZ::btnCategoriesReduireClick()
 
 void TfrmMainQZ::btnCategoriesOperationsClick()
 {
-    if (FormFilterShown)
-        return;
-    if (CurrentAccountFile.isEmpty()) {
-        ShowMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
-        return;
-    }
     const TCategoryNode node = GetSelectedCategory();
-    if (!node.isValid()) {
-        ShowMessageDlg(QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"), mtError, mbOK);
+    if (!operationsWanted(FormFilterShown, node.isValid(),
+                          QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
-    }
     TListFilterRequest r;
     r.Cat = m_categories->name(node.Cat);
     if (node.isSub())
@@ -966,26 +973,13 @@ void TfrmMainQZ::TreeCatDragDrop(const QPoint &pos)
 
 TKXType *TfrmMainQZ::GetSelectedType() const
 {
-    if (!m_lists || !m_lists->GrilleTypes)
-        return nullptr;
-    const QModelIndex i = m_lists->GrilleTypes->currentIndex();
-    return i.isValid() ? m_lists->TypesModel->recordAt(i.row()) : nullptr;
+    return m_lists ? currentRecord(m_lists->GrilleTypes, m_lists->TypesModel) : nullptr;
 }
 
 void TfrmMainQZ::SelectType(const TKXType *t)
 {
-    if (!m_lists)
-        return;
-    const int row = m_lists->TypesModel->rowOf(t);
-    QTableView *grid = m_lists->GrilleTypes;
-    if (row < 0) {
-        grid->selectionModel()->clearCurrentIndex();
-        grid->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_lists->TypesModel->index(row, 0);
-    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(index);
+    if (m_lists)
+        selectGridRow(m_lists->GrilleTypes, m_lists->TypesModel->rowOf(t));
 }
 
 void TfrmMainQZ::btnTypesAjouterClick()
@@ -1046,24 +1040,14 @@ void TfrmMainQZ::btnTypesSupprimerClick()
         return;
     DeleteType(DataObject->Types, t);
     RefreshTypesGrid();
-    const int rows = m_lists->TypesModel->rowCount();
-    if (rows > 0)
-        SelectType(m_lists->TypesModel->recordAt(qMin(row, rows - 1)));
+    selectRowAfterDeletion(m_lists->GrilleTypes, row);
 }
 
 void TfrmMainQZ::btnTypesOperationsClick()
 {
-    if (FormFilterShown)
-        return;
-    if (CurrentAccountFile.isEmpty()) {
-        ShowMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
-        return;
-    }
     const TKXType *t = GetSelectedType();
-    if (!t) {
-        ShowMessageDlg(QStringLiteral("Ningún tipo seleccionado"), mtError, mbOK);
+    if (!operationsWanted(FormFilterShown, t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
         return;
-    }
     TListFilterRequest r;
     r.Type = t->Name;
     showFilteredRegister(r);

@@ -2,6 +2,7 @@
 
 #include "AppObj.h"
 #include "DialogSound.h"
+#include "ListDialogs.h"
 #include "LsAlignEdit.h"
 #include "ModifCatLogic.h"
 #include "VLKApp.h"
@@ -24,18 +25,7 @@ TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
     EditNom->setMinimumWidth(380);
     LabelNom = new QLabel(QStringLiteral("&Nombre"));
     LabelNom->setBuddy(EditNom);
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, ButtonCancel})
-        b->setMinimumWidth(96);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(14, 14, 14, 12);
     main->setSpacing(6);
@@ -46,7 +36,6 @@ TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ButtonValider, &QPushButton::clicked, this, &TFormModifCat::ButtonValiderClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormModifCat *TFormModifCat::CreateWithKind(int kind, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "CategoryTree.h"
 #include "DataObj.h"
+#include "ListNames.h"
 #include "Utils.h"
 
 namespace {
@@ -195,13 +196,7 @@ bool MoveCategoryNode(TCategoryTree &tree, TCategoryNode source, TCategoryNode t
 
 // ---- Names typed in the category combos ----------------------------------------------
 
-QString TypedCategoryText(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
+QString TypedCategoryText(const QString &text) { return TrimRightBlanks(text); }
 
 bool AddTypedCategory(TCategoryTree &tree, const QString &category, const QString &subCategory)
 {

@@ -5,6 +5,7 @@
 #include "ControlsLogic.h"
 #include "DataObj.h"
 #include "DialogSound.h"
+#include "ListDialogs.h"
 #include "LsAlignEdit.h"
 #include "Main.h"
 #include "ModifCatLogic.h"
@@ -139,14 +140,6 @@ void setSortedItems(QComboBox *combo, QStringList items)
     combo->setEditText(text);
 }
 
-// A field that cannot be used is painted in the button-face colour.
-void paintDisabledField(QWidget *w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));
-    w->setPalette(p);
-}
-
 } // namespace
 
 TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
@@ -165,17 +158,7 @@ TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
     PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
     PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
 
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, ButtonCancel})
-        b->setMinimumWidth(96);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("C&ancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
@@ -185,7 +168,6 @@ TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ButtonValider, &QPushButton::clicked, this, &TFormModifTier::ButtonValiderClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckVentile, &QCheckBox::clicked, this, &TFormModifTier::CheckVentileClick);
     connect(ComboCat, &QComboBox::activated, this, &TFormModifTier::ComboCatClick);
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
@@ -416,7 +398,7 @@ void TFormModifTier::CheckVentileClick()
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
                        static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditMontant)}) {
         w->setEnabled(on);
-        paintDisabledField(w);
+        PaintDisabledField(w);
     }
     SpeedB_Calc->setEnabled(on);
     if (!on) {

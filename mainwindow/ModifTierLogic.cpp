@@ -1,17 +1,10 @@
 #include "ModifTierLogic.h"
 
+#include "ListNames.h"
 #include "Money.h"
 #include "Utils.h"
 
 namespace {
-
-QString trimRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 bool allDigits(const QString &text, int length)
 {
@@ -94,7 +87,7 @@ TTiersCheck CheckTiersFields(const TTiersFields &f)
     return c;
 }
 
-QString StoredTiersName(const QString &typed) { return trimRight(ReplaceReservedChars(typed)); }
+QString StoredTiersName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
 
 std::unique_ptr<TKXTiers> TiersFromFields(const TTiersFields &f, const QString &montantText)
 {

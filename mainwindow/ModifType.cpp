@@ -3,6 +3,7 @@
 #include "AppObj.h"
 #include "DateUtil.h"
 #include "DialogSound.h"
+#include "ListDialogs.h"
 #include "LsAlignEdit.h"
 #include "VLKApp.h"
 
@@ -70,13 +71,6 @@ protected:
     }
 };
 
-void paintDisabledField(QWidget *w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));
-    w->setPalette(p);
-}
-
 } // namespace
 
 TFormType::TFormType(QWidget *parent) : QDialog(parent)
@@ -114,7 +108,7 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
     for (TLsAlignEdit *e : {EditJourValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
-        paintDisabledField(e);
+        PaintDisabledField(e);
     }
     LabelExample = new QLabel;
     LabelExample->setObjectName(QStringLiteral("LabelExample"));
@@ -158,17 +152,7 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     d->addWidget(EditArreteValue, 1, 2, Qt::AlignLeft);
     d->addWidget(LabelExample, 2, 0, 1, 3);
 
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, ButtonCancel})
-        b->setMinimumWidth(96);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
@@ -182,7 +166,6 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
         connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
     connect(ButtonValider, &QPushButton::clicked, this, &TFormType::ButtonValiderClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(EditNom, EditComment);
     ComboModeValueChange();
 }
@@ -224,7 +207,7 @@ void TFormType::ComboModeValueChange()
     if (!s.ArreteEnabled)
         EditArreteValue->clear();
     for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
-        paintDisabledField(e);
+        PaintDisabledField(e);
     updateExample();
 }
 

@@ -1,17 +1,10 @@
 #include "ModifTypeLogic.h"
 
 #include "Echeances.h"
+#include "ListNames.h"
 #include "Utils.h"
 
 namespace {
-
-QString trimRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -110,7 +103,7 @@ QList<TTypeFault> CheckTypeFields(const TTypeFields &f)
     return faults;
 }
 
-QString StoredTypeName(const QString &typed) { return trimRight(ReplaceReservedChars(typed)); }
+QString StoredTypeName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
 
 void ApplyTypeFields(TKXType &t, const TTypeFields &f)
 {
