@@ -1,5 +1,7 @@
 #include "CategoryTree.h"
 
+#include "DataObj.h"
+
 #include <algorithm>
 
 // ---- The tree -------------------------------------------------------------------
@@ -45,9 +47,15 @@ QStringList TCategoryTree::subCategoriesOf(const QString &category) const
 
 int TCategoryTree::addCategory(const QString &name, const QStringList &subCategories)
 {
-    const int row = count();
+    return insertCategory(count(), name, subCategories);
+}
+
+int TCategoryTree::insertCategory(int row, const QString &name, const QStringList &subCategories)
+{
+    if (row < 0 || row > count())
+        row = count();
     notify([row](TCategoryTreeObserver *o) { o->rowsAboutToInsert(-1, row, row); });
-    m_items.push_back(TCategory{name, subCategories, m_nextUid++});
+    m_items.insert(m_items.begin() + row, TCategory{name, subCategories, m_nextUid++});
     notify([](TCategoryTreeObserver *o) { o->rowsInserted(); });
     return row;
 }
@@ -109,13 +117,34 @@ void TCategoryTree::clear()
     assign({});
 }
 
+namespace {
+bool textLess(const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; }
+
+void sortCategories(std::vector<TCategory> &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TCategory &a, const TCategory &b) { return textLess(a.Name, b.Name); });
+    for (TCategory &c : items)
+        std::stable_sort(c.SubCategories.begin(), c.SubCategories.end(), textLess);
+}
+} // namespace
+
 void TCategoryTree::assign(std::vector<TCategory> categories)
 {
     notify([](TCategoryTreeObserver *o) { o->treeAboutToReset(); });
     m_items = std::move(categories);
     for (TCategory &c : m_items)
         c.Uid = m_nextUid++;
+    if (m_sortOnAssign)
+        sortCategories(m_items);
     notify([](TCategoryTreeObserver *o) { o->treeReset(); });
+}
+
+void TCategoryTree::sortByText()
+{
+    notify([](TCategoryTreeObserver *o) { o->treeLayoutAboutToChange(); });
+    sortCategories(m_items);
+    notify([](TCategoryTreeObserver *o) { o->treeLayoutChanged(); });
 }
 
 int TCategoryTree::rowOfUid(quint64 uid) const
@@ -265,6 +294,64 @@ void TCategoryTreeModel::rowChanged(int category, int row)
     const QModelIndex i = category < 0 ? createIndex(row, 0, quintptr(0))
                                        : createIndex(row, 0, quintptr(m_tree->at(category).Uid));
     emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void TCategoryTreeModel::treeLayoutAboutToChange()
+{
+    emit layoutAboutToBeChanged();
+    m_saved.clear();
+    m_savedFrom = persistentIndexList();
+    for (const QModelIndex &i : std::as_const(m_savedFrom)) {
+        if (!m_tree || !i.isValid()) {
+            m_saved.append(SavedPosition{0, false, QString(), 0});
+            continue;
+        }
+        if (i.internalId() == 0) {
+            const quint64 uid = i.row() < m_tree->count() ? m_tree->at(i.row()).Uid : 0;
+            m_saved.append(SavedPosition{uid, false, QString(), 0});
+            continue;
+        }
+        const int cat = m_tree->rowOfUid(i.internalId());
+        const QStringList subs = cat < 0 ? QStringList() : m_tree->subCategories(cat);
+        const QString text = subs.value(i.row());
+        int rank = 0;
+        for (int j = 0; j < i.row() && j < subs.size(); ++j)
+            if (subs[j] == text)
+                ++rank;
+        m_saved.append(SavedPosition{i.internalId(), true, text, rank});
+    }
+}
+
+void TCategoryTreeModel::treeLayoutChanged()
+{
+    const QModelIndexList persistent = m_savedFrom;
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (qsizetype k = 0; k < persistent.size(); ++k) {
+        const SavedPosition p = m_saved.value(k, SavedPosition{0, false, QString(), 0});
+        const int cat = m_tree && p.categoryUid ? m_tree->rowOfUid(p.categoryUid) : -1;
+        if (cat < 0) {
+            to.append(QModelIndex());
+            continue;
+        }
+        if (!p.isSub) {
+            to.append(createIndex(cat, 0, quintptr(0)));
+            continue;
+        }
+        const QStringList &subs = m_tree->subCategories(cat);
+        int found = -1;
+        for (int j = 0, seen = 0; j < subs.size(); ++j) {
+            if (subs[j] == p.text && seen++ == p.rank) {
+                found = j;
+                break;
+            }
+        }
+        to.append(found < 0 ? QModelIndex() : createIndex(found, 0, quintptr(p.categoryUid)));
+    }
+    changePersistentIndexList(persistent, to);
+    m_saved.clear();
+    m_savedFrom.clear();
+    emit layoutChanged();
 }
 
 void TCategoryTreeModel::treeDestroyed()

@@ -35,6 +35,9 @@ public:
     virtual void rowsAboutToRemove(int category, int first, int last) { Q_UNUSED(category); Q_UNUSED(first); Q_UNUSED(last); }
     virtual void rowsRemoved() {}
     virtual void rowChanged(int category, int row) { Q_UNUSED(category); Q_UNUSED(row); }
+    // The rows are about to be reordered (sortByText); no row comes or goes.
+    virtual void treeLayoutAboutToChange() {}
+    virtual void treeLayoutChanged() {}
     // The tree is being destroyed; drop every pointer to it.
     virtual void treeDestroyed() {}
 };
@@ -64,6 +67,8 @@ public:
 
     // Appends a category (with its subcategories); returns its row.
     int addCategory(const QString &name, const QStringList &subCategories = {});
+    // Inserts a category before row `row` (appends when out of range); returns its row.
+    int insertCategory(int row, const QString &name, const QStringList &subCategories = {});
     // Appends a subcategory to a category; returns its row.
     int addSubCategory(int category, const QString &name);
     void renameCategory(int i, const QString &name);
@@ -75,6 +80,16 @@ public:
     void assign(std::vector<TCategory> categories);
     // The row of the category with that Uid, -1 when gone.
     int rowOfUid(quint64 uid) const;
+
+    // Sorts the categories, and the subcategories of each, by text (the
+    // Spanish collation, letter case aside); equal texts keep their order.
+    // Views are told of a layout change, so they keep their selection and
+    // their expanded rows.
+    void sortByText();
+    // When set, assign() sorts what it is given before the views see it (the
+    // categories page shows the tree sorted by text). Off by default.
+    void setSortOnAssign(bool on) { m_sortOnAssign = on; }
+    bool sortOnAssign() const { return m_sortOnAssign; }
 
     void addObserver(TCategoryTreeObserver *observer);
     void removeObserver(TCategoryTreeObserver *observer);
@@ -90,6 +105,7 @@ private:
     std::vector<TCategory> m_items;
     std::vector<TCategoryTreeObserver *> m_observers;
     quint64 m_nextUid = 1;
+    bool m_sortOnAssign = false;
 };
 
 // A read-only item model over a tree: categories at top level, their
@@ -122,9 +138,17 @@ private:
     void rowsAboutToRemove(int category, int first, int last) override;
     void rowsRemoved() override;
     void rowChanged(int category, int row) override;
+    void treeLayoutAboutToChange() override;
+    void treeLayoutChanged() override;
     void treeDestroyed() override;
 
     QModelIndex parentIndex(int category) const;
+
+    // Where each persistent index stood before a layout change: the category's
+    // Uid and, for a subcategory, its text and its rank among equal texts.
+    struct SavedPosition { quint64 categoryUid; bool isSub; QString text; int rank; };
+    QList<SavedPosition> m_saved;
+    QModelIndexList m_savedFrom;
 
     TCategoryTree *m_tree;
 };

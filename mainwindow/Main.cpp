@@ -215,6 +215,7 @@ void TfrmMainQZ::FormCreate()
     buildImportCommands();
     buildScheduleCommands();
     buildFilterCommands();
+    buildListCommands();
 
     LoadSettings();
 

@@ -28,6 +28,11 @@ class TFormModif_Eche;
 class TSchedulePage;
 struct TBalancePanel;
 struct TKXEcheance;
+class TListPages;
+struct TCategoryNode;
+struct TKXTiers;
+struct TKXType;
+struct TListFilterRequest;
 struct TKXOperation;
 
 // The pages, by the tag of their button.
@@ -162,6 +167,31 @@ public:
     TKXEcheance *CurrentSchedule() const;
     void SelectScheduleRow(int row);             // 0-based, -1 for none
     int CurrentScheduleRow() const;              // 0-based, -1 when none
+    // The payees, categories and types pages (MainLists.cpp).
+    void btnTiersAjouterClick();
+    void btnTiersModifierClick();
+    void btnTiersSupprimerClick();
+    void btnTiersRechercherClick();
+    void btnTiersOperationsClick();
+    TKXTiers *GetSelectedTiers() const;
+    void SelectTiers(const TKXTiers *t);
+    void btnCategoriesAjouterClick();
+    void btnCategoriesAjouterSClick();
+    void btnCategoriesModifierClick();
+    void btnCategoriesSupprimerClick();
+    void btnCategoriesDevelopperClick();
+    void btnCategoriesReduireClick();
+    void btnCategoriesOperationsClick();
+    bool TreeCatDragOver(const QPoint &pos);   // viewport position of TreeCat
+    void TreeCatDragDrop(const QPoint &pos);
+    TCategoryNode GetSelectedCategory() const;
+    void SelectCategory(TCategoryNode node);
+    void btnTypesAjouterClick();
+    void btnTypesModifierClick();
+    void btnTypesSupprimerClick();
+    void btnTypesOperationsClick();
+    TKXType *GetSelectedType() const;
+    void SelectType(const TKXType *t);
 
     TRegisterModel *RegisterModel() const { return m_registerModel; }
     TCategoryTree *Categories() const { return m_categories; }
@@ -208,6 +238,10 @@ private:
     void afterAccountClosed();
     void buildFileCommands();
     void buildFilterCommands();
+    void buildListCommands();
+    void updateListCommands();
+    TListPages *listPages();
+    void showFilteredRegister(const TListFilterRequest &request);
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
@@ -257,6 +291,7 @@ private:
 
     TCategoryTree *m_categories = nullptr;
     QObject *m_categoryModel = nullptr;
+    TListPages *m_lists = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;
     bool m_closing = false;

@@ -311,6 +311,7 @@ void TfrmMainQZ::updateActions()
     else if (QAction *checked = m_sortGroup->checkedAction())
         checked->setChecked(false);
     updateRegisterMenu();
+    updateListCommands();
 }
 
 void TfrmMainQZ::updateRegisterMenu()

@@ -1,0 +1,29 @@
+#include "ListDialogs.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel, const QString &cancelText)
+{
+    *ok = new QPushButton(QStringLiteral("&Aceptar"));
+    (*ok)->setObjectName(QStringLiteral("ButtonValider"));
+    (*ok)->setDefault(true);
+    *cancel = new QPushButton(cancelText);
+    (*cancel)->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton *b : {*ok, *cancel})
+        b->setMinimumWidth(96);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(*ok);
+    row->addWidget(*cancel);
+    return row;
+}
+
+void PaintDisabledField(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));
+    w->setPalette(p);
+}

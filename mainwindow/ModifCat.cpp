@@ -1,0 +1,66 @@
+#include "ModifCat.h"
+
+#include "AppObj.h"
+#include "DialogSound.h"
+#include "ListDialogs.h"
+#include "LsAlignEdit.h"
+#include "ModifCatLogic.h"
+#include "VLKApp.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormModifCat"));
+    setWindowTitle(QStringLiteral("Categoría"));
+    setModal(true);
+    SetFormVistaFont(this);
+
+    EditNom = new TLsAlignEdit;
+    EditNom->setObjectName(QStringLiteral("EditNom"));
+    EditNom->setMaxLength(kCategoryNameLength);
+    EditNom->setMinimumWidth(380);
+    LabelNom = new QLabel(QStringLiteral("&Nombre"));
+    LabelNom->setBuddy(EditNom);
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(14, 14, 14, 12);
+    main->setSpacing(6);
+    main->addWidget(LabelNom);
+    main->addWidget(EditNom);
+    main->addSpacing(10);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormModifCat::ButtonValiderClick);
+}
+
+TFormModifCat *TFormModifCat::CreateWithKind(int kind, QWidget *parent)
+{
+    auto *form = new TFormModifCat(parent);
+    form->IsSubCategory = kind == 1;
+    return form;
+}
+
+void TFormModifCat::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    EditNom->setFocus(Qt::OtherFocusReason);
+    EditNom->selectAll();
+    PlayDialogSound();
+}
+
+void TFormModifCat::ButtonValiderClick()
+{
+    TAppErrors errors;
+    if (PrepareCategoryName(EditNom->text()).isEmpty())
+        errors.AddError(CategoryNameMissingMessage(IsSubCategory), EditNom);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(CategoryCheckTitle(IsSubCategory));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TLsAlignEdit;
+
+// "Categoría": asks for the name of one category or subcategory. The caller
+// gives the title and, for a rename, the current name; on OK it reads EditNom.
+class TFormModifCat : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormModifCat(QWidget *parent = nullptr);
+    // Kind 0 a category, 1 a subcategory (the kind chooses the messages).
+    static TFormModifCat *CreateWithKind(int kind, QWidget *parent = nullptr);
+
+    bool IsSubCategory = false;
+
+    QLabel *LabelNom = nullptr;
+    TLsAlignEdit *EditNom = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    void ButtonValiderClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};

@@ -1,0 +1,567 @@
+#include "ModifTier.h"
+
+#include "AppObj.h"
+#include "CategoryTree.h"
+#include "ControlsLogic.h"
+#include "DataObj.h"
+#include "DialogSound.h"
+#include "ListDialogs.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "ModifCatLogic.h"
+#include "UnitMniCalc.h"
+#include "VLKApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The remembered amount: digits and one decimal comma ("." and "," both give
+// it), no sign; when left it keeps a blank text, empties one that is not a
+// number, writes a non-zero number with two decimals and leaves zero as typed.
+class TTiersAmountEdit : public TLsAlignEdit
+{
+public:
+    explicit TTiersAmountEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    {
+        setAlignmentMode(Qt::AlignRight);
+        setAcceptDrops(false);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+
+protected:
+    bool filtersKeys() const override { return true; }
+    bool filterCharacter(QChar typed, QChar *result) const override
+    {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const KeyFilterResult r = FilterAmountKey(text(), start, int(selectedText().size()), typed, false);
+        *result = r.character;
+        return r.accepted;
+    }
+    QString filterPastedText(const QString &pasted) const override
+    {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        return FilterPastedAmount(text(), start, int(selectedText().size()), pasted.trimmed(), false);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        TLsAlignEdit::focusOutEvent(e);
+        if (e->reason() != Qt::PopupFocusReason) {
+            const QString t = TiersAmountTextOnExit(text());
+            if (t != text())
+                setText(t);
+        }
+    }
+};
+
+TLsAlignEdit *textEdit(const char *objectName, int maxLength, bool capitalize)
+{
+    auto *e = new TLsAlignEdit;
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(maxLength);
+    if (capitalize)
+        e->setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+    return e;
+}
+
+QComboBox *entryCombo(const char *objectName, int maxLength)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(16);
+    c->lineEdit()->setMaxLength(maxLength);
+    c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    c->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    return c;
+}
+
+QLabel *buddyLabel(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Whether a widget is the combo, its line or its drop-down list.
+bool partOfCombo(const QComboBox *combo, const QWidget *w)
+{
+    if (!w)
+        return false;
+    if (w == combo || combo->isAncestorOf(w))
+        return true;
+    const QWidget *list = combo->view();
+    return list && (w == list || list->isAncestorOf(w) || w->window() == list->window());
+}
+
+// The row of an item equal to the text, letter case aside; -1 when none.
+int findItem(const QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Puts an item at its place in the Spanish order; returns its row.
+int addSortedItem(QComboBox *combo, const QString &text)
+{
+    int row = 0;
+    while (row < combo->count() && CompareTextLocale(combo->itemText(row), text) <= 0)
+        ++row;
+    combo->insertItem(row, text);
+    return row;
+}
+
+void setSortedItems(QComboBox *combo, QStringList items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; });
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+} // namespace
+
+TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormModifTier"));
+    setWindowTitle(QStringLiteral("Terceros"));
+    setModal(true);
+    SetFormVistaFont(this);
+    if (frmMainQZ) {
+        Categories = frmMainQZ->Categories();
+        CompleteLists = frmMainQZ->Settings.Ok_CompletList;
+    }
+
+    PageControl = new QTabWidget;
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
+    PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
+
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("C&ancelar"));
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(10, 10, 10, 10);
+    main->setSpacing(10);
+    main->addWidget(PageControl);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormModifTier::ButtonValiderClick);
+    connect(CheckVentile, &QCheckBox::clicked, this, &TFormModifTier::CheckVentileClick);
+    connect(ComboCat, &QComboBox::activated, this, &TFormModifTier::ComboCatClick);
+    for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
+        w->installEventFilter(this);
+    for (QComboBox *c : {ComboCat, ComboScat})
+        c->lineEdit()->installEventFilter(this);
+    for (TLsAlignEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+        connect(e, &QLineEdit::textChanged, this, [this] { updateBankHint(); });
+    // Leaving the category combos, entering the subcategory combo (their
+    // drop-down lists count as part of them).
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!isVisible())
+            return;
+        if (partOfCombo(ComboCat, old) && !partOfCombo(ComboCat, now))
+            ComboCatExit();
+        if (partOfCombo(ComboScat, old) && !partOfCombo(ComboScat, now))
+            ComboScatExit();
+        if (partOfCombo(ComboScat, now) && !partOfCombo(ComboScat, old))
+            ComboScatEnter();
+    });
+
+    setTabOrder(EditNom, EditTele);
+    setTabOrder(EditTele, edtDir);
+    setTabOrder(edtDir, edtPob);
+    setTabOrder(edtPob, EditComment);
+    setTabOrder(EditComment, edtBanco);
+    setTabOrder(edtBanco, edtCodBanco);
+    setTabOrder(edtCodBanco, edtOficina);
+    setTabOrder(edtOficina, edtDC);
+    setTabOrder(edtDC, edtCuenta);
+    CheckVentileClick();
+    updateBankHint();
+}
+
+TFormModifTier::~TFormModifTier()
+{
+    disconnect(m_focusWatch);
+}
+
+QWidget *TFormModifTier::buildPersonalPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->setSpacing(10);
+
+    EditNom = textEdit("EditNom", TiersLimits::Name, true);
+    EditTele = textEdit("EditTele", TiersLimits::Tel, false);
+    EditTele->setFixedWidth(170);
+    edtDir = textEdit("edtDir", TiersLimits::Dir, false);
+    edtPob = textEdit("edtPob", TiersLimits::Pob, true);
+    EditComment = textEdit("EditComment", TiersLimits::Comment, true);
+    edtBanco = textEdit("edtBanco", TiersLimits::Banco, true);
+    edtCodBanco = textEdit("edtCodBanco", TiersLimits::CodBanco, false);
+    edtOficina = textEdit("edtOficina", TiersLimits::Oficina, false);
+    edtDC = textEdit("edtDC", TiersLimits::DC, false);
+    edtCuenta = textEdit("edtCuenta", TiersLimits::Cuenta, false);
+    const QFontMetrics fm = edtCodBanco->fontMetrics();
+    const auto digitsWide = [&fm](TLsAlignEdit *e, int digits) {
+        e->setFixedWidth(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 18);
+        e->setAlignmentMode(Qt::AlignHCenter);
+    };
+    digitsWide(edtCodBanco, 4);
+    digitsWide(edtOficina, 4);
+    digitsWide(edtDC, 2);
+    digitsWide(edtCuenta, 10);
+    for (TLsAlignEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBanco})
+        e->setMinimumWidth(330);
+
+    auto *who = new QGroupBox(QStringLiteral("Datos personales"));
+    auto *g = new QGridLayout(who);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(7);
+    g->setColumnStretch(1, 1);
+    int row = 0;
+    g->addWidget(buddyLabel(QStringLiteral("Nombre"), EditNom), row, 0);
+    g->addWidget(EditNom, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Teléfono"), EditTele), row, 0);
+    g->addWidget(EditTele, row++, 1, Qt::AlignLeft);
+    g->addWidget(buddyLabel(QStringLiteral("Dirección"), edtDir), row, 0);
+    g->addWidget(edtDir, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Población"), edtPob), row, 0);
+    g->addWidget(edtPob, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Comentario"), EditComment), row, 0);
+    g->addWidget(EditComment, row++, 1);
+    v->addWidget(who);
+
+    auto *bank = new QGroupBox(QStringLiteral("Datos bancarios"));
+    auto *b = new QGridLayout(bank);
+    b->setHorizontalSpacing(10);
+    b->setVerticalSpacing(7);
+    b->setColumnStretch(1, 1);
+    b->addWidget(buddyLabel(QStringLiteral("Banco"), edtBanco), 0, 0);
+    b->addWidget(edtBanco, 0, 1);
+    auto *ccc = new QHBoxLayout;
+    ccc->setSpacing(4);
+    for (TLsAlignEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+        ccc->addWidget(e);
+    ccc->addStretch(1);
+    b->addWidget(buddyLabel(QStringLiteral("CCC"), edtCodBanco), 1, 0);
+    b->addLayout(ccc, 1, 1);
+    LabelCCC = new QLabel;
+    LabelCCC->setObjectName(QStringLiteral("LabelCCC"));
+    QFont small = LabelCCC->font();
+    small.setPointSizeF(small.pointSizeF() * 0.92);
+    LabelCCC->setFont(small);
+    b->addWidget(LabelCCC, 2, 1);
+    v->addWidget(bank);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *TFormModifTier::buildOperationPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->setSpacing(10);
+
+    CheckVentile = new QCheckBox(QStringLiteral("Memorizar esta operación"));
+    CheckVentile->setObjectName(QStringLiteral("CheckVentile"));
+    auto *hint = new QLabel(QStringLiteral("Las nuevas operaciones de este tercero se completarán con estos datos."));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #5F6368;"));
+    v->addWidget(CheckVentile);
+    v->addWidget(hint);
+
+    ComboCat = entryCombo("ComboCat", TiersLimits::Cat);
+    ComboScat = entryCombo("ComboScat", TiersLimits::SCat);
+    EditNote = textEdit("EditNote", TiersLimits::Note, true);
+    EditMontant = new TTiersAmountEdit;
+    EditMontant->setObjectName(QStringLiteral("EditMontant"));
+    EditMontant->setMaxLength(TiersLimits::Amount);
+    EditMontant->setFixedWidth(130);
+    SpeedB_Calc = CreateCalculatorButton(EditMontant, false);
+    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+
+    auto *op = new QGroupBox(QStringLiteral("Operación memorizada"));
+    auto *g = new QGridLayout(op);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(7);
+    g->setColumnStretch(1, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Categoría"), ComboCat), 0, 0);
+    g->addWidget(ComboCat, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Subcategoría"), ComboScat), 1, 0);
+    g->addWidget(ComboScat, 1, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Nota"), EditNote), 2, 0);
+    g->addWidget(EditNote, 2, 1);
+    auto *amount = new QHBoxLayout;
+    amount->setSpacing(4);
+    amount->addWidget(EditMontant);
+    amount->addWidget(SpeedB_Calc);
+    amount->addStretch(1);
+    g->addWidget(buddyLabel(QStringLiteral("Importe"), EditMontant), 3, 0);
+    g->addLayout(amount, 3, 1);
+    v->addWidget(op);
+    v->addStretch(1);
+    return page;
+}
+
+void TFormModifTier::SetFields(const TTiersFields &f)
+{
+    EditNom->setText(f.Name);
+    EditTele->setText(f.Tel);
+    edtDir->setText(f.Dir);
+    edtPob->setText(f.Pob);
+    EditComment->setText(f.Comment);
+    edtBanco->setText(f.Banco);
+    edtCodBanco->setText(f.CodBanco);
+    edtOficina->setText(f.Oficina);
+    edtDC->setText(f.DC);
+    edtCuenta->setText(f.Cuenta);
+    CheckVentile->setChecked(f.Memorize);
+    ComboCat->setEditText(f.Cat);
+    ComboScat->setEditText(f.SCat);
+    EditNote->setText(f.Note);
+    EditMontant->setText(f.Amount);
+    // The show handler empties the operation's fields when the box is unchecked.
+    if (isVisible())
+        CheckVentileClick();
+}
+
+TTiersFields TFormModifTier::Fields() const
+{
+    TTiersFields f;
+    f.Name = EditNom->text();
+    f.Tel = EditTele->text();
+    f.Dir = edtDir->text();
+    f.Pob = edtPob->text();
+    f.Comment = EditComment->text();
+    f.Banco = edtBanco->text();
+    f.CodBanco = edtCodBanco->text();
+    f.Oficina = edtOficina->text();
+    f.DC = edtDC->text();
+    f.Cuenta = edtCuenta->text();
+    f.Memorize = CheckVentile->isChecked();
+    f.Cat = ComboCat->currentText();
+    f.SCat = ComboScat->currentText();
+    f.Note = EditNote->text();
+    f.Amount = EditMontant->text();
+    return f;
+}
+
+void TFormModifTier::fillCategoryCombo()
+{
+    setSortedItems(ComboCat, Categories ? Categories->names() : QStringList());
+}
+
+void TFormModifTier::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    fillCategoryCombo();
+    PageControl->setCurrentIndex(0);
+    if (EditNom->isReadOnly())
+        PageControl->setCurrentIndex(1);
+    else
+        EditNom->setFocus(Qt::OtherFocusReason);
+    PlayDialogSound();
+    CheckVentileClick();
+}
+
+void TFormModifTier::CheckVentileClick()
+{
+    const bool on = CheckVentile->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
+                       static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditMontant)}) {
+        w->setEnabled(on);
+        PaintDisabledField(w);
+    }
+    SpeedB_Calc->setEnabled(on);
+    if (!on) {
+        ComboCat->setEditText(QString());
+        ComboScat->setEditText(QString());
+        EditNote->clear();
+        EditMontant->clear();
+    }
+}
+
+void TFormModifTier::ComboCatClick()
+{
+    ComboScat->clear();
+    ComboScat->setEditText(QString());
+}
+
+void TFormModifTier::ComboCatExit()
+{
+    const QString text = ComboCat->currentText();
+    if (text.trimmed().isEmpty() || text == kSplitCategory) {
+        ComboScat->setEditText(QString());
+        return;
+    }
+    const QString kept = TypedCategoryText(text);
+    if (kept != text)
+        ComboCat->setEditText(kept);
+    if (findItem(ComboCat, kept) < 0 && CompleteLists) {
+        // The tree takes it when the dialog is accepted.
+        const int row = addSortedItem(ComboCat, kept);
+        ComboCat->setCurrentIndex(row);
+    }
+}
+
+void TFormModifTier::ComboScatEnter()
+{
+    const QString text = ComboScat->currentText();
+    ComboScat->clear();
+    const QString cat = ComboCat->currentText();
+    if (Categories && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
+        for (const TCategory &c : Categories->items()) {
+            if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty()) {
+                ComboScat->addItems(c.SubCategories);
+                break;
+            }
+        }
+    }
+    ComboScat->setCurrentIndex(-1);
+    ComboScat->setEditText(text);
+}
+
+void TFormModifTier::ComboScatExit()
+{
+    const QString text = ComboScat->currentText();
+    if (text.trimmed().isEmpty() || ComboCat->currentText() == kSplitCategory)
+        return;
+    const QString kept = TypedCategoryText(text);
+    if (kept != text)
+        ComboScat->setEditText(kept);
+    if (findItem(ComboScat, kept) < 0 && CompleteLists) {
+        ComboScat->addItem(kept);
+        ComboScat->setCurrentIndex(ComboScat->count() - 1);
+    }
+}
+
+void TFormModifTier::EditMontantExit()
+{
+    const QString t = TiersAmountTextOnExit(EditMontant->text());
+    if (t != EditMontant->text())
+        EditMontant->setText(t);
+}
+
+bool TFormModifTier::eventFilter(QObject *watched, QEvent *event)
+{
+    QComboBox *combo = nullptr;
+    if (watched == ComboCat || watched == ComboCat->lineEdit())
+        combo = ComboCat;
+    else if (watched == ComboScat || watched == ComboScat->lineEdit())
+        combo = ComboScat;
+    if (!combo)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A capital first letter and no leading blank.
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->text().size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            break;
+        QLineEdit *line = combo->lineEdit();
+        const int caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const QChar typed = e->text().at(0);
+        if (caret != 0)
+            break;
+        if (typed == u' ')
+            return true;
+        if (typed >= u'a' && typed <= u'z') {
+            line->insert(QString(QChar(typed.unicode() - 32)));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormModifTier::updateBankHint()
+{
+    switch (BankKeyState(edtCodBanco->text(), edtOficina->text(), edtDC->text(), edtCuenta->text())) {
+    case TBankKeyState::Incomplete:
+        LabelCCC->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
+        LabelCCC->setStyleSheet(QStringLiteral("color: #5F6368;"));
+        break;
+    case TBankKeyState::Valid:
+        LabelCCC->setText(QStringLiteral("Dígitos de control correctos"));
+        LabelCCC->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+        break;
+    case TBankKeyState::Invalid:
+        LabelCCC->setText(QStringLiteral("Los dígitos de control no corresponden a este número de cuenta"));
+        LabelCCC->setStyleSheet(QStringLiteral("color: #B3261E;"));
+        break;
+    }
+}
+
+void TFormModifTier::ButtonValiderClick()
+{
+    // The field being left gets its exit handling first.
+    if (QWidget *focus = focusWidget()) {
+        if (focus == ComboCat || focus == ComboCat->lineEdit())
+            ComboCatExit();
+        else if (focus == ComboScat || focus == ComboScat->lineEdit())
+            ComboScatExit();
+    }
+    EditMontantExit();
+
+    const TTiersFields f = Fields();
+    const TTiersCheck check = CheckTiersFields(f);
+    TAppErrors errors;
+    if (check.NameMissing)
+        errors.AddError(kTiersNameMissing, EditNom);
+    if (check.AmountInvalid)
+        errors.AddError(kTiersAmountInvalid, EditMontant);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kTiersCheckTitle, [this](QWidget *control) {
+            PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
+        });
+        return;
+    }
+    TiersMontantText = check.MontantText;
+    if (f.Memorize && CompleteLists && Categories)
+        AddTypedCategory(*Categories, f.Cat, f.SCat);
+    accept();
+}
+
+bool MemorizeTiersOperation(QWidget *parent, TKXTiers &payee)
+{
+    TFormModifTier form(parent);
+    form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
+    TTiersFields f = TiersFieldsOf(payee);
+    f.Memorize = true;
+    form.SetFields(f);
+    form.EditNom->setReadOnly(true);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    ApplyTiersFields(payee, form.Fields(), form.TiersMontantText);
+    return true;
+}

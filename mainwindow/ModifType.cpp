@@ -1,0 +1,250 @@
+#include "ModifType.h"
+
+#include "AppObj.h"
+#include "DateUtil.h"
+#include "DialogSound.h"
+#include "ListDialogs.h"
+#include "LsAlignEdit.h"
+#include "VLKApp.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The name and the comment: a capital first letter, no leading blank, no digit.
+class TTypeNameEdit : public TLsAlignEdit
+{
+public:
+    using TLsAlignEdit::TLsAlignEdit;
+
+protected:
+    bool filtersKeys() const override { return true; }
+    bool filterCharacter(QChar typed, QChar *result) const override
+    {
+        return FilterTypeNameKey(hasSelectedText() ? selectionStart() : cursorPosition(), typed, result);
+    }
+    QString filterPastedText(const QString &pasted) const override
+    {
+        return FilterTypeNamePaste(hasSelectedText() ? selectionStart() : cursorPosition(), pasted);
+    }
+};
+
+// A day of the month: two digits at most, anything above 31 emptied at once.
+class TTypeDayEdit : public TLsAlignEdit
+{
+public:
+    explicit TTypeDayEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    {
+        setMaxLength(TypeLimits::Day);
+        setAlignmentMode(Qt::AlignHCenter);
+        setAcceptDrops(false);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+            const QString kept = TypeDayTextAfterChange(t);
+            if (kept != t)
+                setText(kept);
+        });
+    }
+
+protected:
+    bool filtersKeys() const override { return true; }
+    bool filterCharacter(QChar typed, QChar *result) const override
+    {
+        *result = typed;
+        return TypeDayKeyAccepted(typed);
+    }
+    QString filterPastedText(const QString &pasted) const override
+    {
+        QString out;
+        for (QChar c : pasted)
+            if (TypeDayKeyAccepted(c))
+                out.append(c);
+        return out;
+    }
+};
+
+} // namespace
+
+TFormType::TFormType(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormType"));
+    setWindowTitle(QStringLiteral("Gestión de tipos"));
+    setModal(true);
+    SetFormVistaFont(this);
+
+    EditNom = new TTypeNameEdit;
+    EditNom->setObjectName(QStringLiteral("EditNom"));
+    EditNom->setMaxLength(TypeLimits::Name);
+    EditNom->setContextMenuPolicy(Qt::PreventContextMenu);
+    EditNom->setMinimumWidth(300);
+    EditComment = new TTypeNameEdit;
+    EditComment->setObjectName(QStringLiteral("EditComment"));
+    EditComment->setMaxLength(TypeLimits::Name);
+    chkIngreso = new QRadioButton(QStringLiteral("Ingreso"));
+    chkIngreso->setObjectName(QStringLiteral("chkIngreso"));
+    chkGasto = new QRadioButton(QStringLiteral("Gasto"));
+    chkGasto->setObjectName(QStringLiteral("chkGasto"));
+    auto *direction = new QButtonGroup(this);
+    direction->addButton(chkIngreso);
+    direction->addButton(chkGasto);
+    chkGasto->setChecked(true);
+
+    ComboModeValue = new QComboBox;
+    ComboModeValue->setObjectName(QStringLiteral("ComboModeValue"));
+    ComboModeValue->addItems(TypeValueModes());
+    ComboModeValue->setCurrentIndex(0);
+    ComboModeValue->setMinimumWidth(120);
+    EditJourValue = new TTypeDayEdit;
+    EditJourValue->setObjectName(QStringLiteral("EditJourValue"));
+    EditArreteValue = new TTypeDayEdit;
+    EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
+    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue}) {
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
+        PaintDisabledField(e);
+    }
+    LabelExample = new QLabel;
+    LabelExample->setObjectName(QStringLiteral("LabelExample"));
+    LabelExample->setStyleSheet(QStringLiteral("color: #5F6368;"));
+    LabelExample->setMinimumHeight(LabelExample->fontMetrics().height());
+
+    auto *general = new QGroupBox(QStringLiteral("General"));
+    auto *g = new QGridLayout(general);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(7);
+    g->setColumnStretch(1, 1);
+    auto *nameLabel = new QLabel(QStringLiteral("Nombre del tipo"));
+    nameLabel->setBuddy(EditNom);
+    auto *commentLabel = new QLabel(QStringLiteral("Comentario"));
+    commentLabel->setBuddy(EditComment);
+    g->addWidget(nameLabel, 0, 0);
+    g->addWidget(EditNom, 0, 1);
+    g->addWidget(commentLabel, 1, 0);
+    g->addWidget(EditComment, 1, 1);
+    auto *kind = new QHBoxLayout;
+    kind->setSpacing(18);
+    kind->addWidget(chkIngreso);
+    kind->addWidget(chkGasto);
+    kind->addStretch(1);
+    g->addWidget(new QLabel(QStringLiteral("Tipo de operación")), 2, 0);
+    g->addLayout(kind, 2, 1);
+
+    auto *deferred = new QGroupBox(QStringLiteral("Cuenta a debito diferido"));
+    auto *d = new QGridLayout(deferred);
+    d->setHorizontalSpacing(10);
+    d->setVerticalSpacing(7);
+    d->setColumnStretch(2, 1);
+    auto *modeLabel = new QLabel(QStringLiteral("Día valor"));
+    modeLabel->setBuddy(ComboModeValue);
+    d->addWidget(modeLabel, 0, 0);
+    d->addWidget(ComboModeValue, 0, 1);
+    d->addWidget(EditJourValue, 0, 2, Qt::AlignLeft);
+    auto *cutLabel = new QLabel(QStringLiteral("Día de cierre de facturación mensual\nde la tarjeta de crédito"));
+    cutLabel->setBuddy(EditArreteValue);
+    d->addWidget(cutLabel, 1, 0, 1, 2);
+    d->addWidget(EditArreteValue, 1, 2, Qt::AlignLeft);
+    d->addWidget(LabelExample, 2, 0, 1, 3);
+
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(12, 12, 12, 12);
+    main->setSpacing(10);
+    main->addWidget(general);
+    main->addWidget(deferred);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { ComboModeValueChange(); });
+    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
+        connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
+    connect(ButtonValider, &QPushButton::clicked, this, &TFormType::ButtonValiderClick);
+    setTabOrder(EditNom, EditComment);
+    ComboModeValueChange();
+}
+
+void TFormType::SetFields(const TTypeFields &f)
+{
+    EditNom->setText(f.Name);
+    EditComment->setText(f.Comment);
+    (f.Income ? chkIngreso : chkGasto)->setChecked(true);
+    const int mode = ComboModeValue->findText(f.ModeValue, Qt::MatchExactly);
+    // The day fields first: changing the rule empties the ones it does not use.
+    EditJourValue->setText(f.JourValue);
+    EditArreteValue->setText(f.ArreteValue);
+    ComboModeValue->setCurrentIndex(mode >= 0 ? mode : 0);
+    ComboModeValueChange();
+}
+
+TTypeFields TFormType::Fields() const
+{
+    TTypeFields f;
+    f.Name = EditNom->text();
+    f.Comment = EditComment->text();
+    f.Income = IsIncome();
+    f.ModeValue = ComboModeValue->currentText();
+    f.JourValue = EditJourValue->text();
+    f.ArreteValue = EditArreteValue->text();
+    return f;
+}
+
+bool TFormType::IsIncome() const { return chkIngreso->isChecked(); }
+
+void TFormType::ComboModeValueChange()
+{
+    const TTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
+    EditJourValue->setEnabled(s.JourEnabled);
+    EditArreteValue->setEnabled(s.ArreteEnabled);
+    if (!s.JourEnabled)
+        EditJourValue->clear();
+    if (!s.ArreteEnabled)
+        EditArreteValue->clear();
+    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
+        PaintDisabledField(e);
+    updateExample();
+}
+
+void TFormType::updateExample()
+{
+    const QString today = Dates::format(Dates::today());
+    TTypeFields f = Fields();
+    if (f.ModeValue == kModeNone) {
+        LabelExample->setText(QStringLiteral("La fecha valor es la fecha de la operación."));
+        return;
+    }
+    f.Name = QStringLiteral("X"); // the rule alone
+    const QString value = CheckTypeFields(f).isEmpty() ? TypeValueDateExample(f, today) : QString();
+    LabelExample->setText(value.isEmpty() ? QString()
+                                          : QStringLiteral("Una operación del %1 tendrá la fecha valor %2.")
+                                                .arg(today, value));
+}
+
+void TFormType::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    EditNom->setFocus(Qt::OtherFocusReason);
+    PlayDialogSound();
+}
+
+void TFormType::ButtonValiderClick()
+{
+    TAppErrors errors;
+    for (const TTypeFault &fault : CheckTypeFields(Fields())) {
+        QWidget *control = fault.Field == TTypeField::Name ? static_cast<QWidget *>(EditNom)
+            : fault.Field == TTypeField::JourValue         ? static_cast<QWidget *>(EditJourValue)
+                                                           : static_cast<QWidget *>(EditArreteValue);
+        errors.AddError(fault.Message, control);
+    }
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kTypeCheckTitle);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ModifTypeLogic.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TLsAlignEdit;
+
+// "Gestión de tipos": edits one type of payment, its name, comment, default
+// direction and value-date rule. The caller gives the title and presets the
+// fields; on OK it reads them (Fields()).
+class TFormType : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormType(QWidget *parent = nullptr);
+
+    void SetFields(const TTypeFields &f);
+    TTypeFields Fields() const;
+    bool IsIncome() const;
+
+    TLsAlignEdit *EditNom = nullptr;
+    TLsAlignEdit *EditComment = nullptr;
+    QRadioButton *chkIngreso = nullptr;
+    QRadioButton *chkGasto = nullptr;
+    QComboBox *ComboModeValue = nullptr;
+    TLsAlignEdit *EditJourValue = nullptr;
+    TLsAlignEdit *EditArreteValue = nullptr;
+    QLabel *LabelExample = nullptr; // the value date the rule gives an operation of today
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    void ComboModeValueChange();
+    void ButtonValiderClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void updateExample();
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "DataObj.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The rules of the type dialog and of the types page, free of widgets: the
+// key filters of its fields, the day fields of each value-date rule, the
+// check of the OK button, and the additions, changes and deletions of the
+// type list. Operations and schedules keep their type texts: nothing here
+// touches them.
+
+namespace TypeLimits {
+constexpr int Name = 50, Day = 2;
+}
+
+// The value-date rules, in the order of the dialog's list.
+inline const QString kModeNone = QStringLiteral("Ninguno");
+inline const QString kModeOn = QStringLiteral("El");
+inline const QString kModeBefore = QStringLiteral("Antes");
+inline const QString kModeAfter = QStringLiteral("Después");
+QStringList TypeValueModes();
+
+// The type dialog's fields as they stand.
+struct TTypeFields
+{
+    QString Name;
+    QString Comment;
+    bool Income = false;             // "Ingreso" checked, else "Gasto"
+    QString ModeValue = kModeNone;
+    QString JourValue;
+    QString ArreteValue;
+};
+
+// The fields preset from a type. A rule that is not one of the four shows as "Ninguno".
+TTypeFields TypeFieldsOf(const TKXType &t);
+
+// What a rule makes of the two day fields: "Ninguno" empties and disables
+// both; "El" enables both; "Antes" and "Después" enable the value day and
+// empty and disable the cut-off day.
+struct TTypeDayStates
+{
+    bool JourEnabled = false;
+    bool ArreteEnabled = false;
+};
+TTypeDayStates TypeDayStates(const QString &mode);
+// Applies the rule to the fields' day texts (the disabled ones are emptied).
+void ApplyTypeMode(TTypeFields &f);
+
+// A day field's text after a change: a text that is not an integer, or an
+// integer of 32 or more, is emptied.
+QString TypeDayTextAfterChange(const QString &text);
+// The day fields let only digits in.
+bool TypeDayKeyAccepted(QChar typed);
+// The name and comment fields: a letter typed at position 0 becomes a
+// capital, a blank there and a digit anywhere are refused. `accepted` false
+// when refused; `result` is what goes in.
+bool FilterTypeNameKey(int position, QChar typed, QChar *result);
+// A pasted text through that filter.
+QString FilterTypeNamePaste(int position, const QString &pasted);
+
+// The check of the OK button, in order.
+enum class TTypeField { Name, JourValue, ArreteValue };
+struct TTypeFault
+{
+    TTypeField Field;
+    QString Message;
+};
+inline const QString kTypeCheckTitle = QStringLiteral("Este tipo no es válido");
+QList<TTypeFault> CheckTypeFields(const TTypeFields &f);
+
+// The name a type is stored under: the reserved characters replaced by
+// blanks, then the trailing blanks removed.
+QString StoredTypeName(const QString &typed);
+
+// Writes the fields into a type (name and comment through ReplaceReservedChars).
+void ApplyTypeFields(TKXType &t, const TTypeFields &f);
+
+enum class TTypeSave { Saved, Duplicate, NameMissing };
+inline const QString kTypeDuplicate = QStringLiteral("Est enombre de tipo ya existe");
+// Appends a type unless one has the same stored name, letter case aside.
+TTypeSave AddType(TKXTypesList &list, const TTypeFields &f, TKXType **added = nullptr);
+// Overwrites a type unless another type has the same stored name, letter case aside.
+TTypeSave ModifyType(TKXTypesList &list, TKXType &type, const TTypeFields &f);
+
+QString DeleteTypeQuestion(const QString &name); // "¿Eliminar el tipo <%s>?"
+bool DeleteType(TKXTypesList &list, const TKXType *t);
+
+// The value date an operation of a type with these fields would get on
+// `date` ("dd/mm/yyyy"); empty when the rule gives none.
+QString TypeValueDateExample(const TTypeFields &f, const QString &date);

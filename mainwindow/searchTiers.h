@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ModifTierLogic.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TTiersModel;
+
+// "Buscar un tercero": finds payees by name in the payees grid, one match
+// at a time; the dialog stays open between searches.
+class TFormSearchTiers : public QDialog
+{
+    Q_OBJECT
+public:
+    // `grid` shows `model`; its current row follows the matches.
+    TFormSearchTiers(QTableView *grid, TTiersModel *model, QWidget *parent = nullptr);
+
+    QLineEdit *EditSearch = nullptr;
+    QCheckBox *CheckOccurence = nullptr;
+    QPushButton *ButtonSearch = nullptr;
+    QPushButton *ButtonClose = nullptr;
+
+    // `SearchStartRow`: the grid row (the first payee is row 1) where the next search starts.
+    int SearchStartRow() const { return m_search.StartRow; }
+
+    void ButtonSearchClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QTableView *m_grid;
+    TTiersModel *m_model;
+    TTiersSearch m_search;
+};

@@ -1,0 +1,854 @@
+// The payees, categories and types pages run in the main window: their
+// dialogs, the duplicate and validation messages, the payee search, the
+// "Ver las operaciones" commands, and what reaches the shared file at the
+// end of the run. Renames and deletions never touch the operations.
+
+#include "CategoryTree.h"
+#include "Config.h"
+#include "DataObj.h"
+#include "GridModels.h"
+#include "LsAlignEdit.h"
+#include "Main.h"
+#include "MainLists.h"
+#include "ModifCat.h"
+#include "ModifTier.h"
+#include "ModifType.h"
+#include "PageFillers.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XMLFilePartage.h"
+#include "searchTiers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Runs `step` on the first shown top-level window of type T (a modal dialog
+// that the code under test is about to run), as soon as it is up.
+template <class T>
+void whenShown(std::function<void(T *)> step)
+{
+    auto tries = std::make_shared<int>(0);
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [step, tries, attempt] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                step(t);
+                *attempt = nullptr;
+                return;
+            }
+        }
+        if (++*tries < 500)
+            QTimer::singleShot(10, *attempt);
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+// Presses OK; a dialog that refused stays open and is cancelled.
+template <class T>
+void pressOk(T *dialog)
+{
+    dialog->ButtonValider->click();
+    if (dialog->isVisible())
+        dialog->reject();
+}
+
+void writeAccount(const QString &path)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    const QStringList rows[] = {{"01/06/2024", "Tarjeta", "Luz", "Vivienda", "Electricidad", "50,00"},
+                                {"05/06/2024", "Cheque", "Mercado", "Alimentación", "", "20,00"}};
+    for (const QStringList &r : rows) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = r[0];
+        op->DateValue = r[0];
+        op->Type = r[1];
+        op->Tiers = r[2];
+        op->Cat = r[3];
+        op->SCat = r[4];
+        op->Debit = r[5];
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+QStringList operationTexts()
+{
+    QStringList rows;
+    for (const TKXOperation *op : DataObject->Operations)
+        rows << QStringList{op->Type, op->Tiers, op->Cat, op->SCat}.join(QLatin1Char('|'));
+    return rows;
+}
+
+TKXTiers *payeeNamed(const QString &name)
+{
+    const int i = IndexOfTiers(DataObject->Tiers, name);
+    return i < 0 ? nullptr : DataObject->Tiers.at(i);
+}
+
+TKXType *typeNamed(const QString &name)
+{
+    const int i = IndexOfType(DataObject->Types, name);
+    return i < 0 ? nullptr : DataObject->Types.at(i);
+}
+
+} // namespace
+
+class TestLists : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+    QString data() const { return m_folders->dataFolder(); }
+
+    std::unique_ptr<TfrmMainQZ> newWindow(const QString &account = QString())
+    {
+        auto w = std::make_unique<TfrmMainQZ>();
+        w->Settings.ConfirmExit = false;
+        w->Settings.WelcomeScreen = false;
+        if (!w->FormShow(account))
+            return nullptr;
+        return w;
+    }
+    // A window whose payee list holds these names.
+    std::unique_ptr<TfrmMainQZ> windowWithPayees(const QStringList &names, const QString &account = QString())
+    {
+        auto w = newWindow(account);
+        for (const QString &n : names) {
+            auto *t = new TKXTiers;
+            t->Name = n;
+            DataObject->Tiers.append(t);
+        }
+        RefreshTiersGrid();
+        return w;
+    }
+    static TListPages *pages(TfrmMainQZ *w) { return w->findChild<TListPages *>(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        AccountSortOrder = 11;
+        ListFilterHook() = nullptr;
+        TypeAddedHook() = nullptr;
+    }
+    void cleanup()
+    {
+        ListFilterHook() = nullptr;
+        TypeAddedHook() = nullptr;
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void payeeAddModifyDelete();
+    void payeeDialogFieldsAndMessages();
+    void payeeDialogCombos();
+    void payeeSearch();
+    void memorizeFromTheEditor();
+    void categoriesThroughTheDialog();
+    void categoryDialogMessages();
+    void typesThroughTheDialog();
+    void typeDialogFieldsAndMessages();
+    void typeAddedWhileTheEditorIsShown();
+    void renamesAndDeletionsLeaveTheOperations();
+    void operationsCommands();
+    void popupStates();
+};
+
+void TestLists::payeeAddModifyDelete()
+{
+    ScriptedUi ui;
+    auto w = windowWithPayees({"Agua"});
+    w->SetActivePage(TabTiers);
+
+    QString title;
+    whenShown<TFormModifTier>([&title](TFormModifTier *f) {
+        title = f->windowTitle();
+        f->EditNom->setFocus();
+        QTest::keyClicks(f->EditNom, " iberdrola");
+        f->EditTele->setText(QStringLiteral("900 225 235"));
+        f->edtCodBanco->setText(QStringLiteral("2100"));
+        f->CheckVentile->click();
+        f->ComboCat->setEditText(QStringLiteral("Hogar"));
+        f->ComboScat->setEditText(QStringLiteral("Luz"));
+        f->EditMontant->setFocus();
+        QTest::keyClicks(f->EditMontant, "45.5");
+        pressOk(f);
+    });
+    w->btnTiersAjouterClick();
+    QCOMPARE(title, QStringLiteral("Añadir un tercero"));
+    TKXTiers *t = payeeNamed(QStringLiteral("Iberdrola"));
+    QVERIFY(t);
+    QCOMPARE(t->Name, QStringLiteral("Iberdrola")); // capital first letter, no leading blank
+    QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
+    QCOMPARE(t->CodBanco, QStringLiteral("2100"));
+    QCOMPARE(t->Cat, QStringLiteral("Hogar"));
+    QCOMPARE(t->SCat, QStringLiteral("Luz"));
+    QCOMPARE(t->Montant, QStringLiteral("45,50"));
+    QVERIFY(t->AutoComplete);
+    QCOMPARE(w->GetSelectedTiers(), t);
+    // The new category and subcategory joined the tree.
+    QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
+    QVERIFY(ui.boxes.isEmpty());
+
+    // A name that differs only in letter case is refused.
+    whenShown<TFormModifTier>([](TFormModifTier *f) {
+        f->EditNom->setText(QStringLiteral("IBERDROLA"));
+        pressOk(f);
+    });
+    w->btnTiersAjouterClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
+    QCOMPARE(DataObject->Tiers.count(), 2);
+
+    // Modify: the fields come preset; unchecking the remember box empties the operation.
+    QStringList seen;
+    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+        seen << f->windowTitle() << f->EditNom->text() << (f->CheckVentile->isChecked() ? "on" : "off")
+             << f->ComboCat->currentText() << f->EditMontant->text();
+        f->EditNom->setText(QStringLiteral("Iberdrola Norte"));
+        f->CheckVentile->click();
+        seen << f->ComboCat->currentText() + f->EditMontant->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        pressOk(f);
+    });
+    w->SelectTiers(t);
+    w->btnTiersModifierClick();
+    QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
+    QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
+    QVERIFY(t->Cat.isEmpty() && t->Montant.isEmpty() && !t->AutoComplete);
+    QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
+    QCOMPARE(w->GetSelectedTiers(), t);
+
+    // Renaming onto an existing name is accepted.
+    whenShown<TFormModifTier>([](TFormModifTier *f) {
+        f->EditNom->setText(QStringLiteral("agua"));
+        pressOk(f);
+    });
+    w->btnTiersModifierClick();
+    QCOMPARE(t->Name, QStringLiteral("agua"));
+
+    // Delete: "No" keeps it, "Yes" removes it.
+    ui.boxes.clear();
+    ui.answers = {mrNo};
+    w->btnTiersSupprimerClick();
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
+    QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
+    QCOMPARE(DataObject->Tiers.count(), 2);
+    ui.answers = {mrYes};
+    w->btnTiersSupprimerClick();
+    QCOMPARE(DataObject->Tiers.indexOf(t), -1);
+    QCOMPARE(DataObject->Tiers.count(), 1);
+    QCOMPARE(pages(w.get())->TiersModel->rowCount(), 1);
+
+    // A double click on a row modifies it.
+    bool opened = false;
+    whenShown<TFormModifTier>([&opened](TFormModifTier *f) {
+        opened = f->windowTitle() == QStringLiteral("Modificar el tercero");
+        f->reject();
+    });
+    QTableView *grid = pages(w.get())->GrilleTiers;
+    emit grid->doubleClicked(grid->model()->index(0, 0));
+    QVERIFY(opened);
+
+    // At the end of the run the shared file holds the payee list as it stands.
+    w.reset();
+    TDataObject read;
+    TCategoryTree tree;
+    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
+    QCOMPARE(read.Tiers.count(), 1);
+    QCOMPARE(read.Tiers.at(0)->Name, QStringLiteral("Agua"));
+    QVERIFY(tree.contains(QStringLiteral("Hogar")));
+}
+
+void TestLists::payeeDialogFieldsAndMessages()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    QStringList seen;
+    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+        // The operation's fields wait for the remember box.
+        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled") << (f->SpeedB_Calc->isEnabled() ? "calc" : "nocalc");
+        f->EditNom->setText(QStringLiteral("   "));
+        f->CheckVentile->click();
+        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        // The category list is the tree's, sorted.
+        seen << f->ComboCat->itemText(0);
+        // An amount that is no number is emptied on leaving; zero stays as typed.
+        f->EditMontant->setText(QStringLiteral("0"));
+        f->EditMontantExit();
+        seen << f->EditMontant->text();
+        f->EditMontant->setText(QStringLiteral("abc"));
+        f->ButtonValider->click();
+        seen << f->EditMontant->text() << (f->isVisible() ? "open" : "closed")
+             << QString::number(f->PageControl->currentIndex());
+        f->reject();
+    });
+    w->btnTiersAjouterClick();
+    QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
+    QCOMPARE(DataObject->Tiers.count(), 0);
+}
+
+void TestLists::payeeDialogCombos()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    TCategoryTree *tree = w->Categories();
+    const int before = tree->count();
+    for (bool complete : {false, true}) {
+        w->Settings.Ok_CompletList = complete;
+        QStringList seen;
+        whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+            f->EditNom->setText(QStringLiteral("Luz"));
+            f->CheckVentile->click();
+            f->PageControl->setCurrentIndex(1);
+            // A capital first letter and no leading blank in the combos.
+            f->ComboCat->setFocus();
+            QTest::keyClicks(f->ComboCat, " vivienda");
+            seen << f->ComboCat->currentText();
+            // Entering the subcategory combo lists the category's subcategories.
+            f->ComboScatEnter();
+            seen << QString::number(f->ComboScat->count()) << f->ComboScat->itemText(0);
+            // Choosing another category from the list empties the subcategory.
+            f->ComboScat->setEditText(QStringLiteral("Gas"));
+            f->ComboCatClick();
+            seen << f->ComboScat->currentText();
+            // A new category typed with trailing blanks is kept without them.
+            f->ComboCat->setEditText(QStringLiteral("Mascotas  "));
+            f->ComboCatExit();
+            seen << f->ComboCat->currentText() << (f->ComboCat->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
+            f->ComboScat->setEditText(QStringLiteral("Veterinario"));
+            f->ComboScatExit();
+            pressOk(f);
+        });
+        w->btnTiersAjouterClick();
+        QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
+        QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
+        // The payee keeps what was typed; the tree takes it only with completion on.
+        QCOMPARE(payeeNamed(QStringLiteral("Luz"))->Cat, QStringLiteral("Mascotas"));
+        QCOMPARE(tree->count(), complete ? before + 1 : before);
+        QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
+                 complete ? QStringList{"Veterinario"} : QStringList());
+        ui.answers = {mrYes};
+        w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+        w->btnTiersSupprimerClick();
+    }
+}
+
+void TestLists::payeeSearch()
+{
+    ScriptedUi ui;
+    auto w = windowWithPayees({"Mario", "Arturo", "Zoe", "Luz", "Carla"});
+    w->SetActivePage(TabTiers);
+    QStringList found;
+    int startAfterChange = 0;
+    whenShown<TFormSearchTiers>([&](TFormSearchTiers *f) {
+        const auto search = [&] {
+            f->ButtonSearch->click();
+            const TKXTiers *t = w->GetSelectedTiers();
+            found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->SearchStartRow());
+        };
+        f->EditSearch->setText(QStringLiteral("ar"));
+        for (int i = 0; i < 4; ++i)
+            search();
+        search();
+        f->CheckOccurence->click();
+        startAfterChange = f->SearchStartRow();
+        f->EditSearch->setText(QStringLiteral("CARLA"));
+        search();
+        search();
+        f->EditSearch->setText(QStringLiteral("   "));
+        search();
+        f->ButtonClose->click();
+    });
+    w->btnTiersRechercherClick();
+    // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
+    // search says so and starts again from the first row.
+    QCOMPARE(found, (QStringList{"Arturo@2", "Carla@3", "Mario@5", "Mario@1", "Arturo@2", "Carla@3", "Carla@1",
+                                 "Carla@1"}));
+    QCOMPARE(startAfterChange, 1);
+    QCOMPARE(ui.boxes.size(), 2);
+    QCOMPARE(ui.boxes[0].text, QStringLiteral("Enregistrement non trouvé"));
+}
+
+void TestLists::memorizeFromTheEditor()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    TKXTiers payee;
+    payee.Name = QStringLiteral("Luz");
+    payee.Tel = QStringLiteral("1");
+    payee.Cat = QStringLiteral("Vivienda");
+    payee.SCat = QStringLiteral("Electricidad");
+    payee.Montant = QStringLiteral("50,00");
+    QStringList seen;
+    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+        seen << f->windowTitle() << (f->EditNom->isReadOnly() ? "read-only" : "editable")
+             << (f->CheckVentile->isChecked() ? "on" : "off") << f->ComboCat->currentText()
+             << QString::number(f->PageControl->currentIndex());
+        f->ComboCat->setEditText(kSplitCategory);
+        f->EditNote->setText(QStringLiteral("Factura"));
+        pressOk(f);
+    });
+    QVERIFY(MemorizeTiersOperation(w.get(), payee));
+    QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
+    QCOMPARE(payee.Cat, QStringLiteral("Vivienda")); // the split marker keeps the category
+    QCOMPARE(payee.Note, QStringLiteral("Factura"));
+    QCOMPARE(payee.Montant, QStringLiteral("50,00"));
+    QVERIFY(payee.AutoComplete);
+    QVERIFY(!w->Categories()->contains(kSplitCategory));
+}
+
+void TestLists::categoriesThroughTheDialog()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    w->SetActivePage(TabCategories);
+    TCategoryTree *tree = w->Categories();
+    const auto named = [](const QString &name, const QString &title = QString()) {
+        whenShown<TFormModifCat>([name, title](TFormModifCat *f) {
+            if (!title.isEmpty())
+                QCOMPARE(f->windowTitle(), title);
+            f->EditNom->setText(name);
+            pressOk(f);
+        });
+    };
+    // The tree is sorted by text from the start.
+    QCOMPARE(tree->name(0), QStringLiteral("Ahorro"));
+    QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Vivienda"));
+
+    AccountModified = false;
+    named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
+    w->btnCategoriesAjouterClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
+    named(QStringLiteral("  viajes & más "));
+    w->btnCategoriesAjouterClick();
+    const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
+    QVERIFY(viajes >= 0);
+    QCOMPARE(w->GetSelectedCategory().Cat, viajes);
+    QVERIFY(AccountModified);
+    named(kSplitCategory);
+    w->btnCategoriesAjouterClick();
+    QCOMPARE(ui.lastText(),
+             QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
+    QVERIFY(!tree->contains(kSplitCategory));
+
+    // Subcategories: under the selected category, beside the selected subcategory.
+    const int ocio = tree->indexOf(QStringLiteral("Ocio"));
+    w->SelectCategory(TCategoryNode{ocio, 0});
+    named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
+    w->btnCategoriesAjouterSClick();
+    QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
+    QCOMPARE(CategoryNodeText(*tree, w->GetSelectedCategory()), QStringLiteral("Teatro"));
+    named(QStringLiteral("CINE"));
+    w->btnCategoriesAjouterSClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
+
+    // Rename: a category may not take the reserved name; a subcategory may.
+    w->SelectCategory(TCategoryNode{ocio, -1});
+    QString preset;
+    whenShown<TFormModifCat>([&preset](TFormModifCat *f) {
+        preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
+        f->EditNom->setText(kSplitCategory);
+        pressOk(f);
+    });
+    w->btnCategoriesModifierClick();
+    QCOMPARE(preset, QStringLiteral("Modificar la categoría|Ocio"));
+    QCOMPARE(ui.lastText(),
+             QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
+    QCOMPARE(tree->name(ocio), QStringLiteral("Ocio"));
+    named(QStringLiteral("diversión"));
+    w->btnCategoriesModifierClick();
+    QCOMPARE(tree->name(ocio), QStringLiteral("Diversión")); // kept in place, no sort
+    w->SelectCategory(TCategoryNode{ocio, 0});
+    named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
+    w->btnCategoriesModifierClick();
+    QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
+
+    // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
+    w->SelectCategory(TCategoryNode{ocio, -1});
+    const int count = tree->count();
+    ui.answers = {mrNo};
+    w->btnCategoriesSupprimerClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Diversión>?"));
+    QCOMPARE(tree->count(), count);
+    ui.answers = {mrYes};
+    w->btnCategoriesSupprimerClick();
+    QCOMPARE(tree->count(), count - 1);
+    QVERIFY(!tree->contains(QStringLiteral("Diversión")));
+
+    w->btnCategoriesDevelopperClick();
+    QVERIFY(pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
+    w->btnCategoriesReduireClick();
+    QVERIFY(!pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
+
+    w.reset();
+    TDataObject read;
+    TCategoryTree written;
+    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, written));
+    QVERIFY(written.contains(QStringLiteral("Viajes   más")));
+    QVERIFY(!written.contains(QStringLiteral("Ocio")));
+    QVERIFY(!written.contains(QStringLiteral("Diversión")));
+}
+
+void TestLists::categoryDialogMessages()
+{
+    ScriptedUi ui;
+    for (int kind : {0, 1}) {
+        std::unique_ptr<TFormModifCat> f(TFormModifCat::CreateWithKind(kind));
+        f->show();
+        f->EditNom->setText(QStringLiteral(" ; "));
+        f->ButtonValider->click();
+        QVERIFY(f->isVisible());
+    }
+    QCOMPARE(ui.boxes.size(), 2);
+    QCOMPARE(ui.boxes[0].text,
+             QStringLiteral("Esta categoría no puede validarse:\n\n- El nombre de la categoría no ha sido introducido"));
+    QCOMPARE(ui.boxes[1].text, QStringLiteral("Esta subcategoría no puede validarse:\n\n- El nombre de la subcategoría no "
+                                              "ha sido introducido"));
+}
+
+void TestLists::typesThroughTheDialog()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    w->SetActivePage(TabTypes);
+    const int before = DataObject->Types.count();
+    QString title;
+    whenShown<TFormType>([&title](TFormType *f) {
+        title = f->windowTitle() + QLatin1Char('|') + (f->chkGasto->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
+            + f->ComboModeValue->currentText();
+        f->EditNom->setText(QStringLiteral("Visa"));
+        f->EditComment->setText(QStringLiteral("Tarjeta Visa"));
+        f->ComboModeValue->setCurrentText(QStringLiteral("El"));
+        f->EditJourValue->setText(QStringLiteral("5"));
+        f->EditArreteValue->setText(QStringLiteral("25"));
+        pressOk(f);
+    });
+    w->btnTypesAjouterClick();
+    QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
+    TKXType *visa = typeNamed(QStringLiteral("Visa"));
+    QVERIFY(visa);
+    QCOMPARE(visa->OperationType, quint8(0));
+    QCOMPARE(visa->ModeValue, QStringLiteral("El"));
+    QCOMPARE(visa->JourValue, QStringLiteral("5"));
+    QCOMPARE(visa->ArreteValue, QStringLiteral("25"));
+    QCOMPARE(w->GetSelectedType(), visa);
+
+    // Another case or trailing blanks make the same name.
+    whenShown<TFormType>([](TFormType *f) {
+        f->EditNom->setText(QStringLiteral("VISA  "));
+        pressOk(f);
+    });
+    w->btnTypesAjouterClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
+    QCOMPARE(DataObject->Types.count(), before + 1);
+
+    // Modify: preset fields; keeping its own name is accepted, taking another's is not.
+    QStringList seen;
+    whenShown<TFormType>([&seen](TFormType *f) {
+        seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditJourValue->text()
+             << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
+        f->EditNom->setText(QStringLiteral("visa"));
+        f->chkIngreso->click();
+        f->ComboModeValue->setCurrentText(QStringLiteral("Después"));
+        seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
+        pressOk(f);
+    });
+    w->btnTypesModifierClick();
+    QCOMPARE(seen, (QStringList{"Cambiar el tipo", "Visa", "El", "5", "25", "enabled", "", "disabled"}));
+    QCOMPARE(visa->Name, QStringLiteral("visa"));
+    QCOMPARE(visa->OperationType, quint8(1));
+    QCOMPARE(visa->ModeValue, QStringLiteral("Después"));
+    QVERIFY(visa->ArreteValue.isEmpty());
+    whenShown<TFormType>([](TFormType *f) {
+        f->EditNom->setText(QStringLiteral("cheque"));
+        pressOk(f);
+    });
+    w->SelectType(visa);
+    w->btnTypesModifierClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
+    QCOMPARE(visa->Name, QStringLiteral("visa"));
+
+    ui.answers = {mrNo};
+    w->btnTypesSupprimerClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
+    QVERIFY(typeNamed(QStringLiteral("visa")));
+    ui.answers = {mrYes};
+    w->btnTypesSupprimerClick();
+    QVERIFY(!typeNamed(QStringLiteral("visa")));
+
+    // Added again, it reaches the shared file at the end of the run.
+    whenShown<TFormType>([](TFormType *f) {
+        f->EditNom->setText(QStringLiteral("Bizum"));
+        f->chkIngreso->click();
+        pressOk(f);
+    });
+    w->btnTypesAjouterClick();
+    w.reset();
+    TDataObject read;
+    TCategoryTree tree;
+    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
+    const int i = IndexOfType(read.Types, QStringLiteral("Bizum"));
+    QVERIFY(i >= 0);
+    QCOMPARE(read.Types.at(i)->OperationType, quint8(1));
+    QCOMPARE(IndexOfType(read.Types, QStringLiteral("visa")), -1);
+}
+
+void TestLists::typeDialogFieldsAndMessages()
+{
+    ScriptedUi ui;
+    TFormType f;
+    f.SetFields(TTypeFields());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    // Names: capital first letter, no leading blank, no digit.
+    f.EditNom->setFocus();
+    QTest::keyClicks(f.EditNom, " visa 2 oro");
+    QCOMPARE(f.EditNom->text(), QStringLiteral("Visa  oro"));
+    QVERIFY(!f.EditJourValue->isEnabled());
+    f.ComboModeValue->setCurrentText(QStringLiteral("El"));
+    QVERIFY(f.EditJourValue->isEnabled() && f.EditArreteValue->isEnabled());
+    f.EditJourValue->setFocus();
+    QTest::keyClicks(f.EditJourValue, "4x5");
+    QCOMPARE(f.EditJourValue->text(), QString()); // 45 is emptied at once
+    QTest::keyClicks(f.EditJourValue, "31");
+    QCOMPARE(f.EditJourValue->text(), QStringLiteral("31"));
+    f.EditJourValue->setText(QStringLiteral("0"));
+    QCOMPARE(f.EditJourValue->text(), QStringLiteral("0"));
+    f.EditJourValue->clear();
+    f.EditNom->clear();
+    f.ButtonValider->click();
+    QVERIFY(f.isVisible());
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tipo no es válido:\n\n- Nombre de tipo no introducido\n- El día de "
+                                              "valor no ha sido introducido\n- El día no ha sido introducido"));
+    f.EditNom->setText(QStringLiteral("Visa"));
+    f.EditJourValue->setText(QStringLiteral("5"));
+    f.EditArreteValue->setText(QStringLiteral("25"));
+    QCOMPARE(f.LabelExample->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
+    f.ComboModeValue->setCurrentText(QStringLiteral("Ninguno"));
+    QVERIFY(f.EditJourValue->text().isEmpty() && f.EditArreteValue->text().isEmpty());
+    f.ButtonValider->click();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QVERIFY(!f.IsIncome());
+}
+
+void TestLists::typeAddedWhileTheEditorIsShown()
+{
+    ScriptedUi ui;
+    auto w = newWindow();
+    QStringList told;
+    TypeAddedHook() = [&told](const QString &name) { told << name; };
+    const auto addType = [&w](const QString &name) {
+        whenShown<TFormType>([name](TFormType *f) {
+            f->EditNom->setText(name);
+            pressOk(f);
+        });
+        w->btnTypesAjouterClick();
+    };
+    addType(QStringLiteral("Bizum"));
+    QVERIFY(told.isEmpty()); // no editor shown
+    w->FormEditShown = true;
+    addType(QStringLiteral("Paypal"));
+    addType(QStringLiteral("paypal")); // refused: nothing to tell
+    w->FormEditShown = false;
+    QCOMPARE(told, QStringList{"Paypal"});
+}
+
+void TestLists::renamesAndDeletionsLeaveTheOperations()
+{
+    ScriptedUi ui;
+    const QString file = data() + QStringLiteral("/Casa.qzf");
+    writeAccount(file);
+    auto w = windowWithPayees({"Luz", "Mercado"}, file);
+    QCOMPARE(CurrentAccountFile, file);
+    const QStringList ops = operationTexts();
+    QCOMPARE(ops.size(), 2);
+
+    w->SetActivePage(TabTiers);
+    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+    whenShown<TFormModifTier>([](TFormModifTier *f) {
+        f->EditNom->setText(QStringLiteral("Luz del Sur"));
+        pressOk(f);
+    });
+    w->btnTiersModifierClick();
+    QVERIFY(payeeNamed(QStringLiteral("Luz del Sur")));
+    w->SelectTiers(payeeNamed(QStringLiteral("Mercado")));
+    ui.answers = {mrYes};
+    w->btnTiersSupprimerClick();
+
+    w->SetActivePage(TabTypes);
+    w->SelectType(typeNamed(QStringLiteral("Tarjeta")));
+    whenShown<TFormType>([](TFormType *f) {
+        f->EditNom->setText(QStringLiteral("Tarjeta oro"));
+        pressOk(f);
+    });
+    w->btnTypesModifierClick();
+    QVERIFY(typeNamed(QStringLiteral("Tarjeta oro")));
+    w->SelectType(typeNamed(QStringLiteral("Cheque")));
+    ui.answers = {mrYes};
+    w->btnTypesSupprimerClick();
+
+    w->SetActivePage(TabCategories);
+    TCategoryTree *tree = w->Categories();
+    const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
+    w->SelectCategory(TCategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
+    whenShown<TFormModifCat>([](TFormModifCat *f) {
+        f->EditNom->setText(QStringLiteral("Luz"));
+        pressOk(f);
+    });
+    w->btnCategoriesModifierClick();
+    QCOMPARE(tree->indexOfSub(vivienda, QStringLiteral("Electricidad")), -1);
+    w->SelectCategory(TCategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
+    ui.answers = {mrYes};
+    w->btnCategoriesSupprimerClick();
+    QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
+
+    QCOMPARE(operationTexts(), ops);
+    w->SetActivePage(TabCompte);
+    QVERIFY(w->RegisterModel()->index(0, TRegisterModel::ColTiers).data().toString().startsWith(
+        QStringLiteral("Luz\nVivienda :  Electricidad")));
+    w.reset();
+    // The account file keeps the old names; the shared file has the new ones.
+    const QByteArray account = ReadAll(file);
+    QVERIFY(account.contains("<TIERS>Luz</TIERS>"));
+    QVERIFY(account.contains("<TIERS>Mercado</TIERS>"));
+    QVERIFY(account.contains("<TYPE>Tarjeta</TYPE>"));
+    QVERIFY(account.contains("<SCAT>Electricidad</SCAT>"));
+    QVERIFY(!account.contains("Luz del Sur"));
+    QVERIFY(!account.contains("Tarjeta oro"));
+    const QByteArray shared = ReadAll(SharedFilePath(data()));
+    QVERIFY(shared.contains("Luz del Sur"));
+    QVERIFY(shared.contains("Tarjeta oro"));
+    QVERIFY(!shared.contains("<NAMETIERS>Mercado</NAMETIERS>"));
+}
+
+void TestLists::operationsCommands()
+{
+    ScriptedUi ui;
+    const QString file = data() + QStringLiteral("/Casa.qzf");
+    writeAccount(file);
+    {
+        // No account open.
+        auto w = windowWithPayees({"Luz"});
+        w->SetActivePage(TabTiers);
+        w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+        w->btnTiersOperationsClick();
+        w->btnTypesOperationsClick();
+        w->btnCategoriesOperationsClick();
+        QCOMPARE(ui.boxes.size(), 3);
+        for (const ScriptedUi::Box &b : ui.boxes)
+            QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
+    }
+    ui.boxes.clear();
+    auto w = windowWithPayees({"Luz"}, file);
+    TListPages *lp = pages(w.get());
+    // Hidden until the filter window is there.
+    w->SetActivePage(TabTiers);
+    QVERIFY(lp->btnTiersOperations->isHidden());
+    QList<TListFilterRequest> asked;
+    ListFilterHook() = [&asked](const TListFilterRequest &r) { asked << r; };
+    w->updateActions();
+    QVERIFY(!lp->btnTiersOperations->isHidden());
+
+    // Nothing selected.
+    w->SelectTiers(nullptr);
+    w->btnTiersOperationsClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
+    w->SetActivePage(TabTypes);
+    w->SelectType(nullptr);
+    w->btnTypesOperationsClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
+    w->SetActivePage(TabCategories);
+    w->btnCategoriesOperationsClick();
+    QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
+    QCOMPARE(ui.boxes.size(), 3);
+    QVERIFY(asked.isEmpty());
+
+    // A subcategory sets both the category and the subcategory; the account page comes first.
+    TCategoryTree *tree = w->Categories();
+    const int ocio = tree->indexOf(QStringLiteral("Ocio"));
+    w->SelectCategory(TCategoryNode{ocio, 0});
+    w->btnCategoriesOperationsClick();
+    QCOMPARE(w->ActivePage(), TabCompte);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].Cat, QStringLiteral("Ocio"));
+    QCOMPARE(asked[0].SCat, QStringLiteral("Cine"));
+    QVERIFY(asked[0].Tiers.isEmpty() && asked[0].Type.isEmpty());
+
+    w->SetActivePage(TabTiers);
+    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+    w->btnTiersOperationsClick();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].Tiers, QStringLiteral("Luz"));
+    w->SetActivePage(TabTypes);
+    w->SelectType(typeNamed(QStringLiteral("Cheque")));
+    w->btnTypesOperationsClick();
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
+
+    // While the filter window is shown nothing happens.
+    w->SetActivePage(TabTypes);
+    w->SelectType(typeNamed(QStringLiteral("Cheque")));
+    w->FormFilterShown = true;
+    w->btnTypesOperationsClick();
+    w->FormFilterShown = false;
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(w->ActivePage(), TabTypes);
+    QCOMPARE(ui.boxes.size(), 3);
+}
+
+void TestLists::popupStates()
+{
+    ScriptedUi ui;
+    auto w = windowWithPayees({"Luz"});
+    TListPages *lp = pages(w.get());
+    w->SetActivePage(TabTiers);
+    w->SelectTiers(nullptr);
+    emit lp->mnupopTerceros->aboutToShow();
+    QVERIFY(lp->TiersAdd->isEnabled());
+    QVERIFY(!lp->TiersModify->isEnabled() && !lp->TiersDelete->isEnabled() && !lp->TiersOperations->isEnabled());
+    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+    emit lp->mnupopTerceros->aboutToShow();
+    QVERIFY(lp->TiersModify->isEnabled() && lp->TiersDelete->isEnabled());
+
+    emit lp->mnupopTipos->aboutToShow();
+    QVERIFY(!lp->TypeModify->isEnabled());
+    w->SelectType(DataObject->Types.at(0));
+    emit lp->mnupopTipos->aboutToShow();
+    QVERIFY(lp->TypeModify->isEnabled() && lp->TypeDelete->isEnabled());
+
+    emit lp->mnupopCat->aboutToShow();
+    QVERIFY(!lp->CatModify->isEnabled() && !lp->CatDelete->isEnabled() && lp->CatAddSub->isEnabled());
+    w->SelectCategory(TCategoryNode{0, -1});
+    emit lp->mnupopCat->aboutToShow();
+    QVERIFY(lp->CatModify->isEnabled() && lp->CatDelete->isEnabled());
+    QCOMPARE(lp->TiersAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
+    QCOMPARE(lp->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
+}
+
+QTEST_MAIN(TestLists)
+#include "tst_lists.moc"
