@@ -217,6 +217,8 @@ void TfrmMainQZ::FormCreate()
     buildFilterCommands();
     buildListCommands();
 
+    wireFeatures();
+
     LoadSettings();
 
     CurrentAccountFile.clear();

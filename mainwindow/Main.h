@@ -211,6 +211,7 @@ private:
     void ApplyThemeColors();
     void HandleAfterShow();
     void buildPageActions();
+    void wireFeatures();
     void buildActions();
     void buildImportCommands();
     void buildMenus();

@@ -891,10 +891,11 @@ private slots:
         QVERIFY(w);
         TFormEdit *f = startAdding(w.get());
         QVERIFY(f);
-        // The split window is not there yet: its command is not offered.
+        // The split window is not there yet: its command is not offered. The
+        // payee dialog and the types page are, through the main window.
         QVERIFY(!f->ButtonVentiler->isVisibleTo(f));
-        QVERIFY(!f->ButtonMemoTier->isVisibleTo(f));
-        QVERIFY(!f->SpeedB_Type->isVisibleTo(f));
+        QVERIFY(f->ButtonMemoTier->isVisibleTo(f));
+        QVERIFY(f->SpeedB_Type->isVisibleTo(f));
         CloseFormEdit();
         // Once it is, the amount checks come first, and the lines are stored when they fit.
         TFormEdit::SplitDialog = [](QWidget *, QList<TVentileLine> &lines, Money) {

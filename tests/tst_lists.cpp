@@ -766,9 +766,9 @@ void TestLists::operationsCommands()
     ui.boxes.clear();
     auto w = windowWithPayees({"Luz"}, file);
     TListPages *lp = pages(w.get());
-    // Hidden until the filter window is there.
+    // The main window hands the request to the filter window; here it is recorded.
     w->SetActivePage(TabTiers);
-    QVERIFY(lp->btnTiersOperations->isHidden());
+    QVERIFY(!lp->btnTiersOperations->isHidden());
     QList<TListFilterRequest> asked;
     ListFilterHook() = [&asked](const TListFilterRequest &r) { asked << r; };
     w->updateActions();

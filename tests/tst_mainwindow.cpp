@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "DataObj.h"
 #include "GridModels.h"
+#include "PageFillers.h"
 #include "Main.h"
 #include "ProgramPassword.h"
 #include "TestSupport.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void refusedProgramPasswordKeepsSharedFile();
     void settingsClamps();
     void everyPageReachable();
+    void payeeOperationsFilterTheRegister();
 };
 
 void TestMainWindow::startsWithAccountFromCommandLine()
@@ -355,6 +357,28 @@ void TestMainWindow::everyPageReachable()
     for (const char *name : {"FileSave", "FileClose", "AccountParameters", "ImportQIF"})
         if (w->Action(name)->isVisible())
             QVERIFY2(w->Action(name)->isEnabled(), name);
+}
+
+// "Ver las operaciones" on the payees page shows the register filtered on that payee.
+void TestMainWindow::payeeOperationsFilterTheRegister()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Filtro.qzf";
+    writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}, {"02/06/2024", "Agua", "20,00", ""},
+                        {"03/06/2024", "Luz", "30,00", ""}});
+    auto w = newWindow();
+    QVERIFY(w->FormShow(file));
+    DataObject->AddTiersIfMissing(QStringLiteral("Luz"));
+    RefreshTiersGrid();
+    w->SetActivePage(TabTiers);
+    w->SelectTiers(DataObject->Tiers.at(IndexOfTiers(DataObject->Tiers, QStringLiteral("Luz"))));
+    w->btnTiersOperationsClick();
+    QCOMPARE(w->ActivePage(), TabCompte);
+    QCOMPARE(w->RegisterModel()->rowCount(), 2);
+    QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
+    w->Action("NoFilter1")->trigger();
+    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
 }
 
 QTEST_MAIN(TestMainWindow)
