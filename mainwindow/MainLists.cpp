@@ -9,6 +9,7 @@
 #include "GridModels.h"
 #include "LsAlignEdit.h"
 #include "Main.h"
+#include "PanelWidgets.h"
 #include "MainSettings.h"
 #include "ModifCat.h"
 #include "ModifTier.h"
@@ -320,26 +321,6 @@ QPushButton *ListPageButton(const char *objectName, const QString &text, const Q
     return b;
 }
 
-namespace {
-QFrame *panelSection(const QString &text)
-{
-    auto *f = new QFrame;
-    auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(0, 8, 0, 2);
-    auto *t = new QLabel(text);
-    QFont font = t->font();
-    font.setBold(true);
-    t->setFont(font);
-    t->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
-    l->addWidget(t);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    l->addWidget(line);
-    return f;
-}
-} // namespace
-
 QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details, QMenu *popup,
                         const char *moreName)
 {
@@ -348,12 +329,12 @@ QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &button
     panel->setFixedWidth(236);
     auto *l = new QVBoxLayout(panel);
     l->setSpacing(1);
-    l->addWidget(panelSection(title));
+    l->addWidget(PanelSectionTitle(title));
     for (QPushButton *b : buttons)
         l->addWidget(b);
     if (details) {
         l->addSpacing(6);
-        l->addWidget(panelSection(QStringLiteral("Detalles")));
+        l->addWidget(PanelSectionTitle(QStringLiteral("Detalles")));
         details->setWordWrap(true);
         details->setTextFormat(Qt::RichText);
         details->setAlignment(Qt::AlignLeft | Qt::AlignTop);

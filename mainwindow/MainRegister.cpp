@@ -2,6 +2,7 @@
 // the left-hand panel of balances and quick search.
 
 #include "Main.h"
+#include "PanelWidgets.h"
 
 #include "DataObj.h"
 #include "GridModels.h"
@@ -71,23 +72,6 @@ QLabel *valueLabel(const char *objectName, bool bold = false)
     return l;
 }
 
-QFrame *sectionTitle(const QString &text)
-{
-    auto *f = new QFrame;
-    auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(0, 8, 0, 2);
-    auto *t = new QLabel(text);
-    QFont font = t->font();
-    font.setBold(true);
-    t->setFont(font);
-    t->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
-    l->addWidget(t);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    l->addWidget(line);
-    return f;
-}
 } // namespace
 
 QWidget *TfrmMainQZ::buildRegisterPage()
@@ -103,7 +87,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     left->setFixedWidth(280);
     auto *ll = new QVBoxLayout(left);
     // The commands on the register's operations (connected with the register commands).
-    ll->addWidget(sectionTitle(QStringLiteral("Cuenta")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Cuenta")));
     auto *commands = new QHBoxLayout;
     commands->setSpacing(4);
     for (const auto &[name, text] : {std::pair{"btnCompteAjouter", u"Añadir"}, std::pair{"btnCompteModifier", u"Modificar"},
@@ -114,7 +98,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
         commands->addWidget(b);
     }
     ll->addLayout(commands);
-    ll->addWidget(sectionTitle(QStringLiteral("Saldos")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Saldos")));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     m_labelSolde = valueLabel("LabelSolde", true);
@@ -138,7 +122,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     dates->addWidget(caption(QStringLiteral("Modificado el")), 1, 0);
     dates->addWidget(m_labelModif, 1, 1);
     ll->addLayout(dates);
-    ll->addWidget(sectionTitle(QStringLiteral("Filtro")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Filtro")));
     m_labelFiltre = new QLabel(QStringLiteral("Filtro desactivado"));
     m_labelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
     ll->addWidget(m_labelFiltre);
@@ -154,7 +138,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     }
     ll->addLayout(filterButtons);
 
-    ll->addWidget(sectionTitle(QStringLiteral("Búsqueda rápida")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Búsqueda rápida")));
     auto *search = new QHBoxLayout;
     m_editAtteindre = new QLineEdit;
     m_editAtteindre->setObjectName(QStringLiteral("EditAtteindre"));

@@ -4,6 +4,7 @@
 // occurrences into the register.
 
 #include "Main.h"
+#include "PanelWidgets.h"
 
 #include "DataObj.h"
 #include "Echeances.h"
@@ -198,23 +199,6 @@ protected:
     }
 };
 
-QFrame *panelTitle(const QString &text)
-{
-    auto *f = new QFrame;
-    auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(0, 6, 0, 2);
-    auto *t = new QLabel(text);
-    QFont font = t->font();
-    font.setBold(true);
-    t->setFont(font);
-    t->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
-    l->addWidget(t);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    l->addWidget(line);
-    return f;
-}
 
 QPushButton *commandButton(const char *objectName, const QString &text, Glyph glyph)
 {
@@ -295,7 +279,7 @@ QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
     left->setFixedWidth(236);
     auto *ll = new QVBoxLayout(left);
     ll->setSpacing(6);
-    ll->addWidget(panelTitle(QStringLiteral("Vencimientos")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos"), 6));
     sp->btnAjouter = commandButton("btnEcheancierAjouter", QStringLiteral("Añadir un vencimiento"), Glyph::Add);
     sp->btnModifier = commandButton("btnEcheancierModifier", QStringLiteral("Cambiar el vencimiento"), Glyph::Modify);
     sp->btnSupprimer = commandButton("btnEcheancierSupprimer", QStringLiteral("Eliminar el vencimiento"), Glyph::Delete);
@@ -312,7 +296,7 @@ QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
     sp->more->setMinimumHeight(28);
     ll->addSpacing(4);
     ll->addWidget(sp->more);
-    ll->addWidget(panelTitle(QStringLiteral("Vencimientos a insertar")));
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos a insertar"), 6));
     sp->showSelected = new QCheckBox(QStringLiteral("Ver solo la selección"));
     sp->showSelected->setObjectName(QStringLiteral("CBShowSelectedEcheance"));
     sp->showSelected->setToolTip(QStringLiteral("Efectivo cuando los vencimientos no están automatizados"));
