@@ -1,0 +1,96 @@
+// Times the main window on a large account, offscreen:
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/gui_bench FILE.qzf
+//
+// Opens the account in the real window (register filled, balances shown),
+// sorts it by payee and back by date, filters it on a payee and clears the
+// filter, and paints the register page. Prints one "name=value" a line:
+// window_open_ms, sort_ms, filter_ms, unfilter_ms, paint_ms, rows.
+// The settings and data folders are private temporary ones.
+
+#include "DataFilter.h"
+#include "DataObj.h"
+#include "GridModels.h"
+#include "Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", home.filePath("etc").toLocal8Bit());
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gui_bench FILE.qzf\n");
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+
+    auto *w = new TfrmMainQZ;
+    w->Settings.ConfirmExit = false;
+    w->resize(1280, 800);
+    w->show();
+    QApplication::processEvents();
+
+    QElapsedTimer t;
+    t.start();
+    if (!w->OpenAccount(file)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    QApplication::processEvents();
+    const qint64 openMs = t.elapsed();
+    if (qEnvironmentVariableIsSet("GUI_BENCH_OPEN_ONLY")) {
+        std::printf("window_open_ms=%lld\n", openMs);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    const int rows = w->RegisterModel()->rowCount();
+
+    t.restart();
+    w->RegisterView()->horizontalHeader()->sectionClicked(TRegisterModel::ColTiers);
+    QApplication::processEvents();
+    w->RegisterView()->horizontalHeader()->sectionClicked(TRegisterModel::ColDate);
+    QApplication::processEvents();
+    const qint64 sortMs = t.elapsed() / 2;
+
+    // A payee filter, as the filter window sets it.
+    TFilterCriteria criteria = RegisterFilterCriteria();
+    criteria.Tiers = DataObject->Operations.count() ? DataObject->Operations.at(0)->Tiers : QString();
+    t.restart();
+    SetRegisterFilterCriteria(criteria);
+    w->RefreshRegister(false);
+    QApplication::processEvents();
+    const qint64 filterMs = t.elapsed();
+    const int filteredRows = w->RegisterModel()->rowCount();
+    t.restart();
+    SetRegisterFilterCriteria(TFilterCriteria());
+    w->RefreshRegister(false);
+    QApplication::processEvents();
+    const qint64 unfilterMs = t.elapsed();
+
+    t.restart();
+    for (int i = 0; i < 10; ++i)
+        w->grab();
+    const qint64 paintMs = t.elapsed() / 10;
+
+    std::printf("rows=%d\n", rows);
+    std::printf("window_open_ms=%lld\n", openMs);
+    std::printf("sort_ms=%lld\n", sortMs);
+    std::printf("filter_ms=%lld\n", filterMs);
+    std::printf("filtered_rows=%d\n", filteredRows);
+    std::printf("unfilter_ms=%lld\n", unfilterMs);
+    std::printf("paint_ms=%lld\n", paintMs);
+    w->close();
+    delete w;
+    return 0;
+}
