@@ -169,7 +169,7 @@ TFormRapp::TFormRapp(QWidget *parent)
     ListErrorRapp->setObjectName(QStringLiteral("ListErrorRapp"));
     ListErrorRapp->addItems(ChoiceItems());
     ListErrorRapp->setCurrentRow(ContinuePointing);
-    ListErrorRapp->setFixedHeight(ListErrorRapp->sizeHintForRow(0) * 2 + 2 * ListErrorRapp->frameWidth() + 4);
+    ListErrorRapp->setFixedHeight(ListErrorRapp->sizeHintForRow(0) * 2 + 2 * ListErrorRapp->frameWidth() + 8);
     ButtonSuivant = new QPushButton(QStringLiteral("&Siguiente"), PanelChoice);
     ButtonSuivant->setObjectName(QStringLiteral("ButtonSuivant"));
     ButtonSuivant->setAutoDefault(false);

@@ -266,7 +266,7 @@ TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
     QHeaderView *header = ListViewVentile->header();
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(80);
-    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
     header->resizeSection(0, 135);
     header->resizeSection(1, 120);
     header->resizeSection(2, 90);
