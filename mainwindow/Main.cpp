@@ -216,6 +216,7 @@ void TfrmMainQZ::FormCreate()
     buildScheduleCommands();
     buildFilterCommands();
     buildListCommands();
+    buildReconcileCommands();
 
     wireFeatures();
 

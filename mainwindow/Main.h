@@ -240,6 +240,7 @@ private:
     void buildFileCommands();
     void buildFilterCommands();
     void buildListCommands();
+    void buildReconcileCommands();   // Rapp.cpp
     void updateListCommands();
     TListPages *listPages();
     void showFilteredRegister(const TListFilterRequest &request);

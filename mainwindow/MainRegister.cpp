@@ -7,6 +7,7 @@
 #include "DataObj.h"
 #include "GridModels.h"
 #include "PageFillers.h"
+#include "Rapp.h"
 #include "RegisterDelegate.h"
 #include "UiHooks.h"
 #include "XMLFileCompte.h"
@@ -242,6 +243,7 @@ void TfrmMainQZ::showBalances(const TBalancePanel &p)
     if (!p.ShowContreValeur)
         m_balanceGrid->setCell(1, 0, QString());
     m_labelFiltre->setText(p.LabelFiltre);
+    ShowRappDifference(p.LabelEcart);
     QPalette pal = m_labelFiltre->palette();
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);

@@ -7,6 +7,11 @@
 #include "Filters.h"
 #include "MainLists.h"
 #include "ModifTier.h"
+#include "Rapp.h"
+#include "Ventile.h"
+
+#include "ControlsLogic.h"
+#include "KXDateEdit.h"
 
 void TfrmMainQZ::wireFeatures()
 {
@@ -38,5 +43,16 @@ void TfrmMainQZ::wireFeatures()
     TypeAddedHook() = [](const QString &name) {
         if (TFormEdit *edit = ShownFormEdit())
             edit->RefillTypes(name);
+    };
+
+    // The editor's split command opens the split window on the amount typed.
+    TFormEdit::SplitDialog = [](QWidget *parent, QList<TVentileLine> &lines, Money total) {
+        return EditSplitLines(parent, lines, total);
+    };
+
+    // An operation pointed meanwhile takes the reconciliation window's statement date (today without one).
+    TFormEdit::StatementDate = [] {
+        const TFormRapp *f = ExistingFormRapp();
+        return f ? NormalizeDateEntry(f->EditD_Rapp->text()).text : QString();
     };
 }

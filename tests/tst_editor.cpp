@@ -889,9 +889,10 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
+        TFormEdit::SplitDialog = nullptr; // as before the split window is wired
         TFormEdit *f = startAdding(w.get());
         QVERIFY(f);
-        // The split window is not there yet: its command is not offered. The
+        // Without the split window its command is not offered. The
         // payee dialog and the types page are, through the main window.
         QVERIFY(!f->ButtonVentiler->isVisibleTo(f));
         QVERIFY(f->ButtonMemoTier->isVisibleTo(f));

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "LsAlignEdit.h"
+#include "RappLogic.h"
+#include "ToolWindows.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class TKXDateLsAlignEdit;
+
+// The statement balance field: digits and one decimal comma ("." and ","
+// both give it); the minus key is never typed but toggles a minus sign at
+// the start, the caret going to the end. Leaving it reads the amount again.
+class TStatementEdit : public TLsAlignEdit
+{
+    Q_OBJECT
+public:
+    explicit TStatementEdit(QWidget *parent = nullptr);
+
+signals:
+    void left();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    bool filtersKeys() const override { return true; }
+    bool filterCharacter(QChar typed, QChar *result) const override;
+    QString filterPastedText(const QString &pasted) const override;
+};
+
+// "Conciliar la cuenta": the statement's date and final balance. While the
+// window exists its balance enters the register's balances, which write the
+// difference with the pointed balance back into it. Reconciling marks the
+// pointed operations as reconciled on the statement date; with a difference
+// the user goes on pointing or lets an adjustment operation close the gap.
+class TFormRapp : public TToolDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormRapp(QWidget *parent = nullptr);
+
+    TKXDateLsAlignEdit *EditD_Rapp = nullptr;   // "Fecha del extracto"
+    QToolButton *SpeedButton1 = nullptr;        // the date picker
+    TStatementEdit *EditSolde = nullptr;        // "Saldo del extracto"
+    QLabel *LabelEcart = nullptr;               // the difference, "%.2f"
+    QPushButton *ButtonRapprocher = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QPushButton *ButtonHelpRapp = nullptr;
+    QWidget *PanelChoice = nullptr;             // shown while the difference is offered a choice
+    QListWidget *ListErrorRapp = nullptr;
+    QPushButton *ButtonSuivant = nullptr;
+
+    // Whether the choice below the difference is shown (the window's tall state).
+    bool ChoiceShown() const;
+    // The difference the register computed last.
+    Money Difference() const { return m_difference; }
+    // Shows the register's difference ("%.2f"; empty after a reset).
+    void ShowDifference(const QString &text);
+    // The account was opened or closed: today's date, balance "0" (the
+    // register is not refreshed for it), no difference, the plain window.
+    void ResetFields();
+
+public slots:
+    void SpeedButton1Click();
+    void EditSoldeChange();
+    void EditSoldeExit();
+    void ButtonRapprocherClick();
+    void ButtonSuivantClick();
+    void ButtonHelpRappClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void setChoiceShown(bool shown);
+    // Recomputes the register's balances, keeping its current row.
+    Money refreshBalances(bool resort);
+
+    Money m_difference;
+    bool m_resetting = false;
+};
+
+// The one reconciliation window, created on first use.
+TFormRapp *GetFormRapp();
+// The window if it was created, else null (nothing is created).
+TFormRapp *ExistingFormRapp();
+// The register's difference for the window (nothing when it does not exist).
+void ShowRappDifference(const QString &text);

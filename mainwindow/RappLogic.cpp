@@ -1,0 +1,91 @@
+#include "RappLogic.h"
+
+#include "ControlsLogic.h"
+#include "DateUtil.h"
+
+namespace Reconciliation {
+
+QStringList ChoiceItems()
+{
+    return {QStringLiteral("Continuar a puntear la cuenta"), QStringLiteral("Ajustar el saldo automáticamente")};
+}
+
+bool StatementMissing(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+Money StatementValue(const QString &text)
+{
+    if (StatementMissing(text))
+        return Money();
+    return Money::parseOrZero(text);
+}
+
+QString ToggleStatementSign(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('-')))
+        return text.mid(1);
+    return QLatin1Char('-') + text;
+}
+
+QString StatementTextOnExit(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    const auto value = Money::parse(text);
+    if (!value)
+        return QString();
+    return value->isZero() ? text : value->toFixed();
+}
+
+StatementDate StatementDateOf(const QString &text)
+{
+    StatementDate r;
+    if (text.trimmed().isEmpty()) {
+        r.date = Dates::format(Dates::today());
+        return r;
+    }
+    const DateEntryResult entry = NormalizeDateEntry(text);
+    r.ok = entry.ok && !entry.text.isEmpty();
+    r.date = r.ok ? entry.text : QString();
+    return r;
+}
+
+int ReconcilePointed(TDataObject &data, const QString &date)
+{
+    int count = 0;
+    for (TKXOperation *op : data.Operations) {
+        if (op->P != QLatin1String("P"))
+            continue;
+        op->P = QStringLiteral("R");
+        op->DateP = date;
+        ++count;
+    }
+    data.User.Rapp = date;
+    return count;
+}
+
+std::unique_ptr<TKXOperation> AdjustmentOperation(Money difference, const QString &date)
+{
+    if (difference.isZero())
+        return nullptr;
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    if (difference > Money()) {
+        op->Type = QStringLiteral("Gasto");
+        op->Debit = difference.toFixed();
+    } else {
+        op->Type = QStringLiteral("Ingreso");
+        op->Credit = (-difference).toFixed();
+    }
+    op->Tiers = kAdjustmentPayee;
+    op->Notes = QStringLiteral("Ajuste de la conciliación el %1").arg(date);
+    op->P = QStringLiteral("P");
+    op->DateP = date;
+    return op;
+}
+
+} // namespace Reconciliation

@@ -1,0 +1,483 @@
+#include "Ventile.h"
+
+#include "AppObj.h"
+#include "DialogSound.h"
+#include "Edit.h"
+#include "FieldButtons.h"
+#include "ListDialogs.h"
+#include "ListUtils.h"
+#include "PageFillers.h"
+#include "RegisterDelegate.h"
+#include "UiHooks.h"
+#include "UnitMniCalc.h"
+#include "VLKApp.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace SplitEntry;
+
+namespace {
+
+bool reasonIsLeaving(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// A read-only amount shown right-aligned, out of the tab order.
+QLineEdit *amountDisplay(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setMaxLength(15);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
+    return e;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+// ---- TFormVentileAdd --------------------------------------------------------------------------------
+
+TFormVentileAdd::TFormVentileAdd(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormVentileAdd"));
+    setWindowTitle(QStringLiteral("Añadir un desglose"));
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+    SetFormVistaFont(this);
+
+    ComboCat = new QComboBox(this);
+    ComboCat->setObjectName(QStringLiteral("ComboCat"));
+    ComboScat = new QComboBox(this);
+    ComboScat->setObjectName(QStringLiteral("ComboScat"));
+    for (QComboBox *c : {ComboCat, ComboScat}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setMaxLength(30);
+        c->setMaxVisibleItems(20);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(24);
+        InstallComboCapitalize(c);
+        c->installEventFilter(this);
+    }
+
+    EditMont = new TEditAmountField(this);
+    EditMont->setObjectName(QStringLiteral("EditMont"));
+    EditMont->setFixedWidth(EditMont->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
+    SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
+    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+    SpeedB_Calc->setFocusPolicy(Qt::NoFocus);
+    EditReste = amountDisplay("EditReste", this);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    const auto caption = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(caption(QStringLiteral("&Categoría"), ComboCat), 0, 0);
+    grid->addWidget(ComboCat, 0, 1, 1, 4);
+    grid->addWidget(caption(QStringLiteral("&Subcategoría"), ComboScat), 1, 0);
+    grid->addWidget(ComboScat, 1, 1, 1, 4);
+    grid->addWidget(caption(QStringLiteral("&Importe"), EditMont), 2, 0);
+    auto *amountBox = new QHBoxLayout;
+    amountBox->setSpacing(2);
+    amountBox->addWidget(EditMont);
+    amountBox->addWidget(SpeedB_Calc);
+    grid->addLayout(amountBox, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Pdte. de desglosar"), this), 2, 3, Qt::AlignRight);
+    grid->addWidget(EditReste, 2, 4);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(10);
+    outer->addLayout(grid);
+    outer->addWidget(line);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(ComboCat, ComboScat);
+    setTabOrder(ComboScat, EditMont);
+    setTabOrder(EditMont, ButtonOk);
+    setTabOrder(ButtonOk, ButtonCancel);
+
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormVentileAdd::ButtonOkClick);
+    connect(ComboCat, &QComboBox::activated, this, &TFormVentileAdd::ComboCatClick);
+    connect(SpeedB_Calc, &QToolButton::clicked, this, &TFormVentileAdd::SpeedB_CalcClick);
+}
+
+void TFormVentileAdd::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The category list: the top-level categories, the typed text kept.
+    const QString cat = ComboCat->currentText();
+    {
+        const QSignalBlocker block(ComboCat);
+        SetSortedItems(ComboCat, FillCategoryNames());
+        ComboCat->setEditText(cat);
+    }
+    ComboCat->setFocus(Qt::OtherFocusReason);
+    ComboCat->lineEdit()->selectAll();
+    m_categoryOnEnter = cat;
+    PlayDialogSound();
+}
+
+bool TFormVentileAdd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == ComboScat)
+            ComboScatEnter();
+        else if (watched == ComboCat)
+            m_categoryOnEnter = ComboCat->currentText();
+    } else if (event->type() == QEvent::FocusOut && isVisible()
+               && reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason())) {
+        if (watched == ComboCat)
+            ComboCatExit();
+        else if (watched == ComboScat)
+            ComboScatExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormVentileAdd::ComboCatClick()
+{
+    // An editable list also reports its text as chosen when it is left with a
+    // text that matches an item: only another category empties the subcategory.
+    const QString cat = ComboCat->currentText();
+    if (cat.compare(m_categoryOnEnter, Qt::CaseInsensitive) != 0)
+        ComboScat->setEditText(QString());
+    m_categoryOnEnter = cat;
+}
+
+void TFormVentileAdd::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+
+void TFormVentileAdd::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+
+void TFormVentileAdd::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+
+void TFormVentileAdd::EditMontExit()
+{
+    const QString t = LineAmountTextOnExit(EditMont->text());
+    if (t != EditMont->text())
+        EditMont->setText(t);
+}
+
+void TFormVentileAdd::SpeedB_CalcClick()
+{
+    TFormMinCalc form(this);
+    form.setAllowNegative(false);
+    FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString text = form.AmountText();
+    if (!text.isEmpty())
+        EditMont->setText(text);
+}
+
+void TFormVentileAdd::ButtonOkClick()
+{
+    // The field being left (Enter presses OK without leaving it) gets its exit handling first.
+    if (QWidget *focus = focusWidget()) {
+        if (focus == ComboCat || focus == ComboCat->lineEdit())
+            ComboCatExit();
+        else if (focus == ComboScat || focus == ComboScat->lineEdit())
+            ComboScatExit();
+        else if (focus == EditMont)
+            EditMontExit();
+    }
+    const LineCheck check = CheckLine(ComboCat->currentText(), EditMont->text(), EditReste->text());
+    TAppErrors errors;
+    if (check.CategoryMissing)
+        errors.AddError(kCategoryMissing, ComboCat);
+    if (!check.AmountFault.isEmpty())
+        errors.AddError(check.AmountFault, EditMont);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kCheckTitle);
+        return;
+    }
+    LineAmount = check.LineAmount;
+    accept();
+}
+
+// ---- TFormVentile ---------------------------------------------------------------------------------
+
+std::function<int(TFormVentileAdd &)> TFormVentile::RunLineDialog;
+
+TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormVentile"));
+    setWindowTitle(QStringLiteral("Desglosar este operación"));
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+    SetFormVistaFont(this);
+
+    ListViewVentile = new QTreeWidget(this);
+    ListViewVentile->setObjectName(QStringLiteral("ListViewVentile"));
+    ListViewVentile->setColumnCount(3);
+    ListViewVentile->setHeaderLabels(
+        {QStringLiteral("Categorías"), QStringLiteral("Sub categrorías"), QStringLiteral("Importes")});
+    ListViewVentile->setRootIsDecorated(false);
+    ListViewVentile->setItemsExpandable(false);
+    ListViewVentile->setUniformRowHeights(true);
+    ListViewVentile->setAllColumnsShowFocus(true);
+    ListViewVentile->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListViewVentile->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewVentile->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewVentile->setSortingEnabled(false); // the lines come in category order
+    ListViewVentile->setIconSize(QSize(14, 14));
+    QHeaderView *header = ListViewVentile->header();
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(80);
+    header->setStretchLastSection(true);
+    header->resizeSection(0, 135);
+    header->resizeSection(1, 120);
+    header->resizeSection(2, 90);
+    ListViewVentile->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    ListViewVentile->setMinimumSize(135 + 120 + 90 + 24, 190);
+
+    ButtonAdd = new QPushButton(QStringLiteral("&Añadir"), this);
+    ButtonAdd->setObjectName(QStringLiteral("ButtonAdd"));
+    ButtonAdd->setToolTip(QStringLiteral("Añadir un desglose"));
+    ButtonMod = new QPushButton(QStringLiteral("&Cambiar"), this);
+    ButtonMod->setObjectName(QStringLiteral("ButtonMod"));
+    ButtonMod->setToolTip(QStringLiteral("Cambiar este desglose"));
+    ButtonDell = new QPushButton(QStringLiteral("&Suprimir"), this);
+    ButtonDell->setObjectName(QStringLiteral("ButtonDell"));
+    ButtonDell->setToolTip(QStringLiteral("Eliminar este desglose"));
+    for (QPushButton *b : {ButtonAdd, ButtonMod, ButtonDell}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+
+    EditOrigine = amountDisplay("EditOrigine", this);
+    EditReste = amountDisplay("EditReste", this);
+
+    auto *side = new QVBoxLayout;
+    side->setSpacing(6);
+    side->addWidget(ButtonAdd);
+    side->addWidget(ButtonMod);
+    side->addWidget(ButtonDell);
+    side->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(ListViewVentile, 1);
+    top->addLayout(side);
+
+    auto *totals = new QHBoxLayout;
+    totals->setSpacing(8);
+    totals->addWidget(boldLabel(QStringLiteral("A desglosar"), this));
+    totals->addWidget(EditOrigine);
+    totals->addSpacing(18);
+    totals->addWidget(boldLabel(QStringLiteral("Por desglosar"), this));
+    totals->addWidget(EditReste);
+    totals->addStretch(1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    QHBoxLayout *buttons = OkCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(10);
+    outer->addLayout(top, 1);
+    outer->addLayout(totals);
+    outer->addWidget(line);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonAdd, &QPushButton::clicked, this, &TFormVentile::ButtonAddClick);
+    connect(ButtonMod, &QPushButton::clicked, this, &TFormVentile::ButtonModClick);
+    connect(ButtonDell, &QPushButton::clicked, this, &TFormVentile::ButtonDellClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormVentile::ButtonOkClick);
+    connect(ListViewVentile, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonModClick(); });
+    connect(ListViewVentile, &QTreeWidget::itemSelectionChanged, this, &TFormVentile::ListViewVentileClick);
+
+    UpdateTotals();
+}
+
+void TFormVentile::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    PlayDialogSound();
+}
+
+void TFormVentile::fillList()
+{
+    const int selected = SelectedRow();
+    const QSignalBlocker block(ListViewVentile);
+    ListViewVentile->clear();
+    const QIcon icon(RegisterPicture(2));
+    for (const TVentileLine &l : Split.Lines()) {
+        auto *item = new QTreeWidgetItem(ListViewVentile);
+        item->setIcon(0, icon);
+        item->setText(0, l.Cat);
+        item->setText(1, l.SCat);
+        // As stored: a line read from a file keeps its text.
+        const auto amount = Money::parse(l.Amount.text());
+        item->setText(2, amount ? amount->toFixed() : l.Amount.text());
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (Split.ValidRow(selected))
+        ListViewVentile->setCurrentItem(ListViewVentile->topLevelItem(selected));
+}
+
+void TFormVentile::UpdateTotals()
+{
+    fillList();
+    SplitSum = Split.SplitSum();
+    EditOrigine->setText(SplitTotal.toFixed());
+    EditReste->setText((SplitTotal - SplitSum).toFixed());
+    ButtonAdd->setEnabled(Split.CanAdd());
+    ListViewVentileClick();
+}
+
+int TFormVentile::SelectedRow() const
+{
+    const QList<QTreeWidgetItem *> items = ListViewVentile->selectedItems();
+    return items.isEmpty() ? -1 : ListViewVentile->indexOfTopLevelItem(items.first());
+}
+
+void TFormVentile::SelectRow(int row)
+{
+    if (QTreeWidgetItem *item = ListViewVentile->topLevelItem(row)) {
+        ListViewVentile->setCurrentItem(item);
+        item->setSelected(true);
+    } else {
+        ListViewVentile->clearSelection();
+    }
+    ListViewVentileClick();
+}
+
+void TFormVentile::ListViewVentileClick()
+{
+    const bool selected = SelectedRow() >= 0;
+    ButtonMod->setEnabled(selected);
+    ButtonDell->setEnabled(selected);
+}
+
+static int runLineDialog(TFormVentileAdd &form)
+{
+    if (TFormVentile::RunLineDialog)
+        return TFormVentile::RunLineDialog(form);
+    return form.exec();
+}
+
+void TFormVentile::ButtonAddClick()
+{
+    if (!ButtonAdd->isEnabled())
+        return;
+    TFormVentileAdd form(this);
+    form.setWindowTitle(QStringLiteral("Añadir un desglose"));
+    form.EditMont->setText(EditReste->text());
+    form.EditReste->setText(EditReste->text());
+    if (runLineDialog(form) != QDialog::Accepted)
+        return;
+    const int row = Split.AddLine(form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
+    UpdateTotals();
+    SelectRow(row);
+}
+
+void TFormVentile::ButtonModClick()
+{
+    const int row = SelectedRow();
+    if (!Split.ValidRow(row))
+        return;
+    const TVentileLine old = Split.Line(row);
+    TFormVentileAdd form(this);
+    form.setWindowTitle(QStringLiteral("Modificar un desglose"));
+    form.ComboCat->setEditText(old.Cat);
+    form.ComboScat->setEditText(old.SCat);
+    form.EditMont->setText(old.Amount);
+    // While the line is changed, what remains includes its old amount.
+    Split.SetAmountText(row, QStringLiteral("0"));
+    UpdateTotals();
+    form.EditReste->setText(EditReste->text());
+    int selected = row;
+    if (runLineDialog(form) == QDialog::Accepted)
+        selected = Split.ChangeLine(row, form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
+    else
+        Split.SetAmountText(row, old.Amount);
+    UpdateTotals();
+    SelectRow(selected);
+}
+
+void TFormVentile::ButtonDellClick()
+{
+    const int row = SelectedRow();
+    if (!Split.ValidRow(row)) {
+        ShowMessageKind(kNothingSelected, mtInformation, mbOK);
+        return;
+    }
+    if (ShowMessageKind(kDeleteQuestion, mtConfirmation, mbYes | mbCancel) != mrYes)
+        return;
+    Split.RemoveLine(row);
+    UpdateTotals();
+    SelectRow(qMin(row, Split.Count() - 1));
+}
+
+void TFormVentile::ButtonOkClick()
+{
+    const QStringList failures = Split.CheckForOk();
+    if (!failures.isEmpty()) {
+        TAppErrors errors;
+        for (const QString &f : failures)
+            errors.AddError(f, ButtonAdd);
+        errors.ShowErrors(kCheckTitle);
+        return;
+    }
+    accept();
+}
+
+bool EditSplitLines(QWidget *parent, QList<TVentileLine> &lines, Money total)
+{
+    TFormVentile form(parent);
+    form.Split = TSplitLines(lines, total);
+    form.UpdateTotals();
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    lines = form.Split.Lines();
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "VentileLogic.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class TEditAmountField;
+
+// "Añadir un desglose" / "Modificar un desglose": one split line, its
+// category, subcategory and amount, checked against what remains to split.
+class TFormVentileAdd : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormVentileAdd(QWidget *parent = nullptr);
+
+    // The validated amount of the line (0 until OK).
+    Money LineAmount;
+
+    QComboBox *ComboCat = nullptr;
+    QComboBox *ComboScat = nullptr;
+    TEditAmountField *EditMont = nullptr;
+    QToolButton *SpeedB_Calc = nullptr;
+    QLineEdit *EditReste = nullptr;       // "Pdte. de desglosar"
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+public slots:
+    void ButtonOkClick();
+    void ComboCatClick();
+    void ComboCatExit();
+    void ComboScatEnter();
+    void ComboScatExit();
+    void EditMontExit();
+    void SpeedB_CalcClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_categoryOnEnter;
+    bool m_shownOnce = false;
+};
+
+// "Desglosar este operación": the split lines of the operation typed in the
+// editor. OK only when the lines add up to the amount to split.
+class TFormVentile : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormVentile(QWidget *parent = nullptr);
+
+    // The lines and the amounts; SplitTotal is set before the window is shown.
+    TSplitLines Split;
+    Money &SplitTotal = Split.SplitTotal;
+    Money SplitSum;
+
+    QTreeWidget *ListViewVentile = nullptr;
+    QLineEdit *EditOrigine = nullptr;     // "A desglosar"
+    QLineEdit *EditReste = nullptr;       // "Por desglosar"
+    QPushButton *ButtonAdd = nullptr;
+    QPushButton *ButtonMod = nullptr;
+    QPushButton *ButtonDell = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    // Fills the list from the lines and recomputes the sums, the two fields
+    // and the buttons.
+    void UpdateTotals();
+    // The selected line's row, -1 when none.
+    int SelectedRow() const;
+    void SelectRow(int row);
+
+    // The line dialog, modal; tests replace how it is run. The default shows it.
+    static std::function<int(TFormVentileAdd &)> RunLineDialog;
+
+public slots:
+    void ButtonAddClick();
+    void ButtonModClick();
+    void ButtonDellClick();
+    void ButtonOkClick();
+    void ListViewVentileClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void fillList();
+};
+
+// Edits the split lines of an amount in the split window: true on OK, the
+// lines then being those of the window (in category order).
+bool EditSplitLines(QWidget *parent, QList<TVentileLine> &lines, Money total);

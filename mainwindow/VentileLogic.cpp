@@ -1,0 +1,117 @@
+#include "VentileLogic.h"
+
+#include "Utils.h"
+
+namespace SplitEntry {
+
+Money LineAmountValue(const QString &text)
+{
+    if (text.isEmpty())
+        return Money();
+    return Money::parse(text).value_or(Money());
+}
+
+QString LineAmountTextOnExit(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    const auto m = Money::parse(text);
+    return m && !m->isNegative() ? m->toFixed() : Money().toFixed();
+}
+
+LineCheck CheckLine(const QString &category, const QString &amount, const QString &remaining)
+{
+    LineCheck r;
+    // A category of blanks or of reserved characters only would be stored blank.
+    r.CategoryMissing = ReplaceReservedChars(category).trimmed().isEmpty();
+    if (amount.trimmed().isEmpty()) {
+        r.AmountFault = kAmountMissing;
+        return r;
+    }
+    const auto value = Money::parse(amount);
+    if (!value || value->isNegative()) {
+        r.AmountFault = kAmountInvalid;
+        return r;
+    }
+    r.LineAmount = *value;
+    const Money rest = Money::parse(remaining).value_or(Money());
+    if (rest - r.LineAmount < Money())
+        r.AmountFault = kAboveRemainder;
+    return r;
+}
+
+} // namespace SplitEntry
+
+TSplitLines::TSplitLines(const QList<TVentileLine> &lines, Money total) : SplitTotal(total)
+{
+    for (const TVentileLine &l : lines)
+        place(l);
+}
+
+Money TSplitLines::SplitSum() const
+{
+    Money sum;
+    for (const TVentileLine &l : m_lines)
+        sum += SplitEntry::LineAmountValue(l.Amount);
+    return sum;
+}
+
+int TSplitLines::place(const TVentileLine &line)
+{
+    int row = 0;
+    while (row < Count() && CompareTextLocale(m_lines.at(row).Cat, line.Cat) <= 0)
+        ++row;
+    m_lines.insert(row, line);
+    return row;
+}
+
+int TSplitLines::AddLine(const QString &category, const QString &subCategory, Money amount)
+{
+    TVentileLine line;
+    line.Cat = ReplaceReservedChars(category);
+    line.SCat = ReplaceReservedChars(subCategory);
+    line.Amount = amount.toFixed();
+    return place(line);
+}
+
+int TSplitLines::ChangeLine(int row, const QString &category, const QString &subCategory, Money amount)
+{
+    if (!ValidRow(row))
+        return -1;
+    TVentileLine line;
+    line.Cat = ReplaceReservedChars(category);
+    line.SCat = ReplaceReservedChars(subCategory);
+    line.Amount = amount.toFixed();
+    // The same category keeps its place among its equals.
+    if (CompareTextLocale(m_lines.at(row).Cat, line.Cat) == 0) {
+        m_lines[row] = line;
+        return row;
+    }
+    m_lines.removeAt(row);
+    return place(line);
+}
+
+void TSplitLines::SetAmountText(int row, const QString &text)
+{
+    if (ValidRow(row))
+        m_lines[row].Amount = text;
+}
+
+void TSplitLines::RemoveLine(int row)
+{
+    if (ValidRow(row))
+        m_lines.removeAt(row);
+}
+
+QStringList TSplitLines::CheckForOk() const
+{
+    QStringList failures;
+    if (m_lines.isEmpty())
+        failures.append(SplitEntry::kListEmpty);
+    const Money sum = SplitSum();
+    if (SplitTotal > sum)
+        failures.append(SplitEntry::kNotAllSplit);
+    else if (sum > SplitTotal)
+        failures.append(SplitEntry::kOverSplit);
+    return failures;
+}

@@ -1,0 +1,455 @@
+// Reconciliation: the rules of the statement field, date, reconciling and
+// the adjustment operation, and the reconciliation window over an account
+// in the main window (the difference following the register, reconciling,
+// the adjustment, the refusals and the reset with the account).
+
+#include "Config.h"
+#include "DataFilter.h"
+#include "DataObj.h"
+#include "Edit.h"
+#include "GridModels.h"
+#include "KXDateEdit.h"
+#include "Main.h"
+#include "Rapp.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Reconciliation;
+
+namespace {
+
+struct Op
+{
+    const char *date, *tiers, *debit, *credit, *p, *dateP;
+};
+
+// Pointed balance 50,00: +100 P, -30 P, -20 R (01/01/2024); +50 unmarked.
+void writeAccount(const QString &path)
+{
+    const Op ops[] = {
+        {"01/01/2024", "Vieja", "20,00", "", "R", "01/01/2024"},
+        {"01/03/2024", "Empresa", "", "100,00", "P", "02/03/2024"},
+        {"05/03/2024", "Mercado", "30,00", "", "P", "06/03/2024"},
+        {"10/03/2024", "Regalo", "", "50,00", "", ""},
+    };
+    TDataObject d;
+    d.User.Crypt = false;
+    for (const Op &o : ops) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = QString::fromLatin1(o.date);
+        op->DateValue = op->Date.text();
+        op->Type = QStringLiteral("Tarjeta");
+        op->Tiers = QString::fromUtf8(o.tiers);
+        op->Debit = QString::fromLatin1(o.debit);
+        op->Credit = QString::fromLatin1(o.credit);
+        op->P = QString::fromLatin1(o.p);
+        op->DateP = QString::fromLatin1(o.dateP);
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+TKXOperation *findOp(const QString &tiers)
+{
+    for (TKXOperation *o : DataObject->Operations)
+        if (o->Tiers == tiers)
+            return o;
+    return nullptr;
+}
+
+QStringList marks()
+{
+    QStringList out;
+    for (const TKXOperation *o : DataObject->Operations)
+        out << o->Tiers + QLatin1Char(':') + o->P + QLatin1Char(':') + o->DateP;
+    return out;
+}
+
+QString labelText(QWidget *w, const char *name)
+{
+    auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TestRapp : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<TfrmMainQZ> m_w;
+    QString m_file;
+
+    // The window as the "Conciliar" command shows it, ready for keys.
+    TFormRapp *openWindow()
+    {
+        m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
+        TFormRapp *f = ExistingFormRapp();
+        if (!f || !f->isVisible())
+            return nullptr;
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f))
+            return nullptr;
+        return f;
+    }
+
+    void typeStatement(TFormRapp *f, const QString &text)
+    {
+        f->EditSolde->setFocus();
+        f->EditSolde->selectAll();
+        QTest::keyClicks(f->EditSolde, text);
+    }
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 3, 20));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        LastAccountPassword.clear();
+        AccountSortOrder = 11;
+        SetRegisterFilterCriteria(TFilterCriteria());
+        m_ui = std::make_unique<ScriptedUi>();
+        m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
+        writeAccount(m_file);
+        m_w = std::make_unique<TfrmMainQZ>();
+        m_w->Settings.ConfirmExit = false;
+        m_w->Settings.Ok_Wave = false;
+        QVERIFY(m_w->FormShow(m_file));
+        AccountModified = false;
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        QVERIFY(!ExistingFormRapp()); // freed with the main window
+        m_ui.reset();
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        SetRegisterFilterCriteria(TFilterCriteria());
+        Dates::setTodayForTesting(QDate());
+    }
+
+    // ---- The rules, without windows ----------------------------------------------------------
+
+    void statementOnExit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("decimals") << "1,5" << "1,50";
+        QTest::newRow("negative") << "-12" << "-12,00";
+        QTest::newRow("zero stays") << "0" << "0";
+        QTest::newRow("blank stays") << "" << "";
+        QTest::newRow("sign only") << "-" << "";
+        QTest::newRow("comma only") << "," << "";
+        QTest::newRow("not an amount") << "1.234,5" << "";
+    }
+    void statementOnExit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QCOMPARE(StatementTextOnExit(typed), left);
+    }
+
+    void statementRules()
+    {
+        QVERIFY(StatementMissing(QString()));
+        QVERIFY(StatementMissing(QStringLiteral("-")));
+        QVERIFY(StatementMissing(QStringLiteral("  ")));
+        QVERIFY(!StatementMissing(QStringLiteral("0")));
+        QCOMPARE(StatementValue(QStringLiteral("-")), Money());
+        QCOMPARE(StatementValue(QStringLiteral("-10,5")), Money::fromCents(-1050));
+        QCOMPARE(ToggleStatementSign(QStringLiteral("12")), QStringLiteral("-12"));
+        QCOMPARE(ToggleStatementSign(QStringLiteral("-12")), QStringLiteral("12"));
+        QCOMPARE(ToggleStatementSign(QString()), QStringLiteral("-"));
+
+        QCOMPARE(StatementDateOf(QString()).date, QStringLiteral("20/03/2024"));
+        QCOMPARE(StatementDateOf(QStringLiteral("5/3")).date, QStringLiteral("05/03/2024"));
+        // As every date field completes it: a day that does not exist gives today.
+        QCOMPARE(StatementDateOf(QStringLiteral("31/02/2024")).date, QStringLiteral("20/03/2024"));
+
+        // Reconciling touches the pointed operations only.
+        TDataObject d;
+        for (const char *p : {"", "P", "R", "P"}) {
+            auto op = std::make_unique<TKXOperation>();
+            op->P = QString::fromLatin1(p);
+            op->DateP = QStringLiteral("01/01/2024");
+            d.AppendOperation(std::move(op));
+        }
+        QCOMPARE(ReconcilePointed(d, QStringLiteral("15/03/2024")), 2);
+        QStringList after;
+        for (const TKXOperation *o : d.Operations)
+            after << o->P + QLatin1Char('@') + o->DateP;
+        QCOMPARE(after, QStringList({"@01/01/2024", "R@15/03/2024", "R@01/01/2024", "R@15/03/2024"}));
+        QCOMPARE(d.User.Rapp.text(), QStringLiteral("15/03/2024"));
+
+        // The adjustment: pointed above the statement is an expense, below an income.
+        const auto expense = AdjustmentOperation(Money::fromCents(1000), QStringLiteral("15/03/2024"));
+        QCOMPARE(expense->Type, QStringLiteral("Gasto"));
+        QCOMPARE(expense->Debit.text(), QStringLiteral("10,00"));
+        QVERIFY(expense->Credit.isEmpty());
+        QCOMPARE(expense->Tiers, QStringLiteral("VLK Talvera"));
+        QCOMPARE(expense->Notes, QStringLiteral("Ajuste de la conciliación el 15/03/2024"));
+        QCOMPARE(expense->P, QStringLiteral("P"));
+        QCOMPARE(expense->Date.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(expense->DateValue.text(), QStringLiteral("15/03/2024"));
+        QVERIFY(expense->Cat.isEmpty() && expense->Ventile.isEmpty() && expense->Liaison.isEmpty());
+        const auto income = AdjustmentOperation(Money::fromCents(-1), QStringLiteral("15/03/2024"));
+        QCOMPARE(income->Type, QStringLiteral("Ingreso"));
+        QCOMPARE(income->Credit.text(), QStringLiteral("0,01"));
+        QVERIFY(income->Debit.isEmpty());
+        QVERIFY(!AdjustmentOperation(Money(), QStringLiteral("15/03/2024")));
+    }
+
+    // ---- The window over an account ---------------------------------------------------------------
+
+    // The statement typed enters the register's balances; the difference follows
+    // the statement and the pointing; the field's keys; hiding keeps the fields.
+    void differenceFollowsStatementAndPointing()
+    {
+        QVERIFY(!ExistingFormRapp());
+        QVERIFY(m_w->Action(QStringLiteral("AccountReconcile"))->isVisible());
+        QVERIFY(m_w->Action(QStringLiteral("RecordReconcileHelp"))->isVisible());
+        TFormRapp *f = openWindow();
+        QVERIFY(f);
+        QVERIFY(m_w->FormRappShown);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Conciliar la cuenta"));
+        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("0"));
+        QVERIFY(!f->ChoiceShown());
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
+
+        typeStatement(f, QStringLiteral("40"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("10,00"));
+        QCOMPARE(f->Difference(), Money::fromCents(1000));
+        typeStatement(f, QStringLiteral("60"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("-10,00"));
+        // The other balances do not depend on the statement.
+        QCOMPARE(labelText(m_w.get(), "LabelSoldePointe"), QStringLiteral("50,00 €"));
+
+        // "-" never goes in: it toggles the sign, the caret at the end.
+        typeStatement(f, QStringLiteral("-"));
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("-60"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("110,00"));
+        f->EditSolde->clear();
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // no statement counts as 0
+        QTest::keyClick(f->EditSolde, Qt::Key_Minus);
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("-"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // "-" alone changes nothing
+        QTest::keyClicks(f->EditSolde, QStringLiteral("-1.5.a,"));
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("1,5"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("48,50"));
+        QTest::keyClick(f->EditSolde, Qt::Key_Home);
+        QTest::keyClick(f->EditSolde, Qt::Key_Minus);
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("-1,5"));
+        QCOMPARE(f->EditSolde->cursorPosition(), 4);
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("51,50"));
+        // Leaving the field writes two decimals.
+        QTest::keyClick(f->EditSolde, Qt::Key_Tab);
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("-1,50"));
+
+        // Pointing in the register: the difference follows, and the operation
+        // takes the statement date.
+        typeStatement(f, QStringLiteral("100"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("-50,00"));
+        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
+        TKXOperation *gift = findOp(QStringLiteral("Regalo"));
+        m_w->SelectOperationRow(gift);
+        m_w->Action(QStringLiteral("RecordPoint"))->trigger();
+        QCOMPARE(gift->P, QStringLiteral("P"));
+        QCOMPARE(gift->DateP, QStringLiteral("15/03/2024"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        // Typing kept the register's current row.
+        QCOMPARE(m_w->CurrentOperation(), gift);
+
+        // The difference covers every operation, also under a filter.
+        TFilterCriteria c;
+        c.Tiers = QStringLiteral("Mercado");
+        SetRegisterFilterCriteria(c);
+        m_w->RefreshRegister(false);
+        QCOMPARE(m_w->RegisterModel()->rowCount(), 1);
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        SetRegisterFilterCriteria(TFilterCriteria());
+
+        // Closing hides the window; its fields stay and still count.
+        f->ButtonClose->click();
+        QVERIFY(!f->isVisible());
+        QVERIFY(!m_w->FormRappShown);
+        QCOMPARE(ExistingFormRapp(), f);
+        m_w->RefreshRegister(false);
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QCOMPARE(openWindow(), f);
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("100,00")); // written with two decimals when left
+        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("15/03/2024"));
+    }
+
+    void reconcileWithoutDifference()
+    {
+        TFormRapp *f = openWindow();
+        QVERIFY(f);
+        f->EditD_Rapp->setText(QStringLiteral("15/3/24"));
+        typeStatement(f, QStringLiteral("50"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        f->ButtonRapprocher->click();
+        QCOMPARE(m_ui->lastText(), kDone);
+        QCOMPARE(marks(), QStringList({"Vieja:R:01/01/2024", "Empresa:R:15/03/2024", "Mercado:R:15/03/2024",
+                                       "Regalo::"}));
+        QCOMPARE(DataObject->User.Rapp.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("15/03/2024"));
+        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("15/03/2024"));
+        QVERIFY(AccountModified);
+        QVERIFY(!f->isVisible());
+        QVERIFY(!m_w->FormRappShown);
+        // The register shows the marks.
+        const int row = m_w->RegisterModel()->rowOf(findOp(QStringLiteral("Empresa")));
+        QCOMPARE(m_w->RegisterModel()->index(row, TRegisterModel::ColP).data(ImageIndexRole).toInt(), 5);
+
+        // Saved: the marks, their date and the account's reconciliation date.
+        QVERIFY(m_w->SaveAccount());
+        const QByteArray stored = ReadAll(m_file);
+        QCOMPARE(stored.count("<P>R</P>"), 3);
+        QCOMPARE(stored.count("<DATEP>15/03/2024</DATEP>"), 2);
+        QVERIFY(stored.contains("<RAPP>15/03/2024</RAPP>"));
+    }
+
+    void adjustment_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("difference");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("debit");
+        QTest::addColumn<QString>("credit");
+        QTest::newRow("pointed above") << "40" << "10,00" << "Gasto" << "10,00" << "";
+        QTest::newRow("pointed below") << "60,25" << "-10,25" << "Ingreso" << "" << "10,25";
+    }
+    void adjustment()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, difference);
+        QFETCH(QString, type);
+        QFETCH(QString, debit);
+        QFETCH(QString, credit);
+        TFormRapp *f = openWindow();
+        QVERIFY(f);
+        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
+        typeStatement(f, statement);
+        QCOMPARE(f->LabelEcart->text(), difference);
+
+        // A difference: nothing is reconciled, the choice is offered.
+        m_ui->boxes.clear();
+        f->ButtonRapprocher->click();
+        QVERIFY(m_ui->boxes.isEmpty());
+        QVERIFY(f->ChoiceShown());
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->ListErrorRapp->currentRow(), int(ContinuePointing));
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->P, QStringLiteral("P"));
+        const int tall = f->height();
+
+        // "Continuar a puntear la cuenta" only goes back.
+        f->ButtonSuivant->click();
+        QVERIFY(!f->ChoiceShown());
+        QVERIFY(f->height() < tall);
+        QCOMPARE(DataObject->Operations.count(), 4);
+        QVERIFY(!AccountModified);
+
+        // "Ajustar el saldo automáticamente": the adjustment, then the reconciliation.
+        f->ButtonRapprocher->click();
+        f->ListErrorRapp->setCurrentRow(AdjustBalance);
+        f->ButtonSuivant->click();
+        QCOMPARE(DataObject->Operations.count(), 5);
+        TKXOperation *adj = findOp(QStringLiteral("VLK Talvera"));
+        QVERIFY(adj);
+        QCOMPARE(adj->Type, type);
+        QCOMPARE(adj->Debit.text(), debit);
+        QCOMPARE(adj->Credit.text(), credit);
+        QCOMPARE(adj->Notes, QStringLiteral("Ajuste de la conciliación el 15/03/2024"));
+        QCOMPARE(adj->Date.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(adj->P, QStringLiteral("R"));
+        QCOMPARE(adj->DateP, QStringLiteral("15/03/2024"));
+        QCOMPARE(adj->Id, 4);
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->P, QStringLiteral("R"));
+        QCOMPARE(findOp(QStringLiteral("Regalo"))->P, QString());
+        QCOMPARE(m_ui->lastText(), kDone);
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QVERIFY(!f->isVisible());
+        QVERIFY(AccountModified);
+        QCOMPARE(m_w->CurrentOperation(), adj);
+        QCOMPARE(labelText(m_w.get(), "LabelSoldePointe"), QStringLiteral("%1 €").arg(statement.contains(',')
+                                                                                       ? QStringLiteral("60,25")
+                                                                                       : QStringLiteral("40,00")));
+    }
+
+    void refusals()
+    {
+        TFormRapp *f = openWindow();
+        QVERIFY(f);
+        // No statement balance: the message only.
+        for (const QString &text : {QString(), QStringLiteral("-")}) {
+            f->EditSolde->setText(text);
+            m_ui->boxes.clear();
+            f->ButtonRapprocher->click();
+            QCOMPARE(m_ui->boxes.size(), 1);
+            QCOMPARE(m_ui->lastText(), kStatementMissing);
+            QVERIFY(f->isVisible() && !f->ChoiceShown());
+        }
+        // An empty date is today's.
+        typeStatement(f, QStringLiteral("50"));
+        f->EditD_Rapp->clear();
+        f->ButtonRapprocher->click();
+        QCOMPARE(m_ui->lastText(), kDone);
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->DateP, QStringLiteral("20/03/2024"));
+        QCOMPARE(DataObject->User.Rapp.text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("20/03/2024"));
+    }
+
+    // The command acts on the account page only; closing or opening an account
+    // closes the window and resets its fields.
+    void commandAndReset()
+    {
+        m_w->SetActivePage(TabTiers);
+        m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
+        QVERIFY(!ExistingFormRapp() || !ExistingFormRapp()->isVisible());
+        m_w->SetActivePage(TabCompte);
+        TFormRapp *f = openWindow();
+        QVERIFY(f);
+        typeStatement(f, QStringLiteral("40"));
+        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
+        f->ButtonRapprocher->click();
+        QVERIFY(f->ChoiceShown());
+        // A page switch closes it, the fields stay.
+        m_w->SetActivePage(TabNotes);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("40,00"));
+        m_w->SetActivePage(TabCompte);
+
+        // Closing the account resets them.
+        m_w->Action(QStringLiteral("FileClose"))->trigger();
+        QVERIFY(CurrentAccountFile.isEmpty());
+        QCOMPARE(f->EditSolde->text(), QStringLiteral("0"));
+        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("20/03/2024"));
+        QVERIFY(f->LabelEcart->text().isEmpty());
+        QVERIFY(labelText(m_w.get(), "LabelInfoRap").isEmpty());
+        QVERIFY(!m_w->Action(QStringLiteral("AccountReconcile"))->isEnabled());
+
+        // Reopened: the balance "0" and the difference shown again.
+        QVERIFY(m_w->OpenAccount(m_file));
+        QCOMPARE(openWindow(), f);
+        QVERIFY(!f->ChoiceShown());
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
+    }
+};
+
+QTEST_MAIN(TestRapp)
+#include "tst_rapp.moc"

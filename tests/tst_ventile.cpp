@@ -1,0 +1,507 @@
+// Split operations: the rules of the split window and of its line dialog,
+// the window itself, and splitting, keeping and undoing a split through the
+// operation editor of the main window.
+
+#include "Config.h"
+#include "DataObj.h"
+#include "Edit.h"
+#include "GridModels.h"
+#include "Main.h"
+#include "TestSupport.h"
+#include "Utils.h"
+#include "Ventile.h"
+#include "XMLFileCompte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace SplitEntry;
+
+namespace {
+
+TVentileLine line(const char *cat, const char *scat, const char *amount)
+{
+    TVentileLine l;
+    l.Cat = QString::fromUtf8(cat);
+    l.SCat = QString::fromUtf8(scat);
+    l.Amount = QString::fromUtf8(amount);
+    return l;
+}
+
+QStringList describe(const QList<TVentileLine> &lines)
+{
+    QStringList out;
+    for (const TVentileLine &l : lines)
+        out << l.Cat + QLatin1Char('/') + l.SCat + QLatin1Char('/') + l.Amount;
+    return out;
+}
+
+QStringList shownRows(const QTreeWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = list->topLevelItem(i);
+        out << it->text(0) + QLatin1Char('/') + it->text(1) + QLatin1Char('/') + it->text(2);
+    }
+    return out;
+}
+
+Money money(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
+
+// Runs `script` on the modal window that is about to open (the next one the event loop shows).
+void onNextModal(const std::function<void(QWidget *)> &script)
+{
+    QTimer::singleShot(0, qApp, [script] {
+        QWidget *m = QApplication::activeModalWidget();
+        script(m);
+        // A window the script left open would block the test: close it.
+        if (m && m->isVisible() && m == QApplication::activeModalWidget())
+            if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+    });
+}
+
+// The line dialog run by the split window in the tests: fills the fields,
+// presses OK and reports what the dialog showed.
+struct LineScript
+{
+    QString cat, scat, amount;
+    bool cancel = false;
+    // What the dialog offered.
+    QString title, presetAmount, presetRemaining, presetCat;
+};
+
+void runLines(QList<LineScript> *scripts)
+{
+    TFormVentile::RunLineDialog = [scripts](TFormVentileAdd &d) {
+        if (scripts->isEmpty())
+            return int(QDialog::Rejected);
+        LineScript &s = scripts->first();
+        s.title = d.windowTitle();
+        s.presetAmount = d.EditMont->text();
+        s.presetRemaining = d.EditReste->text();
+        s.presetCat = d.ComboCat->currentText();
+        if (s.cancel)
+            return int(QDialog::Rejected);
+        d.ComboCat->setEditText(s.cat);
+        d.ComboScat->setEditText(s.scat);
+        d.EditMont->setText(s.amount);
+        d.ButtonOkClick();
+        return d.result();
+    };
+}
+
+void writeAccount(const QString &path)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    const auto add = [&d](const char *date, const char *tiers, const char *debit, const QString &cat,
+                          const QList<TVentileLine> &lines) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = QString::fromLatin1(date);
+        op->DateValue = op->Date.text();
+        op->Type = QStringLiteral("Tarjeta");
+        op->Tiers = QString::fromUtf8(tiers);
+        op->Debit = QString::fromLatin1(debit);
+        op->Cat = cat;
+        op->Ventile = lines;
+        d.AppendOperation(std::move(op));
+    };
+    add("01/06/2024", "Mercado", "100,00", QStringLiteral("Alimentación"), {});
+    add("05/06/2024", "Hiper", "80,00", kSplitCategory,
+        {line("Ocio", "Cine", "30,00"), line("Casa", "Luz", "50,00")});
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+{
+    TAccountDocument doc;
+    TKXOperationsList list;
+    std::vector<std::unique_ptr<TKXOperation>> out;
+    if (!doc.load(file) || !doc.ReadOperations(list))
+        return out;
+    while (!list.isEmpty())
+        out.push_back(list.take(0));
+    return out;
+}
+
+TKXOperation *findOp(const QString &tiers)
+{
+    for (TKXOperation *o : DataObject->Operations)
+        if (o->Tiers == tiers)
+            return o;
+    return nullptr;
+}
+
+} // namespace
+
+class TestVentile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<IsolatedFolders> m_folders;
+    QString m_file;
+
+    std::unique_ptr<TfrmMainQZ> openAccount()
+    {
+        auto w = std::make_unique<TfrmMainQZ>();
+        w->Settings.ConfirmExit = false;
+        w->Settings.Ok_Wave = false;
+        if (!w->FormShow(m_file))
+            return nullptr;
+        return w;
+    }
+
+    int splitMark(TfrmMainQZ *w, const TKXOperation *op)
+    {
+        const int row = w->RegisterModel()->rowOf(op);
+        const QVariant v = w->RegisterModel()->index(row, TRegisterModel::ColTiers).data(ImageIndexRole);
+        return v.isValid() ? v.toInt() : -1;
+    }
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        LastAccountPassword.clear();
+        AccountSortOrder = 11;
+        AccountModified = false;
+        m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
+        writeAccount(m_file);
+    }
+    void cleanup()
+    {
+        CloseFormEdit();
+        TFormVentile::RunLineDialog = nullptr;
+        TFormEdit::SplitDialog = nullptr;
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    // ---- The rules, without windows ----------------------------------------------------------
+
+    // What is split, what remains, and the order of the lines (Spanish collation).
+    void splitLinesSumsAndOrder()
+    {
+        TSplitLines s({}, money("100,00"));
+        QCOMPARE(s.Remaining(), money("100,00"));
+        QVERIFY(s.CanAdd());
+        QCOMPARE(s.AddLine(QStringLiteral("Oro"), QString(), money("60,00")), 0);
+        QCOMPARE(s.Remaining(), money("40,00"));
+        QVERIFY(s.CanAdd());
+        // Ñ comes after N and before O; the reserved characters become blanks.
+        QCOMPARE(s.AddLine(QStringLiteral("Ñandú"), QStringLiteral("a&b"), money("25,00")), 0);
+        QCOMPARE(s.AddLine(QStringLiteral("nube"), QString(), money("15,00")), 0);
+        QCOMPARE(describe(s.Lines()),
+                 QStringList({"nube//15,00", "Ñandú/a b/25,00", "Oro//60,00"}));
+        QCOMPARE(s.SplitSum(), money("100,00"));
+        QVERIFY(!s.CanAdd());
+        QVERIFY(s.CheckForOk().isEmpty());
+
+        // A change that keeps the category keeps the row; another category moves it.
+        QCOMPARE(s.ChangeLine(1, QStringLiteral("ñandú"), QStringLiteral("x"), money("20,00")), 1);
+        QCOMPARE(s.ChangeLine(1, QStringLiteral("Zarzal"), QString(), money("20,00")), 2);
+        QCOMPARE(describe(s.Lines()), QStringList({"nube//15,00", "Oro//60,00", "Zarzal//20,00"}));
+        QCOMPARE(s.Remaining(), money("5,00"));
+
+        // Lines read from a file: those whose amount does not read add nothing.
+        TSplitLines read({line("B", "", "abc"), line("A", "", "12,50"), line("C", "", "")}, money("20,00"));
+        QCOMPARE(describe(read.Lines()), QStringList({"A//12,50", "B//abc", "C//"}));
+        QCOMPARE(read.SplitSum(), money("12,50"));
+        read.RemoveLine(0);
+        QCOMPARE(read.Count(), 2);
+        read.RemoveLine(7); // out of range: nothing
+        QCOMPARE(read.Count(), 2);
+    }
+
+    void splitOkChecks_data()
+    {
+        QTest::addColumn<QList<TVentileLine>>("lines");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("all split") << QList<TVentileLine>{line("A", "", "60,00"), line("B", "", "40,00")}
+                                   << "100,00" << QStringList();
+        QTest::newRow("no lines") << QList<TVentileLine>{} << "100,00" << QStringList({kListEmpty, kNotAllSplit});
+        QTest::newRow("90 of 100") << QList<TVentileLine>{line("A", "", "90,00")} << "100,00"
+                                   << QStringList({kNotAllSplit});
+        // The amount was lowered in the editor after splitting: more split than the total.
+        QTest::newRow("110 of 100") << QList<TVentileLine>{line("A", "", "60,00"), line("B", "", "50,00")}
+                                    << "100,00" << QStringList({kOverSplit});
+        QTest::newRow("cent short") << QList<TVentileLine>{line("A", "", "0,10"), line("B", "", "0,19")} << "0,30"
+                                    << QStringList({kNotAllSplit});
+        QTest::newRow("cents") << QList<TVentileLine>{line("A", "", "0,10"), line("B", "", "0,20")} << "0,30"
+                               << QStringList();
+    }
+    void splitOkChecks()
+    {
+        QFETCH(QList<TVentileLine>, lines);
+        QFETCH(QString, total);
+        QFETCH(QStringList, failures);
+        QCOMPARE(TSplitLines(lines, *Money::parse(total)).CheckForOk(), failures);
+    }
+
+    void lineChecks_data()
+    {
+        QTest::addColumn<QString>("cat");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("remaining");
+        QTest::addColumn<bool>("catMissing");
+        QTest::addColumn<QString>("amountFault");
+        QTest::addColumn<QString>("lineAmount");
+        QTest::newRow("fits") << "Ocio" << "40,00" << "40,00" << false << QString() << "40,00";
+        QTest::newRow("below") << "Ocio" << "12,5" << "40,00" << false << QString() << "12,50";
+        QTest::newRow("above") << "Ocio" << "50,00" << "40,00" << false << kAboveRemainder << "50,00";
+        QTest::newRow("no remaining") << "Ocio" << "1" << "xyz" << false << kAboveRemainder << "1,00";
+        QTest::newRow("no amount") << "Ocio" << "  " << "40,00" << false << kAmountMissing << "0,00";
+        QTest::newRow("not an amount") << "Ocio" << "12.50" << "40,00" << false << kAmountInvalid << "0,00";
+        QTest::newRow("negative") << "Ocio" << "-5" << "40,00" << false << kAmountInvalid << "0,00";
+        QTest::newRow("no category") << "" << "10" << "40,00" << true << QString() << "10,00";
+        QTest::newRow("reserved only") << "&;" << "10" << "40,00" << true << QString() << "10,00";
+        QTest::newRow("nothing") << " " << "" << "" << true << kAmountMissing << "0,00";
+    }
+    void lineChecks()
+    {
+        QFETCH(QString, cat);
+        QFETCH(QString, amount);
+        QFETCH(QString, remaining);
+        QFETCH(bool, catMissing);
+        QFETCH(QString, amountFault);
+        QFETCH(QString, lineAmount);
+        const LineCheck c = CheckLine(cat, amount, remaining);
+        QCOMPARE(c.CategoryMissing, catMissing);
+        QCOMPARE(c.AmountFault, amountFault);
+        QCOMPARE(c.LineAmount.toFixed(), lineAmount);
+        QCOMPARE(c.ok(), !catMissing && amountFault.isEmpty());
+    }
+
+    void lineAmountOnExit()
+    {
+        QCOMPARE(LineAmountTextOnExit(QStringLiteral("12,5")), QStringLiteral("12,50"));
+        QCOMPARE(LineAmountTextOnExit(QStringLiteral("40")), QStringLiteral("40,00"));
+        QCOMPARE(LineAmountTextOnExit(QStringLiteral("abc")), QStringLiteral("0,00"));
+        QCOMPARE(LineAmountTextOnExit(QStringLiteral("-3")), QStringLiteral("0,00"));
+        QCOMPARE(LineAmountTextOnExit(QString()), QString());
+    }
+
+    // ---- The window ----------------------------------------------------------------------------
+
+    void windowAddChangeDelete()
+    {
+        ScriptedUi ui;
+        TFormVentile form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar este operación"));
+        QCOMPARE(form.ListViewVentile->headerItem()->text(1), QStringLiteral("Sub categrorías"));
+        form.SplitTotal = money("100,00");
+        form.UpdateTotals();
+        QCOMPARE(form.EditOrigine->text(), QStringLiteral("100,00"));
+        QCOMPARE(form.EditReste->text(), QStringLiteral("100,00"));
+        QVERIFY(form.ButtonAdd->isEnabled());
+        QVERIFY(!form.ButtonMod->isEnabled() && !form.ButtonDell->isEnabled());
+
+        QList<LineScript> scripts = {{"Ocio", "Cine", "60,00"}};
+        runLines(&scripts);
+        form.ButtonAddClick();
+        QCOMPARE(scripts[0].title, QStringLiteral("Añadir un desglose"));
+        QCOMPARE(scripts[0].presetAmount, QStringLiteral("100,00"));
+        QCOMPARE(scripts[0].presetRemaining, QStringLiteral("100,00"));
+        QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
+        QCOMPARE(form.SplitSum, money("60,00"));
+        QCOMPARE(form.SelectedRow(), 0);
+        QVERIFY(form.ButtonMod->isEnabled() && form.ButtonDell->isEnabled());
+
+        // More than remains is refused and nothing is added.
+        scripts = {{"Casa", "", "50,00"}};
+        form.ButtonAddClick();
+        QCOMPARE(scripts[0].presetAmount, QStringLiteral("40,00"));
+        QVERIFY(ui.lastText().contains(kCheckTitle));
+        QVERIFY(ui.lastText().contains(kAboveRemainder));
+        QCOMPARE(form.Split.Count(), 1);
+
+        // The rest: "Añadir" is then disabled.
+        scripts = {{"Casa", "Luz", "40,00"}};
+        form.ButtonAddClick();
+        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
+        QVERIFY(!form.ButtonAdd->isEnabled());
+
+        // Changing the 60,00 line offers 60,00 as remaining: 70 is refused, 60 passes.
+        form.SelectRow(1);
+        scripts = {{"Ocio", "Teatro", "70,00"}};
+        form.ButtonModClick();
+        QCOMPARE(scripts[0].title, QStringLiteral("Modificar un desglose"));
+        QCOMPARE(scripts[0].presetCat, QStringLiteral("Ocio"));
+        QCOMPARE(scripts[0].presetAmount, QStringLiteral("60,00"));
+        QCOMPARE(scripts[0].presetRemaining, QStringLiteral("60,00"));
+        QVERIFY(ui.lastText().contains(kAboveRemainder));
+        // Refused means cancelled: the old amount is back.
+        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
+        scripts = {{"Ahorro", "", "60,00"}};
+        form.ButtonModClick();
+        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
+        QCOMPARE(form.SelectedRow(), 0);
+
+        // Delete: nothing selected; the question answered Cancel, then Yes.
+        form.SelectRow(-1);
+        ui.boxes.clear();
+        form.ButtonDellClick();
+        QCOMPARE(ui.lastText(), kNothingSelected);
+        form.SelectRow(1);
+        ui.answers = {mrCancel};
+        form.ButtonDellClick();
+        QCOMPARE(ui.lastText(), kDeleteQuestion);
+        QCOMPARE(form.Split.Count(), 2);
+        ui.answers = {mrYes};
+        form.ButtonDellClick();
+        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Ahorro//60,00"}));
+        QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
+        QVERIFY(form.ButtonAdd->isEnabled());
+
+        // OK with 60,00 of 100,00 split stays.
+        ui.boxes.clear();
+        form.ButtonOkClick();
+        QCOMPARE(ui.boxes.size(), 1);
+        QVERIFY(ui.lastText().startsWith(kCheckTitle));
+        QVERIFY(ui.lastText().contains(kNotAllSplit));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    // ---- Through the operation editor ------------------------------------------------------------
+
+    void splitThroughEditorIsShownAndSaved()
+    {
+        ScriptedUi ui;
+        auto w = openAccount();
+        QVERIFY(w);
+        w->Action(QStringLiteral("RecordAdd"))->trigger();
+        TFormEdit *f = ShownFormEdit();
+        QVERIFY(f);
+        QVERIFY(f->ButtonVentiler->isVisibleTo(f));
+        f->EditMontantF->setText(QStringLiteral("100,00"));
+        f->ComboTier->setEditText(QStringLiteral("Super"));
+
+        // First OK with only part split: refused with the message, the window stays;
+        // then the rest is split and OK closes it.
+        QStringList seen;
+        onNextModal([&](QWidget *m) {
+            auto *v = qobject_cast<TFormVentile *>(m);
+            QVERIFY(v);
+            seen << v->EditOrigine->text();
+            // Real line dialogs, typed into.
+            onNextModal([&](QWidget *d) {
+                auto *add = qobject_cast<TFormVentileAdd *>(d);
+                QVERIFY(add);
+                seen << add->EditMont->text();
+                add->ComboCat->setEditText(QStringLiteral("Ocio"));
+                add->ComboScat->setEditText(QStringLiteral("Cine"));
+                add->EditMont->setText(QStringLiteral("60"));
+                add->ButtonOk->click();
+            });
+            v->ButtonAdd->click();
+            ui.boxes.clear();
+            v->ButtonOk->click();
+            seen << (v->isVisible() ? "open" : "closed") << ui.lastText();
+            onNextModal([&](QWidget *d) {
+                auto *add = qobject_cast<TFormVentileAdd *>(d);
+                QVERIFY(add);
+                seen << add->EditMont->text();
+                add->ComboCat->setEditText(QStringLiteral("Casa"));
+                add->ButtonOk->click();
+            });
+            v->ButtonAdd->click();
+            v->ButtonOk->click();
+            seen << (v->isVisible() ? "open" : "closed");
+        });
+        f->ButtonVentiler->click();
+        QCOMPARE(seen, QStringList({"100,00", "100,00", "open",
+                                    kCheckTitle + QStringLiteral(":\n\n- ") + kNotAllSplit, "40,00", "closed"}));
+        QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
+        QVERIFY(!f->ComboCat->isEnabled());
+        QCOMPARE(describe(f->SplitLines), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+
+        ui.boxes.clear();
+        f->ButtonValider->click();
+        QVERIFY(ui.boxes.isEmpty());
+        TKXOperation *op = findOp(QStringLiteral("Super"));
+        QVERIFY(op);
+        QCOMPARE(op->Cat, kSplitCategory);
+        QCOMPARE(describe(op->Ventile), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(splitMark(w.get(), op), 2);
+        QCOMPARE(splitMark(w.get(), findOp(QStringLiteral("Mercado"))), -1);
+
+        CloseFormEdit();
+        QVERIFY(w->SaveAccount());
+        const auto stored = readOperations(m_file);
+        QCOMPARE(int(stored.size()), 3);
+        QCOMPARE(stored[2]->Cat, kSplitCategory);
+        QCOMPARE(describe(stored[2]->Ventile), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+        QVERIFY(ReadAll(m_file).contains("<VENTILECAT>Casa;;40,00|Ocio;Cine;60,00|</VENTILECAT>"));
+    }
+
+    // Modifying a split operation: the window opens on its lines; cancelling
+    // keeps them; undoing the split stores the category typed and no lines.
+    void cancelKeepsAndUndoRemovesTheSplit()
+    {
+        ScriptedUi ui;
+        auto w = openAccount();
+        QVERIFY(w);
+        TKXOperation *op = findOp(QStringLiteral("Hiper"));
+        QVERIFY(op);
+        QCOMPARE(splitMark(w.get(), op), 2);
+        w->SelectOperationRow(op);
+
+        QStringList seen;
+        onNextModal([&](QWidget *m) {
+            auto *f = qobject_cast<TFormEdit *>(m);
+            QVERIFY(f);
+            QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
+            // The split window shows the lines in category order; a line deleted, then Cancel.
+            onNextModal([&](QWidget *d) {
+                auto *v = qobject_cast<TFormVentile *>(d);
+                QVERIFY(v);
+                seen << shownRows(v->ListViewVentile) << v->EditReste->text();
+                v->SelectRow(0);
+                ui.answers = {mrYes};
+                v->ButtonDell->click();
+                seen << v->EditReste->text();
+                v->ButtonCancel->click();
+            });
+            f->ButtonVentiler->click();
+            seen << describe(f->SplitLines) << f->ComboCat->currentText();
+            // Undo, then a category of its own.
+            f->ButtonDeventiler->click();
+            seen << f->ComboCat->currentText() << (f->ComboCat->isEnabled() ? "free" : "locked");
+            f->ComboCat->setEditText(QStringLiteral("Alimentación"));
+            f->ButtonValider->click();
+        });
+        w->Action(QStringLiteral("RecordModify"))->trigger();
+        QCOMPARE(seen, QStringList({"Casa/Luz/50,00", "Ocio/Cine/30,00", "0,00", "50,00", "Ocio/Cine/30,00",
+                                    "Casa/Luz/50,00", kSplitCategory, QString(), "free"}));
+        QCOMPARE(op->Cat, QStringLiteral("Alimentación"));
+        QVERIFY(op->Ventile.isEmpty());
+        QCOMPARE(splitMark(w.get(), op), -1);
+        QVERIFY(AccountModified);
+
+        QVERIFY(w->SaveAccount());
+        const auto stored = readOperations(m_file);
+        QCOMPARE(stored[1]->Tiers, QStringLiteral("Hiper"));
+        QCOMPARE(stored[1]->Cat, QStringLiteral("Alimentación"));
+        QVERIFY(stored[1]->Ventile.isEmpty());
+        QVERIFY(!ReadAll(m_file).contains("Cine"));
+    }
+};
+
+QTEST_MAIN(TestVentile)
+#include "tst_ventile.moc"
