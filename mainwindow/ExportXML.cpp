@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -123,33 +124,42 @@ TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
 
     auto *viewer = new QGroupBox(QStringLiteral("Página de lectura"));
     viewer->setObjectName(QStringLiteral("GroupViewer"));
-    auto *vg = new QGridLayout(viewer);
-    vg->setHorizontalSpacing(10);
-    vg->setVerticalSpacing(6);
-    vg->addWidget(CheckHTML, 0, 0, 1, 2);
+    auto *vl = new QVBoxLayout(viewer);
+    vl->setSpacing(8);
+    vl->addWidget(CheckHTML);
     auto *titleLabel = new QLabel(QStringLiteral("Título"));
-    vg->addWidget(titleLabel, 1, 0);
-    vg->addWidget(EditTitre, 1, 1);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(EditTitre, 1);
+    vl->addLayout(titleRow);
     auto *linesLabel =
         new QLabel(QStringLiteral("Número de líneas a visualizar por página (dejar 0 para ver la totalidad de las lineas)"));
     linesLabel->setWordWrap(true);
-    vg->addWidget(linesLabel, 2, 0, 1, 2);
-    vg->addWidget(SpinLine, 3, 1, Qt::AlignLeft);
+    auto *linesRow = new QHBoxLayout;
+    linesRow->setSpacing(10);
+    linesRow->addWidget(linesLabel, 1);
+    linesRow->addWidget(SpinLine, 0, Qt::AlignVCenter);
+    vl->addLayout(linesRow);
     m_viewerControls << titleLabel << EditTitre << linesLabel << SpinLine;
     const struct { const char16_t *caption; TColorPanel *panel; } colours[] = {
         {u"Color fondo de página", PanelFondPage},
         {u"Color fondo de celdas de encabezamiento", PanelFondHead},
         {u"Color de la fuente de celdas de encabezamiento", PanelFontHead},
         {u"Color fondo de tabla", PanelFondArray}};
-    int row = 4;
+    auto *cg = new QGridLayout;
+    cg->setHorizontalSpacing(10);
+    cg->setVerticalSpacing(6);
+    int row = 0;
     for (const auto &c : colours) {
         auto *label = new QLabel(QString::fromUtf16(c.caption));
-        vg->addWidget(label, row, 0);
-        vg->addWidget(c.panel, row, 1, Qt::AlignLeft);
+        cg->addWidget(label, row, 0);
+        cg->addWidget(c.panel, row, 1, Qt::AlignLeft);
         m_viewerControls << label << c.panel;
         ++row;
     }
-    vg->setColumnStretch(1, 1);
+    cg->setColumnStretch(2, 1);
+    vl->addLayout(cg);
 
     ButtonOk = ExportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
     ButtonOk->setDefault(true);
