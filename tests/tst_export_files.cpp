@@ -169,7 +169,7 @@ void TestExportFiles::delimitedTextExactBytes_data()
         << crlf("Fecha,Tipo,Tercero,Categor\xED" "a,Subcategor\xED" "a,Notas,Gasto,Ingreso,P,Saldo\n"
                 "15/01/2005,Tarjeta,Supermercado,Alimentaci\xF3n,Super,Compra,\"12,50\",,P,\"-12,50 \x80\"\n"
                 "20/01/2005,Transferencia,Empresa,N\xF3mina,,,,\"1000,00\",,\"987,50 \x80\"\n");
-    QTest::newRow("point quotes the dates")
+    QTest::newRow("point")
         << QStringLiteral(".") << false
         << crlf("15/01/2005.Tarjeta.Supermercado.Alimentaci\xF3n.Super.Compra.12,50..P.-12,50 \x80\n"
                 "20/01/2005.Transferencia.Empresa.N\xF3mina....1000,00..987,50 \x80\n");
