@@ -213,6 +213,7 @@ void TfrmMainQZ::FormCreate()
     buildFileCommands();
     buildRegisterCommands();
     buildImportCommands();
+    buildExportCommands();
     buildScheduleCommands();
     buildFilterCommands();
     buildListCommands();

@@ -140,6 +140,12 @@ public:
     void mnuCompteDupliquerClick();
     void mnuCompteDetailClick();
 
+    // The register exports (ExportCommands.cpp).
+    void ExportTexteCSVClick();
+    void ExportQIFClick();
+    void ExportHTMLClick();
+    void ExportXMLClick();
+
     // Pages that later parts of the program fill in register here.
     QWidget *PageWidget(TMainPage page) const;
 
@@ -214,6 +220,7 @@ private:
     void wireFeatures();
     void buildActions();
     void buildImportCommands();
+    void buildExportCommands();
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();

@@ -1,0 +1,59 @@
+#include "ExportPeriod.h"
+
+#include "DataFilter.h"
+#include "DateUtil.h"
+
+bool TExportPeriod::contains(const QString &dateText, bool *readable) const
+{
+    const std::optional<QDate> d = Dates::parse(dateText);
+    if (readable)
+        *readable = d.has_value();
+    if (!use)
+        return true;
+    return d && *d >= from && *d <= to;
+}
+
+TExportPeriodCheck CheckExportPeriod(const TExportPeriodChoice &choice, const QDate &today)
+{
+    TExportPeriodCheck check;
+    if (!choice.otherPeriod && choice.monthIndex == 0 && choice.year == 0)
+        return check;
+
+    if (choice.otherPeriod) {
+        const auto readDate = [&](const QString &text, ExportPeriodField field, const QString &missing,
+                                  const QString &invalid) -> std::optional<QDate> {
+            if (text.trimmed().isEmpty()) {
+                check.errors.append({missing, field});
+                return std::nullopt;
+            }
+            const std::optional<QDate> d = Dates::parse(text);
+            if (!d)
+                check.errors.append({invalid, field});
+            return d;
+        };
+        const std::optional<QDate> from =
+            readDate(choice.start, ExportPeriodField::Start, QStringLiteral("La fecha de inicio no ha sido indicada"),
+                     QStringLiteral("La fecha de inicio no es válida"));
+        const std::optional<QDate> to =
+            readDate(choice.end, ExportPeriodField::End, QStringLiteral("La fecha de fin no ha sido indicada"),
+                     QStringLiteral("La fecha de fin no es válida"));
+        if (from && to && *to < *from)
+            check.errors.append(
+                {QStringLiteral("La fecha de fin no es superior o igual a la de inicio"), ExportPeriodField::End});
+        check.period.use = true;
+        check.period.from = from.value_or(QDate());
+        check.period.to = to.value_or(QDate());
+        return check;
+    }
+
+    qint32 from = 0, to = 0;
+    if (!PeriodRange(choice.monthIndex, choice.year, today, &from, &to)) {
+        // Not reachable from the lists; keeps a wrong index from exporting everything.
+        check.errors.append({QStringLiteral("El periodo no es válido"), ExportPeriodField::None});
+        return check;
+    }
+    check.period.use = true;
+    check.period.from = Dates::fromDay(from);
+    check.period.to = Dates::fromDay(to);
+    return check;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The period of an export dialog: month and year lists, or "Otro periodo"
+// with two dates; what OK makes of them, without widgets.
+
+struct TExportPeriodChoice
+{
+    bool otherPeriod = false;   // "Otro periodo" ticked
+    QString start;              // EditD1 "Inicio"
+    QString end;                // EditD2 "Fin"
+    int monthIndex = 0;         // 0 "-Todos-", 1..12 months, 13..16 quarters, 17..18 halves
+    int year = 0;               // 0 "-Todos-", else the year chosen
+};
+
+enum class ExportPeriodField { None, Start, End };
+
+struct TExportPeriodError
+{
+    QString message;
+    ExportPeriodField field = ExportPeriodField::None;
+};
+
+// The period an export writes: every operation when `use` is false, else
+// those dated from `from` to `to`, both included.
+struct TExportPeriod
+{
+    bool use = false;
+    QDate from;
+    QDate to;
+
+    // Whether an operation date text falls in the period. An unreadable date
+    // is outside any period; *readable (when given) tells it apart.
+    bool contains(const QString &dateText, bool *readable = nullptr) const;
+};
+
+struct TExportPeriodCheck
+{
+    TExportPeriod period;
+    QList<TExportPeriodError> errors;   // in the order they are shown
+    bool ok() const { return errors.isEmpty(); }
+};
+
+// The period on OK:
+//  - "Otro periodo" not ticked and both lists on "-Todos-": no period;
+//  - "Otro periodo" ticked: both dates must be given and valid, the end not
+//    before the start;
+//  - otherwise the month list's period in the chosen year (today's year for "-Todos-").
+TExportPeriodCheck CheckExportPeriod(const TExportPeriodChoice &choice, const QDate &today);
+
+// The messages of the checks.
+inline const QString kExportErrorsTitle = QStringLiteral("La exportación no puede comenzar");
+inline const QString kExportNoFileName = QStringLiteral("No ha indicado el nombre del archivo");

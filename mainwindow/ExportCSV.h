@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TExportPeriodBox;
+
+// "Exportar la cuenta a formato CSV o a texto plano": the period, the output
+// (CSV, or text with a chosen separator), the header line and the file of a
+// delimited-text export. It writes nothing: after OK the caller reads the
+// result fields.
+class TFormExportCSV : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormExportCSV(QWidget *parent = nullptr);
+
+    // Results, set by OK.
+    QString FileName;
+    bool UsePeriod = false;
+    QDate DateFrom;
+    QDate DateTo;
+    bool PeriodEnabled = true;
+    QString Separator;
+    bool WithHeader = true;
+
+    // Called before showing by the exports that write no operations.
+    void DisablePeriod();
+
+    TExportPeriodBox *Period = nullptr;
+    QComboBox *ComboFormat = nullptr;     // "Seleccionar el formato de salida"
+    QComboBox *ComboSeparator = nullptr;  // "Seleccionar el separador de campos"
+    QCheckBox *CheckColonne = nullptr;    // "Incluir el nombre de las columnas de encabezamiento"
+    QLineEdit *EditFile = nullptr;
+    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
+    QPushButton *Button1 = nullptr;       // OK
+    QPushButton *Button2 = nullptr;       // "&Cancelar"
+    QPushButton *Button3 = nullptr;       // "&Ayuda"
+
+    void Button1Click();
+    void ButtonFileClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void ComboFormatChange();
+};

@@ -1,0 +1,179 @@
+// The main window's register exports: delimited text, QIF, HTML and XML
+// with its viewer page. Each closes the tool windows, asks its options in an
+// export dialog, then writes the operations the register shows (in its
+// order), or those of the chosen period, into one file written whole.
+
+#include "Main.h"
+
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "ExportCSV.h"
+#include "ExportDialogs.h"
+#include "ExportFiles.h"
+#include "ExportHTML_QIF.h"
+#include "ExportRegister.h"
+#include "ExportXML.h"
+#include "UiHooks.h"
+#include "Utils.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+// The hourglass while a file is built and written.
+class WaitCursor
+{
+public:
+    WaitCursor() { BeginWait(); }
+    ~WaitCursor() { EndWait(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+TExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
+{
+    TExportPeriod p;
+    p.use = use;
+    p.from = from;
+    p.to = to;
+    return p;
+}
+
+// The operations the register shows (those the filter accepts while it is
+// active), in its order, within the period.
+TExportSelection operationsToWrite(const TExportPeriod &period)
+{
+    std::function<bool(const TKXOperation &)> shown;
+    if (IsFilterActive())
+        shown = [](const TKXOperation &op) { return FilterAccepts(op); };
+    return SelectOperationsForExport(DataObject->Operations, period, shown);
+}
+
+void showWriteFailure(const QString &reason)
+{
+    ShowMessageKind(reason.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + reason, mtError,
+                    mbOK);
+}
+
+// Builds the bytes (only when the selection is good) and writes them; the
+// failure, if any, is shown once the hourglass is gone.
+bool writeExport(const QString &path, const TExportSelection &selection,
+                 const std::function<QByteArray(const TExportOperations &)> &build)
+{
+    QString error;
+    bool ok = selection.ok;
+    if (!ok) {
+        error = selection.error;
+    } else {
+        WaitCursor wait;
+        ok = WriteExportFile(path, build(selection.operations), &error);
+    }
+    if (!ok)
+        showWriteFailure(error);
+    return ok;
+}
+
+bool accountOpen() { return DataObject && !CurrentAccountFile.isEmpty(); }
+
+} // namespace
+
+void TfrmMainQZ::buildExportCommands()
+{
+    const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
+        {"ExportCSV", &TfrmMainQZ::ExportTexteCSVClick},
+        {"ExportQIF", &TfrmMainQZ::ExportQIFClick},
+        {"ExportHTML", &TfrmMainQZ::ExportHTMLClick},
+        {"ExportXML", &TfrmMainQZ::ExportXMLClick}};
+    for (const auto &c : commands) {
+        QAction *a = Action(QString::fromLatin1(c.name));
+        a->setVisible(true);
+        connect(a, &QAction::triggered, this, c.handler);
+    }
+}
+
+void TfrmMainQZ::ExportTexteCSVClick()
+{
+    if (!accountOpen())
+        return;
+    CloseToolWindows();
+    TFormExportCSV dialog(this);
+    if (RunExportDialog(dialog) != QDialog::Accepted)
+        return;
+    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const QString separator = dialog.Separator;
+    const bool header = dialog.WithHeader;
+    writeExport(dialog.FileName, selection, [&](const TExportOperations &ops) {
+        return RegisterDelimitedText(ops, separator, header);
+    });
+}
+
+void TfrmMainQZ::ExportQIFClick()
+{
+    if (!accountOpen())
+        return;
+    CloseToolWindows();
+    TFormExportHTML_QIF dialog(this);
+    dialog.IsQIF = true;
+    dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato QIF"));
+    if (RunExportDialog(dialog) != QDialog::Accepted)
+        return;
+    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    writeExport(dialog.FileName, selection,
+                [](const TExportOperations &ops) { return ExportTextBytes(RegisterQifLines(ops)); });
+}
+
+void TfrmMainQZ::ExportHTMLClick()
+{
+    if (!accountOpen())
+        return;
+    CloseToolWindows();
+    TFormExportHTML_QIF dialog(this);
+    dialog.IsQIF = false;
+    dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato HTML"));
+    if (RunExportDialog(dialog) != QDialog::Accepted)
+        return;
+    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const QString account = AccountNameForExport(CurrentAccountFile);
+    writeExport(dialog.FileName, selection, [&](const TExportOperations &ops) {
+        return ExportHtmlBytes(RegisterHtmlLines(ops, account, Dates::today()));
+    });
+}
+
+void TfrmMainQZ::ExportXMLClick()
+{
+    if (!accountOpen())
+        return;
+    CloseToolWindows();
+    TFormExportXML dialog(this);
+    if (RunExportDialog(dialog) != QDialog::Accepted)
+        return;
+    const QString xmlPath = dialog.FileName;
+    TXmlViewerOptions viewer;
+    viewer.title = dialog.EditTitre->text();
+    viewer.linesPerPage = dialog.SpinLine->value();
+    viewer.pageBack = dialog.PanelFondPage->color();
+    viewer.headBack = dialog.PanelFondHead->color();
+    viewer.headText = dialog.PanelFontHead->color();
+    viewer.tableBack = dialog.PanelFondArray->color();
+    bool withViewer = dialog.CheckHTML->isChecked();
+    QString viewerPath = XmlViewerPath(xmlPath);
+    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
+        viewerPath = xmlPath + QStringLiteral(".html"); // never over the XML file itself
+    // The dialog asked about the XML file only: an existing page beside it is replaced only when the user agrees.
+    if (withViewer && QFileInfo::exists(viewerPath) && !ConfirmExportTarget(viewerPath, mtConfirmation))
+        withViewer = false;
+
+    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    writeExport(xmlPath, selection,
+                [](const TExportOperations &ops) { return ExportLatin1Bytes(RegisterXmlLines(ops)); });
+    // The viewer page is written even when the XML file failed.
+    if (withViewer)
+        writeExport(viewerPath, TExportSelection(), [&](const TExportOperations &) {
+            return ExportLatin1Bytes(XmlViewerLines(xmlPath, viewer, RegisterXmlViewerColumns()));
+        });
+}

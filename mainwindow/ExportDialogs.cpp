@@ -1,0 +1,367 @@
+#include "ExportDialogs.h"
+
+#include "AppObj.h"
+#include "Cal.h"
+#include "DateUtil.h"
+#include "ExportFiles.h"
+#include "FieldButtons.h"
+#include "FormImportQIF_OFX.h"
+#include "Help.h"
+#include <QTextBrowser>
+#include "KXDateEdit.h"
+#include "Main.h"
+#include "PageFillers.h"
+#include "UiHooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QFrame>
+
+namespace {
+
+ExportFileChooser g_fileChooser;
+ExportDialogRunner g_dialogRunner;
+ExportDatePicker g_datePicker;
+
+QComboBox *listCombo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setMaxVisibleItems(19);
+    return c;
+}
+
+QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
+{
+    TFormCalandar form(dialog);
+    form.SetDateText(current);
+    form.adjustSize();
+    FieldButtons::moveOnScreen(&form, pos);
+    if (form.exec() != QDialog::Accepted)
+        return QString();
+    return form.GetDateText();
+}
+
+} // namespace
+
+// ---- Period controls ---------------------------------------------------------------------------
+
+TExportPeriodBox::TExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
+{
+    setObjectName(QStringLiteral("GroupPeriode"));
+    ComboMois = listCombo(names.month, PeriodMonthNames());
+    ComboAnnee = listCombo(names.year, QStringList{QStringLiteral("-Todos-")} + PeriodYearNames());
+    CheckDate = new QCheckBox(names.checkCaption);
+    CheckDate->setObjectName(QString::fromLatin1(names.check));
+    EditD1 = new TKXDateEdit;
+    EditD1->setObjectName(QStringLiteral("EditD1"));
+    EditD2 = new TKXDateEdit;
+    EditD2->setObjectName(QStringLiteral("EditD2"));
+    const int dateWidth = EditD1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (TKXDateEdit *e : {EditD1, EditD2}) {
+        e->setFixedWidth(dateWidth);
+        e->installEventFilter(this);
+    }
+    const auto pickerButton = [this](const char *name) {
+        QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    SpeedButtonD1 = pickerButton("SpeedButtonD1");
+    SpeedButtonD2 = pickerButton("SpeedButtonD2");
+
+    auto *grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
+    grid->addWidget(ComboMois, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Año")), 0, 2, Qt::AlignRight);
+    grid->addWidget(ComboAnnee, 0, 3);
+    grid->addWidget(CheckDate, 1, 0, 1, 4);
+    const auto dateRow = [](TKXDateEdit *edit, QToolButton *button) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(edit);
+        h->addWidget(button);
+        h->addStretch();
+        return h;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Inicio")), 2, 0);
+    grid->addLayout(dateRow(EditD1, SpeedButtonD1), 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Fin")), 2, 2, Qt::AlignRight);
+    grid->addLayout(dateRow(EditD2, SpeedButtonD2), 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    connect(CheckDate, &QCheckBox::toggled, this, [this] { CheckDateClick(); });
+    connect(ComboMois, &QComboBox::currentIndexChanged, this, [this] { ComboMoisChange(); });
+    connect(SpeedButtonD1, &QToolButton::clicked, this, [this] { PickStart(); });
+    connect(SpeedButtonD2, &QToolButton::clicked, this, [this] { PickEnd(); });
+    Reset();
+}
+
+void TExportPeriodBox::Reset()
+{
+    {
+        const QSignalBlocker block(ComboMois);
+        ComboMois->setCurrentIndex(0);
+    }
+    ComboAnnee->setCurrentIndex(0);
+    CheckDate->setChecked(false);
+    CheckDateClick();
+}
+
+void TExportPeriodBox::DisablePeriod()
+{
+    m_enabled = false;
+    // The box greys its title, the labels, both lists, the check box, the fields and the buttons.
+    setEnabled(false);
+}
+
+void TExportPeriodBox::CheckDateClick()
+{
+    const bool on = CheckDate->isChecked();
+    for (TKXDateEdit *e : {EditD1, EditD2}) {
+        e->setEnabled(on);
+        if (!on)
+            e->clear();
+    }
+    SpeedButtonD1->setEnabled(on);
+    SpeedButtonD2->setEnabled(on);
+}
+
+void TExportPeriodBox::ComboMoisChange()
+{
+    if (ComboMois->currentIndex() <= 0 || ComboAnnee->currentIndex() != 0)
+        return;
+    const int i = ComboAnnee->findText(QString::number(Dates::today().year()));
+    if (i > 0)
+        ComboAnnee->setCurrentIndex(i);
+}
+
+TExportPeriodChoice TExportPeriodBox::Choice() const
+{
+    TExportPeriodChoice c;
+    c.otherPeriod = CheckDate->isChecked();
+    c.start = EditD1->text();
+    c.end = EditD2->text();
+    c.monthIndex = qMax(0, ComboMois->currentIndex());
+    c.year = ComboAnnee->currentIndex() > 0 ? ComboAnnee->currentText().toInt() : 0;
+    return c;
+}
+
+TExportPeriod TExportPeriodBox::Check(TAppErrors &errors) const
+{
+    if (!m_enabled)
+        return TExportPeriod();
+    const TExportPeriodCheck check = CheckExportPeriod(Choice(), Dates::today());
+    for (const TExportPeriodError &e : check.errors) {
+        QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditD1)
+            : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditD2)
+                                                             : static_cast<QObject *>(ComboMois);
+        errors.AddError(e.message, field);
+    }
+    return check.period;
+}
+
+void TExportPeriodBox::PickStart() { pick(EditD1, m_names.startPickerTop); }
+
+void TExportPeriodBox::PickEnd() { pick(EditD2, m_names.endPickerTop); }
+
+void TExportPeriodBox::pick(TKXDateEdit *edit, int top)
+{
+    if (!m_enabled || !CheckDate->isChecked())
+        return;
+    QWidget *dialog = window();
+    const QPoint pos = dialog->frameGeometry().topLeft() + QPoint(198, top);
+    const QString current = edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text();
+    const QString picked = g_datePicker ? g_datePicker(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
+    if (picked.isEmpty())
+        return;
+    edit->setText(picked);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type opens = m_names.singleClickPicks ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
+    if (event->type() == opens) {
+        if (watched == EditD1)
+            PickStart();
+        else if (watched == EditD2)
+            PickEnd();
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+// ---- Picture ------------------------------------------------------------------------------------
+
+QPixmap ExportDialogPicture()
+{
+    const qreal dpr = 2.0;
+    QPixmap pm(int(56 * dpr), int(56 * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x2F, 0x6F, 0xB5);
+    // A sheet with a folded corner and table lines...
+    p.setPen(QPen(blue, 1.6));
+    p.setBrush(Qt::white);
+    QPolygonF page;
+    page << QPointF(6, 3) << QPointF(30, 3) << QPointF(40, 13) << QPointF(40, 50) << QPointF(6, 50);
+    p.drawPolygon(page);
+    p.drawPolyline(QPolygonF() << QPointF(30, 3) << QPointF(30, 13) << QPointF(40, 13));
+    p.setPen(QPen(blue.lighter(150), 1.4));
+    for (int y = 20; y <= 44; y += 6)
+        p.drawLine(QPointF(11, y), QPointF(35, y));
+    p.drawLine(QPointF(21, 18), QPointF(21, 46));
+    // ...and an arrow leaving it.
+    QPainterPath arrow;
+    arrow.moveTo(28, 30);
+    arrow.lineTo(42, 30);
+    arrow.lineTo(42, 24);
+    arrow.lineTo(53, 35);
+    arrow.lineTo(42, 46);
+    arrow.lineTo(42, 40);
+    arrow.lineTo(28, 40);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(0x1E, 0x7A, 0x3C), 1.4));
+    p.setBrush(QColor(0x3C, 0xB0, 0x5C));
+    p.drawPath(arrow);
+    return pm;
+}
+
+// ---- Frame -----------------------------------------------------------------------------------------
+
+QGroupBox *ExportFileBox(QLineEdit **edit, QPushButton **button)
+{
+    auto *box = new QGroupBox(QStringLiteral("Archivo de destino"));
+    box->setObjectName(QStringLiteral("GroupFile"));
+    auto *e = new QLineEdit;
+    e->setObjectName(QStringLiteral("EditFile"));
+    e->setReadOnly(true);
+    e->setMinimumWidth(300);
+    e->setToolTip(QStringLiteral("Doble clic para elegir el archivo"));
+    auto *b = new QPushButton(QStringLiteral("Nombre del archivo"));
+    b->setObjectName(QStringLiteral("ButtonFile"));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setAutoDefault(false);
+    auto *row = new QHBoxLayout(box);
+    row->setSpacing(6);
+    row->addWidget(e, 1);
+    row->addWidget(b);
+    *edit = e;
+    *button = b;
+    return box;
+}
+
+QPushButton *ExportDialogButton(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons)
+{
+    auto *picture = new QLabel;
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(ExportDialogPicture());
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    picture->setFixedWidth(64);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(picture);
+    top->addLayout(content, 1);
+
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(12, 12, 12, 10);
+    outer->setSpacing(10);
+    outer->addLayout(top);
+    outer->addStretch();
+    outer->addWidget(line);
+    outer->addLayout(row);
+
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+    QObject::connect(help, &QShortcut::activated, dialog, [] { ShowHelp(HelpContext::Export); });
+}
+
+// ---- Save dialog -----------------------------------------------------------------------------
+
+void SetExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
+
+QString ChooseExportFile(QWidget *parent, const TExportFileRequest &request)
+{
+    if (g_fileChooser)
+        return g_fileChooser(parent, request);
+    const QString start = request.proposedName.isEmpty() ? request.folder
+                                                         : QDir(request.folder).filePath(request.proposedName);
+    QFileDialog dialog(parent, request.title, start, QtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    // The replacement question is the export's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetFileDialogLabels(dialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool ConfirmExportTarget(const QString &path, int kind)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path))
+        return true;
+    return ShowMessageKind(ReplaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel) == mrOk;
+}
+
+QString ExportStartFolder()
+{
+    if (frmMainQZ && !frmMainQZ->DataPath.isEmpty())
+        return frmMainQZ->DataPath;
+    return QDir::homePath();
+}
+
+// ---- Modal parts -------------------------------------------------------------------------------
+
+void SetExportDialogRunner(ExportDialogRunner runner) { g_dialogRunner = std::move(runner); }
+
+int RunExportDialog(QDialog &dialog)
+{
+    if (g_dialogRunner)
+        return g_dialogRunner(dialog);
+    return dialog.exec();
+}
+
+void SetExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ExportPeriod.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TAppErrors;
+class TKXDateEdit;
+
+// What the three export dialogs (TFormExportCSV, TFormExportHTML_QIF,
+// TFormExportXML) share: the period controls, the save dialog with its
+// replacement question, the picture, and the hooks through which tests
+// drive the modal parts.
+
+// The period controls: month and year lists, "Otro periodo" with the dates
+// "Inicio" and "Fin" and their picker buttons.
+class TExportPeriodBox : public QGroupBox
+{
+    Q_OBJECT
+public:
+    struct Names
+    {
+        const char *month;          // "ComboMoisSEP" / "ComboMoisXML"
+        const char *year;           // "ComboAnneeSEP" / "ComboAnneeXML"
+        const char *check;          // "CheckDateSEP" / "CheckDateXML"
+        QString title;              // "Periodo a exportar :" or "Periodo a exportar"
+        QString checkCaption;       // "Otro periodo :" or "Otro periodo"
+        int startPickerTop;         // where the picker opens, below the dialog's top
+        int endPickerTop;
+        bool singleClickPicks;      // a single click on a date field opens the picker (else a double click)
+    };
+    TExportPeriodBox(const Names &names, QWidget *parent = nullptr);
+
+    QComboBox *ComboMois = nullptr;
+    QComboBox *ComboAnnee = nullptr;
+    QCheckBox *CheckDate = nullptr;
+    TKXDateEdit *EditD1 = nullptr;
+    TKXDateEdit *EditD2 = nullptr;
+    QToolButton *SpeedButtonD1 = nullptr;
+    QToolButton *SpeedButtonD2 = nullptr;
+
+    // FormShow: both lists on "-Todos-", "Otro periodo" cleared (the date fields follow).
+    void Reset();
+    // DisablePeriod: every control and label of the period greyed.
+    void DisablePeriod();
+    bool PeriodEnabled() const { return m_enabled; }
+
+    TExportPeriodChoice Choice() const;
+    // The period on OK; its errors are added to `errors` on their fields.
+    // Without the period (after DisablePeriod), no period and no error.
+    TExportPeriod Check(TAppErrors &errors) const;
+
+    // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
+    void PickStart();
+    void PickEnd();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CheckDateClick();
+    void ComboMoisChange();
+    void pick(TKXDateEdit *edit, int top);
+
+    Names m_names;
+    bool m_enabled = true;
+};
+
+// The picture beside the export dialogs' options.
+QPixmap ExportDialogPicture();
+
+// The dialogs' common frame.
+class QLayout;
+class QPushButton;
+// The target file: a read-only field "EditFile" and the button "Nombre del archivo".
+QGroupBox *ExportFileBox(QLineEdit **edit, QPushButton **button);
+QPushButton *ExportDialogButton(const QString &caption, const char *name);
+// The picture at the left of `content`, a line, then the buttons at the right;
+// F1 opens the export help, as "&Ayuda" does.
+void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
+
+// ---- Save dialog -----------------------------------------------------------------------------
+
+struct TExportFileRequest
+{
+    QString title;
+    QString filter;         // "Archivos CSV (*.csv)|*.csv"
+    QString defaultSuffix;  // "csv"
+    QString folder;         // where the dialog starts
+    QString proposedName;   // file name proposed, or empty
+};
+
+// Shows the save dialog (or the test's chooser); the chosen path, or empty.
+QString ChooseExportFile(QWidget *parent, const TExportFileRequest &request);
+using ExportFileChooser = std::function<QString(QWidget *parent, const TExportFileRequest &request)>;
+void SetExportFileChooser(ExportFileChooser chooser);
+
+// A chosen file that exists is taken only after "El archivo <...> ya existe
+// ¿Reemplazar archivo existente?" is answered OK (`kind`: the icon,
+// mtWarning or mtConfirmation). True when the path may be used.
+bool ConfirmExportTarget(const QString &path, int kind);
+
+// The folder where the export save dialogs start: the data folder.
+QString ExportStartFolder();
+
+// ---- Modal parts -------------------------------------------------------------------------------
+
+// How the export commands show their dialogs: exec() unless a test drives them.
+using ExportDialogRunner = std::function<int(QDialog &)>;
+void SetExportDialogRunner(ExportDialogRunner runner);
+int RunExportDialog(QDialog &dialog);
+
+// The date picker of the period fields: opened at `pos` (screen), on the
+// date `current`; returns the date chosen, or empty. Tests replace it.
+using ExportDatePicker = std::function<QString(QWidget *dialog, QPoint pos, const QString &current)>;
+void SetExportDatePicker(ExportDatePicker picker);

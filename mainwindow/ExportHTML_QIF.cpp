@@ -1,0 +1,94 @@
+#include "ExportHTML_QIF.h"
+
+#include "AppObj.h"
+#include "DialogSound.h"
+#include "ExportDialogs.h"
+#include "ExportPeriod.h"
+#include "Help.h"
+#include <QTextBrowser>
+#include "UiHooks.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TFormExportHTML_QIF::TFormExportHTML_QIF(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormExportHTML_QIF"));
+
+    Period = new TExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
+                                   true},
+                                  this);
+    QGroupBox *fileBox = ExportFileBox(&EditFile, &ButtonFile);
+    // Here only the button chooses the file.
+    EditFile->setToolTip(QString());
+
+    Button1 = ExportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    Button1->setDefault(true);
+    Button2 = ExportDialogButton(QStringLiteral("C&ancelar"), "Button2");
+    Button3 = ExportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+
+    auto *content = new QVBoxLayout;
+    content->setSpacing(10);
+    content->addWidget(Period);
+    content->addWidget(fileBox);
+    LayOutExportDialog(this, content, {Button1, Button2, Button3});
+    setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
+
+    connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+
+    FormShow();
+}
+
+void TFormExportHTML_QIF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    PlayDialogSound();
+}
+
+void TFormExportHTML_QIF::FormShow() { Period->Reset(); }
+
+void TFormExportHTML_QIF::ButtonFileClick()
+{
+    TExportFileRequest request;
+    if (IsQIF) {
+        request.title = QStringLiteral("Enregistrer au format QIF");
+        request.filter = QStringLiteral("Fichiers QIF (*.qif)|*.qif");
+        request.defaultSuffix = QStringLiteral("qif");
+    } else {
+        request.title = QStringLiteral("Guardar como archivo HTML");
+        request.filter = QStringLiteral("Archivo html (*.htm)|*.htm");
+        request.defaultSuffix = QStringLiteral("htm");
+    }
+    request.folder = ExportStartFolder();
+    const QString path = ChooseExportFile(this, request);
+    if (!ConfirmExportTarget(path, mtWarning))
+        return;
+    EditFile->setText(QDir::toNativeSeparators(path));
+}
+
+void TFormExportHTML_QIF::Button1Click()
+{
+    TAppErrors errors;
+    const TExportPeriod period = Period->Check(errors);
+    if (EditFile->text().isEmpty())
+        errors.AddError(kExportNoFileName, EditFile);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kExportErrorsTitle);
+        return;
+    }
+    UsePeriod = period.use;
+    DateFrom = UsePeriod ? period.from : QDate();
+    DateTo = UsePeriod ? period.to : QDate();
+    FileName = QDir::fromNativeSeparators(EditFile->text());
+    accept();
+}

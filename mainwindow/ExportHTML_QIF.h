@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class TExportPeriodBox;
+
+// The period and the file of an HTML or QIF export; the caller sets IsQIF
+// and the caption before showing it and reads the result fields after OK.
+// It writes nothing.
+class TFormExportHTML_QIF : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormExportHTML_QIF(QWidget *parent = nullptr);
+
+    // Set by the caller: a QIF export (else HTML); chooses the save dialog.
+    bool IsQIF = false;
+
+    // Results, set by OK.
+    QString FileName;
+    bool UsePeriod = false;
+    QDate DateFrom;
+    QDate DateTo;
+
+    TExportPeriodBox *Period = nullptr;
+    QLineEdit *EditFile = nullptr;
+    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
+    QPushButton *Button1 = nullptr;       // OK
+    QPushButton *Button2 = nullptr;       // "C&ancelar"
+    QPushButton *Button3 = nullptr;       // "&Ayuda"
+
+    void Button1Click();
+    void ButtonFileClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+};

@@ -1,0 +1,263 @@
+#include "ExportXML.h"
+
+#include "AppObj.h"
+#include "DataObj.h"
+#include "DialogSound.h"
+#include "ExportDialogs.h"
+#include "ExportPeriod.h"
+#include "Help.h"
+#include <QTextBrowser>
+#include "UiHooks.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+// ---- Colour panel --------------------------------------------------------------------------------
+
+std::function<QColor(QWidget *, const QColor &)> TColorPanel::ChooseColor;
+
+TColorPanel::TColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m_color(color)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setFixedSize(64, 24);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("Seleccionar un color"));
+    connect(this, &TColorPanel::clicked, this, [this] {
+        const QColor chosen = ChooseColor ? ChooseColor(window(), m_color)
+                                          : QColorDialog::getColor(m_color, window(), QStringLiteral("Color"));
+        if (chosen.isValid())
+            setColor(chosen);
+    });
+}
+
+void TColorPanel::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void TColorPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        setFrameShadow(QFrame::Sunken);
+    QFrame::mousePressEvent(event);
+}
+
+void TColorPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        setFrameShadow(QFrame::Raised);
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TColorPanel::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        QColor fill = m_color;
+        if (!isEnabled()) {
+            // Greyed: the colour's lightness on a grey scale, paler.
+            const int g = 160 + qGray(m_color.rgb()) * 80 / 255;
+            fill = QColor(g, g, g);
+        }
+        p.fillRect(contentsRect(), fill);
+    }
+    QFrame::paintEvent(event);
+}
+
+void TColorPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QFrame::changeEvent(event);
+}
+
+// ---- Dialog -------------------------------------------------------------------------------------------
+
+TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormExportXML"));
+    setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
+
+    Period = new TExportPeriodBox({"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
+                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
+                                   false},
+                                  this);
+    QGroupBox *fileBox = ExportFileBox(&EditFile, &ButtonFile);
+    EditFile->installEventFilter(this);
+
+    CheckHTML = new QCheckBox(QStringLiteral("Crear un archivo HTML para leer el archivo XML en el navegador internet"));
+    CheckHTML->setObjectName(QStringLiteral("CheckHTML"));
+    CheckHTML->setChecked(true);
+    EditTitre = new QLineEdit;
+    EditTitre->setObjectName(QStringLiteral("EditTitre"));
+    SpinLine = new QSpinBox;
+    SpinLine->setObjectName(QStringLiteral("SpinLine"));
+    SpinLine->setRange(-99999, 99999);
+    SpinLine->setValue(20);
+    SpinLine->setFixedWidth(SpinLine->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);
+    PanelFondPage = new TColorPanel(Qt::white);
+    PanelFondPage->setObjectName(QStringLiteral("PanelFondPage"));
+    PanelFondHead = new TColorPanel(QColor(0x6A, 0x6A, 0xB5));
+    PanelFondHead->setObjectName(QStringLiteral("PanelFondHead"));
+    PanelFontHead = new TColorPanel(Qt::white);
+    PanelFontHead->setObjectName(QStringLiteral("PanelFontHead"));
+    PanelFondArray = new TColorPanel(QColor(0xE1, 0xE1, 0xF0));
+    PanelFondArray->setObjectName(QStringLiteral("PanelFondArray"));
+
+    auto *viewer = new QGroupBox(QStringLiteral("Página de lectura"));
+    viewer->setObjectName(QStringLiteral("GroupViewer"));
+    auto *vl = new QVBoxLayout(viewer);
+    vl->setSpacing(8);
+    vl->addWidget(CheckHTML);
+    auto *titleLabel = new QLabel(QStringLiteral("Título"));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(EditTitre, 1);
+    vl->addLayout(titleRow);
+    auto *linesLabel =
+        new QLabel(QStringLiteral("Número de líneas a visualizar por página (dejar 0 para ver la totalidad de las lineas)"));
+    linesLabel->setWordWrap(true);
+    auto *linesRow = new QHBoxLayout;
+    linesRow->setSpacing(10);
+    linesRow->addWidget(linesLabel, 1);
+    linesRow->addWidget(SpinLine, 0, Qt::AlignVCenter);
+    vl->addLayout(linesRow);
+    m_viewerControls << titleLabel << EditTitre << linesLabel << SpinLine;
+    const struct { const char16_t *caption; TColorPanel *panel; } colours[] = {
+        {u"Color fondo de página", PanelFondPage},
+        {u"Color fondo de celdas de encabezamiento", PanelFondHead},
+        {u"Color de la fuente de celdas de encabezamiento", PanelFontHead},
+        {u"Color fondo de tabla", PanelFondArray}};
+    auto *cg = new QGridLayout;
+    cg->setHorizontalSpacing(10);
+    cg->setVerticalSpacing(6);
+    int row = 0;
+    for (const auto &c : colours) {
+        auto *label = new QLabel(QString::fromUtf16(c.caption));
+        cg->addWidget(label, row, 0);
+        cg->addWidget(c.panel, row, 1, Qt::AlignLeft);
+        m_viewerControls << label << c.panel;
+        ++row;
+    }
+    cg->setColumnStretch(2, 1);
+    vl->addLayout(cg);
+
+    ButtonOk = ExportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
+    ButtonOk->setDefault(true);
+    ButtonCancel = ExportDialogButton(QStringLiteral("C&ancelar"), "ButtonCancel");
+    ButtonHelp = ExportDialogButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+
+    auto *content = new QVBoxLayout;
+    content->setSpacing(10);
+    content->addWidget(Period);
+    content->addWidget(fileBox);
+    content->addWidget(viewer);
+    LayOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    setFixedSize(sizeHint().expandedTo(QSize(580, 0)));
+
+    connect(CheckHTML, &QCheckBox::toggled, this, [this] { CheckHTMLClick(); });
+    connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+
+    FormShow();
+}
+
+void TFormExportXML::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    PlayDialogSound();
+}
+
+void TFormExportXML::FormShow()
+{
+    Period->Reset();
+    CheckHTMLClick();
+}
+
+bool TFormExportXML::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
+        ButtonFileClick();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormExportXML::DisablePeriod()
+{
+    PeriodEnabled = false;
+    Period->DisablePeriod();
+}
+
+void TFormExportXML::CheckHTMLClick()
+{
+    const bool on = CheckHTML->isChecked();
+    for (QWidget *w : std::as_const(m_viewerControls))
+        w->setEnabled(on);
+}
+
+void TFormExportXML::ButtonFileClick()
+{
+    TExportFileRequest request;
+    request.title = QStringLiteral("Guardar archivo XML");
+    request.filter = QStringLiteral("Archivos XML (*.xml)|*.xml");
+    request.defaultSuffix = QStringLiteral("xml");
+    request.folder = ExportStartFolder();
+    if (!CurrentAccountFile.isEmpty()) {
+        QString name = QFileInfo(CurrentAccountFile).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0)
+            name.truncate(dot);
+        request.proposedName = name + QStringLiteral(".xml");
+    }
+    const QString path = ChooseExportFile(this, request);
+    if (!ConfirmExportTarget(path, mtConfirmation))
+        return;
+    EditFile->setText(QDir::toNativeSeparators(path));
+    if (EditTitre->text().isEmpty()) {
+        QString title = QFileInfo(path).fileName();
+        const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0)
+            title.truncate(dot);
+        EditTitre->setText(title);
+    }
+}
+
+void TFormExportXML::ButtonOkClick()
+{
+    TAppErrors errors;
+    if (EditFile->text().isEmpty())
+        errors.AddError(kExportNoFileName, EditFile);
+    const TExportPeriod period = Period->Check(errors);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kExportErrorsTitle);
+        return;
+    }
+    UsePeriod = PeriodEnabled && period.use;
+    DateFrom = UsePeriod ? period.from : QDate();
+    DateTo = UsePeriod ? period.to : QDate();
+    FileName = QDir::fromNativeSeparators(EditFile->text());
+    accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDialog>
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TExportPeriodBox;
+
+// A colour swatch of the XML export dialog: a click opens the colour dialog
+// on its colour; pressing the left button lowers its bevel, releasing raises it.
+class TColorPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    TColorPanel(const QColor &color, QWidget *parent = nullptr);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
+    // The colour dialog (tests replace it): the colour chosen, or an invalid one.
+    static std::function<QColor(QWidget *parent, const QColor &initial)> ChooseColor;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+// "Exportar la cuenta a formato XML": the period, the file, and the viewer
+// page's options (title, lines per page, colours). It writes nothing: the
+// caller reads FileName and the period fields, and the viewer options from
+// the controls, after OK.
+class TFormExportXML : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormExportXML(QWidget *parent = nullptr);
+
+    // Results, set by OK.
+    QString FileName;
+    bool UsePeriod = false;
+    QDate DateFrom;
+    QDate DateTo;
+    bool PeriodEnabled = true;
+
+    // Called before showing by the exports that write no operations.
+    void DisablePeriod();
+
+    TExportPeriodBox *Period = nullptr;
+    QLineEdit *EditFile = nullptr;
+    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
+    QCheckBox *CheckHTML = nullptr;       // write the viewer page
+    QLineEdit *EditTitre = nullptr;       // its title
+    QSpinBox *SpinLine = nullptr;         // lines per page, 0 for all
+    TColorPanel *PanelFondPage = nullptr; // page background
+    TColorPanel *PanelFondHead = nullptr; // header cells' background
+    TColorPanel *PanelFontHead = nullptr; // header cells' text
+    TColorPanel *PanelFondArray = nullptr;// table background
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;  // "C&ancelar"
+    QPushButton *ButtonHelp = nullptr;    // "&Ayuda"
+
+    void ButtonOkClick();
+    void ButtonFileClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void CheckHTMLClick();
+
+    QList<QWidget *> m_viewerControls;
+};

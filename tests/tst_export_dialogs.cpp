@@ -1,0 +1,730 @@
+// The export dialogs and the four register export commands driven as a user
+// would: the main window with an open account, the menu command, the
+// dialog's period, options and file, the replacement question, the checks
+// on OK, and the file written; the register's filter, Cancel, write
+// failures. With TALVERA_EXPORT_SHOTS set to a folder, the dialogs are also
+// saved there as pictures.
+
+#include "Config.h"
+#include "DataFilter.h"
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "ExportCSV.h"
+#include "ExportDialogs.h"
+#include "ExportHTML_QIF.h"
+#include "ExportXML.h"
+#include "Filters.h"
+#include "GridModels.h"
+#include "ImportQIF.h"
+#include "KXDateEdit.h"
+#include "Main.h"
+#include "TestSupport.h"
+#include "TextDecoding.h"
+#include "Utils.h"
+#include "XMLFileCompte.h"
+#include "XmlReader.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+void writeAccount(const QString &path)
+{
+    TDataObject d;
+    d.User.Crypt = false;
+    const struct {
+        const char *date;
+        const char16_t *type, *tiers, *cat, *scat, *notes;
+        const char *debit, *credit, *p;
+    } ops[] = {
+        {"15/01/2005", u"Tarjeta", u"Supermercado", u"Alimentación", u"Super", u"Compra", "12,50", "", "P"},
+        {"20/01/2005", u"Transferencia", u"Empresa", u"Nómina", u"", u"", "", "1000,00", ""},
+    };
+    for (const auto &o : ops) {
+        auto op = std::make_unique<TKXOperation>();
+        op->Date = QString::fromLatin1(o.date);
+        op->DateValue = QString::fromLatin1(o.date);
+        op->Type = QString::fromUtf16(o.type);
+        op->Tiers = QString::fromUtf16(o.tiers);
+        op->Cat = QString::fromUtf16(o.cat);
+        op->SCat = QString::fromUtf16(o.scat);
+        op->Notes = QString::fromUtf16(o.notes);
+        op->Debit = QString::fromLatin1(o.debit);
+        op->Credit = QString::fromLatin1(o.credit);
+        op->P = QString::fromLatin1(o.p);
+        d.AppendOperation(std::move(op));
+    }
+    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("missing widget %s", name);
+    return c;
+}
+
+void click(QWidget *w, const char *name)
+{
+    auto *b = child<QAbstractButton>(w, name);
+    QVERIFY(b);
+    QVERIFY2(b->isEnabled() && b->isVisible(), name);
+    if (qobject_cast<QCheckBox *>(b))
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QByteArray crlf(const char *text)
+{
+    QByteArray b(text);
+    b.replace("\n", "\r\n");
+    return b;
+}
+
+struct PickerCall
+{
+    QPoint offset;
+    QString current;
+};
+
+} // namespace
+
+class TestExportDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<TfrmMainQZ> m_main;
+    QString m_account;
+    QString m_out;                          // a folder for the exported files
+    std::function<void(QDialog &)> m_steps; // what the next dialog does
+    int m_runs = 0;
+    QList<TExportFileRequest> m_requests;   // the save dialogs asked for
+    QStringList m_chosen;                   // the paths they return, in order
+    QList<PickerCall> m_picks;
+    QStringList m_pickAnswers;
+
+    void runCommand(const char *action, std::function<void(QDialog &)> steps)
+    {
+        m_steps = std::move(steps);
+        QAction *a = m_main->Action(QString::fromLatin1(action));
+        QVERIFY(a->isVisible());
+        m_main->updateActions();
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        m_steps = nullptr;
+    }
+
+    QString out(const char *name) const { return m_out + QLatin1Char('/') + QLatin1String(name); }
+
+    // Saves a picture of a dialog when asked to (screenshots of the finished look).
+    static void shoot(QWidget &w, const char *name)
+    {
+        const QString dir = qEnvironmentVariable("TALVERA_EXPORT_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(50);
+        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 5, 10));
+        delete cfgMain;
+        cfgMain = nullptr;
+        CurrentAccountFile.clear();
+        AccountSortOrder = 11;
+        SetRegisterFilterCriteria(TFilterCriteria());
+        m_runs = 0;
+        m_requests.clear();
+        m_chosen.clear();
+        m_picks.clear();
+        m_pickAnswers.clear();
+        SetExportDialogRunner([this](QDialog &d) {
+            ++m_runs;
+            d.show();
+            (void)QTest::qWaitForWindowExposed(&d);
+            if (m_steps)
+                m_steps(d);
+            if (d.isVisible())
+                d.reject();
+            return d.result();
+        });
+        SetExportFileChooser([this](QWidget *, const TExportFileRequest &r) {
+            m_requests.append(r);
+            return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
+        });
+        SetExportDatePicker([this](QWidget *dialog, QPoint pos, const QString &current) {
+            m_picks.append({pos - dialog->frameGeometry().topLeft(), current});
+            return m_pickAnswers.isEmpty() ? QString() : m_pickAnswers.takeFirst();
+        });
+
+        m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
+        writeAccount(m_account);
+        m_out = m_folders->root() + QStringLiteral("/out");
+        QVERIFY(QDir().mkpath(m_out));
+        m_main = std::make_unique<TfrmMainQZ>();
+        m_main->Settings.ConfirmExit = false;
+        QVERIFY(m_main->FormShow(m_account));
+        m_main->show();
+        QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+    }
+    void cleanup()
+    {
+        SetExportDialogRunner(nullptr);
+        SetExportFileChooser(nullptr);
+        SetExportDatePicker(nullptr);
+        TColorPanel::ChooseColor = nullptr;
+        SetRegisterFilterCriteria(TFilterCriteria());
+        m_main.reset();
+        delete cfgMain;
+        cfgMain = nullptr;
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void csvDialogAndExport();
+    void csvTextOutputSeparator();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void disabledPeriodAsksOnlyTheFile();
+    void qifExportReadsBack();
+    void htmlExport();
+    void xmlExportWithViewer();
+    void xmlViewerReplaceQuestion();
+    void xmlNamedLikeItsViewer();
+    void filterRespected();
+    void cancelWritesNothing();
+    void writeFailures();
+};
+
+// The delimited-text command from the menu to the file, through every rule of its dialog.
+void TestExportDialogs::csvDialogAndExport()
+{
+    ScriptedUi ui;
+    const QString target = out("enero.csv");
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportCSV &>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
+        // Defaults on show.
+        auto *month = child<QComboBox>(&w, "ComboMoisSEP");
+        auto *year = child<QComboBox>(&w, "ComboAnneeSEP");
+        auto *other = child<QCheckBox>(&w, "CheckDateSEP");
+        auto *d1 = child<QLineEdit>(&w, "EditD1");
+        auto *d2 = child<QLineEdit>(&w, "EditD2");
+        QCOMPARE(month->count(), 19);
+        QCOMPARE(month->currentText(), QStringLiteral("-Todos-"));
+        QCOMPARE(month->itemText(14), QStringLiteral("2º Trimestre"));
+        QCOMPARE(year->count(), 62);
+        QCOMPARE(year->currentText(), QStringLiteral("-Todos-"));
+        QCOMPARE(year->itemText(61), QStringLiteral("2050"));
+        QCOMPARE(other->text(), QStringLiteral("Otro periodo :"));
+        QVERIFY(!other->isChecked());
+        QVERIFY(!d1->isEnabled() && !d2->isEnabled());
+        QCOMPARE(w.ComboFormat->currentText(), QStringLiteral("Crear un archivo CSV"));
+        QCOMPARE(w.ComboSeparator->currentText(), QStringLiteral("Tabulación"));
+        QVERIFY(!w.ComboSeparator->isEnabled());
+        QVERIFY(w.CheckColonne->isChecked());
+        QVERIFY(w.EditFile->isReadOnly());
+        shoot(w, "export_csv");
+
+        // OK with nothing: the file name is missing.
+        click(&w, "Button1");
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- No ha indicado el nombre del archivo"));
+        QVERIFY(w.isVisible());
+
+        // "Otro periodo" without dates: the period first, then the file.
+        click(&w, "CheckDateSEP");
+        QVERIFY(d1->isEnabled() && d2->isEnabled());
+        click(&w, "Button1");
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n"
+                                               "- La fecha de inicio no ha sido indicada\n"
+                                               "- La fecha de fin no ha sido indicada\n"
+                                               "- No ha indicado el nombre del archivo"));
+
+        // The picker: only while "Otro periodo" is ticked, at its place, with the field's date.
+        click(&w, "CheckDateSEP");
+        QVERIFY(!d1->isEnabled());
+        w.Period->PickStart();
+        QVERIFY(m_picks.isEmpty());
+        click(&w, "CheckDateSEP");
+        m_pickAnswers = {QStringLiteral("01/01/2005"), QStringLiteral("15/01/2005")};
+        click(&w, "SpeedButtonD1");
+        QCOMPARE(m_picks.size(), 1);
+        QCOMPARE(m_picks[0].offset, QPoint(198, 84));
+        QCOMPARE(m_picks[0].current, QStringLiteral("10/05/2024"));
+        QCOMPARE(d1->text(), QStringLiteral("01/01/2005"));
+        QTest::mouseDClick(d2, Qt::LeftButton);
+        QCOMPARE(m_picks.size(), 2);
+        QCOMPARE(m_picks[1].offset, QPoint(198, 109));
+        QCOMPARE(d2->text(), QStringLiteral("15/01/2005"));
+        // Clearing "Otro periodo" empties the dates.
+        click(&w, "CheckDateSEP");
+        QVERIFY(d1->text().isEmpty() && d2->text().isEmpty());
+
+        // A month while the year shows "-Todos-" takes this year.
+        month->setCurrentIndex(2);
+        QCOMPARE(year->currentText(), QStringLiteral("2024"));
+        month->setCurrentIndex(0);
+        year->setCurrentIndex(0);
+
+        // The file: the CSV save dialog in the data folder.
+        m_chosen = {target};
+        click(&w, "ButtonFile");
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].title, QStringLiteral("Guardar en formato CSV"));
+        QCOMPARE(m_requests[0].filter, QStringLiteral("Archivos CSV (*.csv)|*.csv"));
+        QCOMPARE(m_requests[0].defaultSuffix, QStringLiteral("csv"));
+        QCOMPARE(QDir(m_requests[0].folder).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
+        QVERIFY(m_requests[0].proposedName.isEmpty());
+        QCOMPARE(QDir::fromNativeSeparators(w.EditFile->text()), target);
+
+        // The text output enables the separators; back to CSV greys them, whatever they show.
+        w.ComboFormat->setCurrentIndex(1);
+        QVERIFY(w.ComboSeparator->isEnabled());
+        w.ComboSeparator->setCurrentIndex(2); // "Coma"
+        m_chosen = {QString()};               // the text save dialog, cancelled
+        click(&w, "ButtonFile");
+        QCOMPARE(m_requests.last().title, QStringLiteral("Guardar en formato Texto"));
+        QCOMPARE(m_requests.last().filter, QStringLiteral("Archivos Texto (*.txt)|*.txt"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(QDir::fromNativeSeparators(w.EditFile->text()), target); // unchanged
+        w.ComboFormat->setCurrentIndex(0);
+        QVERIFY(!w.ComboSeparator->isEnabled());
+
+        // January 1-15 of 2005.
+        click(&w, "CheckDateSEP");
+        d1->setText(QStringLiteral("01/01/2005"));
+        d2->setText(QStringLiteral("15/01/2005"));
+        const int boxes = ui.boxes.size();
+        click(&w, "Button1");
+        QCOMPARE(ui.boxes.size(), boxes);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.Separator, QStringLiteral(";"));
+        QVERIFY(w.WithHeader);
+        QVERIFY(w.UsePeriod);
+        QCOMPARE(w.DateFrom, QDate(2005, 1, 1));
+        QCOMPARE(w.DateTo, QDate(2005, 1, 15));
+        QCOMPARE(w.FileName, target);
+    });
+    QCOMPARE(m_runs, 1);
+    QCOMPARE(ReadAll(target),
+             crlf("Fecha;Tipo;Tercero;Categor\xED" "a;Subcategor\xED" "a;Notas;Gasto;Ingreso;P;Saldo\n"
+                  "15/01/2005;Tarjeta;Supermercado;Alimentaci\xF3n;Super;Compra;12,50;;P;-12,50 \x80\n"));
+}
+
+void TestExportDialogs::csvTextOutputSeparator()
+{
+    ScriptedUi ui;
+    const QString target = out("casa.txt");
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportCSV &>(d);
+        w.ComboFormat->setCurrentIndex(1);
+        w.ComboSeparator->setCurrentIndex(2); // "Coma"
+        click(&w, "CheckColonne");
+        m_chosen = {target};
+        click(&w, "ButtonFile");
+        click(&w, "Button1");
+        QCOMPARE(w.Separator, QStringLiteral(","));
+        QVERIFY(!w.WithHeader);
+        QVERIFY(!w.UsePeriod);
+    });
+    QCOMPARE(ReadAll(target),
+             crlf("15/01/2005,Tarjeta,Supermercado,Alimentaci\xF3n,Super,Compra,\"12,50\",,P,\"-12,50 \x80\"\n"
+                  "20/01/2005,Transferencia,Empresa,N\xF3mina,,,,\"1000,00\",,\"987,50 \x80\"\n"));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestExportDialogs::replaceQuestion_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("csv") << QStringLiteral("ExportCSV") << QStringLiteral("Advertencia");
+    QTest::newRow("qif") << QStringLiteral("ExportQIF") << QStringLiteral("Advertencia");
+    QTest::newRow("html") << QStringLiteral("ExportHTML") << QStringLiteral("Advertencia");
+    QTest::newRow("xml") << QStringLiteral("ExportXML") << QStringLiteral("Pregunta");
+}
+
+// An existing file is taken only after the question is answered OK.
+void TestExportDialogs::replaceQuestion()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    ScriptedUi ui;
+    const QString existing = out("existente.dat");
+    WriteAll(existing, "old");
+    runCommand(action.toLatin1().constData(), [&](QDialog &d) {
+        auto *file = child<QLineEdit>(&d, "EditFile");
+        ui.answers = {mrCancel, mrOk};
+        m_chosen = {existing, existing};
+        click(&d, "ButtonFile");
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, caption);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El archivo <%1> ya existe\n¿Reemplazar archivo existente?")
+                                       .arg(QDir::toNativeSeparators(existing)));
+        QVERIFY(file->text().isEmpty());
+        click(&d, "ButtonFile");
+        QCOMPARE(ui.boxes.size(), 2);
+        QCOMPARE(QDir::fromNativeSeparators(file->text()), existing);
+        // A file that does not exist is taken at once.
+        m_chosen = {out("nuevo.dat")};
+        click(&d, "ButtonFile");
+        QCOMPARE(ui.boxes.size(), 2);
+        QCOMPARE(QDir::fromNativeSeparators(file->text()), out("nuevo.dat"));
+    });
+    QCOMPARE(ReadAll(existing), QByteArray("old")); // cancelled: nothing written
+}
+
+// The budget, report and loan exports switch the period off: OK asks only for the file.
+void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
+{
+    ScriptedUi ui;
+    {
+        TFormExportCSV w(m_main.get());
+        w.DisablePeriod();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.PeriodEnabled);
+        for (const char *name : {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP", "EditD1", "EditD2", "SpeedButtonD1",
+                                 "SpeedButtonD2"})
+            QVERIFY2(!child<QWidget>(&w, name)->isEnabled(), name);
+        QVERIFY(!w.Period->isEnabled()); // its title and labels too
+        w.Period->CheckDate->setChecked(true); // even so, the period is not asked
+        click(&w, "Button1");
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- No ha indicado el nombre del archivo"));
+        w.EditFile->setText(out("presupuesto.csv"));
+        click(&w, "Button1");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.UsePeriod);
+    }
+    {
+        TFormExportXML w(m_main.get());
+        w.DisablePeriod();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char *name : {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML", "EditD1", "EditD2"})
+            QVERIFY2(!child<QWidget>(&w, name)->isEnabled(), name);
+        w.EditFile->setText(out("prestamo.xml"));
+        click(&w, "ButtonOk");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.UsePeriod);
+        QVERIFY(!w.PeriodEnabled);
+    }
+}
+
+void TestExportDialogs::qifExportReadsBack()
+{
+    ScriptedUi ui;
+    const QString target = out("casa.qif");
+    runCommand("ExportQIF", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato QIF"));
+        QVERIFY(w.IsQIF);
+        QCOMPARE(child<QCheckBox>(&w, "CheckDateSEP")->text(), QStringLiteral("Otro periodo"));
+        // Here a single click on a date field opens the picker.
+        click(&w, "CheckDateSEP");
+        QTest::mouseClick(w.Period->EditD1, Qt::LeftButton);
+        QCOMPARE(m_picks.size(), 1);
+        QCOMPARE(m_picks[0].offset, QPoint(198, 84));
+        click(&w, "CheckDateSEP");
+        shoot(w, "export_qif");
+        m_chosen = {target};
+        click(&w, "ButtonFile");
+        QCOMPARE(m_requests.last().title, QStringLiteral("Enregistrer au format QIF"));
+        QCOMPARE(m_requests.last().filter, QStringLiteral("Fichiers QIF (*.qif)|*.qif"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("qif"));
+        click(&w, "Button1");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    });
+    const QByteArray bytes = ReadAll(target);
+    QCOMPARE(bytes, crlf("!Type:Bank\n"
+                         "D15/01/2005\nPTarjeta\nNSupermercado\nLAlimentaci\xF3n\nMCompra\nT-12,50\n^\n"
+                         "D20/01/2005\nPTransferencia\nNEmpresa\nLN\xF3mina\nM\nT1000,00\n^\n"));
+    // Our QIF reader gives back the register's operations.
+    const StatementReadResult read = ReadQIF(DecodeStatementText(bytes).text, QifOptions());
+    QVERIFY(read.ok);
+    QCOMPARE(read.rows.size(), DataObject->Operations.count());
+    for (int i = 0; i < read.rows.size(); ++i) {
+        const TKXOperation *op = DataObject->Operations.at(i);
+        const TImportRow &r = read.rows[i];
+        QCOMPARE(QStringList({r.Date, r.Type, r.Tiers, r.Cat, r.Notes, r.Debit, r.Credit}),
+                 QStringList({op->Date.text(), op->Type, op->Tiers, op->Cat, op->Notes, op->Debit.text(),
+                              op->Credit.text()}));
+    }
+}
+
+void TestExportDialogs::htmlExport()
+{
+    ScriptedUi ui;
+    const QString target = out("casa.htm");
+    runCommand("ExportHTML", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato HTML"));
+        QVERIFY(!w.IsQIF);
+        // Only the button chooses the file here.
+        QTest::mouseDClick(w.EditFile, Qt::LeftButton);
+        QVERIFY(m_requests.isEmpty());
+        m_chosen = {target};
+        click(&w, "ButtonFile");
+        QCOMPARE(m_requests.last().title, QStringLiteral("Guardar como archivo HTML"));
+        QCOMPARE(m_requests.last().filter, QStringLiteral("Archivo html (*.htm)|*.htm"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("htm"));
+        // "2º Semestre" of 2004 holds nothing; "1er Trimestre" of 2005 everything.
+        child<QComboBox>(&w, "ComboMoisSEP")->setCurrentIndex(13);
+        child<QComboBox>(&w, "ComboAnneeSEP")->setCurrentText(QStringLiteral("2005"));
+        shoot(w, "export_html");
+        click(&w, "Button1");
+        QCOMPARE(w.DateFrom, QDate(2005, 1, 1));
+        QCOMPARE(w.DateTo, QDate(2005, 3, 31));
+    });
+    const QByteArray bytes = ReadAll(target);
+    QVERIFY(bytes.startsWith("<html>\r\n<head>\r\n  <title>Casa</title>\r\n"));
+    QVERIFY(bytes.contains(crlf("  <tr>\n"
+                                "   <td><font size=\"-1\">20/01/2005</font></td>\n"
+                                "   <td><font size=\"-1\">Transferencia</font></td>\n"
+                                "   <td><font size=\"-1\">Empresa</font></td>\n"
+                                "   <td><font size=\"-1\">N\xF3mina</font></td>\n"
+                                "   <td>&nbsp;</td>\n"
+                                "   <td align=\"right\"><font size=\"-1\">1000,00</font></td>\n"
+                                "   <td>&nbsp;</td>\n"
+                                "   <td align=\"right\"><font color=\"#0000FF\" size =\"-1\">987,50 \x80</font></td>\n"
+                                "  </tr>\n")));
+    QVERIFY(bytes.contains("Generado por VLK Talvera el viernes, 10 mayo, 2024"));
+    QVERIFY(bytes.endsWith("</body>\r\n</html>\r\n"));
+}
+
+void TestExportDialogs::xmlExportWithViewer()
+{
+    ScriptedUi ui;
+    const QString target = out("export.xml");
+    TColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
+        return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
+    };
+    runCommand("ExportXML", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportXML &>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato XML"));
+        QVERIFY(w.CheckHTML->isChecked());
+        QCOMPARE(w.SpinLine->value(), 20);
+        QVERIFY(w.EditTitre->text().isEmpty());
+        QCOMPARE(w.PanelFondPage->color(), QColor(Qt::white));
+        QCOMPARE(w.PanelFondHead->color(), QColor(0x6A, 0x6A, 0xB5));
+        QCOMPARE(w.PanelFontHead->color(), QColor(Qt::white));
+        QCOMPARE(w.PanelFondArray->color(), QColor(0xE1, 0xE1, 0xF0));
+        QCOMPARE(w.PanelFondPage->toolTip(), QStringLiteral("Seleccionar un color"));
+        shoot(w, "export_xml");
+
+        // The file first, then the period.
+        click(&w, "CheckDateXML");
+        click(&w, "ButtonOk");
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n"
+                                               "- No ha indicado el nombre del archivo\n"
+                                               "- La fecha de inicio no ha sido indicada\n"
+                                               "- La fecha de fin no ha sido indicada"));
+        // Its picker sits lower.
+        click(&w, "SpeedButtonD2");
+        QCOMPARE(m_picks.last().offset, QPoint(198, 168));
+        click(&w, "SpeedButtonD1");
+        QCOMPARE(m_picks.last().offset, QPoint(198, 144));
+        click(&w, "CheckDateXML");
+
+        // The viewer's controls follow the check box.
+        click(&w, "CheckHTML");
+        for (QWidget *c : std::initializer_list<QWidget *>{w.EditTitre, w.SpinLine, w.PanelFondPage, w.PanelFondArray})
+            QVERIFY(!c->isEnabled());
+        shoot(w, "export_xml_noviewer");
+        click(&w, "CheckHTML");
+        QVERIFY(w.EditTitre->isEnabled() && w.PanelFondHead->isEnabled());
+
+        // A click on a panel opens the colour dialog on its colour; a cancelled dialog keeps it.
+        QTest::mousePress(w.PanelFondPage, Qt::LeftButton);
+        QCOMPARE(w.PanelFondPage->frameShadow(), QFrame::Sunken);
+        QTest::mouseRelease(w.PanelFondPage, Qt::LeftButton);
+        QCOMPARE(w.PanelFondPage->frameShadow(), QFrame::Raised);
+        QCOMPARE(w.PanelFondPage->color(), QColor(0x12, 0x34, 0x56));
+        QTest::mouseClick(w.PanelFondArray, Qt::LeftButton);
+        QCOMPARE(w.PanelFondArray->color(), QColor(0xE1, 0xE1, 0xF0));
+
+        // The save dialog proposes the account's name; the title follows the file.
+        m_chosen = {target};
+        QTest::mouseDClick(w.EditFile, Qt::LeftButton);
+        QCOMPARE(m_requests.last().title, QStringLiteral("Guardar archivo XML"));
+        QCOMPARE(m_requests.last().filter, QStringLiteral("Archivos XML (*.xml)|*.xml"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("xml"));
+        QCOMPARE(m_requests.last().proposedName, QStringLiteral("Casa.xml"));
+        QCOMPARE(w.EditTitre->text(), QStringLiteral("export"));
+        w.EditTitre->setText(QStringLiteral("Cuenta & gastos"));
+        w.SpinLine->setValue(0);
+        click(&w, "ButtonOk");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(ui.boxes.size(), 1);
+
+    // The data file, read back.
+    const QByteArray xml = ReadAll(target);
+    QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<COMPTEDATA>\r\n<RECORDCOMPTE>\r\n"));
+    QVERIFY(xml.contains("<SOLDE>-12,50 &#8364;</SOLDE>\r\n"));
+    QVERIFY(xml.contains("<CREDIT></CREDIT>\r\n"));
+    struct Count : XmlHandler
+    {
+        int records = 0;
+        void startElement(QByteArrayView n) override { records += n == QByteArrayView("RECORDCOMPTE"); }
+        void endElement(QByteArrayView) override {}
+        void characters(const XmlText &) override {}
+    } count;
+    QVERIFY(ParseXml(xml, count).ok);
+    QCOMPARE(count.records, 2);
+
+    // Its viewer page beside it.
+    const QByteArray page = ReadAll(out("export.html"));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList({QStringLiteral("export.html"), QStringLiteral("export.xml")}));
+    QVERIFY(page.contains("<TITLE>Cuenta &amp; gastos</TITLE>\r\n"));
+    QVERIFY(page.contains("<BODY BGCOLOR=\"#123456\" TEXT=\"#000000\">\r\n"));
+    QVERIFY(page.contains("<XML ID=\"dsoCompte\" SRC=\"export.xml\"></XML>\r\n"));
+    QVERIFY(!page.contains("<BUTTON"));
+    QVERIFY(!page.contains("DATAPAGESIZE"));
+    QVERIFY(page.contains("BGCOLOR=\"#E1E1F0\">\r\n<THEAD BGCOLOR=\"#6A6AB5\">\r\n"));
+}
+
+// The viewer page would replace a file the dialog did not ask about: it asks first.
+void TestExportDialogs::xmlViewerReplaceQuestion()
+{
+    const QString target = out("casa.xml");
+    const QString viewer = out("casa.html");
+    WriteAll(viewer, "<p>mi página</p>");
+    for (const int answer : {int(mrCancel), int(mrOk)}) {
+        ScriptedUi ui;
+        ui.answers = {answer};
+        runCommand("ExportXML", [&](QDialog &d) {
+            auto &w = static_cast<TFormExportXML &>(d);
+            w.EditFile->setText(target);
+            click(&w, "ButtonOk");
+        });
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El archivo <%1> ya existe\n¿Reemplazar archivo existente?")
+                                       .arg(QDir::toNativeSeparators(viewer)));
+        QVERIFY(ReadAll(target).contains("<COMPTEDATA>"));
+        if (answer == mrCancel)
+            QCOMPARE(ReadAll(viewer), QByteArray("<p>mi página</p>"));
+        else
+            QVERIFY(ReadAll(viewer).contains("DATAPAGESIZE = \"20\""));
+    }
+}
+
+// An XML file named ".html" keeps its data: the page goes beside it under another name.
+void TestExportDialogs::xmlNamedLikeItsViewer()
+{
+    ScriptedUi ui;
+    const QString target = out("cuenta.html");
+    runCommand("ExportXML", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportXML &>(d);
+        w.EditFile->setText(target);
+        click(&w, "ButtonOk");
+    });
+    QVERIFY(ui.boxes.isEmpty());
+    QVERIFY(ReadAll(target).contains("<COMPTEDATA>"));
+    QVERIFY(ReadAll(out("cuenta.html.html")).contains("SRC=\"cuenta.html\""));
+}
+
+// The exports write what the register shows: with a filter, the operations it accepts.
+void TestExportDialogs::filterRespected()
+{
+    TFilterCriteria c;
+    c.Tiers = QStringLiteral("Empresa");
+    SetRegisterFilterCriteria(c);
+    m_main->RefreshRegister(false);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 1);
+
+    // The filter window is a tool window: the command closes it first.
+    GetFormFilter()->show();
+    QVERIFY(m_main->FormFilterShown);
+
+    ScriptedUi ui;
+    const QString target = out("filtro.csv");
+    runCommand("ExportCSV", [&](QDialog &d) {
+        QVERIFY(!m_main->FormFilterShown);
+        auto &w = static_cast<TFormExportCSV &>(d);
+        w.EditFile->setText(target);
+        click(&w, "Button1");
+    });
+    // The balance is the register's, over the operations it shows.
+    const QString balance = DataObject->Operations.at(1)->SoldeText();
+    QCOMPARE(ReadAll(target), crlf("Fecha;Tipo;Tercero;Categor\xED" "a;Subcategor\xED" "a;Notas;Gasto;Ingreso;P;Saldo\n")
+                                  + EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;")
+                                                      + balance + QStringLiteral("\r\n")));
+
+    // The filter cleared, everything again.
+    SetRegisterFilterCriteria(TFilterCriteria());
+    m_main->RefreshRegister(false);
+    runCommand("ExportQIF", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        w.EditFile->setText(out("todo.qif"));
+        click(&w, "Button1");
+    });
+    QCOMPARE(ReadAll(out("todo.qif")).count("^\r\n"), 2);
+}
+
+void TestExportDialogs::cancelWritesNothing()
+{
+    ScriptedUi ui;
+    for (const char *action : {"ExportCSV", "ExportQIF", "ExportHTML", "ExportXML"}) {
+        runCommand(action, [&](QDialog &d) {
+            child<QLineEdit>(&d, "EditFile")->setText(out("cancelado.dat"));
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+    }
+    QCOMPARE(m_runs, 4);
+    QVERIFY(QDir(m_out).isEmpty());
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+// A write that fails says so and leaves nothing half written; the XML viewer page is still written.
+void TestExportDialogs::writeFailures()
+{
+    ScriptedUi ui;
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportCSV &>(d);
+        w.EditFile->setText(out("no/existe/casa.csv"));
+        click(&w, "Button1");
+    });
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
+    QVERIFY(ui.boxes[0].text.startsWith(QStringLiteral("Imposible guardar el archivo\n\n")));
+    QVERIFY(!QFileInfo::exists(out("no")));
+
+    // A read-only XML file: kept as it was; the page beside it is written all the same.
+    const QString locked = out("bloqueado.xml");
+    WriteAll(locked, "<old/>");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    runCommand("ExportXML", [&](QDialog &d) {
+        auto &w = static_cast<TFormExportXML &>(d);
+        w.EditFile->setText(locked);
+        click(&w, "ButtonOk");
+    });
+    QCOMPARE(ui.boxes.size(), 2);
+    QVERIFY(ui.boxes[1].text.startsWith(QStringLiteral("Imposible guardar el archivo")));
+    QCOMPARE(ReadAll(locked), QByteArray("<old/>"));
+    QVERIFY(ReadAll(out("bloqueado.html")).contains("SRC=\"bloqueado.xml\""));
+    QCOMPARE(WaitNesting(), 0);
+}
+
+QTEST_MAIN(TestExportDialogs)
+#include "tst_export_dialogs.moc"

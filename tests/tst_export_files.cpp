@@ -1,0 +1,750 @@
+// The register exports without windows: the exact bytes of each format for a
+// small account (separators, decimal comma, dates, CR LF, Windows-1252 or
+// ISO-8859-1, quoting and escaping), the period and the register's filter,
+// the QIF file read back by our QIF reader, the XML file read back by our XML
+// reader, the viewer page, the dialogs' period rules, and atomic writes.
+
+#include "DataObj.h"
+#include "DateUtil.h"
+#include "ExportFiles.h"
+#include "ExportPeriod.h"
+#include "ExportRegister.h"
+#include "ImportQIF.h"
+#include "TestSupport.h"
+#include "TextDecoding.h"
+#include "XmlReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<TKXOperation> makeOperation(const QString &date, const QString &type, const QString &tiers,
+                                            const QString &cat, const QString &scat, const QString &notes,
+                                            const QString &debit, const QString &credit, const QString &p,
+                                            qint64 balanceCents)
+{
+    auto op = std::make_unique<TKXOperation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Type = type;
+    op->Tiers = tiers;
+    op->Cat = cat;
+    op->SCat = scat;
+    op->Notes = notes;
+    op->Debit = debit;
+    op->Credit = credit;
+    op->P = p;
+    op->Solde = Money::fromCents(balanceCents);
+    return op;
+}
+
+// The account "Casa": a card payment and a transfer in.
+void fillCasa(TKXOperationsList &ops)
+{
+    ops.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("Tarjeta"), QStringLiteral("Supermercado"),
+                             QStringLiteral("Alimentación"), QStringLiteral("Super"), QStringLiteral("Compra"),
+                             QStringLiteral("12,50"), QString(), QStringLiteral("P"), -1250));
+    ops.append(makeOperation(QStringLiteral("20/01/2005"), QStringLiteral("Transferencia"), QStringLiteral("Empresa"),
+                             QStringLiteral("Nómina"), QString(), QString(), QString(), QStringLiteral("1000,00"),
+                             QString(), 98750));
+}
+
+TExportOperations all(const TKXOperationsList &list)
+{
+    TExportOperations ops;
+    for (const TKXOperation *op : list)
+        ops.append(op);
+    return ops;
+}
+
+// The records of a COMPTEDATA file as "FIELD=value|..." lines.
+class RecordCollector : public XmlHandler
+{
+public:
+    QStringList records;
+    QString current;
+    QString field;
+    QString value;
+    int depth = 0;
+    void startElement(QByteArrayView name) override
+    {
+        ++depth;
+        if (depth == 2)
+            current.clear();
+        if (depth == 3) {
+            field = QString::fromLatin1(name.data(), name.size());
+            value.clear();
+        }
+    }
+    void endElement(QByteArrayView) override
+    {
+        if (depth == 3)
+            current += field + QLatin1Char('=') + value + QLatin1Char('|');
+        if (depth == 2)
+            records.append(current);
+        --depth;
+    }
+    void characters(const XmlText &text) override
+    {
+        if (depth == 3)
+            text.appendTo(value);
+    }
+};
+
+QByteArray crlf(const char *text)
+{
+    QByteArray b(text);
+    b.replace("\n", "\r\n");
+    return b;
+}
+
+} // namespace
+
+class TestExportFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    TKXOperationsList m_casa;
+
+private Q_SLOTS:
+    void init()
+    {
+        Dates::setTodayForTesting(QDate(2024, 5, 10));
+        Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
+        m_casa.clear();
+        fillCasa(m_casa);
+    }
+    void cleanup() { Dates::setTodayForTesting(QDate()); }
+
+    void delimitedTextExactBytes_data();
+    void delimitedTextExactBytes();
+    void delimitedQuotingOnlyWhenNeeded_data();
+    void delimitedQuotingOnlyWhenNeeded();
+    void qifExactBytes();
+    void qifReadsBackThroughOurReader();
+    void htmlPage();
+    void htmlEscapesAndEncodes();
+    void xmlExactBytesAndWellFormed();
+    void xmlEscapesAndReadsBack();
+    void xmlViewerPage_data();
+    void xmlViewerPage();
+    void viewerPagePath_data();
+    void viewerPagePath();
+    void euroSign();
+    void periodAndFilterSelect();
+    void unreadableDateStopsPeriodExport();
+    void dialogPeriods_data();
+    void dialogPeriods();
+    void dialogPeriodErrors_data();
+    void dialogPeriodErrors();
+    void reusableTableWriters();
+    void atomicWrites();
+};
+
+void TestExportFiles::delimitedTextExactBytes_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("csv with header")
+        << QStringLiteral(";") << true
+        << crlf("Fecha;Tipo;Tercero;Categor\xED" "a;Subcategor\xED" "a;Notas;Gasto;Ingreso;P;Saldo\n"
+                "15/01/2005;Tarjeta;Supermercado;Alimentaci\xF3n;Super;Compra;12,50;;P;-12,50 \x80\n"
+                "20/01/2005;Transferencia;Empresa;N\xF3mina;;;;1000,00;;987,50 \x80\n");
+    QTest::newRow("tab without header")
+        << QStringLiteral("\t") << false
+        << crlf("15/01/2005\tTarjeta\tSupermercado\tAlimentaci\xF3n\tSuper\tCompra\t12,50\t\tP\t-12,50 \x80\n"
+                "20/01/2005\tTransferencia\tEmpresa\tN\xF3mina\t\t\t\t1000,00\t\t987,50 \x80\n");
+    // With the comma the amounts hold the separator: they are quoted, so the
+    // lines keep as many fields as the header.
+    QTest::newRow("comma quotes the amounts")
+        << QStringLiteral(",") << true
+        << crlf("Fecha,Tipo,Tercero,Categor\xED" "a,Subcategor\xED" "a,Notas,Gasto,Ingreso,P,Saldo\n"
+                "15/01/2005,Tarjeta,Supermercado,Alimentaci\xF3n,Super,Compra,\"12,50\",,P,\"-12,50 \x80\"\n"
+                "20/01/2005,Transferencia,Empresa,N\xF3mina,,,,\"1000,00\",,\"987,50 \x80\"\n");
+    QTest::newRow("point")
+        << QStringLiteral(".") << false
+        << crlf("15/01/2005.Tarjeta.Supermercado.Alimentaci\xF3n.Super.Compra.12,50..P.-12,50 \x80\n"
+                "20/01/2005.Transferencia.Empresa.N\xF3mina....1000,00..987,50 \x80\n");
+}
+
+void TestExportFiles::delimitedTextExactBytes()
+{
+    QFETCH(QString, separator);
+    QFETCH(bool, header);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(RegisterDelimitedText(all(m_casa), separator, header), expected);
+}
+
+void TestExportFiles::delimitedQuotingOnlyWhenNeeded_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("clean") << QStringLiteral("Pérez") << QStringLiteral(";") << QStringLiteral("Pérez");
+    QTest::newRow("empty") << QString() << QStringLiteral(";") << QString();
+    QTest::newRow("blanks kept") << QStringLiteral("  a  ") << QStringLiteral(";") << QStringLiteral("  a  ");
+    QTest::newRow("separator") << QStringLiteral("Super; Centro") << QStringLiteral(";")
+                               << QStringLiteral("\"Super; Centro\"");
+    QTest::newRow("other separator") << QStringLiteral("Super; Centro") << QStringLiteral("\t")
+                                     << QStringLiteral("Super; Centro");
+    QTest::newRow("quote") << QStringLiteral("El \"Sol\"") << QStringLiteral(";")
+                           << QStringLiteral("\"El \"\"Sol\"\"\"");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral(";") << QStringLiteral("\"a\nb\"");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral(";") << QStringLiteral("\"a\rb\"");
+    QTest::newRow("tab in tab file") << QStringLiteral("a\tb") << QStringLiteral("\t") << QStringLiteral("\"a\tb\"");
+}
+
+void TestExportFiles::delimitedQuotingOnlyWhenNeeded()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, separator);
+    QFETCH(QString, written);
+    QCOMPARE(QuoteDelimitedField(cell, separator), written);
+}
+
+void TestExportFiles::qifExactBytes()
+{
+    // A lone T for an operation with neither debit nor credit, and a note
+    // holding a line break kept on its line.
+    m_casa.append(makeOperation(QStringLiteral("21/01/2005"), QString(), QString(), QString(), QString(),
+                                QStringLiteral("línea 1\r\nlínea 2"), QString(), QString(), QString(), 98750));
+    const QByteArray expected = crlf("!Type:Bank\n"
+                                     "D15/01/2005\nPTarjeta\nNSupermercado\nLAlimentaci\xF3n\nMCompra\nT-12,50\n^\n"
+                                     "D20/01/2005\nPTransferencia\nNEmpresa\nLN\xF3mina\nM\nT1000,00\n^\n"
+                                     "D21/01/2005\nP\nN\nL\nMl\xEDnea 1 l\xEDnea 2\nT\n^\n");
+    QCOMPARE(ExportTextBytes(RegisterQifLines(all(m_casa))), expected);
+}
+
+void TestExportFiles::qifReadsBackThroughOurReader()
+{
+    m_casa.append(makeOperation(QStringLiteral("29/02/2008"), QStringLiteral("CHQ 0000123"), QStringLiteral("Café & Té"),
+                                QStringLiteral("Ocio:Bares"), QStringLiteral("x"), QStringLiteral("50% ^ no"),
+                                QStringLiteral("1234,56"), QString(), QStringLiteral("R"), 0));
+    m_casa.append(makeOperation(QStringLiteral("01/03/2008"), QStringLiteral("Ingreso"), QStringLiteral("Banco"),
+                                QString(), QString(), QString(), QString(), QStringLiteral("0,01"), QString(), 0));
+
+    const QByteArray bytes = ExportTextBytes(RegisterQifLines(all(m_casa)));
+    const DecodedText decoded = DecodeStatementText(bytes);
+    QCOMPARE(decoded.encoding, TextEncoding::Windows1252);
+    const StatementReadResult read = ReadQIF(decoded.text, QifOptions());
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QVERIFY(read.warnings.isEmpty());
+    QCOMPARE(read.rows.size(), m_casa.count());
+    for (int i = 0; i < m_casa.count(); ++i) {
+        const TKXOperation *op = m_casa.at(i);
+        const TImportRow &r = read.rows[i];
+        QCOMPARE(r.Date, op->Date.text());
+        QCOMPARE(r.Type, op->Type);
+        QCOMPARE(r.Tiers, op->Tiers);
+        QCOMPARE(r.Cat, op->Cat);
+        QCOMPARE(r.Notes, op->Notes);
+        QCOMPARE(r.Debit, op->Debit.text());
+        QCOMPARE(r.Credit, op->Credit.text());
+    }
+}
+
+void TestExportFiles::htmlPage()
+{
+    const QStringList lines = RegisterHtmlLines(all(m_casa), QStringLiteral("Casa"), QDate(2024, 5, 10));
+    const QStringList expected = {
+        QStringLiteral("<html>"),
+        QStringLiteral("<head>"),
+        QStringLiteral("  <title>Casa</title>"),
+        QStringLiteral("  <meta name=\"GENERATOR\" content=\"VLK Talvera\">"),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body bgcolor=\"#FFFFFF\" text=\"#000000\">"),
+        QStringLiteral("<h2 align=\"left\"><font color=\"#000080\">Casa</font></h2>"),
+        QStringLiteral("<hr width =\"100%\" size=\"1\"><br>"),
+        QStringLiteral("<div align=\"center\">"),
+        QStringLiteral("<table BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\" WIDTH=\"100%\" BGCOLOR=\"#FFFFDF\">"),
+        QStringLiteral(" <tr>"),
+        QStringLiteral("  <th width=\"10%\" align=\"left\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Fecha</font></th>"),
+        QStringLiteral("  <th width=\"16%\" align=\"left\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Tipo</font></th>"),
+        QStringLiteral("  <th width=\"20%\" align=\"left\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Tercero</font></th>"),
+        QStringLiteral("  <th width=\"20%\" align=\"left\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Categoría</font></th>"),
+        QStringLiteral("  <th width=\"10%\" align=\"right\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Gasto</font></th>"),
+        QStringLiteral("  <th width=\"10%\" align=\"right\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Ingreso</font></th>"),
+        QStringLiteral("  <th width=\"3%\" align=\"center\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">P</font></th>"),
+        QStringLiteral("  <th width=\"14%\" align=\"right\" bgcolor=\"#000000\"><font color=\"#FFFFFF\">Saldo</font></th>"),
+        QStringLiteral(" </tr>"),
+        QStringLiteral("  <tr>"),
+        QStringLiteral("   <td><font size=\"-1\">15/01/2005</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Tarjeta</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Supermercado</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Alimentación</font></td>"),
+        QStringLiteral("   <td align=\"right\"><font size=\"-1\">12,50</font></td>"),
+        QStringLiteral("   <td>&nbsp;</td>"),
+        QStringLiteral("   <td align=\"center\"><font size=\"-1\">P</font></td>"),
+        QStringLiteral("   <td align=\"right\"><font color=\"#0000FF\" size =\"-1\">-12,50 €</font></td>"),
+        QStringLiteral("  </tr>"),
+        QStringLiteral("  <tr>"),
+        QStringLiteral("   <td><font size=\"-1\">20/01/2005</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Transferencia</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Empresa</font></td>"),
+        QStringLiteral("   <td><font size=\"-1\">Nómina</font></td>"),
+        QStringLiteral("   <td>&nbsp;</td>"),
+        QStringLiteral("   <td align=\"right\"><font size=\"-1\">1000,00</font></td>"),
+        QStringLiteral("   <td>&nbsp;</td>"),
+        QStringLiteral("   <td align=\"right\"><font color=\"#0000FF\" size =\"-1\">987,50 €</font></td>"),
+        QStringLiteral("  </tr>"),
+        QStringLiteral("</table>"),
+        QStringLiteral("</Div>"),
+        QStringLiteral("<p align=\"right\"><font size=\"-1\">Generado por VLK Talvera el viernes, 10 mayo, 2024</font></p>"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>")};
+    QCOMPARE(lines, expected);
+
+    // Windows-1252 with CR LF: the euro sign is the byte 0x80, the accents one byte each.
+    const QByteArray bytes = ExportHtmlBytes(lines);
+    QVERIFY(bytes.startsWith("<html>\r\n<head>\r\n"));
+    QVERIFY(bytes.endsWith("</body>\r\n</html>\r\n"));
+    QVERIFY(bytes.contains("size =\"-1\">-12,50 \x80</font></td>\r\n"));
+    QVERIFY(bytes.contains("<font size=\"-1\">N\xF3mina</font>"));
+    QCOMPARE(bytes.count('\n'), expected.size());
+    QCOMPARE(bytes.count('\r'), expected.size());
+}
+
+void TestExportFiles::htmlEscapesAndEncodes()
+{
+    TKXOperationsList list;
+    // A category of blanks only is a blank cell too.
+    list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<script>alert(1)</script>"),
+                              QStringLiteral("Pérez & Hijos"), QStringLiteral("   "), QString(),
+                              QString(), QStringLiteral("1,00"), QString(), QString(), -100));
+    list.append(makeOperation(QStringLiteral("16/01/2005"), QStringLiteral("a\"b"), QStringLiteral("Łódź ☃"),
+                              QStringLiteral("Œuvre"), QString(), QString(), QString(), QStringLiteral("2,00"),
+                              QString(), 100));
+    const QStringList lines = RegisterHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10));
+    QVERIFY(lines.contains(QStringLiteral("  <title>Mi &lt;cuenta&gt; &amp; &quot;yo&quot;</title>")));
+    QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">&lt;script&gt;alert(1)&lt;/script&gt;</font></td>")));
+    QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">Pérez &amp; Hijos</font></td>")));
+    QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">a&quot;b</font></td>")));
+    QCOMPARE(lines.count(QStringLiteral("   <td>&nbsp;</td>")), 5);
+    const QByteArray bytes = ExportHtmlBytes(lines);
+    QVERIFY(!bytes.contains("<script>"));
+    // Characters Windows-1252 holds are bytes; the others references.
+    QVERIFY(bytes.contains("P\xE9rez &amp; Hijos"));
+    QVERIFY(bytes.contains("&#321;\xF3" "d&#378; &#9731;"));
+    QVERIFY(bytes.contains("\x8Cuvre"));
+    QVERIFY(!bytes.contains('?'));
+}
+
+void TestExportFiles::xmlExactBytesAndWellFormed()
+{
+    const QByteArray bytes = ExportLatin1Bytes(RegisterXmlLines(all(m_casa)));
+    const QByteArray expected = crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                                     "<COMPTEDATA>\n"
+                                     "<RECORDCOMPTE>\n"
+                                     "<DATE>15/01/2005</DATE>\n"
+                                     "<TYPE>Tarjeta</TYPE>\n"
+                                     "<TIERS>Supermercado</TIERS>\n"
+                                     "<CAT>Alimentaci\xF3n</CAT>\n"
+                                     "<SCAT>Super</SCAT>\n"
+                                     "<NOTES>Compra</NOTES>\n"
+                                     "<DEBIT>12,50</DEBIT>\n"
+                                     "<CREDIT></CREDIT>\n"
+                                     "<P>P</P>\n"
+                                     "<SOLDE>-12,50 &#8364;</SOLDE>\n"
+                                     "</RECORDCOMPTE>\n"
+                                     "<RECORDCOMPTE>\n"
+                                     "<DATE>20/01/2005</DATE>\n"
+                                     "<TYPE>Transferencia</TYPE>\n"
+                                     "<TIERS>Empresa</TIERS>\n"
+                                     "<CAT>N\xF3mina</CAT>\n"
+                                     "<SCAT></SCAT>\n"
+                                     "<NOTES></NOTES>\n"
+                                     "<DEBIT></DEBIT>\n"
+                                     "<CREDIT>1000,00</CREDIT>\n"
+                                     "<P></P>\n"
+                                     "<SOLDE>987,50 &#8364;</SOLDE>\n"
+                                     "</RECORDCOMPTE>\n"
+                                     "</COMPTEDATA>\n");
+    QCOMPARE(bytes, expected);
+
+    RecordCollector records;
+    const XmlParseResult parsed = ParseXml(bytes, records);
+    QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    QCOMPARE(records.records,
+             QStringList({QStringLiteral("DATE=15/01/2005|TYPE=Tarjeta|TIERS=Supermercado|CAT=Alimentación|SCAT=Super|"
+                                         "NOTES=Compra|DEBIT=12,50|CREDIT=|P=P|SOLDE=-12,50 €|"),
+                          QStringLiteral("DATE=20/01/2005|TYPE=Transferencia|TIERS=Empresa|CAT=Nómina|SCAT=|NOTES=|"
+                                         "DEBIT=|CREDIT=1000,00|P=|SOLDE=987,50 €|")}));
+    // An empty register is a well-formed document too.
+    RecordCollector none;
+    QVERIFY(ParseXml(ExportLatin1Bytes(RegisterXmlLines({})), none).ok);
+    QVERIFY(none.records.isEmpty());
+}
+
+void TestExportFiles::xmlEscapesAndReadsBack()
+{
+    TKXOperationsList list;
+    list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<b>\"T\"</b>"),
+                              QStringLiteral("Pérez & Hijos"), QStringLiteral("Œuvre ☃ 😀"),
+                              QStringLiteral("bell\x07here"), QStringLiteral("línea 1\r\nlínea 2"),
+                              QStringLiteral("1,00"), QString(), QString(), -100));
+    const QByteArray bytes = ExportLatin1Bytes(RegisterXmlLines(all(list)));
+    QVERIFY(bytes.contains("<TYPE>&lt;b&gt;&quot;T&quot;&lt;/b&gt;</TYPE>"));
+    QVERIFY(bytes.contains("<TIERS>P\xE9rez &amp; Hijos</TIERS>"));
+    QVERIFY(bytes.contains("<CAT>&#338;uvre &#9731; &#128512;</CAT>"));
+    QVERIFY(bytes.contains("<SCAT>bellhere</SCAT>"));
+
+    RecordCollector records;
+    const XmlParseResult parsed = ParseXml(bytes, records);
+    QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    QCOMPARE(records.records.size(), 1);
+    const QString r = records.records.first();
+    QVERIFY(r.contains(QStringLiteral("TYPE=<b>\"T\"</b>|")));
+    QVERIFY(r.contains(QStringLiteral("TIERS=Pérez & Hijos|")));
+    QVERIFY(r.contains(QStringLiteral("CAT=Œuvre ☃ 😀|")));
+    QVERIFY(r.contains(QStringLiteral("NOTES=línea 1\r\nlínea 2|")));
+}
+
+void TestExportFiles::xmlViewerPage_data()
+{
+    QTest::addColumn<int>("linesPerPage");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("titleLine");
+    QTest::addColumn<QString>("tableLine");
+    QTest::addColumn<bool>("buttons");
+
+    const QString unpaged = QStringLiteral("<TABLE ID=\"CompteTable\" DATASRC=\"#dsoCompte\" BORDER=\"0\" CELLSPACING=\"0\" "
+                                           "CELLPADDING=\"2\" WIDTH=\"100%\" BGCOLOR=\"#E1E1F0\">");
+    QTest::newRow("all lines") << 0 << QStringLiteral("Mis cuentas") << QStringLiteral("<TITLE>Mis cuentas</TITLE>")
+                               << unpaged << false;
+    QTest::newRow("negative is all") << -3 << QString() << QStringLiteral("<TITLE>casa 2005</TITLE>") << unpaged << false;
+    QTest::newRow("paged") << 20 << QStringLiteral("A&B <x>") << QStringLiteral("<TITLE>A&amp;B &lt;x&gt;</TITLE>")
+                           << QStringLiteral("<TABLE ID=\"CompteTable\" DATASRC=\"#dsoCompte\" DATAPAGESIZE = \"20\" "
+                                             "BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\" WIDTH=\"100%\" "
+                                             "BGCOLOR=\"#E1E1F0\">")
+                           << true;
+}
+
+void TestExportFiles::xmlViewerPage()
+{
+    QFETCH(int, linesPerPage);
+    QFETCH(QString, title);
+    QFETCH(QString, titleLine);
+    QFETCH(QString, tableLine);
+    QFETCH(bool, buttons);
+
+    TXmlViewerOptions options;
+    options.title = title;
+    options.linesPerPage = linesPerPage;
+    const QStringList lines = XmlViewerLines(QStringLiteral("/tmp/x/casa 2005.xml"), options, RegisterXmlViewerColumns());
+    QStringList expected = {
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">"),
+        QStringLiteral("<HTML>"),
+        QStringLiteral("<HEAD>"),
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"),
+        titleLine,
+        QStringLiteral("</HEAD>"),
+        QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"),
+        QStringLiteral("<XML ID=\"dsoCompte\" SRC=\"casa 2005.xml\"></XML>"),
+        QStringLiteral("<H2 ALIGN=\"CENTER\">") + titleLine.mid(7, titleLine.size() - 15) + QStringLiteral("</H2>")};
+    if (buttons)
+        expected << QStringLiteral("<DIV ALIGN=\"CENTER\">")
+                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.firstPage()\">Primera página</BUTTON>")
+                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.previousPage()\">Página anterior</BUTTON>")
+                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.nextPage()\">Página siguiente</BUTTON>")
+                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.lastPage()\">Ultima página</BUTTON>")
+                 << QStringLiteral("</DIV>") << QStringLiteral("<BR>");
+    expected << tableLine << QStringLiteral("<THEAD BGCOLOR=\"#6A6AB5\">");
+    const QString th = QStringLiteral("<TH ALIGN=\"%1\" WIDTH=\"%2\"><FONT  COLOR=\"#FFFFFF\"  SIZE=\"-1\">%3</FONT></TH>");
+    expected << th.arg(QStringLiteral("LEFT"), QStringLiteral("7%"), QStringLiteral("Fecha"))
+             << th.arg(QStringLiteral("LEFT"), QStringLiteral("15%"), QStringLiteral("Tipo"))
+             << th.arg(QStringLiteral("LEFT"), QStringLiteral("15%"), QStringLiteral("Tercero"))
+             << th.arg(QStringLiteral("LEFT"), QStringLiteral("15%"), QStringLiteral("Categorías"))
+             << th.arg(QStringLiteral("LEFT"), QStringLiteral("15%"), QStringLiteral("Subcategorías"))
+             << th.arg(QStringLiteral("RIGHT"), QStringLiteral("8%"), QStringLiteral("Gasto"))
+             << th.arg(QStringLiteral("RIGHT"), QStringLiteral("8%"), QStringLiteral("Ingreso"))
+             << th.arg(QStringLiteral("CENTER"), QStringLiteral("5%"), QStringLiteral("P"))
+             << th.arg(QStringLiteral("RIGHT"), QStringLiteral("12%"), QStringLiteral("Saldo"))
+             << QStringLiteral("</THEAD>") << QStringLiteral("<TR>");
+    const QString td = QStringLiteral("<TD ALIGN=\"%1\"><FONT   SIZE=\"-1\"><SPAN DATAFLD=\"%2\"></SPAN></FONT></TD>");
+    for (const char *f : {"DATE", "TYPE", "TIERS", "CAT", "SCAT"})
+        expected << td.arg(QStringLiteral("LEFT"), QLatin1String(f));
+    expected << td.arg(QStringLiteral("RIGHT"), QStringLiteral("DEBIT"))
+             << td.arg(QStringLiteral("RIGHT"), QStringLiteral("CREDIT"))
+             << td.arg(QStringLiteral("CENTER"), QStringLiteral("P"))
+             << td.arg(QStringLiteral("RIGHT"), QStringLiteral("SOLDE"));
+    expected << QStringLiteral("</TR>") << QStringLiteral("</TABLE>") << QStringLiteral("</BODY>")
+             << QStringLiteral("</HTML>");
+    QCOMPARE(lines, expected);
+
+    const QByteArray bytes = ExportLatin1Bytes(lines);
+    QVERIFY(bytes.contains("Primera p\xE1gina") == buttons);
+    QVERIFY(bytes.endsWith("</HTML>\r\n"));
+}
+
+void TestExportFiles::viewerPagePath_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("viewer");
+    QTest::newRow("plain") << QStringLiteral("/d/casa.xml") << QStringLiteral("/d/casa.html");
+    QTest::newRow("two dots") << QStringLiteral("/d/casa.2005.xml") << QStringLiteral("/d/casa.2005.html");
+    QTest::newRow("no extension") << QStringLiteral("/d.x/casa") << QStringLiteral("/d.x/casa.html");
+    QTest::newRow("hidden") << QStringLiteral("/d/.casa") << QStringLiteral("/d/.casa.html");
+    QTest::newRow("relative") << QStringLiteral("casa.XML") << QStringLiteral("casa.html");
+}
+
+void TestExportFiles::viewerPagePath()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, viewer);
+    QCOMPARE(XmlViewerPath(xml), viewer);
+}
+
+void TestExportFiles::euroSign()
+{
+    QCOMPARE(EscapeEuroSign(QStringLiteral("-12,50 €")), QStringLiteral("-12,50 &#8364;"));
+    QCOMPARE(EscapeEuroSign(QStringLiteral("€€")), QStringLiteral("&#8364;&#8364;"));
+    QCOMPARE(EscapeEuroSign(QStringLiteral("12,50 Pta")), QStringLiteral("12,50 Pta"));
+    // The delimited text writes the sign as the Windows-1252 byte 0x80.
+    QCOMPARE(ExportTextBytes({QStringLiteral("1 €")}), QByteArray("1 \x80\r\n"));
+    // A character Windows-1252 lacks becomes "?" in text files.
+    QCOMPARE(ExportTextBytes({QStringLiteral("Łx")}), QByteArray("?x\r\n"));
+}
+
+void TestExportFiles::periodAndFilterSelect()
+{
+    m_casa.append(makeOperation(QStringLiteral("01/02/2005"), QStringLiteral("Recibo"), QStringLiteral("Luz"),
+                                QString(), QString(), QString(), QStringLiteral("30,00"), QString(), QString(), 0));
+    TExportPeriod january;
+    january.use = true;
+    january.from = QDate(2005, 1, 1);
+    january.to = QDate(2005, 1, 15);
+
+    // Both ends included.
+    TExportSelection s = SelectOperationsForExport(m_casa, january);
+    QVERIFY(s.ok);
+    QVERIFY(s.operations == TExportOperations({m_casa.at(0)}));
+    january.to = QDate(2005, 1, 31);
+    january.from = QDate(2005, 1, 20);
+    QVERIFY(SelectOperationsForExport(m_casa, january).operations == TExportOperations({m_casa.at(1)}));
+    // No period: every operation in list order.
+    s = SelectOperationsForExport(m_casa, TExportPeriod());
+    QVERIFY(s.operations == all(m_casa));
+
+    // The register's filter: only what it shows, with the period on top.
+    const auto onlyDebits = [](const TKXOperation &op) { return !op.Debit.text().isEmpty(); };
+    QVERIFY(SelectOperationsForExport(m_casa, TExportPeriod(), onlyDebits).operations
+            == TExportOperations({m_casa.at(0), m_casa.at(2)}));
+    january.from = QDate(2005, 1, 1);
+    QVERIFY(SelectOperationsForExport(m_casa, january, onlyDebits).operations == TExportOperations({m_casa.at(0)}));
+}
+
+void TestExportFiles::unreadableDateStopsPeriodExport()
+{
+    m_casa.append(makeOperation(QStringLiteral("31/02/2005"), QString(), QString(), QString(), QString(), QString(),
+                                QStringLiteral("1,00"), QString(), QString(), 0));
+    TExportPeriod period;
+    period.use = true;
+    period.from = QDate(2005, 1, 1);
+    period.to = QDate(2005, 12, 31);
+    const TExportSelection s = SelectOperationsForExport(m_casa, period);
+    QVERIFY(!s.ok);
+    QVERIFY(s.error.contains(QStringLiteral("31/02/2005")));
+    QVERIFY(s.operations.isEmpty());
+    // Without a period the date is written as it stands.
+    QCOMPARE(SelectOperationsForExport(m_casa, TExportPeriod()).operations.size(), 3);
+    // ...and a filter that hides it keeps it from stopping the export.
+    const auto readable = [](const TKXOperation &op) { return op.Date.text() != QLatin1String("31/02/2005"); };
+    QVERIFY(SelectOperationsForExport(m_casa, period, readable).ok);
+}
+
+void TestExportFiles::dialogPeriods_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("use");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+
+    QTest::newRow("all") << 0 << 0 << false << QDate() << QDate();
+    QTest::newRow("year only") << 0 << 2010 << true << QDate(2010, 1, 1) << QDate(2010, 12, 31);
+    QTest::newRow("february leap") << 2 << 2024 << true << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("february") << 2 << 2023 << true << QDate(2023, 2, 1) << QDate(2023, 2, 28);
+    QTest::newRow("second quarter this year") << 14 << 0 << true << QDate(2024, 4, 1) << QDate(2024, 6, 30);
+    QTest::newRow("first quarter") << 13 << 2005 << true << QDate(2005, 1, 1) << QDate(2005, 3, 31);
+    QTest::newRow("third quarter") << 15 << 2005 << true << QDate(2005, 7, 1) << QDate(2005, 9, 30);
+    QTest::newRow("fourth quarter") << 16 << 2005 << true << QDate(2005, 10, 1) << QDate(2005, 12, 31);
+    QTest::newRow("first half") << 17 << 2010 << true << QDate(2010, 1, 1) << QDate(2010, 6, 30);
+    QTest::newRow("second half") << 18 << 2010 << true << QDate(2010, 7, 1) << QDate(2010, 12, 31);
+    QTest::newRow("december") << 12 << 1990 << true << QDate(1990, 12, 1) << QDate(1990, 12, 31);
+}
+
+void TestExportFiles::dialogPeriods()
+{
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(bool, use);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    TExportPeriodChoice c;
+    c.monthIndex = month;
+    c.year = year;
+    const TExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    QVERIFY(check.ok());
+    QCOMPARE(check.period.use, use);
+    QCOMPARE(check.period.from, from);
+    QCOMPARE(check.period.to, to);
+}
+
+void TestExportFiles::dialogPeriodErrors_data()
+{
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("lastField");
+    const int start = int(ExportPeriodField::Start), end = int(ExportPeriodField::End), none = 0;
+
+    QTest::newRow("both missing") << QString() << QStringLiteral("  ")
+                                  << QStringList{QStringLiteral("La fecha de inicio no ha sido indicada"),
+                                                 QStringLiteral("La fecha de fin no ha sido indicada")}
+                                  << QDate() << QDate() << end;
+    QTest::newRow("invalid start") << QStringLiteral("32/01/2005") << QStringLiteral("10/01/2005")
+                                   << QStringList{QStringLiteral("La fecha de inicio no es válida")} << QDate()
+                                   << QDate(2005, 1, 10) << start;
+    QTest::newRow("invalid end") << QStringLiteral("01/01/2005") << QStringLiteral("29/02/2005")
+                                 << QStringList{QStringLiteral("La fecha de fin no es válida")} << QDate(2005, 1, 1)
+                                 << QDate() << end;
+    QTest::newRow("end before start") << QStringLiteral("10/01/2005") << QStringLiteral("09/01/2005")
+                                      << QStringList{QStringLiteral("La fecha de fin no es superior o igual a la de inicio")}
+                                      << QDate(2005, 1, 10) << QDate(2005, 1, 9) << end;
+    QTest::newRow("one day") << QStringLiteral("10/01/2005") << QStringLiteral("10/01/2005") << QStringList()
+                             << QDate(2005, 1, 10) << QDate(2005, 1, 10) << none;
+    QTest::newRow("two-digit years") << QStringLiteral("1/1/05") << QStringLiteral("31/12/05") << QStringList()
+                                     << QDate(2005, 1, 1) << QDate(2005, 12, 31) << none;
+}
+
+void TestExportFiles::dialogPeriodErrors()
+{
+    QFETCH(QString, startText);
+    QFETCH(QString, endText);
+    QFETCH(QStringList, errors);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, lastField);
+    TExportPeriodChoice c;
+    c.otherPeriod = true;
+    c.start = startText;
+    c.end = endText;
+    c.monthIndex = 3; // the lists do not count while "Otro periodo" is ticked
+    const TExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    QStringList messages;
+    for (const TExportPeriodError &e : check.errors)
+        messages.append(e.message);
+    QCOMPARE(messages, errors);
+    QVERIFY(check.period.use);
+    QCOMPARE(check.period.from, from);
+    QCOMPARE(check.period.to, to);
+    QCOMPARE(check.errors.isEmpty() ? 0 : int(check.errors.last().field), lastField);
+}
+
+// The pieces the budget, report and loan exports reuse.
+void TestExportFiles::reusableTableWriters()
+{
+    // Rows of cells to delimited text, with an empty row as separators only.
+    const QList<QStringList> rows = {{QStringLiteral("INGRESOS "), QString(), QString(), QString(), QString()},
+                                     {QStringLiteral("Nómina"), QString(), QStringLiteral("1000,00"),
+                                      QStringLiteral("1000,00"), QStringLiteral("0,00")},
+                                     {QString(), QString(), QString(), QString(), QString()}};
+    QCOMPARE(DelimitedText(rows, QStringLiteral(";"),
+                           {QStringLiteral("Categorías"), QStringLiteral("Subcategorías"), QStringLiteral("Real"),
+                            QStringLiteral("Presupuestado"), QStringLiteral("Diferencia")}),
+             crlf("Categor\xED" "as;Subcategor\xED" "as;Real;Presupuestado;Diferencia\n"
+                  "INGRESOS ;;;;\nN\xF3mina;;1000,00;1000,00;0,00\n;;;;\n"));
+
+    // A table row from cells and per-column templates (the last serves the rest).
+    const THtmlCellTemplate bold{QStringLiteral("   <td align=\"left\"><font size=\"-1\"><b>"),
+                                 QStringLiteral("</b></font></td>"), QString()};
+    const THtmlCellTemplate right{QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>"),
+                                  QStringLiteral("</b></font></td>"), QString()};
+    QCOMPARE(HtmlRowLines(QStringLiteral("  <tr>"),
+                          {QStringLiteral("TOTAL INGRESOS "), QString(), QStringLiteral("1,00 <€>")}, {bold, right}),
+             QStringList({QStringLiteral("  <tr>"),
+                          QStringLiteral("   <td align=\"left\"><font size=\"-1\"><b>TOTAL INGRESOS </b></font></td>"),
+                          QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b></b></font></td>"),
+                          QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>1,00 &lt;€&gt;</b></font></td>"),
+                          QStringLiteral("  </tr>")}));
+    // The loan table's rows: blank cells as &nbsp;.
+    const THtmlCellTemplate loan{QStringLiteral("   <td><font size=\"-1\">"), QStringLiteral("</font></td>"),
+                                 kHtmlBlankCell};
+    QCOMPARE(HtmlRowLines(QStringLiteral("  <tr align=\"right\">"), {QStringLiteral("1"), QString()}, {loan}),
+             QStringList({QStringLiteral("  <tr align=\"right\">"), QStringLiteral("   <td><font size=\"-1\">1</font></td>"),
+                          QStringLiteral("   <td>&nbsp;</td>"), QStringLiteral("  </tr>")}));
+
+    // Flat XML records (the loan table's SIMU2004).
+    QCOMPARE(ExportLatin1Bytes(XmlRecordLines(QStringLiteral("SIMU2004"), QStringLiteral("RECORDSIMU"),
+                                              {QStringLiteral("NO"), QStringLiteral("DATE")},
+                                              {{QStringLiteral("1")}})),
+             crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<SIMU2004>\n<RECORDSIMU>\n<NO>1</NO>\n"
+                  "<DATE></DATE>\n</RECORDSIMU>\n</SIMU2004>\n"));
+    QCOMPARE(GeneratedByText(QDate(2005, 1, 3)), QStringLiteral("Generado por VLK Talvera el lunes, 3 enero, 2005"));
+}
+
+void TestExportFiles::atomicWrites()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("casa.csv"));
+
+    // A new file, then a replacement: whole contents each time.
+    QString error;
+    QVERIFY(WriteDelimitedFile(path, {{QStringLiteral("a"), QStringLiteral("b")}}, QStringLiteral(";"), {}, &error));
+    QCOMPARE(ReadAll(path), QByteArray("a;b\r\n"));
+    QVERIFY(WriteHtmlFile(path, {QStringLiteral("<p>€</p>")}, &error));
+    QCOMPARE(ReadAll(path), QByteArray("<p>\x80</p>\r\n"));
+
+    // A folder that does not exist: nothing written, a reason given.
+    error.clear();
+    QVERIFY(!WriteExportFile(dir.filePath(QStringLiteral("missing/casa.csv")), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+
+    // A folder as target.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    error.clear();
+    QVERIFY(!WriteExportFile(dir.filePath(QStringLiteral("sub")), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
+
+    // A read-only file is left as it was (even though its folder is writable).
+    const QString locked = dir.filePath(QStringLiteral("locked.csv"));
+    WriteAll(locked, "old\r\n");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    error.clear();
+    QVERIFY(!WriteExportFile(locked, "new", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadAll(locked), QByteArray("old\r\n"));
+
+    // A folder we may not write into: the old file stays whole, and no
+    // temporary file is left behind (root may write anywhere: skip).
+    if (::geteuid() != 0) {
+        const QString closedDir = dir.filePath(QStringLiteral("closed"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+        const QString target = closedDir + QStringLiteral("/casa.xml");
+        WriteAll(target, "<old/>");
+        QVERIFY(QFile::setPermissions(closedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        error.clear();
+        QVERIFY(!WriteExportFile(target, QByteArray(100000, 'x'), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(ReadAll(target), QByteArray("<old/>"));
+        QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});
+        QFile::setPermissions(closedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExportFiles)
+#include "tst_export_files.moc"
