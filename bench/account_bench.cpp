@@ -10,12 +10,12 @@
 // when xmllint is installed (the reference for the open time).
 // Exits non-zero when the file cannot be opened.
 
-#include "DataFilter.h"
-#include "DataObj.h"
+#include "FilterCriteria.h"
+#include "Account.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

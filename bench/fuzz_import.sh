@@ -31,13 +31,13 @@ else
 fi
 
 COMMON_SOURCES=(
-  interchange/AmountParser.cpp interchange/ImportDates.cpp interchange/TextDecoding.cpp
-  interchange/StatementLine.cpp interchange/ImportQIF.cpp interchange/ImportOFX.cpp
-  core/Money.cpp core/DateUtil.cpp core/XmlReader.cpp
+  src/importing/AmountParser.cpp src/importing/StatementDates.cpp src/importing/TextDecoding.cpp
+  src/importing/StatementLine.cpp src/importing/QifReader.cpp src/importing/OfxReader.cpp
+  src/model/Money.cpp src/model/Dates.cpp src/storage/XmlReader.cpp
 )
 FLAGS=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Icore -Iinterchange -Ibench/fuzz)
+       -Isrc/model -Isrc/storage -Isrc/importing -Ibench/fuzz)
 
 build() {
   local name=$1

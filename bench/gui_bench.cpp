@@ -8,10 +8,10 @@
 // window_open_ms, sort_ms, filter_ms, unfilter_ms, paint_ms, rows.
 // The settings and data folders are private temporary ones.
 
-#include "DataFilter.h"
-#include "DataObj.h"
-#include "GridModels.h"
-#include "Main.h"
+#include "FilterCriteria.h"
+#include "Account.h"
+#include "RegisterModel.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,13 +9,13 @@
 // amount, and appends the new lines. Prints one "name=value" a line:
 // import_ofx_ms, import_qif_ms, and the row and appended counts.
 
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ImportFile.h"
-#include "ImportOFX.h"
-#include "ImportQIF.h"
+#include "Account.h"
+#include "Dates.h"
+#include "StatementImport.h"
+#include "OfxReader.h"
+#include "QifReader.h"
 #include "TextDecoding.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

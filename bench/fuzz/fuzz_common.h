@@ -2,7 +2,7 @@
 // satisfy whatever the input. A broken rule stops the fuzzer like a crash.
 #pragma once
 
-#include "DateUtil.h"
+#include "Dates.h"
 #include "Money.h"
 #include "StatementLine.h"
 

@@ -1,8 +1,8 @@
 // libFuzzer target for the OFX reader (1.x SGML and 2.x XML) and the OFX
 // encoding rules. Built and run by bench/fuzz_import.sh.
 
-#include "ImportDates.h"
-#include "ImportOFX.h"
+#include "StatementDates.h"
+#include "OfxReader.h"
 #include "TextDecoding.h"
 #include "fuzz_common.h"
 

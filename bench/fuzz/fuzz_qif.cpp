@@ -2,8 +2,8 @@
 // Built and run by bench/fuzz_import.sh.
 
 #include "AmountParser.h"
-#include "ImportDates.h"
-#include "ImportQIF.h"
+#include "StatementDates.h"
+#include "QifReader.h"
 #include "TextDecoding.h"
 #include "fuzz_common.h"
 

@@ -1,10 +1,10 @@
 #include "AccountFiles.h"
 
-#include "DataObj.h"
-#include "DateUtil.h"
+#include "Account.h"
+#include "Dates.h"
 #include "Money.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 #include "XmlReader.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // opening operation, the copy and delete checks and their messages, and the
 // group names file "Grupos.txt".
 
-#include "ControlsLogic.h"
+#include "EntryRules.h"
 
 #include <QByteArray>
 #include <QString>

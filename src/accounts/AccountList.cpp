@@ -1,6 +1,6 @@
 #include "AccountList.h"
 
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "BackupFiles.h"
+#include "BackupSets.h"
 
 #include "AccountFiles.h"
 #include "Utils.h"
-#include "XMLFilePartage.h"
+#include "SharedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "LinkedOperations.h"
+#include "Transfers.h"
 
-#include "DataObj.h"
+#include "Account.h"
 #include "Money.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 #include "Utils.h"
-#include "XMLBalises.h"
-#include "XMLFileCompte.h"
+#include "FileTags.h"
+#include "AccountFile.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 

@@ -1,4 +1,4 @@
-#include "VLKApp.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Config.h"
-#include "UiHooks.h"
+#include "Settings.h"
+#include "UserPrompts.h"
 
 #include <QDialog>
 #include <QList>

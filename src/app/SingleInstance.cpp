@@ -1,6 +1,6 @@
-#include "CheckPrevious.h"
+#include "SingleInstance.h"
 
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

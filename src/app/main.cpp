@@ -1,7 +1,7 @@
-#include "CheckPrevious.h"
-#include "Main.h"
+#include "SingleInstance.h"
+#include "MainWindow.h"
 #include "Utils.h"
-#include "VLKApp.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

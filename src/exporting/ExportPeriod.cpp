@@ -1,7 +1,7 @@
 #include "ExportPeriod.h"
 
-#include "DataFilter.h"
-#include "DateUtil.h"
+#include "FilterCriteria.h"
+#include "Dates.h"
 
 bool TExportPeriod::contains(const QString &dateText, bool *readable) const
 {

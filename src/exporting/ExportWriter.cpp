@@ -1,9 +1,9 @@
-#include "ExportFiles.h"
+#include "ExportWriter.h"
 
-#include "GridModels.h"
+#include "RegisterModel.h"
 #include "TextDecoding.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QFileInfo>
 

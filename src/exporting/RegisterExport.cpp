@@ -1,4 +1,4 @@
-#include "ExportRegister.h"
+#include "RegisterExport.h"
 
 #include <QFileInfo>
 

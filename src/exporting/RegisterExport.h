@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataObj.h"
-#include "ExportFiles.h"
+#include "Account.h"
+#include "ExportWriter.h"
 #include "ExportPeriod.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "ImportWeb.h"
+#include "BankWebImport.h"
 
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "ImportConfigStore.h"
+#include "ImportSettingsStore.h"
 
-#include "Config.h"
+#include "Settings.h"
 
 TConfig *TConfigImportSettings::config() const { return m_config ? m_config : cfgMain; }
 

@@ -1,8 +1,8 @@
-#include "ImportOFX.h"
+#include "OfxReader.h"
 
 #include "AmountParser.h"
-#include "DateUtil.h"
-#include "ImportDates.h"
+#include "Dates.h"
+#include "StatementDates.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "ImportQifOfx.h"
+#include "QifOfxImport.h"
 
-#include "ImportDates.h"
-#include "ImportOFX.h"
-#include "UiHooks.h"
+#include "StatementDates.h"
+#include "OfxReader.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImportFile.h"
-#include "ImportQIF.h"
+#include "StatementImport.h"
+#include "QifReader.h"
 #include "ImportSettings.h"
 #include "TextDecoding.h"
 

@@ -1,8 +1,8 @@
-#include "ImportQIF.h"
+#include "QifReader.h"
 
 #include "AmountParser.h"
-#include "DateUtil.h"
-#include "ImportDates.h"
+#include "Dates.h"
+#include "StatementDates.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
-#include "ImportDates.h"
+#include "StatementDates.h"
 
-#include "DateUtil.h"
+#include "Dates.h"
 
 namespace {
 

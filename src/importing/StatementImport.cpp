@@ -1,7 +1,7 @@
-#include "ImportFile.h"
+#include "StatementImport.h"
 
-#include "DateUtil.h"
-#include "UiHooks.h"
+#include "Dates.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QSet>

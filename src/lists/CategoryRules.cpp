@@ -1,7 +1,7 @@
-#include "ModifCatLogic.h"
+#include "CategoryRules.h"
 
 #include "CategoryTree.h"
-#include "DataObj.h"
+#include "Account.h"
 #include "ListNames.h"
 #include "Utils.h"
 

@@ -1,4 +1,4 @@
-#include "ModifTierLogic.h"
+#include "PayeeRules.h"
 
 #include "ListNames.h"
 #include "Money.h"

@@ -1,6 +1,6 @@
-#include "ModifTypeLogic.h"
+#include "PaymentTypeRules.h"
 
-#include "Echeances.h"
+#include "ScheduleDates.h"
 #include "ListNames.h"
 #include "Utils.h"
 

@@ -1,4 +1,4 @@
-#include "DataObj.h"
+#include "Account.h"
 
 #include "Utils.h"
 

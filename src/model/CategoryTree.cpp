@@ -1,6 +1,6 @@
 #include "CategoryTree.h"
 
-#include "DataObj.h"
+#include "Account.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DateUtil.h"
+#include "Dates.h"
 
 namespace {
 QDate g_pinnedToday;

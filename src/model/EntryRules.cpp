@@ -1,8 +1,8 @@
-#include "ControlsLogic.h"
+#include "EntryRules.h"
 
-#include "DateUtil.h"
+#include "Dates.h"
 #include "Money.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }

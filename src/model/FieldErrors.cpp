@@ -1,6 +1,6 @@
-#include "AppObj.h"
+#include "FieldErrors.h"
 
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QMetaObject>
 #include <QVariant>

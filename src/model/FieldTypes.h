@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateUtil.h"
+#include "Dates.h"
 #include "Money.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 int AppMessageBox(const QString &text, const QString &caption, unsigned flags)
 {

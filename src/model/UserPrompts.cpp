@@ -1,4 +1,4 @@
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <cstdio>
 

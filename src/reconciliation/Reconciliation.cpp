@@ -1,7 +1,7 @@
-#include "RappLogic.h"
+#include "Reconciliation.h"
 
-#include "ControlsLogic.h"
-#include "DateUtil.h"
+#include "EntryRules.h"
+#include "Dates.h"
 
 namespace Reconciliation {
 

@@ -1,4 +1,4 @@
-#include "EntryLists.h"
+#include "EntryCompletion.h"
 
 #include "CategoryTree.h"
 #include "Utils.h"

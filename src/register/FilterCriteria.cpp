@@ -1,6 +1,6 @@
-#include "DataFilter.h"
+#include "FilterCriteria.h"
 
-#include "DateUtil.h"
+#include "Dates.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "EditLogic.h"
+#include "OperationEntry.h"
 
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "GridModels.h"
+#include "RegisterModel.h"
 
 #include <QBrush>
 #include <cmath>

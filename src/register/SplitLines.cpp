@@ -1,4 +1,4 @@
-#include "VentileLogic.h"
+#include "SplitLines.h"
 
 #include "Utils.h"
 

@@ -1,9 +1,9 @@
-#include "Echeances.h"
+#include "ScheduleDates.h"
 
-#include "DateUtil.h"
-#include "Folders.h"
-#include "LinkedOperations.h"
-#include "UiHooks.h"
+#include "Dates.h"
+#include "DataFolders.h"
+#include "Transfers.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QFileInfo>

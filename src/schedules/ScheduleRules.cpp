@@ -1,6 +1,6 @@
-#include "ModiEcheLogic.h"
+#include "ScheduleRules.h"
 
-#include "DateUtil.h"
+#include "Dates.h"
 #include "Money.h"
 #include "Utils.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataObj.h"
-#include "Echeances.h"
-#include "LinkedOperations.h"
+#include "Account.h"
+#include "ScheduleDates.h"
+#include "Transfers.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "PageFillers.h"
 
-#include "UiHooks.h"
-#include "XMLFileCompte.h"
+#include "UserPrompts.h"
+#include "AccountFile.h"
 
 #include <cmath>
 

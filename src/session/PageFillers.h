@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountList.h"
-#include "DataObj.h"
-#include "GridModels.h"
+#include "Account.h"
+#include "RegisterModel.h"
 
 #include <QColor>
 #include <QStringList>

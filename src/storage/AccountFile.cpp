@@ -1,9 +1,9 @@
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
-#include "Echeances.h"
-#include "UiHooks.h"
+#include "ScheduleDates.h"
+#include "UserPrompts.h"
 #include "Utils.h"
-#include "XMLBalises.h"
+#include "FileTags.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataObj.h"
+#include "Account.h"
 
 #include <QByteArray>
 #include <QString>

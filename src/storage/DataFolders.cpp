@@ -1,3 +1,3 @@
-#include "Folders.h"
+#include "DataFolders.h"
 
 QString DataFolder;

@@ -1,6 +1,6 @@
 #include "MainSettings.h"
 
-#include "Config.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

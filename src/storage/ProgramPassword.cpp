@@ -1,7 +1,7 @@
 #include "ProgramPassword.h"
 
-#include "Config.h"
-#include "UiHooks.h"
+#include "Settings.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QCryptographicHash>

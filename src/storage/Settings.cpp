@@ -1,7 +1,7 @@
-#include "Config.h"
+#include "Settings.h"
 
 #include "Money.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>

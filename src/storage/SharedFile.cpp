@@ -1,10 +1,10 @@
-#include "XMLFilePartage.h"
+#include "SharedFile.h"
 
 #include "CategoryTree.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 #include "Utils.h"
-#include "XMLBalises.h"
-#include "XMLFileCompte.h"
+#include "FileTags.h"
+#include "AccountFile.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 

@@ -1,4 +1,4 @@
-#include "CalcEngine.h"
+#include "CalculatorEngine.h"
 
 #include "Money.h"
 

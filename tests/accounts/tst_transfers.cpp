@@ -1,7 +1,7 @@
-#include "DataObj.h"
-#include "LinkedOperations.h"
+#include "Account.h"
+#include "Transfers.h"
 #include "TestSupport.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,4 +470,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLinkedOps)
-#include "tst_linkedops.moc"
+#include "tst_transfers.moc"

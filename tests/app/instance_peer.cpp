@@ -3,7 +3,7 @@
 //   "SECOND DELIVERED" / "SECOND UNDELIVERED"  (then exits 0)
 //   "FIRST", "SOCKET <path>", then "RAISE" and "FILE <path>" for each hand-over.
 // Commands on stdin: "release" (prints "RELEASED"), "quit"; end of input quits.
-#include "CheckPrevious.h"
+#include "SingleInstance.h"
 #include "Utils.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The program as real processes: a second start hands its account to the
 // first, and killing the program at any moment leaves every file whole.
 
-#include "DataObj.h"
+#include "Account.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

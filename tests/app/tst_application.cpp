@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "Config.h"
+#include "Settings.h"
 #include "MessageBoxes.h"
 #include "ProgramPassword.h"
 #include "Utils.h"
-#include "VLKApp.h"
+#include "Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -632,4 +632,4 @@ private slots:
 };
 
 QTEST_MAIN(TestVLKApp)
-#include "tst_vlkapp.moc"
+#include "tst_application.moc"

@@ -1,4 +1,4 @@
-#include "CheckPrevious.h"
+#include "SingleInstance.h"
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>

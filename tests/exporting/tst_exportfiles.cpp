@@ -4,12 +4,12 @@
 // the QIF file read back by our QIF reader, the XML file read back by our XML
 // reader, the viewer page, the dialogs' period rules, and atomic writes.
 
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ExportFiles.h"
+#include "Account.h"
+#include "Dates.h"
+#include "ExportWriter.h"
 #include "ExportPeriod.h"
-#include "ExportRegister.h"
-#include "ImportQIF.h"
+#include "RegisterExport.h"
+#include "QifReader.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 #include "XmlReader.h"
@@ -747,4 +747,4 @@ void TestExportFiles::atomicWrites()
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)
-#include "tst_export_files.moc"
+#include "tst_exportfiles.moc"

@@ -1,10 +1,10 @@
 // OFX statements: the tolerant reader for 1.x SGML and 2.x XML, real bank
 // files, hostile files, and the OFX side of the import wizard.
 
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ImportOFX.h"
-#include "ImportQifOfx.h"
+#include "Account.h"
+#include "Dates.h"
+#include "OfxReader.h"
+#include "QifOfxImport.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 
@@ -475,4 +475,4 @@ void TestImportOfx::typeMapSettings()
 }
 
 QTEST_GUILESS_MAIN(TestImportOfx)
-#include "tst_import_ofx.moc"
+#include "tst_ofxreader.moc"

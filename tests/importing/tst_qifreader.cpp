@@ -2,11 +2,11 @@
 // decoding, the QIF reader and the QIF side of the import wizard.
 
 #include "AmountParser.h"
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ImportDates.h"
-#include "ImportQIF.h"
-#include "ImportQifOfx.h"
+#include "Account.h"
+#include "Dates.h"
+#include "StatementDates.h"
+#include "QifReader.h"
+#include "QifOfxImport.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 
@@ -659,4 +659,4 @@ void TestImportQif::saveMemo()
 }
 
 QTEST_GUILESS_MAIN(TestImportQif)
-#include "tst_import_qif.moc"
+#include "tst_qifreader.moc"

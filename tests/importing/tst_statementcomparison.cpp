@@ -2,12 +2,12 @@
 // list, the appending of operations, the backup offer before an import and
 // the bank web import's checks.
 
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ImportFile.h"
-#include "ImportQIF.h"
-#include "ImportQifOfx.h"
-#include "ImportWeb.h"
+#include "Account.h"
+#include "Dates.h"
+#include "StatementImport.h"
+#include "QifReader.h"
+#include "QifOfxImport.h"
+#include "BankWebImport.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -528,4 +528,4 @@ void TestImportCompare::webDialog()
 }
 
 QTEST_GUILESS_MAIN(TestImportCompare)
-#include "tst_import_compare.moc"
+#include "tst_statementcomparison.moc"

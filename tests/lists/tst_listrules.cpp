@@ -4,10 +4,10 @@
 // value-date rule fields of a type.
 
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "ModifCatLogic.h"
-#include "ModifTierLogic.h"
-#include "ModifTypeLogic.h"
+#include "Account.h"
+#include "CategoryRules.h"
+#include "PayeeRules.h"
+#include "PaymentTypeRules.h"
 #include "TestSupport.h"
 
 #include <QItemSelectionModel>

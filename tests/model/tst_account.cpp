@@ -1,6 +1,6 @@
 // The data model: balances, list orders, and the lookups the importers use.
 
-#include "DataObj.h"
+#include "Account.h"
 
 #include <QtTest>
 
@@ -311,4 +311,4 @@ void TestDataObj::counterValue()
 }
 
 QTEST_GUILESS_MAIN(TestDataObj)
-#include "tst_dataobj.moc"
+#include "tst_account.moc"

@@ -1,6 +1,6 @@
 // Money and dates: the two value types every computation goes through.
 
-#include "DateUtil.h"
+#include "Dates.h"
 #include "Money.h"
 
 #include <QtTest>

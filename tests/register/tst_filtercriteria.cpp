@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "DataFilter.h"
-#include "DataObj.h"
-#include "DateUtil.h"
+#include "FilterCriteria.h"
+#include "Account.h"
+#include "Dates.h"
 #include "PageFillers.h"
 
 #include <QTest>
@@ -512,4 +512,4 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
 }
 
 QTEST_GUILESS_MAIN(TestDataFilter)
-#include "tst_datafilter.moc"
+#include "tst_filtercriteria.moc"

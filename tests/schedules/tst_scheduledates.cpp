@@ -1,11 +1,11 @@
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "Echeances.h"
-#include "Folders.h"
-#include "LinkedOperations.h"
+#include "Account.h"
+#include "Dates.h"
+#include "ScheduleDates.h"
+#include "DataFolders.h"
+#include "Transfers.h"
 #include "TestSupport.h"
-#include "XMLFileCompte.h"
-#include "XMLFilePartage.h"
+#include "AccountFile.h"
+#include "SharedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -632,4 +632,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSchedules)
-#include "tst_schedules.moc"
+#include "tst_scheduledates.moc"

@@ -2,11 +2,11 @@
 // fields, the presets, the budget copy, the linked-account list, the date
 // steps and the entry of a listed due occurrence.
 
-#include "DataObj.h"
-#include "ModiEcheLogic.h"
+#include "Account.h"
+#include "ScheduleRules.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QtTest>
 
@@ -466,4 +466,4 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
 }
 
 QTEST_GUILESS_MAIN(TestScheduleLogic)
-#include "tst_schedulelogic.moc"
+#include "tst_schedulerules.moc"

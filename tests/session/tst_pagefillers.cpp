@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include "DataObj.h"
+#include "Account.h"
 #include "PageFillers.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QBrush>
 #include <QDir>

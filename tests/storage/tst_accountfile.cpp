@@ -1,10 +1,10 @@
 // The account file: exact round trips, the reading rule and its defaults,
 // and every way a bad file is refused without touching it.
 
-#include "DataObj.h"
+#include "Account.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 

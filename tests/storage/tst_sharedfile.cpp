@@ -1,8 +1,8 @@
 #include "CategoryTree.h"
-#include "DataObj.h"
+#include "Account.h"
 #include "TestSupport.h"
-#include "XMLFileCompte.h"
-#include "XMLFilePartage.h"
+#include "AccountFile.h"
+#include "SharedFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

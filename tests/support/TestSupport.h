@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QDate>
 #include <QList>

@@ -1,12 +1,12 @@
-#include "SaveComplete.h"
+#include "BackupDialog.h"
 
-#include "AppObj.h"
-#include "BackupFiles.h"
-#include "Config.h"
+#include "FieldErrors.h"
+#include "BackupSets.h"
+#include "Settings.h"
 #include "DialogSound.h"
-#include "KXListBox.h"
-#include "Main.h"
-#include "UiHooks.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "UserPrompts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QVBoxLayout>
 
 void FillBackupFileList(TKXCheckListBox *list, const QStringList &names)

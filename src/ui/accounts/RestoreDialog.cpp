@@ -1,11 +1,11 @@
-#include "Restaure.h"
+#include "RestoreDialog.h"
 
-#include "AppObj.h"
-#include "BackupFiles.h"
+#include "FieldErrors.h"
+#include "BackupSets.h"
 #include "DialogSound.h"
-#include "KXListBox.h"
-#include "SaveComplete.h"
-#include "UiHooks.h"
+#include "ListBox.h"
+#include "BackupDialog.h"
+#include "UserPrompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QVBoxLayout>
 
 TFormRestaure::TFormRestaure(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)

@@ -1,13 +1,13 @@
-#include "ExportCSV.h"
+#include "CsvExportDialog.h"
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "DialogSound.h"
 #include "ExportDialogs.h"
 #include "ExportPeriod.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "KXDateEdit.h"
-#include "UiHooks.h"
+#include "DateEdit.h"
+#include "UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

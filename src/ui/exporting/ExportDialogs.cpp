@@ -1,17 +1,17 @@
 #include "ExportDialogs.h"
 
-#include "AppObj.h"
-#include "Cal.h"
-#include "DateUtil.h"
-#include "ExportFiles.h"
+#include "FieldErrors.h"
+#include "DatePicker.h"
+#include "Dates.h"
+#include "ExportWriter.h"
 #include "FieldButtons.h"
-#include "FormImportQIF_OFX.h"
-#include "Help.h"
+#include "StatementImportWizard.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "KXDateEdit.h"
-#include "Main.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "ExportHTML_QIF.h"
+#include "HtmlQifExportDialog.h"
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "DialogSound.h"
 #include "ExportDialogs.h"
 #include "ExportPeriod.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "ExportXML.h"
+#include "XmlExportDialog.h"
 
-#include "AppObj.h"
-#include "DataObj.h"
+#include "FieldErrors.h"
+#include "Account.h"
 #include "DialogSound.h"
 #include "ExportDialogs.h"
 #include "ExportPeriod.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "Help.h"
+#include "HelpViewer.h"
 
 #include <QApplication>
 #include <QDesktopServices>

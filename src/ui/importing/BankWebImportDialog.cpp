@@ -1,12 +1,12 @@
-#include "FormImportWeb.h"
+#include "BankWebImportDialog.h"
 
-#include "DataObj.h"
+#include "Account.h"
 #include "DialogSound.h"
-#include "FormImportQIF_OFX.h"
-#include "Help.h"
+#include "StatementImportWizard.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "Main.h"
-#include "UiHooks.h"
+#include "MainWindow.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

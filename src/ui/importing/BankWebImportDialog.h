@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportWeb.h"
+#include "BankWebImport.h"
 
 #include <QDialog>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportFile.h"
+#include "StatementImport.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

@@ -1,18 +1,18 @@
-#include "FormImportQIF_OFX.h"
+#include "StatementImportWizard.h"
 
-#include "Config.h"
+#include "Settings.h"
 #include "DialogSound.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "ImportConfigStore.h"
-#include "ImportDates.h"
+#include "ImportSettingsStore.h"
+#include "StatementDates.h"
 #include "ImportLists.h"
-#include "ImportOFX.h"
-#include "Main.h"
-#include "GridModels.h"
+#include "OfxReader.h"
+#include "MainWindow.h"
+#include "RegisterModel.h"
 #include "RepeatButton.h"
-#include "SC_Label.h"
-#include "UiHooks.h"
+#include "LinkLabel.h"
+#include "UserPrompts.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportQifOfx.h"
+#include "QifOfxImport.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "ModifCat.h"
+#include "CategoryDialog.h"
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "DialogSound.h"
 #include "ListDialogs.h"
-#include "LsAlignEdit.h"
-#include "ModifCatLogic.h"
-#include "VLKApp.h"
+#include "AlignedEdit.h"
+#include "CategoryRules.h"
+#include "Application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,16 +1,16 @@
-#include "ModifTier.h"
+#include "PayeeDialog.h"
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "CategoryTree.h"
-#include "ControlsLogic.h"
-#include "DataObj.h"
+#include "EntryRules.h"
+#include "Account.h"
 #include "DialogSound.h"
 #include "ListDialogs.h"
-#include "LsAlignEdit.h"
-#include "Main.h"
-#include "ModifCatLogic.h"
-#include "UnitMniCalc.h"
-#include "VLKApp.h"
+#include "AlignedEdit.h"
+#include "MainWindow.h"
+#include "CategoryRules.h"
+#include "CalculatorPopup.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModifTierLogic.h"
+#include "PayeeRules.h"
 
 #include <QDialog>
 

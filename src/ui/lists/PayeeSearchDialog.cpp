@@ -1,9 +1,9 @@
-#include "searchTiers.h"
+#include "PayeeSearchDialog.h"
 
 #include "DialogSound.h"
-#include "GridModels.h"
-#include "UiHooks.h"
-#include "VLKApp.h"
+#include "RegisterModel.h"
+#include "UserPrompts.h"
+#include "Application.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "ModifType.h"
+#include "PaymentTypeDialog.h"
 
-#include "AppObj.h"
-#include "DateUtil.h"
+#include "FieldErrors.h"
+#include "Dates.h"
 #include "DialogSound.h"
 #include "ListDialogs.h"
-#include "LsAlignEdit.h"
-#include "VLKApp.h"
+#include "AlignedEdit.h"
+#include "Application.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

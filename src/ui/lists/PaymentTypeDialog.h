@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModifTypeLogic.h"
+#include "PaymentTypeRules.h"
 
 #include <QDialog>
 

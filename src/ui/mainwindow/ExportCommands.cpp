@@ -3,17 +3,17 @@
 // export dialog, then writes the operations the register shows (in its
 // order), or those of the chosen period, into one file written whole.
 
-#include "Main.h"
+#include "MainWindow.h"
 
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ExportCSV.h"
+#include "Account.h"
+#include "Dates.h"
+#include "CsvExportDialog.h"
 #include "ExportDialogs.h"
-#include "ExportFiles.h"
-#include "ExportHTML_QIF.h"
-#include "ExportRegister.h"
-#include "ExportXML.h"
-#include "UiHooks.h"
+#include "ExportWriter.h"
+#include "HtmlQifExportDialog.h"
+#include "RegisterExport.h"
+#include "XmlExportDialog.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QAction>
@@ -46,12 +46,13 @@ TExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 
 // The operations the register shows (those the filter accepts while it is
 // active), in its order, within the period.
+// Every operation of the account is exported, also those the register's
+// filter hides; their running balances are then those of the whole account.
 TExportSelection operationsToWrite(const TExportPeriod &period)
 {
-    std::function<bool(const TKXOperation &)> shown;
     if (IsFilterActive())
-        shown = [](const TKXOperation &op) { return FilterAccepts(op); };
-    return SelectOperationsForExport(DataObject->Operations, period, shown);
+        DataObject->ComputeBalances(QString());
+    return SelectOperationsForExport(DataObject->Operations, period, nullptr);
 }
 
 void showWriteFailure(const QString &reason)
@@ -75,6 +76,9 @@ bool writeExport(const QString &path, const TExportSelection &selection,
     }
     if (!ok)
         showWriteFailure(error);
+    // The register shows its filtered balances again.
+    if (IsFilterActive() && frmMainQZ)
+        frmMainQZ->RefreshRegister(false);
     return ok;
 }
 

@@ -1,23 +1,23 @@
 // The "&Archivo" commands and the account combo: create, open, save, copy,
 // close and delete account files.
 
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "AccountFiles.h"
 #include "AccountList.h"
-#include "BackupFiles.h"
-#include "CheckPrevious.h"
-#include "Config.h"
-#include "DataObj.h"
-#include "KXListBox.h"
-#include "NewFile.h"
+#include "BackupSets.h"
+#include "SingleInstance.h"
+#include "Settings.h"
+#include "Account.h"
+#include "ListBox.h"
+#include "NewAccountDialog.h"
 #include "PageFillers.h"
-#include "Restaure.h"
-#include "SaveComplete.h"
-#include "UiHooks.h"
+#include "RestoreDialog.h"
+#include "BackupDialog.h"
+#include "UserPrompts.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
-#include "XMLFilePartage.h"
+#include "AccountFile.h"
+#include "SharedFile.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 // "Reemplazar" of the Edit menu, "Filtrar la cuenta" and "Desactivar el
 // filtro" of the register's menus and of the account page's left panel.
 
-#include "Main.h"
+#include "MainWindow.h"
 
-#include "DataFilter.h"
-#include "Filters.h"
-#include "Search.h"
+#include "FilterCriteria.h"
+#include "FilterWindow.h"
+#include "SearchWindow.h"
 #include "ToolWindows.h"
-#include "remplacer.h"
+#include "ReplaceWindow.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -1,13 +1,13 @@
 // The main window's import commands: the QIF and OFX entry points, the bank
 // web import, and the refresh of the main window after an import.
 
-#include "Main.h"
+#include "MainWindow.h"
 
-#include "DataObj.h"
-#include "FormImportQIF_OFX.h"
-#include "FormImportWeb.h"
-#include "GridModels.h"
-#include "ImportFile.h"
+#include "Account.h"
+#include "StatementImportWizard.h"
+#include "BankWebImportDialog.h"
+#include "RegisterModel.h"
+#include "StatementImport.h"
 #include "PageFillers.h"
 
 #include <QAction>

@@ -2,21 +2,21 @@
 // deleting and finding their records, the category tree's drag and drop, and
 // showing the register filtered on one payee, category or type.
 
-#include "MainLists.h"
+#include "MainWindowLists.h"
 
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "GridModels.h"
-#include "LsAlignEdit.h"
-#include "Main.h"
+#include "Account.h"
+#include "RegisterModel.h"
+#include "AlignedEdit.h"
+#include "MainWindow.h"
 #include "PanelWidgets.h"
 #include "MainSettings.h"
-#include "ModifCat.h"
-#include "ModifTier.h"
-#include "ModifType.h"
+#include "CategoryDialog.h"
+#include "PayeeDialog.h"
+#include "PaymentTypeDialog.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
-#include "searchTiers.h"
+#include "UserPrompts.h"
+#include "PayeeSearchDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModifCatLogic.h"
+#include "CategoryRules.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,17 +1,17 @@
 // The main window's commands: the menus, the bars and their enabled states.
 
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "AccountList.h"
-#include "Cal.h"
-#include "CheckPrevious.h"
-#include "Config.h"
-#include "DataObj.h"
-#include "GridModels.h"
-#include "Help.h"
+#include "DatePicker.h"
+#include "SingleInstance.h"
+#include "Settings.h"
+#include "Account.h"
+#include "RegisterModel.h"
+#include "HelpViewer.h"
 #include "PageFillers.h"
-#include "VLKApp.h"
-#include "XMLFileCompte.h"
+#include "Application.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,13 +1,13 @@
 // The list pages of the main window: schedules, budget, payees, categories,
 // types and notes, each showing its list from the open account or the shared file.
 
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "Echeances.h"
-#include "GridModels.h"
-#include "MainLists.h"
+#include "Account.h"
+#include "ScheduleDates.h"
+#include "RegisterModel.h"
+#include "MainWindowLists.h"
 #include "PageFillers.h"
 
 #include <QFile>

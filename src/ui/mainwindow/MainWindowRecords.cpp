@@ -1,19 +1,19 @@
 // The register commands on the operation of the current row: add, modify,
 // delete, duplicate, point, unpoint and details.
 
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "Edit.h"
-#include "EditLogic.h"
-#include "GridModels.h"
-#include "InfoRecord.h"
-#include "LinkedOperations.h"
-#include "ListUtils.h"
+#include "Account.h"
+#include "OperationEditor.h"
+#include "OperationEntry.h"
+#include "RegisterModel.h"
+#include "OperationDetailsDialog.h"
+#include "Transfers.h"
+#include "EntryCombos.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
-#include "XMLFileCompte.h"
+#include "UserPrompts.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 // The account page of the main window: the register, its balance panel and
 // the left-hand panel of balances and quick search.
 
-#include "Main.h"
+#include "MainWindow.h"
 #include "PanelWidgets.h"
 
-#include "DataObj.h"
-#include "GridModels.h"
+#include "Account.h"
+#include "RegisterModel.h"
 #include "PageFillers.h"
-#include "Rapp.h"
+#include "ReconciliationWindow.h"
 #include "RegisterDelegate.h"
-#include "UiHooks.h"
-#include "XMLFileCompte.h"
+#include "UserPrompts.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QFrame>

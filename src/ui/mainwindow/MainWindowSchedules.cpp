@@ -3,17 +3,17 @@
 // row), the details of the selected one, and the entry of the listed due
 // occurrences into the register.
 
-#include "Main.h"
+#include "MainWindow.h"
 #include "PanelWidgets.h"
 
-#include "DataObj.h"
-#include "Echeances.h"
-#include "GridModels.h"
+#include "Account.h"
+#include "ScheduleDates.h"
+#include "RegisterModel.h"
 #include "MainSettings.h"
-#include "ModiEche.h"
-#include "ModiEcheLogic.h"
+#include "ScheduleDialog.h"
+#include "ScheduleRules.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 // Where the features of the main window call each other: the hooks each one
 // leaves for the others, set once when the window is created.
 
-#include "Main.h"
+#include "MainWindow.h"
 
-#include "Edit.h"
-#include "Filters.h"
-#include "MainLists.h"
-#include "ModifTier.h"
-#include "Rapp.h"
-#include "Ventile.h"
+#include "OperationEditor.h"
+#include "FilterWindow.h"
+#include "MainWindowLists.h"
+#include "PayeeDialog.h"
+#include "ReconciliationWindow.h"
+#include "SplitEditor.h"
 
-#include "ControlsLogic.h"
-#include "KXDateEdit.h"
+#include "EntryRules.h"
+#include "DateEdit.h"
 
 void TfrmMainQZ::wireFeatures()
 {

@@ -1,18 +1,18 @@
-#include "Rapp.h"
+#include "ReconciliationWindow.h"
 
-#include "Cal.h"
-#include "ControlsLogic.h"
-#include "DataObj.h"
+#include "DatePicker.h"
+#include "EntryRules.h"
+#include "Account.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
-#include "KXDateEdit.h"
-#include "Main.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
-#include "VLKApp.h"
-#include "XMLFileCompte.h"
+#include "UserPrompts.h"
+#include "Application.h"
+#include "AccountFile.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
+#include "HelpViewer.h"
 
 #include <QAction>
 #include <QFocusEvent>

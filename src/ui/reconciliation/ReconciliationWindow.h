@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LsAlignEdit.h"
-#include "RappLogic.h"
+#include "AlignedEdit.h"
+#include "Reconciliation.h"
 #include "ToolWindows.h"
 
 class QLabel;

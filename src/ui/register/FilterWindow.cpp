@@ -1,18 +1,18 @@
-#include "Filters.h"
+#include "FilterWindow.h"
 
-#include "Cal.h"
+#include "DatePicker.h"
 #include "CategoryTree.h"
-#include "ControlsLogic.h"
-#include "DataObj.h"
-#include "DateUtil.h"
+#include "EntryRules.h"
+#include "Account.h"
+#include "Dates.h"
 #include "FieldButtons.h"
-#include "GridModels.h"
+#include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
-#include "KXDateEdit.h"
-#include "Main.h"
+#include "HelpViewer.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
-#include "SC_Label.h"
+#include "LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataFilter.h"
+#include "FilterCriteria.h"
 #include "ToolWindows.h"
 
 class QCheckBox;

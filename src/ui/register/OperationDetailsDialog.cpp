@@ -1,10 +1,10 @@
-#include "InfoRecord.h"
+#include "OperationDetailsDialog.h"
 
-#include "Cal.h"
-#include "DataObj.h"
+#include "DatePicker.h"
+#include "Account.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KXDateEdit.h"
+#include "DateEdit.h"
 
 #include <QDialog>
 #include <functional>

@@ -2,25 +2,25 @@
 // typing, and what its OK button stores (the operation, the counterpart of a
 // transfer in the other account's file, the split lines and the attached document).
 
-#include "Edit.h"
+#include "OperationEditor.h"
 
-#include "Cal.h"
+#include "DatePicker.h"
 #include "CategoryTree.h"
-#include "Config.h"
-#include "ControlsLogic.h"
+#include "Settings.h"
+#include "EntryRules.h"
 #include "DialogSound.h"
-#include "Echeances.h"
+#include "ScheduleDates.h"
 #include "FieldButtons.h"
-#include "Help.h"
+#include "HelpViewer.h"
 #include <QTextBrowser>
-#include "LinkedOperations.h"
-#include "ListUtils.h"
-#include "Main.h"
+#include "Transfers.h"
+#include "EntryCombos.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
-#include "UnitMniCalc.h"
+#include "UserPrompts.h"
+#include "CalculatorPopup.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QApplication>

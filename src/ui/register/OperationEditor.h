@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataObj.h"
-#include "EditLogic.h"
-#include "KXDateEdit.h"
-#include "LsAlignEdit.h"
+#include "Account.h"
+#include "OperationEntry.h"
+#include "DateEdit.h"
+#include "AlignedEdit.h"
 
 #include <QDialog>
 #include <QPointer>

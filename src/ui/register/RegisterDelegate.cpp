@@ -1,6 +1,6 @@
 #include "RegisterDelegate.h"
 
-#include "GridModels.h"
+#include "RegisterModel.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "remplacer.h"
+#include "ReplaceWindow.h"
 
-#include "DataObj.h"
-#include "GridModels.h"
+#include "Account.h"
+#include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
-#include "Main.h"
+#include "HelpViewer.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
-#include "UiHooks.h"
+#include "UserPrompts.h"
 #include "Utils.h"
 
 #include <QComboBox>

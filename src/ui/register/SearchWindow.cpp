@@ -1,11 +1,11 @@
-#include "Search.h"
+#include "SearchWindow.h"
 
-#include "DataObj.h"
-#include "GridModels.h"
+#include "Account.h"
+#include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
-#include "Main.h"
-#include "UiHooks.h"
+#include "HelpViewer.h"
+#include "MainWindow.h"
+#include "UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,16 +1,16 @@
-#include "Ventile.h"
+#include "SplitEditor.h"
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "DialogSound.h"
-#include "Edit.h"
+#include "OperationEditor.h"
 #include "FieldButtons.h"
 #include "ListDialogs.h"
-#include "ListUtils.h"
+#include "EntryCombos.h"
 #include "PageFillers.h"
 #include "RegisterDelegate.h"
-#include "UiHooks.h"
-#include "UnitMniCalc.h"
-#include "VLKApp.h"
+#include "UserPrompts.h"
+#include "CalculatorPopup.h"
+#include "Application.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VentileLogic.h"
+#include "SplitLines.h"
 
 #include <QDialog>
 #include <functional>

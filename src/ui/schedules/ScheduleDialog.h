@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModiEcheLogic.h"
+#include "ScheduleRules.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "LsAlignEdit.h"
+#include "AlignedEdit.h"
 
-#include "ControlsLogic.h"
+#include "EntryRules.h"
 
 #include <QApplication>
 #include <QClipboard>

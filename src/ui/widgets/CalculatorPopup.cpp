@@ -1,9 +1,9 @@
-#include "UnitMniCalc.h"
+#include "CalculatorPopup.h"
 
 #include "DialogSound.h"
 #include "FieldButtons.h"
-#include "LsAlignEdit.h"
-#include "UiHooks.h"
+#include "AlignedEdit.h"
+#include "UserPrompts.h"
 
 #include <QCursor>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalcEngine.h"
+#include "CalculatorEngine.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "KXDateEdit.h"
+#include "DateEdit.h"
 
-#include "ControlsLogic.h"
-#include "DateUtil.h"
-#include "UiHooks.h"
+#include "EntryRules.h"
+#include "Dates.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

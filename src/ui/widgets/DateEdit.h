@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LsAlignEdit.h"
+#include "AlignedEdit.h"
 
 #include <QDate>
 #include <QLineEdit>

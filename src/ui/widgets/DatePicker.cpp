@@ -1,13 +1,13 @@
-#include "Cal.h"
+#include "DatePicker.h"
 
-#include "ControlsLogic.h"
-#include "DateUtil.h"
+#include "EntryRules.h"
+#include "Dates.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
 #include "RepeatButton.h"
-#include "SC_Label.h"
-#include "Softcalendar.h"
-#include "XPPanel.h"
+#include "LinkLabel.h"
+#include "MonthGrid.h"
+#include "GradientPanel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

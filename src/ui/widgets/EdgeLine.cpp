@@ -1,4 +1,4 @@
-#include "SC_Line.h"
+#include "EdgeLine.h"
 
 #include <QMouseEvent>
 #include <QPainter>

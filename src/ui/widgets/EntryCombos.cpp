@@ -1,8 +1,8 @@
-#include "ListUtils.h"
+#include "EntryCombos.h"
 
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "EntryLists.h"
+#include "Account.h"
+#include "EntryCompletion.h"
 #include "PageFillers.h"
 
 #include <QComboBox>

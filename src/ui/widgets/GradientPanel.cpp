@@ -1,4 +1,4 @@
-#include "XPPanel.h"
+#include "GradientPanel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "SC_Label.h"
+#include "LinkLabel.h"
 
 #include <QMouseEvent>
 

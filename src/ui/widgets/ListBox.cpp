@@ -1,4 +1,4 @@
-#include "KXListBox.h"
+#include "ListBox.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
-#include "Softcalendar.h"
+#include "MonthGrid.h"
 
-#include "ControlsLogic.h"
-#include "DateUtil.h"
+#include "EntryRules.h"
+#include "Dates.h"
 
 #include <QKeyEvent>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "KXSpinEdit.h"
+#include "SpinEdit.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

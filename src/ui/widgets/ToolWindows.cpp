@@ -1,13 +1,13 @@
 #include "ToolWindows.h"
 
 #include "DialogSound.h"
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTextBrowser> // before Help.h, which needs the complete type
-#include "Help.h"
+#include "HelpViewer.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ConfigForms.h"
+#include "WindowPositions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

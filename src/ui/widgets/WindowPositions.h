@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Config.h"
+#include "Settings.h"
 
 class QWidget;
 

@@ -3,22 +3,22 @@
 // the account list).
 
 #include "AccountFiles.h"
-#include "BackupFiles.h"
+#include "BackupSets.h"
 #include "CategoryTree.h"
-#include "Config.h"
-#include "DataObj.h"
-#include "GridModels.h"
-#include "KXDateEdit.h"
-#include "KXListBox.h"
-#include "LsAlignEdit.h"
-#include "Main.h"
-#include "NewFile.h"
-#include "Restaure.h"
-#include "SaveComplete.h"
+#include "Settings.h"
+#include "Account.h"
+#include "RegisterModel.h"
+#include "DateEdit.h"
+#include "ListBox.h"
+#include "AlignedEdit.h"
+#include "MainWindow.h"
+#include "NewAccountDialog.h"
+#include "RestoreDialog.h"
+#include "BackupDialog.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
-#include "XMLFilePartage.h"
+#include "AccountFile.h"
+#include "SharedFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -1283,4 +1283,4 @@ void TestAccounts::backupThenRestore()
 }
 
 QTEST_MAIN(TestAccounts)
-#include "tst_accounts.moc"
+#include "tst_accountcommands.moc"

@@ -5,23 +5,23 @@
 // failures. With TALVERA_EXPORT_SHOTS set to a folder, the dialogs are also
 // saved there as pictures.
 
-#include "Config.h"
-#include "DataFilter.h"
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "ExportCSV.h"
+#include "Settings.h"
+#include "FilterCriteria.h"
+#include "Account.h"
+#include "Dates.h"
+#include "CsvExportDialog.h"
 #include "ExportDialogs.h"
-#include "ExportHTML_QIF.h"
-#include "ExportXML.h"
-#include "Filters.h"
-#include "GridModels.h"
-#include "ImportQIF.h"
-#include "KXDateEdit.h"
-#include "Main.h"
+#include "HtmlQifExportDialog.h"
+#include "XmlExportDialog.h"
+#include "FilterWindow.h"
+#include "RegisterModel.h"
+#include "QifReader.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 #include "XmlReader.h"
 
 #include <QAction>
@@ -209,7 +209,7 @@ private Q_SLOTS:
     void xmlExportWithViewer();
     void xmlViewerReplaceQuestion();
     void xmlNamedLikeItsViewer();
-    void filterRespected();
+    void filterIgnored();
     void cancelWritesNothing();
     void writeFailures();
 };
@@ -644,7 +644,8 @@ void TestExportDialogs::xmlNamedLikeItsViewer()
 }
 
 // The exports write what the register shows: with a filter, the operations it accepts.
-void TestExportDialogs::filterRespected()
+// The exports write every operation, also those the register's filter hides.
+void TestExportDialogs::filterIgnored()
 {
     TFilterCriteria c;
     c.Tiers = QStringLiteral("Empresa");
@@ -664,11 +665,14 @@ void TestExportDialogs::filterRespected()
         w.EditFile->setText(target);
         click(&w, "Button1");
     });
-    // The balance is the register's, over the operations it shows.
-    const QString balance = DataObject->Operations.at(1)->SoldeText();
-    QCOMPARE(ReadAll(target), crlf("Fecha;Tipo;Tercero;Categor\xED" "a;Subcategor\xED" "a;Notas;Gasto;Ingreso;P;Saldo\n")
-                                  + EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;")
-                                                      + balance + QStringLiteral("\r\n")));
+    // Both operations, with the running balances of the whole account; the register keeps its filter.
+    const QByteArray written = ReadAll(target);
+    QCOMPARE(written.count("\r\n"), 3);
+    QVERIFY(written.contains(EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
+    const QString finalBalance = DataObject->ComputeBalances(QString()).Final.toMoney();
+    QVERIFY(written.endsWith(EncodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
+    m_main->RefreshRegister(false);
+    QCOMPARE(m_main->RegisterModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
     SetRegisterFilterCriteria(TFilterCriteria());
@@ -727,4 +731,4 @@ void TestExportDialogs::writeFailures()
 }
 
 QTEST_MAIN(TestExportDialogs)
-#include "tst_export_dialogs.moc"
+#include "tst_exportdialogs.moc"

@@ -3,17 +3,17 @@
 // into the register; a statement imported twice, malformed files, Cancel;
 // the bank web import dialog.
 
-#include "Config.h"
-#include "DataObj.h"
-#include "DateUtil.h"
-#include "FormImportQIF_OFX.h"
-#include "FormImportWeb.h"
-#include "GridModels.h"
+#include "Settings.h"
+#include "Account.h"
+#include "Dates.h"
+#include "StatementImportWizard.h"
+#include "BankWebImportDialog.h"
+#include "RegisterModel.h"
 #include "ImportLists.h"
-#include "Main.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -785,4 +785,4 @@ void TestImportWizard::fileFilters()
 }
 
 QTEST_MAIN(TestImportWizard)
-#include "tst_import_wizard.moc"
+#include "tst_importwizard.moc"

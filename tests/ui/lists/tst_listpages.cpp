@@ -4,21 +4,21 @@
 // end of the run. Renames and deletions never touch the operations.
 
 #include "CategoryTree.h"
-#include "Config.h"
-#include "DataObj.h"
-#include "GridModels.h"
-#include "LsAlignEdit.h"
-#include "Main.h"
-#include "MainLists.h"
-#include "ModifCat.h"
-#include "ModifTier.h"
-#include "ModifType.h"
+#include "Settings.h"
+#include "Account.h"
+#include "RegisterModel.h"
+#include "AlignedEdit.h"
+#include "MainWindow.h"
+#include "MainWindowLists.h"
+#include "CategoryDialog.h"
+#include "PayeeDialog.h"
+#include "PaymentTypeDialog.h"
 #include "PageFillers.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
-#include "XMLFilePartage.h"
-#include "searchTiers.h"
+#include "AccountFile.h"
+#include "SharedFile.h"
+#include "PayeeSearchDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -851,4 +851,4 @@ void TestLists::popupStates()
 }
 
 QTEST_MAIN(TestLists)
-#include "tst_lists.moc"
+#include "tst_listpages.moc"

@@ -1,14 +1,14 @@
 // The main window run in-process: start-up with an account, the register and
 // its balances, the command-line refusals, closing and what it writes.
 
-#include "Config.h"
-#include "DataObj.h"
-#include "GridModels.h"
+#include "Settings.h"
+#include "Account.h"
+#include "RegisterModel.h"
 #include "PageFillers.h"
-#include "Main.h"
+#include "MainWindow.h"
 #include "ProgramPassword.h"
 #include "TestSupport.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include "Utils.h"
 

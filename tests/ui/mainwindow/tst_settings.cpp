@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Config.h"
-#include "ConfigForms.h"
+#include "Settings.h"
+#include "WindowPositions.h"
 #include "IniFile.h"
 #include "Money.h"
 
@@ -616,4 +616,4 @@ private slots:
 };
 
 QTEST_MAIN(TestConfig)
-#include "tst_config.moc"
+#include "tst_settings.moc"

@@ -3,17 +3,17 @@
 // in the main window (the difference following the register, reconciling,
 // the adjustment, the refusals and the reset with the account).
 
-#include "Config.h"
-#include "DataFilter.h"
-#include "DataObj.h"
-#include "Edit.h"
-#include "GridModels.h"
-#include "KXDateEdit.h"
-#include "Main.h"
-#include "Rapp.h"
+#include "Settings.h"
+#include "FilterCriteria.h"
+#include "Account.h"
+#include "OperationEditor.h"
+#include "RegisterModel.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
+#include "ReconciliationWindow.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -452,4 +452,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRapp)
-#include "tst_rapp.moc"
+#include "tst_reconciliation.moc"

@@ -2,16 +2,16 @@
 // entries typed with the keys, transfers written into the other account's
 // file, attachments, and the commands on the current row.
 
-#include "Config.h"
-#include "DataObj.h"
-#include "Edit.h"
-#include "GridModels.h"
-#include "InfoRecord.h"
-#include "Main.h"
+#include "Settings.h"
+#include "Account.h"
+#include "OperationEditor.h"
+#include "RegisterModel.h"
+#include "OperationDetailsDialog.h"
+#include "MainWindow.h"
 #include "PageFillers.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -945,4 +945,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEditor)
-#include "tst_editor.moc"
+#include "tst_operationeditor.moc"

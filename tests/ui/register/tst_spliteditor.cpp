@@ -2,15 +2,15 @@
 // the window itself, and splitting, keeping and undoing a split through the
 // operation editor of the main window.
 
-#include "Config.h"
-#include "DataObj.h"
-#include "Edit.h"
-#include "GridModels.h"
-#include "Main.h"
+#include "Settings.h"
+#include "Account.h"
+#include "OperationEditor.h"
+#include "RegisterModel.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "Ventile.h"
-#include "XMLFileCompte.h"
+#include "SplitEditor.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -504,4 +504,4 @@ private slots:
 };
 
 QTEST_MAIN(TestVentile)
-#include "tst_ventile.moc"
+#include "tst_spliteditor.moc"

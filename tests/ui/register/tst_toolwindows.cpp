@@ -4,21 +4,21 @@
 // the tool windows.
 
 #include "CategoryTree.h"
-#include "Config.h"
-#include "DataFilter.h"
-#include "DataObj.h"
-#include "Filters.h"
-#include "GridModels.h"
-#include "KXDateEdit.h"
+#include "Settings.h"
+#include "FilterCriteria.h"
+#include "Account.h"
+#include "FilterWindow.h"
+#include "RegisterModel.h"
+#include "DateEdit.h"
 #include "PageFillers.h"
-#include "Main.h"
-#include "SC_Label.h"
-#include "Search.h"
+#include "MainWindow.h"
+#include "LinkLabel.h"
+#include "SearchWindow.h"
 #include "TestSupport.h"
 #include "ToolWindows.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
-#include "remplacer.h"
+#include "AccountFile.h"
+#include "ReplaceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

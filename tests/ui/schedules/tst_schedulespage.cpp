@@ -3,17 +3,17 @@
 // their entry into the register, "Añadir al vencimiento" from a register row
 // and the copy into the budget.
 
-#include "Config.h"
-#include "DataObj.h"
-#include "Echeances.h"
-#include "GridModels.h"
-#include "KXDateEdit.h"
-#include "LsAlignEdit.h"
-#include "Main.h"
-#include "ModiEche.h"
+#include "Settings.h"
+#include "Account.h"
+#include "ScheduleDates.h"
+#include "RegisterModel.h"
+#include "DateEdit.h"
+#include "AlignedEdit.h"
+#include "MainWindow.h"
+#include "ScheduleDialog.h"
 #include "TestSupport.h"
 #include "Utils.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -770,4 +770,4 @@ void TestSchedulePage::screenshots()
 }
 
 QTEST_MAIN(TestSchedulePage)
-#include "tst_schedulepage.moc"
+#include "tst_schedulespage.moc"

@@ -1,15 +1,15 @@
 // The validation-error list of the record dialogs, the entry-combo routines
 // and the rules of the operation editor that need no window.
 
-#include "AppObj.h"
+#include "FieldErrors.h"
 #include "CategoryTree.h"
-#include "DataObj.h"
-#include "EditLogic.h"
-#include "EntryLists.h"
-#include "ListUtils.h"
+#include "Account.h"
+#include "OperationEntry.h"
+#include "EntryCompletion.h"
+#include "EntryCombos.h"
 #include "PageFillers.h"
 #include "TestSupport.h"
-#include "XMLFileCompte.h"
+#include "AccountFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -615,4 +615,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEntryLists)
-#include "tst_entrylists.moc"
+#include "tst_entrycombos.moc"
