@@ -38,7 +38,7 @@ double peakRssMb()
 
 int generate(const QString &path, int count)
 {
-    TDataObject data;
+    Account data;
     DataObject = &data;
     QRandomGenerator rng(42);
     const QStringList payees = {"Mercadona", "Iberdrola", "Telefónica", "Farmacia López", "Gasolinera Repsol",
@@ -53,16 +53,16 @@ int generate(const QString &path, int count)
     data.User.Crypt = true;
     const QDate start(2015, 1, 1);
     for (int i = 0; i < count; ++i) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         const QDate d = start.addDays(i * 3650 / qMax(count, 1));
         op->Date = Dates::format(d);
         op->DateValue = Dates::format(d.addDays(int(rng.bounded(3))));
         const int p = int(rng.bounded(payees.size()));
-        op->Tiers = payees[p];
+        op->Payee = payees[p];
         op->Type = types[int(rng.bounded(types.size()))];
         const int c = int(rng.bounded(cats.size()));
-        op->Cat = cats[c];
-        op->SCat = scats[c];
+        op->Category = cats[c];
+        op->Subcategory = scats[c];
         const Money amount = Money::fromCents(c == 5 ? qint64(rng.bounded(120000, 160000)) : qint64(rng.bounded(100, 15000)));
         if (c == 5)
             op->Credit = amount.toFixed();
@@ -71,19 +71,19 @@ int generate(const QString &path, int count)
         if (i % 7 == 0)
             op->Notes = QStringLiteral("Nota %1 con acentos: camión, pingüino & más").arg(i);
         if (i % 50 == 0) {
-            op->Cat = kSplitCategory;
-            op->SCat.clear();
-            TVentileLine a, b;
-            a.Cat = QStringLiteral("Alimentación");
-            a.SCat = QStringLiteral("Supermercado");
+            op->Category = kSplitCategory;
+            op->Subcategory.clear();
+            SplitLine a, b;
+            a.Category = QStringLiteral("Alimentación");
+            a.Subcategory = QStringLiteral("Supermercado");
             a.Amount = QStringLiteral("10,00");
-            b.Cat = QStringLiteral("Ocio");
+            b.Category = QStringLiteral("Ocio");
             b.Amount = (amount - Money::fromCents(1000)).toFixed();
-            op->Ventile = {a, b};
+            op->Splits = {a, b};
         }
-        op->P = i < count - 200 ? QStringLiteral("R") : QString();
-        if (!op->P.isEmpty())
-            op->DateP = op->Date.text();
+        op->Mark = i < count - 200 ? QStringLiteral("R") : QString();
+        if (!op->Mark.isEmpty())
+            op->MarkDate = op->Date.text();
         data.AppendOperation(std::move(op));
     }
     QString error;
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     }
     const QString file = args[1];
 
-    TDataObject data;
+    Account data;
     DataObject = &data;
     QElapsedTimer t;
     t.start();
@@ -124,35 +124,35 @@ int main(int argc, char **argv)
     const qint64 openMs = t.elapsed();
 
     t.restart();
-    const TBalances b = data.ComputeBalances(QString());
+    const Balances b = data.ComputeBalances(QString());
     const qint64 balanceMs = t.elapsed();
 
     // Refill after one edit: the register model attached, the list already in order.
-    TRegisterModel registerModel;
-    PageHooks().Compte = &registerModel;
+    RegisterModel registerModel;
+    PageHooks().Register = &registerModel;
     AccountSortOrder = 11;
     RefreshOperationsGrid(true); // first fill sorts
-    TKXOperation *edited = data.Operations.at(data.Operations.count() / 2);
+    Operation *edited = data.Operations.at(data.Operations.count() / 2);
     edited->Debit = QStringLiteral("12,34");
     edited->Credit = QString();
     t.restart();
-    const TBalancePanel panel = RefreshOperationsGrid(true);
+    const BalancePanel panel = RefreshOperationsGrid(true);
     const qint64 refillMs = t.elapsed();
 
     // The same with a payee filter active (the register's compiled filter).
     InstallRegisterFilter();
-    TFilterCriteria criteria;
-    criteria.Tiers = QStringLiteral("mercadona");
+    FilterCriteria criteria;
+    criteria.Payee = QStringLiteral("mercadona");
     SetRegisterFilterCriteria(criteria);
     edited->Debit = QStringLiteral("43,21");
     t.restart();
-    const TBalancePanel filteredPanel = RefreshOperationsGrid(true);
+    const BalancePanel filteredPanel = RefreshOperationsGrid(true);
     const qint64 refillFilteredMs = t.elapsed();
-    SetRegisterFilterCriteria(TFilterCriteria());
+    SetRegisterFilterCriteria(FilterCriteria());
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
     RefreshOperationsGrid(false);
-    PageHooks().Compte = nullptr;
+    PageHooks().Register = nullptr;
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("copy.qzf"));

@@ -35,8 +35,8 @@ int main(int argc, char **argv)
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
 
-    auto *w = new TfrmMainQZ;
-    w->Settings.ConfirmExit = false;
+    auto *w = new MainWindow;
+    w->settings.ConfirmExit = false;
     w->resize(1280, 800);
     w->show();
     QApplication::processEvents();
@@ -54,26 +54,26 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         _exit(0);
     }
-    const int rows = w->RegisterModel()->rowCount();
+    const int rows = w->registerModel()->rowCount();
 
     t.restart();
-    w->RegisterView()->horizontalHeader()->sectionClicked(TRegisterModel::ColTiers);
+    w->RegisterView()->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
     QApplication::processEvents();
-    w->RegisterView()->horizontalHeader()->sectionClicked(TRegisterModel::ColDate);
+    w->RegisterView()->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
     QApplication::processEvents();
     const qint64 sortMs = t.elapsed() / 2;
 
     // A payee filter, as the filter window sets it.
-    TFilterCriteria criteria = RegisterFilterCriteria();
-    criteria.Tiers = DataObject->Operations.count() ? DataObject->Operations.at(0)->Tiers : QString();
+    FilterCriteria criteria = RegisterFilterCriteria();
+    criteria.Payee = DataObject->Operations.count() ? DataObject->Operations.at(0)->Payee : QString();
     t.restart();
     SetRegisterFilterCriteria(criteria);
     w->RefreshRegister(false);
     QApplication::processEvents();
     const qint64 filterMs = t.elapsed();
-    const int filteredRows = w->RegisterModel()->rowCount();
+    const int filteredRows = w->registerModel()->rowCount();
     t.restart();
-    SetRegisterFilterCriteria(TFilterCriteria());
+    SetRegisterFilterCriteria(FilterCriteria());
     w->RefreshRegister(false);
     QApplication::processEvents();
     const qint64 unfilterMs = t.elapsed();

@@ -98,15 +98,15 @@ QByteArray makeQif(const QList<Line> &lines)
 
 // The account: the first half of the statement, as an earlier import stored
 // it, and as many operations of other days.
-void fillAccount(TDataObject &data, const QList<Line> &lines)
+void fillAccount(Account &data, const QList<Line> &lines)
 {
     data.Operations.reserve(int(lines.size()) * 2);
     for (int i = 0; i < lines.size() / 2; ++i) {
         const Line &l = lines[i];
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = Dates::format(l.date);
         op->DateValue = op->Date.text();
-        op->Tiers = QString(l.payee).replace(QLatin1Char('&'), QLatin1Char(' '));
+        op->Payee = QString(l.payee).replace(QLatin1Char('&'), QLatin1Char(' '));
         const QString amount = Money::fromCents(l.cents < 0 ? -l.cents : l.cents).toFixed();
         if (l.cents < 0)
             op->Debit = amount;
@@ -115,9 +115,9 @@ void fillAccount(TDataObject &data, const QList<Line> &lines)
         data.AppendOperation(std::move(op));
     }
     for (int i = 0; i < lines.size(); ++i) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = Dates::format(QDate(2010, 1, 1).addDays(i % 1800));
-        op->Tiers = QStringLiteral("Otro %1").arg(i % 700);
+        op->Payee = QStringLiteral("Otro %1").arg(i % 700);
         op->Debit = QStringLiteral("%1,00").arg(i % 900 + 1);
         data.AppendOperation(std::move(op));
     }
@@ -134,7 +134,7 @@ struct RunResult
 template <class Read>
 RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines, Read read)
 {
-    TDataObject data;
+    Account data;
     fillAccount(data, lines);
     QElapsedTimer timer;
     timer.start();
@@ -146,8 +146,8 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     }
     RunResult result;
     result.readMs = double(timer.nsecsElapsed()) / 1e6;
-    TStatementImport imp(mode);
-    imp.Criteria.Tiers = true;
+    StatementImport imp(mode);
+    imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
     imp.SetRows(r.rows);
     imp.CompareWithAccount(data.Operations);

@@ -23,7 +23,7 @@ inline void FuzzCheckResult(const StatementReadResult &r)
         return;
     }
     FuzzCheck(!r.rows.isEmpty());
-    for (const TImportRow &row : r.rows) {
+    for (const ImportRow &row : r.rows) {
         // Dates as the account file stores them, amounts in the stored form, one side only.
         FuzzCheck(row.Date.size() == 10 && Dates::parseDay(row.Date) != 0);
         FuzzCheck(row.Debit.isEmpty() || row.Credit.isEmpty());

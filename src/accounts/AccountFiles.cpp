@@ -53,25 +53,25 @@ KeyFilterResult FilterCurrencyKey(QChar typed)
     return r;
 }
 
-TAccountNameFault CheckAccountName(const QString &name)
+AccountNameFault CheckAccountName(const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return TAccountNameFault::Empty;
+        return AccountNameFault::Empty;
     for (QChar c : name)
         if (kFileNameReservedChars.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return TAccountNameFault::BadCharacter;
+            return AccountNameFault::BadCharacter;
     // What reaches the file system must be a plain name (no separator, no "..").
     if (!IsPlainFileName(name + kAccountExtension))
-        return TAccountNameFault::BadCharacter;
-    return TAccountNameFault::None;
+        return AccountNameFault::BadCharacter;
+    return AccountNameFault::None;
 }
 
-QString AccountNameFaultMessage(TAccountNameFault fault)
+QString AccountNameFaultMessage(AccountNameFault fault)
 {
     switch (fault) {
-    case TAccountNameFault::None: return QString();
-    case TAccountNameFault::Empty: return QStringLiteral("El nombre de la cuenta debe ser introducido");
-    case TAccountNameFault::BadCharacter:
+    case AccountNameFault::None: return QString();
+    case AccountNameFault::Empty: return QStringLiteral("El nombre de la cuenta debe ser introducido");
+    case AccountNameFault::BadCharacter:
         return QStringLiteral("El nombre de la cuenta no puede contener los caracteres \" * . / : < > ? \\ | "
                               "ni caracteres de control");
     }
@@ -156,13 +156,13 @@ QString CreationNote(const QString &creationDate)
     return QStringLiteral("Creación de la cuenta el ") + creationDate;
 }
 
-void BuildNewAccount(TDataObject &data, const TNewAccountFields &f, const QString &systemCurrency)
+void BuildNewAccount(Account &data, const NewAccountFields &f, const QString &systemCurrency)
 {
     data.ClearOperations();
     data.ClearSchedules();
     data.ClearBudgets();
-    data.User = TDataUtilisateur();
-    TDataUtilisateur &u = data.User;
+    data.User = AccountDetails();
+    AccountDetails &u = data.User;
     const auto clean = [](const QString &s) { return ReplaceReservedChars(s); };
 
     u.Name = clean(f.Name);
@@ -182,11 +182,11 @@ void BuildNewAccount(TDataObject &data, const TNewAccountFields &f, const QStrin
     u.IdRib = clean(f.IdRib);
     u.IdGuichet = clean(f.IdGuichet);
     u.IdCleRib = clean(f.IdCleRib);
-    u.IdCompte = clean(f.IdCompte);
+    u.IdAccount = clean(f.IdAccount);
     u.IdIban = clean(f.IdIban);
     u.IdBic = clean(f.IdBic);
     u.Group = clean(f.Group);
-    u.SoldeInitial = clean(f.InitialBalance);
+    u.OpeningBalance = clean(f.InitialBalance);
     u.DecouvertAutorise = clean(f.DecouvertAutorise);
     u.MontantMax = clean(f.MontantMax);
 
@@ -198,11 +198,11 @@ void BuildNewAccount(TDataObject &data, const TNewAccountFields &f, const QStrin
         currency = QStringLiteral("\u20AC");
     u.CurrencyString = currency;
     u.Precedent = Dates::format(Dates::today());
-    u.Rapp = QString();
-    u.EcheanceD = true;
-    u.EcheanceInsert = true;
-    u.EcheanceDayMin = 61;
-    u.SoldeAutorise = true;
+    u.Reconciliation = QString();
+    u.ScheduleDetails = true;
+    u.ScheduleInsert = true;
+    u.ScheduleDayMin = 61;
+    u.BalanceAllowed = true;
     u.Crypt = false;
     u.ContreValeur = false;
     u.ContreOpp = 0;
@@ -210,11 +210,11 @@ void BuildNewAccount(TDataObject &data, const TNewAccountFields &f, const QStrin
     u.ContreMoney = QString();
     u.DateCreation = clean(f.CreationDate);
 
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = u.DateCreation.text();
     op->DateValue = u.DateCreation.text();
     op->Type = QStringLiteral("Ingreso");
-    op->Tiers = kCreationPayee;
+    op->Payee = kCreationPayee;
     op->Credit = f.InitialBalance;
     op->Notes = CreationNote(u.DateCreation.text());
     data.AppendOperation(std::move(op));
@@ -250,13 +250,13 @@ bool IsSameAccountPath(const QString &a, const QString &b)
     return IsSameFile(a, b);
 }
 
-TCopyTarget CheckCopyTarget(const QString &openFile, const QString &target)
+CopyTarget CheckCopyTarget(const QString &openFile, const QString &target)
 {
     if (IsSameAccountPath(openFile, target))
-        return TCopyTarget::SameFile;
+        return CopyTarget::SameFile;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return TCopyTarget::Exists;
-    return TCopyTarget::Ok;
+        return CopyTarget::Exists;
+    return CopyTarget::Ok;
 }
 
 QString SaveOntoItselfMessage()
@@ -410,9 +410,9 @@ QByteArray EncodeGroupLines(const QStringList &names)
     return out;
 }
 
-TGroupFile ReadGroupFile(const QString &path)
+GroupFile ReadGroupFile(const QString &path)
 {
-    TGroupFile g;
+    GroupFile g;
     g.path = path;
     const QFileInfo fi(path);
     g.existed = fi.exists() || fi.isSymLink();
@@ -432,7 +432,7 @@ TGroupFile ReadGroupFile(const QString &path)
     return g;
 }
 
-bool SaveGroupFile(const TGroupFile &file, const QStringList &names, QString *error)
+bool SaveGroupFile(const GroupFile &file, const QStringList &names, QString *error)
 {
     if (!file.writable || file.path.isEmpty()) {
         if (error)

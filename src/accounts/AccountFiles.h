@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <optional>
 
-class TDataObject;
+class Account;
 
 inline const QString kAccountExtension = QStringLiteral(".qzf");
 
@@ -33,11 +33,11 @@ KeyFilterResult FilterGroupKey(int position, QChar typed);
 // Currency symbol: blank, ",", "-", "." and digits are refused.
 KeyFilterResult FilterCurrencyKey(QChar typed);
 
-enum class TAccountNameFault { None, Empty, BadCharacter };
+enum class AccountNameFault { None, Empty, BadCharacter };
 // The name typed (already trimmed) as a file name: not empty, no reserved or
 // control character (so no separator, no "..", no hidden file).
-TAccountNameFault CheckAccountName(const QString &name);
-QString AccountNameFaultMessage(TAccountNameFault fault);
+AccountNameFault CheckAccountName(const QString &name);
+QString AccountNameFaultMessage(AccountNameFault fault);
 
 // The file of a new account: the folder joined with the name and ".qzf".
 QString NewAccountFilePath(const QString &folder, const QString &name);
@@ -69,7 +69,7 @@ std::optional<QString> CreationDateFromText(const QString &text);
 // ---- The new account -----------------------------------------------------------------
 
 // What the dialog hands over (texts as typed; the amounts already checked).
-struct TNewAccountFields
+struct NewAccountFields
 {
     QString FilePath;
     QString CreationDate;
@@ -82,7 +82,7 @@ struct TNewAccountFields
     QString Surname;             // given name
     QString Adress1, Adress2, CodeP, City;
     QString Bank, AdressBank1, AdressBank2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
-    QString IdRib, IdGuichet, IdCleRib, IdCompte, IdIban, IdBic;
+    QString IdRib, IdGuichet, IdCleRib, IdAccount, IdIban, IdBic;
 };
 
 // The note of the opening operation.
@@ -94,7 +94,7 @@ QString CreationNote(const QString &creationDate);
 // shown, no counter-value, last change today, and one operation: the "Ingreso"
 // of the opening balance from "Creación de la cuenta" on the creation date.
 // An empty currency takes `systemCurrency`, and "€" when that is empty too.
-void BuildNewAccount(TDataObject &data, const TNewAccountFields &fields, const QString &systemCurrency);
+void BuildNewAccount(Account &data, const NewAccountFields &fields, const QString &systemCurrency);
 
 // ---- Copies and deletes --------------------------------------------------------------
 
@@ -105,9 +105,9 @@ bool IsSameFile(const QString &a, const QString &b);
 // or the same file.
 bool IsSameAccountPath(const QString &a, const QString &b);
 
-enum class TCopyTarget { Ok, SameFile, Exists };
+enum class CopyTarget { Ok, SameFile, Exists };
 // Whether the open account file may be copied to `target`.
-TCopyTarget CheckCopyTarget(const QString &openFile, const QString &target);
+CopyTarget CheckCopyTarget(const QString &openFile, const QString &target);
 
 QString SaveOntoItselfMessage();                        // "¡Imposible guardar como... un archivo sobre si mismo!"
 QString SaveAsReplaceQuestion(const QString &target);   // "La Cuenta <%s>, ya existe" ...
@@ -135,14 +135,14 @@ QString GroupFilePath(const QString &dataPath);
 // The group list as read when a dialog opens. A file that exists but cannot be
 // read (no permission, not a file, not text) is not `writable`: the list
 // starts empty and the file is kept as it is when the dialog closes.
-struct TGroupFile
+struct GroupFile
 {
     QString path;
     QStringList names;
     bool existed = false;
     bool writable = true;
 };
-TGroupFile ReadGroupFile(const QString &path);
+GroupFile ReadGroupFile(const QString &path);
 // The lines of the file's bytes: CR, LF or CRLF ends; blank lines and repeats
 // (without regard to case) dropped; trailing blanks removed. UTF-8 when the
 // bytes are valid UTF-8 (or carry its mark), else Windows-1252.
@@ -152,7 +152,7 @@ QStringList DecodeGroupLines(const QByteArray &data);
 QByteArray EncodeGroupLines(const QStringList &names);
 // Rewrites the whole file atomically with `names`. Nothing is written when the
 // file was unreadable when read, or is read-only now. False when not written.
-bool SaveGroupFile(const TGroupFile &file, const QStringList &names, QString *error = nullptr);
+bool SaveGroupFile(const GroupFile &file, const QStringList &names, QString *error = nullptr);
 // Adds the text (without trailing blanks) unless it is blank or already listed
 // without regard to case. True when added.
 bool AddGroupName(QStringList &names, const QString &text);

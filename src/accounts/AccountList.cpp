@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalances)
+QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalances)
 {
-    QList<TCompteRecord> list;
+    QList<AccountRecord> list;
     if (dataFolder.isEmpty())
         return list;
     const QDir dir(dataFolder);
@@ -16,7 +16,7 @@ QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalanc
                                             QDir::Name | QDir::IgnoreCase);
     list.reserve(names.size());
     for (const QString &name : names) {
-        TCompteRecord r;
+        AccountRecord r;
         r.Path = name;
         r.Name = QFileInfo(name).completeBaseName();
         QString balance, group;
@@ -29,7 +29,7 @@ QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalanc
     return list;
 }
 
-int IndexOfOpenAccount(const QList<TCompteRecord> &list, const QString &currentAccountFile)
+int IndexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile)
 {
     if (currentAccountFile.isEmpty())
         return -1;
@@ -40,16 +40,16 @@ int IndexOfOpenAccount(const QList<TCompteRecord> &list, const QString &currentA
     return -1;
 }
 
-int TAccountListModel::rowCount(const QModelIndex &parent) const
+int AccountListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_records.size());
 }
 
-QVariant TAccountListModel::data(const QModelIndex &index, int role) const
+QVariant AccountListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_records.size())
         return QVariant();
-    const TCompteRecord &r = m_records.at(index.row());
+    const AccountRecord &r = m_records.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return r.Name.text();
@@ -60,14 +60,14 @@ QVariant TAccountListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void TAccountListModel::setRecords(const QList<TCompteRecord> &records)
+void AccountListModel::setRecords(const QList<AccountRecord> &records)
 {
     beginResetModel();
     m_records = records;
     endResetModel();
 }
 
-int TAccountListModel::indexOfName(const QString &name) const
+int AccountListModel::indexOfName(const QString &name) const
 {
     for (int i = 0; i < m_records.size(); ++i)
         if (m_records.at(i).Name.text() == name)
@@ -75,11 +75,11 @@ int TAccountListModel::indexOfName(const QString &name) const
     return -1;
 }
 
-QStringList TAccountListModel::names() const
+QStringList AccountListModel::names() const
 {
     QStringList out;
     out.reserve(m_records.size());
-    for (const TCompteRecord &r : m_records)
+    for (const AccountRecord &r : m_records)
         out.append(r.Name.text());
     return out;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 
 // One entry of a list of account files.
-struct TCompteRecord
+struct AccountRecord
 {
     QString Path;               // the file name as listed, without folder
     ShortText<60> Name;         // the file name without its extension
@@ -20,29 +20,29 @@ struct TCompteRecord
 // the balance only when the file shows it (OKSOLDE) and `showBalances` (the
 // "Ok_Solde" option) is on. A file that cannot be read gets an empty group
 // and balance. Folders and hidden files are not listed.
-QList<TCompteRecord> BuildAccountList(const QString &dataFolder, bool showBalances);
+QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalances);
 
 // The row of the open account (the file name of `currentAccountFile` without
 // extension) in a list, -1 when none is open or it is not listed.
-int IndexOfOpenAccount(const QList<TCompteRecord> &list, const QString &currentAccountFile);
+int IndexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile);
 
 // The account combo `ComboCompteOpen`: one row per account, showing its name.
-class TAccountListModel : public QAbstractListModel
+class AccountListModel : public QAbstractListModel
 {
 public:
     enum Role { PathRole = Qt::UserRole + 1, GroupRole, BalanceRole };
 
-    explicit TAccountListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit AccountListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    void setRecords(const QList<TCompteRecord> &records); // one model reset
-    const QList<TCompteRecord> &records() const { return m_records; }
+    void setRecords(const QList<AccountRecord> &records); // one model reset
+    const QList<AccountRecord> &records() const { return m_records; }
     // The row whose name is `name`, -1 when none.
     int indexOfName(const QString &name) const;
     QStringList names() const;
 
 private:
-    QList<TCompteRecord> m_records;
+    QList<AccountRecord> m_records;
 };

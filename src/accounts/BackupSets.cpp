@@ -135,29 +135,29 @@ QString NotEnoughSpaceMessage()
 }
 
 namespace {
-QList<TBackupFault> checkChoice(int listCount, int checkedCount, const QString &folder, const QString &noneChecked,
+QList<BackupFault> checkChoice(int listCount, int checkedCount, const QString &folder, const QString &noneChecked,
                                 const QString &noFolder)
 {
-    QList<TBackupFault> faults;
+    QList<BackupFault> faults;
     if (listCount == 0)
-        faults.append({QStringLiteral("La lista de archivos está vacía"), TBackupField::List});
+        faults.append({QStringLiteral("La lista de archivos está vacía"), BackupField::List});
     else if (checkedCount == 0)
-        faults.append({noneChecked, TBackupField::List});
+        faults.append({noneChecked, BackupField::List});
     if (folder.trimmed().isEmpty())
-        faults.append({noFolder, TBackupField::Folder});
+        faults.append({noFolder, BackupField::Folder});
     else if (!QFileInfo(folder).isDir())
-        faults.append({QStringLiteral("La carpeta %1 no existe").arg(folder), TBackupField::Folder});
+        faults.append({QStringLiteral("La carpeta %1 no existe").arg(folder), BackupField::Folder});
     return faults;
 }
 } // namespace
 
-QList<TBackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder)
+QList<BackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder)
 {
     return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo seleccionado"),
                        QStringLiteral("La carpeta de copia de seguridad no ha sido indicada"));
 }
 
-QList<TBackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder)
+QList<BackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder)
 {
     return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo ha sido seleccionado"),
                        QStringLiteral("La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));

@@ -40,14 +40,14 @@ QString DataFolderChosenForRestoreMessage();
 QString NotEnoughSpaceMessage();
 
 // The checks of the OK buttons. Each failure names its field.
-enum class TBackupField { List, Folder };
-struct TBackupFault
+enum class BackupField { List, Folder };
+struct BackupFault
 {
     QString text;
-    TBackupField field;
+    BackupField field;
 };
-QList<TBackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder);
-QList<TBackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder);
+QList<BackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder);
+QList<BackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder);
 inline const QString kBackupFaultTitle = QStringLiteral("La copia de seguridad no puede iniciarse");
 inline const QString kRestoreFaultTitle = QStringLiteral("La restauración no ha podido iniciarse");
 

@@ -202,7 +202,7 @@ class AccountCopier : public XmlHandler
 public:
     using RecordFn = std::function<bool(RecordBuffer &record)>; // false: drop the record
 
-    AccountCopier(bool write, RecordFn onRecord, const TKXOperation *append, qsizetype reserve = 0)
+    AccountCopier(bool write, RecordFn onRecord, const Operation *append, qsizetype reserve = 0)
         : writer(write ? reserve : 0), m_write(write), m_onRecord(std::move(onRecord)), m_append(append),
           m_record(m_names)
     {
@@ -211,7 +211,7 @@ public:
     }
 
     struct DocValue { int count = 0; QString text; QString single() const { return count == 1 ? text : QString(); } };
-    enum { vVersion, vCrypt, vIdc, vOkSolde, vSolde, vCurrency, vCount };
+    enum { vVersion, vCrypt, vIdc, vBalanceVisible, vBalance, vCurrency, vCount };
     DocValue values[vCount];
     int compteData = 0;
     bool anySection = false;
@@ -232,9 +232,9 @@ public:
                 return;
             }
         if (name == "INFOSDATA" || name == "PRIVATEDATA" || name == "ECHEANCESDATA" || name == "BUDGETDATA"
-            || name == Balises::kCompteData)
+            || name == FileTags::kAccountData)
             anySection = true;
-        if (name == Balises::kCompteData)
+        if (name == FileTags::kAccountData)
             ++compteData;
         const int id = m_names.id(name);
         if (!m_write) {
@@ -242,7 +242,7 @@ public:
             m_text.clear();
             return;
         }
-        if (m_inRecord || name == Balises::kRecordCompte) {
+        if (m_inRecord || name == FileTags::kRecordAccount) {
             if (!m_inRecord) {
                 flushTop();
                 m_inRecord = true;
@@ -318,14 +318,14 @@ public:
         m_frames.pop_back();
         noteValue(f.name, f.started ? QString() : f.text);
         const char *tag = m_names.name(f.name);
-        if (name == Balises::kCompteData && m_append) {
+        if (name == FileTags::kAccountData && m_append) {
             flushFrame(f);
             WriteOperationRecord(writer, *m_append, false);
             appended = true;
         }
         if (f.started) {
             writer.endElement(tag);
-        } else if (name == Balises::kSolde) {
+        } else if (name == FileTags::kBalance) {
             soldeStart = writer.data().size();
             writer.textElement(tag, f.text);
             soldeEnd = writer.data().size();
@@ -372,7 +372,7 @@ private:
 
     bool m_write;
     RecordFn m_onRecord;
-    const TKXOperation *m_append;
+    const Operation *m_append;
     NameTable m_names;
     int m_valueIds[vCount];
     std::vector<Frame> m_frames;
@@ -389,7 +389,7 @@ struct OtherInfos
 {
     int version = 0;
     bool crypt = false;
-    bool okSolde = false;
+    bool balanceVisible = false;
     QString idc;
     QString solde;
     QString currency;
@@ -407,10 +407,10 @@ bool readInfos(const AccountCopier &c, OtherInfos &infos)
     if (infos.version != 0 && infos.version != 1)
         return false;
     infos.crypt = ParseBoolValue(c.values[AccountCopier::vCrypt].single()).value_or(false);
-    infos.okSolde = ParseBoolValue(c.values[AccountCopier::vOkSolde].single()).value_or(false);
+    infos.balanceVisible = ParseBoolValue(c.values[AccountCopier::vBalanceVisible].single()).value_or(false);
     const QString idc = c.values[AccountCopier::vIdc].single();
     infos.idc = infos.crypt && !idc.isEmpty() ? UnscrambleText(StoredFormForVersion(idc, infos.version)) : idc;
-    infos.solde = StoredFormForVersion(c.values[AccountCopier::vSolde].single(), infos.version);
+    infos.solde = StoredFormForVersion(c.values[AccountCopier::vBalance].single(), infos.version);
     if (infos.crypt)
         infos.solde = UnscrambleText(infos.solde);
     infos.currency = StoredFormForVersion(c.values[AccountCopier::vCurrency].single(), infos.version);
@@ -457,40 +457,40 @@ struct EditOutcome
 
 // Copies the other file through the callback, adjusts SOLDE by the outcome's
 // delta and writes the result over the file.
-TLinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::RecordFn &onRecord,
-                               const TKXOperation *append, EditOutcome &outcome, QString *writeError)
+LinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::RecordFn &onRecord,
+                               const Operation *append, EditOutcome &outcome, QString *writeError)
 {
     if (isOpenAccountFile(fileName))
-        return TLinkStatus::Unreadable; // the open account is written from memory on close
+        return LinkStatus::Unreadable; // the open account is written from memory on close
     if (IsReadOnlyFile(fileName)) {
         showReadOnly(fileName);
-        return TLinkStatus::ReadOnly;
+        return LinkStatus::ReadOnly;
     }
     WaitScope wait;
     QByteArray bytes;
     if (!readFile(fileName, bytes))
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     AccountCopier copier(true, onRecord, append, bytes.size() + 4096);
     const XmlParseResult r = ParseXml(bytes, copier);
     bytes.clear();
     OtherInfos infos;
     if (!r.ok || copier.failed || !readInfos(copier, infos))
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     if (append && (copier.compteData != 1 || !copier.appended))
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     if (!append && outcome.kept)
-        return TLinkStatus::Kept;
+        return LinkStatus::Kept;
     if (!append && !outcome.matched)
-        return TLinkStatus::NotFound;
+        return LinkStatus::NotFound;
 
     QByteArray document = copier.writer.take();
     // The single SOLDE element takes the new balance, in the other account's currency.
-    if (infos.okSolde && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vSolde].count == 1
+    if (infos.balanceVisible && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vBalance].count == 1
         && copier.soldeStart >= 0) {
         const auto s = Money::parse(FilterNumericChars(infos.solde));
         if (s) {
             const QString text = (*s + outcome.delta).toMoney(infos.currency);
-            const QString stored = EncodeBalance(text, infos.crypt, infos.okSolde);
+            const QString stored = EncodeBalance(text, infos.crypt, infos.balanceVisible);
             QByteArray element(qsizetype(copier.soldeDepth) * 2, ' ');
             if (stored.isEmpty()) {
                 element += "<SOLDE/>\n";
@@ -503,8 +503,8 @@ TLinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::Rec
         }
     }
     if (!SaveAccountDocument(document, fileName, writeError))
-        return TLinkStatus::WriteFailed;
-    return TLinkStatus::Done;
+        return LinkStatus::WriteFailed;
+    return LinkStatus::Done;
 }
 
 QString counterpartType(bool isTransfer, int kind)
@@ -552,27 +552,27 @@ bool CanModifyAccountFile(const QString &fileName)
     return true;
 }
 
-TLinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     const QString self = OpenAccountName();
-    TKXOperation op;
+    Operation op;
     op.Date = date;
     op.DateValue = dateValue;
     op.Type = counterpartType(isTransfer, kind);
-    op.Tiers = self;
-    op.Cat = cat;
-    op.SCat = sCat;
+    op.Payee = self;
+    op.Category = cat;
+    op.Subcategory = sCat;
     op.Notes = note;
     if (kind == lkIncome)
         op.Credit = amount;
     else
         op.Debit = amount;
-    op.Liaison = self;
-    op.IdLien = linkId;
+    op.LinkedAccount = self;
+    op.LinkId = linkId;
 
     EditOutcome outcome;
     const auto a = recordAmount(amount);
@@ -580,20 +580,20 @@ TLinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, c
     if (a)
         outcome.delta = kind == lkIncome ? *a : -*a;
     QString error;
-    const TLinkStatus status = rewriteAccountFile(fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
-    if (status == TLinkStatus::WriteFailed)
+    const LinkStatus status = rewriteAccountFile(fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
+    if (status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié\n\n%1").arg(error),
                         mtError, mbOK);
     return status;
 }
 
-TLinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue)
 {
     if (linkId.isEmpty())
-        return TLinkStatus::NotFound; // an empty link would match every unlinked operation
+        return LinkStatus::NotFound; // an empty link would match every unlinked operation
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     const QString self = OpenAccountName();
     const QString type = counterpartType(isTransfer, kind);
     const auto newAmount = recordAmount(amount);
@@ -622,19 +622,19 @@ TLinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId
         return true;
     };
     QString error;
-    const TLinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
-    if (status == TLinkStatus::Unreadable || status == TLinkStatus::WriteFailed)
+    const LinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"), mtInformation,
                         mbOK);
     return status;
 }
 
-TLinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly)
+LinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly)
 {
     if (linkId.isEmpty())
-        return TLinkStatus::NotFound;
+        return LinkStatus::NotFound;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return TLinkStatus::Unreadable;
+        return LinkStatus::Unreadable;
     EditOutcome outcome;
     bool done = false;
     const auto onRecord = [&](RecordBuffer &record) {
@@ -662,8 +662,8 @@ TLinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId
         return false;
     };
     QString error;
-    const TLinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
-    if (status == TLinkStatus::Unreadable || status == TLinkStatus::WriteFailed)
+    const LinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"), mtInformation,
                         mbOK);
     return status;

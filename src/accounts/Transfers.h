@@ -4,17 +4,17 @@
 
 // Linked operations: a transfer between two accounts is two operations, one in
 // each account file, sharing a link identifier (a GUID text). The one in the
-// open account names the other account in Liaison and holds the identifier in
-// IdLien; its counterpart, in the other file, names the open account in
+// open account names the other account in LinkedAccount and holds the identifier in
+// LinkId; its counterpart, in the other file, names the open account in
 // LIAISON and holds the same identifier in ID_LIEN.
 //
 // The other account is not open, so its file is changed directly: it is read
 // once as a stream and written anew through our serializer (unknown elements
 // and every value kept), atomically, with its stored balance SOLDE adjusted in
 // the other account's own currency. Callers keep a link only when the call
-// returns TLinkStatus::Done.
+// returns LinkStatus::Done.
 
-enum class TLinkStatus {
+enum class LinkStatus {
     Done,           // the other file was changed and written
     NotFound,       // no counterpart with that link: nothing written
     Kept,           // the counterpart carries neither debit nor credit: not deleted, nothing written
@@ -24,7 +24,7 @@ enum class TLinkStatus {
 };
 
 // The kind of a counterpart, as callers pass it: the counterpart's own side.
-enum TLinkKind { lkIncome = 0, lkExpense = 1 };
+enum LinkKind { lkIncome = 0, lkExpense = 1 };
 
 // The file of a linked account: the data folder, the name and ".qzf". Empty
 // when the name is not a plain file name (a separator, "..", an absolute path),
@@ -43,15 +43,15 @@ bool CanModifyAccountFile(const QString &fileName);
 // Appends the counterpart to the other file and adjusts its balance.
 // Kind: lkIncome, the amount goes to CREDIT; lkExpense, to DEBIT. Its type is
 // "Traspasos" for a transfer, else "Ingreso" or "Gasto" by its kind.
-TLinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue);
 
 // Rewrites every counterpart with that link (date, value date, type, payee and
 // amount; category and note stay) and adjusts the balance by the change of each.
-TLinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue);
 
 // Removes the first counterpart with that link and adjusts the balance, or with
 // unlinkOnly only clears its LIAISON and ID_LIEN (the balance stays).
-TLinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly);
+LinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly);

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
-TVLKApp *AppObject = nullptr;
+Application *AppObject = nullptr;
 
 namespace {
 
@@ -57,7 +57,7 @@ QString LinkHtml(const QString &text)
 
 // ---- Splash -----------------------------------------------------------------
 
-TfrmMySplash::TfrmMySplash(const QString &folder)
+SplashScreen::SplashScreen(const QString &folder)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmMySplash"));
@@ -109,7 +109,7 @@ TfrmMySplash::TfrmMySplash(const QString &folder)
 
 // ---- About ------------------------------------------------------------------
 
-TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de"));
@@ -173,27 +173,27 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     resize(380, 300);
 }
 
-void TfrmAbout::setWebAddress(const QString &address)
+void AboutDialog::setWebAddress(const QString &address)
 {
     m_web = address.trimmed();
     lblWeb->setText(LinkHtml(m_web));
     lblWeb->setVisible(!m_web.isEmpty());
 }
 
-void TfrmAbout::setEmailAddress(const QString &address)
+void AboutDialog::setEmailAddress(const QString &address)
 {
     m_email = address.trimmed();
     lblEmail->setText(LinkHtml(m_email));
     lblEmail->setVisible(!m_email.isEmpty());
 }
 
-void TfrmAbout::lblWebClick()
+void AboutDialog::lblWebClick()
 {
     if (!m_web.isEmpty())
         OpenWebAddress(m_web);
 }
 
-void TfrmAbout::lblEmailClick()
+void AboutDialog::lblEmailClick()
 {
     if (!m_email.isEmpty())
         OpenWebAddress(QStringLiteral("mailto:") + m_email);
@@ -201,7 +201,7 @@ void TfrmAbout::lblEmailClick()
 
 // ---- Password ---------------------------------------------------------------
 
-TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
+PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Contraseña de acceso"));
@@ -241,7 +241,7 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     setMinimumWidth(320);
 }
 
-void TPasswordDlg::showEvent(QShowEvent *event)
+void PasswordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(this);
@@ -250,7 +250,7 @@ void TPasswordDlg::showEvent(QShowEvent *event)
 
 // ---- Progress ---------------------------------------------------------------
 
-TFormOpenProgress::TFormOpenProgress(const QString &title, const QStringList &barTitles, QWidget *parent)
+OpenProgressWindow::OpenProgressWindow(const QString &title, const QStringList &barTitles, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormOpenProgress"));
@@ -278,7 +278,7 @@ TFormOpenProgress::TFormOpenProgress(const QString &title, const QStringList &ba
     static const char *const kNames[] = {"ProgressBarEcheances", "ProgressBarBudgets", "ProgressBarOperations"};
     for (int i = 0; i < bars.size() && i < 3; ++i)
         bars[i]->setObjectName(QLatin1String(kNames[i]));
-    ProgressBarEcheances = bars.value(0);
+    ProgressBarSchedules = bars.value(0);
     ProgressBarBudgets = bars.value(1);
     ProgressBarOperations = bars.value(2);
     setMinimumWidth(340);
@@ -286,7 +286,7 @@ TFormOpenProgress::TFormOpenProgress(const QString &title, const QStringList &ba
     CentreOnScreen(this);
 }
 
-void TFormOpenProgress::setProgress(int bar, qint64 value, qint64 maximum)
+void OpenProgressWindow::setProgress(int bar, qint64 value, qint64 maximum)
 {
     if (bar < 0 || bar >= bars.size())
         return;
@@ -405,7 +405,7 @@ void WidgetUi::showError(const QString &text, const QString &detail)
 bool WidgetUi::promptPassword(const QString &caption, const QString &attempt, QString *typed)
 {
     ArrowWhileModal arrow;
-    TPasswordDlg dlg(QApplication::activeWindow());
+    PasswordDialog dlg(QApplication::activeWindow());
     dlg.LabelFCaption->setText(caption);
     dlg.Label2->setText(attempt);
     dlg.Password->clear();
@@ -427,7 +427,7 @@ void WidgetUi::setWaitCursor(bool on)
 void WidgetUi::progressBegin(const QString &title, const QStringList &bars)
 {
     delete m_progress.data();
-    m_progress = new TFormOpenProgress(title, bars);
+    m_progress = new OpenProgressWindow(title, bars);
     m_progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress->show();
     m_progress->repaint();
@@ -448,19 +448,19 @@ void WidgetUi::progressEnd()
 
 // ---- Application object -----------------------------------------------------
 
-TVLKApp::TVLKApp(bool showSplash)
+Application::Application(bool showSplash)
 {
     AppObject = this;
     SetUi(&m_ui);
-    m_aboutFactory = [](QWidget *parent) -> QDialog * { return new TfrmAbout(parent); };
+    m_aboutFactory = [](QWidget *parent) -> QDialog * { return new AboutDialog(parent); };
     if (showSplash) {
-        m_splash = new TfrmMySplash(GetAppPath());
+        m_splash = new SplashScreen(GetAppPath());
         m_splash->show();
         m_splash->repaint();
     }
 }
 
-TVLKApp::~TVLKApp()
+Application::~Application()
 {
     CloseSplash();
     if (Ui() == &m_ui)
@@ -469,18 +469,18 @@ TVLKApp::~TVLKApp()
         AppObject = nullptr;
 }
 
-QString TVLKApp::GetAppPath() { return ProgramFolder(); }
+QString Application::GetAppPath() { return ProgramFolder(); }
 
-void TVLKApp::CloseSplash()
+void Application::CloseSplash()
 {
     if (m_splash)
         m_splash->close(); // deletes itself
     m_splash = nullptr;
 }
 
-void TVLKApp::ShowAbout(QWidget *parent)
+void Application::ShowAbout(QWidget *parent)
 {
-    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new TfrmAbout(parent);
+    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(parent);
     if (!about)
         return;
     about->setAttribute(Qt::WA_DeleteOnClose);
@@ -489,17 +489,17 @@ void TVLKApp::ShowAbout(QWidget *parent)
         about->deleteLater();
 }
 
-bool TVLKApp::AskYesNo(const QString &caption, const QString &text, const QString &detail)
+bool Application::AskYesNo(const QString &caption, const QString &text, const QString &detail)
 {
     return Ui()->askYesNo(caption, text, detail);
 }
 
-void TVLKApp::ShowInfo(const QString &caption, const QString &text, const QString &detail)
+void Application::ShowInfo(const QString &caption, const QString &text, const QString &detail)
 {
     Ui()->showInfo(caption, text, detail);
 }
 
-void TVLKApp::ShowError(const QString &text, const QString &detail) { Ui()->showError(text, detail); }
+void Application::ShowError(const QString &text, const QString &detail) { Ui()->showError(text, detail); }
 
 void UpdateAllForms()
 {

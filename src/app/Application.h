@@ -17,11 +17,11 @@ class QPushButton;
 
 // Splash window: "splash.jpg" from the program's folder when it can be read,
 // else an empty 289 x 225 window; no border, partly transparent, centred.
-class TfrmMySplash : public QWidget
+class SplashScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmMySplash(const QString &folder);
+    explicit SplashScreen(const QString &folder);
     bool hasPicture() const { return m_hasPicture; }
     QLabel *imgSplash = nullptr;
 private:
@@ -31,11 +31,11 @@ private:
 // The simple about window. The web and support addresses are the
 // machine-wide settings "AboutWeb" and "AboutEmail" (a label stays hidden
 // while its address is empty); only http/https and mailto addresses open.
-class TfrmAbout : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
     void setWebAddress(const QString &address);
     void setEmailAddress(const QString &address);
     QString webAddress() const { return m_web; }
@@ -56,11 +56,11 @@ private:
 };
 
 // One try of a password: caption text, attempt text, masked edit.
-class TPasswordDlg : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPasswordDlg(QWidget *parent = nullptr);
+    explicit PasswordDialog(QWidget *parent = nullptr);
     QLabel *LabelFCaption = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *Password = nullptr;
@@ -72,11 +72,11 @@ protected:
 
 // Progress of a long task (opening an account: schedules, budget lines,
 // operations). Without border, on top, centred.
-class TFormOpenProgress : public QWidget
+class OpenProgressWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormOpenProgress(const QString &title = QStringLiteral("Apertura de la cuenta en curso ..."),
+    explicit OpenProgressWindow(const QString &title = QStringLiteral("Apertura de la cuenta en curso ..."),
                                const QStringList &bars = {QStringLiteral("Lectura de vencimientos :"),
                                                           QStringLiteral("Lectura de presupuestos :"),
                                                           QStringLiteral("Lectura de operaciones :")},
@@ -86,7 +86,7 @@ public:
     QLabel *titleLabel = nullptr;
     QList<QLabel *> labels;
     QList<QProgressBar *> bars;
-    QProgressBar *ProgressBarEcheances = nullptr;
+    QProgressBar *ProgressBarSchedules = nullptr;
     QProgressBar *ProgressBarBudgets = nullptr;
     QProgressBar *ProgressBarOperations = nullptr;
 };
@@ -107,32 +107,32 @@ public:
     void progressSet(int bar, qint64 value, qint64 maximum) override;
     void progressEnd() override;
 
-    TFormOpenProgress *progressWindow() const { return m_progress; }
+    OpenProgressWindow *progressWindow() const { return m_progress; }
 private:
-    QPointer<TFormOpenProgress> m_progress;
+    QPointer<OpenProgressWindow> m_progress;
 };
 
 // The application object: the program's folder, the settings store in use,
 // the about window and the three boxes. Creating it installs WidgetUi as the
 // core's UiHooks, makes it the global AppObject and (by default) shows the
 // splash window; destroying it undoes both.
-class TVLKApp
+class Application
 {
 public:
     using AboutFactory = std::function<QDialog *(QWidget *parent)>;
 
-    explicit TVLKApp(bool showSplash = true);
-    ~TVLKApp();
-    TVLKApp(const TVLKApp &) = delete;
-    TVLKApp &operator=(const TVLKApp &) = delete;
+    explicit Application(bool showSplash = true);
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
 
     static QString GetAppPath(); // with a trailing "/"
 
     // The store in use is the global cfgMain.
-    TConfig *Config() const { return cfgMain; }
-    void SetConfig(TConfig *config) { cfgMain = config; }
+    Settings *Config() const { return cfgMain; }
+    void SetConfig(Settings *config) { cfgMain = config; }
 
-    TfrmMySplash *Splash() const { return m_splash; }
+    SplashScreen *Splash() const { return m_splash; }
     void CloseSplash();
 
     void SetAboutFormClass(AboutFactory factory) { m_aboutFactory = std::move(factory); }
@@ -146,11 +146,11 @@ public:
 
 private:
     WidgetUi m_ui;
-    QPointer<TfrmMySplash> m_splash;
+    QPointer<SplashScreen> m_splash;
     AboutFactory m_aboutFactory;
 };
 
-extern TVLKApp *AppObject;
+extern Application *AppObject;
 
 // Repaints the active window and then every visible top-level window.
 void UpdateAllForms();

@@ -30,30 +30,30 @@ QString SameNameAccountMessage()
     return QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas.");
 }
 
-TAccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder)
+AccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder)
 {
-    TAccountArgumentCheck check;
+    AccountArgumentCheck check;
     if (path.isEmpty())
         return check;
 
     const QFileInfo given(path);
     const QString name = given.fileName();
     if (!name.contains(QLatin1Char('.')) || given.suffix().toLower() != QLatin1String("qzf")) {
-        check.result = TAccountArgument::NotAccountFile;
+        check.result = AccountArgument::NotAccountFile;
         return check;
     }
     // A regular file (a link to one counts); not a folder, a pipe or a device.
     if (!given.isFile()) {
-        check.result = TAccountArgument::FileMissing;
+        check.result = AccountArgument::FileMissing;
         return check;
     }
     const QString canonical = given.canonicalFilePath();
     if (canonical.isEmpty()) {
-        check.result = TAccountArgument::FileMissing;
+        check.result = AccountArgument::FileMissing;
         return check;
     }
 
-    check.result = TAccountArgument::Open;
+    check.result = AccountArgument::Open;
     check.path = canonical;
 
     if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir())
@@ -78,7 +78,7 @@ TAccountArgumentCheck CheckAccountArgument(const QString &path, const QString &d
             continue;
         }
         if (entry.exists()) {
-            check.result = TAccountArgument::SameNameInDataFolder;
+            check.result = AccountArgument::SameNameInDataFolder;
             check.path.clear();
             check.message = SameNameAccountMessage();
             return check;
@@ -89,10 +89,10 @@ TAccountArgumentCheck CheckAccountArgument(const QString &path, const QString &d
 
 QString AcceptAccountArgument(const QString &path, const QString &dataFolder)
 {
-    const TAccountArgumentCheck check = CheckAccountArgument(path, dataFolder);
-    if (check.result == TAccountArgument::SameNameInDataFolder)
+    const AccountArgumentCheck check = CheckAccountArgument(path, dataFolder);
+    if (check.result == AccountArgument::SameNameInDataFolder)
         ShowMessageKind(check.message, mtWarning, mbOK);
-    return check.result == TAccountArgument::Open ? check.path : QString();
+    return check.result == AccountArgument::Open ? check.path : QString();
 }
 
 // ---- One instance per user and program copy -------------------------------------

@@ -13,7 +13,7 @@ class QLockFile;
 
 // What to do with the text given on the command line or handed over by a
 // second start. Both paths go through the same check.
-enum class TAccountArgument {
+enum class AccountArgument {
     None,                 // no text: nothing to open
     NotAccountFile,       // the extension is not ".qzf" (in any case): ignored
     FileMissing,          // no such regular file: ignored
@@ -21,9 +21,9 @@ enum class TAccountArgument {
     Open                  // open `path`
 };
 
-struct TAccountArgumentCheck
+struct AccountArgumentCheck
 {
-    TAccountArgument result = TAccountArgument::None;
+    AccountArgument result = AccountArgument::None;
     QString path;    // for Open: the file to open (absolute, links resolved; the data folder's own
                      // spelling when it is a file of the data folder)
     QString message; // for SameNameInDataFolder: the text to show
@@ -36,7 +36,7 @@ QString SameNameAccountMessage();
 // Names in the data folder are compared without regard to case; whether the
 // two are the same file is decided on canonical paths, so links and "./" do
 // not fool it.
-TAccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder);
+AccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder);
 
 // The check plus its box: shows the refusal (warning, OK) when there is one and
 // returns the path to open, or an empty text when nothing must be opened.

@@ -39,8 +39,8 @@ int main(int argc, char *argv[])
     if (instance.CheckPreviousInstance(CommandLineText()))
         return 0;
 
-    AppObject = new TVLKApp;
-    auto *w = new TfrmMainQZ;
+    AppObject = new Application;
+    auto *w = new MainWindow;
     QObject::connect(&instance, &SingleInstance::raiseRequested, w, [w] {
         if (w->isMinimized())
             w->showNormal();
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
         w->raise();
         w->activateWindow();
     });
-    QObject::connect(&instance, &SingleInstance::fileReceived, w, &TfrmMainQZ::HandleCopyData);
+    QObject::connect(&instance, &SingleInstance::fileReceived, w, &MainWindow::HandleCopyData);
 
     // The end of the session writes the open account, whatever the answer.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, w, [w](QSessionManager &) {

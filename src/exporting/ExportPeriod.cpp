@@ -3,7 +3,7 @@
 #include "FilterCriteria.h"
 #include "Dates.h"
 
-bool TExportPeriod::contains(const QString &dateText, bool *readable) const
+bool ExportPeriod::contains(const QString &dateText, bool *readable) const
 {
     const std::optional<QDate> d = Dates::parse(dateText);
     if (readable)
@@ -13,9 +13,9 @@ bool TExportPeriod::contains(const QString &dateText, bool *readable) const
     return d && *d >= from && *d <= to;
 }
 
-TExportPeriodCheck CheckExportPeriod(const TExportPeriodChoice &choice, const QDate &today)
+ExportPeriodCheck CheckExportPeriod(const ExportPeriodChoice &choice, const QDate &today)
 {
-    TExportPeriodCheck check;
+    ExportPeriodCheck check;
     if (!choice.otherPeriod && choice.monthIndex == 0 && choice.year == 0)
         return check;
 

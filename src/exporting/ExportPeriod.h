@@ -7,7 +7,7 @@
 // The period of an export dialog: month and year lists, or "Otro periodo"
 // with two dates; what OK makes of them, without widgets.
 
-struct TExportPeriodChoice
+struct ExportPeriodChoice
 {
     bool otherPeriod = false;   // "Otro periodo" ticked
     QString start;              // EditD1 "Inicio"
@@ -18,7 +18,7 @@ struct TExportPeriodChoice
 
 enum class ExportPeriodField { None, Start, End };
 
-struct TExportPeriodError
+struct ExportPeriodError
 {
     QString message;
     ExportPeriodField field = ExportPeriodField::None;
@@ -26,7 +26,7 @@ struct TExportPeriodError
 
 // The period an export writes: every operation when `use` is false, else
 // those dated from `from` to `to`, both included.
-struct TExportPeriod
+struct ExportPeriod
 {
     bool use = false;
     QDate from;
@@ -37,10 +37,10 @@ struct TExportPeriod
     bool contains(const QString &dateText, bool *readable = nullptr) const;
 };
 
-struct TExportPeriodCheck
+struct ExportPeriodCheck
 {
-    TExportPeriod period;
-    QList<TExportPeriodError> errors;   // in the order they are shown
+    ExportPeriod period;
+    QList<ExportPeriodError> errors;   // in the order they are shown
     bool ok() const { return errors.isEmpty(); }
 };
 
@@ -49,7 +49,7 @@ struct TExportPeriodCheck
 //  - "Otro periodo" ticked: both dates must be given and valid, the end not
 //    before the start;
 //  - otherwise the month list's period in the chosen year (today's year for "-Todos-").
-TExportPeriodCheck CheckExportPeriod(const TExportPeriodChoice &choice, const QDate &today);
+ExportPeriodCheck CheckExportPeriod(const ExportPeriodChoice &choice, const QDate &today);
 
 // The messages of the checks.
 inline const QString kExportErrorsTitle = QStringLiteral("La exportación no puede comenzar");

@@ -197,14 +197,14 @@ QString GeneratedByText(const QDate &day)
         .arg(kProductName, FormatShortDate(day, QStringLiteral("dddd, d mmmm, yyyy")));
 }
 
-QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells, const QList<THtmlCellTemplate> &templates,
+QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells, const QList<HtmlCellTemplate> &templates,
                          const QString &rowClose)
 {
     QStringList lines;
     lines.reserve(cells.size() + 2);
     lines.append(rowOpen);
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const THtmlCellTemplate t = templates.isEmpty() ? THtmlCellTemplate()
+        const HtmlCellTemplate t = templates.isEmpty() ? HtmlCellTemplate()
                                                         : templates.value(i, templates.constLast());
         lines.append(HtmlCellLine(t.open, cells[i], t.close, t.blank));
     }
@@ -275,8 +275,8 @@ QString XmlViewerPath(const QString &xmlPath)
     return xmlPath + QStringLiteral(".html");
 }
 
-QStringList XmlViewerLines(const QString &xmlPath, const TXmlViewerOptions &options,
-                           const QList<TXmlViewerColumn> &columns)
+QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
+                           const QList<XmlViewerColumn> &columns)
 {
     const QFileInfo fi(xmlPath);
     QString title = options.title;
@@ -315,12 +315,12 @@ QStringList XmlViewerLines(const QString &xmlPath, const TXmlViewerOptions &opti
                 + tableColour + QStringLiteral("\">");
     }
     lines << QStringLiteral("<THEAD BGCOLOR=\"") + ColorToHtml(options.headBack) + QStringLiteral("\">");
-    for (const TXmlViewerColumn &c : columns)
+    for (const XmlViewerColumn &c : columns)
         lines << QStringLiteral("<TH ALIGN=\"") + c.headAlign + QStringLiteral("\" WIDTH=\"") + c.width
                 + QStringLiteral("\"><FONT  COLOR=\"") + headText + QStringLiteral("\"  SIZE=\"-1\">")
                 + EscapeHtml(c.heading) + QStringLiteral("</FONT></TH>");
     lines << QStringLiteral("</THEAD>") << QStringLiteral("<TR>");
-    for (const TXmlViewerColumn &c : columns)
+    for (const XmlViewerColumn &c : columns)
         lines << QStringLiteral("<TD ALIGN=\"") + c.cellAlign + QStringLiteral("\"><FONT   SIZE=\"-1\"><SPAN DATAFLD=\"")
                 + c.field + QStringLiteral("\"></SPAN></FONT></TD>");
     lines << QStringLiteral("</TR>") << QStringLiteral("</TABLE>") << QStringLiteral("</BODY>")

@@ -63,14 +63,14 @@ QString GeneratedByText(const QDate &day);
 // The lines of one table row: `rowOpen`, one cell line a cell after the
 // template of its column (the last template serves the columns beyond), and
 // `rowClose`. Budget, report and loan pages build their tables with it.
-struct THtmlCellTemplate
+struct HtmlCellTemplate
 {
     QString open;                       // "   <td align=\"right\"><font size=\"-1\">"
     QString close;                      // "</font></td>"
     QString blank;                      // the line for a blank cell; empty: open + close
 };
 QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells,
-                         const QList<THtmlCellTemplate> &templates,
+                         const QList<HtmlCellTemplate> &templates,
                          const QString &rowClose = QStringLiteral("  </tr>"));
 
 // ---- XML -------------------------------------------------------------------------------------------
@@ -87,7 +87,7 @@ QStringList XmlRecordLines(const QString &root, const QString &record, const QSt
 
 // The HTML page that shows such a file as a table through the browser's XML
 // data binding, optionally paged.
-struct TXmlViewerColumn
+struct XmlViewerColumn
 {
     QString heading;
     QString field;                      // element name of the record
@@ -95,7 +95,7 @@ struct TXmlViewerColumn
     QString width;                      // "7%"
     QString cellAlign;
 };
-struct TXmlViewerOptions
+struct XmlViewerOptions
 {
     QString title;                      // empty: the XML file's name without extension
     int linesPerPage = 20;              // below 1: everything on one page, no buttons
@@ -105,8 +105,8 @@ struct TXmlViewerOptions
     QColor tableBack = QColor(0xE1, 0xE1, 0xF0);
 };
 // The viewer page of the XML file at `xmlPath`.
-QStringList XmlViewerLines(const QString &xmlPath, const TXmlViewerOptions &options,
-                           const QList<TXmlViewerColumn> &columns);
+QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
+                           const QList<XmlViewerColumn> &columns);
 // Where the viewer page of an XML file goes: the same name with ".html".
 QString XmlViewerPath(const QString &xmlPath);
 

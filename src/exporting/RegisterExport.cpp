@@ -20,12 +20,12 @@ bool isEmptyAmount(const AmountText &amount) { return amount.text().trimmed().is
 
 } // namespace
 
-TExportSelection SelectOperationsForExport(const TKXOperationsList &operations, const TExportPeriod &period,
-                                           const std::function<bool(const TKXOperation &)> &shown)
+ExportSelection SelectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
+                                           const std::function<bool(const Operation &)> &shown)
 {
-    TExportSelection selection;
+    ExportSelection selection;
     selection.operations.reserve(operations.count());
-    for (const TKXOperation *op : operations) {
+    for (const Operation *op : operations) {
         if (shown && !shown(*op))
             continue;
         if (period.use) {
@@ -55,10 +55,10 @@ QString AccountNameForExport(const QString &accountFile)
     return name;
 }
 
-QStringList RegisterExportCells(const TKXOperation &op)
+QStringList RegisterExportCells(const Operation &op)
 {
-    return {op.Date.text(), op.Type, op.Tiers, op.Cat, op.SCat, op.Notes,
-            op.Debit.text(), op.Credit.text(), op.P, op.SoldeText()};
+    return {op.Date.text(), op.Type, op.Payee, op.Category, op.Subcategory, op.Notes,
+            op.Debit.text(), op.Credit.text(), op.Mark, op.BalanceText()};
 }
 
 QStringList RegisterDelimitedHeader()
@@ -68,25 +68,25 @@ QStringList RegisterDelimitedHeader()
             QStringLiteral("Gasto"), QStringLiteral("Ingreso"), QStringLiteral("P"), QStringLiteral("Saldo")};
 }
 
-QByteArray RegisterDelimitedText(const TExportOperations &ops, const QString &separator, bool withHeader)
+QByteArray RegisterDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
-    for (const TKXOperation *op : ops)
+    for (const Operation *op : ops)
         rows.append(RegisterExportCells(*op));
     return DelimitedText(rows, separator, withHeader ? RegisterDelimitedHeader() : QStringList());
 }
 
-QStringList RegisterQifLines(const TExportOperations &ops)
+QStringList RegisterQifLines(const ExportOperations &ops)
 {
     QStringList lines;
     lines.reserve(1 + ops.size() * 7);
     lines.append(QStringLiteral("!Type:Bank"));
-    for (const TKXOperation *op : ops) {
+    for (const Operation *op : ops) {
         lines.append(QLatin1Char('D') + qifValue(op->Date.text()));
         lines.append(QLatin1Char('P') + qifValue(op->Type));
-        lines.append(QLatin1Char('N') + qifValue(op->Tiers));
-        lines.append(QLatin1Char('L') + qifValue(op->Cat));
+        lines.append(QLatin1Char('N') + qifValue(op->Payee));
+        lines.append(QLatin1Char('L') + qifValue(op->Category));
         lines.append(QLatin1Char('M') + qifValue(op->Notes));
         if (!isEmptyAmount(op->Debit))
             lines.append(QStringLiteral("T-") + qifValue(op->Debit.text()));
@@ -97,7 +97,7 @@ QStringList RegisterQifLines(const TExportOperations &ops)
     return lines;
 }
 
-QStringList RegisterHtmlLines(const TExportOperations &ops, const QString &accountName, const QDate &today)
+QStringList RegisterHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today)
 {
     const QString name = EscapeHtml(accountName);
     QStringList lines;
@@ -122,16 +122,16 @@ QStringList RegisterHtmlLines(const TExportOperations &ops, const QString &accou
           << QStringLiteral(" </tr>");
 
     const QString close = QStringLiteral("</font></td>");
-    const THtmlCellTemplate text{QStringLiteral("   <td><font size=\"-1\">"), close, kHtmlBlankCell};
-    const THtmlCellTemplate amount{QStringLiteral("   <td align=\"right\"><font size=\"-1\">"), close, kHtmlBlankCell};
-    const THtmlCellTemplate mark{QStringLiteral("   <td align=\"center\"><font size=\"-1\">"), close, kHtmlBlankCell};
-    const THtmlCellTemplate balance{QStringLiteral("   <td align=\"right\"><font color=\"#0000FF\" size =\"-1\">"), close,
+    const HtmlCellTemplate text{QStringLiteral("   <td><font size=\"-1\">"), close, kHtmlBlankCell};
+    const HtmlCellTemplate amount{QStringLiteral("   <td align=\"right\"><font size=\"-1\">"), close, kHtmlBlankCell};
+    const HtmlCellTemplate mark{QStringLiteral("   <td align=\"center\"><font size=\"-1\">"), close, kHtmlBlankCell};
+    const HtmlCellTemplate balance{QStringLiteral("   <td align=\"right\"><font color=\"#0000FF\" size =\"-1\">"), close,
                                     kHtmlBlankCell};
-    const QList<THtmlCellTemplate> templates{text, text, text, text, amount, amount, mark, balance};
-    for (const TKXOperation *op : ops)
+    const QList<HtmlCellTemplate> templates{text, text, text, text, amount, amount, mark, balance};
+    for (const Operation *op : ops)
         lines << HtmlRowLines(QStringLiteral("  <tr>"),
-                              {op->Date.text(), op->Type, op->Tiers, op->Cat, op->Debit.text(), op->Credit.text(),
-                               op->P, op->SoldeText()},
+                              {op->Date.text(), op->Type, op->Payee, op->Category, op->Debit.text(), op->Credit.text(),
+                               op->Mark, op->BalanceText()},
                               templates);
     lines << QStringLiteral("</table>") << QStringLiteral("</Div>")
           << QStringLiteral("<p align=\"right\"><font size=\"-1\">") + EscapeHtml(GeneratedByText(today))
@@ -140,14 +140,14 @@ QStringList RegisterHtmlLines(const TExportOperations &ops, const QString &accou
     return lines;
 }
 
-QStringList RegisterXmlLines(const TExportOperations &ops)
+QStringList RegisterXmlLines(const ExportOperations &ops)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
     // The file is ISO-8859-1: the balance's euro sign (and any other character
     // above U+00FF, in any field) is written as its reference "&#8364;" when
     // the lines are encoded (ExportLatin1Bytes).
-    for (const TKXOperation *op : ops)
+    for (const Operation *op : ops)
         rows.append(RegisterExportCells(*op));
     return XmlRecordLines(QStringLiteral("COMPTEDATA"), QStringLiteral("RECORDCOMPTE"),
                           {QStringLiteral("DATE"), QStringLiteral("TYPE"), QStringLiteral("TIERS"),
@@ -157,11 +157,11 @@ QStringList RegisterXmlLines(const TExportOperations &ops)
                           rows);
 }
 
-QList<TXmlViewerColumn> RegisterXmlViewerColumns()
+QList<XmlViewerColumn> RegisterXmlViewerColumns()
 {
     const auto col = [](const char16_t *heading, const char *field, const char *headAlign, const char *width,
                         const char *cellAlign) {
-        return TXmlViewerColumn{QString::fromUtf16(heading), QLatin1String(field), QLatin1String(headAlign),
+        return XmlViewerColumn{QString::fromUtf16(heading), QLatin1String(field), QLatin1String(headAlign),
                                 QLatin1String(width), QLatin1String(cellAlign)};
     };
     return {col(u"Fecha", "DATE", "LEFT", "7%", "LEFT"),

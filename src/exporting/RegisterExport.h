@@ -16,41 +16,41 @@
 // are the register's: values as stored, the running balance as shown
 // ("%.2m", with the currency symbol), in the register's order.
 
-using TExportOperations = QList<const TKXOperation *>;
+using ExportOperations = QList<const Operation *>;
 
-struct TExportSelection
+struct ExportSelection
 {
     bool ok = true;
     QString error;                 // when not ok: why the export cannot be written
-    TExportOperations operations;
+    ExportOperations operations;
 };
 
 // The operations to write, in list order: those the register shows (when
 // `shown` is given, those it accepts) and, with a period, those dated in it.
 // With a period, an operation whose date cannot be read stops the export.
-TExportSelection SelectOperationsForExport(const TKXOperationsList &operations, const TExportPeriod &period,
-                                           const std::function<bool(const TKXOperation &)> &shown = {});
+ExportSelection SelectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
+                                           const std::function<bool(const Operation &)> &shown = {});
 
 // The account's name in the exports: the file name without folder and extension.
 QString AccountNameForExport(const QString &accountFile);
 
 // The ten cells of an operation: date, type, payee, category, subcategory,
 // note, debit, credit, reconciliation mark, running balance.
-QStringList RegisterExportCells(const TKXOperation &op);
+QStringList RegisterExportCells(const Operation &op);
 QStringList RegisterDelimitedHeader();
 
 // Delimited text: the optional header line, then one line an operation.
-QByteArray RegisterDelimitedText(const TExportOperations &ops, const QString &separator, bool withHeader);
+QByteArray RegisterDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader);
 
 // QIF: "!Type:Bank", then per operation D date, P type, N payee, L category,
 // M note, T-debit or T credit, "^". Line breaks inside a value become blanks.
-QStringList RegisterQifLines(const TExportOperations &ops);
+QStringList RegisterQifLines(const ExportOperations &ops);
 
 // The HTML page of the register (the account's name as title and heading,
 // a "Generado por" line dated `today`).
-QStringList RegisterHtmlLines(const TExportOperations &ops, const QString &accountName, const QDate &today);
+QStringList RegisterHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today);
 
 // The XML data file: COMPTEDATA, one RECORDCOMPTE an operation.
-QStringList RegisterXmlLines(const TExportOperations &ops);
+QStringList RegisterXmlLines(const ExportOperations &ops);
 // The columns of its viewer page.
-QList<TXmlViewerColumn> RegisterXmlViewerColumns();
+QList<XmlViewerColumn> RegisterXmlViewerColumns();

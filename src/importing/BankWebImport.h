@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-// The headless part of the bank web import dialog (TFormImportWeb): the bank's
+// The headless part of the bank web import dialog (BankWebImportDialog): the bank's
 // address is opened only as an absolute http or https address, and the file
 // the user downloaded is only handed to an importer, never opened otherwise.
 

@@ -1,13 +1,13 @@
 #include "ImportSettings.h"
 
-int TImportSettings::readInt(const QString &key, int def) const
+int ImportSettings::readInt(const QString &key, int def) const
 {
     bool ok = false;
     const int v = ReadValueDef(key, def).toInt(&ok);
     return ok ? v : def;
 }
 
-bool TImportSettings::readBool(const QString &key, bool def) const
+bool ImportSettings::readBool(const QString &key, bool def) const
 {
     const QVariant v = ReadValueDef(key, def);
     if (v.typeId() == QMetaType::Bool)
@@ -20,7 +20,7 @@ bool TImportSettings::readBool(const QString &key, bool def) const
     return def;
 }
 
-QString TImportSettings::readString(const QString &key, const QString &def) const
+QString ImportSettings::readString(const QString &key, const QString &def) const
 {
     const QVariant v = ReadValueDef(key, def);
     return v.isValid() ? v.toString() : def;

@@ -7,10 +7,10 @@
 // Where the import dialogs keep their options (QIF letters, OFX type map,
 // comparison criteria...). The program adapts its settings store to this;
 // tests use the map below. Values are ints, bools and strings.
-class TImportSettings
+class ImportSettings
 {
 public:
-    virtual ~TImportSettings() = default;
+    virtual ~ImportSettings() = default;
     virtual QVariant ReadValueDef(const QString &key, const QVariant &def) const = 0;
     virtual void WriteValue(const QString &key, const QVariant &value) = 0;
 
@@ -19,7 +19,7 @@ public:
     QString readString(const QString &key, const QString &def) const;
 };
 
-class TImportSettingsMap : public TImportSettings
+class ImportSettingsMap : public ImportSettings
 {
 public:
     QVariantMap values;

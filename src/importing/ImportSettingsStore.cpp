@@ -2,22 +2,22 @@
 
 #include "Settings.h"
 
-TConfig *TConfigImportSettings::config() const { return m_config ? m_config : cfgMain; }
+Settings *SettingsImportStore::config() const { return m_config ? m_config : cfgMain; }
 
-QVariant TConfigImportSettings::ReadValueDef(const QString &key, const QVariant &def) const
+QVariant SettingsImportStore::ReadValueDef(const QString &key, const QVariant &def) const
 {
-    TConfig *cfg = config();
+    Settings *cfg = config();
     return cfg ? cfg->ReadValueDef(key, def) : def;
 }
 
-void TConfigImportSettings::WriteValue(const QString &key, const QVariant &value)
+void SettingsImportStore::WriteValue(const QString &key, const QVariant &value)
 {
-    if (TConfig *cfg = config())
+    if (Settings *cfg = config())
         cfg->WriteValue(key, value);
 }
 
-TImportSettings &ProgramImportSettings()
+ImportSettings &ProgramImportSettings()
 {
-    static TConfigImportSettings settings;
+    static SettingsImportStore settings;
     return settings;
 }

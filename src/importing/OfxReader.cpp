@@ -465,10 +465,10 @@ private:
             stop(QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée").arg(QuoteForMessage(t.dtPosted)));
             return;
         }
-        TImportRow row;
+        ImportRow row;
         row.Date = Dates::format(*date);
         row.Type = MapOfxType(t.trnType, m_options.typeMap);
-        row.Tiers = payee;
+        row.Payee = payee;
         row.Notes = t.memo;
         if (const auto amount = ParseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
             const DebitCreditTexts dc = SplitDebitCredit(*amount);

@@ -15,15 +15,15 @@ struct WaitGuard
     ~WaitGuard() { EndWait(); }
 };
 
-int letterSetting(const TImportSettings &s, const QString &key, int def)
+int letterSetting(const ImportSettings &s, const QString &key, int def)
 {
     const int v = s.readInt(key, def);
     return v >= 0 && v < kQifLetterCount ? v : def;
 }
 
-const TKXOperationsList &emptyOperations()
+const OperationList &emptyOperations()
 {
-    static const TKXOperationsList none;
+    static const OperationList none;
     return none;
 }
 
@@ -37,28 +37,28 @@ const QStringList &QifTagSettingKeys()
     return keys;
 }
 
-TImportQifOfx::TImportQifOfx(ImportMode format)
+QifOfxImport::QifOfxImport(ImportMode format)
     : Format(format == ImportMode::QIF ? ImportMode::QIF : ImportMode::OFX), OfxTypeMap(OfxDefaultTypeMap()),
       Import(Format)
 {
 }
 
-QString TImportQifOfx::ImportFormat() const
+QString QifOfxImport::ImportFormat() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("QIF") : QStringLiteral("OFX");
 }
 
-void TImportQifOfx::SetImportFormat(const QString &format)
+void QifOfxImport::SetImportFormat(const QString &format)
 {
     Format = format == QLatin1String("QIF") ? ImportMode::QIF : ImportMode::OFX;
     Import.Mode = Format;
 }
 
-TDataObject *TImportQifOfx::account() const { return Account ? Account : DataObject; }
+Account *QifOfxImport::account() const { return target ? target : DataObject; }
 
 // ---- Settings --------------------------------------------------------------------
 
-void TImportQifOfx::OpenDialog(const TImportSettings &settings)
+void QifOfxImport::OpenDialog(const ImportSettings &settings)
 {
     Import.Clear();
     LoadOfxTypeMap(settings);
@@ -68,7 +68,7 @@ void TImportQifOfx::OpenDialog(const TImportSettings &settings)
     QifDateFormat = kQifDefaultDateFormat;
 }
 
-void TImportQifOfx::LoadQifTags(const TImportSettings &s)
+void QifOfxImport::LoadQifTags(const ImportSettings &s)
 {
     const QifTagLetters d;
     const QStringList &k = QifTagSettingKeys();
@@ -81,7 +81,7 @@ void TImportQifOfx::LoadQifTags(const TImportSettings &s)
     QifEditable = s.readBool(QStringLiteral("QIF_READONLY"), false);
 }
 
-void TImportQifOfx::LoadOfxTypeMap(const TImportSettings &s)
+void QifOfxImport::LoadOfxTypeMap(const ImportSettings &s)
 {
     const QStringList &keys = OfxTypeSettingKeys();
     const QStringList &defaults = OfxDefaultTypeMap();
@@ -91,7 +91,7 @@ void TImportQifOfx::LoadOfxTypeMap(const TImportSettings &s)
     OfxEditable = s.readBool(QStringLiteral("OFX_READONLY"), false);
 }
 
-void TImportQifOfx::SaveSettings(TImportSettings &s) const
+void QifOfxImport::SaveSettings(ImportSettings &s) const
 {
     const QStringList &k = QifTagSettingKeys();
     s.WriteValue(k[0], QifTags.date);
@@ -108,15 +108,15 @@ void TImportQifOfx::SaveSettings(TImportSettings &s) const
     Import.Criteria.save(s);
 }
 
-void TImportQifOfx::ResetQifDefaults()
+void QifOfxImport::ResetQifDefaults()
 {
     QifTags = QifTagLetters();
     QifDateFormat = kQifDefaultDateFormat;
 }
 
-void TImportQifOfx::ResetOfxTypeMap() { OfxTypeMap = OfxDefaultTypeMap(); }
+void QifOfxImport::ResetOfxTypeMap() { OfxTypeMap = OfxDefaultTypeMap(); }
 
-bool TImportQifOfx::SetOfxCorrespondence(int gridRow, const QString &typeName)
+bool QifOfxImport::SetOfxCorrespondence(int gridRow, const QString &typeName)
 {
     if (gridRow < 1 || gridRow > OfxTypeNames().size())
         return false;
@@ -126,11 +126,11 @@ bool TImportQifOfx::SetOfxCorrespondence(int gridRow, const QString &typeName)
     return true;
 }
 
-QString TImportQifOfx::MapOfxType(const QString &ofxType) const { return ::MapOfxType(ofxType, OfxTypeMap); }
+QString QifOfxImport::MapOfxType(const QString &ofxType) const { return ::MapOfxType(ofxType, OfxTypeMap); }
 
 // ---- Loading and reading ---------------------------------------------------------
 
-QString TImportQifOfx::LoadQIFFile(const QString &path, QString *error)
+QString QifOfxImport::LoadQIFFile(const QString &path, QString *error)
 {
     WaitGuard wait;
     SourceFileName = path;
@@ -147,7 +147,7 @@ QString TImportQifOfx::LoadQIFFile(const QString &path, QString *error)
     return loaded.decoded.text;
 }
 
-QString TImportQifOfx::LoadOFXFile(const QString &path, QString *error)
+QString QifOfxImport::LoadOFXFile(const QString &path, QString *error)
 {
     WaitGuard wait;
     SourceFileName = path;
@@ -163,12 +163,12 @@ QString TImportQifOfx::LoadOFXFile(const QString &path, QString *error)
     return loaded.decoded.text;
 }
 
-bool TImportQifOfx::ParseFirstPage(const QString &memoText)
+bool QifOfxImport::ParseFirstPage(const QString &memoText)
 {
     return Format == ImportMode::QIF ? ParseQIF(memoText) : ParseOFX(memoText);
 }
 
-bool TImportQifOfx::ParseQIF(const QString &memoText)
+bool QifOfxImport::ParseQIF(const QString &memoText)
 {
     if (SourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
         ShowMessageKind(QStringLiteral("Aucun fichier QIF à importer."), mtInformation, mbOK);
@@ -183,7 +183,7 @@ bool TImportQifOfx::ParseQIF(const QString &memoText)
     return finishReading(result);
 }
 
-bool TImportQifOfx::ParseOFX(const QString &memoText)
+bool QifOfxImport::ParseOFX(const QString &memoText)
 {
     if (SourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
         ShowMessageKind(QStringLiteral("Aucun fichier OFX à importer."), mtInformation, mbOK);
@@ -198,7 +198,7 @@ bool TImportQifOfx::ParseOFX(const QString &memoText)
     return finishReading(result);
 }
 
-bool TImportQifOfx::finishReading(const StatementReadResult &result)
+bool QifOfxImport::finishReading(const StatementReadResult &result)
 {
     if (!result.ok) {
         ShowMessageKind(result.error, mtError, mbOK);
@@ -214,15 +214,15 @@ bool TImportQifOfx::finishReading(const StatementReadResult &result)
     return true;
 }
 
-void TImportQifOfx::Compare()
+void QifOfxImport::Compare()
 {
-    const TDataObject *data = account();
+    const Account *data = account();
     Import.CompareWithAccount(data ? data->Operations : emptyOperations());
 }
 
-int TImportQifOfx::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark)
+int QifOfxImport::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark)
 {
-    TDataObject *data = account();
+    Account *data = account();
     if (!data)
         return 0;
     return Import.ImportIntoAccount(*data, scope, selectedFinal, mark);
@@ -230,7 +230,7 @@ int TImportQifOfx::ImportIntoAccount(ImportScope scope, const QList<int> &select
 
 // ---- Writing the memo back -------------------------------------------------------
 
-bool TImportQifOfx::SaveMemo(const QString &path, const QString &memoText)
+bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
 {
     if (memoText.isEmpty() || path.isEmpty())
         return false;
@@ -256,31 +256,31 @@ bool TImportQifOfx::SaveMemo(const QString &path, const QString &memoText)
     return true;
 }
 
-QString TImportQifOfx::Caption() const
+QString QifOfxImport::Caption() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)")
                                      : QStringLiteral("Importar un archivo OFX");
 }
 
-QString TImportQifOfx::SaveDialogTitle() const
+QString QifOfxImport::SaveDialogTitle() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Enregistrer le fichier QIF sous...")
                                      : QStringLiteral("Enregistrer le fichier OFX sous...");
 }
 
-QString TImportQifOfx::SaveDialogFilter() const
+QString QifOfxImport::SaveDialogFilter() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Fichier QIF (*.qif)|*.qif")
                                      : QStringLiteral("Fichier OFX (*.ofx)|*.ofx");
 }
 
-QString TImportQifOfx::OpenDialogFilter() const
+QString QifOfxImport::OpenDialogFilter() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Fichiers QIF (*.qif),|*.qif")
                                      : QStringLiteral("Archivos OFX (*.ofx)|*.ofx");
 }
 
-QString TImportQifOfx::DefaultExtension() const
+QString QifOfxImport::DefaultExtension() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("qif") : QStringLiteral("ofx");
 }

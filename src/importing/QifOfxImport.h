@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// Everything the QIF and OFX import wizard (TFormImportQIF_OFX) decides,
+// Everything the QIF and OFX import wizard (StatementImportWizard) decides,
 // without its widgets: the options of the first pages and their settings,
 // loading the statement into the memo, reading the memo into the comparison
 // list, and, through Import, the comparison, final list and append.
@@ -17,10 +17,10 @@
 // writes them back before calling it, puts LoadQIFFile/LoadOFXFile's text in
 // its memo, calls ParseFirstPage with the memo's text on "&Siguiente >>", and
 // shows Import.Rows / Import.FinalRows. Messages go through the UI hooks.
-class TImportQifOfx
+class QifOfxImport
 {
 public:
-    explicit TImportQifOfx(ImportMode format = ImportMode::QIF);
+    explicit QifOfxImport(ImportMode format = ImportMode::QIF);
 
     // ImportFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
     QString ImportFormat() const;
@@ -39,17 +39,17 @@ public:
     int OfxDateFormat = 6;
     bool OfxEditable = false;    // OFX_READONLY
 
-    TStatementImport Import;     // comparison, final list and append
-    TDataObject *Account = nullptr; // the account compared with and appended to (null: DataObject)
+    StatementImport Import;     // comparison, final list and append
+    Account *target = nullptr; // the account compared with and appended to (null: DataObject)
 
     // What FormShow resets (list emptied, date formats 0 and 6) and reads
     // (LoadOfxTypeMap, LoadQifTags, LoadCompareOptions).
-    void OpenDialog(const TImportSettings &settings);
-    void LoadQifTags(const TImportSettings &settings);
-    void LoadOfxTypeMap(const TImportSettings &settings);
+    void OpenDialog(const ImportSettings &settings);
+    void LoadQifTags(const ImportSettings &settings);
+    void LoadOfxTypeMap(const ImportSettings &settings);
     // FormDestroy and SaveCompareOptions: every option back to the settings,
     // also after Cancel.
-    void SaveSettings(TImportSettings &settings) const;
+    void SaveSettings(ImportSettings &settings) const;
 
     void ResetQifDefaults();         // "Reiniciar &todo" of the QIF page
     void ResetOfxTypeMap();          // "Reiniciar &todo" of the OFX page
@@ -92,7 +92,7 @@ public:
     QString DefaultExtension() const;    // "qif" / "ofx"
 
 private:
-    TDataObject *account() const;
+    Account *account() const;
     bool finishReading(const StatementReadResult &result);
 };
 

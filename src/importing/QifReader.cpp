@@ -101,11 +101,11 @@ StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
     const auto endRecord = [&](int line) {
         if (section == Section::Bank) {
             if (!rec.date.isEmpty()) {
-                TImportRow row;
+                ImportRow row;
                 row.Date = rec.date;
                 row.Type = rec.type;
-                row.Tiers = rec.payee;
-                row.Cat = rec.category;
+                row.Payee = rec.payee;
+                row.Category = rec.category;
                 row.Notes = rec.note;
                 row.Debit = rec.debit;
                 row.Credit = rec.credit;

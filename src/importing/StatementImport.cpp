@@ -52,7 +52,7 @@ struct KeyFields
 
 // The key of the ticked criteria; false when it can match nothing (a date
 // that is neither empty nor readable).
-bool buildKey(const KeyFields &f, const TCompareCriteria &c, bool useSubcategory, QString &key)
+bool buildKey(const KeyFields &f, const CompareCriteria &c, bool useSubcategory, QString &key)
 {
     key.clear();
     if (c.Date) {
@@ -66,11 +66,11 @@ bool buildKey(const KeyFields &f, const TCompareCriteria &c, bool useSubcategory
     }
     if (c.Type)
         addPart(key, ReplaceReservedChars(f.type).toCaseFolded());
-    if (c.Tiers)
+    if (c.Payee)
         addPart(key, ReplaceReservedChars(f.tiers));
-    if (c.Cat)
+    if (c.Category)
         addPart(key, ReplaceReservedChars(f.cat));
-    if (c.SCat && useSubcategory)
+    if (c.Subcategory && useSubcategory)
         addPart(key, ReplaceReservedChars(f.scat));
     if (c.Note)
         addPart(key, ReplaceReservedChars(f.note));
@@ -85,25 +85,25 @@ bool buildKey(const KeyFields &f, const TCompareCriteria &c, bool useSubcategory
 
 // ---- Criteria ------------------------------------------------------------------
 
-void TCompareCriteria::load(const TImportSettings &s)
+void CompareCriteria::load(const ImportSettings &s)
 {
     Date = s.readBool(QLatin1String(kCriteriaKeys[0]), true);
     Type = s.readBool(QLatin1String(kCriteriaKeys[1]), false);
-    Tiers = s.readBool(QLatin1String(kCriteriaKeys[2]), false);
-    Cat = s.readBool(QLatin1String(kCriteriaKeys[3]), false);
-    SCat = s.readBool(QLatin1String(kCriteriaKeys[4]), false);
+    Payee = s.readBool(QLatin1String(kCriteriaKeys[2]), false);
+    Category = s.readBool(QLatin1String(kCriteriaKeys[3]), false);
+    Subcategory = s.readBool(QLatin1String(kCriteriaKeys[4]), false);
     Note = s.readBool(QLatin1String(kCriteriaKeys[5]), false);
     DebCred = s.readBool(QLatin1String(kCriteriaKeys[6]), false);
 }
 
-void TCompareCriteria::save(TImportSettings &s) const
+void CompareCriteria::save(ImportSettings &s) const
 {
-    const bool values[7] = {Date, Type, Tiers, Cat, SCat, Note, DebCred};
+    const bool values[7] = {Date, Type, Payee, Category, Subcategory, Note, DebCred};
     for (int i = 0; i < 7; ++i)
         s.WriteValue(QLatin1String(kCriteriaKeys[i]), values[i]);
 }
 
-TWizardButtons WizardButtonsFor(WizardPage page)
+WizardButtons WizardButtonsFor(WizardPage page)
 {
     switch (page) {
     case WizardPage::First: return {true, false, false, false};
@@ -113,7 +113,7 @@ TWizardButtons WizardButtonsFor(WizardPage page)
     return {true, false, false, false};
 }
 
-TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
+PopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
 {
     const bool comparison = page == WizardPage::Compare;
     return {comparison, comparison && anyCriterion, rowCount > 0, selectedCount > 0, selectedCount > 0};
@@ -121,19 +121,19 @@ TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool
 
 // ---- Rows, comparison, final list ---------------------------------------------
 
-void TStatementImport::SetRows(QList<TImportRow> rows)
+void StatementImport::SetRows(QList<ImportRow> rows)
 {
     Rows = std::move(rows);
     FinalRows.clear();
 }
 
-void TStatementImport::Clear()
+void StatementImport::Clear()
 {
     Rows.clear();
     FinalRows.clear();
 }
 
-void TStatementImport::CompareWithAccount(const TKXOperationsList &operations)
+void StatementImport::CompareWithAccount(const OperationList &operations)
 {
     if (!Criteria.any())
         return;
@@ -141,35 +141,35 @@ void TStatementImport::CompareWithAccount(const TKXOperationsList &operations)
     QSet<QString> present;
     present.reserve(operations.count());
     QString key;
-    for (const TKXOperation *op : operations) {
-        const KeyFields f{op->Date.text(), op->Date.day(), op->Type,  op->Tiers,        op->Cat,
-                          op->SCat,        op->Notes,      op->Debit.text(), op->Credit.text()};
+    for (const Operation *op : operations) {
+        const KeyFields f{op->Date.text(), op->Date.day(), op->Type,  op->Payee,        op->Category,
+                          op->Subcategory,        op->Notes,      op->Debit.text(), op->Credit.text()};
         if (buildKey(f, Criteria, useSubcategory, key))
             present.insert(key);
     }
-    for (TImportRow &row : Rows) {
+    for (ImportRow &row : Rows) {
         if (row.Date.isEmpty())
             continue;
         const qint32 day = Dates::parseDay(row.Date);
-        const KeyFields f{row.Date, day, row.Type, row.Tiers, row.Cat, row.SCat, row.Notes, row.Debit, row.Credit};
+        const KeyFields f{row.Date, day, row.Type, row.Payee, row.Category, row.Subcategory, row.Notes, row.Debit, row.Credit};
         row.State = buildKey(f, Criteria, useSubcategory, key) && present.contains(key) ? RowState::Present
                                                                                         : RowState::New;
     }
 }
 
-void TStatementImport::MarkRows(const QList<int> &rows, RowState state)
+void StatementImport::MarkRows(const QList<int> &rows, RowState state)
 {
     for (int i : rows)
         if (i >= 0 && i < Rows.size())
             Rows[i].State = state;
 }
 
-int TStatementImport::CountNew() const
+int StatementImport::CountNew() const
 {
-    return int(std::count_if(Rows.cbegin(), Rows.cend(), [](const TImportRow &r) { return r.State == RowState::New; }));
+    return int(std::count_if(Rows.cbegin(), Rows.cend(), [](const ImportRow &r) { return r.State == RowState::New; }));
 }
 
-int TStatementImport::BuildFinalList()
+int StatementImport::BuildFinalList()
 {
     FinalRows.clear();
     for (int i = 0; i < Rows.size(); ++i)
@@ -178,7 +178,7 @@ int TStatementImport::BuildFinalList()
     return int(FinalRows.size());
 }
 
-bool TStatementImport::NextFromComparison()
+bool StatementImport::NextFromComparison()
 {
     if (BuildFinalList() > 0)
         return true;
@@ -189,7 +189,7 @@ bool TStatementImport::NextFromComparison()
     return false;
 }
 
-QString TStatementImport::RecordCountText(int count, CountContext context) const
+QString StatementImport::RecordCountText(int count, CountContext context) const
 {
     if (Mode != ImportMode::CSV)
         return QString::number(count) + QStringLiteral(" enregistrements");
@@ -198,7 +198,7 @@ QString TStatementImport::RecordCountText(int count, CountContext context) const
     return QString::number(count) + QStringLiteral(" registros");
 }
 
-QString TStatementImport::NoNewRowMessage() const
+QString StatementImport::NoNewRowMessage() const
 {
     if (Mode == ImportMode::CSV)
         return QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación");
@@ -206,15 +206,15 @@ QString TStatementImport::NoNewRowMessage() const
                           "l'importation");
 }
 
-QString TStatementImport::ValidationTitle() const
+QString StatementImport::ValidationTitle() const
 {
     return Mode == ImportMode::CSV ? QStringLiteral("El archivo no puede importarse")
                                    : QStringLiteral("Le fichier ne peut être importé");
 }
 
-TImportCheck TStatementImport::CheckImport(ImportScope scope, const QList<int> &selectedFinal) const
+ImportCheck StatementImport::CheckImport(ImportScope scope, const QList<int> &selectedFinal) const
 {
-    TImportCheck check;
+    ImportCheck check;
     check.title = ValidationTitle();
     const bool csv = Mode == ImportMode::CSV;
     if (FinalRows.isEmpty())
@@ -228,18 +228,18 @@ TImportCheck TStatementImport::CheckImport(ImportScope scope, const QList<int> &
 
 // ---- Appending -----------------------------------------------------------------
 
-TKXOperation TStatementImport::MakeOperation(const TImportRow &row, ImportMark mark) const
+Operation StatementImport::MakeOperation(const ImportRow &row, ImportMark mark) const
 {
-    TKXOperation op;
+    Operation op;
     op.Date = row.Date;
     op.DateValue = (Mode == ImportMode::CSV && !row.DateValue.isEmpty()) ? row.DateValue : row.Date;
     op.Type = ReplaceReservedChars(row.Type);
-    op.Tiers = ReplaceReservedChars(row.Tiers);
-    op.Cat = ReplaceReservedChars(row.Cat);
+    op.Payee = ReplaceReservedChars(row.Payee);
+    op.Category = ReplaceReservedChars(row.Category);
     // The split marker would make an operation split without any split line.
-    if (op.Cat == kSplitCategory)
-        op.Cat.clear();
-    op.SCat = ReplaceReservedChars(row.SCat);
+    if (op.Category == kSplitCategory)
+        op.Category.clear();
+    op.Subcategory = ReplaceReservedChars(row.Subcategory);
     op.Notes = ReplaceReservedChars(row.Notes);
     op.Debit = row.Debit;
     op.Credit = row.Credit;
@@ -247,18 +247,18 @@ TKXOperation TStatementImport::MakeOperation(const TImportRow &row, ImportMark m
     case ImportMark::None:
         break;
     case ImportMark::Pointed:
-        op.P = QStringLiteral("P");
-        op.DateP = Dates::format(Dates::today());
+        op.Mark = QStringLiteral("P");
+        op.MarkDate = Dates::format(Dates::today());
         break;
     case ImportMark::Reconciled:
-        op.P = QStringLiteral("R");
-        op.DateP = Dates::format(Dates::today());
+        op.Mark = QStringLiteral("R");
+        op.MarkDate = Dates::format(Dates::today());
         break;
     }
     return op;
 }
 
-int TStatementImport::ImportIntoAccount(TDataObject &data, ImportScope scope, const QList<int> &selectedFinal,
+int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal,
                                         ImportMark mark)
 {
     QList<int> positions;
@@ -274,11 +274,11 @@ int TStatementImport::ImportIntoAccount(TDataObject &data, ImportScope scope, co
 
     // Names already known, folded as the case-insensitive lookups compare them,
     // so that each distinct name is searched in the lists once.
-    QSet<QString> knownTypes, knownTiers;
-    for (const TKXType *t : data.Types)
+    QSet<QString> knownTypes, knownPayees;
+    for (const PaymentType *t : data.Types)
         knownTypes.insert(t->Name.toCaseFolded());
-    for (const TKXTiers *t : data.Tiers)
-        knownTiers.insert(t->Name.toCaseFolded());
+    for (const Payee *t : data.Payees)
+        knownPayees.insert(t->Name.toCaseFolded());
 
     int appended = 0;
     data.Operations.reserve(data.Operations.count() + int(positions.size()));
@@ -288,12 +288,12 @@ int TStatementImport::ImportIntoAccount(TDataObject &data, ImportScope scope, co
         const int index = FinalRows[pos];
         if (index < 0 || index >= Rows.size())
             continue;
-        const TImportRow &row = Rows[index];
+        const ImportRow &row = Rows[index];
         if (row.Date.isEmpty())
             continue;
-        auto op = std::make_unique<TKXOperation>(MakeOperation(row, mark));
+        auto op = std::make_unique<Operation>(MakeOperation(row, mark));
         const QString type = op->Type;
-        const QString tiers = op->Tiers;
+        const QString tiers = op->Payee;
         data.AppendOperation(std::move(op));
         ++appended;
         if (!type.isEmpty()) {
@@ -305,9 +305,9 @@ int TStatementImport::ImportIntoAccount(TDataObject &data, ImportScope scope, co
         }
         if (!tiers.isEmpty()) {
             const QString folded = tiers.toCaseFolded();
-            if (!knownTiers.contains(folded)) {
-                data.AddTiersIfMissing(tiers);
-                knownTiers.insert(folded);
+            if (!knownPayees.contains(folded)) {
+                data.AddPayeeIfMissing(tiers);
+                knownPayees.insert(folded);
             }
         }
     }

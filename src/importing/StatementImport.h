@@ -21,20 +21,20 @@
 enum class ImportMode { QIF, OFX, CSV };
 
 // The seven criteria of "Comparar las operaciones por :". Both wizards share the settings.
-struct TCompareCriteria
+struct CompareCriteria
 {
     bool Date = true;       // "Fecha (Mes/Año)"     ImportReleve_CB_Date
     bool Type = false;      // "Tipo"                ImportReleve_CB_Type
-    bool Tiers = false;     // "Tercero"             ImportReleve_CB_Tiers
-    bool Cat = false;       // "Categoría"           ImportReleve_CB_Cat
-    bool SCat = false;      // "SubCategoría"        ImportReleve_CB_SCat (not used in QIF mode)
+    bool Payee = false;     // "Tercero"             ImportReleve_CB_Tiers
+    bool Category = false;       // "Categoría"           ImportReleve_CB_Cat
+    bool Subcategory = false;      // "SubCategoría"        ImportReleve_CB_SCat (not used in QIF mode)
     bool Note = false;      // "Nota"                ImportReleve_CB_Note
     bool DebCred = false;   // "Débito/Crédito"      ImportReleve_CB_DebCred
 
-    bool any() const { return Date || Type || Tiers || Cat || SCat || Note || DebCred; }
+    bool any() const { return Date || Type || Payee || Category || Subcategory || Note || DebCred; }
     // LoadCompareOptions / SaveCompareOptions.
-    void load(const TImportSettings &settings);
-    void save(TImportSettings &settings) const;
+    void load(const ImportSettings &settings);
+    void save(ImportSettings &settings) const;
 };
 
 // " Importar ": "Todas las operaciones" / "Las operaciones seleccionadas".
@@ -44,20 +44,20 @@ enum class ImportMark { None = 0, Pointed = 1, Reconciled = 2 };
 
 // The wizard pages shared by both wizards, and what each shows.
 enum class WizardPage { First = 0, Compare = 1, Final = 2 };
-struct TWizardButtons
+struct WizardButtons
 {
     bool nextEnabled;
     bool previousEnabled;
     bool importVisible;
     bool recordLabelVisible;
 };
-TWizardButtons WizardButtonsFor(WizardPage page);
+WizardButtons WizardButtonsFor(WizardPage page);
 
 // The popup menu of the two lists when it opens: the marks and "Comparar"
 // only on the comparison page ("Comparar" also needs a ticked criterion);
 // "Seleccionar todo" with rows; "Deseleccionar todo" and "Invertir la
 // selección" with selected rows.
-struct TPopupState
+struct PopupState
 {
     bool marksVisible;
     bool compareEnabled;
@@ -65,28 +65,28 @@ struct TPopupState
     bool selectNoneEnabled;
     bool invertEnabled;
 };
-TPopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
+PopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
 
 // Validation of the import button: errors to show together under the title.
-struct TImportCheck
+struct ImportCheck
 {
     QString title;
     QStringList errors;
     bool ok() const { return errors.isEmpty(); }
 };
 
-class TStatementImport
+class StatementImport
 {
 public:
-    explicit TStatementImport(ImportMode mode = ImportMode::QIF) : Mode(mode) {}
+    explicit StatementImport(ImportMode mode = ImportMode::QIF) : Mode(mode) {}
 
     ImportMode Mode;
-    QList<TImportRow> Rows;     // ListImport, in file order
+    QList<ImportRow> Rows;     // ListImport, in file order
     QList<int> FinalRows;       // ListImportFinal: indexes into Rows
-    TCompareCriteria Criteria;
+    CompareCriteria Criteria;
 
     // Takes the rows of a reader (state "0", present) and empties the final list.
-    void SetRows(QList<TImportRow> rows);
+    void SetRows(QList<ImportRow> rows);
     void Clear();
 
     bool AnyCompareCriterion() const { return Criteria.any(); }
@@ -96,7 +96,7 @@ public:
     // criterion, new otherwise. Texts are compared after ReplaceReservedChars
     // on both sides, so that a row stored earlier (whose "&" became a blank)
     // is found again. Linear in rows plus operations.
-    void CompareWithAccount(const TKXOperationsList &operations);
+    void CompareWithAccount(const OperationList &operations);
 
     // "Marcar como nueva" / "Marcar como presente" on rows of the comparison list.
     void MarkRows(const QList<int> &rows, RowState state);
@@ -116,17 +116,17 @@ public:
     QString ValidationTitle() const;
     // The import button: an empty final list, or no selected row when only the
     // selected ones are to be imported. `selectedFinal` holds positions in FinalRows.
-    TImportCheck CheckImport(ImportScope scope, const QList<int> &selectedFinal) const;
+    ImportCheck CheckImport(ImportScope scope, const QList<int> &selectedFinal) const;
 
     // ImportAll / ImportSelected: appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
     // account; registers missing types and payees under their cleaned names;
     // sets AccountModified and runs the refresh hook when something was
     // appended. Returns the number of operations appended.
-    int ImportIntoAccount(TDataObject &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
+    int ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
 
     // The operation a row becomes (without appending it).
-    TKXOperation MakeOperation(const TImportRow &row, ImportMark mark) const;
+    Operation MakeOperation(const ImportRow &row, ImportMark mark) const;
 };
 
 // The main window's refresh after an import (register re-sorted and refilled,

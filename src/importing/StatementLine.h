@@ -10,14 +10,14 @@
 // cleaned of the reserved characters only when compared and when stored.
 enum class RowState { Present = 0, New = 1 };
 
-struct TImportRow
+struct ImportRow
 {
     QString Date;        // "dd/mm/yyyy": the operation date
     QString DateValue;   // the value date (delimited text only; else empty)
     QString Type;
-    QString Tiers;
-    QString Cat;
-    QString SCat;
+    QString Payee;
+    QString Category;
+    QString Subcategory;
     QString Notes;
     QString Debit;       // "%.2f" with the decimal comma, or empty
     QString Credit;      // idem; at most one of the two is filled
@@ -36,7 +36,7 @@ struct StatementReadResult
     bool ok = false;
     QString error;          // when not ok: the message to show; no row is kept
     QStringList warnings;   // when ok: what the user should know (records left out...)
-    QList<TImportRow> rows;
+    QList<ImportRow> rows;
 
     struct Statement
     {

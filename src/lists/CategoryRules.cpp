@@ -9,7 +9,7 @@ namespace {
 
 // The row of the last subcategory of exactly that text (the one added last,
 // since sorting keeps the order of equal texts).
-int lastSubOfText(const TCategoryTree &tree, int cat, const QString &text)
+int lastSubOfText(const CategoryTree &tree, int cat, const QString &text)
 {
     const QStringList &subs = tree.subCategories(cat);
     for (int j = int(subs.size()) - 1; j >= 0; --j)
@@ -19,30 +19,30 @@ int lastSubOfText(const TCategoryTree &tree, int cat, const QString &text)
 }
 
 // Sorts the tree and says where a category (by its Uid) and its subcategory (by text) ended.
-TCategoryNode sortAndFind(TCategoryTree &tree, quint64 categoryUid, const QString &subText, bool isSub)
+CategoryNode sortAndFind(CategoryTree &tree, quint64 categoryUid, const QString &subText, bool isSub)
 {
     tree.sortByText();
-    TCategoryNode n;
-    n.Cat = tree.rowOfUid(categoryUid);
-    if (isSub && n.Cat >= 0)
-        n.Sub = lastSubOfText(tree, n.Cat, subText);
+    CategoryNode n;
+    n.Category = tree.rowOfUid(categoryUid);
+    if (isSub && n.Category >= 0)
+        n.Sub = lastSubOfText(tree, n.Category, subText);
     return n;
 }
 
 } // namespace
 
-bool CategoryNodeExists(const TCategoryTree &tree, TCategoryNode node)
+bool CategoryNodeExists(const CategoryTree &tree, CategoryNode node)
 {
-    if (node.Cat < 0 || node.Cat >= tree.count())
+    if (node.Category < 0 || node.Category >= tree.count())
         return false;
-    return node.Sub < 0 || node.Sub < tree.subCategories(node.Cat).size();
+    return node.Sub < 0 || node.Sub < tree.subCategories(node.Category).size();
 }
 
-QString CategoryNodeText(const TCategoryTree &tree, TCategoryNode node)
+QString CategoryNodeText(const CategoryTree &tree, CategoryNode node)
 {
     if (!CategoryNodeExists(tree, node))
         return QString();
-    return node.isSub() ? tree.subCategories(node.Cat).at(node.Sub) : tree.name(node.Cat);
+    return node.isSub() ? tree.subCategories(node.Category).at(node.Sub) : tree.name(node.Category);
 }
 
 QString CategoryNameMissingMessage(bool subCategory)
@@ -78,111 +78,111 @@ QString DuplicateSubCategoryMessage(const QString &name)
 
 QString DeleteCategoryQuestion(const QString &text) { return QStringLiteral("¿Eliminar <%1>?").arg(text); }
 
-TCategoryEdit AddCategoryNamed(TCategoryTree &tree, const QString &name, TCategoryNode *added)
+CategoryEdit AddCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added)
 {
     if (added)
-        *added = TCategoryNode();
+        *added = CategoryNode();
     if (name == kSplitCategory)
-        return TCategoryEdit::Reserved;
+        return CategoryEdit::Reserved;
     if (tree.contains(name)) {
         tree.sortByText();
-        return TCategoryEdit::Duplicate;
+        return CategoryEdit::Duplicate;
     }
     const int row = tree.addCategory(name);
-    const TCategoryNode n = sortAndFind(tree, tree.at(row).Uid, QString(), false);
+    const CategoryNode n = sortAndFind(tree, tree.at(row).Uid, QString(), false);
     if (added)
         *added = n;
-    return TCategoryEdit::Done;
+    return CategoryEdit::Done;
 }
 
-TCategoryEdit AddSubCategoryNamed(TCategoryTree &tree, TCategoryNode selected, const QString &name,
-                                  TCategoryNode *added)
+CategoryEdit AddSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
+                                  CategoryNode *added)
 {
     if (added)
-        *added = TCategoryNode();
+        *added = CategoryNode();
     if (!CategoryNodeExists(tree, selected))
-        return TCategoryEdit::NoNode;
-    const int parent = selected.Cat;
+        return CategoryEdit::NoNode;
+    const int parent = selected.Category;
     if (tree.indexOfSub(parent, name) >= 0) {
         tree.sortByText();
-        return TCategoryEdit::Duplicate;
+        return CategoryEdit::Duplicate;
     }
     const quint64 uid = tree.at(parent).Uid;
     tree.addSubCategory(parent, name);
-    const TCategoryNode n = sortAndFind(tree, uid, name, true);
+    const CategoryNode n = sortAndFind(tree, uid, name, true);
     if (added)
         *added = n;
-    return TCategoryEdit::Done;
+    return CategoryEdit::Done;
 }
 
-TCategoryEdit RenameCategoryNode(TCategoryTree &tree, TCategoryNode node, const QString &name)
+CategoryEdit RenameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name)
 {
     if (!CategoryNodeExists(tree, node))
-        return TCategoryEdit::NoNode;
+        return CategoryEdit::NoNode;
     if (node.isSub()) {
-        tree.renameSubCategory(node.Cat, node.Sub, name);
-        return TCategoryEdit::Done;
+        tree.renameSubCategory(node.Category, node.Sub, name);
+        return CategoryEdit::Done;
     }
     if (name == kSplitCategory)
-        return TCategoryEdit::Reserved;
-    tree.renameCategory(node.Cat, name);
-    return TCategoryEdit::Done;
+        return CategoryEdit::Reserved;
+    tree.renameCategory(node.Category, name);
+    return CategoryEdit::Done;
 }
 
-bool DeleteCategoryNode(TCategoryTree &tree, TCategoryNode node)
+bool DeleteCategoryNode(CategoryTree &tree, CategoryNode node)
 {
     if (!CategoryNodeExists(tree, node))
         return false;
     if (node.isSub())
-        tree.removeSubCategory(node.Cat, node.Sub);
+        tree.removeSubCategory(node.Category, node.Sub);
     else
-        tree.removeCategory(node.Cat);
+        tree.removeCategory(node.Category);
     return true;
 }
 
 // ---- Moving ----------------------------------------------------------------------------
 
-bool CanDragCategoryNode(const TCategoryTree &tree, TCategoryNode node)
+bool CanDragCategoryNode(const CategoryTree &tree, CategoryNode node)
 {
     if (!CategoryNodeExists(tree, node))
         return false;
-    return node.isSub() || tree.subCategories(node.Cat).isEmpty();
+    return node.isSub() || tree.subCategories(node.Category).isEmpty();
 }
 
-bool CanDropCategoryNode(const TCategoryTree &tree, TCategoryNode source, TCategoryNode target)
+bool CanDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target)
 {
     // Dropping a category on itself would make it its own subcategory.
     return CanDragCategoryNode(tree, source) && CategoryNodeExists(tree, target) && !target.isSub()
         && !(source == target);
 }
 
-TCategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft, int buttonRight)
+CategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft, int buttonRight)
 {
     if (x >= labelLeft && x < labelRight)
-        return TCategoryDropZone::Label;
+        return CategoryDropZone::Label;
     if (buttonLeft >= 0 && x >= buttonLeft && x < buttonRight)
-        return TCategoryDropZone::Elsewhere;
+        return CategoryDropZone::Elsewhere;
     if (x < labelLeft)
-        return TCategoryDropZone::Indent;
-    return TCategoryDropZone::Elsewhere;
+        return CategoryDropZone::Indent;
+    return CategoryDropZone::Elsewhere;
 }
 
-bool MoveCategoryNode(TCategoryTree &tree, TCategoryNode source, TCategoryNode target, TCategoryDropZone zone,
-                      TCategoryNode *moved)
+bool MoveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
+                      CategoryNode *moved)
 {
     if (moved)
         *moved = source;
-    if (zone == TCategoryDropZone::Elsewhere || !CanDropCategoryNode(tree, source, target))
+    if (zone == CategoryDropZone::Elsewhere || !CanDropCategoryNode(tree, source, target))
         return false;
     const QString text = CategoryNodeText(tree, source);
-    const quint64 targetUid = tree.at(target.Cat).Uid;
+    const quint64 targetUid = tree.at(target.Category).Uid;
     if (source.isSub())
-        tree.removeSubCategory(source.Cat, source.Sub);
+        tree.removeSubCategory(source.Category, source.Sub);
     else
-        tree.removeCategory(source.Cat);
+        tree.removeCategory(source.Category);
     const int targetRow = tree.rowOfUid(targetUid);
-    TCategoryNode n;
-    if (zone == TCategoryDropZone::Label) {
+    CategoryNode n;
+    if (zone == CategoryDropZone::Label) {
         tree.addSubCategory(targetRow, text);
         n = sortAndFind(tree, targetUid, text, true);
     } else {
@@ -198,7 +198,7 @@ bool MoveCategoryNode(TCategoryTree &tree, TCategoryNode source, TCategoryNode t
 
 QString TypedCategoryText(const QString &text) { return TrimRightBlanks(text); }
 
-bool AddTypedCategory(TCategoryTree &tree, const QString &category, const QString &subCategory)
+bool AddTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
 {
     const QString cat = TypedCategoryText(ReplaceReservedChars(category));
     if (cat.trimmed().isEmpty() || cat == kSplitCategory)

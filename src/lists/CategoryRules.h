@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TCategoryTree;
+class CategoryTree;
 
 // The rules of the categories page and of the category dialog, free of
 // widgets: the name a typed text becomes, adding, renaming, deleting and
@@ -12,19 +12,19 @@ class TCategoryTree;
 constexpr int kCategoryNameLength = 30;
 
 // A node of the tree: a category row, and a subcategory row in it (-1 for the category itself).
-struct TCategoryNode
+struct CategoryNode
 {
-    int Cat = -1;
+    int Category = -1;
     int Sub = -1;
-    bool isValid() const { return Cat >= 0; }
-    bool isSub() const { return Cat >= 0 && Sub >= 0; }
-    bool operator==(const TCategoryNode &o) const { return Cat == o.Cat && Sub == o.Sub; }
+    bool isValid() const { return Category >= 0; }
+    bool isSub() const { return Category >= 0 && Sub >= 0; }
+    bool operator==(const CategoryNode &o) const { return Category == o.Category && Sub == o.Sub; }
 };
 
 // Whether the node exists in the tree.
-bool CategoryNodeExists(const TCategoryTree &tree, TCategoryNode node);
+bool CategoryNodeExists(const CategoryTree &tree, CategoryNode node);
 // The node's text (empty when it does not exist).
-QString CategoryNodeText(const TCategoryTree &tree, TCategoryNode node);
+QString CategoryNodeText(const CategoryTree &tree, CategoryNode node);
 
 // The dialog's check: the name is blank (also once its reserved characters are replaced).
 QString CategoryNameMissingMessage(bool subCategory);
@@ -40,34 +40,34 @@ QString DuplicateCategoryMessage(const QString &name);    // "La categoría <%s>
 QString DuplicateSubCategoryMessage(const QString &name); // "La subcategoría <%s> ya existe"
 QString DeleteCategoryQuestion(const QString &text);      // "¿Eliminar <%s>?"
 
-enum class TCategoryEdit { Done, Reserved, Duplicate, NoNode };
+enum class CategoryEdit { Done, Reserved, Duplicate, NoNode };
 
 // Adds a category of that (prepared) name: refused for the split marker
 // (nothing else happens) and for a name that a category has, letter case
 // aside. After a refused duplicate and after an addition the tree is sorted
 // by text. `added` receives the new category's node.
-TCategoryEdit AddCategoryNamed(TCategoryTree &tree, const QString &name, TCategoryNode *added = nullptr);
+CategoryEdit AddCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added = nullptr);
 // Adds a subcategory under the selected category, or under the category of
 // the selected subcategory; refused when that category has a subcategory of
 // the name, letter case aside. No name is reserved here. The tree is sorted
 // by text afterwards in both cases.
-TCategoryEdit AddSubCategoryNamed(TCategoryTree &tree, TCategoryNode selected, const QString &name,
-                                  TCategoryNode *added = nullptr);
+CategoryEdit AddSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
+                                  CategoryNode *added = nullptr);
 // Renames a node; a category may not take the split marker. No test for a
 // duplicate, no sort.
-TCategoryEdit RenameCategoryNode(TCategoryTree &tree, TCategoryNode node, const QString &name);
+CategoryEdit RenameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name);
 // Deletes a node with its subcategories.
-bool DeleteCategoryNode(TCategoryTree &tree, TCategoryNode node);
+bool DeleteCategoryNode(CategoryTree &tree, CategoryNode node);
 
 // ---- Moving nodes by drag and drop ----------------------------------------------------
 
 // A node can be dragged when it is a subcategory or a category without subcategories.
-bool CanDragCategoryNode(const TCategoryTree &tree, TCategoryNode node);
+bool CanDragCategoryNode(const CategoryTree &tree, CategoryNode node);
 // A drop is accepted over a category other than the dragged node itself.
-bool CanDropCategoryNode(const TCategoryTree &tree, TCategoryNode source, TCategoryNode target);
+bool CanDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target);
 
 // Where in a category's row the drop point lies.
-enum class TCategoryDropZone {
+enum class CategoryDropZone {
     Label,     // on the name or its picture: the node becomes the category's last subcategory
     Indent,    // in the indentation left of it: the node becomes a category before it
     Elsewhere  // the expand button, the space right of the name: nothing happens
@@ -75,14 +75,14 @@ enum class TCategoryDropZone {
 // `x` is the drop point; the row's label (picture and name) spans
 // [labelLeft, labelRight); the expand button, when the row has one, spans
 // [buttonLeft, buttonRight); everything left of the label is the indentation.
-TCategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft = -1,
+CategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft = -1,
                                        int buttonRight = -1);
 
 // Moves the dragged node by the drop zone, then sorts the tree by text. No
 // test for a duplicate. `moved` receives where the node ended. False when
 // nothing moved.
-bool MoveCategoryNode(TCategoryTree &tree, TCategoryNode source, TCategoryNode target, TCategoryDropZone zone,
-                      TCategoryNode *moved = nullptr);
+bool MoveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
+                      CategoryNode *moved = nullptr);
 
 // ---- Names typed in the category combos of a record dialog ----------------------------
 
@@ -94,4 +94,4 @@ QString TypedCategoryText(const QString &text);
 // is added under the first category of that name unless it is there. The
 // texts go through ReplaceReservedChars. The tree is then sorted by text.
 // True when the tree changed.
-bool AddTypedCategory(TCategoryTree &tree, const QString &category, const QString &subCategory);
+bool AddTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory);

@@ -24,9 +24,9 @@ std::optional<Money> typedAmount(const QString &text)
     return Money::parse(t);
 }
 
-void setPersonalFields(TKXTiers &t, const TTiersFields &f)
+void setPersonalFields(Payee &t, const PayeeFields &f)
 {
-    t.Name = StoredTiersName(f.Name);
+    t.Name = StoredPayeeName(f.Name);
     t.Tel = ReplaceReservedChars(f.Tel);
     t.Comment = ReplaceReservedChars(f.Comment);
     t.Dir = ReplaceReservedChars(f.Dir);
@@ -40,9 +40,9 @@ void setPersonalFields(TKXTiers &t, const TTiersFields &f)
 
 } // namespace
 
-TTiersFields TiersFieldsOf(const TKXTiers &t)
+PayeeFields PayeeFieldsOf(const Payee &t)
 {
-    TTiersFields f;
+    PayeeFields f;
     f.Name = t.Name;
     f.Tel = t.Tel;
     f.Dir = t.Dir;
@@ -54,14 +54,14 @@ TTiersFields TiersFieldsOf(const TKXTiers &t)
     f.DC = t.DC;
     f.Cuenta = t.Cuenta;
     f.Memorize = t.AutoComplete;
-    f.Cat = t.Cat;
-    f.SCat = t.SCat;
+    f.Category = t.Category;
+    f.Subcategory = t.Subcategory;
     f.Note = t.Note;
-    f.Amount = t.Montant;
+    f.Amount = t.Amount;
     return f;
 }
 
-QString TiersAmountTextOnExit(const QString &text)
+QString PayeeAmountTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
@@ -73,10 +73,10 @@ QString TiersAmountTextOnExit(const QString &text)
     return m->toFixed();
 }
 
-TTiersCheck CheckTiersFields(const TTiersFields &f)
+PayeeCheck CheckPayeeFields(const PayeeFields &f)
 {
-    TTiersCheck c;
-    c.NameMissing = StoredTiersName(f.Name).trimmed().isEmpty();
+    PayeeCheck c;
+    c.NameMissing = StoredPayeeName(f.Name).trimmed().isEmpty();
     if (f.Memorize && !f.Amount.isEmpty()) {
         const std::optional<Money> m = typedAmount(f.Amount);
         if (m)
@@ -87,91 +87,91 @@ TTiersCheck CheckTiersFields(const TTiersFields &f)
     return c;
 }
 
-QString StoredTiersName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
+QString StoredPayeeName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
 
-std::unique_ptr<TKXTiers> TiersFromFields(const TTiersFields &f, const QString &montantText)
+std::unique_ptr<Payee> PayeeFromFields(const PayeeFields &f, const QString &montantText)
 {
-    auto t = std::make_unique<TKXTiers>();
+    auto t = std::make_unique<Payee>();
     setPersonalFields(*t, f);
     if (f.Memorize) {
-        if (f.Cat != kSplitCategory)
-            t->Cat = ReplaceReservedChars(f.Cat);
-        t->SCat = ReplaceReservedChars(f.SCat);
+        if (f.Category != kSplitCategory)
+            t->Category = ReplaceReservedChars(f.Category);
+        t->Subcategory = ReplaceReservedChars(f.Subcategory);
         t->Note = ReplaceReservedChars(f.Note);
-        t->Montant = montantText;
+        t->Amount = montantText;
         t->AutoComplete = true;
     }
     return t;
 }
 
-void ApplyTiersFields(TKXTiers &t, const TTiersFields &f, const QString &montantText)
+void ApplyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText)
 {
     setPersonalFields(t, f);
     if (f.Memorize) {
-        if (f.Cat != kSplitCategory)
-            t.Cat = ReplaceReservedChars(f.Cat);
-        t.SCat = ReplaceReservedChars(f.SCat);
-        t.Montant = montantText;
+        if (f.Category != kSplitCategory)
+            t.Category = ReplaceReservedChars(f.Category);
+        t.Subcategory = ReplaceReservedChars(f.Subcategory);
+        t.Amount = montantText;
         t.Note = ReplaceReservedChars(f.Note);
         t.AutoComplete = true;
     } else {
-        t.Cat.clear();
-        t.SCat.clear();
-        t.Montant.clear();
+        t.Category.clear();
+        t.Subcategory.clear();
+        t.Amount.clear();
         t.Note.clear();
         t.AutoComplete = false;
     }
 }
 
-TTiersAddResult AddTiers(TKXTiersList &list, const TTiersFields &f, const QString &montantText, TKXTiers **added)
+PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &montantText, Payee **added)
 {
     if (added)
         *added = nullptr;
-    const QString name = StoredTiersName(f.Name);
+    const QString name = StoredPayeeName(f.Name);
     if (name.trimmed().isEmpty())
-        return TTiersAddResult::NameMissing;
-    if (IndexOfTiers(list, name) >= 0)
-        return TTiersAddResult::Duplicate;
-    TKXTiers *t = list.append(TiersFromFields(f, montantText));
+        return PayeeAddResult::NameMissing;
+    if (IndexOfPayee(list, name) >= 0)
+        return PayeeAddResult::Duplicate;
+    Payee *t = list.append(PayeeFromFields(f, montantText));
     if (added)
         *added = t;
-    return TTiersAddResult::Added;
+    return PayeeAddResult::Added;
 }
 
-QString DeleteTiersQuestion(const QString &name)
+QString DeletePayeeQuestion(const QString &name)
 {
     return QStringLiteral("¿Eliminar el tercero <%1>?").arg(name);
 }
 
-bool DeleteTiers(TKXTiersList &list, const TKXTiers *t)
+bool DeletePayee(PayeeList &list, const Payee *t)
 {
     return t && list.remove(t);
 }
 
-TBankKeyState BankKeyState(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta)
+BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta)
 {
     if (!allDigits(codBanco, 4) || !allDigits(oficina, 4) || !allDigits(dc, 2) || !allDigits(cuenta, 10))
-        return TBankKeyState::Incomplete;
-    return CheckBankAccountKey(codBanco, oficina, cuenta, dc) ? TBankKeyState::Valid : TBankKeyState::Invalid;
+        return BankKeyState::Incomplete;
+    return CheckBankAccountKey(codBanco, oficina, cuenta, dc) ? BankKeyState::Valid : BankKeyState::Invalid;
 }
 
 // ---- Search ---------------------------------------------------------------------------
 
-bool TiersNameMatches(const QString &name, const QString &text, bool exact)
+bool PayeeNameMatches(const QString &name, const QString &text, bool exact)
 {
     if (exact)
         return name.compare(text, Qt::CaseInsensitive) == 0;
     return name.toLower().contains(text.toLower());
 }
 
-TTiersSearch::Outcome TTiersSearch::Next(const std::vector<TKXTiers *> &rows, const QString &text, bool exact, int *row)
+PayeeSearch::Outcome PayeeSearch::Next(const std::vector<Payee *> &rows, const QString &text, bool exact, int *row)
 {
     if (text.trimmed().isEmpty())
         return Blank;
     const int last = int(rows.size());
     for (int r = qMax(1, StartRow); r <= last; ++r) {
-        const TKXTiers *t = rows[size_t(r - 1)];
-        if (!t || !TiersNameMatches(t->Name, text, exact))
+        const Payee *t = rows[size_t(r - 1)];
+        if (!t || !PayeeNameMatches(t->Name, text, exact))
             continue;
         if (row)
             *row = r;

@@ -13,14 +13,14 @@
 // here ever touches them.
 
 // The field lengths of the payee dialog.
-namespace TiersLimits {
+namespace PayeeLimits {
 constexpr int Name = 50, Tel = 20, Dir = 50, Pob = 50, Comment = 50, Banco = 50;
 constexpr int CodBanco = 4, Oficina = 4, DC = 2, Cuenta = 10;
-constexpr int Cat = 30, SCat = 30, Note = 100, Amount = 15;
-} // namespace TiersLimits
+constexpr int Category = 30, Subcategory = 30, Note = 100, Amount = 15;
+} // namespace PayeeLimits
 
 // The payee dialog's fields as they stand.
-struct TTiersFields
+struct PayeeFields
 {
     QString Name;
     QString Tel;
@@ -33,82 +33,82 @@ struct TTiersFields
     QString DC;
     QString Cuenta;
     bool Memorize = false; // "Memorizar esta operación"
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
     QString Note;
     QString Amount;
 };
 
 // The fields preset from a payee (the remembered operation as stored).
-TTiersFields TiersFieldsOf(const TKXTiers &t);
+PayeeFields PayeeFieldsOf(const Payee &t);
 
 // The amount field when it is left: a blank text stays as it is, a text that
 // is not a number is emptied, a non-zero number is written with two decimals
 // ("12.5" and "12,5" give "12,50") and zero stays as typed.
-QString TiersAmountTextOnExit(const QString &text);
+QString PayeeAmountTextOnExit(const QString &text);
 
 // What the dialog's OK button finds.
-inline const QString kTiersNameMissing = QStringLiteral("Nombre de tercero no introducido");
-inline const QString kTiersAmountInvalid = QStringLiteral("Importe no válido");
-inline const QString kTiersCheckTitle = QStringLiteral("Este tercero no puede validarse");
+inline const QString kPayeeNameMissing = QStringLiteral("Nombre de tercero no introducido");
+inline const QString kPayeeAmountInvalid = QStringLiteral("Importe no válido");
+inline const QString kPayeeCheckTitle = QStringLiteral("Este tercero no puede validarse");
 
-struct TTiersCheck
+struct PayeeCheck
 {
     bool NameMissing = false;   // the name is blank (also once its reserved characters are replaced)
     bool AmountInvalid = false; // remembered amount that is not an amount
-    // `TiersMontantText`: the remembered amount "%.2f" when the remember box
+    // `PayeeAmountText`: the remembered amount "%.2f" when the remember box
     // is checked and the amount field holds an amount; empty otherwise.
     QString MontantText;
     bool ok() const { return !NameMissing && !AmountInvalid; }
 };
-TTiersCheck CheckTiersFields(const TTiersFields &f);
+PayeeCheck CheckPayeeFields(const PayeeFields &f);
 
 // The name a payee is stored under: the reserved characters replaced by
 // blanks, then the trailing blanks removed.
-QString StoredTiersName(const QString &typed);
+QString StoredPayeeName(const QString &typed);
 
 // A new payee from the fields: every text through ReplaceReservedChars; the
 // remembered operation only when the remember box is checked (the split
 // marker as category stores no category). `montantText` is the check's
 // MontantText.
-std::unique_ptr<TKXTiers> TiersFromFields(const TTiersFields &f, const QString &montantText);
+std::unique_ptr<Payee> PayeeFromFields(const PayeeFields &f, const QString &montantText);
 
 // Overwrites a payee with the fields: every personal and bank field; with the
 // remember box checked the remembered category (kept when the split marker
 // is chosen), subcategory, amount and note, and the flag on; unchecked, the
 // four remembered fields emptied and the flag off.
-void ApplyTiersFields(TKXTiers &t, const TTiersFields &f, const QString &montantText);
+void ApplyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText);
 
 // Adding a payee to the list.
-enum class TTiersAddResult { Added, Duplicate, NameMissing };
-inline const QString kTiersDuplicate = QStringLiteral("Este tercero ya existe en la lista");
+enum class PayeeAddResult { Added, Duplicate, NameMissing };
+inline const QString kPayeeDuplicate = QStringLiteral("Este tercero ya existe en la lista");
 // Appends the payee unless one of the same stored name exists (letter case
 // aside). `added` receives the new payee.
-TTiersAddResult AddTiers(TKXTiersList &list, const TTiersFields &f, const QString &montantText,
-                         TKXTiers **added = nullptr);
+PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &montantText,
+                         Payee **added = nullptr);
 
 // The question before a deletion.
-QString DeleteTiersQuestion(const QString &name);
+QString DeletePayeeQuestion(const QString &name);
 // Frees and removes the payee when it is in the list.
-bool DeleteTiers(TKXTiersList &list, const TKXTiers *t);
+bool DeletePayee(PayeeList &list, const Payee *t);
 
 // The state of the four parts of a payee's bank account number, shown as a
 // hint beside them (nothing is refused): Incomplete while the four parts are
 // not all digits of their full lengths.
-enum class TBankKeyState { Incomplete, Valid, Invalid };
-TBankKeyState BankKeyState(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta);
+enum class BankKeyState { Incomplete, Valid, Invalid };
+BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta);
 
 // ---- Search ---------------------------------------------------------------------------
 
-inline const QString kTiersNotFound = QStringLiteral("Enregistrement non trouvé");
+inline const QString kPayeeNotFound = QStringLiteral("Enregistrement non trouvé");
 
 // Whether a payee's name answers the search: exact, the name equals the text
 // letter case aside; otherwise the text occurs in the name, letter case aside.
-bool TiersNameMatches(const QString &name, const QString &text, bool exact);
+bool PayeeNameMatches(const QString &name, const QString &text, bool exact);
 
 // The search of the payee search dialog over the grid's rows. Rows are
 // counted as the grid counts them, the first payee being row 1.
-class TTiersSearch
+class PayeeSearch
 {
 public:
     int StartRow = 1; // `SearchStartRow`: where the next search starts
@@ -118,5 +118,5 @@ public:
     // match, *row (1-based) is the matching row and StartRow the next row, or
     // the match itself when it is the last row. Without a match StartRow goes
     // back to 1. A text blank after trimming does nothing.
-    Outcome Next(const std::vector<TKXTiers *> &rows, const QString &text, bool exact, int *row = nullptr);
+    Outcome Next(const std::vector<Payee *> &rows, const QString &text, bool exact, int *row = nullptr);
 };

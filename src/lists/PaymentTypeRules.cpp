@@ -12,21 +12,21 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 QStringList TypeValueModes() { return {kModeNone, kModeOn, kModeBefore, kModeAfter}; }
 
-TTypeFields TypeFieldsOf(const TKXType &t)
+PaymentTypeFields TypeFieldsOf(const PaymentType &t)
 {
-    TTypeFields f;
+    PaymentTypeFields f;
     f.Name = t.Name;
     f.Comment = t.Comment;
     f.Income = t.OperationType == 1;
     f.ModeValue = TypeValueModes().contains(t.ModeValue) ? t.ModeValue : kModeNone;
-    f.JourValue = t.JourValue;
-    f.ArreteValue = t.ArreteValue;
+    f.DayValue = t.DayValue;
+    f.CutOffValue = t.CutOffValue;
     return f;
 }
 
-TTypeDayStates TypeDayStates(const QString &mode)
+PaymentTypeDayStates TypeDayStates(const QString &mode)
 {
-    TTypeDayStates s;
+    PaymentTypeDayStates s;
     if (mode == kModeOn) {
         s.JourEnabled = true;
         s.ArreteEnabled = true;
@@ -36,13 +36,13 @@ TTypeDayStates TypeDayStates(const QString &mode)
     return s;
 }
 
-void ApplyTypeMode(TTypeFields &f)
+void ApplyTypeMode(PaymentTypeFields &f)
 {
-    const TTypeDayStates s = TypeDayStates(f.ModeValue);
+    const PaymentTypeDayStates s = TypeDayStates(f.ModeValue);
     if (!s.JourEnabled)
-        f.JourValue.clear();
+        f.DayValue.clear();
     if (!s.ArreteEnabled)
-        f.ArreteValue.clear();
+        f.CutOffValue.clear();
 }
 
 QString TypeDayTextAfterChange(const QString &text)
@@ -85,73 +85,73 @@ QString FilterTypeNamePaste(int position, const QString &pasted)
     return out;
 }
 
-QList<TTypeFault> CheckTypeFields(const TTypeFields &f)
+QList<PaymentTypeFault> CheckTypeFields(const PaymentTypeFields &f)
 {
-    QList<TTypeFault> faults;
+    QList<PaymentTypeFault> faults;
     if (StoredTypeName(f.Name).trimmed().isEmpty())
-        faults.append({TTypeField::Name, QStringLiteral("Nombre de tipo no introducido")});
+        faults.append({PaymentTypeField::Name, QStringLiteral("Nombre de tipo no introducido")});
     const QString valueDayMissing = QStringLiteral("El día de valor no ha sido introducido");
     if (f.ModeValue == kModeOn) {
-        if (f.JourValue.isEmpty())
-            faults.append({TTypeField::JourValue, valueDayMissing});
-        if (f.ArreteValue.isEmpty())
-            faults.append({TTypeField::ArreteValue, QStringLiteral("El día no ha sido introducido")});
+        if (f.DayValue.isEmpty())
+            faults.append({PaymentTypeField::DayValue, valueDayMissing});
+        if (f.CutOffValue.isEmpty())
+            faults.append({PaymentTypeField::CutOffValue, QStringLiteral("El día no ha sido introducido")});
     } else if (f.ModeValue == kModeBefore || f.ModeValue == kModeAfter) {
-        if (f.JourValue.isEmpty())
-            faults.append({TTypeField::JourValue, valueDayMissing});
+        if (f.DayValue.isEmpty())
+            faults.append({PaymentTypeField::DayValue, valueDayMissing});
     }
     return faults;
 }
 
 QString StoredTypeName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
 
-void ApplyTypeFields(TKXType &t, const TTypeFields &f)
+void ApplyTypeFields(PaymentType &t, const PaymentTypeFields &f)
 {
     t.Name = StoredTypeName(f.Name);
     t.Comment = ReplaceReservedChars(f.Comment);
     t.OperationType = f.Income ? 1 : 0;
     t.ModeValue = f.ModeValue;
-    t.JourValue = f.JourValue;
-    t.ArreteValue = f.ArreteValue;
+    t.DayValue = f.DayValue;
+    t.CutOffValue = f.CutOffValue;
 }
 
-TTypeSave AddType(TKXTypesList &list, const TTypeFields &f, TKXType **added)
+PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, PaymentType **added)
 {
     if (added)
         *added = nullptr;
     const QString name = StoredTypeName(f.Name);
     if (name.trimmed().isEmpty())
-        return TTypeSave::NameMissing;
+        return PaymentTypeSave::NameMissing;
     if (IndexOfType(list, name) >= 0)
-        return TTypeSave::Duplicate;
-    auto *t = new TKXType;
+        return PaymentTypeSave::Duplicate;
+    auto *t = new PaymentType;
     ApplyTypeFields(*t, f);
     list.append(t);
     if (added)
         *added = t;
-    return TTypeSave::Saved;
+    return PaymentTypeSave::Saved;
 }
 
-TTypeSave ModifyType(TKXTypesList &list, TKXType &type, const TTypeFields &f)
+PaymentTypeSave ModifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f)
 {
     const QString name = StoredTypeName(f.Name);
     if (name.trimmed().isEmpty())
-        return TTypeSave::NameMissing;
-    for (const TKXType *other : list)
+        return PaymentTypeSave::NameMissing;
+    for (const PaymentType *other : list)
         if (other != &type && other->Name.compare(name, Qt::CaseInsensitive) == 0)
-            return TTypeSave::Duplicate;
+            return PaymentTypeSave::Duplicate;
     ApplyTypeFields(type, f);
-    return TTypeSave::Saved;
+    return PaymentTypeSave::Saved;
 }
 
 QString DeleteTypeQuestion(const QString &name) { return QStringLiteral("¿Eliminar el tipo <%1>?").arg(name); }
 
-bool DeleteType(TKXTypesList &list, const TKXType *t) { return t && list.remove(t); }
+bool DeleteType(PaymentTypeList &list, const PaymentType *t) { return t && list.remove(t); }
 
-QString TypeValueDateExample(const TTypeFields &f, const QString &date)
+QString TypeValueDateExample(const PaymentTypeFields &f, const QString &date)
 {
-    TKXTypesList one;
-    auto *t = one.append(new TKXType);
+    PaymentTypeList one;
+    auto *t = one.append(new PaymentType);
     ApplyTypeFields(*t, f);
     t->Name = QStringLiteral("x"); // the name plays no part in the rule
     return ComputeValueDate(t->Name, date, one);

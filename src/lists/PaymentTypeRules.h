@@ -25,30 +25,30 @@ inline const QString kModeAfter = QStringLiteral("Después");
 QStringList TypeValueModes();
 
 // The type dialog's fields as they stand.
-struct TTypeFields
+struct PaymentTypeFields
 {
     QString Name;
     QString Comment;
     bool Income = false;             // "Ingreso" checked, else "Gasto"
     QString ModeValue = kModeNone;
-    QString JourValue;
-    QString ArreteValue;
+    QString DayValue;
+    QString CutOffValue;
 };
 
 // The fields preset from a type. A rule that is not one of the four shows as "Ninguno".
-TTypeFields TypeFieldsOf(const TKXType &t);
+PaymentTypeFields TypeFieldsOf(const PaymentType &t);
 
 // What a rule makes of the two day fields: "Ninguno" empties and disables
 // both; "El" enables both; "Antes" and "Después" enable the value day and
 // empty and disable the cut-off day.
-struct TTypeDayStates
+struct PaymentTypeDayStates
 {
     bool JourEnabled = false;
     bool ArreteEnabled = false;
 };
-TTypeDayStates TypeDayStates(const QString &mode);
+PaymentTypeDayStates TypeDayStates(const QString &mode);
 // Applies the rule to the fields' day texts (the disabled ones are emptied).
-void ApplyTypeMode(TTypeFields &f);
+void ApplyTypeMode(PaymentTypeFields &f);
 
 // A day field's text after a change: a text that is not an integer, or an
 // integer of 32 or more, is emptied.
@@ -63,32 +63,32 @@ bool FilterTypeNameKey(int position, QChar typed, QChar *result);
 QString FilterTypeNamePaste(int position, const QString &pasted);
 
 // The check of the OK button, in order.
-enum class TTypeField { Name, JourValue, ArreteValue };
-struct TTypeFault
+enum class PaymentTypeField { Name, DayValue, CutOffValue };
+struct PaymentTypeFault
 {
-    TTypeField Field;
+    PaymentTypeField Field;
     QString Message;
 };
 inline const QString kTypeCheckTitle = QStringLiteral("Este tipo no es válido");
-QList<TTypeFault> CheckTypeFields(const TTypeFields &f);
+QList<PaymentTypeFault> CheckTypeFields(const PaymentTypeFields &f);
 
 // The name a type is stored under: the reserved characters replaced by
 // blanks, then the trailing blanks removed.
 QString StoredTypeName(const QString &typed);
 
 // Writes the fields into a type (name and comment through ReplaceReservedChars).
-void ApplyTypeFields(TKXType &t, const TTypeFields &f);
+void ApplyTypeFields(PaymentType &t, const PaymentTypeFields &f);
 
-enum class TTypeSave { Saved, Duplicate, NameMissing };
+enum class PaymentTypeSave { Saved, Duplicate, NameMissing };
 inline const QString kTypeDuplicate = QStringLiteral("Est enombre de tipo ya existe");
 // Appends a type unless one has the same stored name, letter case aside.
-TTypeSave AddType(TKXTypesList &list, const TTypeFields &f, TKXType **added = nullptr);
+PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, PaymentType **added = nullptr);
 // Overwrites a type unless another type has the same stored name, letter case aside.
-TTypeSave ModifyType(TKXTypesList &list, TKXType &type, const TTypeFields &f);
+PaymentTypeSave ModifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f);
 
 QString DeleteTypeQuestion(const QString &name); // "¿Eliminar el tipo <%s>?"
-bool DeleteType(TKXTypesList &list, const TKXType *t);
+bool DeleteType(PaymentTypeList &list, const PaymentType *t);
 
 // The value date an operation of a type with these fields would get on
 // `date` ("dd/mm/yyyy"); empty when the rule gives none.
-QString TypeValueDateExample(const TTypeFields &f, const QString &date);
+QString TypeValueDateExample(const PaymentTypeFields &f, const QString &date);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 int OperationSortKey = 11;
-TDataObject *DataObject = nullptr;
+Account *DataObject = nullptr;
 OperationFilter FilterAcceptsOperation;
 QString CurrentAccountFile;
 QString LastAccountPassword;
@@ -16,7 +16,7 @@ int AccountSortOrder = 11;
 
 std::function<bool()> FilterIsActive;
 
-bool FilterAccepts(const TKXOperation &op)
+bool FilterAccepts(const Operation &op)
 {
     return !FilterAcceptsOperation || FilterAcceptsOperation(op);
 }
@@ -61,45 +61,45 @@ int CompareTextLocale(const QString &a, const QString &b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-TDataObject::TDataObject()
+Account::Account()
 {
     OperationSortKey = 11;
     ClearUserData();
 }
 
-TDataObject::~TDataObject() = default;
+Account::~Account() = default;
 
-void TDataObject::SortOperations(int key)
+void Account::SortOperations(int key)
 {
     OperationSortKey = key;
     // Unreadable dates have day 0 and come before every real date; ties go by
     // order number so that the order is total and 12 is the exact reverse of 11.
     switch (key) {
     case 11:
-        Operations.sort([](const TKXOperation *a, const TKXOperation *b) {
+        Operations.sort([](const Operation *a, const Operation *b) {
             if (a->Date.day() != b->Date.day())
                 return a->Date.day() < b->Date.day();
             return a->Id < b->Id;
         });
         break;
     case 12:
-        Operations.sort([](const TKXOperation *a, const TKXOperation *b) {
+        Operations.sort([](const Operation *a, const Operation *b) {
             if (a->Date.day() != b->Date.day())
                 return a->Date.day() > b->Date.day();
             return a->Id > b->Id;
         });
         break;
     case 1: case 2: case 3: case 4: case 5: {
-        const auto field = [key](const TKXOperation *o) -> const QString & {
+        const auto field = [key](const Operation *o) -> const QString & {
             switch (key) {
             case 1: return o->Type;
-            case 2: return o->Tiers;
-            case 3: return o->Cat;
-            case 4: return o->SCat;
+            case 2: return o->Payee;
+            case 3: return o->Category;
+            case 4: return o->Subcategory;
             default: return o->Notes;
             }
         };
-        Operations.sort([&](const TKXOperation *a, const TKXOperation *b) {
+        Operations.sort([&](const Operation *a, const Operation *b) {
             const int c = CompareTextAsciiFold(field(a), field(b));
             if (c != 0)
                 return c < 0;
@@ -112,67 +112,67 @@ void TDataObject::SortOperations(int key)
     }
 }
 
-void TDataObject::SortSchedules()
+void Account::SortSchedules()
 {
-    Echeances.sort([](const TKXEcheance *a, const TKXEcheance *b) {
-        if (a->OperationEch != b->OperationEch)
-            return a->OperationEch > b->OperationEch; // income first
-        const qint32 da = Dates::parseDay(a->DateDeb), db = Dates::parseDay(b->DateDeb);
+    Schedules.sort([](const Schedule *a, const Schedule *b) {
+        if (a->OperationSched != b->OperationSched)
+            return a->OperationSched > b->OperationSched; // income first
+        const qint32 da = Dates::parseDay(a->StartDate), db = Dates::parseDay(b->StartDate);
         if (da != db)
             return da < db;
-        int c = CompareTextLocale(a->TypeEch, b->TypeEch);
+        int c = CompareTextLocale(a->TypeSched, b->TypeSched);
         if (c != 0)
             return c < 0;
-        c = CompareTextLocale(a->TiersEch, b->TiersEch);
+        c = CompareTextLocale(a->PayeeSched, b->PayeeSched);
         return c < 0;
     });
 }
 
-void TDataObject::SortBudgets()
+void Account::SortBudgets()
 {
-    Budgets.sort([](const TKXBudget *a, const TKXBudget *b) {
+    Budgets.sort([](const BudgetLine *a, const BudgetLine *b) {
         if (a->TypeOp != b->TypeOp)
             return a->TypeOp < b->TypeOp;
-        int c = CompareTextLocale(a->CatBud, b->CatBud);
+        int c = CompareTextLocale(a->CategoryBud, b->CategoryBud);
         if (c != 0)
             return c < 0;
-        c = CompareTextLocale(a->SCatBud, b->SCatBud);
+        c = CompareTextLocale(a->SubcategoryBud, b->SubcategoryBud);
         if (c != 0)
             return c < 0;
-        return CompareTextLocale(a->PeriodeBud, b->PeriodeBud) < 0;
+        return CompareTextLocale(a->PeriodBud, b->PeriodBud) < 0;
     });
 }
 
-void TDataObject::SortTiers()
+void Account::SortPayees()
 {
-    Tiers.sort([](const TKXTiers *a, const TKXTiers *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+    Payees.sort([](const Payee *a, const Payee *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
 }
 
-void TDataObject::SortTypes()
+void Account::SortTypes()
 {
-    Types.sort([](const TKXType *a, const TKXType *b) {
+    Types.sort([](const PaymentType *a, const PaymentType *b) {
         if (a->OperationType != b->OperationType)
             return a->OperationType > b->OperationType; // credit types first
         return CompareTextLocale(a->Name, b->Name) < 0;
     });
 }
 
-void TDataObject::SortNotes()
+void Account::SortNotes()
 {
-    Notes.sort([](const TKXNote *a, const TKXNote *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+    Notes.sort([](const Note *a, const Note *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
 }
 
-TBalances TDataObject::ComputeBalances(const QString &statement)
+Balances Account::ComputeBalances(const QString &statement)
 {
     return computeBalances(statement, false);
 }
 
-TBalances TDataObject::ComputeFilteredBalances(const QString &statement)
+Balances Account::ComputeFilteredBalances(const QString &statement)
 {
     return computeBalances(statement, true);
 }
 
-TBalances TDataObject::computeBalances(const QString &statement, bool filtered)
+Balances Account::computeBalances(const QString &statement, bool filtered)
 {
     Money statementValue;
     if (!statement.isEmpty() && statement != QLatin1String("-"))
@@ -183,24 +183,24 @@ TBalances TDataObject::computeBalances(const QString &statement, bool filtered)
     const int n = Operations.count();
     const bool backwards = OperationSortKey == 12;
     for (int k = 0; k < n; ++k) {
-        TKXOperation *op = Operations.at(backwards ? n - 1 - k : k);
+        Operation *op = Operations.at(backwards ? n - 1 - k : k);
         if (filtered && !FilterAccepts(*op))
             continue;
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
         debits += d;
         credits += c;
-        if (!op->P.isEmpty()) {
+        if (!op->Mark.isEmpty()) {
             pointedDebits += d;
             pointedCredits += c;
         }
-        op->Solde = Money::fromCents(credits - debits);
+        op->Balance = Money::fromCents(credits - debits);
         if (op->Date.isValid() && op->Date.day() <= today)
             todaySum += c - d;
         if (op->DateValue.isValid() && op->DateValue.day() <= today)
             valueSum += c - d;
     }
-    TBalances b;
+    Balances b;
     b.Final = Money::fromCents(credits - debits);
     b.Pointed = Money::fromCents(pointedCredits - pointedDebits);
     b.Today = Money::fromCents(todaySum);
@@ -209,8 +209,8 @@ TBalances TDataObject::computeBalances(const QString &statement, bool filtered)
     return b;
 }
 
-TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString &statement, bool filterActive,
-                                                                   std::vector<TKXOperation *> *accepted)
+Account::RegisterBalances Account::ComputeRegisterBalances(const QString &statement, bool filterActive,
+                                                                   std::vector<Operation *> *accepted)
 {
     Money statementValue;
     if (!statement.isEmpty() && statement != QLatin1String("-"))
@@ -220,11 +220,11 @@ TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString
     struct Sums
     {
         qint64 debits = 0, credits = 0, pointedDebits = 0, pointedCredits = 0, today = 0, value = 0;
-        void add(const TKXOperation &op, qint64 d, qint64 c, qint32 todayDay)
+        void add(const Operation &op, qint64 d, qint64 c, qint32 todayDay)
         {
             debits += d;
             credits += c;
-            if (!op.P.isEmpty()) {
+            if (!op.Mark.isEmpty()) {
                 pointedDebits += d;
                 pointedCredits += c;
             }
@@ -233,9 +233,9 @@ TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString
             if (op.DateValue.isValid() && op.DateValue.day() <= todayDay)
                 this->value += c - d;
         }
-        TBalances result(Money statementValue) const
+        Balances result(Money statementValue) const
         {
-            TBalances b;
+            Balances b;
             b.Final = Money::fromCents(credits - debits);
             b.Pointed = Money::fromCents(pointedCredits - pointedDebits);
             b.Today = Money::fromCents(today);
@@ -252,16 +252,16 @@ TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString
     }
     const bool backwards = OperationSortKey == 12;
     for (int k = 0; k < n; ++k) {
-        TKXOperation *op = Operations.at(backwards ? n - 1 - k : k);
+        Operation *op = Operations.at(backwards ? n - 1 - k : k);
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
         all.add(*op, d, c, today);
         const bool ok = FilterAccepts(*op);
         if (filterActive && ok) {
             filtered.add(*op, d, c, today);
-            op->Solde = Money::fromCents(filtered.credits - filtered.debits);
+            op->Balance = Money::fromCents(filtered.credits - filtered.debits);
         } else {
-            op->Solde = Money::fromCents(all.credits - all.debits);
+            op->Balance = Money::fromCents(all.credits - all.debits);
         }
         if (ok && accepted)
             accepted->push_back(op);
@@ -274,22 +274,22 @@ TDataObject::RegisterBalances TDataObject::ComputeRegisterBalances(const QString
     return r;
 }
 
-void TDataObject::ClearUserData()
+void Account::ClearUserData()
 {
-    TDataUtilisateur &u = User;
+    AccountDetails &u = User;
     // SiteBank, the opening balance, the creation date, the overdraft and
     // maximum amounts and the alert switches keep their values.
     u.Name = QString(); u.Surname = QString(); u.Adress1 = QString(); u.Adress2 = QString();
     u.CodeP = QString(); u.City = QString(); u.Bank = QString(); u.AdressBank1 = QString();
     u.AdressBank2 = QString(); u.CodeBank = QString(); u.CityBank = QString(); u.TelBank = QString();
     u.FaxBank = QString(); u.IdRib = QString(); u.IdGuichet = QString(); u.IdCleRib = QString();
-    u.IdCompte = QString(); u.IdIban = QString(); u.IdBic = QString(); u.Password = QString();
+    u.IdAccount = QString(); u.IdIban = QString(); u.IdBic = QString(); u.Password = QString();
     u.CurrencyString = QStringLiteral("\u20AC");
-    u.Precedent = QString(); u.Rapp = QString();
-    u.EcheanceD = true;
-    u.EcheanceInsert = true;
-    u.EcheanceDayMin = 61;
-    u.SoldeAutorise = true;
+    u.Precedent = QString(); u.Reconciliation = QString();
+    u.ScheduleDetails = true;
+    u.ScheduleInsert = true;
+    u.ScheduleDayMin = 61;
+    u.BalanceAllowed = true;
     u.Crypt = true;
     u.ContreValeur = false;
     u.ContreOpp = 0;
@@ -298,32 +298,32 @@ void TDataObject::ClearUserData()
     u.Group = QString();
 }
 
-void TDataObject::AddTypeIfMissing(const QString &name, bool hasDebit)
+void Account::AddTypeIfMissing(const QString &name, bool hasDebit)
 {
     if (name.isEmpty() || IndexOfType(Types, name) >= 0)
         return;
-    auto *t = new TKXType;
+    auto *t = new PaymentType;
     t->Name = ReplaceReservedChars(name);
     t->OperationType = hasDebit ? 0 : 1;
     Types.append(t);
 }
 
-void TDataObject::AddTiersIfMissing(const QString &name)
+void Account::AddPayeeIfMissing(const QString &name)
 {
-    if (name.isEmpty() || IndexOfTiers(Tiers, name) >= 0)
+    if (name.isEmpty() || IndexOfPayee(Payees, name) >= 0)
         return;
-    auto *t = new TKXTiers;
+    auto *t = new Payee;
     t->Name = ReplaceReservedChars(name);
-    Tiers.append(t);
+    Payees.append(t);
 }
 
-TKXOperation *TDataObject::AppendOperation(std::unique_ptr<TKXOperation> op)
+Operation *Account::AppendOperation(std::unique_ptr<Operation> op)
 {
     op->Id = Operations.count();
     return Operations.append(std::move(op));
 }
 
-int IndexOfTiers(const TKXTiersList &list, const QString &name)
+int IndexOfPayee(const PayeeList &list, const QString &name)
 {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -331,7 +331,7 @@ int IndexOfTiers(const TKXTiersList &list, const QString &name)
     return -1;
 }
 
-int IndexOfType(const TKXTypesList &list, const QString &name)
+int IndexOfType(const PaymentTypeList &list, const QString &name)
 {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -339,7 +339,7 @@ int IndexOfType(const TKXTypesList &list, const QString &name)
     return -1;
 }
 
-QString CounterValueText(Money balance, const TDataUtilisateur &user)
+QString CounterValueText(Money balance, const AccountDetails &user)
 {
     const double rate = user.ContreTaux;
     if (!std::isfinite(rate) || (rate == 0.0 && user.ContreOpp == 0))

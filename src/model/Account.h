@@ -16,14 +16,14 @@
 // taken out with take(). Items keep their address while in the list, so
 // sorting only moves pointers.
 template <class T>
-class TKXList
+class RecordList
 {
 public:
-    TKXList() = default;
-    TKXList(const TKXList &) = delete;
-    TKXList &operator=(const TKXList &) = delete;
-    TKXList(TKXList &&) = default;
-    TKXList &operator=(TKXList &&) = default;
+    RecordList() = default;
+    RecordList(const RecordList &) = delete;
+    RecordList &operator=(const RecordList &) = delete;
+    RecordList(RecordList &&) = default;
+    RecordList &operator=(RecordList &&) = default;
 
     int count() const { return int(m_items.size()); }
     int size() const { return count(); }
@@ -101,10 +101,10 @@ private:
 // ---- Records -------------------------------------------------------------
 
 // One split line of an operation.
-struct TVentileLine
+struct SplitLine
 {
-    ShortText<30> Cat;
-    ShortText<30> SCat;
+    ShortText<30> Category;
+    ShortText<30> Subcategory;
     ShortText<15> Amount;
 };
 
@@ -112,72 +112,72 @@ struct TVentileLine
 inline const QString kSplitCategory = QStringLiteral("[Operación desglosada]");
 
 // One operation of the register.
-struct TKXOperation
+struct Operation
 {
     int Id = 0;             // order number: position when read or appended; never stored
     DateText Date;
     DateText DateValue;
     QString Type;
-    QString Tiers;
-    QString Cat;
-    QString SCat;
-    QList<TVentileLine> Ventile;
+    QString Payee;
+    QString Category;
+    QString Subcategory;
+    QList<SplitLine> Splits;
     QString Notes;
     AmountText Debit;
     AmountText Credit;
-    QString P;              // "", "P" pointed, "R" reconciled
-    Money Solde;            // running balance, written by the balance walk; never stored
-    QString DateP;
-    QString Liaison;
-    QString IdLien;
+    QString Mark;           // "", "P" pointed, "R" reconciled
+    Money Balance;            // running balance, written by the balance walk; never stored
+    QString MarkDate;
+    QString LinkedAccount;
+    QString LinkId;
     QString Attachment;
 
     // Credit less debit (each 0 when empty or unreadable).
     Money Net() const { return Credit.value() - Debit.value(); }
-    bool IsSplit() const { return Cat == kSplitCategory; }
+    bool IsSplit() const { return Category == kSplitCategory; }
     // The running balance as the register shows it ("%.2m").
-    QString SoldeText() const { return Solde.toMoney(); }
+    QString BalanceText() const { return Balance.toMoney(); }
 };
 
 // One scheduled operation.
-struct TKXEcheance
+struct Schedule
 {
-    QString DateDeb;
-    QString DateFin;
-    QString TypeEch;
-    QString TiersEch;
-    QString MontEch;
-    QString CatEch;
-    QString SCatEch;
-    QString NoteEch;
-    QString Periode;
-    quint8 OperationEch = 0;    // 0 expense, 1 income
-    QString LiaisonEch;
-    bool PrevEch = false;
+    QString StartDate;
+    QString EndDate;
+    QString TypeSched;
+    QString PayeeSched;
+    QString AmountSched;
+    QString CategorySched;
+    QString SubcategorySched;
+    QString NoteSched;
+    QString Period;
+    quint8 OperationSched = 0;    // 0 expense, 1 income
+    QString LinkedAccountSched;
+    bool NoticeSched = false;
 };
 
 // One budget line.
-struct TKXBudget
+struct BudgetLine
 {
     quint8 TypeOp = 0;          // 0 expense, 1 income
-    QString PeriodeBud;
-    QString DateDBud;
-    QString DateFBud;
-    QString CatBud;
-    QString SCatBud;
-    QString MontBud;
+    QString PeriodBud;
+    QString StartDateBud;
+    QString EndDateBud;
+    QString CategoryBud;
+    QString SubcategoryBud;
+    QString AmountBud;
 };
 
 // One payee.
-struct TKXTiers
+struct Payee
 {
     QString Name;
     QString Tel;
     QString Comment;
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
     QString Note;
-    QString Montant;
+    QString Amount;
     bool AutoComplete = false;
     QString Dir;
     QString Pob;
@@ -189,34 +189,34 @@ struct TKXTiers
 };
 
 // One type of payment.
-struct TKXType
+struct PaymentType
 {
     QString Name;
     QString Comment;
     quint8 OperationType = 0;   // 0 debit, 1 credit
     QString ModeValue;          // "Ninguno", "El", "Antes", "Después"
-    QString JourValue;
-    QString ArreteValue;
+    QString DayValue;
+    QString CutOffValue;
 };
 
 // One dated note. Memo holds line breaks in memory.
-struct TKXNote
+struct Note
 {
     QString Name;
     QString Date;
     QString Memo;
-    QString Tercero;
+    QString Payee;
 };
 
-using TKXOperationsList = TKXList<TKXOperation>;
-using TKXEcheancesList = TKXList<TKXEcheance>;
-using TKXBudgetsList = TKXList<TKXBudget>;
-using TKXTiersList = TKXList<TKXTiers>;
-using TKXTypesList = TKXList<TKXType>;
-using TKXNotesList = TKXList<TKXNote>;
+using OperationList = RecordList<Operation>;
+using ScheduleList = RecordList<Schedule>;
+using BudgetLineList = RecordList<BudgetLine>;
+using PayeeList = RecordList<Payee>;
+using PaymentTypeList = RecordList<PaymentType>;
+using NoteList = RecordList<Note>;
 
 // The account record.
-struct TDataUtilisateur
+struct AccountDetails
 {
     ShortText<40> Name;
     ShortText<40> Surname;
@@ -235,30 +235,30 @@ struct TDataUtilisateur
     ShortText<20> IdRib;
     ShortText<20> IdGuichet;
     ShortText<20> IdCleRib;
-    ShortText<20> IdCompte;
+    ShortText<20> IdAccount;
     ShortText<40> IdIban;
     ShortText<20> IdBic;
     ShortText<10> Password;
     ShortText<4> CurrencyString = QStringLiteral("\u20AC");
     ShortText<10> Precedent;
-    ShortText<10> Rapp;
-    bool EcheanceD = true;
-    bool EcheanceInsert = true;
-    int EcheanceDayMin = 61;
-    bool SoldeAutorise = true;
+    ShortText<10> Reconciliation;
+    bool ScheduleDetails = true;
+    bool ScheduleInsert = true;
+    int ScheduleDayMin = 61;
+    bool BalanceAllowed = true;
     bool Crypt = true;
     bool ContreValeur = false;
     int ContreOpp = 0;
     double ContreTaux = 6.55957;
     ShortText<4> ContreMoney;
     ShortText<40> Group;
-    QString SoldeInitial;
+    QString OpeningBalance;
     ShortText<10> DateCreation;
     QString DecouvertAutorise;
     QString MontantMax;
     bool AlerteDecAutorise = false;
     bool AlerteMontantMax = false;
-    bool AlerteEcheances = false;
+    bool AlertSchedules = false;
     bool AlerteBudget = false;
     bool AlerteBudgetDetail = false;
 };
@@ -270,7 +270,7 @@ struct TDataUtilisateur
 extern int OperationSortKey;
 
 // The balances of the register (all amounts in hundredths).
-struct TBalances
+struct Balances
 {
     Money Final;        // credits less debits
     Money ValueToday;   // by value date, up to today
@@ -279,75 +279,75 @@ struct TBalances
     Money Pointed;      // pointed and reconciled operations
 };
 
-class TDataObject
+class Account
 {
 public:
-    TDataObject();
-    virtual ~TDataObject();
+    Account();
+    virtual ~Account();
 
-    TKXOperationsList Operations;
-    TKXEcheancesList Echeances;
-    TKXBudgetsList Budgets;
-    TKXTiersList Tiers;
-    TKXTypesList Types;
-    TKXNotesList Notes;
-    TDataUtilisateur User;
+    OperationList Operations;
+    ScheduleList Schedules;
+    BudgetLineList Budgets;
+    PayeeList Payees;
+    PaymentTypeList Types;
+    NoteList Notes;
+    AccountDetails User;
 
     void ClearOperations() { Operations.clear(); }
-    void ClearSchedules() { Echeances.clear(); }
+    void ClearSchedules() { Schedules.clear(); }
     void ClearBudgets() { Budgets.clear(); }
-    void ClearTiers() { Tiers.clear(); }
+    void ClearPayees() { Payees.clear(); }
     void ClearTypes() { Types.clear(); }
     void ClearNotes() { Notes.clear(); }
 
     void SortOperations(int key);
     void SortSchedules();
     void SortBudgets();
-    void SortTiers();
+    void SortPayees();
     void SortTypes();
     void SortNotes();
 
     // The balances over all operations; writes the running balance of each.
     // Statement: the balance typed for a reconciliation ("" or "-" for none).
-    TBalances ComputeBalances(const QString &statement);
+    Balances ComputeBalances(const QString &statement);
     // The same over the operations the filter accepts; the others are skipped
     // entirely and keep their running balance.
-    TBalances ComputeFilteredBalances(const QString &statement);
+    Balances ComputeFilteredBalances(const QString &statement);
     // The register's walk: the balances of all operations and, when
     // `filterActive`, those of the operations the filter accepts, in one pass.
     // Every operation gets its running balance; with the filter active an
     // accepted one counts only accepted operations (as ComputeBalances then
     // ComputeFilteredBalances would leave them). `accepted`, when given,
     // receives the operations the filter accepts, in list order.
-    struct RegisterBalances { TBalances All; TBalances Filtered; };
+    struct RegisterBalances { Balances All; Balances Filtered; };
     RegisterBalances ComputeRegisterBalances(const QString &statement, bool filterActive,
-                                             std::vector<TKXOperation *> *accepted = nullptr);
+                                             std::vector<Operation *> *accepted = nullptr);
 
     void ClearUserData();
     void AddTypeIfMissing(const QString &name, bool hasDebit);
-    void AddTiersIfMissing(const QString &name);
+    void AddPayeeIfMissing(const QString &name);
 
     // Appends an operation, giving it the order number of its position.
-    TKXOperation *AppendOperation(std::unique_ptr<TKXOperation> op);
+    Operation *AppendOperation(std::unique_ptr<Operation> op);
 
 private:
-    TBalances computeBalances(const QString &statement, bool filtered);
+    Balances computeBalances(const QString &statement, bool filtered);
 };
 
 // The one instance, owned by the main window (or by whoever runs the core).
-extern TDataObject *DataObject;
+extern Account *DataObject;
 
 // The filter test of the register; accepts everything until a filter is set.
-using OperationFilter = std::function<bool(const TKXOperation &)>;
+using OperationFilter = std::function<bool(const Operation &)>;
 extern OperationFilter FilterAcceptsOperation;
-bool FilterAccepts(const TKXOperation &op);
+bool FilterAccepts(const Operation &op);
 // Whether the register's filter is active (the filter window sets it); while
 // it is, the balance panel shows the filtered balances. False until set.
 extern std::function<bool()> FilterIsActive;
 bool IsFilterActive();
 
-int IndexOfTiers(const TKXTiersList &list, const QString &name);
-int IndexOfType(const TKXTypesList &list, const QString &name);
+int IndexOfPayee(const PayeeList &list, const QString &name);
+int IndexOfType(const PaymentTypeList &list, const QString &name);
 
 // Compares texts case-insensitively by character code, folding only A..Z.
 int CompareTextAsciiFold(const QString &a, const QString &b);
@@ -357,7 +357,7 @@ int CompareTextLocale(const QString &a, const QString &b);
 // The counter-value of a balance: B times the rate when ContreOpp is not 0,
 // else B divided by it, as "%.2n " + ContreMoney ("1.234,56 Pta"); an empty
 // text when the rate is 0 or not finite.
-QString CounterValueText(Money balance, const TDataUtilisateur &user);
+QString CounterValueText(Money balance, const AccountDetails &user);
 
 // ---- Globals of the open account ------------------------------------------
 

@@ -6,12 +6,12 @@
 
 // ---- The tree -------------------------------------------------------------------
 
-TCategoryTree::~TCategoryTree()
+CategoryTree::~CategoryTree()
 {
-    notify([](TCategoryTreeObserver *o) { o->treeDestroyed(); });
+    notify([](CategoryTreeObserver *o) { o->treeDestroyed(); });
 }
 
-int TCategoryTree::indexOf(const QString &category) const
+int CategoryTree::indexOf(const QString &category) const
 {
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].Name.compare(category, Qt::CaseInsensitive) == 0)
@@ -19,7 +19,7 @@ int TCategoryTree::indexOf(const QString &category) const
     return -1;
 }
 
-int TCategoryTree::indexOfSub(int category, const QString &subCategory) const
+int CategoryTree::indexOfSub(int category, const QString &subCategory) const
 {
     if (category < 0 || category >= count())
         return -1;
@@ -30,57 +30,57 @@ int TCategoryTree::indexOfSub(int category, const QString &subCategory) const
     return -1;
 }
 
-QStringList TCategoryTree::names() const
+QStringList CategoryTree::names() const
 {
     QStringList list;
     list.reserve(qsizetype(m_items.size()));
-    for (const TCategory &c : m_items)
+    for (const Category &c : m_items)
         list.append(c.Name);
     return list;
 }
 
-QStringList TCategoryTree::subCategoriesOf(const QString &category) const
+QStringList CategoryTree::subCategoriesOf(const QString &category) const
 {
     const int i = indexOf(category);
     return i < 0 ? QStringList() : m_items[size_t(i)].SubCategories;
 }
 
-int TCategoryTree::addCategory(const QString &name, const QStringList &subCategories)
+int CategoryTree::addCategory(const QString &name, const QStringList &subCategories)
 {
     return insertCategory(count(), name, subCategories);
 }
 
-int TCategoryTree::insertCategory(int row, const QString &name, const QStringList &subCategories)
+int CategoryTree::insertCategory(int row, const QString &name, const QStringList &subCategories)
 {
     if (row < 0 || row > count())
         row = count();
-    notify([row](TCategoryTreeObserver *o) { o->rowsAboutToInsert(-1, row, row); });
-    m_items.insert(m_items.begin() + row, TCategory{name, subCategories, m_nextUid++});
-    notify([](TCategoryTreeObserver *o) { o->rowsInserted(); });
+    notify([row](CategoryTreeObserver *o) { o->rowsAboutToInsert(-1, row, row); });
+    m_items.insert(m_items.begin() + row, Category{name, subCategories, m_nextUid++});
+    notify([](CategoryTreeObserver *o) { o->rowsInserted(); });
     return row;
 }
 
-int TCategoryTree::addSubCategory(int category, const QString &name)
+int CategoryTree::addSubCategory(int category, const QString &name)
 {
     if (category < 0 || category >= count())
         return -1;
     QStringList &subs = m_items[size_t(category)].SubCategories;
     const int row = int(subs.size());
-    notify([category, row](TCategoryTreeObserver *o) { o->rowsAboutToInsert(category, row, row); });
+    notify([category, row](CategoryTreeObserver *o) { o->rowsAboutToInsert(category, row, row); });
     subs.append(name);
-    notify([](TCategoryTreeObserver *o) { o->rowsInserted(); });
+    notify([](CategoryTreeObserver *o) { o->rowsInserted(); });
     return row;
 }
 
-void TCategoryTree::renameCategory(int i, const QString &name)
+void CategoryTree::renameCategory(int i, const QString &name)
 {
     if (i < 0 || i >= count())
         return;
     m_items[size_t(i)].Name = name;
-    notify([i](TCategoryTreeObserver *o) { o->rowChanged(-1, i); });
+    notify([i](CategoryTreeObserver *o) { o->rowChanged(-1, i); });
 }
 
-void TCategoryTree::renameSubCategory(int category, int j, const QString &name)
+void CategoryTree::renameSubCategory(int category, int j, const QString &name)
 {
     if (category < 0 || category >= count())
         return;
@@ -88,31 +88,31 @@ void TCategoryTree::renameSubCategory(int category, int j, const QString &name)
     if (j < 0 || j >= subs.size())
         return;
     subs[j] = name;
-    notify([category, j](TCategoryTreeObserver *o) { o->rowChanged(category, j); });
+    notify([category, j](CategoryTreeObserver *o) { o->rowChanged(category, j); });
 }
 
-void TCategoryTree::removeCategory(int i)
+void CategoryTree::removeCategory(int i)
 {
     if (i < 0 || i >= count())
         return;
-    notify([i](TCategoryTreeObserver *o) { o->rowsAboutToRemove(-1, i, i); });
+    notify([i](CategoryTreeObserver *o) { o->rowsAboutToRemove(-1, i, i); });
     m_items.erase(m_items.begin() + i);
-    notify([](TCategoryTreeObserver *o) { o->rowsRemoved(); });
+    notify([](CategoryTreeObserver *o) { o->rowsRemoved(); });
 }
 
-void TCategoryTree::removeSubCategory(int category, int j)
+void CategoryTree::removeSubCategory(int category, int j)
 {
     if (category < 0 || category >= count())
         return;
     QStringList &subs = m_items[size_t(category)].SubCategories;
     if (j < 0 || j >= subs.size())
         return;
-    notify([category, j](TCategoryTreeObserver *o) { o->rowsAboutToRemove(category, j, j); });
+    notify([category, j](CategoryTreeObserver *o) { o->rowsAboutToRemove(category, j, j); });
     subs.removeAt(j);
-    notify([](TCategoryTreeObserver *o) { o->rowsRemoved(); });
+    notify([](CategoryTreeObserver *o) { o->rowsRemoved(); });
 }
 
-void TCategoryTree::clear()
+void CategoryTree::clear()
 {
     assign({});
 }
@@ -120,34 +120,34 @@ void TCategoryTree::clear()
 namespace {
 bool textLess(const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; }
 
-void sortCategories(std::vector<TCategory> &items)
+void sortCategories(std::vector<Category> &items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const TCategory &a, const TCategory &b) { return textLess(a.Name, b.Name); });
-    for (TCategory &c : items)
+                     [](const Category &a, const Category &b) { return textLess(a.Name, b.Name); });
+    for (Category &c : items)
         std::stable_sort(c.SubCategories.begin(), c.SubCategories.end(), textLess);
 }
 } // namespace
 
-void TCategoryTree::assign(std::vector<TCategory> categories)
+void CategoryTree::assign(std::vector<Category> categories)
 {
-    notify([](TCategoryTreeObserver *o) { o->treeAboutToReset(); });
+    notify([](CategoryTreeObserver *o) { o->treeAboutToReset(); });
     m_items = std::move(categories);
-    for (TCategory &c : m_items)
+    for (Category &c : m_items)
         c.Uid = m_nextUid++;
     if (m_sortOnAssign)
         sortCategories(m_items);
-    notify([](TCategoryTreeObserver *o) { o->treeReset(); });
+    notify([](CategoryTreeObserver *o) { o->treeReset(); });
 }
 
-void TCategoryTree::sortByText()
+void CategoryTree::sortByText()
 {
-    notify([](TCategoryTreeObserver *o) { o->treeLayoutAboutToChange(); });
+    notify([](CategoryTreeObserver *o) { o->treeLayoutAboutToChange(); });
     sortCategories(m_items);
-    notify([](TCategoryTreeObserver *o) { o->treeLayoutChanged(); });
+    notify([](CategoryTreeObserver *o) { o->treeLayoutChanged(); });
 }
 
-int TCategoryTree::rowOfUid(quint64 uid) const
+int CategoryTree::rowOfUid(quint64 uid) const
 {
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].Uid == uid)
@@ -155,13 +155,13 @@ int TCategoryTree::rowOfUid(quint64 uid) const
     return -1;
 }
 
-void TCategoryTree::addObserver(TCategoryTreeObserver *observer)
+void CategoryTree::addObserver(CategoryTreeObserver *observer)
 {
     if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
 }
 
-void TCategoryTree::removeObserver(TCategoryTreeObserver *observer)
+void CategoryTree::removeObserver(CategoryTreeObserver *observer)
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
@@ -171,20 +171,20 @@ void TCategoryTree::removeObserver(TCategoryTreeObserver *observer)
 // A top-level index carries the internal id 0; a subcategory index carries the
 // Uid of its category, which does not change when categories before it go.
 
-TCategoryTreeModel::TCategoryTreeModel(TCategoryTree *tree, QObject *parent)
+CategoryTreeModel::CategoryTreeModel(CategoryTree *tree, QObject *parent)
     : QAbstractItemModel(parent), m_tree(tree)
 {
     if (m_tree)
         m_tree->addObserver(this);
 }
 
-TCategoryTreeModel::~TCategoryTreeModel()
+CategoryTreeModel::~CategoryTreeModel()
 {
     if (m_tree)
         m_tree->removeObserver(this);
 }
 
-QModelIndex TCategoryTreeModel::index(int row, int column, const QModelIndex &parent) const
+QModelIndex CategoryTreeModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (!m_tree || column != 0 || row < 0)
         return QModelIndex();
@@ -197,7 +197,7 @@ QModelIndex TCategoryTreeModel::index(int row, int column, const QModelIndex &pa
     return createIndex(row, 0, quintptr(m_tree->at(parent.row()).Uid));
 }
 
-QModelIndex TCategoryTreeModel::parent(const QModelIndex &child) const
+QModelIndex CategoryTreeModel::parent(const QModelIndex &child) const
 {
     if (!m_tree || !child.isValid() || child.internalId() == 0)
         return QModelIndex();
@@ -205,7 +205,7 @@ QModelIndex TCategoryTreeModel::parent(const QModelIndex &child) const
     return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(0));
 }
 
-int TCategoryTreeModel::rowCount(const QModelIndex &parent) const
+int CategoryTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!m_tree)
         return 0;
@@ -216,9 +216,9 @@ int TCategoryTreeModel::rowCount(const QModelIndex &parent) const
     return int(m_tree->subCategories(parent.row()).size());
 }
 
-int TCategoryTreeModel::columnCount(const QModelIndex &) const { return 1; }
+int CategoryTreeModel::columnCount(const QModelIndex &) const { return 1; }
 
-QVariant TCategoryTreeModel::data(const QModelIndex &index, int role) const
+QVariant CategoryTreeModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
@@ -228,14 +228,14 @@ QVariant TCategoryTreeModel::data(const QModelIndex &index, int role) const
     return index.internalId() == 0 ? category : sub;
 }
 
-QVariant TCategoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant CategoryTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return QStringLiteral("Categorías");
     return QVariant();
 }
 
-Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex &index) const
+Qt::ItemFlags CategoryTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -245,7 +245,7 @@ Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex &index) const
     return f;
 }
 
-bool TCategoryTreeModel::categoryOf(const QModelIndex &index, QString *category, QString *subCategory) const
+bool CategoryTreeModel::categoryOf(const QModelIndex &index, QString *category, QString *subCategory) const
 {
     if (!m_tree || !index.isValid() || index.model() != this)
         return false;
@@ -267,36 +267,36 @@ bool TCategoryTreeModel::categoryOf(const QModelIndex &index, QString *category,
     return true;
 }
 
-QModelIndex TCategoryTreeModel::parentIndex(int category) const
+QModelIndex CategoryTreeModel::parentIndex(int category) const
 {
     return category < 0 ? QModelIndex() : createIndex(category, 0, quintptr(0));
 }
 
-void TCategoryTreeModel::treeAboutToReset() { beginResetModel(); }
-void TCategoryTreeModel::treeReset() { endResetModel(); }
+void CategoryTreeModel::treeAboutToReset() { beginResetModel(); }
+void CategoryTreeModel::treeReset() { endResetModel(); }
 
-void TCategoryTreeModel::rowsAboutToInsert(int category, int first, int last)
+void CategoryTreeModel::rowsAboutToInsert(int category, int first, int last)
 {
     beginInsertRows(parentIndex(category), first, last);
 }
 
-void TCategoryTreeModel::rowsInserted() { endInsertRows(); }
+void CategoryTreeModel::rowsInserted() { endInsertRows(); }
 
-void TCategoryTreeModel::rowsAboutToRemove(int category, int first, int last)
+void CategoryTreeModel::rowsAboutToRemove(int category, int first, int last)
 {
     beginRemoveRows(parentIndex(category), first, last);
 }
 
-void TCategoryTreeModel::rowsRemoved() { endRemoveRows(); }
+void CategoryTreeModel::rowsRemoved() { endRemoveRows(); }
 
-void TCategoryTreeModel::rowChanged(int category, int row)
+void CategoryTreeModel::rowChanged(int category, int row)
 {
     const QModelIndex i = category < 0 ? createIndex(row, 0, quintptr(0))
                                        : createIndex(row, 0, quintptr(m_tree->at(category).Uid));
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
-void TCategoryTreeModel::treeLayoutAboutToChange()
+void CategoryTreeModel::treeLayoutAboutToChange()
 {
     emit layoutAboutToBeChanged();
     m_saved.clear();
@@ -322,7 +322,7 @@ void TCategoryTreeModel::treeLayoutAboutToChange()
     }
 }
 
-void TCategoryTreeModel::treeLayoutChanged()
+void CategoryTreeModel::treeLayoutChanged()
 {
     const QModelIndexList persistent = m_savedFrom;
     QModelIndexList to;
@@ -354,7 +354,7 @@ void TCategoryTreeModel::treeLayoutChanged()
     emit layoutChanged();
 }
 
-void TCategoryTreeModel::treeDestroyed()
+void CategoryTreeModel::treeDestroyed()
 {
     beginResetModel();
     m_tree = nullptr;

@@ -13,9 +13,9 @@
 // Ownership: the main window owns the one tree of the program (it used to live
 // in its tree view) and passes it explicitly to the shared-file functions
 // (ReadSharedFile, WriteSharedFile, CreateDefaultCategories) and to the pages
-// and dialogs that show or edit it. TCategoryTreeModel shows it read-only.
+// and dialogs that show or edit it. CategoryTreeModel shows it read-only.
 
-struct TCategory
+struct Category
 {
     QString Name;
     QStringList SubCategories;
@@ -24,10 +24,10 @@ struct TCategory
 
 // Told about every change so that views stay in step. `category` is -1 for
 // rows of top level, else the category whose subcategories change.
-class TCategoryTreeObserver
+class CategoryTreeObserver
 {
 public:
-    virtual ~TCategoryTreeObserver() = default;
+    virtual ~CategoryTreeObserver() = default;
     virtual void treeAboutToReset() {}
     virtual void treeReset() {}
     virtual void rowsAboutToInsert(int category, int first, int last) { Q_UNUSED(category); Q_UNUSED(first); Q_UNUSED(last); }
@@ -42,20 +42,20 @@ public:
     virtual void treeDestroyed() {}
 };
 
-class TCategoryTree
+class CategoryTree
 {
 public:
-    TCategoryTree() = default;
-    ~TCategoryTree();
-    TCategoryTree(const TCategoryTree &) = delete;
-    TCategoryTree &operator=(const TCategoryTree &) = delete;
+    CategoryTree() = default;
+    ~CategoryTree();
+    CategoryTree(const CategoryTree &) = delete;
+    CategoryTree &operator=(const CategoryTree &) = delete;
 
     int count() const { return int(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    const TCategory &at(int i) const { return m_items[size_t(i)]; }
+    const Category &at(int i) const { return m_items[size_t(i)]; }
     const QString &name(int i) const { return at(i).Name; }
     const QStringList &subCategories(int i) const { return at(i).SubCategories; }
-    const std::vector<TCategory> &items() const { return m_items; }
+    const std::vector<Category> &items() const { return m_items; }
 
     // Lookups ignore letter case; the first match counts; -1 when absent.
     int indexOf(const QString &category) const;
@@ -77,7 +77,7 @@ public:
     void removeSubCategory(int category, int j);
     void clear();
     // Replaces the whole tree at once (one reset for the views).
-    void assign(std::vector<TCategory> categories);
+    void assign(std::vector<Category> categories);
     // The row of the category with that Uid, -1 when gone.
     int rowOfUid(quint64 uid) const;
 
@@ -91,33 +91,33 @@ public:
     void setSortOnAssign(bool on) { m_sortOnAssign = on; }
     bool sortOnAssign() const { return m_sortOnAssign; }
 
-    void addObserver(TCategoryTreeObserver *observer);
-    void removeObserver(TCategoryTreeObserver *observer);
+    void addObserver(CategoryTreeObserver *observer);
+    void removeObserver(CategoryTreeObserver *observer);
 
 private:
     template <class F>
     void notify(F f) const
     {
         const auto copy = m_observers;
-        for (TCategoryTreeObserver *o : copy)
+        for (CategoryTreeObserver *o : copy)
             f(o);
     }
-    std::vector<TCategory> m_items;
-    std::vector<TCategoryTreeObserver *> m_observers;
+    std::vector<Category> m_items;
+    std::vector<CategoryTreeObserver *> m_observers;
     quint64 m_nextUid = 1;
     bool m_sortOnAssign = false;
 };
 
 // A read-only item model over a tree: categories at top level, their
 // subcategories as children; one column, the name as display text.
-class TCategoryTreeModel : public QAbstractItemModel, private TCategoryTreeObserver
+class CategoryTreeModel : public QAbstractItemModel, private CategoryTreeObserver
 {
     Q_OBJECT
 public:
-    explicit TCategoryTreeModel(TCategoryTree *tree, QObject *parent = nullptr);
-    ~TCategoryTreeModel() override;
+    explicit CategoryTreeModel(CategoryTree *tree, QObject *parent = nullptr);
+    ~CategoryTreeModel() override;
 
-    TCategoryTree *tree() const { return m_tree; }
+    CategoryTree *tree() const { return m_tree; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -150,5 +150,5 @@ private:
     QList<SavedPosition> m_saved;
     QModelIndexList m_savedFrom;
 
-    TCategoryTree *m_tree;
+    CategoryTree *m_tree;
 };

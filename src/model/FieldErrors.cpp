@@ -7,26 +7,26 @@
 
 class QWidget;
 
-TAppError &TAppErrors::Add()
+FieldError &FieldErrors::Add()
 {
-    m_items.append(TAppError());
+    m_items.append(FieldError());
     return m_items.last();
 }
 
-TAppError &TAppErrors::AddError(const QString &description, QObject *control, TAppErrorKind kind)
+FieldError &FieldErrors::AddError(const QString &description, QObject *control, FieldErrorKind kind)
 {
-    TAppError &e = Add();
+    FieldError &e = Add();
     e.Description = description;
     e.Control = control;
     e.Kind = kind;
     return e;
 }
 
-QString TAppErrors::MessageText(const QString &title) const
+QString FieldErrors::MessageText(const QString &title) const
 {
     const QString lineBreak = QStringLiteral("\n"); // line breaks as the message boxes here show them
     QString text = title.isEmpty() ? QString() : title + QStringLiteral(":") + lineBreak;
-    for (const TAppError &e : m_items) {
+    for (const FieldError &e : m_items) {
         if (!text.isEmpty())
             text += lineBreak;
         text += QStringLiteral("- ") + e.Description;
@@ -34,12 +34,12 @@ QString TAppErrors::MessageText(const QString &title) const
     return text;
 }
 
-void TAppErrors::ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const
+void FieldErrors::ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const
 {
     if (m_items.isEmpty())
         return;
     ShowMessageDlg(MessageText(title), mtError, mbOK);
-    for (const TAppError &e : m_items)
+    for (const FieldError &e : m_items)
         if (e.Control && e.Control->isWidgetType()) {
             if (reveal)
                 reveal(reinterpret_cast<QWidget *>(e.Control.data()));
@@ -48,7 +48,7 @@ void TAppErrors::ShowErrors(const QString &title, const std::function<void(QWidg
     FocusFirstControl();
 }
 
-void TAppErrors::ShowErrors(const QString &title) const
+void FieldErrors::ShowErrors(const QString &title) const
 {
     if (m_items.isEmpty())
         return;
@@ -56,9 +56,9 @@ void TAppErrors::ShowErrors(const QString &title) const
     FocusFirstControl();
 }
 
-bool TAppErrors::FocusFirstControl() const
+bool FieldErrors::FocusFirstControl() const
 {
-    for (const TAppError &e : m_items)
+    for (const FieldError &e : m_items)
         if (e.Control && FocusControl(e.Control))
             return true;
     return false;

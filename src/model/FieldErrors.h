@@ -13,18 +13,18 @@ class QWidget;
 // collected, shown together in one error box, and the focus goes to the first
 // field at fault. A dialog closes only when the list stays empty.
 
-enum TAppErrorKind { ekError = 0, ekInformation = 1, ekWarning = 2 };
+enum FieldErrorKind { ekError = 0, ekInformation = 1, ekWarning = 2 };
 
-class TAppError
+class FieldError
 {
 public:
     QString Description;
     // The field to focus (a widget); may be none. Held weakly: a field that
     // is destroyed meanwhile simply counts as none.
     QPointer<QObject> Control;
-    TAppErrorKind Kind = ekError;
+    FieldErrorKind Kind = ekError;
 
-    void Assign(const TAppError &other)
+    void Assign(const FieldError &other)
     {
         Description = other.Description;
         Control = other.Control;
@@ -32,18 +32,18 @@ public:
     }
 };
 
-class TAppErrors
+class FieldErrors
 {
 public:
-    TAppErrors() = default;
-    TAppErrors(const TAppErrors &) = delete;
-    TAppErrors &operator=(const TAppErrors &) = delete;
+    FieldErrors() = default;
+    FieldErrors(const FieldErrors &) = delete;
+    FieldErrors &operator=(const FieldErrors &) = delete;
 
     // Appends a new item (empty description, kind ekError).
-    TAppError &Add();
-    TAppError &AddError(const QString &description, QObject *control = nullptr, TAppErrorKind kind = ekError);
-    TAppError &Items(int index) { return m_items[index]; }
-    const TAppError &Items(int index) const { return m_items[index]; }
+    FieldError &Add();
+    FieldError &AddError(const QString &description, QObject *control = nullptr, FieldErrorKind kind = ekError);
+    FieldError &Items(int index) { return m_items[index]; }
+    const FieldError &Items(int index) const { return m_items[index]; }
     int Count() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }
     bool isEmpty() const { return m_items.isEmpty(); }
@@ -64,7 +64,7 @@ public:
     bool FocusFirstControl() const;
 
 private:
-    QList<TAppError> m_items;
+    QList<FieldError> m_items;
 };
 
 // Focuses a field (a widget) from the headless core: every tab or stacked

@@ -5,8 +5,8 @@
 // The application's message box, for callers that give the box as the
 // classic flags: one button set plus one icon. Shown through Ui(), so tests
 // script it like every other box. Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry,
-// 5 Ignore, 6 Yes, 7 No (the TModalResult numbers of UiHooks.h).
-enum TMessageBoxFlags : unsigned {
+// 5 Ignore, 6 Yes, 7 No (the ModalResult numbers of UiHooks.h).
+enum MessageBoxFlags : unsigned {
     MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,

@@ -45,7 +45,7 @@ UiHooks *Ui() { return g_ui; }
 
 void SetUi(UiHooks *hooks) { g_ui = hooks ? hooks : &g_headless; }
 
-int ShowMessageKind(const QString &text, int kind, TMsgDlgButtons buttons)
+int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
 {
     BoxButtons box;
     const bool yesCancelOnly = buttons == (mbYes | mbCancel);
@@ -78,7 +78,7 @@ int ShowMessageKind(const QString &text, int kind, TMsgDlgButtons buttons)
     return result;
 }
 
-int ShowMessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, int)
+int ShowMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int)
 {
     BoxButtons box = BoxButtons::Ok;
     if ((buttons & mbYes) && (buttons & mbNo) && (buttons & mbCancel))

@@ -9,17 +9,17 @@
 // install a scripted one that records the texts and gives the answers.
 
 // Kinds of message (the order the callers pass them in).
-enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+enum MsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
 
 // Button sets, as flags.
-enum TMsgDlgBtn : unsigned {
+enum MsgDlgBtn : unsigned {
     mbYes = 0x01, mbNo = 0x02, mbOK = 0x04, mbCancel = 0x08,
     mbAbort = 0x10, mbRetry = 0x20, mbIgnore = 0x40
 };
-using TMsgDlgButtons = unsigned;
+using MsgDlgButtons = unsigned;
 
 // Answers.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 // The plain boxes a caller can ask for.
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
@@ -30,7 +30,7 @@ class UiHooks
 public:
     virtual ~UiHooks() = default;
 
-    // A plain modal message box; returns the TModalResult of the button pressed.
+    // A plain modal message box; returns the ModalResult of the button pressed.
     virtual int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) = 0;
     // The three boxes of the application object: text plus a detail line.
     virtual bool askYesNo(const QString &caption, const QString &text, const QString &detail) = 0;
@@ -53,8 +53,8 @@ UiHooks *Ui();
 void SetUi(UiHooks *hooks); // nullptr restores the headless default
 
 // Message boxes built on the hooks.
-int ShowMessageKind(const QString &text, int kind, TMsgDlgButtons buttons);
-int ShowMessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons);
+int ShowMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
 
 // Nested hourglass.
 void BeginWait();

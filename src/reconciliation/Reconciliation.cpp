@@ -53,25 +53,25 @@ StatementDate StatementDateOf(const QString &text)
     return r;
 }
 
-int ReconcilePointed(TDataObject &data, const QString &date)
+int ReconcilePointed(Account &data, const QString &date)
 {
     int count = 0;
-    for (TKXOperation *op : data.Operations) {
-        if (op->P != QLatin1String("P"))
+    for (Operation *op : data.Operations) {
+        if (op->Mark != QLatin1String("P"))
             continue;
-        op->P = QStringLiteral("R");
-        op->DateP = date;
+        op->Mark = QStringLiteral("R");
+        op->MarkDate = date;
         ++count;
     }
-    data.User.Rapp = date;
+    data.User.Reconciliation = date;
     return count;
 }
 
-std::unique_ptr<TKXOperation> AdjustmentOperation(Money difference, const QString &date)
+std::unique_ptr<Operation> AdjustmentOperation(Money difference, const QString &date)
 {
     if (difference.isZero())
         return nullptr;
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     if (difference > Money()) {
@@ -81,10 +81,10 @@ std::unique_ptr<TKXOperation> AdjustmentOperation(Money difference, const QStrin
         op->Type = QStringLiteral("Ingreso");
         op->Credit = (-difference).toFixed();
     }
-    op->Tiers = kAdjustmentPayee;
+    op->Payee = kAdjustmentPayee;
     op->Notes = QStringLiteral("Ajuste de la conciliación el %1").arg(date);
-    op->P = QStringLiteral("P");
-    op->DateP = date;
+    op->Mark = QStringLiteral("P");
+    op->MarkDate = date;
     return op;
 }
 

@@ -53,12 +53,12 @@ StatementDate StatementDateOf(const QString &text);
 // Every pointed operation ("P") becomes reconciled ("R") on `date`; the
 // account's last reconciliation date becomes `date`. Unmarked and already
 // reconciled operations are left alone. Returns how many were marked.
-int ReconcilePointed(TDataObject &data, const QString &date);
+int ReconcilePointed(Account &data, const QString &date);
 
 // The operation that brings the pointed balance to the statement's: a
 // positive difference (pointed above the statement) is an expense "Gasto" of
 // that amount, a negative one an income "Ingreso"; payee "VLK Talvera", note
 // "Ajuste de la conciliación el <date>", pointed on `date`. Null for a zero difference.
-std::unique_ptr<TKXOperation> AdjustmentOperation(Money difference, const QString &date);
+std::unique_ptr<Operation> AdjustmentOperation(Money difference, const QString &date);
 
 } // namespace Reconciliation

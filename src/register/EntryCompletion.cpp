@@ -36,18 +36,18 @@ int IndexOfEntry(const QStringList &items, const QString &text)
     return -1;
 }
 
-QStringList SubCategoriesForEntry(const TCategoryTree &tree, const QString &category)
+QStringList SubCategoriesForEntry(const CategoryTree &tree, const QString &category)
 {
     const QString cat = category.trimmed();
     if (cat.isEmpty() || category == kSplitCategory)
         return {};
-    for (const TCategory &c : tree.items())
+    for (const Category &c : tree.items())
         if (c.Name.compare(category, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty())
             return c.SubCategories;
     return {};
 }
 
-bool AddEntryCategory(TCategoryTree &tree, const QString &name)
+bool AddEntryCategory(CategoryTree &tree, const QString &name)
 {
     if (blank(name) || tree.contains(name))
         return false;
@@ -55,7 +55,7 @@ bool AddEntryCategory(TCategoryTree &tree, const QString &name)
     return true;
 }
 
-bool AddEntrySubCategory(TCategoryTree &tree, const QString &category, const QString &subCategory)
+bool AddEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
 {
     if (blank(subCategory))
         return false;
@@ -66,17 +66,17 @@ bool AddEntrySubCategory(TCategoryTree &tree, const QString &category, const QSt
     return true;
 }
 
-TKXTiers *AddEntryPayee(TDataObject &data, const QString &name)
+Payee *AddEntryPayee(Account &data, const QString &name)
 {
-    for (TKXTiers *t : data.Tiers)
+    for (Payee *t : data.Payees)
         if (t->Name.compare(name, Qt::CaseInsensitive) == 0)
             return t;
-    auto t = std::make_unique<TKXTiers>();
+    auto t = std::make_unique<Payee>();
     t->Name = name;
-    return data.Tiers.append(std::move(t));
+    return data.Payees.append(std::move(t));
 }
 
-QString PayeeBankNote(const TKXTiers &payee)
+QString PayeeBankNote(const Payee &payee)
 {
     if (payee.CodBanco.isEmpty() && payee.Oficina.isEmpty() && payee.DC.isEmpty() && payee.Cuenta.isEmpty())
         return QString();
@@ -84,17 +84,17 @@ QString PayeeBankNote(const TKXTiers &payee)
         + QLatin1Char(' ') + payee.Cuenta;
 }
 
-bool ApplyPayeeDefaults(const TKXTiers &payee, TEntryFields &f)
+bool ApplyPayeeDefaults(const Payee &payee, EntryFields &f)
 {
-    const TEntryFields before = f;
+    const EntryFields before = f;
     if (payee.AutoComplete) {
-        if (blank(f.Cat))
-            f.Cat = payee.Cat;
-        if (blank(f.SCat) && !blank(f.Cat) && f.Cat != kSplitCategory
-            && f.Cat.compare(payee.Cat, Qt::CaseInsensitive) == 0)
-            f.SCat = payee.SCat;
+        if (blank(f.Category))
+            f.Category = payee.Category;
+        if (blank(f.Subcategory) && !blank(f.Category) && f.Category != kSplitCategory
+            && f.Category.compare(payee.Category, Qt::CaseInsensitive) == 0)
+            f.Subcategory = payee.Subcategory;
         if (f.Amount.isEmpty())
-            f.Amount = payee.Montant;
+            f.Amount = payee.Amount;
         if (blank(f.Note))
             f.Note = payee.Note;
     }
@@ -103,5 +103,5 @@ bool ApplyPayeeDefaults(const TKXTiers &payee, TEntryFields &f)
         if (!note.isEmpty())
             f.Note = note;
     }
-    return f.Cat != before.Cat || f.SCat != before.SCat || f.Note != before.Note || f.Amount != before.Amount;
+    return f.Category != before.Category || f.Subcategory != before.Subcategory || f.Note != before.Note || f.Amount != before.Amount;
 }

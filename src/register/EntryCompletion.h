@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class TCategoryTree;
+class CategoryTree;
 
 // The rules behind the category, subcategory and payee combos of the entry
 // dialogs, free of widgets: the key filter, the text kept when a combo is
@@ -28,25 +28,25 @@ int IndexOfEntry(const QStringList &items, const QString &text);
 // The subcategories an entry combo lists for a category text: those of the
 // first category of that name (letter case aside) that has any; none for an
 // empty category or the split marker.
-QStringList SubCategoriesForEntry(const TCategoryTree &tree, const QString &category);
+QStringList SubCategoriesForEntry(const CategoryTree &tree, const QString &category);
 
 // Adds a category at the end of the tree unless one of that name (letter case
 // aside) is there. True when it was added.
-bool AddEntryCategory(TCategoryTree &tree, const QString &name);
+bool AddEntryCategory(CategoryTree &tree, const QString &name);
 // Adds a subcategory at the end of the first category of that name unless it
 // is there already. False when nothing was added (no such category, a
 // duplicate, an empty name).
-bool AddEntrySubCategory(TCategoryTree &tree, const QString &category, const QString &subCategory);
+bool AddEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory);
 
 // Appends a payee of that name unless one of that name (letter case aside)
 // exists; returns the payee of that name.
-TKXTiers *AddEntryPayee(TDataObject &data, const QString &name);
+Payee *AddEntryPayee(Account &data, const QString &name);
 
 // The fields of an entry that a payee can fill.
-struct TEntryFields
+struct EntryFields
 {
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
     QString Note;
     QString Amount;
     QString Type;
@@ -61,8 +61,8 @@ struct TEntryFields
 // note gives the note "CCC: " and the payee's bank account number
 // (PayeeBankNote), unless that number is wholly empty.
 // True when a field changed.
-bool ApplyPayeeDefaults(const TKXTiers &payee, TEntryFields &fields);
+bool ApplyPayeeDefaults(const Payee &payee, EntryFields &fields);
 
 // "CCC: " and the four parts of the payee's bank account number joined by
 // single blanks; empty when the four parts are empty.
-QString PayeeBankNote(const TKXTiers &payee);
+QString PayeeBankNote(const Payee &payee);

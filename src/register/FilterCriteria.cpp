@@ -6,15 +6,15 @@ namespace {
 
 bool blank(const QString &s) { return s.trimmed().isEmpty(); }
 
-TFilterCriteria g_criteria;
-TCompiledFilter g_compiled;
+FilterCriteria g_criteria;
+CompiledFilter g_compiled;
 
 } // namespace
 
-bool TFilterCriteria::isActive() const
+bool FilterCriteria::isActive() const
 {
-    return OtherPeriod || MonthIndex != 0 || Year != 0 || !blank(Type) || !blank(Tiers) || !blank(Cat)
-        || !blank(SCat) || !blank(Notes) || Pointage != 0 || UseDateRapp || TypeEmpty || TiersEmpty || CatEmpty
+    return OtherPeriod || MonthIndex != 0 || Year != 0 || !blank(Type) || !blank(Payee) || !blank(Category)
+        || !blank(Subcategory) || !blank(Notes) || Pointage != 0 || UseReconciliationDate || TypeEmpty || PayeeEmpty || CatEmpty
         || SCatEmpty || NotesEmpty;
 }
 
@@ -57,7 +57,7 @@ bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qin
 
 // ---- Compiled form ---------------------------------------------------------------
 
-bool TCompiledFilter::TextCriterion::matches(const QString &field, bool exact) const
+bool CompiledFilter::TextCriterion::matches(const QString &field, bool exact) const
 {
     if (mustBeEmpty)
         return field.isEmpty();
@@ -66,7 +66,7 @@ bool TCompiledFilter::TextCriterion::matches(const QString &field, bool exact) c
     return matcher.indexIn(field) >= 0;
 }
 
-TCompiledFilter::TCompiledFilter(const TFilterCriteria &c, const QDate &today)
+CompiledFilter::CompiledFilter(const FilterCriteria &c, const QDate &today)
 {
     m_active = c.isActive();
     m_exact = c.Exact;
@@ -94,8 +94,8 @@ TCompiledFilter::TCompiledFilter(const TFilterCriteria &c, const QDate &today)
     }
 
     const struct { int slot; const QString *text; bool empty; } texts[] = {
-        {CType, &c.Type, c.TypeEmpty}, {CTiers, &c.Tiers, c.TiersEmpty}, {CCat, &c.Cat, c.CatEmpty},
-        {CSCat, &c.SCat, c.SCatEmpty}, {CNotes, &c.Notes, c.NotesEmpty}};
+        {CType, &c.Type, c.TypeEmpty}, {CPayee, &c.Payee, c.PayeeEmpty}, {CCat, &c.Category, c.CatEmpty},
+        {CSCat, &c.Subcategory, c.SCatEmpty}, {CNotes, &c.Notes, c.NotesEmpty}};
     for (const auto &t : texts) {
         TextCriterion &k = m_text[size_t(t.slot)];
         k.mustBeEmpty = t.empty;
@@ -108,13 +108,13 @@ TCompiledFilter::TCompiledFilter(const TFilterCriteria &c, const QDate &today)
     }
     m_chequeType = !c.TypeEmpty && c.Type == kChequeFilterText;
 
-    m_useDateRapp = c.UseDateRapp;
-    m_dateRapp = c.DateRapp;
+    m_useReconciliationDate = c.UseReconciliationDate;
+    m_reconciliationDate = c.ReconciliationDate;
     m_pointage = c.Pointage;
-    m_any = m_any || m_useDateRapp || m_pointage != 0;
+    m_any = m_any || m_useReconciliationDate || m_pointage != 0;
 }
 
-bool TCompiledFilter::accepts(const TKXOperation &op) const
+bool CompiledFilter::accepts(const Operation &op) const
 {
     if (!m_active)
         return true;
@@ -129,51 +129,51 @@ bool TCompiledFilter::accepts(const TKXOperation &op) const
     const TextCriterion &type = m_text[CType];
     if (type.set && !(m_chequeType && IsChequeFilter(kChequeFilterText, op.Type)) && !type.matches(op.Type, m_exact))
         return false;
-    const TextCriterion &tiers = m_text[CTiers];
-    if (tiers.set && !tiers.matches(op.Tiers, m_exact))
+    const TextCriterion &tiers = m_text[CPayee];
+    if (tiers.set && !tiers.matches(op.Payee, m_exact))
         return false;
 
     // A split operation is judged by its lines: one matching line is enough,
     // and a split without lines passes.
     const bool split = op.IsSplit();
     const auto splitMatches = [&](const TextCriterion &k, bool subCategory) {
-        if (op.Ventile.isEmpty())
+        if (op.Splits.isEmpty())
             return true;
-        for (const TVentileLine &line : op.Ventile)
-            if (k.matches(subCategory ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat),
+        for (const SplitLine &line : op.Splits)
+            if (k.matches(subCategory ? static_cast<const QString &>(line.Subcategory) : static_cast<const QString &>(line.Category),
                           m_exact))
                 return true;
         return false;
     };
     const TextCriterion &cat = m_text[CCat];
-    if (cat.set && !(split ? splitMatches(cat, false) : cat.matches(op.Cat, m_exact)))
+    if (cat.set && !(split ? splitMatches(cat, false) : cat.matches(op.Category, m_exact)))
         return false;
     const TextCriterion &scat = m_text[CSCat];
-    if (scat.set && !(split ? splitMatches(scat, true) : scat.matches(op.SCat, m_exact)))
+    if (scat.set && !(split ? splitMatches(scat, true) : scat.matches(op.Subcategory, m_exact)))
         return false;
     const TextCriterion &notes = m_text[CNotes];
     if (notes.set && !notes.matches(op.Notes, m_exact))
         return false;
 
-    if (m_useDateRapp) {
-        if (m_exact ? op.DateP != m_dateRapp : !op.DateP.contains(m_dateRapp, Qt::CaseSensitive))
+    if (m_useReconciliationDate) {
+        if (m_exact ? op.MarkDate != m_reconciliationDate : !op.MarkDate.contains(m_reconciliationDate, Qt::CaseSensitive))
             return false;
     }
 
     switch (m_pointage) {
-    case 1: return op.P.isEmpty();
-    case 2: return op.P == QLatin1String("P");
-    case 3: return op.P == QLatin1String("R");
-    case 4: return !op.P.isEmpty();
+    case 1: return op.Mark.isEmpty();
+    case 2: return op.Mark == QLatin1String("P");
+    case 3: return op.Mark == QLatin1String("R");
+    case 4: return !op.Mark.isEmpty();
     default: return true;
     }
 }
 
-bool MatchOperationFilter(const TKXOperation &op, const TFilterCriteria &criteria, bool useDates, qint32 dayFrom,
+bool MatchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
                           qint32 dayTo)
 {
     // The period is given here: compile the rest without one.
-    TFilterCriteria rest = criteria;
+    FilterCriteria rest = criteria;
     rest.OtherPeriod = false;
     rest.MonthIndex = 0;
     rest.Year = 0;
@@ -182,35 +182,35 @@ bool MatchOperationFilter(const TKXOperation &op, const TFilterCriteria &criteri
         if (d == 0 || d < dayFrom || d > dayTo)
             return false;
     }
-    return TCompiledFilter(rest, QDate()).accepts(op);
+    return CompiledFilter(rest, QDate()).accepts(op);
 }
 
 namespace DataFilter {
-bool FilterAcceptsOperation(const TKXOperation &op, const TFilterCriteria &criteria, const QDate &today)
+bool FilterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today)
 {
-    return TCompiledFilter(criteria, today).accepts(op);
+    return CompiledFilter(criteria, today).accepts(op);
 }
 } // namespace DataFilter
 
 // ---- The register's filter ---------------------------------------------------
 
-const TFilterCriteria &RegisterFilterCriteria() { return g_criteria; }
+const FilterCriteria &RegisterFilterCriteria() { return g_criteria; }
 
-void SetRegisterFilterCriteria(const TFilterCriteria &criteria)
+void SetRegisterFilterCriteria(const FilterCriteria &criteria)
 {
     g_criteria = criteria;
-    g_compiled = TCompiledFilter(g_criteria, Dates::today());
+    g_compiled = CompiledFilter(g_criteria, Dates::today());
 }
 
-const TCompiledFilter &RegisterFilter() { return g_compiled; }
+const CompiledFilter &RegisterFilter() { return g_compiled; }
 
 void InstallRegisterFilter()
 {
     FilterIsActive = [] {
         // Asked once at the start of each refill: the current year and
         // "today" of the criteria are taken again here.
-        g_compiled = TCompiledFilter(g_criteria, Dates::today());
+        g_compiled = CompiledFilter(g_criteria, Dates::today());
         return g_compiled.isActive();
     };
-    FilterAcceptsOperation = [](const TKXOperation &op) { return g_compiled.accepts(op); };
+    FilterAcceptsOperation = [](const Operation &op) { return g_compiled.accepts(op); };
 }

@@ -9,12 +9,12 @@
 
 // The register's filter: the criteria that the filter window "Filtrar los
 // registros" holds, and the test of one operation against them. The window
-// edits a TFilterCriteria; the register, its balances, its printout and the
+// edits a FilterCriteria; the register, its balances, its printout and the
 // exports test operations through the compiled form, so the filter stays in
 // force after the window is closed, until its fields are cleared.
 
 // The criteria, one field a control of the filter window.
-struct TFilterCriteria
+struct FilterCriteria
 {
     // Period: "Otro periodo" with its two dates, else month and year.
     bool OtherPeriod = false;     // CheckDate_Filter
@@ -27,13 +27,13 @@ struct TFilterCriteria
 
     // Text criteria; a box on means "the field must be empty".
     QString Type;  bool TypeEmpty = false;    // ComboType, CheckType
-    QString Tiers; bool TiersEmpty = false;   // ComboTier, CheckTiers
-    QString Cat;   bool CatEmpty = false;     // ComboCat, CheckCat
-    QString SCat;  bool SCatEmpty = false;    // ComboScat, CheckSCat
+    QString Payee; bool PayeeEmpty = false;   // ComboTier, CheckPayee
+    QString Category;   bool CatEmpty = false;     // ComboCat, CheckCat
+    QString Subcategory;  bool SCatEmpty = false;    // ComboScat, CheckSCat
     QString Notes; bool NotesEmpty = false;   // EditNotes, CheckNote
 
-    bool UseDateRapp = false;     // CheckDateRapp "Fecha de conciliación"
-    QString DateRapp;             // EditDate_R
+    bool UseReconciliationDate = false;     // CheckReconciliationDate "Fecha de conciliación"
+    QString ReconciliationDate;             // EditDate_R
 
     int Pointage = 0;             // 0 all, 1 not pointed, 2 "P", 3 "R", 4 "P" or "R"
 
@@ -42,7 +42,7 @@ struct TFilterCriteria
     // though its field is empty; "Coincidir exactamente" alone does not.
     bool isActive() const;
 
-    friend bool operator==(const TFilterCriteria &, const TFilterCriteria &) = default;
+    friend bool operator==(const FilterCriteria &, const FilterCriteria &) = default;
 };
 
 // The type text that stands for every cheque type (a type named with its number).
@@ -59,11 +59,11 @@ bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qin
 // The criteria made ready for testing many operations: patterns case-folded
 // and their search tables built, the period turned into a day range, once.
 // A default-constructed filter accepts everything.
-class TCompiledFilter
+class CompiledFilter
 {
 public:
-    TCompiledFilter() = default;
-    TCompiledFilter(const TFilterCriteria &criteria, const QDate &today);
+    CompiledFilter() = default;
+    CompiledFilter(const FilterCriteria &criteria, const QDate &today);
 
     bool isActive() const { return m_active; }
     bool usesDates() const { return m_useDates; }
@@ -71,7 +71,7 @@ public:
     qint32 dayTo() const { return m_to; }
 
     // The operation passes every criterion. No allocation.
-    bool accepts(const TKXOperation &op) const;
+    bool accepts(const Operation &op) const;
 
 private:
     // One text criterion: type, payee, category, subcategory or note.
@@ -83,7 +83,7 @@ private:
         QStringMatcher matcher;    // case-insensitive "contains"
         bool matches(const QString &field, bool exact) const;
     };
-    enum { CType, CTiers, CCat, CSCat, CNotes, CCount };
+    enum { CType, CPayee, CCat, CSCat, CNotes, CCount };
 
     bool m_active = false;
     bool m_any = false;            // a criterion besides the period
@@ -93,31 +93,31 @@ private:
     qint32 m_to = 0;
     bool m_chequeType = false;     // the type criterion is "-CHEQUES-"
     std::array<TextCriterion, CCount> m_text;
-    bool m_useDateRapp = false;
-    QString m_dateRapp;
+    bool m_useReconciliationDate = false;
+    QString m_reconciliationDate;
     int m_pointage = 0;
 };
 
 // MatchOperationFilter: the operation against the criteria, dates given (or not).
-bool MatchOperationFilter(const TKXOperation &op, const TFilterCriteria &criteria, bool useDates, qint32 dayFrom,
+bool MatchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
                           qint32 dayTo);
 
 namespace DataFilter {
 // FilterAcceptsOperation as a pure function of the operation, the criteria
 // and today's date. Compiles the criteria at each call: for many operations
-// use TCompiledFilter.
-bool FilterAcceptsOperation(const TKXOperation &op, const TFilterCriteria &criteria, const QDate &today);
+// use CompiledFilter.
+bool FilterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today);
 } // namespace DataFilter
 
 // ---- The register's filter ---------------------------------------------------
 
 // The criteria in force (all empty at start).
-const TFilterCriteria &RegisterFilterCriteria();
+const FilterCriteria &RegisterFilterCriteria();
 // Replaces them; the register shows them at its next refill.
-void SetRegisterFilterCriteria(const TFilterCriteria &criteria);
+void SetRegisterFilterCriteria(const FilterCriteria &criteria);
 // The compiled criteria, for callers that test many operations themselves
 // (printouts, exports). Compiled again for today's date at each refill.
-const TCompiledFilter &RegisterFilter();
+const CompiledFilter &RegisterFilter();
 
 // Installs the test into the data model's hooks (FilterAcceptsOperation,
 // FilterIsActive). IsFilterActive(), which the register asks once per

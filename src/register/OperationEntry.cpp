@@ -73,11 +73,11 @@ QString NextChequeNumber(const QString &current, int idPrec)
     return FormatChequeNumber(*n + 1, idPrec);
 }
 
-QString ProposeChequeNumber(const TKXOperationsList &operations, int sortOrder, int idPrec)
+QString ProposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec)
 {
     const int n = operations.count();
     for (int k = 0; k < n; ++k) {
-        const TKXOperation *op = operations.at(sortOrder == 12 ? k : n - 1 - k);
+        const Operation *op = operations.at(sortOrder == 12 ? k : n - 1 - k);
         if (!IsChequeType(op->Type))
             continue;
         const auto value = ChequeNumberValue(ExtractDigits(op->Type));
@@ -140,7 +140,7 @@ QString SignedOpeningAmount(const QString &amount, bool income)
     return income ? amount : QLatin1Char('-') + amount;
 }
 
-SplitCheckResult CheckSplitLines(const QList<TVentileLine> &lines, Money amount, bool linked)
+SplitCheckResult CheckSplitLines(const QList<SplitLine> &lines, Money amount, bool linked)
 {
     const QString tail = QStringLiteral("este registro se registrará sin dsglose.");
     SplitCheckResult r;
@@ -160,7 +160,7 @@ SplitCheckResult CheckSplitLines(const QList<TVentileLine> &lines, Money amount,
         r.result = SplitCheck::NoLines;
         return r;
     }
-    for (const TVentileLine &l : lines)
+    for (const SplitLine &l : lines)
         r.sum += Money::parse(l.Amount.text()).value_or(Money());
     if (r.sum > amount) {
         r.result = SplitCheck::OverSplit;
@@ -221,7 +221,7 @@ void deleteStoredFile(const QString &folder, const QString &name)
 }
 } // namespace
 
-AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, TKXOperation &op)
+AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, Operation &op)
 {
     AttachmentResult r;
     const QString previous = op.Attachment;
@@ -261,18 +261,18 @@ AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, TK
     return r;
 }
 
-std::unique_ptr<TKXOperation> DuplicateOperation(const TKXOperation &s)
+std::unique_ptr<Operation> DuplicateOperation(const Operation &s)
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = s.Date;
     op->DateValue = s.DateValue;
     op->Type = s.Type;
-    op->Tiers = s.Tiers;
+    op->Payee = s.Payee;
     op->Debit = s.Debit;
     op->Credit = s.Credit;
-    op->Cat = s.Cat;
-    op->SCat = s.SCat;
-    op->Ventile = s.Ventile;
+    op->Category = s.Category;
+    op->Subcategory = s.Subcategory;
+    op->Splits = s.Splits;
     op->Notes = s.Notes;
     return op;
 }
@@ -289,6 +289,6 @@ QString ChangeReconciledWarning()
         + QStringLiteral("\n¿está seguro(a) de querer continuar?");
 }
 
-QString DeleteDetail(const TKXOperation &op) { return QStringLiteral("%1 del %2").arg(op.Tiers, op.Date.text()); }
+QString DeleteDetail(const Operation &op) { return QStringLiteral("%1 del %2").arg(op.Payee, op.Date.text()); }
 
 } // namespace OperationEntry

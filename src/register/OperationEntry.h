@@ -34,7 +34,7 @@ QString NextChequeNumber(const QString &current, int idPrec);
 // operation (the list walked from its end, or from its start when the order
 // is 12, date descending) gives its number plus one; empty when there is no
 // cheque operation, its type holds no digits or the number does not convert.
-QString ProposeChequeNumber(const TKXOperationsList &operations, int sortOrder, int idPrec);
+QString ProposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec);
 
 // ---- What is stored ---------------------------------------------------------------------
 
@@ -72,7 +72,7 @@ struct SplitCheckResult
 // Whether the split lines of an operation of that amount may be stored: not
 // for a zero amount, a linked operation, no lines, or lines totalling more
 // than the amount (less is fine: the rest stays unsplit).
-SplitCheckResult CheckSplitLines(const QList<TVentileLine> &lines, Money amount, bool linked);
+SplitCheckResult CheckSplitLines(const QList<SplitLine> &lines, Money amount, bool linked);
 
 // ---- Attached documents ----------------------------------------------------------------
 
@@ -124,19 +124,19 @@ struct AttachmentResult
 // the operation's attachment; the stored one is deleted when it was removed
 // or replaced. A failed copy keeps the operation's attachment and its file as
 // they were. The edit is then in step with the operation.
-AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, TKXOperation &op);
+AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, Operation &op);
 
 // ---- Register commands ------------------------------------------------------------------
 
 // A copy of an operation: date, value date, type, payee, debit, credit,
 // category, subcategory, split lines and note; no mark, reconciliation date,
 // link or attachment.
-std::unique_ptr<TKXOperation> DuplicateOperation(const TKXOperation &source);
+std::unique_ptr<Operation> DuplicateOperation(const Operation &source);
 
 // The warnings on a reconciled operation.
 QString ModifyReconciledWarning();   // the modify command's
 QString ChangeReconciledWarning();   // the delete and unpoint commands'
 // The delete question's detail: "<payee> del <date>".
-QString DeleteDetail(const TKXOperation &op);
+QString DeleteDetail(const Operation &op);
 
 } // namespace OperationEntry

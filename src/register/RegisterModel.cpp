@@ -83,28 +83,28 @@ QString FormatShortDate(const QDate &date, const QString &format)
 
 // ---- Register ------------------------------------------------------------------
 
-TRegisterModel::TRegisterModel(QObject *parent) : TRecordGridModel(parent) {}
+RegisterModel::RegisterModel(QObject *parent) : RecordGridModel(parent) {}
 
-QStringList TRegisterModel::headings() const
+QStringList RegisterModel::headings() const
 {
     return {QStringLiteral("Fecha"), QStringLiteral("Tipo"),
             m_threeLines ? QStringLiteral("Tercero/Categoría/Nota") : QStringLiteral("Tercero"),
             QStringLiteral("Gasto"), QStringLiteral("Ingreso"), QStringLiteral("P"), QStringLiteral("Saldo")};
 }
 
-void TRegisterModel::setThreeLineView(bool on, int lineHeight)
+void RegisterModel::setThreeLineView(bool on, int lineHeight)
 {
     const bool changed = on != m_threeLines || lineHeight != m_lineHeight;
     m_threeLines = on;
     m_lineHeight = lineHeight > 0 ? lineHeight : kRowHeight;
     if (!changed)
         return;
-    emit headerDataChanged(Qt::Horizontal, ColTiers, ColTiers);
+    emit headerDataChanged(Qt::Horizontal, ColPayee, ColPayee);
     if (!m_rows.empty())
-        emit dataChanged(index(0, ColTiers), index(rowCount() - 1, ColTiers));
+        emit dataChanged(index(0, ColPayee), index(rowCount() - 1, ColPayee));
 }
 
-void TRegisterModel::setShortDateFormat(const QString &format)
+void RegisterModel::setShortDateFormat(const QString &format)
 {
     m_dateFormat = format.isEmpty() ? kPlainDateFormat : format;
     m_plainDateFormat = m_dateFormat == kPlainDateFormat;
@@ -112,43 +112,43 @@ void TRegisterModel::setShortDateFormat(const QString &format)
         emit dataChanged(index(0, ColDate), index(rowCount() - 1, ColDate));
 }
 
-void TRegisterModel::setColors(const TRegisterColors &colors)
+void RegisterModel::setColors(const RegisterColors &colors)
 {
     m_colors = colors;
     if (!m_rows.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
-QString RegisterThreeLineText(const TKXOperation &op)
+QString RegisterThreeLineText(const Operation &op)
 {
     QString s;
-    s.reserve(op.Tiers.size() + op.Cat.size() + op.SCat.size() + op.Notes.size() + 6);
-    s.append(op.Tiers);
+    s.reserve(op.Payee.size() + op.Category.size() + op.Subcategory.size() + op.Notes.size() + 6);
+    s.append(op.Payee);
     s.append(QLatin1Char('\n'));
-    s.append(op.Cat);
-    if (!op.Cat.isEmpty() && !op.SCat.isEmpty())
+    s.append(op.Category);
+    if (!op.Category.isEmpty() && !op.Subcategory.isEmpty())
         s.append(QLatin1String(" :  "));
-    s.append(op.SCat);
+    s.append(op.Subcategory);
     s.append(QLatin1Char('\n'));
     s.append(op.Notes);
     return s;
 }
 
-QString TRegisterModel::storedText(const TKXOperation &op, int column) const
+QString RegisterModel::storedText(const Operation &op, int column) const
 {
     switch (column) {
     case ColDate: return op.Date.text();
     case ColType: return op.Type;
-    case ColTiers: return op.Tiers;
+    case ColPayee: return op.Payee;
     case ColDebit: return op.Debit.text();
     case ColCredit: return op.Credit.text();
-    case ColP: return op.P;
-    case ColSolde: return op.SoldeText();
+    case ColP: return op.Mark;
+    case ColBalance: return op.BalanceText();
     default: return QString();
     }
 }
 
-QString TRegisterModel::cellText(const TKXOperation &op, int column) const
+QString RegisterModel::cellText(const Operation &op, int column) const
 {
     switch (column) {
     case ColDate:
@@ -156,8 +156,8 @@ QString TRegisterModel::cellText(const TKXOperation &op, int column) const
         if (!op.Date.isValid())
             return op.Date.text();
         return m_plainDateFormat ? Dates::formatDay(op.Date.day()) : FormatShortDate(op.Date.date(), m_dateFormat);
-    case ColTiers:
-        return m_threeLines ? RegisterThreeLineText(op) : op.Tiers;
+    case ColPayee:
+        return m_threeLines ? RegisterThreeLineText(op) : op.Payee;
     case ColP:
         return QString(); // drawn as a picture (ImageIndexRole)
     default:
@@ -165,12 +165,12 @@ QString TRegisterModel::cellText(const TKXOperation &op, int column) const
     }
 }
 
-Qt::Alignment TRegisterModel::alignment(int column) const
+Qt::Alignment RegisterModel::alignment(int column) const
 {
     switch (column) {
     case ColDebit:
     case ColCredit:
-    case ColSolde:
+    case ColBalance:
         return Qt::AlignRight;
     case ColP:
         return Qt::AlignHCenter;
@@ -179,30 +179,30 @@ Qt::Alignment TRegisterModel::alignment(int column) const
     }
 }
 
-int TRegisterModel::imageIndex(const TKXOperation &op, int column) const
+int RegisterModel::imageIndex(const Operation &op, int column) const
 {
     switch (column) {
     case ColType:
         // The attachment mark is drawn over the link mark.
         if (!op.Attachment.isEmpty())
             return 6;
-        return op.Liaison.isEmpty() ? -1 : 0;
-    case ColTiers:
+        return op.LinkedAccount.isEmpty() ? -1 : 0;
+    case ColPayee:
         return op.IsSplit() ? 2 : -1;
     case ColP:
-        if (op.P == QLatin1String("R"))
+        if (op.Mark == QLatin1String("R"))
             return 5;
-        return op.P == QLatin1String("P") ? 4 : -1;
+        return op.Mark == QLatin1String("P") ? 4 : -1;
     default:
         return -1;
     }
 }
 
-QVariant TRegisterModel::data(const QModelIndex &index, int role) const
+QVariant RegisterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return QVariant();
-    const TKXOperation &op = *m_rows[size_t(index.row())];
+    const Operation &op = *m_rows[size_t(index.row())];
     switch (role) {
     case Qt::EditRole:
         return storedText(op, index.column());
@@ -215,31 +215,31 @@ QVariant TRegisterModel::data(const QModelIndex &index, int role) const
         // The grid's first data row is row 1, an odd row.
         return QBrush(index.row() % 2 == 0 ? m_colors.Imp : m_colors.Pair);
     case Qt::ForegroundRole:
-        if (index.column() == ColSolde && op.Solde.isNegative())
+        if (index.column() == ColBalance && op.Balance.isNegative())
             return QBrush(m_colors.Negative);
         return QBrush(m_colors.Text);
     default:
-        return TRecordGridModel::data(index, role);
+        return RecordGridModel::data(index, role);
     }
 }
 
-QVariant TRegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == ImageIndexRole) {
         if (section == SortMarkColumn(AccountSortOrder))
             return SortMarkImage(AccountSortOrder);
         return QVariant();
     }
-    return TRecordGridModel::headerData(section, orientation, role);
+    return RecordGridModel::headerData(section, orientation, role);
 }
 
 int SortMarkColumn(int sortOrder)
 {
     switch (sortOrder) {
     case 11:
-    case 12: return TRegisterModel::ColDate;
-    case 1: return TRegisterModel::ColType;
-    case 2: case 3: case 4: case 5: return TRegisterModel::ColTiers;
+    case 12: return RegisterModel::ColDate;
+    case 1: return RegisterModel::ColType;
+    case 2: case 3: case 4: case 5: return RegisterModel::ColPayee;
     default: return -1;
     }
 }
@@ -256,7 +256,7 @@ QString RecordCountText(int rows, bool accountOpen)
     return accountOpen ? QStringLiteral("Reg : %1").arg(rows) : QString();
 }
 
-QString RowCounterValueText(const TKXOperation &op, const TDataUtilisateur &user)
+QString RowCounterValueText(const Operation &op, const AccountDetails &user)
 {
     if (!user.ContreValeur)
         return QString();
@@ -275,74 +275,74 @@ QString RowCounterValueText(const TKXOperation &op, const TDataUtilisateur &user
 
 // ---- Schedules, budget lines, payees, types, notes ----------------------------------
 
-QStringList TScheduleModel::headings() const
+QStringList ScheduleModel::headings() const
 {
     return {QStringLiteral("Fecha inicio"), QStringLiteral("Fecha fin"), QStringLiteral("Tipo"),
             QStringLiteral("Tercero"), QStringLiteral("Importe")};
 }
 
-QString TScheduleModel::cellText(const TKXEcheance &e, int column) const
+QString ScheduleModel::cellText(const Schedule &e, int column) const
 {
     switch (column) {
-    case 0: return e.DateDeb;
-    case 1: return e.DateFin;
-    case 2: return e.TypeEch;
-    case 3: return e.TiersEch;
-    case 4: return e.MontEch;
+    case 0: return e.StartDate;
+    case 1: return e.EndDate;
+    case 2: return e.TypeSched;
+    case 3: return e.PayeeSched;
+    case 4: return e.AmountSched;
     default: return QString();
     }
 }
 
-Qt::Alignment TScheduleModel::alignment(int column) const
+Qt::Alignment ScheduleModel::alignment(int column) const
 {
     return column == 4 ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-int TScheduleModel::imageIndex(const TKXEcheance &e, int column) const
+int ScheduleModel::imageIndex(const Schedule &e, int column) const
 {
     if (column != 0)
         return -1;
-    return e.OperationEch != 0 ? 2 : 0;
+    return e.OperationSched != 0 ? 2 : 0;
 }
 
-QStringList TBudgetLinesModel::headings() const
+QStringList BudgetLinesModel::headings() const
 {
     return {QStringLiteral("Periodicidad"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha fin"),
             QStringLiteral("Categoría"), QStringLiteral("Subcategoría"), QStringLiteral("Importe")};
 }
 
-QString TBudgetLinesModel::cellText(const TKXBudget &b, int column) const
+QString BudgetLinesModel::cellText(const BudgetLine &b, int column) const
 {
     switch (column) {
-    case 0: return b.PeriodeBud;
-    case 1: return b.DateDBud;
-    case 2: return b.DateFBud;
-    case 3: return b.CatBud;
-    case 4: return b.SCatBud;
-    case 5: return b.MontBud;
+    case 0: return b.PeriodBud;
+    case 1: return b.StartDateBud;
+    case 2: return b.EndDateBud;
+    case 3: return b.CategoryBud;
+    case 4: return b.SubcategoryBud;
+    case 5: return b.AmountBud;
     default: return QString();
     }
 }
 
-Qt::Alignment TBudgetLinesModel::alignment(int column) const
+Qt::Alignment BudgetLinesModel::alignment(int column) const
 {
     return column == 5 ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-int TBudgetLinesModel::imageIndex(const TKXBudget &, int column) const
+int BudgetLinesModel::imageIndex(const BudgetLine &, int column) const
 {
     if (column != 0)
         return -1;
     return m_income ? 2 : 0;
 }
 
-QStringList TTiersModel::headings() const
+QStringList PayeesModel::headings() const
 {
     return {QStringLiteral("Nombre"), QStringLiteral("Teléfono"), QStringLiteral("Comentario"),
             QStringLiteral("Banco")};
 }
 
-QString TTiersModel::cellText(const TKXTiers &t, int column) const
+QString PayeesModel::cellText(const Payee &t, int column) const
 {
     switch (column) {
     case 0: return t.Name;
@@ -353,14 +353,14 @@ QString TTiersModel::cellText(const TKXTiers &t, int column) const
     }
 }
 
-int TTiersModel::imageIndex(const TKXTiers &, int column) const { return column == 0 ? 5 : -1; }
+int PayeesModel::imageIndex(const Payee &, int column) const { return column == 0 ? 5 : -1; }
 
-QStringList TTypesModel::headings() const
+QStringList PaymentTypesModel::headings() const
 {
     return {QStringLiteral("Nombre"), QStringLiteral("Descripción"), QStringLiteral("Tipo de operación")};
 }
 
-QString TTypesModel::cellText(const TKXType &t, int column) const
+QString PaymentTypesModel::cellText(const PaymentType &t, int column) const
 {
     switch (column) {
     case 0: return t.Name;
@@ -370,19 +370,19 @@ QString TTypesModel::cellText(const TKXType &t, int column) const
     }
 }
 
-int TTypesModel::imageIndex(const TKXType &t, int column) const
+int PaymentTypesModel::imageIndex(const PaymentType &t, int column) const
 {
     if (column != 0)
         return -1;
     return t.OperationType == 1 ? 2 : 0;
 }
 
-QStringList TNotesModel::headings() const
+QStringList NotesModel::headings() const
 {
     return {QStringLiteral("Notas"), QStringLiteral("Recordatorio")};
 }
 
-QString TNotesModel::cellText(const TKXNote &n, int column) const
+QString NotesModel::cellText(const Note &n, int column) const
 {
     switch (column) {
     case 0: return n.Name;
@@ -391,4 +391,4 @@ QString TNotesModel::cellText(const TKXNote &n, int column) const
     }
 }
 
-int TNotesModel::imageIndex(const TKXNote &, int column) const { return column == 0 ? 5 : -1; }
+int NotesModel::imageIndex(const Note &, int column) const { return column == 0 ? 5 : -1; }

@@ -15,7 +15,7 @@
 // view can paint again, exactly as the rows of a grid must be.
 
 // Roles beyond Qt's.
-enum TGridRole {
+enum GridRole {
     // The record of the row, as a const void * (see the typed accessors).
     RecordRole = Qt::UserRole + 1,
     // The index of the picture drawn in the cell (data) or beside the heading
@@ -35,7 +35,7 @@ QString FormatShortDate(const QDate &date, const QString &format);
 
 // The register's default colours ("ColorImp", "ColorPair", "ColorSelect",
 // "ColorFontSelect" of the settings).
-struct TRegisterColors
+struct RegisterColors
 {
     QColor Imp = QColor(0xEE, 0xF2, 0xF7);        // odd rows ($F7F2EE)
     QColor Pair = QColor(Qt::white);              // even rows (the window colour)
@@ -47,10 +47,10 @@ struct TRegisterColors
 
 // Base of the record grids: a vector of record pointers and fixed headings.
 template <class T>
-class TRecordGridModel : public QAbstractTableModel
+class RecordGridModel : public QAbstractTableModel
 {
 public:
-    explicit TRecordGridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit RecordGridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -137,21 +137,21 @@ protected:
 
 // The register `GrilleCompte`: the operations the filter accepts, in the
 // list's order. Column 6 shows the running balance that the balance walk
-// left in TKXOperation::Solde.
-class TRegisterModel : public TRecordGridModel<TKXOperation>
+// left in Operation::Balance.
+class RegisterModel : public RecordGridModel<Operation>
 {
 public:
-    enum Column { ColDate, ColType, ColTiers, ColDebit, ColCredit, ColP, ColSolde, ColumnCount };
+    enum Column { ColDate, ColType, ColPayee, ColDebit, ColCredit, ColP, ColBalance, ColumnCount };
     static constexpr int kRowHeight = 18;  // one-line view and the heading row
 
-    explicit TRegisterModel(QObject *parent = nullptr);
+    explicit RegisterModel(QObject *parent = nullptr);
 
     QStringList headings() const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void setOperations(std::vector<TKXOperation *> rows) { setRecords(std::move(rows)); }
-    TKXOperation *operationAt(int row) const { return recordAt(row); }
+    void setOperations(std::vector<Operation *> rows) { setRecords(std::move(rows)); }
+    Operation *operationAt(int row) const { return recordAt(row); }
 
     // The three-line view ("Mostrar en 3 líneas"): column 2 shows payee,
     // category and note, its heading becomes "Tercero/Categoría/Nota" and the
@@ -164,28 +164,28 @@ public:
     void setShortDateFormat(const QString &format);
     QString shortDateFormat() const { return m_dateFormat; }
 
-    void setColors(const TRegisterColors &colors);
-    const TRegisterColors &colors() const { return m_colors; }
+    void setColors(const RegisterColors &colors);
+    const RegisterColors &colors() const { return m_colors; }
 
 protected:
-    QString cellText(const TKXOperation &op, int column) const override;
+    QString cellText(const Operation &op, int column) const override;
     Qt::Alignment alignment(int column) const override;
-    int imageIndex(const TKXOperation &op, int column) const override;
+    int imageIndex(const Operation &op, int column) const override;
 
 private:
-    QString storedText(const TKXOperation &op, int column) const;
+    QString storedText(const Operation &op, int column) const;
 
     bool m_threeLines = false;
     int m_lineHeight = 46;
     QString m_dateFormat = QStringLiteral("dd/mm/yyyy");
     bool m_plainDateFormat = true;
-    TRegisterColors m_colors;
+    RegisterColors m_colors;
 };
 
 // The text of column 2 in the three-line view: payee, a line break, the
 // category, " :  " when both category and subcategory are set, the
 // subcategory, a line break and the note.
-QString RegisterThreeLineText(const TKXOperation &op);
+QString RegisterThreeLineText(const Operation &op);
 
 // The heading column that carries the sort mark of an order (0 for 11 and
 // 12, 1 for 1, 2 for 2 to 5, -1 for none) and the mark's picture (1
@@ -200,65 +200,65 @@ QString RecordCountText(int rows, bool accountOpen);
 // "Fecha %s : contra valor %s" with the operation's date and the counter-value
 // of its debit (else its credit). Empty when the account shows no
 // counter-value or its rate is 0 or not finite.
-QString RowCounterValueText(const TKXOperation &op, const TDataUtilisateur &user);
+QString RowCounterValueText(const Operation &op, const AccountDetails &user);
 
 // `GrilleEcheancier`: every scheduled operation.
-class TScheduleModel : public TRecordGridModel<TKXEcheance>
+class ScheduleModel : public RecordGridModel<Schedule>
 {
 public:
-    using TRecordGridModel::TRecordGridModel;
+    using RecordGridModel::RecordGridModel;
     QStringList headings() const override;
 protected:
-    QString cellText(const TKXEcheance &e, int column) const override;
+    QString cellText(const Schedule &e, int column) const override;
     Qt::Alignment alignment(int column) const override;
-    int imageIndex(const TKXEcheance &e, int column) const override;
+    int imageIndex(const Schedule &e, int column) const override;
 };
 
 // `GrilleBudgetRevenus` (income lines) or `GrilleBudgetDepenses` (expense lines).
-class TBudgetLinesModel : public TRecordGridModel<TKXBudget>
+class BudgetLinesModel : public RecordGridModel<BudgetLine>
 {
 public:
-    explicit TBudgetLinesModel(bool income, QObject *parent = nullptr)
-        : TRecordGridModel(parent), m_income(income) {}
+    explicit BudgetLinesModel(bool income, QObject *parent = nullptr)
+        : RecordGridModel(parent), m_income(income) {}
     bool isIncome() const { return m_income; }
     QStringList headings() const override;
 protected:
-    QString cellText(const TKXBudget &b, int column) const override;
+    QString cellText(const BudgetLine &b, int column) const override;
     Qt::Alignment alignment(int column) const override;
-    int imageIndex(const TKXBudget &b, int column) const override;
+    int imageIndex(const BudgetLine &b, int column) const override;
 private:
     bool m_income;
 };
 
-// `GrilleTiers`: every payee.
-class TTiersModel : public TRecordGridModel<TKXTiers>
+// `GridPayees`: every payee.
+class PayeesModel : public RecordGridModel<Payee>
 {
 public:
-    using TRecordGridModel::TRecordGridModel;
+    using RecordGridModel::RecordGridModel;
     QStringList headings() const override;
 protected:
-    QString cellText(const TKXTiers &t, int column) const override;
-    int imageIndex(const TKXTiers &t, int column) const override;
+    QString cellText(const Payee &t, int column) const override;
+    int imageIndex(const Payee &t, int column) const override;
 };
 
 // `GrilleTypes`: every type of payment.
-class TTypesModel : public TRecordGridModel<TKXType>
+class PaymentTypesModel : public RecordGridModel<PaymentType>
 {
 public:
-    using TRecordGridModel::TRecordGridModel;
+    using RecordGridModel::RecordGridModel;
     QStringList headings() const override;
 protected:
-    QString cellText(const TKXType &t, int column) const override;
-    int imageIndex(const TKXType &t, int column) const override;
+    QString cellText(const PaymentType &t, int column) const override;
+    int imageIndex(const PaymentType &t, int column) const override;
 };
 
 // `GrilleNote`: every note.
-class TNotesModel : public TRecordGridModel<TKXNote>
+class NotesModel : public RecordGridModel<Note>
 {
 public:
-    using TRecordGridModel::TRecordGridModel;
+    using RecordGridModel::RecordGridModel;
     QStringList headings() const override;
 protected:
-    QString cellText(const TKXNote &n, int column) const override;
-    int imageIndex(const TKXNote &n, int column) const override;
+    QString cellText(const Note &n, int column) const override;
+    int imageIndex(const Note &n, int column) const override;
 };

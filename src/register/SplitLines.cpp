@@ -42,48 +42,48 @@ LineCheck CheckLine(const QString &category, const QString &amount, const QStrin
 
 } // namespace SplitEntry
 
-TSplitLines::TSplitLines(const QList<TVentileLine> &lines, Money total) : SplitTotal(total)
+SplitLines::SplitLines(const QList<SplitLine> &lines, Money total) : SplitTotal(total)
 {
-    for (const TVentileLine &l : lines)
+    for (const SplitLine &l : lines)
         place(l);
 }
 
-Money TSplitLines::SplitSum() const
+Money SplitLines::SplitSum() const
 {
     Money sum;
-    for (const TVentileLine &l : m_lines)
+    for (const SplitLine &l : m_lines)
         sum += SplitEntry::LineAmountValue(l.Amount);
     return sum;
 }
 
-int TSplitLines::place(const TVentileLine &line)
+int SplitLines::place(const SplitLine &line)
 {
     int row = 0;
-    while (row < Count() && CompareTextLocale(m_lines.at(row).Cat, line.Cat) <= 0)
+    while (row < Count() && CompareTextLocale(m_lines.at(row).Category, line.Category) <= 0)
         ++row;
     m_lines.insert(row, line);
     return row;
 }
 
-int TSplitLines::AddLine(const QString &category, const QString &subCategory, Money amount)
+int SplitLines::AddLine(const QString &category, const QString &subCategory, Money amount)
 {
-    TVentileLine line;
-    line.Cat = ReplaceReservedChars(category);
-    line.SCat = ReplaceReservedChars(subCategory);
+    SplitLine line;
+    line.Category = ReplaceReservedChars(category);
+    line.Subcategory = ReplaceReservedChars(subCategory);
     line.Amount = amount.toFixed();
     return place(line);
 }
 
-int TSplitLines::ChangeLine(int row, const QString &category, const QString &subCategory, Money amount)
+int SplitLines::ChangeLine(int row, const QString &category, const QString &subCategory, Money amount)
 {
     if (!ValidRow(row))
         return -1;
-    TVentileLine line;
-    line.Cat = ReplaceReservedChars(category);
-    line.SCat = ReplaceReservedChars(subCategory);
+    SplitLine line;
+    line.Category = ReplaceReservedChars(category);
+    line.Subcategory = ReplaceReservedChars(subCategory);
     line.Amount = amount.toFixed();
     // The same category keeps its place among its equals.
-    if (CompareTextLocale(m_lines.at(row).Cat, line.Cat) == 0) {
+    if (CompareTextLocale(m_lines.at(row).Category, line.Category) == 0) {
         m_lines[row] = line;
         return row;
     }
@@ -91,19 +91,19 @@ int TSplitLines::ChangeLine(int row, const QString &category, const QString &sub
     return place(line);
 }
 
-void TSplitLines::SetAmountText(int row, const QString &text)
+void SplitLines::SetAmountText(int row, const QString &text)
 {
     if (ValidRow(row))
         m_lines[row].Amount = text;
 }
 
-void TSplitLines::RemoveLine(int row)
+void SplitLines::RemoveLine(int row)
 {
     if (ValidRow(row))
         m_lines.removeAt(row);
 }
 
-QStringList TSplitLines::CheckForOk() const
+QStringList SplitLines::CheckForOk() const
 {
     QStringList failures;
     if (m_lines.isEmpty())

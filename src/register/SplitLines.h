@@ -51,17 +51,17 @@ LineCheck CheckLine(const QString &category, const QString &amount, const QStrin
 // The lines of the split window: kept in the order of their category
 // (Spanish collation, a new line after those of the same category), with the
 // amount to split and the sums that follow from them.
-class TSplitLines
+class SplitLines
 {
 public:
-    TSplitLines() = default;
-    TSplitLines(const QList<TVentileLine> &lines, Money total);
+    SplitLines() = default;
+    SplitLines(const QList<SplitLine> &lines, Money total);
 
     Money SplitTotal;                          // the amount to split
 
-    const QList<TVentileLine> &Lines() const { return m_lines; }
+    const QList<SplitLine> &Lines() const { return m_lines; }
     int Count() const { return int(m_lines.size()); }
-    const TVentileLine &Line(int row) const { return m_lines.at(row); }
+    const SplitLine &Line(int row) const { return m_lines.at(row); }
     bool ValidRow(int row) const { return row >= 0 && row < Count(); }
 
     // The lines' total (lines whose amount does not read add nothing).
@@ -84,7 +84,7 @@ public:
     QStringList CheckForOk() const;
 
 private:
-    int place(const TVentileLine &line);
+    int place(const SplitLine &line);
 
-    QList<TVentileLine> m_lines;
+    QList<SplitLine> m_lines;
 };

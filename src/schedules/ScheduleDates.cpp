@@ -106,35 +106,35 @@ OccurrenceKey makeKey(qint32 day, const QString &type, const QString &tiers, con
 class DueWalker
 {
 public:
-    DueWalker(TDataObject &data, const QString &dataFolder)
-        : m_data(data), m_dataFolder(dataFolder), m_insert(data.User.EcheanceInsert)
+    DueWalker(Account &data, const QString &dataFolder)
+        : m_data(data), m_dataFolder(dataFolder), m_insert(data.User.ScheduleInsert)
     {
         const QDate today = Dates::today();
         m_today = Dates::toDay(today);
         m_monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
-        m_oldest = qint64(m_today) - qint64(data.User.EcheanceDayMin);
+        m_oldest = qint64(m_today) - qint64(data.User.ScheduleDayMin);
     }
 
     // False when a date of the schedule cannot be read.
-    bool run(const TKXEcheance &e)
+    bool run(const Schedule &e)
     {
-        const QString end = e.DateFin.isEmpty() ? Dates::format(m_monthEnd) : e.DateFin;
-        TArrayEche dates;
+        const QString end = e.EndDate.isEmpty() ? Dates::format(m_monthEnd) : e.EndDate;
+        ScheduleArray dates;
         bool bad = false;
-        if (!ExpandScheduleDates(e.DateDeb, end, e.Periode, dates, &bad))
+        if (!ExpandScheduleDates(e.StartDate, end, e.Period, dates, &bad))
             return !bad;
         qint64 limit;
-        if (e.PrevEch && !e.DateFin.isEmpty() && !dates.isEmpty())
+        if (e.NoticeSched && !e.EndDate.isEmpty() && !dates.isEmpty())
             limit = Dates::toDay(dates.last());
         else
-            limit = m_data.User.EcheanceD ? Dates::toDay(m_monthEnd) : m_today;
+            limit = m_data.User.ScheduleDetails ? Dates::toDay(m_monthEnd) : m_today;
         for (const QDate &d : dates) {
             const qint64 day = Dates::toDay(d);
             if (day < m_oldest)
                 continue;
             if (day > limit)
                 break;
-            OccurrenceKey key = makeKey(qint32(day), e.TypeEch, e.TiersEch, e.CatEch, e.SCatEch);
+            OccurrenceKey key = makeKey(qint32(day), e.TypeSched, e.PayeeSched, e.CategorySched, e.SubcategorySched);
             if (known().count(key))
                 continue;
             if (m_insert)
@@ -147,63 +147,63 @@ public:
     }
 
     QString lines;
-    QList<TDueOccurrence> listedItems;
-    TDueSummary summary;
+    QList<DueOccurrence> listedItems;
+    DueSummary summary;
 
 private:
-    void insert(const TKXEcheance &e, const QDate &d)
+    void insert(const Schedule &e, const QDate &d)
     {
         const QString date = Dates::format(d);
-        QString valueDate = ComputeValueDate(e.TypeEch, date, m_data.Types);
+        QString valueDate = ComputeValueDate(e.TypeSched, date, m_data.Types);
         if (valueDate.isEmpty())
             valueDate = date;
-        const bool expense = e.OperationEch == 0;
+        const bool expense = e.OperationSched == 0;
         QString liaison, idLien;
-        if (!e.LiaisonEch.isEmpty()) {
-            const QString file = LinkedAccountFile(m_dataFolder, e.LiaisonEch);
+        if (!e.LinkedAccountSched.isEmpty()) {
+            const QString file = LinkedAccountFile(m_dataFolder, e.LinkedAccountSched);
             if (!file.isEmpty() && QFileInfo(file).isFile() && mayWrite(file)) {
                 const QString id = NewGuidString();
                 // An expense here is an income there, and the other way round.
-                const TLinkStatus status =
-                    AddLinkedOperation(file, id, date, false, expense ? lkIncome : lkExpense, e.MontEch, e.NoteEch,
-                                       e.SCatEch, e.CatEch, valueDate);
-                if (status == TLinkStatus::Done) {
-                    liaison = e.LiaisonEch;
+                const LinkStatus status =
+                    AddLinkedOperation(file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
+                                       e.SubcategorySched, e.CategorySched, valueDate);
+                if (status == LinkStatus::Done) {
+                    liaison = e.LinkedAccountSched;
                     idLien = id;
                     summary.counterpartWritten = true;
                 }
             }
         }
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = date;
         op->DateValue = valueDate;
-        op->Type = e.TypeEch;
-        op->Tiers = e.TiersEch;
-        op->Cat = e.CatEch;
-        op->SCat = e.SCatEch;
-        op->Notes = e.NoteEch;
+        op->Type = e.TypeSched;
+        op->Payee = e.PayeeSched;
+        op->Category = e.CategorySched;
+        op->Subcategory = e.SubcategorySched;
+        op->Notes = e.NoteSched;
         if (expense)
-            op->Debit = e.MontEch;
+            op->Debit = e.AmountSched;
         else
-            op->Credit = e.MontEch;
-        op->Liaison = liaison;
-        op->IdLien = idLien;
-        const TKXOperation *added = m_data.AppendOperation(std::move(op));
+            op->Credit = e.AmountSched;
+        op->LinkedAccount = liaison;
+        op->LinkId = idLien;
+        const Operation *added = m_data.AppendOperation(std::move(op));
         ++summary.inserted;
-        lines += DueAlertLine(valueDate, e.TiersEch, e.CatEch, e.SCatEch, added->Debit.text(), added->Credit.text());
+        lines += DueAlertLine(valueDate, e.PayeeSched, e.CategorySched, e.SubcategorySched, added->Debit.text(), added->Credit.text());
     }
 
-    void list(const TKXEcheance &e, const QDate &d)
+    void list(const Schedule &e, const QDate &d)
     {
-        TDueOccurrence o;
+        DueOccurrence o;
         o.Date = Dates::format(d);
-        o.Type = e.TypeEch;
-        o.Tiers = e.TiersEch;
-        (e.OperationEch == 0 ? o.Debit : o.Credit) = e.MontEch;
-        o.Cat = e.CatEch;
-        o.SCat = e.SCatEch;
-        o.Note = e.NoteEch;
-        o.Liaison = e.LiaisonEch;
+        o.Type = e.TypeSched;
+        o.Payee = e.PayeeSched;
+        (e.OperationSched == 0 ? o.Debit : o.Credit) = e.AmountSched;
+        o.Category = e.CategorySched;
+        o.Subcategory = e.SubcategorySched;
+        o.Note = e.NoteSched;
+        o.LinkedAccount = e.LinkedAccountSched;
         listedItems.append(o);
         ++summary.listed;
     }
@@ -214,9 +214,9 @@ private:
         if (!m_knownBuilt) {
             m_knownBuilt = true;
             m_known.reserve(size_t(m_data.Operations.count()) + 16);
-            for (const TKXOperation *op : m_data.Operations)
+            for (const Operation *op : m_data.Operations)
                 if (op->Date.isValid())
-                    m_known.insert(makeKey(op->Date.day(), op->Type, op->Tiers, op->Cat, op->SCat));
+                    m_known.insert(makeKey(op->Date.day(), op->Type, op->Payee, op->Category, op->Subcategory));
         }
         return m_known;
     }
@@ -231,7 +231,7 @@ private:
         return it.value();
     }
 
-    TDataObject &m_data;
+    Account &m_data;
     QString m_dataFolder;
     bool m_insert;
     qint32 m_today = 0;
@@ -255,7 +255,7 @@ const QStringList &SchedulePeriods()
     return periods;
 }
 
-bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, TArrayEche &dates,
+bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
                          bool *badEndDate)
 {
     dates.clear();
@@ -288,32 +288,32 @@ bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const Q
 
 QString ComputeValueDate(const QString &typeName, const QString &dateText)
 {
-    static const TKXTypesList none;
+    static const PaymentTypeList none;
     return ComputeValueDate(typeName, dateText, DataObject ? DataObject->Types : none);
 }
 
-QString ComputeValueDate(const QString &typeName, const QString &dateText, const TKXTypesList &types)
+QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types)
 {
     if (typeName.isEmpty() || dateText.isEmpty())
         return QString();
     const int i = IndexOfType(types, typeName);
     if (i < 0)
         return QString();
-    const TKXType &t = *types.at(i);
+    const PaymentType &t = *types.at(i);
     const auto date = Dates::parse(dateText);
     if (!date)
         return QString();
     const QString &mode = t.ModeValue;
     if (mode == QLatin1String("Antes") || mode == QStringLiteral("Después")) {
         int days;
-        if (t.JourValue.isEmpty() || !parseDayValue(t.JourValue, days))
+        if (t.DayValue.isEmpty() || !parseDayValue(t.DayValue, days))
             return QString();
         return formatIfWritable(date->addDays(mode == QLatin1String("Antes") ? -qint64(days) : qint64(days)));
     }
     if (mode == QLatin1String("El")) {
         int valueDay, cutOff;
-        if (t.JourValue.isEmpty() || t.ArreteValue.isEmpty() || !parseDayValue(t.JourValue, valueDay)
-            || !parseDayValue(t.ArreteValue, cutOff) || valueDay < 1)
+        if (t.DayValue.isEmpty() || t.CutOffValue.isEmpty() || !parseDayValue(t.DayValue, valueDay)
+            || !parseDayValue(t.CutOffValue, cutOff) || valueDay < 1)
             return QString();
         const int day = date->day();
         int months;
@@ -328,16 +328,16 @@ QString ComputeValueDate(const QString &typeName, const QString &dateText, const
 
 // ---- The list of due occurrences ---------------------------------------------------------
 
-TDueOccurrencesModel::TDueOccurrencesModel(QObject *parent) : QAbstractTableModel(parent) {}
+DueOccurrencesModel::DueOccurrencesModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-int TDueOccurrencesModel::rowCount(const QModelIndex &parent) const
+int DueOccurrencesModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
 }
 
-int TDueOccurrencesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColCount; }
+int DueOccurrencesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColCount; }
 
-QVariant TDueOccurrencesModel::data(const QModelIndex &index, int role) const
+QVariant DueOccurrencesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_items.size())
         return QVariant();
@@ -347,22 +347,22 @@ QVariant TDueOccurrencesModel::data(const QModelIndex &index, int role) const
                    : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return QVariant();
-    const TDueOccurrence &o = m_items.at(index.row());
+    const DueOccurrence &o = m_items.at(index.row());
     switch (index.column()) {
     case ColDate: return o.Date;
     case ColType: return o.Type;
-    case ColTiers: return o.Tiers;
+    case ColPayee: return o.Payee;
     case ColDebit: return o.Debit;
     case ColCredit: return o.Credit;
-    case ColCat: return o.Cat;
-    case ColSCat: return o.SCat;
+    case ColCat: return o.Category;
+    case ColSCat: return o.Subcategory;
     case ColNote: return o.Note;
-    case ColLiaison: return o.Liaison;
+    case ColLink: return o.LinkedAccount;
     default: return QVariant();
     }
 }
 
-QVariant TDueOccurrencesModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant DueOccurrencesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
@@ -377,14 +377,14 @@ QVariant TDueOccurrencesModel::headerData(int section, Qt::Orientation orientati
     return section >= 0 && section < ColCount ? QString::fromUtf16(titles[section]) : QVariant();
 }
 
-void TDueOccurrencesModel::setOccurrences(const QList<TDueOccurrence> &items)
+void DueOccurrencesModel::setOccurrences(const QList<DueOccurrence> &items)
 {
     beginResetModel();
     m_items = items;
     endResetModel();
 }
 
-void TDueOccurrencesModel::removeOccurrence(int row)
+void DueOccurrencesModel::removeOccurrence(int row)
 {
     if (row < 0 || row >= m_items.size())
         return;
@@ -393,9 +393,9 @@ void TDueOccurrencesModel::removeOccurrence(int row)
     endRemoveRows();
 }
 
-TDueOccurrencesModel *DueOccurrences()
+DueOccurrencesModel *DueOccurrences()
 {
-    static TDueOccurrencesModel model;
+    static DueOccurrencesModel model;
     return &model;
 }
 
@@ -416,16 +416,16 @@ QString DueAlertLine(const QString &valueDate, const QString &tiers, const QStri
     return line;
 }
 
-QString GenerateDueOperations(TDueSummary *summary, const QString &dataFolder)
+QString GenerateDueOperations(DueSummary *summary, const QString &dataFolder)
 {
-    TDueSummary none;
-    TDueSummary &result = summary ? *summary : none;
-    result = TDueSummary();
+    DueSummary none;
+    DueSummary &result = summary ? *summary : none;
+    result = DueSummary();
     DueOccurrences()->clear();
     if (!DataObject)
         return QString();
     DueWalker walker(*DataObject, folderOrDefault(dataFolder));
-    for (const TKXEcheance *e : DataObject->Echeances) {
+    for (const Schedule *e : DataObject->Schedules) {
         if (!walker.run(*e)) {
             walker.summary.failed = true;
             ShowMessageKind(kDueDateError, mtError, mbOK);
@@ -440,11 +440,11 @@ QString GenerateDueOperations(TDueSummary *summary, const QString &dataFolder)
            + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
 }
 
-TDueSummary ShowScheduleOccurrences(const TKXEcheance &schedule, const QString &dataFolder)
+DueSummary ShowScheduleOccurrences(const Schedule &schedule, const QString &dataFolder)
 {
     DueOccurrences()->clear();
     if (!DataObject)
-        return TDueSummary();
+        return DueSummary();
     DueWalker walker(*DataObject, folderOrDefault(dataFolder));
     if (!walker.run(schedule)) {
         walker.summary.failed = true;

@@ -12,7 +12,7 @@
 // value date of an operation by the rule of its type of payment.
 
 // The occurrence dates of one schedule, ascending.
-using TArrayEche = QList<QDate>;
+using ScheduleArray = QList<QDate>;
 
 // The period names a schedule may carry (compared exactly); any other text
 // means a single occurrence.
@@ -23,65 +23,65 @@ const QStringList &SchedulePeriods();
 // period gives the start alone; an empty end gives none. False (and no dates)
 // when the end lies before the start or cannot be read; *badEndDate then
 // tells the second case, which callers report as an error.
-bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, TArrayEche &dates,
+bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
                          bool *badEndDate = nullptr);
 
 // The value date of an operation of that type on that date, "dd/mm/yyyy", or
 // empty when the type is unknown or has no usable rule. Rules ("Ninguno",
-// "El", "Antes", "Después") come from the type's ModeValue, JourValue and
-// ArreteValue. The first form looks in DataObject's types.
+// "El", "Antes", "Después") come from the type's ModeValue, DayValue and
+// CutOffValue. The first form looks in DataObject's types.
 QString ComputeValueDate(const QString &typeName, const QString &dateText);
-QString ComputeValueDate(const QString &typeName, const QString &dateText, const TKXTypesList &types);
+QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types);
 
 // ---- Due occurrences ------------------------------------------------------------------
 
 // One occurrence that fell due and was listed instead of inserted.
-struct TDueOccurrence
+struct DueOccurrence
 {
     QString Date;       // "dd/mm/yyyy"
     QString Type;
-    QString Tiers;
+    QString Payee;
     QString Debit;      // the amount of an expense schedule, else empty
     QString Credit;     // the amount of an income schedule, else empty
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
     QString Note;
-    QString Liaison;    // the schedule's linked account
+    QString LinkedAccount;    // the schedule's linked account
 };
 
 // The list of due occurrences for the schedules page: columns "Fecha", "Tipo",
 // "Tercero", "Deuda", "Crédito" (amounts right-aligned), then "Categoría",
 // "Subcategoría", "Nota" and "Cuenta vinculada", which the page keeps hidden
 // and uses when it inserts an occurrence on request.
-class TDueOccurrencesModel : public QAbstractTableModel
+class DueOccurrencesModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { ColDate, ColType, ColTiers, ColDebit, ColCredit, ColCat, ColSCat, ColNote, ColLiaison, ColCount };
+    enum Column { ColDate, ColType, ColPayee, ColDebit, ColCredit, ColCat, ColSCat, ColNote, ColLink, ColCount };
 
-    explicit TDueOccurrencesModel(QObject *parent = nullptr);
+    explicit DueOccurrencesModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const QList<TDueOccurrence> &occurrences() const { return m_items; }
-    const TDueOccurrence &occurrence(int row) const { return m_items.at(row); }
-    void setOccurrences(const QList<TDueOccurrence> &items);
+    const QList<DueOccurrence> &occurrences() const { return m_items; }
+    const DueOccurrence &occurrence(int row) const { return m_items.at(row); }
+    void setOccurrences(const QList<DueOccurrence> &items);
     void clear() { setOccurrences({}); }
     void removeOccurrence(int row);
 
 private:
-    QList<TDueOccurrence> m_items;
+    QList<DueOccurrence> m_items;
 };
 
 // The program's one list of due occurrences (created on first use, lives until
 // the end of the program); the schedules page shows it.
-TDueOccurrencesModel *DueOccurrences();
+DueOccurrencesModel *DueOccurrences();
 
 // What one walk over the schedules did.
-struct TDueSummary
+struct DueSummary
 {
     int inserted = 0;               // operations appended to DataObject
     int listed = 0;                 // occurrences put in DueOccurrences()
@@ -102,13 +102,13 @@ QString DueAlertLine(const QString &valueDate, const QString &tiers, const QStri
 
 // For every schedule of DataObject, in list order: the occurrences that fell
 // due and are not in the register yet are inserted as operations (the
-// account's EcheanceInsert) or listed in DueOccurrences(). A linked schedule
+// account's ScheduleInsert) or listed in DueOccurrences(). A linked schedule
 // writes each inserted occurrence's counterpart into the linked account of the
 // data folder (its password asked once per file and walk). Returns the alert
 // text (empty when nothing was inserted). A date that cannot be read ends the
 // walk with kDueDateError; what was inserted before stays.
-QString GenerateDueOperations(TDueSummary *summary = nullptr, const QString &dataFolder = QString());
+QString GenerateDueOperations(DueSummary *summary = nullptr, const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
 // alert: inserts or lists its missing occurrences.
-TDueSummary ShowScheduleOccurrences(const TKXEcheance &schedule, const QString &dataFolder = QString());
+DueSummary ShowScheduleOccurrences(const Schedule &schedule, const QString &dataFolder = QString());

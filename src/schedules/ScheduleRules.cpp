@@ -13,28 +13,28 @@ const QStringList &SchedulePeriodNames()
     return names;
 }
 
-QList<TScheduleFault> CheckScheduleFields(const TScheduleFields &f, QString *montantText)
+QList<ScheduleFault> CheckScheduleFields(const ScheduleFields &f, QString *montantText)
 {
-    QList<TScheduleFault> faults;
+    QList<ScheduleFault> faults;
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    if (blank(f.DateDeb))
-        faults.append({QStringLiteral("La fecha no ha sido introducida"), TScheduleField::DateDeb});
+    if (blank(f.StartDate))
+        faults.append({QStringLiteral("La fecha no ha sido introducida"), ScheduleField::StartDate});
     if (blank(f.Type))
-        faults.append({QStringLiteral("El tipo no ha sido introducido"), TScheduleField::Type});
-    if (blank(f.Tiers))
-        faults.append({QStringLiteral("El tercero no ha sido introducido"), TScheduleField::Tiers});
-    if (blank(f.Cat))
-        faults.append({QStringLiteral("La categoría no ha sido introducida"), TScheduleField::Cat});
-    if (blank(f.DateFin) && f.Prev)
-        faults.append({QStringLiteral("La fecha de fin no ha sido indicada"), TScheduleField::DateFin});
-    if (!blank(f.DateDeb) && !blank(f.DateFin)) {
-        const auto start = Dates::parse(f.DateDeb);
-        const auto end = Dates::parse(f.DateFin);
+        faults.append({QStringLiteral("El tipo no ha sido introducido"), ScheduleField::Type});
+    if (blank(f.Payee))
+        faults.append({QStringLiteral("El tercero no ha sido introducido"), ScheduleField::Payee});
+    if (blank(f.Category))
+        faults.append({QStringLiteral("La categoría no ha sido introducida"), ScheduleField::Category});
+    if (blank(f.EndDate) && f.Prev)
+        faults.append({QStringLiteral("La fecha de fin no ha sido indicada"), ScheduleField::EndDate});
+    if (!blank(f.StartDate) && !blank(f.EndDate)) {
+        const auto start = Dates::parse(f.StartDate);
+        const auto end = Dates::parse(f.EndDate);
         if (start && end && *end < *start)
             faults.append({QStringLiteral("La fecha de fin no es superior o igual a la fecha de inicio"),
-                           TScheduleField::DateFin});
+                           ScheduleField::EndDate});
     }
-    const QString amount = f.Montant.trimmed();
+    const QString amount = f.Amount.trimmed();
     if (amount.isEmpty()) {
         if (montantText)
             *montantText = Money().toFixed();
@@ -42,7 +42,7 @@ QList<TScheduleFault> CheckScheduleFields(const TScheduleFields &f, QString *mon
         // A schedule's amount is never negative: its direction gives the sign.
         const auto m = Money::parse(amount);
         if (!m || m->isNegative())
-            faults.append({QStringLiteral("El importe no es válido"), TScheduleField::Montant});
+            faults.append({QStringLiteral("El importe no es válido"), ScheduleField::Amount});
         else if (montantText)
             *montantText = m->toFixed();
     }
@@ -58,68 +58,68 @@ QString ScheduleAmountOnExit(const QString &text)
     return m ? m->toFixed() : Money().toFixed();
 }
 
-void StoreScheduleFields(const TScheduleFields &f, const QString &montantText, TKXEcheance &e)
+void StoreScheduleFields(const ScheduleFields &f, const QString &montantText, Schedule &e)
 {
-    e.DateDeb = f.DateDeb;
-    e.DateFin = f.DateFin;
-    e.TypeEch = f.Type;
-    e.TiersEch = ReplaceReservedChars(f.Tiers);
-    e.MontEch = montantText;
-    e.CatEch = ReplaceReservedChars(f.Cat);
-    e.SCatEch = ReplaceReservedChars(f.SCat);
-    e.NoteEch = ReplaceReservedChars(f.Note);
-    e.Periode = f.Periode;
-    e.OperationEch = f.Direction == 1 ? 1 : 0;
-    e.LiaisonEch = f.Liaison;
-    e.PrevEch = f.Prev;
+    e.StartDate = f.StartDate;
+    e.EndDate = f.EndDate;
+    e.TypeSched = f.Type;
+    e.PayeeSched = ReplaceReservedChars(f.Payee);
+    e.AmountSched = montantText;
+    e.CategorySched = ReplaceReservedChars(f.Category);
+    e.SubcategorySched = ReplaceReservedChars(f.Subcategory);
+    e.NoteSched = ReplaceReservedChars(f.Note);
+    e.Period = f.Period;
+    e.OperationSched = f.Direction == 1 ? 1 : 0;
+    e.LinkedAccountSched = f.LinkedAccount;
+    e.NoticeSched = f.Prev;
 }
 
-TScheduleFields NewScheduleFields()
+ScheduleFields NewScheduleFields()
 {
-    TScheduleFields f;
-    f.Periode = SchedulePeriodNames().at(kPeriodMensual);
+    ScheduleFields f;
+    f.Period = SchedulePeriodNames().at(kPeriodMensual);
     f.Direction = 0;
     return f;
 }
 
-TScheduleFields ScheduleFieldsFrom(const TKXEcheance &e, bool linkedFileExists)
+ScheduleFields ScheduleFieldsFrom(const Schedule &e, bool linkedFileExists)
 {
-    TScheduleFields f;
-    f.DateDeb = e.DateDeb;
-    f.DateFin = e.DateFin;
-    f.Periode = e.Periode;
-    f.Type = e.TypeEch;
-    f.Tiers = e.TiersEch;
-    f.Cat = e.CatEch;
-    f.SCat = e.SCatEch;
-    f.Note = e.NoteEch;
-    f.Liaison = linkedFileExists ? e.LiaisonEch : QString();
-    f.Montant = e.MontEch;
-    f.Direction = e.OperationEch == 1 ? 1 : 0;
-    f.Prev = e.PrevEch;
+    ScheduleFields f;
+    f.StartDate = e.StartDate;
+    f.EndDate = e.EndDate;
+    f.Period = e.Period;
+    f.Type = e.TypeSched;
+    f.Payee = e.PayeeSched;
+    f.Category = e.CategorySched;
+    f.Subcategory = e.SubcategorySched;
+    f.Note = e.NoteSched;
+    f.LinkedAccount = linkedFileExists ? e.LinkedAccountSched : QString();
+    f.Amount = e.AmountSched;
+    f.Direction = e.OperationSched == 1 ? 1 : 0;
+    f.Prev = e.NoticeSched;
     return f;
 }
 
-TScheduleFields ScheduleFieldsFromOperation(const TKXOperation &op)
+ScheduleFields ScheduleFieldsFromOperation(const Operation &op)
 {
-    TScheduleFields f = NewScheduleFields();
-    f.DateDeb = op.Date.text();
+    ScheduleFields f = NewScheduleFields();
+    f.StartDate = op.Date.text();
     f.Type = op.Type;
-    f.Tiers = op.Tiers;
-    f.Cat = op.Cat;
-    f.SCat = op.SCat;
+    f.Payee = op.Payee;
+    f.Category = op.Category;
+    f.Subcategory = op.Subcategory;
     f.Note = op.Notes;
     if (!op.Credit.isEmpty())
-        f.Montant = op.Credit.text();
+        f.Amount = op.Credit.text();
     else if (!op.Debit.isEmpty())
-        f.Montant = op.Debit.text();
+        f.Amount = op.Debit.text();
     f.Direction = op.Credit.isEmpty() ? 0 : 1;
     return f;
 }
 
-int DirectionOfType(const TKXTypesList &types, const QString &typeName)
+int DirectionOfType(const PaymentTypeList &types, const QString &typeName)
 {
-    for (const TKXType *t : types)
+    for (const PaymentType *t : types)
         if (t->Name.compare(typeName, Qt::CaseInsensitive) == 0)
             return t->OperationType == 1 ? 1 : 0;
     return 0;
@@ -167,92 +167,92 @@ QString StepDateText(const QString &text, int days)
 
 QString DeleteScheduleQuestion(const QString &tiers) { return QStringLiteral("¿Eliminar <%1>?").arg(tiers); }
 
-TScheduleDetails ScheduleDetailsOf(const TKXEcheance &e)
+ScheduleDetails ScheduleDetailsOf(const Schedule &e)
 {
-    TScheduleDetails d;
-    d.Cat = e.SCatEch.isEmpty() ? e.CatEch : e.CatEch + QStringLiteral(" - ") + e.SCatEch;
-    d.Per = e.Periode;
-    d.Tipo = e.OperationEch == 1 ? kDirectionIngreso : kDirectionGasto;
-    d.Nota = e.NoteEch;
-    d.Cuenta = e.LiaisonEch;
+    ScheduleDetails d;
+    d.Category = e.SubcategorySched.isEmpty() ? e.CategorySched : e.CategorySched + QStringLiteral(" - ") + e.SubcategorySched;
+    d.Per = e.Period;
+    d.Tipo = e.OperationSched == 1 ? kDirectionIngreso : kDirectionGasto;
+    d.Nota = e.NoteSched;
+    d.Cuenta = e.LinkedAccountSched;
     return d;
 }
 
 // ---- Budget ----------------------------------------------------------------------
 
-bool BudgetHoldsSchedule(const TKXBudgetsList &budgets, const TKXEcheance &e)
+bool BudgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &e)
 {
-    for (const TKXBudget *b : budgets)
-        if (b->DateDBud == e.DateDeb && b->DateFBud == e.DateFin && b->PeriodeBud == e.Periode
-            && b->CatBud.compare(e.CatEch, Qt::CaseInsensitive) == 0
-            && b->SCatBud.compare(e.SCatEch, Qt::CaseInsensitive) == 0)
+    for (const BudgetLine *b : budgets)
+        if (b->StartDateBud == e.StartDate && b->EndDateBud == e.EndDate && b->PeriodBud == e.Period
+            && b->CategoryBud.compare(e.CategorySched, Qt::CaseInsensitive) == 0
+            && b->SubcategoryBud.compare(e.SubcategorySched, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-TBudgetCopyResult CopyScheduleToBudget(const TKXEcheance &e, TKXBudgetsList &budgets)
+BudgetCopyResult CopyScheduleToBudget(const Schedule &e, BudgetLineList &budgets)
 {
-    if (e.CatEch.trimmed().isEmpty())
-        return TBudgetCopyResult::NoCategory;
+    if (e.CategorySched.trimmed().isEmpty())
+        return BudgetCopyResult::NoCategory;
     if (BudgetHoldsSchedule(budgets, e))
-        return TBudgetCopyResult::AlreadyThere;
-    auto *b = new TKXBudget;
-    b->TypeOp = e.OperationEch == 1 ? 1 : 0;
-    b->PeriodeBud = e.Periode;
-    b->DateDBud = e.DateDeb;
-    b->DateFBud = e.DateFin;
-    b->CatBud = e.CatEch;
-    b->SCatBud = e.SCatEch;
-    b->MontBud = e.MontEch;
+        return BudgetCopyResult::AlreadyThere;
+    auto *b = new BudgetLine;
+    b->TypeOp = e.OperationSched == 1 ? 1 : 0;
+    b->PeriodBud = e.Period;
+    b->StartDateBud = e.StartDate;
+    b->EndDateBud = e.EndDate;
+    b->CategoryBud = e.CategorySched;
+    b->SubcategoryBud = e.SubcategorySched;
+    b->AmountBud = e.AmountSched;
     budgets.append(b);
-    return TBudgetCopyResult::Added;
+    return BudgetCopyResult::Added;
 }
 
 // ---- Due occurrences -------------------------------------------------------------
 
-TDueEntry EnterDueOccurrence(const TDueOccurrence &o, TDataObject &data, const QString &dataFolder)
+DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const QString &dataFolder)
 {
-    TDueEntry entry;
+    DueEntry entry;
     QString valueDate = ComputeValueDate(o.Type, o.Date, data.Types);
     if (valueDate.isEmpty())
         valueDate = o.Date;
 
     QString liaison, idLien;
-    if (!o.Liaison.isEmpty()) {
-        const QString file = ExistingLinkedAccountFile(dataFolder, o.Liaison);
+    if (!o.LinkedAccount.isEmpty()) {
+        const QString file = ExistingLinkedAccountFile(dataFolder, o.LinkedAccount);
         if (file.isEmpty()) {
-            entry.Link = TDueLink::Missing;
+            entry.Link = DueLink::Missing;
         } else if (!CanModifyAccountFile(file)) {
-            entry.Link = TDueLink::Refused;
+            entry.Link = DueLink::Refused;
         } else {
             const QString id = NewGuidString();
             const bool debit = !o.Debit.isEmpty();
             // A debit here is a credit there, and the other way round.
             entry.Status = AddLinkedOperation(file, id, o.Date, false, debit ? lkIncome : lkExpense,
-                                              debit ? o.Debit : o.Credit, o.Note, o.SCat, o.Cat, valueDate);
-            if (entry.Status == TLinkStatus::Done) {
-                entry.Link = TDueLink::Linked;
-                liaison = o.Liaison;
+                                              debit ? o.Debit : o.Credit, o.Note, o.Subcategory, o.Category, valueDate);
+            if (entry.Status == LinkStatus::Done) {
+                entry.Link = DueLink::Linked;
+                liaison = o.LinkedAccount;
                 idLien = id;
             } else {
-                entry.Link = TDueLink::Failed;
+                entry.Link = DueLink::Failed;
             }
         }
     }
 
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = o.Date;
     op->DateValue = valueDate;
     op->Type = o.Type;
-    op->Tiers = o.Tiers;
+    op->Payee = o.Payee;
     op->Debit = o.Debit;
     op->Credit = o.Credit;
-    op->Cat = o.Cat;
-    op->SCat = o.SCat;
+    op->Category = o.Category;
+    op->Subcategory = o.Subcategory;
     op->Notes = o.Note;
-    op->Liaison = liaison;
-    op->IdLien = idLien;
-    entry.Operation = data.AppendOperation(std::move(op));
+    op->LinkedAccount = liaison;
+    op->LinkId = idLien;
+    entry.operation = data.AppendOperation(std::move(op));
     return entry;
 }
 

@@ -29,36 +29,36 @@ inline const QString kScheduleModifyTitle = QStringLiteral("Modificar un vencimi
 inline const QString kActualizarCuentaSetting = QStringLiteral("ActualizarCuenta");
 
 // The dialog's fields as the user left them.
-struct TScheduleFields
+struct ScheduleFields
 {
-    QString DateDeb;        // "dd/mm/yyyy" or empty
-    QString DateFin;        // "dd/mm/yyyy" or empty
-    QString Periode;        // the period's text (empty when none is chosen)
+    QString StartDate;        // "dd/mm/yyyy" or empty
+    QString EndDate;        // "dd/mm/yyyy" or empty
+    QString Period;        // the period's text (empty when none is chosen)
     QString Type;
-    QString Tiers;
-    QString Cat;
-    QString SCat;
+    QString Payee;
+    QString Category;
+    QString Subcategory;
     QString Note;
-    QString Liaison;        // the linked account, empty when none
-    QString Montant;        // the amount field's text
+    QString LinkedAccount;        // the linked account, empty when none
+    QString Amount;        // the amount field's text
     int Direction = 0;      // 0 "Gasto", 1 "Ingreso"
     bool Prev = false;      // "Insertar este vencimiento hasta la fecha limite"
 };
 
 // The field a failure belongs to (the dialog focuses its control).
-enum class TScheduleField { DateDeb, DateFin, Type, Tiers, Cat, Montant };
+enum class ScheduleField { StartDate, EndDate, Type, Payee, Category, Amount };
 
-struct TScheduleFault
+struct ScheduleFault
 {
     QString Message;
-    TScheduleField Field;
+    ScheduleField Field;
 };
 
 // The checks of the OK button, in the dialog's order: start date, type,
 // payee, category, end date for "insert up to the end", end before start,
 // amount. `montantText` receives the amount to store ("%.2f", "0,00" for an
 // empty field) when the amount is valid.
-QList<TScheduleFault> CheckScheduleFields(const TScheduleFields &fields, QString *montantText = nullptr);
+QList<ScheduleFault> CheckScheduleFields(const ScheduleFields &fields, QString *montantText = nullptr);
 
 // The amount field's text when it is left: blank stays as it is, an amount is
 // written with two decimals, anything else becomes "0,00".
@@ -66,22 +66,22 @@ QString ScheduleAmountOnExit(const QString &text);
 
 // Stores the checked fields into a schedule: the dates as typed, the texts
 // through ReplaceReservedChars, the amount already formatted.
-void StoreScheduleFields(const TScheduleFields &fields, const QString &montantText, TKXEcheance &schedule);
+void StoreScheduleFields(const ScheduleFields &fields, const QString &montantText, Schedule &schedule);
 
 // The preset of a new schedule: period "Mensual", "Gasto", no dates.
-TScheduleFields NewScheduleFields();
+ScheduleFields NewScheduleFields();
 // The preset of a modification. The link stays only when its account file
 // exists in the data folder (`linkedFileExists` says so), so that saving
 // drops a link whose account is gone.
-TScheduleFields ScheduleFieldsFrom(const TKXEcheance &schedule, bool linkedFileExists);
+ScheduleFields ScheduleFieldsFrom(const Schedule &schedule, bool linkedFileExists);
 // The preset of a schedule made from a register row: its date as start, no
 // end, "Mensual", its type, payee, category, subcategory and note; the credit
 // as amount and "Ingreso" when there is one, else the debit and "Gasto".
-TScheduleFields ScheduleFieldsFromOperation(const TKXOperation &op);
+ScheduleFields ScheduleFieldsFromOperation(const Operation &op);
 
 // The direction a type gives: its own (0 debit, 1 credit) when a type of that
 // name exists (letter case aside), else 0.
-int DirectionOfType(const TKXTypesList &types, const QString &typeName);
+int DirectionOfType(const PaymentTypeList &types, const QString &typeName);
 
 // The accounts a schedule may be linked to: the names whose account file
 // exists in the data folder, without the open account (letter case aside),
@@ -101,19 +101,19 @@ QString StepDateText(const QString &text, int days);
 QString DeleteScheduleQuestion(const QString &tiers);
 
 // The details strip of the schedules page.
-struct TScheduleDetails
+struct ScheduleDetails
 {
-    QString Cat;        // category, " - " and the subcategory when there is one
+    QString Category;        // category, " - " and the subcategory when there is one
     QString Per;
     QString Tipo;       // "Ingreso" or "Gasto"
     QString Nota;
     QString Cuenta;
 };
-TScheduleDetails ScheduleDetailsOf(const TKXEcheance &schedule);
+ScheduleDetails ScheduleDetailsOf(const Schedule &schedule);
 
 // ---- Budget ----------------------------------------------------------------------
 
-enum class TBudgetCopyResult { Added, NoCategory, AlreadyThere };
+enum class BudgetCopyResult { Added, NoCategory, AlreadyThere };
 inline const QString kBudgetNoCategoryMessage = QStringLiteral("Debe asignar una categoría a este vencimiento")
     + QLatin1Char('\r') + QStringLiteral("antes de poderlo integrar en el presupuesto");
 inline const QString kBudgetAlreadyThereMessage = QStringLiteral("¡Esta operación ya está incluida en el presupuesto!");
@@ -122,9 +122,9 @@ inline const QString kBudgetAddedMessage = QStringLiteral("La operación ha sido
 // A budget line counts as the schedule's when its dates and period equal the
 // schedule's exactly and its category and subcategory equal them letter case
 // aside; the direction and the amount are not compared.
-bool BudgetHoldsSchedule(const TKXBudgetsList &budgets, const TKXEcheance &schedule);
+bool BudgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &schedule);
 // Appends the schedule's budget line unless it has no category or is there.
-TBudgetCopyResult CopyScheduleToBudget(const TKXEcheance &schedule, TKXBudgetsList &budgets);
+BudgetCopyResult CopyScheduleToBudget(const Schedule &schedule, BudgetLineList &budgets);
 
 // ---- From a register row ---------------------------------------------------------
 
@@ -135,7 +135,7 @@ inline const QString kSplitToScheduleMessage =
 // ---- Entering a listed due occurrence ----------------------------------------------
 
 // What entering an occurrence did with its linked account.
-enum class TDueLink {
+enum class DueLink {
     None,           // no linked account named
     Missing,        // the account file is gone (or the name is not a plain file name): unlinked
     Refused,        // the file may not be changed (read-only, password not given): unlinked
@@ -143,11 +143,11 @@ enum class TDueLink {
     Linked          // the counterpart was written; the operation carries the link
 };
 
-struct TDueEntry
+struct DueEntry
 {
-    TKXOperation *Operation = nullptr;  // the operation appended to the register
-    TDueLink Link = TDueLink::None;
-    TLinkStatus Status = TLinkStatus::NotFound; // AddLinkedOperation's answer when it was called
+    Operation *operation = nullptr;  // the operation appended to the register
+    DueLink Link = DueLink::None;
+    LinkStatus Status = LinkStatus::NotFound; // AddLinkedOperation's answer when it was called
 };
 
 // Appends the occurrence to the account as an operation: value date by the
@@ -156,7 +156,7 @@ struct TDueEntry
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
 // no link.
-TDueEntry EnterDueOccurrence(const TDueOccurrence &occurrence, TDataObject &data, const QString &dataFolder);
+DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &data, const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.
 QString DueLinkFailedMessage(const QString &account);

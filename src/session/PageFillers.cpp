@@ -7,7 +7,7 @@
 
 namespace {
 
-TBalancePanel g_panel;
+BalancePanel g_panel;
 
 struct WaitScope
 {
@@ -18,7 +18,7 @@ struct WaitScope
 };
 
 template <class T>
-std::vector<T *> allOf(const TKXList<T> &list)
+std::vector<T *> allOf(const RecordList<T> &list)
 {
     std::vector<T *> rows;
     rows.reserve(size_t(list.count()));
@@ -27,7 +27,7 @@ std::vector<T *> allOf(const TKXList<T> &list)
     return rows;
 }
 
-void showBalances(const TBalancePanel &panel)
+void showBalances(const BalancePanel &panel)
 {
     g_panel = panel;
     if (PageHooks().showBalances)
@@ -58,13 +58,13 @@ void InstallPageFillerAccountHooks()
 
 void ClearOperationsGrid()
 {
-    if (auto *m = PageHooks().Compte)
+    if (auto *m = PageHooks().Register)
         m->clear();
 }
 
 void ClearScheduleGrid()
 {
-    if (auto *m = PageHooks().Echeancier)
+    if (auto *m = PageHooks().Schedules)
         m->clear();
 }
 
@@ -76,9 +76,9 @@ void ClearBudgetGrids()
         m->clear();
 }
 
-void ClearTiersGrid()
+void ClearPayeesGrid()
 {
-    if (auto *m = PageHooks().Tiers)
+    if (auto *m = PageHooks().Payee)
         m->clear();
 }
 
@@ -99,13 +99,13 @@ void ClearNotesGrid()
 void ClearSharedLists()
 {
     // The grids let go of the records before they are freed.
-    ClearTiersGrid();
+    ClearPayeesGrid();
     ClearTypesGrid();
     if (auto *m = PageHooks().Notes)
         m->clear();
     if (!DataObject)
         return;
-    DataObject->ClearTiers();
+    DataObject->ClearPayees();
     DataObject->ClearTypes();
     DataObject->ClearNotes();
 }
@@ -121,10 +121,10 @@ void ResetAccountView()
         DataObject->ClearBudgets();
     }
     auto &h = PageHooks();
-    if (h.Compte)
-        h.Compte->refreshHeadings();
-    if (h.Echeancier)
-        h.Echeancier->refreshHeadings();
+    if (h.Register)
+        h.Register->refreshHeadings();
+    if (h.Schedules)
+        h.Schedules->refreshHeadings();
     if (h.BudgetRevenus)
         h.BudgetRevenus->refreshHeadings();
     if (h.BudgetDepenses)
@@ -145,17 +145,17 @@ void ResetMainFormState()
         h.initBudgetGrid();
     // No account: no balance texts (the balance panel is emptied too, so that
     // it does not keep the closed account's figures).
-    TBalancePanel empty;
+    BalancePanel empty;
     empty.LabelFiltreColor = QColor(Qt::black);
     showBalances(empty);
 }
 
 // ---- Register ----------------------------------------------------------------------
 
-TBalancePanel RefreshOperationsGrid(bool Resort)
+BalancePanel RefreshOperationsGrid(bool Resort)
 {
     auto &h = PageHooks();
-    TBalancePanel p;
+    BalancePanel p;
     p.FilterActive = IsFilterActive();
     p.LabelFiltre = p.FilterActive ? QStringLiteral("Filtro activado") : QStringLiteral("Filtro desactivado");
     p.LabelFiltreColor = p.FilterActive ? QColor(Qt::blue) : QColor(Qt::black);
@@ -164,27 +164,27 @@ TBalancePanel RefreshOperationsGrid(bool Resort)
         showBalances(p);
         return p;
     }
-    TDataObject &data = *DataObject;
+    Account &data = *DataObject;
 
     if (Resort && AccountSortOrder != 10)
         data.SortOperations(AccountSortOrder);
 
     const QString statement = AccountHooks().statementText ? AccountHooks().statementText() : QString();
-    std::vector<TKXOperation *> rows;
+    std::vector<Operation *> rows;
     {
         WaitScope wait;
-        const TDataObject::RegisterBalances walked = data.ComputeRegisterBalances(statement, p.FilterActive, &rows);
+        const Account::RegisterBalances walked = data.ComputeRegisterBalances(statement, p.FilterActive, &rows);
         p.All = walked.All;
         p.Filtered = walked.Filtered;
         p.RecordCount = int(rows.size());
-        if (h.Compte)
-            h.Compte->setOperations(std::move(rows));
+        if (h.Register)
+            h.Register->setOperations(std::move(rows));
     }
 
-    p.LabelSoldeValeur = p.All.ValueToday.toMoney();
-    p.LabelSoldeJour = p.All.Today.toMoney();
-    p.LabelSolde = p.All.Final.toMoney();
-    p.LabelSoldePointe = p.All.Pointed.toMoney();
+    p.LabelBalanceValue = p.All.ValueToday.toMoney();
+    p.LabelBalanceToday = p.All.Today.toMoney();
+    p.LabelBalance = p.All.Final.toMoney();
+    p.LabelBalanceMarked = p.All.Pointed.toMoney();
     if (p.FilterActive) {
         p.InfoFinal = QStringLiteral("Saldo filtoe  ") + p.Filtered.Final.toMoney();
         p.InfoPointe = QStringLiteral("Saldo punteado del filtro  ") + p.Filtered.Pointed.toMoney();
@@ -203,20 +203,20 @@ TBalancePanel RefreshOperationsGrid(bool Resort)
     return p;
 }
 
-const TBalancePanel &CurrentBalancePanel() { return g_panel; }
+const BalancePanel &CurrentBalancePanel() { return g_panel; }
 
 // ---- Other grids ----------------------------------------------------------------------
 
 void RefreshScheduleGrid()
 {
-    auto *m = PageHooks().Echeancier;
+    auto *m = PageHooks().Schedules;
     if (!DataObject) {
         ClearScheduleGrid();
         return;
     }
     DataObject->SortSchedules();
     if (m)
-        m->setRecords(allOf(DataObject->Echeances));
+        m->setRecords(allOf(DataObject->Schedules));
 }
 
 void RefreshBudgetGrids()
@@ -227,8 +227,8 @@ void RefreshBudgetGrids()
         return;
     }
     DataObject->SortBudgets();
-    std::vector<TKXBudget *> income, expense;
-    for (TKXBudget *b : DataObject->Budgets)
+    std::vector<BudgetLine *> income, expense;
+    for (BudgetLine *b : DataObject->Budgets)
         (b->TypeOp == 0 ? expense : income).push_back(b);
     if (h.BudgetRevenus)
         h.BudgetRevenus->setRecords(std::move(income));
@@ -236,15 +236,15 @@ void RefreshBudgetGrids()
         h.BudgetDepenses->setRecords(std::move(expense));
 }
 
-void RefreshTiersGrid()
+void RefreshPayeesGrid()
 {
     if (!DataObject) {
-        ClearTiersGrid();
+        ClearPayeesGrid();
         return;
     }
-    DataObject->SortTiers();
-    if (auto *m = PageHooks().Tiers)
-        m->setRecords(allOf(DataObject->Tiers));
+    DataObject->SortPayees();
+    if (auto *m = PageHooks().Payee)
+        m->setRecords(allOf(DataObject->Payees));
 }
 
 void RefreshTypesGrid()
@@ -273,8 +273,8 @@ void RefreshNotesGrid()
 void SetSharedGridHeaders()
 {
     auto &h = PageHooks();
-    if (h.Tiers)
-        h.Tiers->refreshHeadings();
+    if (h.Payee)
+        h.Payee->refreshHeadings();
     if (h.Types)
         h.Types->refreshHeadings();
     if (h.Notes)
@@ -303,10 +303,10 @@ QStringList PeriodYearNames()
     return years;
 }
 
-TPeriodSelection CurrentPeriodSelection()
+PeriodSelection CurrentPeriodSelection()
 {
     const QDate today = Dates::today();
-    TPeriodSelection s;
+    PeriodSelection s;
     s.MonthIndex = today.month();
     s.YearIndex = today.year() >= 1990 && today.year() <= 2050 ? today.year() - 1990 : -1;
     return s;
@@ -320,13 +320,13 @@ void ResetPeriodSelectors()
 
 // ---- Name lists --------------------------------------------------------------------------
 
-QStringList FillTiersNames()
+QStringList FillPayeeNames()
 {
     QStringList names;
     if (!DataObject)
         return names;
-    names.reserve(DataObject->Tiers.count());
-    for (const TKXTiers *t : DataObject->Tiers)
+    names.reserve(DataObject->Payees.count());
+    for (const Payee *t : DataObject->Payees)
         names.append(t->Name);
     return names;
 }
@@ -336,7 +336,7 @@ QStringList FillTypeNames(int Kind)
     QStringList names;
     if (!DataObject)
         return names;
-    for (const TKXType *t : DataObject->Types)
+    for (const PaymentType *t : DataObject->Types)
         if (Kind == -1 || t->OperationType == Kind)
             names.append(t->Name);
     return names;
@@ -373,15 +373,15 @@ void convertAmountText(AmountText &amount, const Converter &convert)
 
 // Split lines are converted one by one; when they added up to the operation's
 // amount before, the last line takes the rounding so that they still do.
-void convertSplitLines(TKXOperation &op, Money oldTotal, bool totalKnown, const Converter &convert)
+void convertSplitLines(Operation &op, Money oldTotal, bool totalKnown, const Converter &convert)
 {
-    if (op.Ventile.isEmpty())
+    if (op.Splits.isEmpty())
         return;
     Money oldSum;
     bool allRead = true;
     QList<std::optional<Money>> values;
-    values.reserve(op.Ventile.size());
-    for (const TVentileLine &line : op.Ventile) {
+    values.reserve(op.Splits.size());
+    for (const SplitLine &line : op.Splits) {
         const auto v = Money::parse(line.Amount.text());
         values.append(v);
         if (v)
@@ -392,14 +392,14 @@ void convertSplitLines(TKXOperation &op, Money oldTotal, bool totalKnown, const 
     const bool balanced = totalKnown && allRead && oldSum == oldTotal;
     const Money newTotal = convert(oldTotal);
     Money newSum;
-    for (qsizetype i = 0; i < op.Ventile.size(); ++i) {
+    for (qsizetype i = 0; i < op.Splits.size(); ++i) {
         if (!values[i])
             continue;
         Money v = convert(*values[i]);
-        if (balanced && i == op.Ventile.size() - 1)
+        if (balanced && i == op.Splits.size() - 1)
             v = newTotal - newSum;
         newSum += v;
-        op.Ventile[i].Amount = v.toFixed();
+        op.Splits[i].Amount = v.toFixed();
     }
 }
 
@@ -411,7 +411,7 @@ bool ConvertAmounts(bool Multiply, double Rate)
         return false;
     if (!DataObject)
         return true;
-    TDataObject &data = *DataObject;
+    Account &data = *DataObject;
     const Converter convert{Multiply, static_cast<long double>(Rate)};
 
     const int n = data.Operations.count();
@@ -419,7 +419,7 @@ bool ConvertAmounts(bool Multiply, double Rate)
     struct ProgressEnd { ~ProgressEnd() { Ui()->progressEnd(); } } progressEnd;
     const int step = qMax(1, n / 100);
     for (int i = 0; i < n; ++i) {
-        TKXOperation &op = *data.Operations.at(i);
+        Operation &op = *data.Operations.at(i);
         // The amount the split lines share: the debit, else the credit.
         const AmountText &total = op.Debit.isEmpty() ? op.Credit : op.Debit;
         const bool totalKnown = !total.isEmpty() && total.isValid();
@@ -430,27 +430,27 @@ bool ConvertAmounts(bool Multiply, double Rate)
         if (i % step == 0 || i == n - 1)
             Ui()->progressSet(0, i, qMax(n - 1, 1));
     }
-    for (TKXEcheance *e : data.Echeances) {
-        const auto v = Money::parse(e->MontEch);
-        e->MontEch = v ? convert(*v).toFixed() : QStringLiteral("0");
+    for (Schedule *e : data.Schedules) {
+        const auto v = Money::parse(e->AmountSched);
+        e->AmountSched = v ? convert(*v).toFixed() : QStringLiteral("0");
     }
-    for (TKXBudget *b : data.Budgets) {
-        if (b->MontBud.isEmpty())
+    for (BudgetLine *b : data.Budgets) {
+        if (b->AmountBud.isEmpty())
             continue;
-        const auto v = Money::parse(b->MontBud);
-        b->MontBud = v ? convert(*v).toFixed() : QStringLiteral("0");
+        const auto v = Money::parse(b->AmountBud);
+        b->AmountBud = v ? convert(*v).toFixed() : QStringLiteral("0");
     }
     return true;
 }
 
 // ---- Account list -------------------------------------------------------------------------------
 
-QList<TCompteRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool okSolde, int *openIndex)
+QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible, int *openIndex)
 {
     WaitScope wait;
-    const QList<TCompteRecord> list = BuildAccountList(dataFolder, okSolde);
-    if (FillCombo && PageHooks().Comptes)
-        PageHooks().Comptes->setRecords(list);
+    const QList<AccountRecord> list = BuildAccountList(dataFolder, balanceVisible);
+    if (FillCombo && PageHooks().Accounts)
+        PageHooks().Accounts->setRecords(list);
     if (openIndex)
         *openIndex = IndexOfOpenAccount(list, CurrentAccountFile);
     return list;

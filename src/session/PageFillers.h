@@ -18,16 +18,16 @@
 // A filler whose model is not registered skips that grid.
 
 // The texts of the account page's balances, as RefreshOperationsGrid computed them.
-struct TBalancePanel
+struct BalancePanel
 {
     bool FilterActive = false;
     QString LabelFiltre;              // "Filtro activado" / "Filtro desactivado"
     QColor LabelFiltreColor;          // blue / black
     // The balances of all operations, shown whether or not the filter is active.
-    QString LabelSolde;               // final
-    QString LabelSoldePointe;         // pointed
-    QString LabelSoldeJour;           // dated up to today
-    QString LabelSoldeValeur;         // value date up to today
+    QString LabelBalance;               // final
+    QString LabelBalanceMarked;         // pointed
+    QString LabelBalanceToday;           // dated up to today
+    QString LabelBalanceValue;         // value date up to today
     // GrilleInfoCompte: the filtered balances while the filter is active.
     QString InfoPointe;               // row 0, column 0
     QString InfoFinal;                // row 0, column 1
@@ -35,12 +35,12 @@ struct TBalancePanel
     bool ShowContreValeur = false;    // the account shows a counter-value (panel two rows high)
     QString LabelEcart;               // the reconciliation window's difference ("%.2f")
     int RecordCount = 0;              // register rows
-    TBalances All;
-    TBalances Filtered;               // equal to All while the filter is off
+    Balances All;
+    Balances Filtered;               // equal to All while the filter is off
 };
 
 // The period choice of the charts, reports and budget pages after a reset.
-struct TPeriodSelection
+struct PeriodSelection
 {
     int MonthIndex = 0;       // index in PeriodMonthNames(): the current month (1..12)
     int YearIndex = -1;       // index in PeriodYearNames() of the current year, -1 when absent
@@ -53,38 +53,38 @@ struct TPeriodSelection
 QStringList PeriodMonthNames();
 QStringList PeriodYearNames();
 // The selection that ResetPeriodSelectors applies, for today's date.
-TPeriodSelection CurrentPeriodSelection();
+PeriodSelection CurrentPeriodSelection();
 
 // The models and the windows' side of the fillers.
 struct PageFillerHooks
 {
-    TRegisterModel *Compte = nullptr;              // GrilleCompte
-    TScheduleModel *Echeancier = nullptr;          // GrilleEcheancier
-    TBudgetLinesModel *BudgetRevenus = nullptr;    // GrilleBudgetRevenus
-    TBudgetLinesModel *BudgetDepenses = nullptr;   // GrilleBudgetDepenses
-    TTiersModel *Tiers = nullptr;                  // GrilleTiers
-    TTypesModel *Types = nullptr;                  // GrilleTypes
-    TNotesModel *Notes = nullptr;                  // GrilleNote
-    TAccountListModel *Comptes = nullptr;          // ComboCompteOpen
+    RegisterModel *Register = nullptr;              // GrilleCompte
+    ScheduleModel *Schedules = nullptr;          // GrilleEcheancier
+    BudgetLinesModel *BudgetRevenus = nullptr;    // GrilleBudgetRevenus
+    BudgetLinesModel *BudgetDepenses = nullptr;   // GrilleBudgetDepenses
+    PayeesModel *Payee = nullptr;                  // GridPayees
+    PaymentTypesModel *Types = nullptr;                  // GrilleTypes
+    NotesModel *Notes = nullptr;                  // GrilleNote
+    AccountListModel *Accounts = nullptr;          // ComboCompteOpen
 
     // Shows the balance texts (labels, GrilleInfoCompte, LabelFiltre, and
     // LabelEcart of the reconciliation window).
-    std::function<void(const TBalancePanel &)> showBalances;
-    // TfrmMainQZ.ShowRecordCount.
+    std::function<void(const BalancePanel &)> showBalances;
+    // MainWindow.ShowRecordCount.
     std::function<void()> showRecordCount;
     // Empties the rich-text note editor RichNote.
     std::function<void()> clearNoteEditor;
     // The account page's own reset: ListViewEcheIns emptied, ComboCompteOpen
     // without selection, quick search back at row 1 with EditAtteindre
     // emptied, schedule details cleared, status panels 0 and 1 emptied, and
-    // the reconciliation window's EditD_Rapp today, EditSolde "0" (without its
+    // the reconciliation window's EditReconciliationDate today, EditBalance "0" (without its
     // change handler), LabelEcart empty.
     std::function<void()> resetAccountPage;
     std::function<void()> clearReport;      // ClearEtat
     std::function<void()> initBudgetGrid;   // InitBudgetGrid
     // Applies the selection to the charts, reports and budget pages, shows
     // TabBud_Bud and runs PageControlBudChange.
-    std::function<void(const TPeriodSelection &)> applyPeriodSelection;
+    std::function<void(const PeriodSelection &)> applyPeriodSelection;
     // The top-level category names of the category tree, in tree order.
     std::function<QStringList()> categoryNames;
 };
@@ -105,7 +105,7 @@ void ResetMainFormState();
 void ClearOperationsGrid();
 void ClearScheduleGrid();
 void ClearBudgetGrids();
-void ClearTiersGrid();
+void ClearPayeesGrid();
 void ClearTypesGrid();
 void ClearNotesGrid();     // also empties the note editor
 
@@ -119,13 +119,13 @@ void ClearSharedLists();
 // the filter is active, the filtered ones), fills the register with the
 // operations the filter accepts, shows the balance texts and the record
 // count. Returns the texts shown.
-TBalancePanel RefreshOperationsGrid(bool Resort);
+BalancePanel RefreshOperationsGrid(bool Resort);
 // The texts of the last refill (empty before the first and after a reset).
-const TBalancePanel &CurrentBalancePanel();
+const BalancePanel &CurrentBalancePanel();
 
 void RefreshScheduleGrid();
 void RefreshBudgetGrids();
-void RefreshTiersGrid();
+void RefreshPayeesGrid();
 void RefreshTypesGrid();
 void RefreshNotesGrid();
 // The payee, type and note grids read their headings again.
@@ -138,7 +138,7 @@ void ResetPeriodSelectors();
 // ---- Name lists ----------------------------------------------------------------
 
 // The payee names in list order.
-QStringList FillTiersNames();
+QStringList FillPayeeNames();
 // All type names when Kind is -1, else those whose OperationType is Kind.
 QStringList FillTypeNames(int Kind);
 // The top-level category names (PageHooks().categoryNames; empty when unset).
@@ -161,7 +161,7 @@ bool ConvertAmounts(bool Multiply, double Rate);
 // ---- Account list ------------------------------------------------------------------
 
 // The account files of the data folder (BuildAccountList); when FillCombo,
-// PageHooks().Comptes takes them and *openIndex (when given) the row of the
+// PageHooks().Accounts takes them and *openIndex (when given) the row of the
 // open account, -1 when none.
-QList<TCompteRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool okSolde,
+QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
                                       int *openIndex = nullptr);

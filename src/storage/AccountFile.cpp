@@ -27,20 +27,20 @@ bool IsCreationOperation(const QString &tiers) { return tiers == kCreationPayee;
 
 namespace {
 
-using U = TDataUtilisateur;
+using U = AccountDetails;
 
 // ---- Names -------------------------------------------------------------------
 
 // Document-level values (INFOSDATA, PRIVATEDATA) and the five sections.
 enum DocId {
-    dVersion, dCrypt, dIdc, dGroup, dOkSolde, dSolde,
+    dVersion, dCrypt, dIdc, dGroup, dBalanceVisible, dBalance,
     dName, dSurname, dAdress1, dAdress2, dCodeP, dCity, dBank, dAdressBank1, dAdressBank2,
     dCodeBank, dCityBank, dTelBank, dFaxBank, dSiteBank, dIdRib, dIdGuichet, dIdCleRib,
-    dIdCompte, dIdIban, dIdBic, dSoldeInitial, dDateCreation, dDecouvert, dMontantMax,
-    dCurrency, dPrecedent, dRapp, dEcheanceD, dEcheanceInsert, dEcheanceDayMin, dSoldeAutorise,
+    dIdAccount, dIdIban, dIdBic, dOpeningBalance, dDateCreation, dDecouvert, dMontantMax,
+    dCurrency, dPrecedent, dReconciliation, dScheduleDetails, dScheduleInsert, dScheduleDayMin, dBalanceAllowed,
     dContreValeur, dContreOpp, dContreTaux, dContreMoney, dAlerteDec, dAlerteMax,
-    dAlerteEcheances, dAlerteBudget, dAlerteBudgetDetail,
-    dSecInfos, dSecPrivate, dSecEcheances, dSecBudget, dSecCompte,
+    dAlertSchedules, dAlerteBudget, dAlerteBudgetDetail,
+    dSecInfos, dSecPrivate, dSecSchedules, dSecBudget, dSecAccount,
     dCount
 };
 const char *const kDocNames[dCount] = {
@@ -53,15 +53,15 @@ const char *const kDocNames[dCount] = {
     "ALERTEECHEANCES", "ALERTEBUDGET", "ALERTEBUDGETDETAIL",
     "INFOSDATA", "PRIVATEDATA", "ECHEANCESDATA", "BUDGETDATA", "COMPTEDATA"};
 
-enum RecordKind { rkEcheance = 0, rkBudget = 1, rkCompte = 2 };
+enum RecordKind { rkSchedule = 0, rkBudget = 1, rkAccount = 2 };
 
-enum EchId { eDateDeb, eDateFin, eType, eTiers, eMont, eCat, eSCat, eNote, ePeriode, eOperation, eLiaison, ePrev, eCount };
+enum EchId { eDateDeb, eDateFin, eType, ePayee, eMont, eCat, eSCat, eNote, ePeriode, eOperation, eLinkedAccount, ePrev, eCount };
 const char *const kEchNames[eCount] = {"DATEDEB", "DATEFIN", "TYPEECH", "TIERSECH", "MONTECH", "CATECH",
                                        "SCATECH", "NOTEECH", "PERIODE", "OPERATIONECH", "LIAISONECH", "PREVECH"};
 enum BudId { bTypeOp, bPeriode, bDateD, bDateF, bCat, bSCat, bMont, bCount };
 const char *const kBudNames[bCount] = {"TYPEOP", "PERIODEBUD", "DATEDBUD", "DATEFBUD", "CATBUD", "SCATBUD", "MONTBUD"};
-enum OpId { oDate, oDateValue, oType, oTiers, oCat, oSCat, oVentile, oNotes, oDebit, oCredit, oP, oDateP,
-            oLiaison, oIdLien, oAttachment, oCount };
+enum OpId { oDate, oDateValue, oType, oPayee, oCat, oSCat, oSplits, oNotes, oDebit, oCredit, oP, oDateP,
+            oLinkedAccount, oIdLien, oAttachment, oCount };
 const char *const kOpNames[oCount] = {"DATE", "DATEVALUE", "TYPE", "TIERS", "CAT", "SCAT", "VENTILECAT", "NOTES",
                                       "DEBIT", "CREDIT", "P", "DATEP", "LIAISON", "ID_LIEN", "ATTACHMENT"};
 
@@ -77,9 +77,9 @@ const std::unordered_map<std::string_view, NameInfo> &nameTable()
         for (int i = 0; i < eCount; ++i) t.emplace(kEchNames[i], NameInfo{ncEch, i});
         for (int i = 0; i < bCount; ++i) t.emplace(kBudNames[i], NameInfo{ncBud, i});
         for (int i = 0; i < oCount; ++i) t.emplace(kOpNames[i], NameInfo{ncOp, i});
-        t.emplace(Balises::kRecordEcheances, NameInfo{ncRecord, rkEcheance});
-        t.emplace(Balises::kRecordBudget, NameInfo{ncRecord, rkBudget});
-        t.emplace(Balises::kRecordCompte, NameInfo{ncRecord, rkCompte});
+        t.emplace(FileTags::kRecordSchedules, NameInfo{ncRecord, rkSchedule});
+        t.emplace(FileTags::kRecordBudget, NameInfo{ncRecord, rkBudget});
+        t.emplace(FileTags::kRecordAccount, NameInfo{ncRecord, rkAccount});
         return t;
     }();
     return table;
@@ -171,7 +171,7 @@ struct AmountValue { QString text; Money value; bool valid = false; };
 
 // ---- The document ----------------------------------------------------------------
 
-struct TAccountDocument::Data : public XmlHandler
+struct AccountDocument::Data : public XmlHandler
 {
     struct DocValue { int count = 0; QString text; };
     DocValue doc[dCount];
@@ -189,14 +189,14 @@ struct TAccountDocument::Data : public XmlHandler
     std::vector<OpenRecord> open;
 
     // Records in document order (by their start).
-    std::vector<std::unique_ptr<TKXEcheance>> schedules;
-    std::vector<std::unique_ptr<TKXBudget>> budgets;
-    std::vector<std::unique_ptr<TKXOperation>> operations; // null for a record without DATE
+    std::vector<std::unique_ptr<Schedule>> schedules;
+    std::vector<std::unique_ptr<BudgetLine>> budgets;
+    std::vector<std::unique_ptr<Operation>> operations; // null for a record without DATE
     int operationRecords = 0;
 
     // Opening operation seen while reading (the last one wins).
     bool hasCreation = false;
-    QString creationSolde, creationDate;
+    QString creationBalance, creationDate;
 
     // Character data of the open elements.
     std::vector<XmlText> pieces;
@@ -227,7 +227,7 @@ struct TAccountDocument::Data : public XmlHandler
         case ncRecord: {
             OpenRecord r;
             r.kind = RecordKind(info.id);
-            if (r.kind == rkEcheance) {
+            if (r.kind == rkSchedule) {
                 r.index = int(schedules.size());
                 schedules.emplace_back();
             } else if (r.kind == rkBudget) {
@@ -290,7 +290,7 @@ struct TAccountDocument::Data : public XmlHandler
         case ncEch:
         case ncBud:
         case ncOp: {
-            const RecordKind kind = f.info.cls == ncEch ? rkEcheance : (f.info.cls == ncBud ? rkBudget : rkCompte);
+            const RecordKind kind = f.info.cls == ncEch ? rkSchedule : (f.info.cls == ncBud ? rkBudget : rkAccount);
             bool any = false;
             for (const OpenRecord &r : open)
                 any = any || r.kind == kind;
@@ -304,16 +304,16 @@ struct TAccountDocument::Data : public XmlHandler
                     ++r.counts[id];
                 if (r.counts[id] != 1)
                     continue;
-                if (kind == rkCompte && (id == oDate || id == oDateValue)) {
+                if (kind == rkAccount && (id == oDate || id == oDateValue)) {
                     r.dates[id] = internedText(dateInterner, f.firstPiece, [](const QString &s) {
                         return DateValue{s, s.isEmpty() ? 0 : Dates::parseDay(s)};
                     });
-                } else if (kind == rkCompte && (id == oDebit || id == oCredit)) {
+                } else if (kind == rkAccount && (id == oDebit || id == oCredit)) {
                     r.amounts[id - oDebit] = internedText(amountInterner, f.firstPiece, [](const QString &s) {
                         const auto m = s.isEmpty() ? std::nullopt : Money::parse(s);
                         return AmountValue{s, m.value_or(Money()), m.has_value()};
                     });
-                } else if (kind == rkCompte && id != oVentile && id != oIdLien && id != oAttachment) {
+                } else if (kind == rkAccount && id != oSplits && id != oIdLien && id != oAttachment) {
                     r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; });
                 } else {
                     r.texts[id] = takeText(f.firstPiece);
@@ -337,37 +337,37 @@ struct TAccountDocument::Data : public XmlHandler
         OpenRecord r = std::move(open.back());
         open.pop_back();
         const auto text = [&r](int id) { return r.counts[id] == 1 ? r.texts[id] : QString(); };
-        if (r.kind == rkEcheance) {
-            auto e = std::make_unique<TKXEcheance>();
-            e->DateDeb = text(eDateDeb);
-            e->DateFin = text(eDateFin);
-            e->TypeEch = text(eType);
-            e->TiersEch = text(eTiers);
-            e->MontEch = text(eMont);
-            e->CatEch = text(eCat);
-            e->SCatEch = text(eSCat);
-            e->NoteEch = text(eNote);
-            e->Periode = text(ePeriode);
+        if (r.kind == rkSchedule) {
+            auto e = std::make_unique<Schedule>();
+            e->StartDate = text(eDateDeb);
+            e->EndDate = text(eDateFin);
+            e->TypeSched = text(eType);
+            e->PayeeSched = text(ePayee);
+            e->AmountSched = text(eMont);
+            e->CategorySched = text(eCat);
+            e->SubcategorySched = text(eSCat);
+            e->NoteSched = text(eNote);
+            e->Period = text(ePeriode);
             const int op = parseIntDef(text(eOperation), 0);
-            e->OperationEch = quint8(op >= 0 && op <= 255 ? op : 0);
-            e->LiaisonEch = text(eLiaison);
-            e->PrevEch = parseBool(text(ePrev)).value_or(false);
+            e->OperationSched = quint8(op >= 0 && op <= 255 ? op : 0);
+            e->LinkedAccountSched = text(eLinkedAccount);
+            e->NoticeSched = parseBool(text(ePrev)).value_or(false);
             schedules[size_t(r.index)] = std::move(e);
         } else if (r.kind == rkBudget) {
-            auto b = std::make_unique<TKXBudget>();
+            auto b = std::make_unique<BudgetLine>();
             const int t = parseIntDef(text(bTypeOp), 0);
             b->TypeOp = quint8(t >= 0 && t <= 255 ? t : 0);
-            b->PeriodeBud = text(bPeriode);
-            b->DateDBud = text(bDateD);
-            b->DateFBud = text(bDateF);
-            b->CatBud = text(bCat);
-            b->SCatBud = text(bSCat);
-            b->MontBud = text(bMont);
+            b->PeriodBud = text(bPeriode);
+            b->StartDateBud = text(bDateD);
+            b->EndDateBud = text(bDateF);
+            b->CategoryBud = text(bCat);
+            b->SubcategoryBud = text(bSCat);
+            b->AmountBud = text(bMont);
             budgets[size_t(r.index)] = std::move(b);
         } else {
             if (r.counts[oDate] != 1 || r.dates[0].text.isEmpty())
                 return; // an operation without a date is dropped; its position still counts
-            auto o = std::make_unique<TKXOperation>();
+            auto o = std::make_unique<Operation>();
             o->Id = r.index;
             o->Date.assign(r.dates[0].text, r.dates[0].day);
             if (r.counts[oDateValue] == 1 && !r.dates[1].text.isEmpty())
@@ -375,28 +375,28 @@ struct TAccountDocument::Data : public XmlHandler
             else
                 o->DateValue = o->Date;
             o->Type = text(oType);
-            o->Tiers = text(oTiers);
-            o->Cat = text(oCat);
-            o->SCat = text(oSCat);
-            o->Ventile = UnpackVentile(text(oVentile));
+            o->Payee = text(oPayee);
+            o->Category = text(oCat);
+            o->Subcategory = text(oSCat);
+            o->Splits = UnpackSplits(text(oSplits));
             o->Notes = text(oNotes);
             if (r.counts[oDebit] == 1)
                 o->Debit.assign(r.amounts[0].text, r.amounts[0].value, r.amounts[0].valid);
             if (r.counts[oCredit] == 1)
                 o->Credit.assign(r.amounts[1].text, r.amounts[1].value, r.amounts[1].valid);
-            o->P = text(oP);
-            o->DateP = text(oDateP);
-            o->Liaison = text(oLiaison);
-            o->IdLien = text(oIdLien);
+            o->Mark = text(oP);
+            o->MarkDate = text(oDateP);
+            o->LinkedAccount = text(oLinkedAccount);
+            o->LinkId = text(oIdLien);
             o->Attachment = text(oAttachment);
-            if (IsCreationOperation(o->Tiers)) {
+            if (IsCreationOperation(o->Payee)) {
                 hasCreation = true;
                 if (!o->Debit.isEmpty())
-                    creationSolde = QLatin1Char('-') + o->Debit.text();
+                    creationBalance = QLatin1Char('-') + o->Debit.text();
                 else if (!o->Credit.isEmpty())
-                    creationSolde = o->Credit.text();
+                    creationBalance = o->Credit.text();
                 else
-                    creationSolde.clear();
+                    creationBalance.clear();
                 creationDate = o->Date.text();
             }
             operations[size_t(r.index)] = std::move(o);
@@ -412,12 +412,12 @@ struct TAccountDocument::Data : public XmlHandler
     }
 };
 
-TAccountDocument::TAccountDocument() : d(std::make_unique<Data>()) {}
-TAccountDocument::~TAccountDocument() = default;
-TAccountDocument::TAccountDocument(TAccountDocument &&) noexcept = default;
-TAccountDocument &TAccountDocument::operator=(TAccountDocument &&) noexcept = default;
+AccountDocument::AccountDocument() : d(std::make_unique<Data>()) {}
+AccountDocument::~AccountDocument() = default;
+AccountDocument::AccountDocument(AccountDocument &&) noexcept = default;
+AccountDocument &AccountDocument::operator=(AccountDocument &&) noexcept = default;
 
-bool TAccountDocument::load(const QString &fileName)
+bool AccountDocument::load(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -433,7 +433,7 @@ bool TAccountDocument::load(const QString &fileName)
     return loadData(data);
 }
 
-bool TAccountDocument::loadData(const QByteArray &data)
+bool AccountDocument::loadData(const QByteArray &data)
 {
     auto fresh = std::make_unique<Data>();
     fresh->pieces.reserve(64);
@@ -449,22 +449,22 @@ bool TAccountDocument::loadData(const QByteArray &data)
     return true;
 }
 
-QString TAccountDocument::error() const { return d->error; }
+QString AccountDocument::error() const { return d->error; }
 
-QString TAccountDocument::ReadDocText(const char *tag) const
+QString AccountDocument::ReadDocText(const char *tag) const
 {
     const auto *v = d->single(tag);
     return v ? v->text : QString();
 }
 
-QString TAccountDocument::ReadDocTextScrambled(const char *tag, bool crypt, int version) const
+QString AccountDocument::ReadDocTextScrambled(const char *tag, bool crypt, int version) const
 {
     if (!crypt)
         return ReadDocText(tag);
     return ReadDocTextRaw(tag, true, version);
 }
 
-QString TAccountDocument::ReadDocTextRaw(const char *tag, bool unscramble, int version) const
+QString AccountDocument::ReadDocTextRaw(const char *tag, bool unscramble, int version) const
 {
     const auto *v = d->single(tag);
     if (!v)
@@ -479,17 +479,17 @@ QString TAccountDocument::ReadDocTextRaw(const char *tag, bool unscramble, int v
     return unscramble ? UnscrambleText(text) : text;
 }
 
-bool TAccountDocument::ReadInfos(TAccountInfos &infos) const
+bool AccountDocument::ReadInfos(AccountInfos &infos) const
 {
     if (!d->parsed)
         return false;
     // A document with none of the account's sections is not an account file.
     bool anySection = false;
-    for (int i = dSecInfos; i <= dSecCompte; ++i)
+    for (int i = dSecInfos; i <= dSecAccount; ++i)
         anySection = anySection || d->doc[i].count > 0;
     if (!anySection)
         return false;
-    infos = TAccountInfos();
+    infos = AccountInfos();
     infos.Version = parseIntDef(ReadDocText("Version"), 0);
     if (infos.Version != 0 && infos.Version != 1)
         return false;
@@ -497,8 +497,8 @@ bool TAccountDocument::ReadInfos(TAccountInfos &infos) const
     const QString idcStored = ReadDocText("IDC");
     infos.Idc = infos.Crypt && !idcStored.isEmpty() ? ReadDocTextScrambled("IDC", true, infos.Version) : idcStored;
     infos.Group = ReadDocText("GROUP");
-    infos.OkSolde = parseBool(ReadDocText("OKSOLDE")).value_or(false);
-    infos.Solde = ReadDocTextRaw("SOLDE", infos.Crypt, infos.Version);
+    infos.BalanceVisible = parseBool(ReadDocText("OKSOLDE")).value_or(false);
+    infos.Balance = ReadDocTextRaw("SOLDE", infos.Crypt, infos.Version);
     return true;
 }
 
@@ -517,8 +517,8 @@ const std::vector<PrivateText> &scrambledFields()
         PRIV("CODEP", CodeP), PRIV("CITY", City), PRIV("BANK", Bank), PRIV("ADRESSBANK1", AdressBank1),
         PRIV("ADRESSBANK2", AdressBank2), PRIV("CODEBANK", CodeBank), PRIV("CITYBANK", CityBank),
         PRIV("TELBANK", TelBank), PRIV("FAXBANK", FaxBank), PRIV("SITEBANK", SiteBank), PRIV("IDRIB", IdRib),
-        PRIV("IDGUICHET", IdGuichet), PRIV("IDCLERIB", IdCleRib), PRIV("IDCOMPTE", IdCompte),
-        PRIV("IDIBAN", IdIban), PRIV("IDBIC", IdBic), PRIV("SOLDEINITIAL", SoldeInitial),
+        PRIV("IDGUICHET", IdGuichet), PRIV("IDCLERIB", IdCleRib), PRIV("IDCOMPTE", IdAccount),
+        PRIV("IDIBAN", IdIban), PRIV("IDBIC", IdBic), PRIV("SOLDEINITIAL", OpeningBalance),
         PRIV("DATECREATION", DateCreation), PRIV("DECOUVERTAUTORISE", DecouvertAutorise),
         PRIV("MONTANTMAX", MontantMax)};
     return fields;
@@ -528,39 +528,39 @@ const std::vector<PrivateText> &scrambledFields()
 const QString kZeroAmount = QStringLiteral("0,00");
 } // namespace
 
-bool TAccountDocument::ReadPrivateData(TDataUtilisateur &u, bool crypt, int version) const
+bool AccountDocument::ReadPrivateData(AccountDetails &u, bool crypt, int version) const
 {
     if (!d->parsed)
         return false;
     for (const PrivateText &f : scrambledFields())
         f.set(u, ReadDocTextScrambled(f.tag, crypt, version));
-    if (u.SoldeInitial.isEmpty())
-        u.SoldeInitial = kZeroAmount;
+    if (u.OpeningBalance.isEmpty())
+        u.OpeningBalance = kZeroAmount;
     if (u.DecouvertAutorise.isEmpty())
         u.DecouvertAutorise = kZeroAmount;
     if (u.MontantMax.isEmpty())
         u.MontantMax = kZeroAmount;
     u.CurrencyString = ReadDocTextRaw("CURRENCYSTRING", false, version);
     u.Precedent = ReadDocText("PRECEDENT");
-    u.Rapp = ReadDocText("RAPP");
+    u.Reconciliation = ReadDocText("RAPP");
     const auto boolDef = [this](const char *tag, bool def) { return parseBool(ReadDocText(tag)).value_or(def); };
-    u.EcheanceD = boolDef("ECHEANCED", false);
-    u.EcheanceInsert = boolDef("ECHEANCEINSERT", false);
-    u.EcheanceDayMin = parseIntDef(ReadDocText("ECHEANCEDAYMIN"), 61);
-    u.SoldeAutorise = boolDef("SOLDEAUTORISE", false);
+    u.ScheduleDetails = boolDef("ECHEANCED", false);
+    u.ScheduleInsert = boolDef("ECHEANCEINSERT", false);
+    u.ScheduleDayMin = parseIntDef(ReadDocText("ECHEANCEDAYMIN"), 61);
+    u.BalanceAllowed = boolDef("SOLDEAUTORISE", false);
     u.ContreValeur = boolDef("CONTREVALEUR", false);
     u.ContreOpp = parseIntDef(ReadDocText("CONTREOPP"), 1);
     u.ContreTaux = parseRateDef(ReadDocText("CONTRETAUX"), 6.55957);
     u.ContreMoney = ReadDocTextRaw("CONTREMONEY", false, version);
     u.AlerteDecAutorise = boolDef("ALERTEDECAUTORISE", false);
     u.AlerteMontantMax = boolDef("ALERTEMONTANTMAX", false);
-    u.AlerteEcheances = boolDef("ALERTEECHEANCES", false);
+    u.AlertSchedules = boolDef("ALERTEECHEANCES", false);
     u.AlerteBudget = boolDef("ALERTEBUDGET", false);
     u.AlerteBudgetDetail = boolDef("ALERTEBUDGETDETAIL", true);
     return true;
 }
 
-bool TAccountDocument::ReadSchedules(TKXEcheancesList &list)
+bool AccountDocument::ReadSchedules(ScheduleList &list)
 {
     if (!d->parsed)
         return false;
@@ -572,7 +572,7 @@ bool TAccountDocument::ReadSchedules(TKXEcheancesList &list)
     return true;
 }
 
-bool TAccountDocument::ReadBudgets(TKXBudgetsList &list)
+bool AccountDocument::ReadBudgets(BudgetLineList &list)
 {
     if (!d->parsed)
         return false;
@@ -584,7 +584,7 @@ bool TAccountDocument::ReadBudgets(TKXBudgetsList &list)
     return true;
 }
 
-bool TAccountDocument::ReadOperations(TKXOperationsList &list, TDataUtilisateur *user)
+bool AccountDocument::ReadOperations(OperationList &list, AccountDetails *user)
 {
     if (!d->parsed)
         return false;
@@ -594,25 +594,25 @@ bool TAccountDocument::ReadOperations(TKXOperationsList &list, TDataUtilisateur 
             list.append(std::move(o));
     d->operations.clear();
     if (user && d->hasCreation) {
-        user->SoldeInitial = d->creationSolde;
+        user->OpeningBalance = d->creationBalance;
         user->DateCreation = d->creationDate;
     }
     return true;
 }
 
-int TAccountDocument::operationCount() const { return d->operationRecords; }
-int TAccountDocument::scheduleCount() const { return int(d->schedules.size()); }
-int TAccountDocument::budgetCount() const { return int(d->budgets.size()); }
+int AccountDocument::operationCount() const { return d->operationRecords; }
+int AccountDocument::scheduleCount() const { return int(d->schedules.size()); }
+int AccountDocument::budgetCount() const { return int(d->budgets.size()); }
 
 // ---- Split lines ---------------------------------------------------------------------
 
-QString PackVentile(const QList<TVentileLine> &lines)
+QString PackSplits(const QList<SplitLine> &lines)
 {
     QString s;
-    for (const TVentileLine &l : lines) {
-        s += l.Cat.text();
+    for (const SplitLine &l : lines) {
+        s += l.Category.text();
         s += QLatin1Char(';');
-        s += l.SCat.text();
+        s += l.Subcategory.text();
         s += QLatin1Char(';');
         s += l.Amount.text();
         s += QLatin1Char('|');
@@ -620,9 +620,9 @@ QString PackVentile(const QList<TVentileLine> &lines)
     return s;
 }
 
-QList<TVentileLine> UnpackVentile(const QString &text)
+QList<SplitLine> UnpackSplits(const QString &text)
 {
-    QList<TVentileLine> lines;
+    QList<SplitLine> lines;
     if (text.isEmpty())
         return lines;
     const int n = int(text.count(QLatin1Char('|')));
@@ -639,9 +639,9 @@ QList<TVentileLine> UnpackVentile(const QString &text)
     };
     lines.reserve(n);
     for (int k = 0; k < n; ++k) {
-        TVentileLine line;
-        line.Cat = take(QLatin1Char(';'));
-        line.SCat = take(QLatin1Char(';'));
+        SplitLine line;
+        line.Category = take(QLatin1Char(';'));
+        line.Subcategory = take(QLatin1Char(';'));
         line.Amount = take(QLatin1Char('|'));
         lines.append(line);
     }
@@ -661,151 +661,151 @@ QString StoredFormForVersion(const QString &text, int version)
 
 // ---- Writing -----------------------------------------------------------------------
 
-QString EncodeBalance(const QString &text, bool crypt, bool okSolde)
+QString EncodeBalance(const QString &text, bool crypt, bool balanceVisible)
 {
-    if (!okSolde)
+    if (!balanceVisible)
         return QString();
     return crypt ? ScrambleText(text) : text;
 }
 
-void WriteInfosData(XmlWriter &w, const QString &idc, bool okSolde, bool crypt, const QString &group,
+void WriteInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
                     const QString &solde)
 {
-    w.startElement(Balises::kInfosData);
+    w.startElement(FileTags::kInfosData);
     w.textElement("Version", "1");
     w.textElement("CRYPT", boolText(crypt));
     w.textElement("IDC", crypt && !idc.isEmpty() ? ScrambleText(idc) : idc);
     w.textElement("GROUP", group);
-    w.textElement("OKSOLDE", boolText(okSolde));
-    w.textElement("SOLDE", EncodeBalance(solde, crypt, okSolde));
+    w.textElement("OKSOLDE", boolText(balanceVisible));
+    w.textElement("SOLDE", EncodeBalance(solde, crypt, balanceVisible));
     w.textElement("RESERVEDATA", "");
-    w.endElement(Balises::kInfosData);
+    w.endElement(FileTags::kInfosData);
 }
 
 namespace {
-Money finalBalance(const TDataObject &data)
+Money finalBalance(const Account &data)
 {
     Money total;
-    for (const TKXOperation *op : data.Operations)
+    for (const Operation *op : data.Operations)
         total += op->Net();
     return total;
 }
 } // namespace
 
-void WriteInfos(XmlWriter &w, const TDataObject &data)
+void WriteInfos(XmlWriter &w, const Account &data)
 {
     const U &u = data.User;
-    WriteInfosData(w, u.Password, u.SoldeAutorise, u.Crypt, u.Group,
+    WriteInfosData(w, u.Password, u.BalanceAllowed, u.Crypt, u.Group,
                    finalBalance(data).toMoney(u.CurrencyString.text()));
 }
 
-void WritePrivateData(XmlWriter &w, const TDataObject &data, bool crypt)
+void WritePrivateData(XmlWriter &w, const Account &data, bool crypt)
 {
     const U &u = data.User;
-    w.startElement(Balises::kPrivateData);
+    w.startElement(FileTags::kPrivateData);
     for (const PrivateText &f : scrambledFields()) {
         const QString v = f.get(u);
         w.textElement(f.tag, crypt ? ScrambleText(v) : v);
     }
     w.textElement("CURRENCYSTRING", u.CurrencyString.text());
     w.textElement("PRECEDENT", AccountModified ? Dates::format(Dates::today()) : u.Precedent.text());
-    w.textElement("RAPP", u.Rapp.text());
-    w.textElement("ECHEANCED", boolText(u.EcheanceD));
-    w.textElement("ECHEANCEINSERT", boolText(u.EcheanceInsert));
-    w.textElement("ECHEANCEDAYMIN", QString::number(u.EcheanceDayMin));
-    w.textElement("SOLDEAUTORISE", boolText(u.SoldeAutorise));
+    w.textElement("RAPP", u.Reconciliation.text());
+    w.textElement("ECHEANCED", boolText(u.ScheduleDetails));
+    w.textElement("ECHEANCEINSERT", boolText(u.ScheduleInsert));
+    w.textElement("ECHEANCEDAYMIN", QString::number(u.ScheduleDayMin));
+    w.textElement("SOLDEAUTORISE", boolText(u.BalanceAllowed));
     w.textElement("CONTREVALEUR", boolText(u.ContreValeur));
     w.textElement("CONTREOPP", QString::number(u.ContreOpp));
     w.textElement("CONTRETAUX", formatRate(u.ContreTaux));
     w.textElement("CONTREMONEY", u.ContreMoney.text());
     w.textElement("ALERTEDECAUTORISE", boolText(u.AlerteDecAutorise));
     w.textElement("ALERTEMONTANTMAX", boolText(u.AlerteMontantMax));
-    w.textElement("ALERTEECHEANCES", boolText(u.AlerteEcheances));
+    w.textElement("ALERTEECHEANCES", boolText(u.AlertSchedules));
     w.textElement("ALERTEBUDGET", boolText(u.AlerteBudget));
     w.textElement("ALERTEBUDGETDETAIL", boolText(u.AlerteBudgetDetail));
     w.textElement("RESERVE", "");
-    w.endElement(Balises::kPrivateData);
+    w.endElement(FileTags::kPrivateData);
 }
 
-void WriteSchedules(XmlWriter &w, const TDataObject &data)
+void WriteSchedules(XmlWriter &w, const Account &data)
 {
-    w.startElement(Balises::kEcheancesData);
-    for (const TKXEcheance *e : data.Echeances) {
-        w.startElement(Balises::kRecordEcheances);
-        w.textElement("DATEDEB", e->DateDeb);
-        w.textElement("DATEFIN", e->DateFin);
-        w.textElement("TYPEECH", e->TypeEch);
-        w.textElement("TIERSECH", e->TiersEch);
-        w.textElement("MONTECH", e->MontEch);
-        w.textElement("CATECH", e->CatEch);
-        w.textElement("SCATECH", e->SCatEch);
-        w.textElement("NOTEECH", e->NoteEch);
-        w.textElement("PERIODE", e->Periode);
-        w.textElement("OPERATIONECH", QString::number(e->OperationEch));
-        w.textElement("LIAISONECH", e->LiaisonEch);
-        w.textElement("PREVECH", boolText(e->PrevEch));
-        w.endElement(Balises::kRecordEcheances);
+    w.startElement(FileTags::kSchedulesData);
+    for (const Schedule *e : data.Schedules) {
+        w.startElement(FileTags::kRecordSchedules);
+        w.textElement("DATEDEB", e->StartDate);
+        w.textElement("DATEFIN", e->EndDate);
+        w.textElement("TYPEECH", e->TypeSched);
+        w.textElement("TIERSECH", e->PayeeSched);
+        w.textElement("MONTECH", e->AmountSched);
+        w.textElement("CATECH", e->CategorySched);
+        w.textElement("SCATECH", e->SubcategorySched);
+        w.textElement("NOTEECH", e->NoteSched);
+        w.textElement("PERIODE", e->Period);
+        w.textElement("OPERATIONECH", QString::number(e->OperationSched));
+        w.textElement("LIAISONECH", e->LinkedAccountSched);
+        w.textElement("PREVECH", boolText(e->NoticeSched));
+        w.endElement(FileTags::kRecordSchedules);
     }
-    w.endElement(Balises::kEcheancesData);
+    w.endElement(FileTags::kSchedulesData);
 }
 
-void WriteBudgets(XmlWriter &w, const TDataObject &data)
+void WriteBudgets(XmlWriter &w, const Account &data)
 {
-    w.startElement(Balises::kBudgetData);
-    for (const TKXBudget *b : data.Budgets) {
-        w.startElement(Balises::kRecordBudget);
+    w.startElement(FileTags::kBudgetData);
+    for (const BudgetLine *b : data.Budgets) {
+        w.startElement(FileTags::kRecordBudget);
         w.textElement("TYPEOP", QString::number(b->TypeOp));
-        w.textElement("PERIODEBUD", b->PeriodeBud);
-        w.textElement("DATEDBUD", b->DateDBud);
-        w.textElement("DATEFBUD", b->DateFBud);
-        w.textElement("CATBUD", b->CatBud);
-        w.textElement("SCATBUD", b->SCatBud);
-        w.textElement("MONTBUD", b->MontBud);
-        w.endElement(Balises::kRecordBudget);
+        w.textElement("PERIODEBUD", b->PeriodBud);
+        w.textElement("DATEDBUD", b->StartDateBud);
+        w.textElement("DATEFBUD", b->EndDateBud);
+        w.textElement("CATBUD", b->CategoryBud);
+        w.textElement("SCATBUD", b->SubcategoryBud);
+        w.textElement("MONTBUD", b->AmountBud);
+        w.endElement(FileTags::kRecordBudget);
     }
-    w.endElement(Balises::kBudgetData);
+    w.endElement(FileTags::kBudgetData);
 }
 
-void WriteOperationRecord(XmlWriter &w, const TKXOperation &o, bool withAttachment)
+void WriteOperationRecord(XmlWriter &w, const Operation &o, bool withAttachment)
 {
-    w.startElement(Balises::kRecordCompte);
+    w.startElement(FileTags::kRecordAccount);
     w.textElement("DATE", o.Date.text());
     w.textElement("DATEVALUE", o.DateValue.text());
     w.textElement("TYPE", o.Type);
-    w.textElement("TIERS", o.Tiers);
-    w.textElement("CAT", o.Cat);
-    w.textElement("SCAT", o.SCat);
-    w.textElement("VENTILECAT", o.Ventile.isEmpty() ? QString() : PackVentile(o.Ventile));
+    w.textElement("TIERS", o.Payee);
+    w.textElement("CAT", o.Category);
+    w.textElement("SCAT", o.Subcategory);
+    w.textElement("VENTILECAT", o.Splits.isEmpty() ? QString() : PackSplits(o.Splits));
     w.textElement("NOTES", o.Notes);
     w.textElement("DEBIT", o.Debit.text());
     w.textElement("CREDIT", o.Credit.text());
-    w.textElement("P", o.P);
-    w.textElement("DATEP", o.DateP);
-    w.textElement("LIAISON", o.Liaison);
-    w.textElement("ID_LIEN", o.IdLien);
+    w.textElement("P", o.Mark);
+    w.textElement("DATEP", o.MarkDate);
+    w.textElement("LIAISON", o.LinkedAccount);
+    w.textElement("ID_LIEN", o.LinkId);
     if (withAttachment)
         w.textElement("ATTACHMENT", o.Attachment);
-    w.endElement(Balises::kRecordCompte);
+    w.endElement(FileTags::kRecordAccount);
 }
 
-void WriteOperations(XmlWriter &w, const TDataObject &data)
+void WriteOperations(XmlWriter &w, const Account &data)
 {
-    w.startElement(Balises::kCompteData);
-    for (const TKXOperation *o : data.Operations)
+    w.startElement(FileTags::kAccountData);
+    for (const Operation *o : data.Operations)
         WriteOperationRecord(w, *o);
-    w.endElement(Balises::kCompteData);
+    w.endElement(FileTags::kAccountData);
 }
 
-QByteArray BuildAccountDocument(const TDataObject &data)
+QByteArray BuildAccountDocument(const Account &data)
 {
     XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
-    w.startElement(Balises::kRootCompte);
+    w.startElement(FileTags::kRootAccount);
     WriteInfos(w, data);
     WritePrivateData(w, data, data.User.Crypt);
     WriteSchedules(w, data);
     WriteBudgets(w, data);
     WriteOperations(w, data);
-    w.endElement(Balises::kRootCompte);
+    w.endElement(FileTags::kRootAccount);
     return w.take();
 }
 
@@ -890,12 +890,12 @@ bool OpenAccountFile(const QString &fileName, QString &alertText)
                          QStringLiteral("Lectura de operaciones :")});
     struct ProgressGuard { ~ProgressGuard() { Ui()->progressEnd(); } } progressGuard;
 
-    TAccountDocument doc;
+    AccountDocument doc;
     if (!doc.load(fileName)) {
         ShowOpenError();
         return false;
     }
-    TAccountInfos infos;
+    AccountInfos infos;
     if (!doc.ReadInfos(infos)) {
         ShowMessageKind(QStringLiteral("Archivo no compatible con esta versión de ") + kProductName, mtWarning, mbOK);
         CurrentAccountFile.clear();
@@ -914,9 +914,9 @@ bool OpenAccountFile(const QString &fileName, QString &alertText)
     }
     LastAccountPassword = infos.Idc;
 
-    TDataUtilisateur &u = DataObject->User;
+    AccountDetails &u = DataObject->User;
     const int ns = doc.scheduleCount(), nb = doc.budgetCount(), no = doc.operationCount();
-    if (!doc.ReadPrivateData(u, infos.Crypt, infos.Version) || !doc.ReadSchedules(DataObject->Echeances)) {
+    if (!doc.ReadPrivateData(u, infos.Crypt, infos.Version) || !doc.ReadSchedules(DataObject->Schedules)) {
         ShowOpenError();
         return false;
     }
@@ -953,7 +953,7 @@ bool OpenAccountFile(const QString &fileName, QString &alertText)
 
     if (balanceText == QLatin1String("- No existe ninguna alerta."))
         balanceText.clear();
-    if (u.AlerteEcheances && !dueText.isEmpty())
+    if (u.AlertSchedules && !dueText.isEmpty())
         balanceText = balanceText.isEmpty() ? dueText : balanceText + QStringLiteral("\n\n") + dueText;
     alertText = balanceText;
     return true;
@@ -994,21 +994,21 @@ namespace {
 class InfosOnlyHandler : public XmlHandler
 {
 public:
-    int counts[dOkSolde + 2] = {};
-    QString texts[dOkSolde + 2];
+    int counts[dBalanceVisible + 2] = {};
+    QString texts[dBalanceVisible + 2];
     int current = -1;
     bool sawSection = false;
     bool done = false;
     void startElement(QByteArrayView name) override
     {
         current = -1;
-        for (int i = dVersion; i <= dSolde; ++i)
+        for (int i = dVersion; i <= dBalance; ++i)
             if (name == kDocNames[i]) {
                 ++counts[i];
                 current = i;
                 texts[i].clear();
             }
-        for (int i = dSecInfos; i <= dSecCompte; ++i)
+        for (int i = dSecInfos; i <= dSecAccount; ++i)
             if (name == kDocNames[i])
                 sawSection = true;
     }
@@ -1042,12 +1042,12 @@ bool ReadAccountSummary(const QString &fileName, QString &balance, QString &grou
     if (version != 0 && version != 1)
         return false;
     const bool crypt = parseBool(h.single(dCrypt)).value_or(false);
-    const bool okSolde = parseBool(h.single(dOkSolde)).value_or(false);
+    const bool balanceVisible = parseBool(h.single(dBalanceVisible)).value_or(false);
     group = h.single(dGroup);
-    QString solde = h.counts[dSolde] == 1 ? (version == 1 ? h.texts[dSolde] : escapedForm(h.texts[dSolde])) : QString();
+    QString solde = h.counts[dBalance] == 1 ? (version == 1 ? h.texts[dBalance] : escapedForm(h.texts[dBalance])) : QString();
     if (crypt)
         solde = UnscrambleText(solde);
-    if (okSolde && !solde.isEmpty()) {
+    if (balanceVisible && !solde.isEmpty()) {
         balance = solde;
         return true;
     }

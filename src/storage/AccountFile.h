@@ -17,24 +17,24 @@
 // one exists among the record's descendants; otherwise the field's default.
 
 // The values of INFOSDATA.
-struct TAccountInfos
+struct AccountInfos
 {
     QString Idc;        // account password, unscrambled
-    QString Solde;      // stored balance, unscrambled
+    QString Balance;      // stored balance, unscrambled
     QString Group;
     int Version = 0;
-    bool OkSolde = false;
+    bool BalanceVisible = false;
     bool Crypt = false;
 };
 
 // A whole account file read into memory, before anything is applied.
-class TAccountDocument
+class AccountDocument
 {
 public:
-    TAccountDocument();
-    ~TAccountDocument();
-    TAccountDocument(TAccountDocument &&) noexcept;
-    TAccountDocument &operator=(TAccountDocument &&) noexcept;
+    AccountDocument();
+    ~AccountDocument();
+    AccountDocument(AccountDocument &&) noexcept;
+    AccountDocument &operator=(AccountDocument &&) noexcept;
 
     // Reads a file or bytes. False when the file can't be read or is not
     // well-formed XML; error() tells why.
@@ -50,15 +50,15 @@ public:
     QString ReadDocTextRaw(const char *tag, bool unscramble, int version) const;
 
     // INFOSDATA. False when the document is not an account of a version we know.
-    bool ReadInfos(TAccountInfos &infos) const;
+    bool ReadInfos(AccountInfos &infos) const;
     // Fills the account record from PRIVATEDATA (and the opening operation).
-    bool ReadPrivateData(TDataUtilisateur &user, bool crypt, int version) const;
+    bool ReadPrivateData(AccountDetails &user, bool crypt, int version) const;
     // Moves the records out of the document into the lists (appending).
-    bool ReadSchedules(TKXEcheancesList &list);
-    bool ReadBudgets(TKXBudgetsList &list);
+    bool ReadSchedules(ScheduleList &list);
+    bool ReadBudgets(BudgetLineList &list);
     // An opening operation ("Creación de la cuenta") sets the opening balance
     // and creation date of `user` when given.
-    bool ReadOperations(TKXOperationsList &list, TDataUtilisateur *user = nullptr);
+    bool ReadOperations(OperationList &list, AccountDetails *user = nullptr);
 
     int operationCount() const;
     int scheduleCount() const;
@@ -73,23 +73,23 @@ private:
 
 class XmlWriter;
 
-QString EncodeBalance(const QString &text, bool crypt, bool okSolde);
-void WriteInfosData(XmlWriter &w, const QString &idc, bool okSolde, bool crypt, const QString &group,
+QString EncodeBalance(const QString &text, bool crypt, bool balanceVisible);
+void WriteInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
                     const QString &solde);
-void WriteInfos(XmlWriter &w, const TDataObject &data);
-void WritePrivateData(XmlWriter &w, const TDataObject &data, bool crypt);
-void WriteSchedules(XmlWriter &w, const TDataObject &data);
-void WriteBudgets(XmlWriter &w, const TDataObject &data);
-void WriteOperations(XmlWriter &w, const TDataObject &data);
-void WriteOperationRecord(XmlWriter &w, const TKXOperation &op, bool withAttachment = true);
+void WriteInfos(XmlWriter &w, const Account &data);
+void WritePrivateData(XmlWriter &w, const Account &data, bool crypt);
+void WriteSchedules(XmlWriter &w, const Account &data);
+void WriteBudgets(XmlWriter &w, const Account &data);
+void WriteOperations(XmlWriter &w, const Account &data);
+void WriteOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment = true);
 // The whole document of an account, as written by WriteAccountFile.
-QByteArray BuildAccountDocument(const TDataObject &data);
+QByteArray BuildAccountDocument(const Account &data);
 // Serialises a document over the file, atomically, with the wait cursor.
 bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
 
 // The split lines packed as "cat;scat;amount|..." and back.
-QString PackVentile(const QList<TVentileLine> &lines);
-QList<TVentileLine> UnpackVentile(const QString &text);
+QString PackSplits(const QList<SplitLine> &lines);
+QList<SplitLine> UnpackSplits(const QString &text);
 
 // ---- The open account --------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QStandardPaths>
 
-QColor ColorFromValue(TColorValue value)
+QColor ColorFromValue(ColorValue value)
 {
     const quint32 v = quint32(value);
     if ((v & 0xFF000000u) == 0x80000000u) {
@@ -25,7 +25,7 @@ QColor ColorFromValue(TColorValue value)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-TColorValue ValueFromColor(const QColor &color)
+ColorValue ValueFromColor(const QColor &color)
 {
     return qint32(quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16));
 }
@@ -35,30 +35,30 @@ QString existingFolderOrEmpty(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
-int readInt(TConfig &cfg, const QString &name, int def, bool local)
+int readInt(Settings &cfg, const QString &name, int def, bool local)
 {
     bool ok = false;
     const int v = (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toInt(&ok);
     return ok ? v : def;
 }
-bool readBool(TConfig &cfg, const QString &name, bool def, bool local)
+bool readBool(Settings &cfg, const QString &name, bool def, bool local)
 {
     const QVariant v = local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def);
     return v.toBool();
 }
-QString readString(TConfig &cfg, const QString &name, const QString &def, bool local)
+QString readString(Settings &cfg, const QString &name, const QString &def, bool local)
 {
     return (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toString();
 }
 } // namespace
 
-void TMainSettings::load(TConfig &cfg, const QString &baseDataFolder)
+void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
 {
     const QString stored = readString(cfg, QStringLiteral("DataPath"), baseDataFolder, true);
     DataPath = QFileInfo(stored).isDir() ? stored : baseDataFolder;
     SavePath = existingFolderOrEmpty(readString(cfg, QStringLiteral("SavePath"), QString(), false));
     SimulationPath = existingFolderOrEmpty(readString(cfg, QStringLiteral("SimulationPath"), QString(), false));
-    ReleveComptePath = existingFolderOrEmpty(readString(cfg, QStringLiteral("ReleveComptePath"), QString(), false));
+    StatementFolder = existingFolderOrEmpty(readString(cfg, QStringLiteral("ReleveComptePath"), QString(), false));
     WavFile = readString(cfg, QStringLiteral("WavFile"), QString(), false);
     HLine = readInt(cfg, QStringLiteral("HLine"), 46, false);
     if (HLine < 40 || HLine > 100)
@@ -67,15 +67,15 @@ void TMainSettings::load(TConfig &cfg, const QString &baseDataFolder)
     BarStyle_Graph = readInt(cfg, QStringLiteral("BarStyle_Graph"), 0, true);
     Grid_Graph = readBool(cfg, QStringLiteral("Grid_Graph"), false, true);
     VueGrille = readBool(cfg, QStringLiteral("VueGrille"), true, true);
-    Ok_Solde = readBool(cfg, QStringLiteral("Ok_Solde"), true, false);
+    ShowBalances = readBool(cfg, QStringLiteral("Ok_Solde"), true, false);
     Ok_Wave = readBool(cfg, QStringLiteral("Ok_Wave"), true, false);
     Ok_CompletList = readBool(cfg, QStringLiteral("Ok_CompletList"), true, false);
     Ok_ModifAlert = readBool(cfg, QStringLiteral("Ok_ModifAlert"), true, false);
     Ok_AfficheCat = readBool(cfg, QStringLiteral("Ok_AfficheCat"), false, false);
-    GraphiquesGroupData = readBool(cfg, QStringLiteral("GraphiquesGroupData"), false, false);
-    GraphiquesGroupDataPercent = readInt(cfg, QStringLiteral("GraphiquesGroupDataPercent"), 5, false);
-    if (GraphiquesGroupDataPercent < 0 || GraphiquesGroupDataPercent > 100)
-        GraphiquesGroupDataPercent = 5;
+    ChartsGroupData = readBool(cfg, QStringLiteral("GraphiquesGroupData"), false, false);
+    ChartsGroupDataPercent = readInt(cfg, QStringLiteral("GraphiquesGroupDataPercent"), 5, false);
+    if (ChartsGroupDataPercent < 0 || ChartsGroupDataPercent > 100)
+        ChartsGroupDataPercent = 5;
     NoteValue = readInt(cfg, QStringLiteral("NoteValue"), 31, false);
     TriGrid = readInt(cfg, QStringLiteral("TriGrid"), 11, false);
     ShortDate = readString(cfg, QStringLiteral("ShortDate"), QStringLiteral("dd/mm/yyyy"), false);
@@ -97,25 +97,25 @@ void TMainSettings::load(TConfig &cfg, const QString &baseDataFolder)
     N43c = cfg.ReadStringList(QStringLiteral("N43c"), false);
 }
 
-void TMainSettings::save(TConfig &cfg) const
+void MainSettings::save(Settings &cfg) const
 {
-    TConfig::BatchScope batch(cfg);
+    Settings::BatchScope batch(cfg);
     cfg.WriteValue(QStringLiteral("HLine"), HLine);
     cfg.WriteLocalValue(QStringLiteral("DataPath"), DataPath);
     cfg.WriteValue(QStringLiteral("SavePath"), SavePath);
     cfg.WriteValue(QStringLiteral("SimulationPath"), SimulationPath);
-    cfg.WriteValue(QStringLiteral("ReleveComptePath"), ReleveComptePath);
+    cfg.WriteValue(QStringLiteral("ReleveComptePath"), StatementFolder);
     cfg.WriteLocalValue(QStringLiteral("Style_Graph"), Style_Graph);
     cfg.WriteLocalValue(QStringLiteral("BarStyle_Graph"), BarStyle_Graph);
     cfg.WriteLocalValue(QStringLiteral("Grid_Graph"), Grid_Graph);
     cfg.WriteLocalValue(QStringLiteral("VueGrille"), VueGrille);
-    cfg.WriteValue(QStringLiteral("Ok_Solde"), Ok_Solde);
+    cfg.WriteValue(QStringLiteral("Ok_Solde"), ShowBalances);
     cfg.WriteValue(QStringLiteral("Ok_Wave"), Ok_Wave);
     cfg.WriteValue(QStringLiteral("Ok_CompletList"), Ok_CompletList);
     cfg.WriteValue(QStringLiteral("Ok_ModifAlert"), Ok_ModifAlert);
     cfg.WriteValue(QStringLiteral("Ok_AfficheCat"), Ok_AfficheCat);
-    cfg.WriteValue(QStringLiteral("GraphiquesGroupData"), GraphiquesGroupData);
-    cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), GraphiquesGroupDataPercent);
+    cfg.WriteValue(QStringLiteral("GraphiquesGroupData"), ChartsGroupData);
+    cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), ChartsGroupDataPercent);
     cfg.WriteValue(QStringLiteral("NoteValue"), NoteValue);
     cfg.WriteValue(QStringLiteral("TriGrid"), TriGrid);
     cfg.WriteValue(QStringLiteral("ShortDate"), ShortDate);

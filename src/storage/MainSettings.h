@@ -4,41 +4,41 @@
 #include <QString>
 #include <QStringList>
 
-class TConfig;
+class Settings;
 
 // The program's stored colours are 32-bit numbers with red in the lowest byte,
 // then green and blue; 0x80000000 plus an index names a system colour (the
 // window colour is 0x80000005). They are kept in that form so that the
 // settings files keep their values, and turned into a QColor to draw.
-using TColorValue = qint32;
-QColor ColorFromValue(TColorValue value);
-TColorValue ValueFromColor(const QColor &color);
-inline constexpr TColorValue kClWindow = qint32(0x80000005);
-inline constexpr TColorValue kClHighlight = qint32(0x8000000D);
-inline constexpr TColorValue kClHighlightText = qint32(0x8000000E);
-inline constexpr TColorValue kClBtnFace = qint32(0x8000000F);
+using ColorValue = qint32;
+QColor ColorFromValue(ColorValue value);
+ColorValue ValueFromColor(const QColor &color);
+inline constexpr ColorValue kClWindow = qint32(0x80000005);
+inline constexpr ColorValue kClHighlight = qint32(0x8000000D);
+inline constexpr ColorValue kClHighlightText = qint32(0x8000000E);
+inline constexpr ColorValue kClBtnFace = qint32(0x8000000F);
 
 // The main window's settings: what LoadSettings reads and SaveSettings writes,
 // with their defaults and the corrections applied when a stored value is out of range.
-struct TMainSettings
+struct MainSettings
 {
     QString DataPath;            // user
     QString SavePath;            // machine: emptied when the folder does not exist
     QString SimulationPath;      // machine
-    QString ReleveComptePath;    // machine
+    QString StatementFolder;    // machine
     QString WavFile;             // machine, read only here
     int HLine = 46;              // machine: 40..100, else 46
     int Style_Graph = 0;         // user
     int BarStyle_Graph = 0;      // user
     bool Grid_Graph = false;     // user
     bool VueGrille = true;       // user
-    bool Ok_Solde = true;        // machine
+    bool ShowBalances = true;        // machine
     bool Ok_Wave = true;
     bool Ok_CompletList = true;
     bool Ok_ModifAlert = true;
     bool Ok_AfficheCat = false;
-    bool GraphiquesGroupData = false;
-    int GraphiquesGroupDataPercent = 5; // 0..100, else 5
+    bool ChartsGroupData = false;
+    int ChartsGroupDataPercent = 5; // 0..100, else 5
     int NoteValue = 31;
     int TriGrid = 11;
     QString ShortDate = QStringLiteral("dd/mm/yyyy");
@@ -46,19 +46,19 @@ struct TMainSettings
     bool WelcomeScreen = true;   // user
     bool Ok_Line = true;         // machine
     int IdPrec = 7;              // machine: above 16 becomes 16
-    TColorValue ColorImp = qint32(0xF7F2EE);   // user
-    TColorValue ColorPair = kClWindow;
-    TColorValue ColorSelect = qint32(0xAD806B);
-    TColorValue ColorFontSelect = kClHighlightText;
-    TColorValue ColorDegraDeb = qint32(0xF0CAA6);
-    TColorValue ColorDegraFin = qint32(0xF4EDEA);
+    ColorValue ColorImp = qint32(0xF7F2EE);   // user
+    ColorValue ColorPair = kClWindow;
+    ColorValue ColorSelect = qint32(0xAD806B);
+    ColorValue ColorFontSelect = kClHighlightText;
+    ColorValue ColorDegraDeb = qint32(0xF0CAA6);
+    ColorValue ColorDegraFin = qint32(0xF4EDEA);
     bool GradianGraph = true;    // user
     QStringList N43c;            // machine list
 
     // Reads every value; the data folder rule is applied by the caller.
-    void load(TConfig &cfg, const QString &baseDataFolder);
+    void load(Settings &cfg, const QString &baseDataFolder);
     // Writes every value but "WavFile", each to the file it is read from.
-    void save(TConfig &cfg) const;
+    void save(Settings &cfg) const;
 };
 
 // The data folder: "Cuentas" beside the program when it exists, else the

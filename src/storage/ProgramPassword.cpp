@@ -92,23 +92,23 @@ bool VerifyPasswordHash(const QString &clear, const QString &stored)
     return ConstantTimeEqual(Derive(clear, parsed.salt, parsed.iterations), parsed.hash);
 }
 
-QString ReadProgramPassword(TConfig &config)
+QString ReadProgramPassword(Settings &config)
 {
     return config.ReadValueDef(kPasswordKey, QString()).toString();
 }
 
-bool ProgramPasswordIsSet(TConfig &config) { return !ReadProgramPassword(config).isEmpty(); }
+bool ProgramPasswordIsSet(Settings &config) { return !ReadProgramPassword(config).isEmpty(); }
 
-bool SetProgramPassword(TConfig &config, const QString &clear)
+bool SetProgramPassword(Settings &config, const QString &clear)
 {
     if (clear.isEmpty())
         return ClearProgramPassword(config);
     return config.WriteValue(kPasswordKey, HashProgramPassword(clear));
 }
 
-bool ClearProgramPassword(TConfig &config) { return config.WriteValue(kPasswordKey, QString()); }
+bool ClearProgramPassword(Settings &config) { return config.WriteValue(kPasswordKey, QString()); }
 
-bool MatchProgramPassword(TConfig &config, const QString &typed)
+bool MatchProgramPassword(Settings &config, const QString &typed)
 {
     const QString stored = ReadProgramPassword(config);
     if (stored.isEmpty())
@@ -122,7 +122,7 @@ bool MatchProgramPassword(TConfig &config, const QString &typed)
     return true;
 }
 
-bool CheckProgramPassword(TConfig &config)
+bool CheckProgramPassword(Settings &config)
 {
     if (!ProgramPasswordIsSet(config))
         return true;

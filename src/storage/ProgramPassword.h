@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TConfig;
+class Settings;
 
 // The program password: machine-wide setting "Password", stored as a salted
 // PBKDF2-SHA256 hash "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
@@ -19,18 +19,18 @@ bool IsPasswordHash(const QString &stored);
 bool VerifyPasswordHash(const QString &clear, const QString &stored);
 
 // The stored value as it stands (a hash, an old scrambled value, or empty).
-QString ReadProgramPassword(TConfig &config);
-bool ProgramPasswordIsSet(TConfig &config);
+QString ReadProgramPassword(Settings &config);
+bool ProgramPasswordIsSet(Settings &config);
 // Stores the hash of `clear`; an empty text removes the password.
-bool SetProgramPassword(TConfig &config, const QString &clear);
-bool ClearProgramPassword(TConfig &config);
+bool SetProgramPassword(Settings &config, const QString &clear);
+bool ClearProgramPassword(Settings &config);
 // True when `typed` is the program password (an old scrambled value that
 // matches is replaced by a hash at once). False when none is set.
-bool MatchProgramPassword(TConfig &config, const QString &typed);
+bool MatchProgramPassword(Settings &config, const QString &typed);
 
 // At start: when a password is set, three tries through the password prompt
 // ("El programa está protegido por una contraseña"). False after a cancel or
 // the third wrong entry: the caller then ends the program (exit code 0).
 // True when no password is set or the right one was typed.
-bool CheckProgramPassword(TConfig &config);
+bool CheckProgramPassword(Settings &config);
 bool CheckProgramPassword(); // with cfgMain (true when there is none)

@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <limits>
 
-TConfig *cfgMain = nullptr;
+Settings *cfgMain = nullptr;
 
 namespace {
 
@@ -101,11 +101,11 @@ QString WithSlash(QString folder)
 
 } // namespace
 
-// ---- TConfig ----------------------------------------------------------------
+// ---- Settings ----------------------------------------------------------------
 
-TConfig::TConfig(const QString &company, const QString &product) : Company(company), Product(product) {}
+Settings::Settings(const QString &company, const QString &product) : Company(company), Product(product) {}
 
-TConfig::~TConfig()
+Settings::~Settings()
 {
     // A batch that was never closed (an exception, an early return) still gets written.
     if (m_global && m_global->isDirty())
@@ -114,13 +114,13 @@ TConfig::~TConfig()
         m_local->flush();
 }
 
-void TConfig::Loaded()
+void Settings::Loaded()
 {
     OpenGlobalIni();
     OpenLocalIni();
 }
 
-QString TConfig::GlobalIniPath() const
+QString Settings::GlobalIniPath() const
 {
     if (m_global)
         return m_global->path();
@@ -133,7 +133,7 @@ QString TConfig::GlobalIniPath() const
         + QLatin1Char('/') + Product + QStringLiteral("/common/") + kIniName;
 }
 
-QString TConfig::LocalIniPath() const
+QString Settings::LocalIniPath() const
 {
     if (m_local)
         return m_local->path();
@@ -147,7 +147,7 @@ QString TConfig::LocalIniPath() const
     return GetAppDataFolder() + Company + QLatin1Char('/') + Product + QLatin1Char('/') + kIniName;
 }
 
-void TConfig::OpenGlobalIni()
+void Settings::OpenGlobalIni()
 {
     if (m_global)
         return;
@@ -161,7 +161,7 @@ void TConfig::OpenGlobalIni()
     reportDamaged(*m_global);
 }
 
-void TConfig::OpenLocalIni()
+void Settings::OpenLocalIni()
 {
     if (m_local)
         return;
@@ -175,19 +175,19 @@ void TConfig::OpenLocalIni()
     reportDamaged(*m_local);
 }
 
-IniFile &TConfig::GlobalIni()
+IniFile &Settings::GlobalIni()
 {
     OpenGlobalIni();
     return *m_global;
 }
 
-IniFile &TConfig::LocalIni()
+IniFile &Settings::LocalIni()
 {
     OpenLocalIni();
     return *m_local;
 }
 
-void TConfig::reportDamaged(IniFile &file)
+void Settings::reportDamaged(IniFile &file)
 {
     const QString path = QDir::toNativeSeparators(file.path());
     if (file.loadState() == IniFile::LoadState::Damaged) {
@@ -201,7 +201,7 @@ void TConfig::reportDamaged(IniFile &file)
 }
 
 // One message for a run of failed writes; a write that succeeds re-arms it.
-bool TConfig::reportWrite(IniFile &file, bool ok)
+bool Settings::reportWrite(IniFile &file, bool ok)
 {
     if (ok) {
         m_writeErrorShown = false;
@@ -214,7 +214,7 @@ bool TConfig::reportWrite(IniFile &file, bool ok)
     return false;
 }
 
-bool TConfig::IsStorableValue(const QVariant &value)
+bool Settings::IsStorableValue(const QVariant &value)
 {
     if (!value.isValid())
         return false;
@@ -223,7 +223,7 @@ bool TConfig::IsStorableValue(const QVariant &value)
         || type.id() == QMetaType::QDateTime || type.id() == QMetaType::Bool || type.id() == QMetaType::QString;
 }
 
-bool TConfig::WriteIniValue(IniFile &file, const QString &name, const QVariant &value)
+bool Settings::WriteIniValue(IniFile &file, const QString &name, const QVariant &value)
 {
     QString suffix;
     QString text;
@@ -259,7 +259,7 @@ bool TConfig::WriteIniValue(IniFile &file, const QString &name, const QVariant &
     return file.endBatch();
 }
 
-QVariant TConfig::ReadIniValue(const IniFile &file, const QString &name)
+QVariant Settings::ReadIniValue(const IniFile &file, const QString &name)
 {
     if (auto t = file.value(kMain, name + kInt))
         if (auto v = ParseInt(*t))
@@ -278,7 +278,7 @@ QVariant TConfig::ReadIniValue(const IniFile &file, const QString &name)
     return QVariant();
 }
 
-bool TConfig::WriteValue(const QString &name, const QVariant &value)
+bool Settings::WriteValue(const QString &name, const QVariant &value)
 {
     if (!IsStorableValue(value)) {
         qWarning("Setting %s: a value of type %s is not stored", qPrintable(name), value.metaType().name());
@@ -288,7 +288,7 @@ bool TConfig::WriteValue(const QString &name, const QVariant &value)
     return reportWrite(file, WriteIniValue(file, name, value));
 }
 
-bool TConfig::WriteLocalValue(const QString &name, const QVariant &value)
+bool Settings::WriteLocalValue(const QString &name, const QVariant &value)
 {
     if (!IsStorableValue(value)) {
         qWarning("Setting %s: a value of type %s is not stored", qPrintable(name), value.metaType().name());
@@ -298,7 +298,7 @@ bool TConfig::WriteLocalValue(const QString &name, const QVariant &value)
     return reportWrite(file, WriteIniValue(file, name, value));
 }
 
-QVariant TConfig::ReadValue(const QString &name)
+QVariant Settings::ReadValue(const QString &name)
 {
     QVariant v = ReadIniValue(GlobalIni(), name);
     if (!v.isValid() && OnDefault)
@@ -306,15 +306,15 @@ QVariant TConfig::ReadValue(const QString &name)
     return v;
 }
 
-QVariant TConfig::ReadValueDef(const QString &name, const QVariant &def)
+QVariant Settings::ReadValueDef(const QString &name, const QVariant &def)
 {
     const QVariant v = ReadValue(name);
     return v.isValid() ? v : def;
 }
 
-QVariant TConfig::ReadLocalValue(const QString &name) { return ReadIniValue(LocalIni(), name); }
+QVariant Settings::ReadLocalValue(const QString &name) { return ReadIniValue(LocalIni(), name); }
 
-QVariant TConfig::ReadLocalValueDef(const QString &name, const QVariant &def)
+QVariant Settings::ReadLocalValueDef(const QString &name, const QVariant &def)
 {
     QVariant v = ReadIniValue(LocalIni(), name);
     if (!v.isValid())
@@ -324,7 +324,7 @@ QVariant TConfig::ReadLocalValueDef(const QString &name, const QVariant &def)
     return v;
 }
 
-bool TConfig::WriteStringList(const QString &name, const QStringList &list, bool local)
+bool Settings::WriteStringList(const QString &name, const QStringList &list, bool local)
 {
     IniFile &file = local ? LocalIni() : GlobalIni();
     file.beginBatch();
@@ -334,7 +334,7 @@ bool TConfig::WriteStringList(const QString &name, const QStringList &list, bool
     return reportWrite(file, file.endBatch());
 }
 
-void TConfig::ReadStringList(const QString &name, QStringList &list, bool local)
+void Settings::ReadStringList(const QString &name, QStringList &list, bool local)
 {
     const IniFile &file = local ? LocalIni() : GlobalIni();
     list.clear();
@@ -346,19 +346,19 @@ void TConfig::ReadStringList(const QString &name, QStringList &list, bool local)
     }
 }
 
-QStringList TConfig::ReadStringList(const QString &name, bool local)
+QStringList Settings::ReadStringList(const QString &name, bool local)
 {
     QStringList list;
     ReadStringList(name, list, local);
     return list;
 }
 
-QString TConfig::ReadMachineString(const QString &name, const QString &def)
+QString Settings::ReadMachineString(const QString &name, const QString &def)
 {
     return GlobalIni().value(kMain, name).value_or(def);
 }
 
-bool TConfig::WriteFormPosition(const QString &formName, const FormPosition &position)
+bool Settings::WriteFormPosition(const QString &formName, const FormPosition &position)
 {
     IniFile &file = LocalIni();
     file.beginBatch();
@@ -376,7 +376,7 @@ bool TConfig::WriteFormPosition(const QString &formName, const FormPosition &pos
     return reportWrite(file, file.endBatch());
 }
 
-std::optional<TConfig::FormPosition> TConfig::ReadFormPosition(const QString &formName)
+std::optional<Settings::FormPosition> Settings::ReadFormPosition(const QString &formName)
 {
     const IniFile &file = LocalIni();
     auto number = [&](const char *what) {
@@ -396,13 +396,13 @@ std::optional<TConfig::FormPosition> TConfig::ReadFormPosition(const QString &fo
     return p;
 }
 
-TConfig::BatchScope::BatchScope(TConfig &config) : m_config(config)
+Settings::BatchScope::BatchScope(Settings &config) : m_config(config)
 {
     m_config.GlobalIni().beginBatch();
     m_config.LocalIni().beginBatch();
 }
 
-TConfig::BatchScope::~BatchScope()
+Settings::BatchScope::~BatchScope()
 {
     const bool g = m_config.GlobalIni().endBatch();
     m_config.reportWrite(m_config.GlobalIni(), g);

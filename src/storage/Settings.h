@@ -29,18 +29,18 @@
 //   per-user      $XDG_CONFIG_HOME/<Company>/<Product>/MainData.ini (or LocalIniFile)
 //   machine-wide  <first XDG_CONFIG_DIRS entry, /etc/xdg>/<Company>/<Product>/MainData.ini
 //                 when that folder is writable, else $XDG_DATA_HOME/<Company>/<Product>/common/MainData.ini
-class TConfig
+class Settings
 {
 public:
     // Sender, value name, value (the handler may fill it).
-    using TDefaultEvent = std::function<void(TConfig *sender, const QString &cName, QVariant &value)>;
+    using DefaultEvent = std::function<void(Settings *sender, const QString &cName, QVariant &value)>;
 
-    explicit TConfig(const QString &company = QStringLiteral("Quorvane"),
+    explicit Settings(const QString &company = QStringLiteral("Quorvane"),
                      const QString &product = QStringLiteral("Zedizid"));
-    ~TConfig(); // writes what a batch left unwritten
+    ~Settings(); // writes what a batch left unwritten
 
-    TConfig(const TConfig &) = delete;
-    TConfig &operator=(const TConfig &) = delete;
+    Settings(const Settings &) = delete;
+    Settings &operator=(const Settings &) = delete;
 
     QString Company;
     QString Product;
@@ -49,8 +49,8 @@ public:
     // Explicit per-user file: a plain name is a file in the program's folder;
     // a value holding a "/" (or "\") is the whole path.
     QString LocalIniFile;
-    TDefaultEvent OnDefault;      // a machine-wide value is missing
-    TDefaultEvent OnDefaultLocal; // a per-user value is missing and the default gives none
+    DefaultEvent OnDefault;      // a machine-wide value is missing
+    DefaultEvent OnDefaultLocal; // a per-user value is missing and the default gives none
 
     // Opens both files (folders created when missing). Called once the
     // properties are set; the first read or write opens them too.
@@ -108,12 +108,12 @@ public:
     class BatchScope
     {
     public:
-        explicit BatchScope(TConfig &config);
+        explicit BatchScope(Settings &config);
         ~BatchScope();
         BatchScope(const BatchScope &) = delete;
         BatchScope &operator=(const BatchScope &) = delete;
     private:
-        TConfig &m_config;
+        Settings &m_config;
     };
 
 private:
@@ -127,7 +127,7 @@ private:
 };
 
 // The settings store in use (the main window's); set by whoever creates it.
-extern TConfig *cfgMain;
+extern Settings *cfgMain;
 
 // ---- Utility functions ------------------------------------------------------
 

@@ -65,15 +65,15 @@ const DefaultCategory kDefaultCategories[] = {
 
 // ---- Names of the file ------------------------------------------------------------------
 
-enum RecordKind { rkTiers, rkCat, rkType, rkNote, rkCount };
+enum RecordKind { rkPayee, rkCat, rkType, rkNote, rkCount };
 
 const char *const kRecordNames[rkCount] = {"RECORDTIERS", "RECORDCAT", "RECORDTYPE", "RECORDNOTE"};
-const char *const kSectionNames[rkCount] = {Balises::kTiersData, Balises::kCategoriesData, Balises::kTypeData,
-                                            Balises::kNoteData};
+const char *const kSectionNames[rkCount] = {FileTags::kPayeesData, FileTags::kCategoriesData, FileTags::kTypeData,
+                                            FileTags::kNoteData};
 
-enum TiersField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBanco, tCodBanco,
+enum PayeeField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBanco, tCodBanco,
                   tOficina, tDC, tCuenta, tCount };
-const char *const kTiersNames[tCount] = {"NAMETIERS", "TELTIERS", "COMMENTTIERS", "CATTIERS", "SCATTIERS",
+const char *const kPayeeNames[tCount] = {"NAMETIERS", "TELTIERS", "COMMENTTIERS", "CATTIERS", "SCATTIERS",
                                          "MONTTIERS", "NOTETIERS", "AUTOCOMPLETETIERS", "DIRTIERS", "POBTIERS",
                                          "BANCOTIERS", "CODBANCOTIERS", "OFICINATIERS", "DCTIERS", "CUENTATIERS"};
 enum CatField { cCat, cSCat, cCount };
@@ -84,7 +84,7 @@ enum NoteField { nName, nDate, nMemo, nTercero, nCount };
 const char *const kNoteNames[nCount] = {"NAME", "DATE", "MEMO", "TERCERO"};
 
 struct FieldTable { const char *const *names; int count; };
-const FieldTable kFields[rkCount] = {{kTiersNames, tCount}, {kCatNames, cCount}, {kTypeNames, yCount},
+const FieldTable kFields[rkCount] = {{kPayeeNames, tCount}, {kCatNames, cCount}, {kTypeNames, yCount},
                                      {kNoteNames, nCount}};
 constexpr int kMaxFields = tCount;
 
@@ -222,7 +222,7 @@ struct SharedReader : public XmlHandler
     // A document of another kind holds neither our root nor any of our sections or records.
     bool looksShared() const
     {
-        if (rootName == Balises::kRootPartage)
+        if (rootName == FileTags::kRootShared)
             return true;
         for (int k = 0; k < rkCount; ++k)
             if (sectionCounts[k] > 0 || recordCounts[k] > 0)
@@ -233,22 +233,22 @@ struct SharedReader : public XmlHandler
     bool sectionReadable(RecordKind k) const { return sectionCounts[k] > 0 || recordCounts[k] > 0; }
 };
 
-void applyRecords(SharedReader &reader, TDataObject &data, TCategoryTree &tree)
+void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
 {
-    std::vector<TCategory> categories;
+    std::vector<Category> categories;
     for (auto &p : reader.records) {
         if (!p)
             continue;   // a record still open when the document ended
         const QString *v = p->texts;
         switch (p->kind) {
-        case rkTiers: {
-            auto t = std::make_unique<TKXTiers>();
+        case rkPayee: {
+            auto t = std::make_unique<Payee>();
             t->Name = v[tName];
             t->Tel = v[tTel];
             t->Comment = v[tComment];
-            t->Cat = v[tCat];
-            t->SCat = v[tSCat];
-            t->Montant = v[tMont];
+            t->Category = v[tCat];
+            t->Subcategory = v[tSCat];
+            t->Amount = v[tMont];
             t->Note = v[tNote];
             t->AutoComplete = ParseBoolValue(v[tAuto]).value_or(false);
             t->Dir = v[tDir];
@@ -258,32 +258,32 @@ void applyRecords(SharedReader &reader, TDataObject &data, TCategoryTree &tree)
             t->Oficina = v[tOficina];
             t->DC = v[tDC];
             t->Cuenta = v[tCuenta];
-            data.Tiers.append(std::move(t));
+            data.Payees.append(std::move(t));
             break;
         }
         case rkCat:
-            categories.push_back(TCategory{v[cCat], splitSubCategories(v[cSCat])});
+            categories.push_back(Category{v[cCat], splitSubCategories(v[cSCat])});
             break;
         case rkType: {
-            auto t = std::make_unique<TKXType>();
+            auto t = std::make_unique<PaymentType>();
             t->Name = v[yName];
             t->Comment = v[yComment];
             bool ok = false;
             const int op = v[yOperation].toInt(&ok);
             t->OperationType = quint8(ok && op >= 0 && op <= 255 ? op : 0);
             t->ModeValue = v[yMode];
-            t->JourValue = v[yJour];
-            t->ArreteValue = v[yArrete];
+            t->DayValue = v[yJour];
+            t->CutOffValue = v[yArrete];
             data.Types.append(std::move(t));
             break;
         }
         case rkNote: {
-            auto n = std::make_unique<TKXNote>();
+            auto n = std::make_unique<Note>();
             n->Name = v[nName];
             n->Date = v[nDate];
             n->Memo = v[nMemo];
             n->Memo.replace(QLatin1Char(';'), QLatin1Char('\n'));
-            n->Tercero = v[nTercero];
+            n->Payee = v[nTercero];
             data.Notes.append(std::move(n));
             break;
         }
@@ -299,9 +299,9 @@ void applyRecords(SharedReader &reader, TDataObject &data, TCategoryTree &tree)
         CreateDefaultTypes(data.Types);
 }
 
-void clearSharedLists(TDataObject &data)
+void clearSharedLists(Account &data)
 {
-    data.ClearTiers();
+    data.ClearPayees();
     data.ClearTypes();
     data.ClearNotes();
 }
@@ -334,25 +334,25 @@ bool copyAside(const QString &fileName, QString *copyPath, QString *error)
 
 QString SharedFilePath(const QString &dataFolder) { return QDir(dataFolder).filePath(kSharedFileName); }
 
-void CreateDefaultTypes(TKXTypesList &types)
+void CreateDefaultTypes(PaymentTypeList &types)
 {
     for (const DefaultType &d : kDefaultTypes) {
-        auto t = std::make_unique<TKXType>();
+        auto t = std::make_unique<PaymentType>();
         t->Name = QString::fromUtf16(d.name);
         t->Comment = QString::fromUtf16(d.comment);
         t->OperationType = d.operationType;
         t->ModeValue = QString::fromUtf16(d.modeValue);
-        t->JourValue = QString::fromUtf16(d.jourValue);
-        t->ArreteValue = QString::fromUtf16(d.arreteValue);
+        t->DayValue = QString::fromUtf16(d.jourValue);
+        t->CutOffValue = QString::fromUtf16(d.arreteValue);
         types.append(std::move(t));
     }
 }
 
-void CreateDefaultCategories(TCategoryTree &tree)
+void CreateDefaultCategories(CategoryTree &tree)
 {
-    std::vector<TCategory> categories;
+    std::vector<Category> categories;
     for (const DefaultCategory &d : kDefaultCategories) {
-        TCategory c;
+        Category c;
         c.Name = QString::fromUtf16(d.name);
         for (const char16_t *s : d.subs)
             c.SubCategories.append(QString::fromUtf16(s));
@@ -361,7 +361,7 @@ void CreateDefaultCategories(TCategoryTree &tree)
     tree.assign(std::move(categories));
 }
 
-bool ReadSharedDocument(const QByteArray &bytes, TDataObject &data, TCategoryTree &tree, QString *error)
+bool ReadSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error)
 {
     clearSharedLists(data);
     SharedReader reader;
@@ -379,13 +379,13 @@ bool ReadSharedDocument(const QByteArray &bytes, TDataObject &data, TCategoryTre
     return true;
 }
 
-TSharedReadResult ReadSharedFile(const QString &fileName, TDataObject &data, TCategoryTree &tree)
+SharedReadResult ReadSharedFile(const QString &fileName, Account &data, CategoryTree &tree)
 {
     if (!QFileInfo::exists(fileName)) {
         clearSharedLists(data);
         CreateDefaultCategories(tree);
         CreateDefaultTypes(data.Types);
-        return TSharedReadResult::Missing;
+        return SharedReadResult::Missing;
     }
     QString error;
     bool ok = false;
@@ -412,7 +412,7 @@ TSharedReadResult ReadSharedFile(const QString &fileName, TDataObject &data, TCa
     const QString key = absolutePath(fileName);
     if (ok) {
         protectedFiles().remove(key);
-        return TSharedReadResult::Read;
+        return SharedReadResult::Read;
     }
 
     // Never lose what the file holds: keep a copy before anything is written in its place.
@@ -430,23 +430,23 @@ TSharedReadResult ReadSharedFile(const QString &fileName, TDataObject &data, TCa
     }
     text += QStringLiteral("Se usan los tipos de pago y las categorías por defecto.");
     ShowMessageKind(text, mtWarning, mbOK);
-    return TSharedReadResult::Damaged;
+    return SharedReadResult::Damaged;
 }
 
-QByteArray BuildSharedDocument(const TDataObject &data, const TCategoryTree &tree)
+QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree)
 {
-    XmlWriter w(4096 + qsizetype(data.Tiers.count() + data.Notes.count()) * 300);
-    w.startElement(Balises::kRootPartage);
+    XmlWriter w(4096 + qsizetype(data.Payees.count() + data.Notes.count()) * 300);
+    w.startElement(FileTags::kRootShared);
 
-    w.startElement(Balises::kTiersData);
-    for (const TKXTiers *t : data.Tiers) {
+    w.startElement(FileTags::kPayeesData);
+    for (const Payee *t : data.Payees) {
         w.startElement("RECORDTIERS");
         w.textElement("NAMETIERS", t->Name);
         w.textElement("TELTIERS", t->Tel);
         w.textElement("COMMENTTIERS", t->Comment);
-        w.textElement("CATTIERS", t->Cat);
-        w.textElement("SCATTIERS", t->SCat);
-        w.textElement("MONTTIERS", t->Montant);
+        w.textElement("CATTIERS", t->Category);
+        w.textElement("SCATTIERS", t->Subcategory);
+        w.textElement("MONTTIERS", t->Amount);
         w.textElement("NOTETIERS", t->Note);
         w.textElement("AUTOCOMPLETETIERS", boolText(t->AutoComplete));
         w.textElement("DIRTIERS", t->Dir);
@@ -458,46 +458,46 @@ QByteArray BuildSharedDocument(const TDataObject &data, const TCategoryTree &tre
         w.textElement("CUENTATIERS", t->Cuenta);
         w.endElement("RECORDTIERS");
     }
-    w.endElement(Balises::kTiersData);
+    w.endElement(FileTags::kPayeesData);
 
-    w.startElement(Balises::kCategoriesData);
-    for (const TCategory &c : tree.items()) {
+    w.startElement(FileTags::kCategoriesData);
+    for (const Category &c : tree.items()) {
         w.startElement("RECORDCAT");
         w.textElement("CAT", c.Name);
         w.textElement("SCAT", c.SubCategories.join(QLatin1Char(';')));
         w.endElement("RECORDCAT");
     }
-    w.endElement(Balises::kCategoriesData);
+    w.endElement(FileTags::kCategoriesData);
 
-    w.startElement(Balises::kTypeData);
-    for (const TKXType *t : data.Types) {
+    w.startElement(FileTags::kTypeData);
+    for (const PaymentType *t : data.Types) {
         w.startElement("RECORDTYPE");
         w.textElement("NAME", t->Name);
         w.textElement("COMMENT", t->Comment);
         w.textElement("OPERATIONTYPE", QString::number(t->OperationType));
         w.textElement("MODEVALUE", t->ModeValue);
-        w.textElement("JOURVALUE", t->JourValue);
-        w.textElement("ARRETEVALUE", t->ArreteValue);
+        w.textElement("JOURVALUE", t->DayValue);
+        w.textElement("ARRETEVALUE", t->CutOffValue);
         w.endElement("RECORDTYPE");
     }
-    w.endElement(Balises::kTypeData);
+    w.endElement(FileTags::kTypeData);
 
-    w.startElement(Balises::kNoteData);
-    for (const TKXNote *n : data.Notes) {
+    w.startElement(FileTags::kNoteData);
+    for (const Note *n : data.Notes) {
         w.startElement("RECORDNOTE");
         w.textElement("NAME", n->Name);
         w.textElement("DATE", n->Date);
         w.textElement("MEMO", memoToFile(n->Memo));
-        w.textElement("TERCERO", n->Tercero);
+        w.textElement("TERCERO", n->Payee);
         w.endElement("RECORDNOTE");
     }
-    w.endElement(Balises::kNoteData);
+    w.endElement(FileTags::kNoteData);
 
-    w.endElement(Balises::kRootPartage);
+    w.endElement(FileTags::kRootShared);
     return w.take();
 }
 
-bool WriteSharedFile(const QString &fileName, const TDataObject &data, const TCategoryTree &tree)
+bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree)
 {
     const QString shown = QFileInfo(fileName).fileName();
     if (IsReadOnlyFile(fileName)) {

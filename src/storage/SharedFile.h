@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-class TCategoryTree;
+class CategoryTree;
 
 // The shared file "Talvera.xmf" of the data folder: payees, the category tree,
 // the types of payment and the dated notes, common to every account.
@@ -14,8 +14,8 @@ class TCategoryTree;
 // taken only when exactly one element of that name lies inside the record).
 // Nothing in it is scrambled.
 //
-// The payees, types and notes live in the lists of a TDataObject, the
-// categories in a TCategoryTree; both are passed in by the caller (the main
+// The payees, types and notes live in the lists of a Account, the
+// categories in a CategoryTree; both are passed in by the caller (the main
 // window owns them).
 
 inline const QString kSharedFileName = QStringLiteral("Talvera.xmf");
@@ -24,12 +24,12 @@ inline const QString kSharedFileName = QStringLiteral("Talvera.xmf");
 QString SharedFilePath(const QString &dataFolder);
 
 // Appends the seven default types of payment.
-void CreateDefaultTypes(TKXTypesList &types);
+void CreateDefaultTypes(PaymentTypeList &types);
 // Empties the tree and fills it with the thirteen default categories.
-void CreateDefaultCategories(TCategoryTree &tree);
+void CreateDefaultCategories(CategoryTree &tree);
 
 // What reading the shared file found.
-enum class TSharedReadResult {
+enum class SharedReadResult {
     Read,       // the file was read (sections that could not be read got their defaults)
     Missing,    // no file: the default types and categories were built
     Damaged     // the file could not be read: set aside (or protected), defaults built, user told
@@ -41,13 +41,13 @@ enum class TSharedReadResult {
 // shared file) is copied aside under its name + ".dañado-" + date and time
 // before anything may be written over it, and the user is told; when even the
 // copy fails, WriteSharedFile refuses to write over it for the rest of the run.
-TSharedReadResult ReadSharedFile(const QString &fileName, TDataObject &data, TCategoryTree &tree);
+SharedReadResult ReadSharedFile(const QString &fileName, Account &data, CategoryTree &tree);
 // The same from bytes (no file handling, no message): false when not readable.
-bool ReadSharedDocument(const QByteArray &bytes, TDataObject &data, TCategoryTree &tree, QString *error = nullptr);
+bool ReadSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error = nullptr);
 
 // The document as written.
-QByteArray BuildSharedDocument(const TDataObject &data, const TCategoryTree &tree);
+QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree);
 // Writes the shared file atomically, then copies it into the automatic backup
 // folder (SavePath) when one is set. A read-only file is refused with a
 // message and left as it is. False when the file was not written.
-bool WriteSharedFile(const QString &fileName, const TDataObject &data, const TCategoryTree &tree);
+bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree);

@@ -13,7 +13,7 @@ namespace {
 struct AccountFixture
 {
     bool crypt = false;
-    bool okSolde = true;
+    bool balanceVisible = true;
     QString password;
     QString currency = QStringLiteral("€");
     // Counterparts already present: link id, credit, debit.
@@ -24,40 +24,40 @@ struct AccountFixture
 // An account whose operations sum to 1.000,00 (before the linked ones).
 QByteArray makeAccount(const AccountFixture &fx)
 {
-    TDataObject data;
+    Account data;
     data.User.Crypt = fx.crypt;
-    data.User.SoldeAutorise = fx.okSolde;
+    data.User.BalanceAllowed = fx.balanceVisible;
     data.User.Password = fx.password;
     data.User.CurrencyString = fx.currency;
     data.User.Name = QStringLiteral("Cuenta B");
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = QStringLiteral("01/01/2024");
     op->DateValue = QStringLiteral("01/01/2024");
     op->Type = QStringLiteral("Ingreso");
-    op->Tiers = QStringLiteral("Nómina");
+    op->Payee = QStringLiteral("Nómina");
     op->Credit = QStringLiteral("1000,00");
     op->Attachment = QStringLiteral("20240101.pdf");
     data.AppendOperation(std::move(op));
     Money net;
     for (const auto &l : fx.linked) {
-        auto o = std::make_unique<TKXOperation>();
+        auto o = std::make_unique<Operation>();
         o->Date = QStringLiteral("02/01/2024");
         o->Type = QStringLiteral("Traspasos");
-        o->Tiers = QStringLiteral("A");
-        o->Cat = QStringLiteral("Ahorro");
+        o->Payee = QStringLiteral("A");
+        o->Category = QStringLiteral("Ahorro");
         o->Notes = QStringLiteral("nota");
         o->Credit = l.credit;
         o->Debit = l.debit;
-        o->Liaison = QStringLiteral("A");
-        o->IdLien = l.id;
+        o->LinkedAccount = QStringLiteral("A");
+        o->LinkId = l.id;
         net += o->Net();
         data.AppendOperation(std::move(o));
     }
     // The stored balance: 1.000,00 whatever the linked records hold.
     if (!net.isZero()) {
-        auto fix = std::make_unique<TKXOperation>();
+        auto fix = std::make_unique<Operation>();
         fix->Date = QStringLiteral("03/01/2024");
-        fix->Tiers = QStringLiteral("Ajuste");
+        fix->Payee = QStringLiteral("Ajuste");
         (net.isNegative() ? fix->Credit : fix->Debit) = net.abs().toFixed();
         data.AppendOperation(std::move(fix));
     }
@@ -72,11 +72,11 @@ QString storedBalance(const QString &file)
 }
 
 // The operations of a file, read as the program reads them.
-std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
 {
-    TAccountDocument doc;
-    TKXOperationsList list;
-    std::vector<std::unique_ptr<TKXOperation>> out;
+    AccountDocument doc;
+    OperationList list;
+    std::vector<std::unique_ptr<Operation>> out;
     if (!doc.load(file) || !doc.ReadOperations(list))
         return out;
     while (!list.isEmpty())
@@ -84,19 +84,19 @@ std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
     return out;
 }
 
-QList<const TKXOperation *> withLink(const std::vector<std::unique_ptr<TKXOperation>> &ops, const QString &id)
+QList<const Operation *> withLink(const std::vector<std::unique_ptr<Operation>> &ops, const QString &id)
 {
-    QList<const TKXOperation *> found;
+    QList<const Operation *> found;
     for (const auto &o : ops)
-        if (o->IdLien == id)
+        if (o->LinkId == id)
             found.append(o.get());
     return found;
 }
 
-QString operationText(const TKXOperation &o)
+QString operationText(const Operation &o)
 {
-    return QStringList({o.Date, o.DateValue, o.Type, o.Tiers, o.Cat, o.SCat, PackVentile(o.Ventile), o.Notes,
-                        o.Debit, o.Credit, o.P, o.DateP, o.Liaison, o.IdLien, o.Attachment})
+    return QStringList({o.Date, o.DateValue, o.Type, o.Payee, o.Category, o.Subcategory, PackSplits(o.Splits), o.Notes,
+                        o.Debit, o.Credit, o.Mark, o.MarkDate, o.LinkedAccount, o.LinkId, o.Attachment})
         .join(QLatin1Char('|'));
 }
 
@@ -131,11 +131,11 @@ private slots:
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
                                     "11/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.100,00 €"));
         const auto ops = readOperations(m_b);
         QCOMPARE(int(ops.size()), 2);
-        const TKXOperation &c = *ops.back();
+        const Operation &c = *ops.back();
         QCOMPARE(operationText(c), QStringLiteral("10/06/2024|11/06/2024|Traspasos|A|Cat|Sub||n||100,00|||A|{G}|"));
         const QByteArray bytes = ReadAll(m_b);
         const QByteArray added = bytes.mid(bytes.lastIndexOf("<RECORDCOMPTE>"));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
 
         // Removing it again gives back the very same file.
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -153,7 +153,7 @@ private slots:
         QTest::addColumn<bool>("transfer");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("crypt");
-        QTest::addColumn<bool>("okSolde");
+        QTest::addColumn<bool>("balanceVisible");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("balance");
@@ -172,20 +172,20 @@ private slots:
         QFETCH(bool, transfer);
         QFETCH(int, kind);
         QFETCH(bool, crypt);
-        QFETCH(bool, okSolde);
+        QFETCH(bool, balanceVisible);
         QFETCH(QString, currency);
         QFETCH(QString, type);
         QFETCH(QString, balance);
         ScriptedUi ui;
         AccountFixture fx;
         fx.crypt = crypt;
-        fx.okSolde = okSolde;
+        fx.balanceVisible = balanceVisible;
         fx.currency = currency;
         writeB(fx);
         QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
-        if (!okSolde)
+        if (!balanceVisible)
             QVERIFY(ReadAll(m_b).contains("<SOLDE/>"));
         const auto ops = readOperations(m_b);
         const auto c = withLink(ops, "{G}");
@@ -220,7 +220,7 @@ private slots:
         writeB(fx);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         const auto ops = readOperations(m_b);
         const auto c = withLink(ops, "{G}");
@@ -236,24 +236,24 @@ private slots:
         fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
         writeB(fx);
 
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", true), TLinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", true), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         auto ops = readOperations(m_b);
         QCOMPARE(int(ops.size()), 4); // with the adjustment of the fixture
         QCOMPARE(ops[1]->Credit.text(), QStringLiteral("100,00"));
-        QVERIFY(ops[1]->Liaison.isEmpty());
-        QVERIFY(ops[1]->IdLien.isEmpty());
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::NotFound);
+        QVERIFY(ops[1]->LinkedAccount.isEmpty());
+        QVERIFY(ops[1]->LinkId.isEmpty());
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::NotFound);
 
         // A counterpart with neither debit nor credit is never deleted.
         const QByteArray before = ReadAll(m_b);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{E}", false), TLinkStatus::Kept);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{E}", false), LinkStatus::Kept);
         QCOMPARE(ReadAll(m_b), before);
 
         // A full delete takes the amount back out of the balance.
         fx.linked = {{"{G}", "", "250,00"}};
         writeB(fx);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
         QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
         QVERIFY(ui.boxes.isEmpty());
@@ -266,7 +266,7 @@ private slots:
         fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
         writeB(fx);
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         auto ops = readOperations(m_b);
         auto c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 2);
@@ -275,7 +275,7 @@ private slots:
         // Both changes count: 1000 - 20 + 30.
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
 
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
         ops = readOperations(m_b);
         c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 1);
@@ -294,9 +294,9 @@ private slots:
                                                "utilice el Explorador de Windows para localizar\n"
                                                "el archivo y cambiarle dicho atributo.");
         QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
-                 TLinkStatus::ReadOnly);
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), TLinkStatus::ReadOnly);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::ReadOnly);
+                 LinkStatus::ReadOnly);
+        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::ReadOnly);
         QVERIFY(!CanModifyAccountFile(m_b));
         QCOMPARE(ui.boxes.size(), 4);
         for (const auto &box : ui.boxes) {
@@ -342,17 +342,17 @@ private slots:
         ScriptedUi ui;
         WriteAll(m_b, bytes);
         QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
-                 TLinkStatus::Unreadable);
+                 LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), bytes);
         if (!wholeFile) {
             // The records can still be changed where they are.
-            QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), TLinkStatus::Done);
+            QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
             return;
         }
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
-                 TLinkStatus::Unreadable);
+                 LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), TLinkStatus::Unreadable);
+        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
         QCOMPARE(CanModifyAccountFile(m_b), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
@@ -371,15 +371,15 @@ private slots:
         bytes.replace("<TIERS>N\xF3mina</TIERS>", "<TIERS>N\xF3mina &#8364;&#13;x</TIERS>");
         WriteAll(m_b, bytes);
         const auto before = readOperations(m_b);
-        TAccountDocument doc;
+        AccountDocument doc;
         QVERIFY(doc.load(m_b));
-        TDataUtilisateur userBefore;
+        AccountDetails userBefore;
         QVERIFY(doc.ReadPrivateData(userBefore, false, 1));
 
         QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
-                 TLinkStatus::Done);
+                 LinkStatus::Done);
         const QByteArray after = ReadAll(m_b);
         QVERIFY(after.contains("<BAR> </BAR>"));
         QVERIFY(after.contains("<BAZ/>"));
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(ops[1]->Date.text(), QStringLiteral("12/06/2024"));
         QCOMPARE(ops[1]->Notes, QStringLiteral("   "));
         QVERIFY(doc.load(m_b));
-        TDataUtilisateur userAfter;
+        AccountDetails userAfter;
         QVERIFY(doc.ReadPrivateData(userAfter, false, 1));
         QCOMPARE(userAfter.Name.text(), userBefore.Name.text());
         QCOMPARE(userAfter.CurrencyString.text(), QStringLiteral("€"));
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(LinkedAccountFile("/data", "").isEmpty());
         QVERIFY(LinkedAccountFile("", "B").isEmpty());
         QCOMPARE(AddLinkedOperation(QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
-                 TLinkStatus::Unreadable);
+                 LinkStatus::Unreadable);
         CurrentAccountFile = "/somewhere/Mi.Cuenta.qzf";
         QCOMPARE(OpenAccountName(), QStringLiteral("Mi.Cuenta"));
     }
@@ -422,8 +422,8 @@ private slots:
         ScriptedUi ui;
         writeB({});
         const QByteArray original = ReadAll(m_b);
-        QCOMPARE(ModifyLinkedOperation(m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), TLinkStatus::NotFound);
-        QCOMPARE(DeleteLinkedOperation(m_b, "", false), TLinkStatus::NotFound);
+        QCOMPARE(ModifyLinkedOperation(m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
+        QCOMPARE(DeleteLinkedOperation(m_b, "", false), LinkStatus::NotFound);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -434,7 +434,7 @@ private slots:
         const QByteArray original = ReadAll(m_b);
         CurrentAccountFile = m_b;
         QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
-                 TLinkStatus::Unreadable);
+                 LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), original);
     }
 

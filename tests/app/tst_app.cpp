@@ -19,22 +19,22 @@ const QString kProgram = QStringLiteral(TALVERA_BINARY_DIR "/app/talvera");
 // changes it and closing it writes something new.
 void writeAccountWithDueSchedule(const QString &path, int operations)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
-    d.User.EcheanceInsert = true;
-    d.User.EcheanceD = true;
-    auto *e = new TKXEcheance;
-    e->DateDeb = Dates::format(QDate::currentDate().addDays(-20));
-    e->TypeEch = QStringLiteral("Gasto");
-    e->TiersEch = QStringLiteral("Iberdrola");
-    e->MontEch = QStringLiteral("45,30");
-    e->Periode = QStringLiteral("Mensual");
-    d.Echeances.append(e);
+    d.User.ScheduleInsert = true;
+    d.User.ScheduleDetails = true;
+    auto *e = new Schedule;
+    e->StartDate = Dates::format(QDate::currentDate().addDays(-20));
+    e->TypeSched = QStringLiteral("Gasto");
+    e->PayeeSched = QStringLiteral("Iberdrola");
+    e->AmountSched = QStringLiteral("45,30");
+    e->Period = QStringLiteral("Mensual");
+    d.Schedules.append(e);
     for (int i = 0; i < operations; ++i) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = Dates::format(QDate(2020, 1, 1).addDays(i % 1500));
         op->DateValue = op->Date.text();
-        op->Tiers = QStringLiteral("Mercadona %1").arg(i % 50);
+        op->Payee = QStringLiteral("Mercadona %1").arg(i % 50);
         op->Debit = Money::fromCents(100 + i % 9000).toFixed();
         op->Notes = QStringLiteral("Nota número %1 con acentos").arg(i);
         d.AppendOperation(std::move(op));
@@ -155,7 +155,7 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         p.waitForFinished(10000);
         const QByteArray now = ReadAll(file);
         QVERIFY2(now == old || now == clean, qPrintable(QStringLiteral("round %1: a half-written account").arg(round)));
-        TAccountDocument doc;
+        AccountDocument doc;
         QVERIFY(doc.loadData(now));
     }
 }

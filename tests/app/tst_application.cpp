@@ -203,7 +203,7 @@ private slots:
 
     void appObjectBoxes()
     {
-        TVLKApp app(false);
+        Application app(false);
         QCOMPARE(AppObject, &app);
         QCOMPARE(Ui(), static_cast<UiHooks *>(&app.widgetUi()));
         {
@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(ui.boxes[2].detail, QStringLiteral("porque sí"));
         }
         QVERIFY(app.GetAppPath().endsWith(QLatin1Char('/')));
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         app.SetConfig(&cfg);
         QCOMPARE(cfgMain, &cfg);
         QCOMPARE(app.Config(), &cfg);
@@ -268,7 +268,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, errors);
         QFETCH(QStringList, attempts);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
         RecordingUi ui;
         ui.passwords = typed;
@@ -287,7 +287,7 @@ private slots:
     {
         RecordingUi ui;
         QVERIFY(CheckProgramPassword()); // no store at all
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(CheckProgramPassword(cfg));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), QString()));
         cfgMain = &cfg;
@@ -298,7 +298,7 @@ private slots:
 
     void passwordIsStoredAsHash()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(SetProgramPassword(cfg, QStringLiteral("Clave1")));
         const QString stored = ReadProgramPassword(cfg);
         QVERIFY(IsPasswordHash(stored));
@@ -325,7 +325,7 @@ private slots:
     // An old scrambled value is accepted once and replaced by a hash.
     void legacyPassword()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QString scrambled = ScrambleText(QStringLiteral("Clave1"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), scrambled));
         {
@@ -364,7 +364,7 @@ private slots:
     void damagedHashLetsNobodyIn()
     {
         QFETCH(QString, stored);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), stored));
         RecordingUi ui;
         ui.passwords = {QString(), stored, QStringLiteral("pbkdf2-sha256")};
@@ -405,7 +405,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, buttons);
         QFETCH(int, result);
-        TVLKApp app(false);
+        Application app(false);
         SeenBox seen;
         ModalScript script({[&](QWidget *w) {
             seen = Look(w);
@@ -420,7 +420,7 @@ private slots:
 
     void widgetApplicationBoxes()
     {
-        TVLKApp app(false);
+        Application app(false);
         QList<SeenBox> seen;
         ModalScript script({[&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Sí")); },
                             [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("No")); },
@@ -443,15 +443,15 @@ private slots:
 
     void widgetPasswordDialog()
     {
-        TVLKApp app(false);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Application app(false);
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
         QStringList labels;
         QString title, caption, errorText;
         bool masked = false;
         auto type = [&](const QString &text) {
             return [&, text](QWidget *w) {
-                auto *dlg = qobject_cast<TPasswordDlg *>(w);
+                auto *dlg = qobject_cast<PasswordDialog *>(w);
                 if (!dlg) {
                     QTest::keyClick(w, Qt::Key_Escape);
                     return;
@@ -480,7 +480,7 @@ private slots:
         {
             QString cancelText;
             ModalScript script({[&](QWidget *w) {
-                auto *dlg = qobject_cast<TPasswordDlg *>(w);
+                auto *dlg = qobject_cast<PasswordDialog *>(w);
                 if (dlg) {
                     cancelText = dlg->ButtonCancel->text();
                     QTest::keyClicks(dlg->Password, QStringLiteral("Clave1"));
@@ -495,7 +495,7 @@ private slots:
 
     void widgetWaitCursor()
     {
-        TVLKApp app(false);
+        Application app(false);
         QVERIFY(!QApplication::overrideCursor());
         BeginWait();
         BeginWait();
@@ -519,11 +519,11 @@ private slots:
 
     void widgetProgress()
     {
-        TVLKApp app(false);
+        Application app(false);
         Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
                             {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
                              QStringLiteral("Lectura de operaciones :")});
-        TFormOpenProgress *w = app.widgetUi().progressWindow();
+        OpenProgressWindow *w = app.widgetUi().progressWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->titleLabel->text(), QStringLiteral("Apertura de la cuenta en curso ..."));
@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(w->ProgressBarOperations->value(), 50);
         QCOMPARE(w->ProgressBarOperations->maximum(), 200);
         Ui()->progressSet(0, 6000000000LL, 12000000000LL); // beyond int: scaled
-        QVERIFY(w->ProgressBarEcheances->value() * 2 >= w->ProgressBarEcheances->maximum() - 1);
+        QVERIFY(w->ProgressBarSchedules->value() * 2 >= w->ProgressBarSchedules->maximum() - 1);
         Ui()->progressSet(7, 1, 1); // no such bar
         Ui()->progressEnd();
         Ui()->progressEnd(); // the reader may end twice
@@ -548,14 +548,14 @@ private slots:
         const QString folder = m_tmp->filePath(QStringLiteral("prog/"));
         QDir().mkpath(folder);
         {
-            TfrmMySplash empty(folder);
+            SplashScreen empty(folder);
             QCOMPARE(empty.size(), QSize(289, 225));
             QVERIFY(!empty.hasPicture());
             QVERIFY(qAbs(empty.windowOpacity() - 180.0 / 255.0) < 0.01);
         }
         WriteAll(folder + QStringLiteral("splash.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a picture", 28));
         {
-            TfrmMySplash broken(folder);
+            SplashScreen broken(folder);
             QCOMPARE(broken.size(), QSize(289, 225));
             QVERIFY(!broken.hasPicture());
         }
@@ -563,11 +563,11 @@ private slots:
         picture.fill(Qt::darkBlue);
         if (!picture.save(folder + QStringLiteral("splash.jpg"), "JPG"))
             QSKIP("no JPEG writer here");
-        TfrmMySplash shown(folder);
+        SplashScreen shown(folder);
         QVERIFY(shown.hasPicture());
         QCOMPARE(shown.size(), QSize(120, 80));
 
-        TVLKApp app(true);
+        Application app(true);
         QVERIFY(app.Splash());
         QVERIFY(app.Splash()->isVisible());
         app.CloseSplash();
@@ -576,9 +576,9 @@ private slots:
 
     void about()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         {
-            TfrmAbout plain;
+            AboutDialog plain;
             QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
             QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + GetFileVersionText());
             QCOMPARE(plain.Button1->text(), QStringLiteral("Aceptar"));
@@ -591,19 +591,19 @@ private slots:
         QVERIFY(cfg.WriteValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
         cfgMain = &cfg;
         {
-            TfrmAbout withLinks;
+            AboutDialog withLinks;
             QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
             QCOMPARE(withLinks.emailAddress(), QStringLiteral("soporte@example.org"));
             QVERIFY(!withLinks.lblWeb->isHidden());
             QVERIFY(withLinks.lblWeb->text().contains(QStringLiteral("&lt;b&gt;"))); // shown as text, not markup
         }
 
-        TVLKApp app(false);
+        Application app(false);
         QString seenTitle;
         {
             ModalScript script({[&](QWidget *w) {
                 seenTitle = w->windowTitle();
-                if (auto *about = qobject_cast<TfrmAbout *>(w))
+                if (auto *about = qobject_cast<AboutDialog *>(w))
                     about->Button1->click();
             }});
             app.ShowAbout();

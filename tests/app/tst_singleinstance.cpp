@@ -283,11 +283,11 @@ void TestSingleInstance::argumentCheck_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("path");       // expected path to open, relative to the temporary folder
 
-    const int none = int(TAccountArgument::None);
-    const int notAccount = int(TAccountArgument::NotAccountFile);
-    const int missing = int(TAccountArgument::FileMissing);
-    const int same = int(TAccountArgument::SameNameInDataFolder);
-    const int open = int(TAccountArgument::Open);
+    const int none = int(AccountArgument::None);
+    const int notAccount = int(AccountArgument::NotAccountFile);
+    const int missing = int(AccountArgument::FileMissing);
+    const int same = int(AccountArgument::SameNameInDataFolder);
+    const int open = int(AccountArgument::Open);
 
     QTest::newRow("nothing") << "" << "Cuentas" << none << "";
     QTest::newRow("not .qzf") << "fuera/notas.txt" << "Cuentas" << notAccount << "";
@@ -344,10 +344,10 @@ void TestSingleInstance::argumentCheck()
 
     const QString given = argument.isEmpty() ? QString() : root.filePath(argument);
     const QString data = dataFolder.isEmpty() ? QString() : root.filePath(dataFolder);
-    const TAccountArgumentCheck check = CheckAccountArgument(given, data);
+    const AccountArgumentCheck check = CheckAccountArgument(given, data);
 
     QCOMPARE(int(check.result), result);
-    if (result == int(TAccountArgument::Open)) {
+    if (result == int(AccountArgument::Open)) {
         // A file of the data folder keeps the folder's spelling; any other has its links resolved.
         const QString expected = !dataFolder.isEmpty() && path.startsWith(dataFolder + QLatin1Char('/'))
             ? root.filePath(path)
@@ -358,7 +358,7 @@ void TestSingleInstance::argumentCheck()
     } else {
         QVERIFY(check.path.isEmpty());
     }
-    if (result == int(TAccountArgument::SameNameInDataFolder))
+    if (result == int(AccountArgument::SameNameInDataFolder))
         QCOMPARE(check.message,
                  QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
 }

@@ -23,28 +23,28 @@
 
 namespace {
 
-std::unique_ptr<TKXOperation> makeOperation(const QString &date, const QString &type, const QString &tiers,
+std::unique_ptr<Operation> makeOperation(const QString &date, const QString &type, const QString &tiers,
                                             const QString &cat, const QString &scat, const QString &notes,
                                             const QString &debit, const QString &credit, const QString &p,
                                             qint64 balanceCents)
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     op->Type = type;
-    op->Tiers = tiers;
-    op->Cat = cat;
-    op->SCat = scat;
+    op->Payee = tiers;
+    op->Category = cat;
+    op->Subcategory = scat;
     op->Notes = notes;
     op->Debit = debit;
     op->Credit = credit;
-    op->P = p;
-    op->Solde = Money::fromCents(balanceCents);
+    op->Mark = p;
+    op->Balance = Money::fromCents(balanceCents);
     return op;
 }
 
 // The account "Casa": a card payment and a transfer in.
-void fillCasa(TKXOperationsList &ops)
+void fillCasa(OperationList &ops)
 {
     ops.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("Tarjeta"), QStringLiteral("Supermercado"),
                              QStringLiteral("Alimentación"), QStringLiteral("Super"), QStringLiteral("Compra"),
@@ -54,10 +54,10 @@ void fillCasa(TKXOperationsList &ops)
                              QString(), 98750));
 }
 
-TExportOperations all(const TKXOperationsList &list)
+ExportOperations all(const OperationList &list)
 {
-    TExportOperations ops;
-    for (const TKXOperation *op : list)
+    ExportOperations ops;
+    for (const Operation *op : list)
         ops.append(op);
     return ops;
 }
@@ -110,7 +110,7 @@ class TestExportFiles : public QObject
     Q_OBJECT
 
 private:
-    TKXOperationsList m_casa;
+    OperationList m_casa;
 
 private Q_SLOTS:
     void init()
@@ -240,12 +240,12 @@ void TestExportFiles::qifReadsBackThroughOurReader()
     QVERIFY(read.warnings.isEmpty());
     QCOMPARE(read.rows.size(), m_casa.count());
     for (int i = 0; i < m_casa.count(); ++i) {
-        const TKXOperation *op = m_casa.at(i);
-        const TImportRow &r = read.rows[i];
+        const Operation *op = m_casa.at(i);
+        const ImportRow &r = read.rows[i];
         QCOMPARE(r.Date, op->Date.text());
         QCOMPARE(r.Type, op->Type);
-        QCOMPARE(r.Tiers, op->Tiers);
-        QCOMPARE(r.Cat, op->Cat);
+        QCOMPARE(r.Payee, op->Payee);
+        QCOMPARE(r.Category, op->Category);
         QCOMPARE(r.Notes, op->Notes);
         QCOMPARE(r.Debit, op->Debit.text());
         QCOMPARE(r.Credit, op->Credit.text());
@@ -315,7 +315,7 @@ void TestExportFiles::htmlPage()
 
 void TestExportFiles::htmlEscapesAndEncodes()
 {
-    TKXOperationsList list;
+    OperationList list;
     // A category of blanks only is a blank cell too.
     list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<script>alert(1)</script>"),
                               QStringLiteral("Pérez & Hijos"), QStringLiteral("   "), QString(),
@@ -386,7 +386,7 @@ void TestExportFiles::xmlExactBytesAndWellFormed()
 
 void TestExportFiles::xmlEscapesAndReadsBack()
 {
-    TKXOperationsList list;
+    OperationList list;
     list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<b>\"T\"</b>"),
                               QStringLiteral("Pérez & Hijos"), QStringLiteral("Œuvre ☃ 😀"),
                               QStringLiteral("bell\x07here"), QStringLiteral("línea 1\r\nlínea 2"),
@@ -436,7 +436,7 @@ void TestExportFiles::xmlViewerPage()
     QFETCH(QString, tableLine);
     QFETCH(bool, buttons);
 
-    TXmlViewerOptions options;
+    XmlViewerOptions options;
     options.title = title;
     options.linesPerPage = linesPerPage;
     const QStringList lines = XmlViewerLines(QStringLiteral("/tmp/x/casa 2005.xml"), options, RegisterXmlViewerColumns());
@@ -518,46 +518,46 @@ void TestExportFiles::periodAndFilterSelect()
 {
     m_casa.append(makeOperation(QStringLiteral("01/02/2005"), QStringLiteral("Recibo"), QStringLiteral("Luz"),
                                 QString(), QString(), QString(), QStringLiteral("30,00"), QString(), QString(), 0));
-    TExportPeriod january;
+    ExportPeriod january;
     january.use = true;
     january.from = QDate(2005, 1, 1);
     january.to = QDate(2005, 1, 15);
 
     // Both ends included.
-    TExportSelection s = SelectOperationsForExport(m_casa, january);
+    ExportSelection s = SelectOperationsForExport(m_casa, january);
     QVERIFY(s.ok);
-    QVERIFY(s.operations == TExportOperations({m_casa.at(0)}));
+    QVERIFY(s.operations == ExportOperations({m_casa.at(0)}));
     january.to = QDate(2005, 1, 31);
     january.from = QDate(2005, 1, 20);
-    QVERIFY(SelectOperationsForExport(m_casa, january).operations == TExportOperations({m_casa.at(1)}));
+    QVERIFY(SelectOperationsForExport(m_casa, january).operations == ExportOperations({m_casa.at(1)}));
     // No period: every operation in list order.
-    s = SelectOperationsForExport(m_casa, TExportPeriod());
+    s = SelectOperationsForExport(m_casa, ExportPeriod());
     QVERIFY(s.operations == all(m_casa));
 
     // The register's filter: only what it shows, with the period on top.
-    const auto onlyDebits = [](const TKXOperation &op) { return !op.Debit.text().isEmpty(); };
-    QVERIFY(SelectOperationsForExport(m_casa, TExportPeriod(), onlyDebits).operations
-            == TExportOperations({m_casa.at(0), m_casa.at(2)}));
+    const auto onlyDebits = [](const Operation &op) { return !op.Debit.text().isEmpty(); };
+    QVERIFY(SelectOperationsForExport(m_casa, ExportPeriod(), onlyDebits).operations
+            == ExportOperations({m_casa.at(0), m_casa.at(2)}));
     january.from = QDate(2005, 1, 1);
-    QVERIFY(SelectOperationsForExport(m_casa, january, onlyDebits).operations == TExportOperations({m_casa.at(0)}));
+    QVERIFY(SelectOperationsForExport(m_casa, january, onlyDebits).operations == ExportOperations({m_casa.at(0)}));
 }
 
 void TestExportFiles::unreadableDateStopsPeriodExport()
 {
     m_casa.append(makeOperation(QStringLiteral("31/02/2005"), QString(), QString(), QString(), QString(), QString(),
                                 QStringLiteral("1,00"), QString(), QString(), 0));
-    TExportPeriod period;
+    ExportPeriod period;
     period.use = true;
     period.from = QDate(2005, 1, 1);
     period.to = QDate(2005, 12, 31);
-    const TExportSelection s = SelectOperationsForExport(m_casa, period);
+    const ExportSelection s = SelectOperationsForExport(m_casa, period);
     QVERIFY(!s.ok);
     QVERIFY(s.error.contains(QStringLiteral("31/02/2005")));
     QVERIFY(s.operations.isEmpty());
     // Without a period the date is written as it stands.
-    QCOMPARE(SelectOperationsForExport(m_casa, TExportPeriod()).operations.size(), 3);
+    QCOMPARE(SelectOperationsForExport(m_casa, ExportPeriod()).operations.size(), 3);
     // ...and a filter that hides it keeps it from stopping the export.
-    const auto readable = [](const TKXOperation &op) { return op.Date.text() != QLatin1String("31/02/2005"); };
+    const auto readable = [](const Operation &op) { return op.Date.text() != QLatin1String("31/02/2005"); };
     QVERIFY(SelectOperationsForExport(m_casa, period, readable).ok);
 }
 
@@ -589,10 +589,10 @@ void TestExportFiles::dialogPeriods()
     QFETCH(bool, use);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
-    TExportPeriodChoice c;
+    ExportPeriodChoice c;
     c.monthIndex = month;
     c.year = year;
-    const TExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    const ExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
     QVERIFY(check.ok());
     QCOMPARE(check.period.use, use);
     QCOMPARE(check.period.from, from);
@@ -636,14 +636,14 @@ void TestExportFiles::dialogPeriodErrors()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(int, lastField);
-    TExportPeriodChoice c;
+    ExportPeriodChoice c;
     c.otherPeriod = true;
     c.start = startText;
     c.end = endText;
     c.monthIndex = 3; // the lists do not count while "Otro periodo" is ticked
-    const TExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    const ExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
     QStringList messages;
-    for (const TExportPeriodError &e : check.errors)
+    for (const ExportPeriodError &e : check.errors)
         messages.append(e.message);
     QCOMPARE(messages, errors);
     QVERIFY(check.period.use);
@@ -667,9 +667,9 @@ void TestExportFiles::reusableTableWriters()
                   "INGRESOS ;;;;\nN\xF3mina;;1000,00;1000,00;0,00\n;;;;\n"));
 
     // A table row from cells and per-column templates (the last serves the rest).
-    const THtmlCellTemplate bold{QStringLiteral("   <td align=\"left\"><font size=\"-1\"><b>"),
+    const HtmlCellTemplate bold{QStringLiteral("   <td align=\"left\"><font size=\"-1\"><b>"),
                                  QStringLiteral("</b></font></td>"), QString()};
-    const THtmlCellTemplate right{QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>"),
+    const HtmlCellTemplate right{QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>"),
                                   QStringLiteral("</b></font></td>"), QString()};
     QCOMPARE(HtmlRowLines(QStringLiteral("  <tr>"),
                           {QStringLiteral("TOTAL INGRESOS "), QString(), QStringLiteral("1,00 <€>")}, {bold, right}),
@@ -679,7 +679,7 @@ void TestExportFiles::reusableTableWriters()
                           QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>1,00 &lt;€&gt;</b></font></td>"),
                           QStringLiteral("  </tr>")}));
     // The loan table's rows: blank cells as &nbsp;.
-    const THtmlCellTemplate loan{QStringLiteral("   <td><font size=\"-1\">"), QStringLiteral("</font></td>"),
+    const HtmlCellTemplate loan{QStringLiteral("   <td><font size=\"-1\">"), QStringLiteral("</font></td>"),
                                  kHtmlBlankCell};
     QCOMPARE(HtmlRowLines(QStringLiteral("  <tr align=\"right\">"), {QStringLiteral("1"), QString()}, {loan}),
              QStringList({QStringLiteral("  <tr align=\"right\">"), QStringLiteral("   <td><font size=\"-1\">1</font></td>"),

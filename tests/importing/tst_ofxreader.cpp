@@ -16,9 +16,9 @@ namespace {
 
 QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + QLatin1String(name); }
 
-QString rowText(const TImportRow &r)
+QString rowText(const ImportRow &r)
 {
-    return QStringList{r.Date, r.Type, r.Tiers, r.Cat, r.SCat, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
+    return QStringList{r.Date, r.Type, r.Payee, r.Category, r.Subcategory, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
 }
 
 StatementReadResult readFile(const QString &path)
@@ -77,14 +77,14 @@ private Q_SLOTS:
 
 private:
     ScriptedUi *m_ui = nullptr;
-    TDataObject *m_data = nullptr;
+    Account *m_data = nullptr;
 };
 
 void TestImportOfx::init()
 {
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
-    m_data = new TDataObject;
+    m_data = new Account;
     DataObject = m_data;
 }
 
@@ -368,11 +368,11 @@ void TestImportOfx::hostileInputs()
     const auto big = ReadOFX(inputs[11], OfxOptions());
     QVERIFY(big.ok);
     QCOMPARE(big.rows.size(), 1);
-    QCOMPARE(big.rows[0].Tiers.size(), 2000000);
+    QCOMPARE(big.rows[0].Payee.size(), 2000000);
     // Invalid references stay as they are written.
     const auto refs = ReadOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<NAME>a&#0;b&bogus;c&#x41;"),
                               OfxOptions());
-    QCOMPARE(refs.rows[0].Tiers, QStringLiteral("a&#0;b&bogus;cA"));
+    QCOMPARE(refs.rows[0].Payee, QStringLiteral("a&#0;b&bogus;cA"));
 }
 
 void TestImportOfx::cutAndDamagedFiles()
@@ -402,12 +402,12 @@ void TestImportOfx::cutAndDamagedFiles()
 
 void TestImportOfx::wizard()
 {
-    TImportQifOfx w(ImportMode::OFX);
+    QifOfxImport w(ImportMode::OFX);
     QCOMPARE(w.ImportFormat(), QStringLiteral("OFX"));
     QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo OFX"));
     QCOMPARE(w.HelpContext(), 409);
     QVERIFY(w.SubcategoryCriterionVisible());
-    TImportSettingsMap settings;
+    ImportSettingsMap settings;
     w.OpenDialog(settings);
     QCOMPARE(w.OfxDateFormat, 6);
 
@@ -433,7 +433,7 @@ void TestImportOfx::wizard()
     // The memo is what is read: an edit is imported.
     text.replace(QLatin1String("Intereses"), QLatin1String("Intereses editados"));
     QVERIFY(w.ParseFirstPage(text));
-    QCOMPARE(w.Import.Rows[1].Tiers, QStringLiteral("Intereses editados"));
+    QCOMPARE(w.Import.Rows[1].Payee, QStringLiteral("Intereses editados"));
 
     // A custom map and date format are used.
     w.SetOfxCorrespondence(5, QStringLiteral("Cargo"));
@@ -451,8 +451,8 @@ void TestImportOfx::wizard()
 
 void TestImportOfx::typeMapSettings()
 {
-    TImportSettingsMap s;
-    TImportQifOfx w(ImportMode::OFX);
+    ImportSettingsMap s;
+    QifOfxImport w(ImportMode::OFX);
     w.OpenDialog(s);
     QCOMPARE(w.OfxTypeMap, OfxDefaultTypeMap());
     QVERIFY(!w.OfxEditable);
@@ -466,7 +466,7 @@ void TestImportOfx::typeMapSettings()
     QCOMPARE(s.values.value(QStringLiteral("OFX_CHECK")).toString(), QStringLiteral("Chèque"));
     QCOMPARE(s.values.value(QStringLiteral("OFX_READONLY")).toBool(), true);
 
-    TImportQifOfx w2(ImportMode::OFX);
+    QifOfxImport w2(ImportMode::OFX);
     w2.OpenDialog(s);
     QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta"));
     QVERIFY(w2.OfxEditable);

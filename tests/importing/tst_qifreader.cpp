@@ -18,9 +18,9 @@ namespace {
 
 QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + QLatin1String(name); }
 
-QString rowText(const TImportRow &r)
+QString rowText(const ImportRow &r)
 {
-    return QStringList{r.Date, r.Type, r.Tiers, r.Cat, r.SCat, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
+    return QStringList{r.Date, r.Type, r.Payee, r.Category, r.Subcategory, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
 }
 
 QifOptions quickenLetters(int dateFormat)
@@ -71,14 +71,14 @@ private Q_SLOTS:
 
 private:
     ScriptedUi *m_ui = nullptr;
-    TDataObject *m_data = nullptr;
+    Account *m_data = nullptr;
 };
 
 void TestImportQif::init()
 {
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
-    m_data = new TDataObject;
+    m_data = new Account;
     DataObject = m_data;
     AccountModified = false;
 }
@@ -395,9 +395,9 @@ void TestImportQif::valuesNeverRunOn()
     const auto r2 = ReadQIF(QStringLiteral("!Type:Bank\nD01/03/2005\nNA\n!Type:Cash\nD02/03/2005\nT5"), QifOptions());
     QVERIFY(r2.ok);
     QCOMPARE(r2.rows.size(), 2);
-    QCOMPARE(r2.rows[0].Tiers, QStringLiteral("A"));
+    QCOMPARE(r2.rows[0].Payee, QStringLiteral("A"));
     QCOMPARE(r2.rows[1].Credit, QStringLiteral("5,00"));
-    QVERIFY(r2.rows[1].Tiers.isEmpty());
+    QVERIFY(r2.rows[1].Payee.isEmpty());
 }
 
 void TestImportQif::sameLetterForTwoFields()
@@ -407,7 +407,7 @@ void TestImportQif::sameLetterForTwoFields()
     const auto r = ReadQIF(QStringLiteral("D01/03/2005\nNLuz\nT-3\n^\n"), o);
     QVERIFY(r.ok);
     QCOMPARE(r.rows[0].Type, QStringLiteral("Luz"));
-    QCOMPARE(r.rows[0].Tiers, QStringLiteral("Luz"));
+    QCOMPARE(r.rows[0].Payee, QStringLiteral("Luz"));
     QCOMPARE(QifTagLetters::letter(9), QChar(u'?'));
 }
 
@@ -436,7 +436,7 @@ void TestImportQif::fixtures()
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("03/02/2006||Peluquería Begoña|||Corte € 45|45,00|"));
-    QCOMPARE(r.rows[1].Tiers, QStringLiteral("Farmacia López"));
+    QCOMPARE(r.rows[1].Payee, QStringLiteral("Farmacia López"));
     QCOMPARE(r.rows[1].Debit, QStringLiteral("12,00"));
 
     // Quicken US dates with the payee on "P".
@@ -518,7 +518,7 @@ void TestImportQif::realData()
 
 void TestImportQif::wizardMessages()
 {
-    TImportQifOfx w(ImportMode::QIF);
+    QifOfxImport w(ImportMode::QIF);
     QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
     QCOMPARE(w.Caption(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
     QCOMPARE(w.HelpContext(), 408);
@@ -544,7 +544,7 @@ void TestImportQif::wizardMessages()
     QCOMPARE(int(m_ui->boxes.size()), before);
     QCOMPARE(w.Import.Rows.size(), 2);
     QCOMPARE(w.Import.Rows[0].State, RowState::New);
-    QCOMPARE(w.Import.RecordCountText(2, TStatementImport::CountContext::AfterReading), QStringLiteral("2 enregistrements"));
+    QCOMPARE(w.Import.RecordCountText(2, StatementImport::CountContext::AfterReading), QStringLiteral("2 enregistrements"));
 
     // Records left out are told once the file is read.
     QVERIFY(w.ParseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
@@ -553,8 +553,8 @@ void TestImportQif::wizardMessages()
 
 void TestImportQif::wizardLoadsAndGuesses()
 {
-    TImportQifOfx w(ImportMode::QIF);
-    TImportSettingsMap settings;
+    QifOfxImport w(ImportMode::QIF);
+    ImportSettingsMap settings;
     w.OpenDialog(settings);
     QCOMPARE(w.QifDateFormat, 0);
     const QString text = w.LoadQIFFile(data("qif_us_dates.qif"));
@@ -577,7 +577,7 @@ void TestImportQif::wizardLoadsAndGuesses()
 void TestImportQif::loadRefusesWhatIsNotAFile()
 {
     QTemporaryDir tmp;
-    TImportQifOfx w(ImportMode::QIF);
+    QifOfxImport w(ImportMode::QIF);
     QString error;
     QVERIFY(w.LoadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
     QVERIFY(w.SourceFileName.isEmpty());
@@ -601,8 +601,8 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
 
 void TestImportQif::settingsRoundTrip()
 {
-    TImportSettingsMap s;
-    TImportQifOfx w(ImportMode::QIF);
+    ImportSettingsMap s;
+    QifOfxImport w(ImportMode::QIF);
     w.OpenDialog(s);
     QCOMPARE(w.QifTags.date, 0);
     QCOMPARE(w.QifTags.amount, 1);
@@ -624,7 +624,7 @@ void TestImportQif::settingsRoundTrip()
     // Out-of-range or unreadable values fall back to the defaults.
     s.values.insert(QStringLiteral("QIF_DATE"), 99);
     s.values.insert(QStringLiteral("QIF_MEMO"), QStringLiteral("abc"));
-    TImportQifOfx w2(ImportMode::QIF);
+    QifOfxImport w2(ImportMode::QIF);
     w2.OpenDialog(s);
     QCOMPARE(w2.QifTags.date, 0);
     QCOMPARE(w2.QifTags.memo, 4);
@@ -637,7 +637,7 @@ void TestImportQif::settingsRoundTrip()
 void TestImportQif::saveMemo()
 {
     QTemporaryDir tmp;
-    TImportQifOfx w(ImportMode::QIF);
+    QifOfxImport w(ImportMode::QIF);
     const QString text = w.LoadQIFFile(data("qif_cp1252.qif"));
     const QString target = tmp.filePath(QStringLiteral("edited.qif"));
     QVERIFY(w.SaveMemo(target, text + QStringLiteral("D05/02/2006\nT-1\nNÑu\n^")));

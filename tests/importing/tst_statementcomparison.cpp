@@ -14,33 +14,33 @@
 
 namespace {
 
-void addOperation(TDataObject &d, const QString &date, const QString &tiers, const QString &debit,
+void addOperation(Account &d, const QString &date, const QString &tiers, const QString &debit,
                   const QString &credit = QString(), const QString &type = QString(), const QString &cat = QString(),
                   const QString &scat = QString(), const QString &notes = QString())
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
-    op->Tiers = tiers;
+    op->Payee = tiers;
     op->Debit = debit;
     op->Credit = credit;
     op->Type = type;
-    op->Cat = cat;
-    op->SCat = scat;
+    op->Category = cat;
+    op->Subcategory = scat;
     op->Notes = notes;
     d.AppendOperation(std::move(op));
 }
 
-QList<TImportRow> qifRows(const QString &text)
+QList<ImportRow> qifRows(const QString &text)
 {
     const auto r = ReadQIF(text, QifOptions());
     return r.rows;
 }
 
-QString states(const TStatementImport &imp)
+QString states(const StatementImport &imp)
 {
     QString s;
-    for (const TImportRow &r : imp.Rows)
+    for (const ImportRow &r : imp.Rows)
         s.append(r.State == RowState::Present ? QLatin1Char('0') : QLatin1Char('1'));
     return s;
 }
@@ -79,14 +79,14 @@ private Q_SLOTS:
 
 private:
     ScriptedUi *m_ui = nullptr;
-    TDataObject *m_data = nullptr;
+    Account *m_data = nullptr;
 };
 
 void TestImportCompare::init()
 {
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
-    m_data = new TDataObject;
+    m_data = new Account;
     DataObject = m_data;
     AccountModified = false;
     AccountSortOrder = 11;
@@ -107,12 +107,12 @@ void TestImportCompare::cleanup()
 
 void TestImportCompare::criteria()
 {
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
     QCOMPARE(states(imp), QStringLiteral("000"));   // as the reader gives them
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("010"));   // month and year only: any March 2005 operation
-    imp.Criteria.Tiers = true;
+    imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("011"));   // 12,50 is not the text 12,5
@@ -120,13 +120,13 @@ void TestImportCompare::criteria()
 
 void TestImportCompare::noCriterion()
 {
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    imp.Criteria = TCompareCriteria();
+    imp.Criteria = CompareCriteria();
     imp.Criteria.Date = false;
     QVERIFY(!imp.AnyCompareCriterion());
     imp.MarkRows({1}, RowState::New);
-    imp.CompareWithAccount(TKXOperationsList());
+    imp.CompareWithAccount(OperationList());
     QCOMPARE(states(imp), QStringLiteral("010"));   // nothing changes
     imp.MarkRows({1}, RowState::Present);
     QVERIFY(!imp.NextFromComparison());
@@ -137,40 +137,40 @@ void TestImportCompare::noCriterion()
 
 void TestImportCompare::emptyAccount()
 {
-    TStatementImport imp(ImportMode::OFX);
+    StatementImport imp(ImportMode::OFX);
     imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    imp.CompareWithAccount(TKXOperationsList());
+    imp.CompareWithAccount(OperationList());
     QCOMPARE(states(imp), QStringLiteral("111"));
     // An operation without a date matches a row only when the row has none either.
-    TKXOperationsList undated;
-    auto op = std::make_unique<TKXOperation>();
-    op->Tiers = QStringLiteral("Luz");
+    OperationList undated;
+    auto op = std::make_unique<Operation>();
+    op->Payee = QStringLiteral("Luz");
     undated.append(std::move(op));
     imp.CompareWithAccount(undated);
     QCOMPARE(states(imp), QStringLiteral("111"));
     imp.Criteria.Date = false;
-    imp.Criteria.Tiers = true;
+    imp.Criteria.Payee = true;
     imp.CompareWithAccount(undated);
     QCOMPARE(states(imp), QStringLiteral("001"));
 }
 
 void TestImportCompare::textCriteria()
 {
-    TDataObject d;
+    Account d;
     addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("Mercadona"), QStringLiteral("5,00"), QString(),
                  QStringLiteral("TARJETA"), QStringLiteral("Comida"), QString(), QStringLiteral("Pan"));
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     imp.SetRows(qifRows(QStringLiteral("D02/06/2005\nPtarjeta\nNMercadona\nLComida\nMPan\nT-5\n^\n"
                                        "D02/06/2005\nPtarjeta\nNmercadona\n^\n"
                                        "D02/06/2005\nPtarjeta\nNMercadona \n^\n"
                                        "D02/06/2005\nPTarjeta\nNMercadona\nLComida\nMpan\n^\n")));
-    imp.Criteria = TCompareCriteria();
+    imp.Criteria = CompareCriteria();
     imp.Criteria.Type = true;     // ignores case
-    imp.Criteria.Tiers = true;    // exact
+    imp.Criteria.Payee = true;    // exact
     imp.CompareWithAccount(d.Operations);
     // Row 3's trailing blank is trimmed by the reader.
     QCOMPARE(states(imp), QStringLiteral("0100"));
-    imp.Criteria.Cat = true;
+    imp.Criteria.Category = true;
     imp.Criteria.Note = true;
     imp.Criteria.DebCred = true;
     imp.CompareWithAccount(d.Operations);
@@ -179,18 +179,18 @@ void TestImportCompare::textCriteria()
 
 void TestImportCompare::subcategoryByMode()
 {
-    TDataObject d;
+    Account d;
     addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("X"), QStringLiteral("1,00"), QString(), QString(),
                  QStringLiteral("Casa"), QStringLiteral("Luz"));
-    QList<TImportRow> rows = qifRows(QStringLiteral("D02/06/2005\nNX\nT-1\n^\n"));
-    TStatementImport qif(ImportMode::QIF);
+    QList<ImportRow> rows = qifRows(QStringLiteral("D02/06/2005\nNX\nT-1\n^\n"));
+    StatementImport qif(ImportMode::QIF);
     qif.SetRows(rows);
-    qif.Criteria.SCat = true;
+    qif.Criteria.Subcategory = true;
     qif.CompareWithAccount(d.Operations);
     QCOMPARE(states(qif), QStringLiteral("0"));     // left out in QIF mode
-    TStatementImport ofx(ImportMode::OFX);
+    StatementImport ofx(ImportMode::OFX);
     ofx.SetRows(rows);
-    ofx.Criteria.SCat = true;
+    ofx.Criteria.Subcategory = true;
     ofx.CompareWithAccount(d.Operations);
     QCOMPARE(states(ofx), QStringLiteral("1"));     // "" is not "Luz"
 }
@@ -198,17 +198,17 @@ void TestImportCompare::subcategoryByMode()
 void TestImportCompare::reservedCharacters()
 {
     // The first import stored "Empresa   Hijos"; the same line is found again.
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     const QString qif = QStringLiteral("D16/01/2005\nT1,234.56\nNEmpresa & Hijos\nPTrans|fer\n^\n");
     imp.SetRows(qifRows(qif));
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(imp.BuildFinalList(), 1);
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None), 1);
-    QCOMPARE(m_data->Operations.last()->Tiers, QStringLiteral("Empresa   Hijos"));
+    QCOMPARE(m_data->Operations.last()->Payee, QStringLiteral("Empresa   Hijos"));
     QCOMPARE(m_data->Operations.last()->Type, QStringLiteral("Trans fer"));
 
     imp.SetRows(qifRows(qif));
-    imp.Criteria.Tiers = true;
+    imp.Criteria.Payee = true;
     imp.Criteria.Type = true;
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("0"));
@@ -216,7 +216,7 @@ void TestImportCompare::reservedCharacters()
 
 void TestImportCompare::marksAndFinalList()
 {
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
     imp.CompareWithAccount(m_data->Operations);
     imp.MarkRows({0, 2, 7, -1}, RowState::New);      // indexes outside the list are ignored
@@ -225,7 +225,7 @@ void TestImportCompare::marksAndFinalList()
     QCOMPARE(imp.CountNew(), 2);
     QVERIFY(imp.NextFromComparison());
     QCOMPARE(imp.FinalRows, (QList<int>{0, 2}));
-    QCOMPARE(imp.RecordCountText(2, TStatementImport::CountContext::FinalList), QStringLiteral("2 enregistrements"));
+    QCOMPARE(imp.RecordCountText(2, StatementImport::CountContext::FinalList), QStringLiteral("2 enregistrements"));
     // Back and on again rebuilds the list from the current states.
     imp.MarkRows({0}, RowState::Present);
     QCOMPARE(imp.BuildFinalList(), 1);
@@ -234,8 +234,8 @@ void TestImportCompare::marksAndFinalList()
 
 void TestImportCompare::checksBeforeImport()
 {
-    TStatementImport imp(ImportMode::OFX);
-    TImportCheck c = imp.CheckImport(ImportScope::All, {});
+    StatementImport imp(ImportMode::OFX);
+    ImportCheck c = imp.CheckImport(ImportScope::All, {});
     QCOMPARE(c.title, QStringLiteral("Le fichier ne peut être importé"));
     QCOMPARE(c.errors, QStringList{QStringLiteral("La liste ne contient aucun enregistrement à importer")});
     imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
@@ -246,7 +246,7 @@ void TestImportCompare::checksBeforeImport()
     QCOMPARE(c.errors, QStringList{QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer")});
     QVERIFY(imp.CheckImport(ImportScope::Selected, {0}).ok());
 
-    TStatementImport csv(ImportMode::CSV);
+    StatementImport csv(ImportMode::CSV);
     c = csv.CheckImport(ImportScope::All, {});
     QCOMPARE(c.title, QStringLiteral("El archivo no puede importarse"));
     QCOMPARE(c.errors, QStringList{QStringLiteral("La lista no contiene ningún registro para importar")});
@@ -264,11 +264,11 @@ void TestImportCompare::appendsOperations()
 {
     int refreshed = 0;
     SetImportRefreshHook([&refreshed] { ++refreshed; });
-    auto *existing = new TKXType;
+    auto *existing = new PaymentType;
     existing->Name = QStringLiteral("tarjeta");
     m_data->Types.append(existing);
 
-    TStatementImport imp(ImportMode::QIF);
+    StatementImport imp(ImportMode::QIF);
     imp.SetRows(qifRows(QStringLiteral("D15/04/2005\nT-30.00\nNLuz\nPDomiciliación\nLCasa;Luz\nMRecibo <abril>\n^\n"
                                        "D16/04/2005\nT45\nNNueva\nPTARJETA\nL[Operación desglosada]\n^\n"
                                        "D17/04/2005\nT5\nPAbono\n^\n")));
@@ -279,20 +279,20 @@ void TestImportCompare::appendsOperations()
     QVERIFY(AccountModified);
     QCOMPARE(refreshed, 1);
 
-    const TKXOperation *a = m_data->Operations.at(2);
+    const Operation *a = m_data->Operations.at(2);
     QCOMPARE(a->Id, 2);
     QCOMPARE(a->Date.text(), QStringLiteral("15/04/2005"));
     QCOMPARE(a->DateValue.text(), QStringLiteral("15/04/2005"));
     QCOMPARE(a->Type, QStringLiteral("Domiciliación"));
-    QCOMPARE(a->Cat, QStringLiteral("Casa Luz"));
+    QCOMPARE(a->Category, QStringLiteral("Casa Luz"));
     QCOMPARE(a->Notes, QStringLiteral("Recibo  abril "));
     QCOMPARE(a->Debit.text(), QStringLiteral("30,00"));
     QVERIFY(a->Credit.isEmpty());
-    QCOMPARE(a->P, QStringLiteral("R"));
-    QCOMPARE(a->DateP, QStringLiteral("10/05/2024"));
-    QVERIFY(a->Ventile.isEmpty() && a->Liaison.isEmpty() && a->IdLien.isEmpty());
+    QCOMPARE(a->Mark, QStringLiteral("R"));
+    QCOMPARE(a->MarkDate, QStringLiteral("10/05/2024"));
+    QVERIFY(a->Splits.isEmpty() && a->LinkedAccount.isEmpty() && a->LinkId.isEmpty());
     // The split marker never makes a split operation without lines.
-    QVERIFY(m_data->Operations.at(3)->Cat.isEmpty());
+    QVERIFY(m_data->Operations.at(3)->Category.isEmpty());
     QVERIFY(!m_data->Operations.at(3)->IsSplit());
 
     // New types: debit for a row with a debit, credit otherwise; existing names kept once.
@@ -301,13 +301,13 @@ void TestImportCompare::appendsOperations()
     QCOMPARE(m_data->Types.at(1)->OperationType, quint8(0));
     QCOMPARE(m_data->Types.at(2)->Name, QStringLiteral("Abono"));
     QCOMPARE(m_data->Types.at(2)->OperationType, quint8(1));
-    QCOMPARE(m_data->Tiers.count(), 2);   // Luz and Nueva; the empty payee registers nothing
-    QCOMPARE(m_data->Tiers.at(0)->Name, QStringLiteral("Luz"));
+    QCOMPARE(m_data->Payees.count(), 2);   // Luz and Nueva; the empty payee registers nothing
+    QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Luz"));
 
     // The other marks.
-    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).P, QString());
-    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).DateP, QString());
-    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::Pointed).P, QStringLiteral("P"));
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).Mark, QString());
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).MarkDate, QString());
+    QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::Pointed).Mark, QStringLiteral("P"));
 
     // The register's current row afterwards.
     QCOMPARE(RegisterRowAfterImport(5), 5);
@@ -317,15 +317,15 @@ void TestImportCompare::appendsOperations()
 
 void TestImportCompare::appendsSelectedRows()
 {
-    TStatementImport imp(ImportMode::OFX);
+    StatementImport imp(ImportMode::OFX);
     imp.SetRows(qifRows(QStringLiteral("D01/06/2005\nNa\n^\nD02/06/2005\nNb\n^\nD03/06/2005\nNc\n^\n")));
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(imp.BuildFinalList(), 3);
     // In list order whatever the order of the selection; positions outside are ignored.
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed), 2);
-    QCOMPARE(m_data->Operations.at(2)->Tiers, QStringLiteral("a"));
-    QCOMPARE(m_data->Operations.at(3)->Tiers, QStringLiteral("c"));
-    QCOMPARE(m_data->Operations.at(3)->P, QStringLiteral("P"));
+    QCOMPARE(m_data->Operations.at(2)->Payee, QStringLiteral("a"));
+    QCOMPARE(m_data->Operations.at(3)->Payee, QStringLiteral("c"));
+    QCOMPARE(m_data->Operations.at(3)->Mark, QStringLiteral("P"));
     QCOMPARE(m_data->Operations.at(3)->Id, 3);
 
     AccountModified = false;
@@ -338,26 +338,26 @@ void TestImportCompare::importTwiceAddsNothing()
     // The whole road through the wizard object, twice, with every criterion.
     const QString statement = QStringLiteral("!Type:Bank\nD15/04/2005\nT-30.00\nNPeña & Hijos\nPRecibo\nLCasa\nMAbril\n^\n"
                                              "D16/04/2005\nT1,000.00\nNEmpresa <SA>\nPNómina\n^\n");
-    TImportSettingsMap settings;
+    ImportSettingsMap settings;
     settings.values.insert(QStringLiteral("ImportReleve_CB_Type"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_Tiers"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_Cat"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_Note"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_DebCred"), true);
 
-    TImportQifOfx first(ImportMode::QIF);
+    QifOfxImport first(ImportMode::QIF);
     first.OpenDialog(settings);
     first.SourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(first.ParseFirstPage(statement));
     QCOMPARE(first.Import.CountNew(), 2);
     QVERIFY(first.Import.NextFromComparison());
     QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
-    const int tiers = m_data->Tiers.count();
+    const int tiers = m_data->Payees.count();
     const int types = m_data->Types.count();
     QCOMPARE(tiers, 2);
-    QCOMPARE(m_data->Tiers.at(0)->Name, QStringLiteral("Peña   Hijos"));
+    QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Peña   Hijos"));
 
-    TImportQifOfx second(ImportMode::QIF);
+    QifOfxImport second(ImportMode::QIF);
     second.OpenDialog(settings);
     second.SourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(second.ParseFirstPage(statement));
@@ -365,41 +365,41 @@ void TestImportCompare::importTwiceAddsNothing()
     QVERIFY(!second.Import.NextFromComparison());
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 0);
     QCOMPARE(m_data->Operations.count(), 4);
-    QCOMPARE(m_data->Tiers.count(), tiers);
+    QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
 
     // Even when appended again by hand, a cleaned name is never added twice.
     second.Import.MarkRows({0, 1}, RowState::New);
     second.Import.BuildFinalList();
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
-    QCOMPARE(m_data->Tiers.count(), tiers);
+    QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
 }
 
 void TestImportCompare::csvValueDate()
 {
-    TImportRow withValue;
+    ImportRow withValue;
     withValue.Date = QStringLiteral("15/01/2005");
     withValue.DateValue = QStringLiteral("16/01/2005");
-    TImportRow withoutValue = withValue;
+    ImportRow withoutValue = withValue;
     withoutValue.DateValue.clear();
-    TStatementImport csv(ImportMode::CSV);
+    StatementImport csv(ImportMode::CSV);
     QCOMPARE(csv.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("16/01/2005"));
     QCOMPARE(csv.MakeOperation(withoutValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
-    TStatementImport qif(ImportMode::QIF);
+    StatementImport qif(ImportMode::QIF);
     QCOMPARE(qif.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
-    QCOMPARE(csv.RecordCountText(3, TStatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
-    QCOMPARE(csv.RecordCountText(3, TStatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
+    QCOMPARE(csv.RecordCountText(3, StatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
+    QCOMPARE(csv.RecordCountText(3, StatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
 }
 
 void TestImportCompare::criteriaSettings()
 {
-    TImportSettingsMap s;
-    TCompareCriteria c;
+    ImportSettingsMap s;
+    CompareCriteria c;
     c.load(s);
-    QVERIFY(c.Date && !c.Type && !c.Tiers && !c.Cat && !c.SCat && !c.Note && !c.DebCred);
+    QVERIFY(c.Date && !c.Type && !c.Payee && !c.Category && !c.Subcategory && !c.Note && !c.DebCred);
     c.Date = false;
-    c.SCat = true;
+    c.Subcategory = true;
     c.DebCred = true;
     c.save(s);
     QCOMPARE(s.values.size(), 7);
@@ -408,21 +408,21 @@ void TestImportCompare::criteriaSettings()
     // Stored as text by another store, and garbage.
     s.values.insert(QStringLiteral("ImportReleve_CB_Note"), QStringLiteral("True"));
     s.values.insert(QStringLiteral("ImportReleve_CB_Type"), QStringLiteral("maybe"));
-    TCompareCriteria d;
+    CompareCriteria d;
     d.load(s);
-    QVERIFY(!d.Date && d.SCat && d.DebCred && d.Note && !d.Type);
+    QVERIFY(!d.Date && d.Subcategory && d.DebCred && d.Note && !d.Type);
 }
 
 void TestImportCompare::wizardTexts()
 {
-    const TWizardButtons first = WizardButtonsFor(WizardPage::First);
+    const WizardButtons first = WizardButtonsFor(WizardPage::First);
     QVERIFY(first.nextEnabled && !first.previousEnabled && !first.importVisible && !first.recordLabelVisible);
-    const TWizardButtons compare = WizardButtonsFor(WizardPage::Compare);
+    const WizardButtons compare = WizardButtonsFor(WizardPage::Compare);
     QVERIFY(compare.nextEnabled && compare.previousEnabled && !compare.importVisible && compare.recordLabelVisible);
-    const TWizardButtons final = WizardButtonsFor(WizardPage::Final);
+    const WizardButtons final = WizardButtonsFor(WizardPage::Final);
     QVERIFY(!final.nextEnabled && final.previousEnabled && final.importVisible && final.recordLabelVisible);
 
-    TPopupState p = PopupStateFor(WizardPage::Compare, 3, 0, true);
+    PopupState p = PopupStateFor(WizardPage::Compare, 3, 0, true);
     QVERIFY(p.marksVisible && p.compareEnabled && p.selectAllEnabled && !p.selectNoneEnabled && !p.invertEnabled);
     p = PopupStateFor(WizardPage::Compare, 3, 1, false);
     QVERIFY(p.marksVisible && !p.compareEnabled && p.selectNoneEnabled && p.invertEnabled);

@@ -15,42 +15,42 @@
 
 namespace {
 
-TTiersFields payeeFields(const QString &name)
+PayeeFields payeeFields(const QString &name)
 {
-    TTiersFields f;
+    PayeeFields f;
     f.Name = name;
     return f;
 }
 
-std::vector<TKXTiers *> rowsOf(const TKXTiersList &list)
+std::vector<Payee *> rowsOf(const PayeeList &list)
 {
-    std::vector<TKXTiers *> rows;
-    for (TKXTiers *t : list)
+    std::vector<Payee *> rows;
+    for (Payee *t : list)
         rows.push_back(t);
     return rows;
 }
 
-TKXTiers *appendPayee(TKXTiersList &list, const QString &name)
+Payee *appendPayee(PayeeList &list, const QString &name)
 {
-    auto *t = new TKXTiers;
+    auto *t = new Payee;
     t->Name = name;
     return list.append(t);
 }
 
 // The tree as text: "Cat[Sub,Sub] Cat[]".
-QString treeText(const TCategoryTree &tree)
+QString treeText(const CategoryTree &tree)
 {
     QStringList parts;
-    for (const TCategory &c : tree.items())
+    for (const Category &c : tree.items())
         parts << c.Name + QLatin1Char('[') + c.SubCategories.join(QLatin1Char(',')) + QLatin1Char(']');
     return parts.join(QLatin1Char(' '));
 }
 
-void fillTree(TCategoryTree &tree, const QList<QPair<QString, QStringList>> &categories)
+void fillTree(CategoryTree &tree, const QList<QPair<QString, QStringList>> &categories)
 {
-    std::vector<TCategory> items;
+    std::vector<Category> items;
     for (const auto &c : categories)
-        items.push_back(TCategory{c.first, c.second, 0});
+        items.push_back(Category{c.first, c.second, 0});
     tree.assign(std::move(items));
 }
 
@@ -123,7 +123,7 @@ void TestListRules::payeeAmountOnExit()
 {
     QFETCH(QString, typed);
     QFETCH(QString, left);
-    QCOMPARE(TiersAmountTextOnExit(typed), left);
+    QCOMPARE(PayeeAmountTextOnExit(typed), left);
 }
 
 void TestListRules::payeeCheck_data()
@@ -149,10 +149,10 @@ void TestListRules::payeeCheck()
     QFETCH(QString, name);
     QFETCH(bool, memorize);
     QFETCH(QString, amount);
-    TTiersFields f = payeeFields(name);
+    PayeeFields f = payeeFields(name);
     f.Memorize = memorize;
     f.Amount = amount;
-    const TTiersCheck c = CheckTiersFields(f);
+    const PayeeCheck c = CheckPayeeFields(f);
     QTEST(c.NameMissing, "nameMissing");
     QTEST(c.AmountInvalid, "amountInvalid");
     QTEST(c.MontantText, "montant");
@@ -174,19 +174,19 @@ void TestListRules::payeeAddRefusesDuplicates()
 {
     QFETCH(QString, typed);
     QFETCH(bool, added);
-    TKXTiersList list;
+    PayeeList list;
     appendPayee(list, QStringLiteral("Luz"));
-    TKXTiers *t = nullptr;
-    const TTiersAddResult r = AddTiers(list, payeeFields(typed), QString(), &t);
-    QCOMPARE(r == TTiersAddResult::Added, added);
+    Payee *t = nullptr;
+    const PayeeAddResult r = AddPayee(list, payeeFields(typed), QString(), &t);
+    QCOMPARE(r == PayeeAddResult::Added, added);
     QCOMPARE(list.count(), added ? 2 : 1);
     QCOMPARE(t != nullptr, added);
-    QCOMPARE(AddTiers(list, payeeFields(QStringLiteral("  ")), QString()), TTiersAddResult::NameMissing);
+    QCOMPARE(AddPayee(list, payeeFields(QStringLiteral("  ")), QString()), PayeeAddResult::NameMissing);
 }
 
 void TestListRules::payeeRecordFromFields()
 {
-    TTiersFields f;
+    PayeeFields f;
     f.Name = QStringLiteral("Agua <Canal>");
     f.Tel = QStringLiteral("91;555");
     f.Dir = QStringLiteral("Calle A & B");
@@ -198,129 +198,129 @@ void TestListRules::payeeRecordFromFields()
     f.DC = QStringLiteral("45");
     f.Cuenta = QStringLiteral("0200051332");
     f.Memorize = true;
-    f.Cat = kSplitCategory;
-    f.SCat = QStringLiteral("Sub;x");
+    f.Category = kSplitCategory;
+    f.Subcategory = QStringLiteral("Sub;x");
     f.Note = QStringLiteral("Nota>");
     f.Amount = QStringLiteral("12.5");
-    const TTiersCheck c = CheckTiersFields(f);
+    const PayeeCheck c = CheckPayeeFields(f);
     QVERIFY(c.ok());
-    auto t = TiersFromFields(f, c.MontantText);
+    auto t = PayeeFromFields(f, c.MontantText);
     QCOMPARE(t->Name, QStringLiteral("Agua  Canal"));
     QCOMPARE(t->Tel, QStringLiteral("91 555"));
     QCOMPARE(t->Dir, QStringLiteral("Calle A   B"));
     QCOMPARE(t->Comment, QStringLiteral("x y"));
     QCOMPARE(t->CodBanco, QStringLiteral("ab12"));
     QCOMPARE(t->Cuenta, QStringLiteral("0200051332"));
-    QCOMPARE(t->Cat, QString()); // the split marker stores no category
-    QCOMPARE(t->SCat, QStringLiteral("Sub x"));
+    QCOMPARE(t->Category, QString()); // the split marker stores no category
+    QCOMPARE(t->Subcategory, QStringLiteral("Sub x"));
     QCOMPARE(t->Note, QStringLiteral("Nota "));
-    QCOMPARE(t->Montant, QStringLiteral("12,50"));
+    QCOMPARE(t->Amount, QStringLiteral("12,50"));
     QVERIFY(t->AutoComplete);
 
     // Without the remember box nothing of the operation is kept.
     f.Memorize = false;
-    f.Cat = QStringLiteral("Vivienda");
-    auto u = TiersFromFields(f, CheckTiersFields(f).MontantText);
-    QVERIFY(u->Cat.isEmpty() && u->SCat.isEmpty() && u->Note.isEmpty() && u->Montant.isEmpty());
+    f.Category = QStringLiteral("Vivienda");
+    auto u = PayeeFromFields(f, CheckPayeeFields(f).MontantText);
+    QVERIFY(u->Category.isEmpty() && u->Subcategory.isEmpty() && u->Note.isEmpty() && u->Amount.isEmpty());
     QVERIFY(!u->AutoComplete);
 }
 
 void TestListRules::payeeChangeKeepsOrEmptiesTheMemo()
 {
-    TKXTiers t;
+    Payee t;
     t.Name = QStringLiteral("Luz");
-    t.Cat = QStringLiteral("Vivienda");
-    t.SCat = QStringLiteral("Electricidad");
+    t.Category = QStringLiteral("Vivienda");
+    t.Subcategory = QStringLiteral("Electricidad");
     t.Note = QStringLiteral("Factura");
-    t.Montant = QStringLiteral("50,00");
+    t.Amount = QStringLiteral("50,00");
     t.AutoComplete = true;
 
     // The split marker keeps the old category; the rest is overwritten.
-    TTiersFields f = TiersFieldsOf(t);
+    PayeeFields f = PayeeFieldsOf(t);
     f.Name = QStringLiteral("Luz Norte");
-    f.Cat = kSplitCategory;
-    f.SCat = QStringLiteral("Gas");
+    f.Category = kSplitCategory;
+    f.Subcategory = QStringLiteral("Gas");
     f.Amount = QStringLiteral("7");
-    ApplyTiersFields(t, f, CheckTiersFields(f).MontantText);
+    ApplyPayeeFields(t, f, CheckPayeeFields(f).MontantText);
     QCOMPARE(t.Name, QStringLiteral("Luz Norte"));
-    QCOMPARE(t.Cat, QStringLiteral("Vivienda"));
-    QCOMPARE(t.SCat, QStringLiteral("Gas"));
-    QCOMPARE(t.Montant, QStringLiteral("7,00"));
+    QCOMPARE(t.Category, QStringLiteral("Vivienda"));
+    QCOMPARE(t.Subcategory, QStringLiteral("Gas"));
+    QCOMPARE(t.Amount, QStringLiteral("7,00"));
     QVERIFY(t.AutoComplete);
 
     // Unchecking the remember box empties the four remembered fields.
-    f = TiersFieldsOf(t);
+    f = PayeeFieldsOf(t);
     f.Memorize = false;
-    ApplyTiersFields(t, f, CheckTiersFields(f).MontantText);
-    QVERIFY(t.Cat.isEmpty() && t.SCat.isEmpty() && t.Note.isEmpty() && t.Montant.isEmpty());
+    ApplyPayeeFields(t, f, CheckPayeeFields(f).MontantText);
+    QVERIFY(t.Category.isEmpty() && t.Subcategory.isEmpty() && t.Note.isEmpty() && t.Amount.isEmpty());
     QVERIFY(!t.AutoComplete);
 }
 
 void TestListRules::payeeSearch()
 {
-    TKXTiersList list;
+    PayeeList list;
     for (const char *n : {"Arturo", "Beatriz", "Carla", "Luz", "Mario", "Zoe"})
         appendPayee(list, QString::fromLatin1(n));
-    std::vector<TKXTiers *> rows = rowsOf(list);
+    std::vector<Payee *> rows = rowsOf(list);
     rows.insert(rows.begin() + 2, nullptr); // a row without a payee is skipped
 
-    TTiersSearch s;
+    PayeeSearch s;
     int row = 0;
-    QCOMPARE(s.Next(rows, QStringLiteral("   "), false, &row), TTiersSearch::Blank);
+    QCOMPARE(s.Next(rows, QStringLiteral("   "), false, &row), PayeeSearch::Blank);
     QCOMPARE(s.StartRow, 1);
     // "ar" is in Arturo, Carla and Mario (letter case aside), in grid order.
     const int expected[] = {1, 4, 6};
     for (int e : expected) {
-        QCOMPARE(s.Next(rows, QStringLiteral("aR"), false, &row), TTiersSearch::Found);
+        QCOMPARE(s.Next(rows, QStringLiteral("aR"), false, &row), PayeeSearch::Found);
         QCOMPARE(row, e);
         QCOMPARE(s.StartRow, e + 1);
     }
-    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), TTiersSearch::NotFound);
+    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), PayeeSearch::NotFound);
     QCOMPARE(s.StartRow, 1);
-    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), TTiersSearch::Found);
+    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), PayeeSearch::Found);
     QCOMPARE(row, 1);
     // A start beyond the last row finds nothing and starts again.
     s.StartRow = 99;
-    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), TTiersSearch::NotFound);
+    QCOMPARE(s.Next(rows, QStringLiteral("ar"), false, &row), PayeeSearch::NotFound);
     QCOMPARE(s.StartRow, 1);
 }
 
 void TestListRules::payeeSearchExactAndLastRow()
 {
-    TKXTiersList list;
+    PayeeList list;
     for (const char *n : {"Luz", "Luz Norte", "Zoe"})
         appendPayee(list, QString::fromLatin1(n));
-    const std::vector<TKXTiers *> rows = rowsOf(list);
-    TTiersSearch s;
+    const std::vector<Payee *> rows = rowsOf(list);
+    PayeeSearch s;
     int row = 0;
-    QCOMPARE(s.Next(rows, QStringLiteral("LUZ"), true, &row), TTiersSearch::Found);
+    QCOMPARE(s.Next(rows, QStringLiteral("LUZ"), true, &row), PayeeSearch::Found);
     QCOMPARE(row, 1);
-    QCOMPARE(s.Next(rows, QStringLiteral("LUZ"), true, &row), TTiersSearch::NotFound);
+    QCOMPARE(s.Next(rows, QStringLiteral("LUZ"), true, &row), PayeeSearch::NotFound);
     // The last row keeps matching on repeated searches.
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(s.Next(rows, QStringLiteral("zo"), false, &row), TTiersSearch::Found);
+        QCOMPARE(s.Next(rows, QStringLiteral("zo"), false, &row), PayeeSearch::Found);
         QCOMPARE(row, 3);
         QCOMPARE(s.StartRow, 3);
     }
-    QVERIFY(!TiersNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("luz"), true));
-    QVERIFY(TiersNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("z n"), false));
+    QVERIFY(!PayeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("luz"), true));
+    QVERIFY(PayeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("z n"), false));
 }
 
 void TestListRules::bankKeyHint_data()
 {
     QTest::addColumn<QStringList>("parts");
     QTest::addColumn<int>("state");
-    QTest::newRow("valid") << QStringList{"2100", "0418", "45", "0200051332"} << int(TBankKeyState::Valid);
-    QTest::newRow("wrong key") << QStringList{"2100", "0418", "46", "0200051332"} << int(TBankKeyState::Invalid);
-    QTest::newRow("short account") << QStringList{"2100", "0418", "45", "020005133"} << int(TBankKeyState::Incomplete);
-    QTest::newRow("letters") << QStringList{"21a0", "0418", "45", "0200051332"} << int(TBankKeyState::Incomplete);
-    QTest::newRow("empty") << QStringList{"", "", "", ""} << int(TBankKeyState::Incomplete);
+    QTest::newRow("valid") << QStringList{"2100", "0418", "45", "0200051332"} << int(BankKeyState::Valid);
+    QTest::newRow("wrong key") << QStringList{"2100", "0418", "46", "0200051332"} << int(BankKeyState::Invalid);
+    QTest::newRow("short account") << QStringList{"2100", "0418", "45", "020005133"} << int(BankKeyState::Incomplete);
+    QTest::newRow("letters") << QStringList{"21a0", "0418", "45", "0200051332"} << int(BankKeyState::Incomplete);
+    QTest::newRow("empty") << QStringList{"", "", "", ""} << int(BankKeyState::Incomplete);
 }
 
 void TestListRules::bankKeyHint()
 {
     QFETCH(QStringList, parts);
-    QTEST(int(BankKeyState(parts[0], parts[1], parts[2], parts[3])), "state");
+    QTEST(int(bankKeyStateOf(parts[0], parts[1], parts[2], parts[3])), "state");
 }
 
 // ---- Categories ---------------------------------------------------------------------------
@@ -345,32 +345,32 @@ void TestListRules::categoryNamePreparation()
 
 void TestListRules::categoryAdditions()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Vivienda", {"Gas", "Agua"}}, {"Ocio", {"Cine"}}});
 
     // The split marker is refused as a category; nothing else happens (no sort).
-    QCOMPARE(AddCategoryNamed(tree, kSplitCategory), TCategoryEdit::Reserved);
+    QCOMPARE(AddCategoryNamed(tree, kSplitCategory), CategoryEdit::Reserved);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[Gas,Agua] Ocio[Cine]"));
     // A duplicate (letter case aside) is refused; the tree is sorted anyway.
-    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("OCIO")), TCategoryEdit::Duplicate);
+    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("OCIO")), CategoryEdit::Duplicate);
     QCOMPARE(treeText(tree), QStringLiteral("Ocio[Cine] Vivienda[Agua,Gas]"));
-    TCategoryNode added;
-    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("Ahorro"), &added), TCategoryEdit::Done);
+    CategoryNode added;
+    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("Ahorro"), &added), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Agua,Gas]"));
-    QCOMPARE(added.Cat, 0);
+    QCOMPARE(added.Category, 0);
     QVERIFY(!added.isSub());
 
     // A subcategory goes under the selected category, or beside the selected subcategory.
-    TCategoryNode sub;
-    QCOMPARE(AddSubCategoryNamed(tree, TCategoryNode{2, 1}, QStringLiteral("Electricidad"), &sub), TCategoryEdit::Done);
+    CategoryNode sub;
+    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{2, 1}, QStringLiteral("Electricidad"), &sub), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Agua,Electricidad,Gas]"));
-    QCOMPARE(sub.Cat, 2);
+    QCOMPARE(sub.Category, 2);
     QCOMPARE(sub.Sub, 1);
-    QCOMPARE(AddSubCategoryNamed(tree, TCategoryNode{2, -1}, QStringLiteral("gas")), TCategoryEdit::Duplicate);
+    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{2, -1}, QStringLiteral("gas")), CategoryEdit::Duplicate);
     // The split marker is a valid subcategory name.
-    QCOMPARE(AddSubCategoryNamed(tree, TCategoryNode{1, -1}, kSplitCategory), TCategoryEdit::Done);
+    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{1, -1}, kSplitCategory), CategoryEdit::Done);
     QCOMPARE(tree.subCategories(1), (QStringList{kSplitCategory, "Cine"}));
-    QCOMPARE(AddSubCategoryNamed(tree, TCategoryNode{7, -1}, QStringLiteral("X")), TCategoryEdit::NoNode);
+    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{7, -1}, QStringLiteral("X")), CategoryEdit::NoNode);
 
     QCOMPARE(DuplicateCategoryMessage(QStringLiteral("OCIO")), QStringLiteral("La categoría <OCIO> ya existe"));
     QCOMPARE(DuplicateSubCategoryMessage(QStringLiteral("Gas")), QStringLiteral("La subcategoría <Gas> ya existe"));
@@ -380,35 +380,35 @@ void TestListRules::categoryAdditions()
 
 void TestListRules::categoryRenameAndDelete()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Ocio", {"Cine"}}, {"Vivienda", {"Gas"}}});
     // A rename keeps its place and may give a name that exists.
-    QCOMPARE(RenameCategoryNode(tree, TCategoryNode{0, -1}, QStringLiteral("Vivienda")), TCategoryEdit::Done);
+    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, -1}, QStringLiteral("Vivienda")), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[Cine] Vivienda[Gas]"));
-    QCOMPARE(RenameCategoryNode(tree, TCategoryNode{0, -1}, kSplitCategory), TCategoryEdit::Reserved);
-    QCOMPARE(RenameCategoryNode(tree, TCategoryNode{0, 0}, kSplitCategory), TCategoryEdit::Done);
+    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, -1}, kSplitCategory), CategoryEdit::Reserved);
+    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, 0}, kSplitCategory), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[[Operación desglosada]] Vivienda[Gas]"));
-    QVERIFY(DeleteCategoryNode(tree, TCategoryNode{1, 0}));
-    QVERIFY(DeleteCategoryNode(tree, TCategoryNode{0, -1}));
+    QVERIFY(DeleteCategoryNode(tree, CategoryNode{1, 0}));
+    QVERIFY(DeleteCategoryNode(tree, CategoryNode{0, -1}));
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[]"));
-    QVERIFY(!DeleteCategoryNode(tree, TCategoryNode{3, -1}));
+    QVERIFY(!DeleteCategoryNode(tree, CategoryNode{3, -1}));
     QCOMPARE(DeleteCategoryQuestion(QStringLiteral("Gas")), QStringLiteral("¿Eliminar <Gas>?"));
 }
 
 void TestListRules::categoryDragRules()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Ahorro", {}}, {"Ocio", {"Cine"}}, {"Vivienda", {"Gas"}}});
-    const TCategoryNode ahorro{0, -1}, ocio{1, -1}, cine{1, 0}, vivienda{2, -1};
+    const CategoryNode ahorro{0, -1}, ocio{1, -1}, cine{1, 0}, vivienda{2, -1};
     QVERIFY(CanDragCategoryNode(tree, ahorro));
     QVERIFY(!CanDragCategoryNode(tree, ocio)); // it has subcategories
     QVERIFY(CanDragCategoryNode(tree, cine));
     QVERIFY(CanDropCategoryNode(tree, cine, vivienda));
     QVERIFY(CanDropCategoryNode(tree, ahorro, ocio));
-    QVERIFY(!CanDropCategoryNode(tree, cine, TCategoryNode{2, 0})); // only over a category
+    QVERIFY(!CanDropCategoryNode(tree, cine, CategoryNode{2, 0})); // only over a category
     QVERIFY(!CanDropCategoryNode(tree, ahorro, ahorro));           // not on itself
     QVERIFY(!CanDropCategoryNode(tree, ocio, vivienda));
-    QVERIFY(!CanDropCategoryNode(tree, TCategoryNode(), vivienda));
+    QVERIFY(!CanDropCategoryNode(tree, CategoryNode(), vivienda));
 }
 
 void TestListRules::categoryDropZones_data()
@@ -417,13 +417,13 @@ void TestListRules::categoryDropZones_data()
     QTest::addColumn<int>("buttonLeft");
     QTest::addColumn<int>("zone");
     // The label spans [100, 180); the button of a row with children [67, 83).
-    QTest::newRow("on the name") << 150 << 67 << int(TCategoryDropZone::Label);
-    QTest::newRow("on the picture") << 101 << 67 << int(TCategoryDropZone::Label);
-    QTest::newRow("right of the name") << 180 << 67 << int(TCategoryDropZone::Elsewhere);
-    QTest::newRow("on the button") << 75 << 67 << int(TCategoryDropZone::Elsewhere);
-    QTest::newRow("indentation left of the button") << 20 << 67 << int(TCategoryDropZone::Indent);
-    QTest::newRow("indentation right of the button") << 90 << 67 << int(TCategoryDropZone::Indent);
-    QTest::newRow("no button") << 75 << -1 << int(TCategoryDropZone::Indent);
+    QTest::newRow("on the name") << 150 << 67 << int(CategoryDropZone::Label);
+    QTest::newRow("on the picture") << 101 << 67 << int(CategoryDropZone::Label);
+    QTest::newRow("right of the name") << 180 << 67 << int(CategoryDropZone::Elsewhere);
+    QTest::newRow("on the button") << 75 << 67 << int(CategoryDropZone::Elsewhere);
+    QTest::newRow("indentation left of the button") << 20 << 67 << int(CategoryDropZone::Indent);
+    QTest::newRow("indentation right of the button") << 90 << 67 << int(CategoryDropZone::Indent);
+    QTest::newRow("no button") << 75 << -1 << int(CategoryDropZone::Indent);
 }
 
 void TestListRules::categoryDropZones()
@@ -435,31 +435,31 @@ void TestListRules::categoryDropZones()
 
 void TestListRules::categoryMoves()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Ahorro", {}}, {"Ocio", {"Cine", "Viaje"}}, {"Vivienda", {"Gas"}}});
-    TCategoryNode moved;
+    CategoryNode moved;
     // A subcategory dropped on a category's label becomes its last subcategory (then sorted).
-    QVERIFY(MoveCategoryNode(tree, TCategoryNode{1, 1}, TCategoryNode{2, -1}, TCategoryDropZone::Label, &moved));
+    QVERIFY(MoveCategoryNode(tree, CategoryNode{1, 1}, CategoryNode{2, -1}, CategoryDropZone::Label, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Gas,Viaje]"));
-    QCOMPARE(moved.Cat, 2);
+    QCOMPARE(moved.Category, 2);
     QCOMPARE(moved.Sub, 1);
     // Dropped on the indentation, it becomes a category.
-    QVERIFY(MoveCategoryNode(tree, TCategoryNode{2, 0}, TCategoryNode{0, -1}, TCategoryDropZone::Indent, &moved));
+    QVERIFY(MoveCategoryNode(tree, CategoryNode{2, 0}, CategoryNode{0, -1}, CategoryDropZone::Indent, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Gas[] Ocio[Cine] Vivienda[Viaje]"));
-    QCOMPARE(moved.Cat, 1);
+    QCOMPARE(moved.Category, 1);
     QVERIFY(!moved.isSub());
     // A category without subcategories becomes a subcategory; no duplicate test.
-    QVERIFY(MoveCategoryNode(tree, TCategoryNode{1, -1}, TCategoryNode{0, -1}, TCategoryDropZone::Label, &moved));
+    QVERIFY(MoveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{0, -1}, CategoryDropZone::Label, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[Gas] Ocio[Cine] Vivienda[Viaje]"));
     // Elsewhere, or a category with subcategories: nothing moves.
-    QVERIFY(!MoveCategoryNode(tree, TCategoryNode{0, 0}, TCategoryNode{1, -1}, TCategoryDropZone::Elsewhere));
-    QVERIFY(!MoveCategoryNode(tree, TCategoryNode{1, -1}, TCategoryNode{2, -1}, TCategoryDropZone::Label));
+    QVERIFY(!MoveCategoryNode(tree, CategoryNode{0, 0}, CategoryNode{1, -1}, CategoryDropZone::Elsewhere));
+    QVERIFY(!MoveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{2, -1}, CategoryDropZone::Label));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[Gas] Ocio[Cine] Vivienda[Viaje]"));
 }
 
 void TestListRules::typedCategoryJoinsTheTree()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Ocio", {"Cine"}}});
     QVERIFY(!AddTypedCategory(tree, QStringLiteral("ocio "), QStringLiteral("cine")));
     QVERIFY(!AddTypedCategory(tree, kSplitCategory, QStringLiteral("Algo")));
@@ -471,9 +471,9 @@ void TestListRules::typedCategoryJoinsTheTree()
 
 void TestListRules::sortKeepsViewsInStep()
 {
-    TCategoryTree tree;
+    CategoryTree tree;
     fillTree(tree, {{"Vivienda", {"Gas", "Agua"}}, {"Ocio", {"Viaje", "Cine"}}});
-    TCategoryTreeModel model(&tree);
+    CategoryTreeModel model(&tree);
     QItemSelectionModel selection(&model);
     const QModelIndex ocio = model.index(1, 0);
     const QModelIndex viaje = model.index(0, 0, ocio);
@@ -536,25 +536,25 @@ void TestListRules::typeNameKeys()
 
 void TestListRules::typeDayStates()
 {
-    TTypeFields f;
-    f.JourValue = QStringLiteral("5");
-    f.ArreteValue = QStringLiteral("25");
+    PaymentTypeFields f;
+    f.DayValue = QStringLiteral("5");
+    f.CutOffValue = QStringLiteral("25");
     f.ModeValue = kModeOn;
     ApplyTypeMode(f);
-    QCOMPARE(f.JourValue, QStringLiteral("5"));
-    QCOMPARE(f.ArreteValue, QStringLiteral("25"));
+    QCOMPARE(f.DayValue, QStringLiteral("5"));
+    QCOMPARE(f.CutOffValue, QStringLiteral("25"));
     QVERIFY(TypeDayStates(kModeOn).ArreteEnabled);
     f.ModeValue = kModeBefore;
     ApplyTypeMode(f);
-    QCOMPARE(f.JourValue, QStringLiteral("5"));
-    QVERIFY(f.ArreteValue.isEmpty());
+    QCOMPARE(f.DayValue, QStringLiteral("5"));
+    QVERIFY(f.CutOffValue.isEmpty());
     QVERIFY(TypeDayStates(kModeAfter).JourEnabled && !TypeDayStates(kModeAfter).ArreteEnabled);
     f.ModeValue = kModeNone;
     ApplyTypeMode(f);
-    QVERIFY(f.JourValue.isEmpty());
+    QVERIFY(f.DayValue.isEmpty());
     QVERIFY(!TypeDayStates(kModeNone).JourEnabled);
     // An unknown rule shows as "Ninguno".
-    TKXType t;
+    PaymentType t;
     t.ModeValue = QStringLiteral("Otro");
     QCOMPARE(TypeFieldsOf(t).ModeValue, kModeNone);
 }
@@ -584,40 +584,40 @@ void TestListRules::typeCheck()
     QFETCH(QString, jour);
     QFETCH(QString, arrete);
     QFETCH(QStringList, messages);
-    TTypeFields f;
+    PaymentTypeFields f;
     f.Name = name;
     f.ModeValue = mode;
-    f.JourValue = jour;
-    f.ArreteValue = arrete;
+    f.DayValue = jour;
+    f.CutOffValue = arrete;
     QStringList got;
-    for (const TTypeFault &fault : CheckTypeFields(f))
+    for (const PaymentTypeFault &fault : CheckTypeFields(f))
         got << fault.Message;
     QCOMPARE(got, messages);
 }
 
 void TestListRules::typeDuplicates()
 {
-    TKXTypesList list;
-    TTypeFields visa;
+    PaymentTypeList list;
+    PaymentTypeFields visa;
     visa.Name = QStringLiteral("VISA");
-    QCOMPARE(AddType(list, visa), TTypeSave::Saved);
-    TTypeFields other;
+    QCOMPARE(AddType(list, visa), PaymentTypeSave::Saved);
+    PaymentTypeFields other;
     other.Name = QStringLiteral("visa ");
-    QCOMPARE(AddType(list, other), TTypeSave::Duplicate);
+    QCOMPARE(AddType(list, other), PaymentTypeSave::Duplicate);
     other.Name = QStringLiteral("Cheque");
     other.Comment = QStringLiteral("Pago; cheque");
     other.Income = true;
-    TKXType *cheque = nullptr;
-    QCOMPARE(AddType(list, other, &cheque), TTypeSave::Saved);
+    PaymentType *cheque = nullptr;
+    QCOMPARE(AddType(list, other, &cheque), PaymentTypeSave::Saved);
     QCOMPARE(cheque->Comment, QStringLiteral("Pago  cheque"));
     QCOMPARE(cheque->OperationType, quint8(1));
     // A type keeps its own name on change, but may not take another's.
-    TTypeFields f = TypeFieldsOf(*cheque);
+    PaymentTypeFields f = TypeFieldsOf(*cheque);
     f.Name = QStringLiteral("cheque");
-    QCOMPARE(ModifyType(list, *cheque, f), TTypeSave::Saved);
+    QCOMPARE(ModifyType(list, *cheque, f), PaymentTypeSave::Saved);
     QCOMPARE(cheque->Name, QStringLiteral("cheque"));
     f.Name = QStringLiteral("Visa");
-    QCOMPARE(ModifyType(list, *cheque, f), TTypeSave::Duplicate);
+    QCOMPARE(ModifyType(list, *cheque, f), PaymentTypeSave::Duplicate);
     QCOMPARE(cheque->Name, QStringLiteral("cheque"));
     QCOMPARE(DeleteTypeQuestion(QStringLiteral("Visa")), QStringLiteral("¿Eliminar el tipo <Visa>?"));
     QVERIFY(DeleteType(list, cheque));
@@ -626,14 +626,14 @@ void TestListRules::typeDuplicates()
 
 void TestListRules::typeValueDateExample()
 {
-    TTypeFields f;
+    PaymentTypeFields f;
     f.ModeValue = kModeOn;
-    f.JourValue = QStringLiteral("5");
-    f.ArreteValue = QStringLiteral("25");
+    f.DayValue = QStringLiteral("5");
+    f.CutOffValue = QStringLiteral("25");
     QCOMPARE(TypeValueDateExample(f, QStringLiteral("17/12/2026")), QStringLiteral("05/01/2027"));
     QCOMPARE(TypeValueDateExample(f, QStringLiteral("26/12/2026")), QStringLiteral("05/02/2027"));
     f.ModeValue = kModeAfter;
-    f.JourValue = QStringLiteral("3");
+    f.DayValue = QStringLiteral("3");
     QCOMPARE(TypeValueDateExample(f, QStringLiteral("30/12/2026")), QStringLiteral("02/01/2027"));
 }
 

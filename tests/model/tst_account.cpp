@@ -5,23 +5,23 @@
 #include <QtTest>
 
 namespace {
-TKXOperation *addOp(TDataObject &d, const QString &date, const QString &debit, const QString &credit,
+Operation *addOp(Account &d, const QString &date, const QString &debit, const QString &credit,
                     const QString &p = QString(), const QString &dateValue = QString())
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = dateValue.isEmpty() ? date : dateValue;
     op->Debit = debit;
     op->Credit = credit;
-    op->P = p;
+    op->Mark = p;
     return d.AppendOperation(std::move(op));
 }
 
-QStringList soldes(const TDataObject &d)
+QStringList soldes(const Account &d)
 {
     QStringList out;
-    for (const TKXOperation *op : d.Operations)
-        out << op->SoldeText();
+    for (const Operation *op : d.Operations)
+        out << op->BalanceText();
     return out;
 }
 } // namespace
@@ -67,12 +67,12 @@ void TestDataObj::balances()
 {
     QFETCH(QString, statement);
     QFETCH(QString, difference);
-    TDataObject d;
+    Account d;
     addOp(d, "01/06/2024", "", "1000,00", "R");
     addOp(d, "10/06/2024", "200,50", "", "P", "20/06/2024");
     addOp(d, "20/06/2024", "50,00", "");
     d.SortOperations(11);
-    const TBalances b = d.ComputeBalances(statement);
+    const Balances b = d.ComputeBalances(statement);
     QCOMPARE(b.Final.toFixed(), QStringLiteral("749,50"));
     QCOMPARE(b.Pointed.toFixed(), QStringLiteral("799,50"));
     QCOMPARE(b.Today.toFixed(), QStringLiteral("799,50"));       // the 20/06 operation is not due yet
@@ -82,7 +82,7 @@ void TestDataObj::balances()
 
 void TestDataObj::runningBalancesBothOrders()
 {
-    TDataObject d;
+    Account d;
     addOp(d, "01/06/2024", "", "1000,00", "R");
     addOp(d, "10/06/2024", "200,50", "", "P");
     addOp(d, "20/06/2024", "50,00", "");
@@ -95,21 +95,21 @@ void TestDataObj::runningBalancesBothOrders()
     QCOMPARE(d.Operations.at(0)->Date.text(), QStringLiteral("20/06/2024"));
     QCOMPARE(soldes(d), QStringList({"749,50 €", "799,50 €", "1.000,00 €"}));
 
-    TDataObject empty;
-    const TBalances b = empty.ComputeBalances(QStringLiteral("123,45"));
+    Account empty;
+    const Balances b = empty.ComputeBalances(QStringLiteral("123,45"));
     QCOMPARE(b.Final.cents(), 0);
     QCOMPARE(b.Difference.toFixed(), QStringLiteral("-123,45"));
 }
 
 void TestDataObj::neverNegativeZero()
 {
-    TDataObject d;
+    Account d;
     addOp(d, "01/01/2024", "", "0,30");
     addOp(d, "02/01/2024", "0,10", "");
     addOp(d, "03/01/2024", "0,20", "");
-    const TBalances b = d.ComputeBalances(QString());
+    const Balances b = d.ComputeBalances(QString());
     QCOMPARE(b.Final.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(d.Operations.last()->SoldeText(), QStringLiteral("0,00 €"));
+    QCOMPARE(d.Operations.last()->BalanceText(), QStringLiteral("0,00 €"));
     // Unreadable amounts count as 0.
     addOp(d, "04/01/2024", "abc", "");
     QCOMPARE(d.ComputeBalances(QString()).Final.toFixed(), QStringLiteral("0,00"));
@@ -117,88 +117,88 @@ void TestDataObj::neverNegativeZero()
 
 void TestDataObj::filteredBalances()
 {
-    TDataObject d;
-    TKXOperation *a = addOp(d, "01/06/2024", "", "100,00", "P");
-    a->Tiers = "Luis";
-    TKXOperation *b = addOp(d, "02/06/2024", "30,00", "");
-    b->Tiers = "Ana";
-    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Tiers == QLatin1String("Ana"); };
+    Account d;
+    Operation *a = addOp(d, "01/06/2024", "", "100,00", "P");
+    a->Payee = "Luis";
+    Operation *b = addOp(d, "02/06/2024", "30,00", "");
+    b->Payee = "Ana";
+    FilterAcceptsOperation = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
     d.ComputeBalances(QString());
-    QCOMPARE(a->SoldeText(), QStringLiteral("100,00 €"));
-    const TBalances f = d.ComputeFilteredBalances(QString());
+    QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €"));
+    const Balances f = d.ComputeFilteredBalances(QString());
     QCOMPARE(f.Final.toFixed(), QStringLiteral("-30,00"));
     QCOMPARE(f.Pointed.toFixed(), QStringLiteral("0,00"));
-    QCOMPARE(b->SoldeText(), QStringLiteral("-30,00 €"));
-    QCOMPARE(a->SoldeText(), QStringLiteral("100,00 €")); // skipped, keeps its balance
+    QCOMPARE(b->BalanceText(), QStringLiteral("-30,00 €"));
+    QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €")); // skipped, keeps its balance
 }
 
 void TestDataObj::dateOrderIsTotal()
 {
-    TDataObject d;
+    Account d;
     struct { const char *date; int id; } rows[] = {{"02/01/2024", 5}, {"01/01/2024", 7}, {"02/01/2024", 3},
                                                     {"xx", 9}, {"31/02/2024", 1}};
     for (auto r : rows) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = QString::fromLatin1(r.date);
         op->Id = r.id;
         d.Operations.append(std::move(op));
     }
     d.SortOperations(11);
     QList<int> ids;
-    for (const TKXOperation *op : d.Operations)
+    for (const Operation *op : d.Operations)
         ids << op->Id;
     QCOMPARE(ids, QList<int>({1, 9, 7, 3, 5})); // unreadable dates first, ties by order number
     d.SortOperations(12);
     ids.clear();
-    for (const TKXOperation *op : d.Operations)
+    for (const Operation *op : d.Operations)
         ids << op->Id;
     QCOMPARE(ids, QList<int>({5, 3, 7, 9, 1})); // the exact reverse
     QCOMPARE(OperationSortKey, 12);
 
     // A large list with unreadable dates sorts the same way twice (a strict weak order).
-    TDataObject big;
+    Account big;
     for (int i = 0; i < 5000; ++i) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = i % 13 == 0 ? QStringLiteral("xx") : Dates::format(QDate(2020, 1, 1).addDays(i * 7919 % 1500));
         big.AppendOperation(std::move(op));
     }
     big.SortOperations(11);
     QList<int> first;
-    for (const TKXOperation *op : big.Operations)
+    for (const Operation *op : big.Operations)
         first << op->Id;
     big.SortOperations(12);
     big.SortOperations(11);
     QList<int> second;
-    for (const TKXOperation *op : big.Operations)
+    for (const Operation *op : big.Operations)
         second << op->Id;
     QCOMPARE(first, second);
 }
 
 void TestDataObj::textOrders()
 {
-    TDataObject d;
+    Account d;
     const QStringList payees = {"banco", "Álvaro", "ZETA", "alfa", "Beta"};
     for (const QString &p : payees) {
-        auto op = std::make_unique<TKXOperation>();
-        op->Tiers = p;
+        auto op = std::make_unique<Operation>();
+        op->Payee = p;
         op->Date = "01/01/2024";
         d.AppendOperation(std::move(op));
     }
     d.SortOperations(2);
     QStringList got;
-    for (const TKXOperation *op : d.Operations)
-        got << op->Tiers;
+    for (const Operation *op : d.Operations)
+        got << op->Payee;
     // Only A..Z are folded; accented letters sort by their code, after Z.
     QCOMPARE(got, QStringList({"alfa", "banco", "Beta", "ZETA", "Álvaro"}));
     d.SortOperations(10); // any other key leaves the list as it is
-    QCOMPARE(d.Operations.at(0)->Tiers, QStringLiteral("alfa"));
+    QCOMPARE(d.Operations.at(0)->Payee, QStringLiteral("alfa"));
 }
 
 void TestDataObj::otherListOrders()
 {
-    TDataObject d;
+    Account d;
     const auto type = [&](const QString &name, quint8 kind) {
-        auto *t = new TKXType;
+        auto *t = new PaymentType;
         t->Name = name;
         t->OperationType = kind;
         d.Types.append(t);
@@ -209,37 +209,37 @@ void TestDataObj::otherListOrders()
     type("Abono", 1);
     d.SortTypes();
     QStringList names;
-    for (const TKXType *t : d.Types)
+    for (const PaymentType *t : d.Types)
         names << t->Name;
     QCOMPARE(names, QStringList({"Abono", "ingreso", "Cheque", "Tarjeta"}));
 
     const auto sched = [&](const QString &start, quint8 kind, const QString &type) {
-        auto *e = new TKXEcheance;
-        e->DateDeb = start;
-        e->OperationEch = kind;
-        e->TypeEch = type;
-        d.Echeances.append(e);
+        auto *e = new Schedule;
+        e->StartDate = start;
+        e->OperationSched = kind;
+        e->TypeSched = type;
+        d.Schedules.append(e);
     };
     sched("01/02/2024", 0, "B");
     sched("01/01/2024", 0, "A");
     sched("01/03/2024", 1, "C");
     d.SortSchedules();
-    QCOMPARE(d.Echeances.at(0)->TypeEch, QStringLiteral("C")); // income first
-    QCOMPARE(d.Echeances.at(1)->TypeEch, QStringLiteral("A"));
+    QCOMPARE(d.Schedules.at(0)->TypeSched, QStringLiteral("C")); // income first
+    QCOMPARE(d.Schedules.at(1)->TypeSched, QStringLiteral("A"));
 
-    auto *n1 = new TKXTiers; n1->Name = "ñu";
-    auto *n2 = new TKXTiers; n2->Name = "Oso";
-    auto *n3 = new TKXTiers; n3->Name = "nube";
-    d.Tiers.append(n1); d.Tiers.append(n2); d.Tiers.append(n3);
-    d.SortTiers();
-    QCOMPARE(d.Tiers.at(0)->Name, QStringLiteral("nube"));
-    QCOMPARE(d.Tiers.at(1)->Name, QStringLiteral("ñu")); // Spanish collation: ñ after n, before o
-    QCOMPARE(d.Tiers.at(2)->Name, QStringLiteral("Oso"));
+    auto *n1 = new Payee; n1->Name = "ñu";
+    auto *n2 = new Payee; n2->Name = "Oso";
+    auto *n3 = new Payee; n3->Name = "nube";
+    d.Payees.append(n1); d.Payees.append(n2); d.Payees.append(n3);
+    d.SortPayees();
+    QCOMPARE(d.Payees.at(0)->Name, QStringLiteral("nube"));
+    QCOMPARE(d.Payees.at(1)->Name, QStringLiteral("ñu")); // Spanish collation: ñ after n, before o
+    QCOMPARE(d.Payees.at(2)->Name, QStringLiteral("Oso"));
 }
 
 void TestDataObj::addIfMissing()
 {
-    TDataObject d;
+    Account d;
     d.AddTypeIfMissing(QStringLiteral("Tarjeta"), true);
     d.AddTypeIfMissing(QStringLiteral("tarjeta"), false);
     d.AddTypeIfMissing(QString(), true);
@@ -248,27 +248,27 @@ void TestDataObj::addIfMissing()
     d.AddTypeIfMissing(QStringLiteral("Abono"), false);
     QCOMPARE(d.Types.at(1)->OperationType, quint8(1));
 
-    d.AddTiersIfMissing(QStringLiteral("A&B"));
-    QCOMPARE(d.Tiers.count(), 1);
-    QCOMPARE(d.Tiers.at(0)->Name, QStringLiteral("A B"));
-    QVERIFY(!d.Tiers.at(0)->AutoComplete);
-    QCOMPARE(IndexOfTiers(d.Tiers, QStringLiteral("a b")), 0);
-    QCOMPARE(IndexOfTiers(d.Tiers, QStringLiteral("nobody")), -1);
+    d.AddPayeeIfMissing(QStringLiteral("A&B"));
+    QCOMPARE(d.Payees.count(), 1);
+    QCOMPARE(d.Payees.at(0)->Name, QStringLiteral("A B"));
+    QVERIFY(!d.Payees.at(0)->AutoComplete);
+    QCOMPARE(IndexOfPayee(d.Payees, QStringLiteral("a b")), 0);
+    QCOMPARE(IndexOfPayee(d.Payees, QStringLiteral("nobody")), -1);
     QCOMPARE(IndexOfType(d.Types, QStringLiteral("ABONO")), 1);
 }
 
 void TestDataObj::clearUserDataKeepsSomeFields()
 {
-    TDataObject d;
-    TDataUtilisateur &u = d.User;
+    Account d;
+    AccountDetails &u = d.User;
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
-    QVERIFY(u.EcheanceD && u.EcheanceInsert && u.SoldeAutorise && u.Crypt);
-    QCOMPARE(u.EcheanceDayMin, 61);
+    QVERIFY(u.ScheduleDetails && u.ScheduleInsert && u.BalanceAllowed && u.Crypt);
+    QCOMPARE(u.ScheduleDayMin, 61);
     QCOMPARE(u.ContreOpp, 0);
     u.Name = QStringLiteral("A name much longer than forty characters, cut when assigned");
     QCOMPARE(u.Name.text().size(), 40);
     u.SiteBank = QStringLiteral("https://banco.example");
-    u.SoldeInitial = QStringLiteral("10,00");
+    u.OpeningBalance = QStringLiteral("10,00");
     u.DateCreation = QStringLiteral("01/01/2020");
     u.DecouvertAutorise = QStringLiteral("500,00");
     u.MontantMax = QStringLiteral("9000,00");
@@ -280,7 +280,7 @@ void TestDataObj::clearUserDataKeepsSomeFields()
     QVERIFY(u.Group.isEmpty());
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
     QCOMPARE(u.SiteBank.text(), QStringLiteral("https://banco.example"));
-    QCOMPARE(u.SoldeInitial, QStringLiteral("10,00"));
+    QCOMPARE(u.OpeningBalance, QStringLiteral("10,00"));
     QCOMPARE(u.DateCreation.text(), QStringLiteral("01/01/2020"));
     QCOMPARE(u.DecouvertAutorise, QStringLiteral("500,00"));
     QCOMPARE(u.MontantMax, QStringLiteral("9000,00"));
@@ -303,7 +303,7 @@ void TestDataObj::counterValue()
     QFETCH(int, opp);
     QFETCH(double, rate);
     QFETCH(QString, text);
-    TDataUtilisateur u;
+    AccountDetails u;
     u.ContreOpp = opp;
     u.ContreTaux = rate;
     u.ContreMoney = QStringLiteral("F");

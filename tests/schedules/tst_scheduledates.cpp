@@ -14,23 +14,23 @@
 
 namespace {
 
-TKXEcheance *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
+Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
 {
-    auto *e = new TKXEcheance;
-    e->DateDeb = deb;
-    e->DateFin = fin;
-    e->Periode = periode;
-    e->TypeEch = "Gasto";
-    e->TiersEch = "Luz";
-    e->CatEch = "Vivienda";
-    e->SCatEch = "Electricidad";
-    e->MontEch = "45,30";
-    e->NoteEch = "recibo";
-    e->OperationEch = 0;
+    auto *e = new Schedule;
+    e->StartDate = deb;
+    e->EndDate = fin;
+    e->Period = periode;
+    e->TypeSched = "Gasto";
+    e->PayeeSched = "Luz";
+    e->CategorySched = "Vivienda";
+    e->SubcategorySched = "Electricidad";
+    e->AmountSched = "45,30";
+    e->NoteSched = "recibo";
+    e->OperationSched = 0;
     return e;
 }
 
-QStringList dateTexts(const TArrayEche &dates)
+QStringList dateTexts(const ScheduleArray &dates)
 {
     QStringList out;
     for (const QDate &d : dates)
@@ -38,24 +38,24 @@ QStringList dateTexts(const TArrayEche &dates)
     return out;
 }
 
-QStringList operationDates(const TDataObject &data)
+QStringList operationDates(const Account &data)
 {
     QStringList out;
-    for (const TKXOperation *o : data.Operations)
+    for (const Operation *o : data.Operations)
         out << o->Date.text();
     return out;
 }
 
-TKXOperation *addOperation(TDataObject &data, const QString &date, const QString &type, const QString &tiers,
+Operation *addOperation(Account &data, const QString &date, const QString &type, const QString &tiers,
                            const QString &cat, const QString &scat)
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     op->Type = type;
-    op->Tiers = tiers;
-    op->Cat = cat;
-    op->SCat = scat;
+    op->Payee = tiers;
+    op->Category = cat;
+    op->Subcategory = scat;
     op->Debit = QStringLiteral("45,30");
     return data.AppendOperation(std::move(op));
 }
@@ -63,23 +63,23 @@ TKXOperation *addOperation(TDataObject &data, const QString &date, const QString
 // An account file with a 1.000,00 balance, for linked schedules.
 QByteArray otherAccount(const QString &password = QString())
 {
-    TDataObject data;
+    Account data;
     data.User.Crypt = false;
-    data.User.SoldeAutorise = true;
+    data.User.BalanceAllowed = true;
     data.User.Password = password;
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = QStringLiteral("01/01/2024");
-    op->Tiers = QStringLiteral("Apertura");
+    op->Payee = QStringLiteral("Apertura");
     op->Credit = QStringLiteral("1000,00");
     data.AppendOperation(std::move(op));
     return BuildAccountDocument(data);
 }
 
-std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
 {
-    TAccountDocument doc;
-    TKXOperationsList list;
-    std::vector<std::unique_ptr<TKXOperation>> out;
+    AccountDocument doc;
+    OperationList list;
+    std::vector<std::unique_ptr<Operation>> out;
     if (!doc.load(file) || !doc.ReadOperations(list))
         return out;
     while (!list.isEmpty())
@@ -100,21 +100,21 @@ class TestSchedules : public QObject
 {
     Q_OBJECT
 
-    TDataObject *m_data = nullptr;
+    Account *m_data = nullptr;
     QTemporaryDir *m_dir = nullptr;
 
-    TDataUtilisateur &user() { return m_data->User; }
+    AccountDetails &user() { return m_data->User; }
 
 private slots:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_data = new TDataObject;
+        m_data = new Account;
         DataObject = m_data;
         CreateDefaultTypes(m_data->Types);
-        user().EcheanceInsert = true;
-        user().EcheanceD = true;
-        user().EcheanceDayMin = 61;
+        user().ScheduleInsert = true;
+        user().ScheduleDetails = true;
+        user().ScheduleDayMin = 61;
         m_dir = new QTemporaryDir;
         DataFolder = m_dir->filePath("data");
         QDir().mkpath(DataFolder);
@@ -198,7 +198,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(bool, badEnd);
         QFETCH(QStringList, dates);
-        TArrayEche out{QDate(2000, 1, 1)};
+        ScheduleArray out{QDate(2000, 1, 1)};
         bool bad = !badEnd;
         QCOMPARE(ExpandScheduleDates(deb, fin, periode, out, &bad), result);
         QCOMPARE(bad, badEnd);
@@ -207,7 +207,7 @@ private slots:
 
     void longRangesEnd()
     {
-        TArrayEche out;
+        ScheduleArray out;
         QVERIFY(ExpandScheduleDates("01/01/0001", "31/12/9999", "Semanal", out));
         QCOMPARE(out.size(), 521723);
         QCOMPARE(Dates::format(out.last()), QStringLiteral("27/12/9999"));
@@ -247,11 +247,11 @@ private slots:
         QFETCH(QString, value);
         const auto add = [this](const char16_t *name, const char16_t *mode, const char16_t *jour,
                                 const char16_t *arrete) {
-            auto *t = new TKXType;
+            auto *t = new PaymentType;
             t->Name = QString::fromUtf16(name);
             t->ModeValue = QString::fromUtf16(mode);
-            t->JourValue = QString::fromUtf16(jour);
-            t->ArreteValue = QString::fromUtf16(arrete);
+            t->DayValue = QString::fromUtf16(jour);
+            t->CutOffValue = QString::fromUtf16(arrete);
             m_data->Types.append(t);
         };
         add(u"Fin", u"El", u"31", u"10");
@@ -293,23 +293,23 @@ private slots:
         QFETCH(int, dayMin);
         QFETCH(QStringList, dates);
         ScriptedUi ui;
-        user().EcheanceD = monthEnd;
-        user().EcheanceDayMin = dayMin;
-        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
+        user().ScheduleDetails = monthEnd;
+        user().ScheduleDayMin = dayMin;
+        m_data->Schedules.append(makeSchedule("20/01/2024", ""));
 
-        TDueSummary summary;
+        DueSummary summary;
         const QString alert = GenerateDueOperations(&summary);
         QCOMPARE(operationDates(*m_data), dates);
         QCOMPARE(summary.inserted, dates.size());
         QVERIFY(!summary.failed);
-        const TKXOperation &first = *m_data->Operations.at(0);
+        const Operation &first = *m_data->Operations.at(0);
         QCOMPARE(first.Id, 0);
         QCOMPARE(first.DateValue.text(), dates[0]);
         QCOMPARE(first.Type, QStringLiteral("Gasto"));
         QCOMPARE(first.Notes, QStringLiteral("recibo"));
         QCOMPARE(first.Debit.text(), QStringLiteral("45,30"));
         QVERIFY(first.Credit.isEmpty());
-        QVERIFY(first.Liaison.isEmpty() && first.IdLien.isEmpty() && first.P.isEmpty());
+        QVERIFY(first.LinkedAccount.isEmpty() && first.LinkId.isEmpty() && first.Mark.isEmpty());
         QCOMPARE(m_data->Operations.last()->Id, dates.size() - 1);
 
         QString expected = "- Alertas sobre los vencimientos generados de forma automática:\n"
@@ -328,24 +328,24 @@ private slots:
 
     void sixtyTwoDaysAgo()
     {
-        user().EcheanceD = false;
-        m_data->Echeances.append(makeSchedule("14/04/2024", ""));
+        user().ScheduleDetails = false;
+        m_data->Schedules.append(makeSchedule("14/04/2024", ""));
         GenerateDueOperations();
         QCOMPARE(operationDates(*m_data), QStringList({"14/05/2024", "14/06/2024"}));
     }
 
     void futureOccurrencesWithPrevEch()
     {
-        TKXEcheance *e = makeSchedule("20/01/2024", "20/12/2024");
-        e->PrevEch = true;
-        m_data->Echeances.append(e);
+        Schedule *e = makeSchedule("20/01/2024", "20/12/2024");
+        e->NoticeSched = true;
+        m_data->Schedules.append(e);
         GenerateDueOperations();
         QCOMPARE(m_data->Operations.count(), 9);
         QCOMPARE(m_data->Operations.first()->Date.text(), QStringLiteral("20/04/2024"));
         QCOMPARE(m_data->Operations.last()->Date.text(), QStringLiteral("20/12/2024"));
-        // Without an end date PrevEch changes nothing.
+        // Without an end date NoticeSched changes nothing.
         m_data->ClearOperations();
-        e->DateFin.clear();
+        e->EndDate.clear();
         GenerateDueOperations();
         QCOMPARE(m_data->Operations.count(), 3);
     }
@@ -353,10 +353,10 @@ private slots:
     void badEndDateStopsTheWalk()
     {
         ScriptedUi ui;
-        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
-        m_data->Echeances.append(makeSchedule("01/05/2024", "31/02/2024"));
-        m_data->Echeances.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
-        TDueSummary summary;
+        m_data->Schedules.append(makeSchedule("20/01/2024", ""));
+        m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
+        m_data->Schedules.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
+        DueSummary summary;
         const QString alert = GenerateDueOperations(&summary);
         QVERIFY(summary.failed);
         QCOMPARE(ui.boxes.size(), 1);
@@ -366,8 +366,8 @@ private slots:
         QVERIFY(alert.contains("20/06/2024"));
 
         ui.boxes.clear();
-        m_data->Echeances.at(1)->DateFin = "abc";
-        summary = ShowScheduleOccurrences(*m_data->Echeances.at(1));
+        m_data->Schedules.at(1)->EndDate = "abc";
+        summary = ShowScheduleOccurrences(*m_data->Schedules.at(1));
         QVERIFY(summary.failed);
         QCOMPARE(ui.lastText(), kDueDateError);
     }
@@ -375,11 +375,11 @@ private slots:
     void endBeforeStartGivesNothing()
     {
         ScriptedUi ui;
-        m_data->Echeances.append(makeSchedule("20/06/2024", "01/06/2024"));
+        m_data->Schedules.append(makeSchedule("20/06/2024", "01/06/2024"));
         QCOMPARE(GenerateDueOperations(), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QVERIFY(ui.boxes.isEmpty());
-        QCOMPARE(ShowScheduleOccurrences(*m_data->Echeances.at(0)).inserted, 0);
+        QCOMPARE(ShowScheduleOccurrences(*m_data->Schedules.at(0)).inserted, 0);
     }
 
     // Occurrences are matched field by field, dates as dates, letter case ignored.
@@ -403,27 +403,27 @@ private slots:
         QFETCH(QString, tiers);
         QFETCH(bool, blocks);
         addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
-        m_data->Echeances.append(makeSchedule("20/05/2024", "20/05/2024"));
+        m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
         GenerateDueOperations();
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
     }
 
     void sameOccurrenceFromTwoSchedules()
     {
-        m_data->Echeances.append(makeSchedule("20/05/2024", ""));
-        m_data->Echeances.append(makeSchedule("20/05/2024", ""));
+        m_data->Schedules.append(makeSchedule("20/05/2024", ""));
+        m_data->Schedules.append(makeSchedule("20/05/2024", ""));
         GenerateDueOperations();
         QCOMPARE(operationDates(*m_data), QStringList({"20/05/2024", "20/06/2024"}));
     }
 
     void valueDateOfInsertedOperation()
     {
-        TKXEcheance *e = makeSchedule("10/06/2024", "10/06/2024");
-        e->TypeEch = "Tarjeta";
-        e->OperationEch = 1;
-        m_data->Echeances.append(e);
+        Schedule *e = makeSchedule("10/06/2024", "10/06/2024");
+        e->TypeSched = "Tarjeta";
+        e->OperationSched = 1;
+        m_data->Schedules.append(e);
         const QString alert = GenerateDueOperations();
-        const TKXOperation &op = *m_data->Operations.at(0);
+        const Operation &op = *m_data->Operations.at(0);
         QCOMPARE(op.DateValue.text(), QStringLiteral("05/07/2024"));
         QCOMPARE(op.Credit.text(), QStringLiteral("45,30"));
         QVERIFY(op.Debit.isEmpty());
@@ -432,34 +432,34 @@ private slots:
 
     void listedInsteadOfInserted()
     {
-        user().EcheanceInsert = false;
-        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
-        TKXEcheance *income = makeSchedule("01/06/2024", "01/06/2024");
-        income->OperationEch = 1;
-        income->LiaisonEch = "B";
-        m_data->Echeances.append(income);
-        TDueSummary summary;
+        user().ScheduleInsert = false;
+        m_data->Schedules.append(makeSchedule("20/01/2024", ""));
+        Schedule *income = makeSchedule("01/06/2024", "01/06/2024");
+        income->OperationSched = 1;
+        income->LinkedAccountSched = "B";
+        m_data->Schedules.append(income);
+        DueSummary summary;
         QCOMPARE(GenerateDueOperations(&summary), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QCOMPARE(summary.listed, 4);
-        TDueOccurrencesModel *model = DueOccurrences();
+        DueOccurrencesModel *model = DueOccurrences();
         QCOMPARE(model->rowCount(), 4);
-        QCOMPARE(model->headerData(TDueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
+        QCOMPARE(model->headerData(DueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
                  QStringLiteral("Deuda"));
-        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDate)).toString(),
+        QCOMPARE(model->data(model->index(0, DueOccurrencesModel::ColDate)).toString(),
                  QStringLiteral("20/04/2024"));
-        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDebit)).toString(), QStringLiteral("45,30"));
-        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColCredit)).toString(), QString());
-        QCOMPARE(model->data(model->index(0, TDueOccurrencesModel::ColDebit), Qt::TextAlignmentRole).toInt(),
+        QCOMPARE(model->data(model->index(0, DueOccurrencesModel::ColDebit)).toString(), QStringLiteral("45,30"));
+        QCOMPARE(model->data(model->index(0, DueOccurrencesModel::ColCredit)).toString(), QString());
+        QCOMPARE(model->data(model->index(0, DueOccurrencesModel::ColDebit), Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignRight | Qt::AlignVCenter));
-        const TDueOccurrence &o = model->occurrence(3);
+        const DueOccurrence &o = model->occurrence(3);
         QCOMPARE(o.Date, QStringLiteral("01/06/2024"));
         QCOMPARE(o.Credit, QStringLiteral("45,30"));
         QCOMPARE(o.Note, QStringLiteral("recibo"));
-        QCOMPARE(o.Liaison, QStringLiteral("B"));
+        QCOMPARE(o.LinkedAccount, QStringLiteral("B"));
 
         // One schedule alone, from the schedules page; the list is emptied first.
-        const TDueSummary one = ShowScheduleOccurrences(*income);
+        const DueSummary one = ShowScheduleOccurrences(*income);
         QCOMPARE(one.listed, 1);
         QCOMPARE(model->rowCount(), 1);
         model->removeOccurrence(0);
@@ -468,25 +468,25 @@ private slots:
 
     void oneScheduleInserted()
     {
-        m_data->Echeances.append(makeSchedule("20/01/2024", ""));
-        m_data->Echeances.append(makeSchedule("01/06/2024", "", "Semanal"));
-        const TDueSummary s = ShowScheduleOccurrences(*m_data->Echeances.at(1));
+        m_data->Schedules.append(makeSchedule("20/01/2024", ""));
+        m_data->Schedules.append(makeSchedule("01/06/2024", "", "Semanal"));
+        const DueSummary s = ShowScheduleOccurrences(*m_data->Schedules.at(1));
         QCOMPARE(s.inserted, 5); // 01/06 to 29/06
         QVERIFY(AccountModified);
-        QCOMPARE(ShowScheduleOccurrences(*m_data->Echeances.at(1)).inserted, 0);
+        QCOMPARE(ShowScheduleOccurrences(*m_data->Schedules.at(1)).inserted, 0);
     }
 
     // Opening the same account twice inserts nothing the second time.
     void openingTwice()
     {
         ScriptedUi ui;
-        TDataObject file;
-        file.User.EcheanceInsert = true;
-        file.User.EcheanceD = true;
-        file.User.EcheanceDayMin = 61;
-        file.User.AlerteEcheances = true;
-        file.User.SoldeAutorise = true;
-        file.Echeances.append(makeSchedule("20/01/2024", ""));
+        Account file;
+        file.User.ScheduleInsert = true;
+        file.User.ScheduleDetails = true;
+        file.User.ScheduleDayMin = 61;
+        file.User.AlertSchedules = true;
+        file.User.BalanceAllowed = true;
+        file.Schedules.append(makeSchedule("20/01/2024", ""));
         const QString path = CurrentAccountFile;
         WriteAll(path, BuildAccountDocument(file));
 
@@ -507,9 +507,9 @@ private slots:
     void openingWithBadScheduleDate()
     {
         ScriptedUi ui;
-        TDataObject file;
-        file.User.EcheanceInsert = true;
-        file.Echeances.append(makeSchedule("20/01/2024", "31/02/2024"));
+        Account file;
+        file.User.ScheduleInsert = true;
+        file.Schedules.append(makeSchedule("20/01/2024", "31/02/2024"));
         WriteAll(CurrentAccountFile, BuildAccountDocument(file));
         QString alert;
         QVERIFY(OpenAccountFile(CurrentAccountFile, alert));
@@ -521,10 +521,10 @@ private slots:
         ScriptedUi ui;
         const QString b = QDir(DataFolder).filePath("B.qzf");
         WriteAll(b, otherAccount());
-        TKXEcheance *e = makeSchedule("20/01/2024", "");
-        e->LiaisonEch = "B";
-        m_data->Echeances.append(e);
-        TDueSummary summary;
+        Schedule *e = makeSchedule("20/01/2024", "");
+        e->LinkedAccountSched = "B";
+        m_data->Schedules.append(e);
+        DueSummary summary;
         GenerateDueOperations(&summary);
         QVERIFY(summary.counterpartWritten);
         QCOMPARE(m_data->Operations.count(), 3);
@@ -532,20 +532,20 @@ private slots:
         QCOMPARE(int(other.size()), 4);
         QStringList ids;
         for (int i = 0; i < 3; ++i) {
-            const TKXOperation &mine = *m_data->Operations.at(i);
-            const TKXOperation &theirs = *other[size_t(i) + 1];
-            QCOMPARE(mine.Liaison, QStringLiteral("B"));
-            QVERIFY(!mine.IdLien.isEmpty());
-            QCOMPARE(theirs.IdLien, mine.IdLien);
+            const Operation &mine = *m_data->Operations.at(i);
+            const Operation &theirs = *other[size_t(i) + 1];
+            QCOMPARE(mine.LinkedAccount, QStringLiteral("B"));
+            QVERIFY(!mine.LinkId.isEmpty());
+            QCOMPARE(theirs.LinkId, mine.LinkId);
             QCOMPARE(theirs.Type, QStringLiteral("Ingreso"));
             QCOMPARE(theirs.Credit.text(), QStringLiteral("45,30"));
             QVERIFY(theirs.Debit.isEmpty());
-            QCOMPARE(theirs.Tiers, QStringLiteral("A"));
-            QCOMPARE(theirs.Liaison, QStringLiteral("A"));
+            QCOMPARE(theirs.Payee, QStringLiteral("A"));
+            QCOMPARE(theirs.LinkedAccount, QStringLiteral("A"));
             QCOMPARE(theirs.Date.text(), mine.Date.text());
             QCOMPARE(theirs.Notes, QStringLiteral("recibo"));
-            QCOMPARE(theirs.Cat, QStringLiteral("Vivienda"));
-            ids << mine.IdLien;
+            QCOMPARE(theirs.Category, QStringLiteral("Vivienda"));
+            ids << mine.LinkId;
         }
         ids.removeDuplicates();
         QCOMPARE(ids.size(), 3);
@@ -560,13 +560,13 @@ private slots:
         WriteAll(b, otherAccount());
         const QByteArray original = ReadAll(b);
         QFile::setPermissions(b, QFileDevice::ReadOwner);
-        TKXEcheance *e = makeSchedule("20/01/2024", "");
-        e->LiaisonEch = "B";
-        m_data->Echeances.append(e);
+        Schedule *e = makeSchedule("20/01/2024", "");
+        e->LinkedAccountSched = "B";
+        m_data->Schedules.append(e);
         GenerateDueOperations();
         QCOMPARE(m_data->Operations.count(), 3);
-        for (const TKXOperation *op : m_data->Operations)
-            QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty());
+        for (const Operation *op : m_data->Operations)
+            QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
         QCOMPARE(ui.boxes.size(), 1); // told once, not once per occurrence
         QVERIFY(ui.boxes[0].text.startsWith("El archivo <B.qzf> está en modo solo lectura,"));
         QCOMPARE(ReadAll(b), original);
@@ -589,14 +589,14 @@ private slots:
         const QString b = QDir(DataFolder).filePath("B.qzf");
         WriteAll(b, otherAccount("pw"));
         const QByteArray original = ReadAll(b);
-        TKXEcheance *e = makeSchedule("20/01/2024", "");
-        e->LiaisonEch = "B";
-        m_data->Echeances.append(e);
+        Schedule *e = makeSchedule("20/01/2024", "");
+        e->LinkedAccountSched = "B";
+        m_data->Schedules.append(e);
         GenerateDueOperations();
         QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
         QCOMPARE(m_data->Operations.count(), 3);
-        for (const TKXOperation *op : m_data->Operations)
-            QCOMPARE(op->Liaison.isEmpty(), !linked);
+        for (const Operation *op : m_data->Operations)
+            QCOMPARE(op->LinkedAccount.isEmpty(), !linked);
         QCOMPARE(int(readOperations(b).size()), linked ? 4 : 1);
         if (!linked)
             QCOMPARE(ReadAll(b), original);
@@ -618,13 +618,13 @@ private slots:
         WriteAll(evil, otherAccount());
         WriteAll(CurrentAccountFile, otherAccount());
         const QByteArray original = ReadAll(evil);
-        TKXEcheance *e = makeSchedule("20/05/2024", "");
-        e->LiaisonEch = name;
-        m_data->Echeances.append(e);
+        Schedule *e = makeSchedule("20/05/2024", "");
+        e->LinkedAccountSched = name;
+        m_data->Schedules.append(e);
         GenerateDueOperations();
         QCOMPARE(m_data->Operations.count(), 2);
-        for (const TKXOperation *op : m_data->Operations)
-            QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty());
+        for (const Operation *op : m_data->Operations)
+            QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
         QCOMPARE(ReadAll(evil), original);
         QCOMPARE(ReadAll(CurrentAccountFile), original);
         QVERIFY(ui.boxes.isEmpty());

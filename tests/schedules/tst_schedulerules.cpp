@@ -10,25 +10,25 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TScheduleFields)
+Q_DECLARE_METATYPE(ScheduleFields)
 
 namespace {
 
-TScheduleFields validFields()
+ScheduleFields validFields()
 {
-    TScheduleFields f = NewScheduleFields();
-    f.DateDeb = QStringLiteral("01/06/2024");
+    ScheduleFields f = NewScheduleFields();
+    f.StartDate = QStringLiteral("01/06/2024");
     f.Type = QStringLiteral("Gasto");
-    f.Tiers = QStringLiteral("Iberdrola");
-    f.Cat = QStringLiteral("Vivienda");
-    f.Montant = QStringLiteral("45,50");
+    f.Payee = QStringLiteral("Iberdrola");
+    f.Category = QStringLiteral("Vivienda");
+    f.Amount = QStringLiteral("45,50");
     return f;
 }
 
-QStringList messages(const QList<TScheduleFault> &faults)
+QStringList messages(const QList<ScheduleFault> &faults)
 {
     QStringList out;
-    for (const TScheduleFault &f : faults)
+    for (const ScheduleFault &f : faults)
         out.append(f.Message);
     return out;
 }
@@ -36,12 +36,12 @@ QStringList messages(const QList<TScheduleFault> &faults)
 // An account file of the data folder with one operation.
 void writeAccount(const QString &path, const QString &password = QString())
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     d.User.Password = password;
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = QStringLiteral("01/01/2024");
-    op->Tiers = QStringLiteral("Apertura");
+    op->Payee = QStringLiteral("Apertura");
     op->Credit = QStringLiteral("100,00");
     d.AppendOperation(std::move(op));
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
@@ -83,52 +83,52 @@ private Q_SLOTS:
 
 void TestScheduleLogic::checks_data()
 {
-    QTest::addColumn<TScheduleFields>("fields");
+    QTest::addColumn<ScheduleFields>("fields");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("montant");
 
-    TScheduleFields empty = NewScheduleFields();
+    ScheduleFields empty = NewScheduleFields();
     QTest::newRow("all empty, in order") << empty
                                          << QStringList{"La fecha no ha sido introducida",
                                                         "El tipo no ha sido introducido",
                                                         "El tercero no ha sido introducido",
                                                         "La categoría no ha sido introducida"}
                                          << "0,00";
-    TScheduleFields blanks = validFields();
-    blanks.Tiers = "   ";
-    blanks.Cat = " ";
+    ScheduleFields blanks = validFields();
+    blanks.Payee = "   ";
+    blanks.Category = " ";
     QTest::newRow("blanks are empty") << blanks
                                       << QStringList{"El tercero no ha sido introducido",
                                                      "La categoría no ha sido introducida"}
                                       << "45,50";
     QTest::newRow("valid") << validFields() << QStringList() << "45,50";
-    TScheduleFields noEnd = validFields();
+    ScheduleFields noEnd = validFields();
     QTest::newRow("no end without insert-all") << noEnd << QStringList() << "45,50";
     noEnd.Prev = true;
     QTest::newRow("insert-all needs an end") << noEnd << QStringList{"La fecha de fin no ha sido indicada"}
                                              << "45,50";
-    TScheduleFields same = validFields();
-    same.DateFin = same.DateDeb;
+    ScheduleFields same = validFields();
+    same.EndDate = same.StartDate;
     same.Prev = true;
     QTest::newRow("end equal to start") << same << QStringList() << "45,50";
-    TScheduleFields before = validFields();
-    before.DateFin = "31/05/2024";
+    ScheduleFields before = validFields();
+    before.EndDate = "31/05/2024";
     QTest::newRow("end before start")
         << before << QStringList{"La fecha de fin no es superior o igual a la fecha de inicio"} << "45,50";
-    TScheduleFields amount = validFields();
-    amount.Montant = "";
+    ScheduleFields amount = validFields();
+    amount.Amount = "";
     QTest::newRow("empty amount") << amount << QStringList() << "0,00";
-    amount.Montant = "12,5";
+    amount.Amount = "12,5";
     QTest::newRow("one decimal") << amount << QStringList() << "12,50";
-    amount.Montant = "abc";
+    amount.Amount = "abc";
     QTest::newRow("not an amount") << amount << QStringList{"El importe no es válido"} << "";
-    amount.Montant = "-3,00";
+    amount.Amount = "-3,00";
     QTest::newRow("negative") << amount << QStringList{"El importe no es válido"} << "";
-    TScheduleFields mixed = empty;
+    ScheduleFields mixed = empty;
     mixed.Type = "Gasto";
-    mixed.DateFin = "01/01/2024";
+    mixed.EndDate = "01/01/2024";
     mixed.Prev = false;
-    mixed.Montant = "x";
+    mixed.Amount = "x";
     QTest::newRow("mixed") << mixed
                            << QStringList{"La fecha no ha sido introducida", "El tercero no ha sido introducido",
                                           "La categoría no ha sido introducida", "El importe no es válido"}
@@ -137,19 +137,19 @@ void TestScheduleLogic::checks_data()
 
 void TestScheduleLogic::checks()
 {
-    QFETCH(TScheduleFields, fields);
+    QFETCH(ScheduleFields, fields);
     QFETCH(QStringList, expected);
     QFETCH(QString, montant);
     QString stored;
-    const QList<TScheduleFault> faults = CheckScheduleFields(fields, &stored);
+    const QList<ScheduleFault> faults = CheckScheduleFields(fields, &stored);
     QCOMPARE(messages(faults), expected);
     QCOMPARE(stored, montant);
     // Each failure names its field.
-    for (const TScheduleFault &f : faults) {
+    for (const ScheduleFault &f : faults) {
         if (f.Message.startsWith("La fecha de fin"))
-            QCOMPARE(f.Field, TScheduleField::DateFin);
+            QCOMPARE(f.Field, ScheduleField::EndDate);
         if (f.Message == "El importe no es válido")
-            QCOMPARE(f.Field, TScheduleField::Montant);
+            QCOMPARE(f.Field, ScheduleField::Amount);
     }
 }
 
@@ -175,48 +175,48 @@ void TestScheduleLogic::amountOnExit()
 
 void TestScheduleLogic::storeAndPresets()
 {
-    TScheduleFields f = validFields();
-    f.Tiers = "Luz & gas";
-    f.Cat = "Vivienda<1>";
-    f.SCat = "Electricidad;";
+    ScheduleFields f = validFields();
+    f.Payee = "Luz & gas";
+    f.Category = "Vivienda<1>";
+    f.Subcategory = "Electricidad;";
     f.Note = "Factura | mes";
-    f.Periode = "Trimestral";
-    f.DateFin = "01/06/2025";
+    f.Period = "Trimestral";
+    f.EndDate = "01/06/2025";
     f.Direction = 1;
-    f.Liaison = "Ahorro";
+    f.LinkedAccount = "Ahorro";
     f.Prev = true;
-    TKXEcheance e;
+    Schedule e;
     StoreScheduleFields(f, "45,50", e);
-    QCOMPARE(e.DateDeb, QStringLiteral("01/06/2024"));
-    QCOMPARE(e.DateFin, QStringLiteral("01/06/2025"));
-    QCOMPARE(e.TypeEch, QStringLiteral("Gasto"));
-    QCOMPARE(e.TiersEch, QStringLiteral("Luz   gas"));
-    QCOMPARE(e.CatEch, QStringLiteral("Vivienda 1 "));
-    QCOMPARE(e.SCatEch, QStringLiteral("Electricidad "));
-    QCOMPARE(e.NoteEch, QStringLiteral("Factura   mes"));
-    QCOMPARE(e.Periode, QStringLiteral("Trimestral"));
-    QCOMPARE(e.MontEch, QStringLiteral("45,50"));
-    QCOMPARE(int(e.OperationEch), 1);
-    QCOMPARE(e.LiaisonEch, QStringLiteral("Ahorro"));
-    QVERIFY(e.PrevEch);
+    QCOMPARE(e.StartDate, QStringLiteral("01/06/2024"));
+    QCOMPARE(e.EndDate, QStringLiteral("01/06/2025"));
+    QCOMPARE(e.TypeSched, QStringLiteral("Gasto"));
+    QCOMPARE(e.PayeeSched, QStringLiteral("Luz   gas"));
+    QCOMPARE(e.CategorySched, QStringLiteral("Vivienda 1 "));
+    QCOMPARE(e.SubcategorySched, QStringLiteral("Electricidad "));
+    QCOMPARE(e.NoteSched, QStringLiteral("Factura   mes"));
+    QCOMPARE(e.Period, QStringLiteral("Trimestral"));
+    QCOMPARE(e.AmountSched, QStringLiteral("45,50"));
+    QCOMPARE(int(e.OperationSched), 1);
+    QCOMPARE(e.LinkedAccountSched, QStringLiteral("Ahorro"));
+    QVERIFY(e.NoticeSched);
 
     // Back into the dialog: the link only while its account file exists.
-    TScheduleFields back = ScheduleFieldsFrom(e, true);
-    QCOMPARE(back.Liaison, QStringLiteral("Ahorro"));
+    ScheduleFields back = ScheduleFieldsFrom(e, true);
+    QCOMPARE(back.LinkedAccount, QStringLiteral("Ahorro"));
     QCOMPARE(back.Direction, 1);
-    QCOMPARE(back.Montant, QStringLiteral("45,50"));
+    QCOMPARE(back.Amount, QStringLiteral("45,50"));
     QVERIFY(back.Prev);
-    QVERIFY(ScheduleFieldsFrom(e, false).Liaison.isEmpty());
+    QVERIFY(ScheduleFieldsFrom(e, false).LinkedAccount.isEmpty());
 
-    const TScheduleFields fresh = NewScheduleFields();
-    QCOMPARE(fresh.Periode, QStringLiteral("Mensual"));
+    const ScheduleFields fresh = NewScheduleFields();
+    QCOMPARE(fresh.Period, QStringLiteral("Mensual"));
     QCOMPARE(fresh.Direction, 0);
-    QVERIFY(fresh.DateDeb.isEmpty() && fresh.DateFin.isEmpty() && !fresh.Prev);
+    QVERIFY(fresh.StartDate.isEmpty() && fresh.EndDate.isEmpty() && !fresh.Prev);
     QCOMPARE(SchedulePeriodNames().size(), 8);
     QCOMPARE(SchedulePeriodNames().at(kPeriodUnaVez), QStringLiteral("Una vez"));
 
-    TKXTypesList types;
-    auto *t = new TKXType;
+    PaymentTypeList types;
+    auto *t = new PaymentType;
     t->Name = "Ingreso";
     t->OperationType = 1;
     types.append(t);
@@ -241,64 +241,64 @@ void TestScheduleLogic::fromRegisterRow()
     QFETCH(QString, credit);
     QFETCH(QString, amount);
     QFETCH(int, direction);
-    TKXOperation op;
+    Operation op;
     op.Date = "03/05/2024";
     op.Type = "Ingreso";
-    op.Tiers = "Empresa";
-    op.Cat = "Ingreso";
-    op.SCat = "Vivienda";
+    op.Payee = "Empresa";
+    op.Category = "Ingreso";
+    op.Subcategory = "Vivienda";
     op.Notes = "Nómina";
     op.Debit = debit;
     op.Credit = credit;
-    const TScheduleFields f = ScheduleFieldsFromOperation(op);
-    QCOMPARE(f.DateDeb, QStringLiteral("03/05/2024"));
-    QVERIFY(f.DateFin.isEmpty());
-    QCOMPARE(f.Periode, QStringLiteral("Mensual"));
+    const ScheduleFields f = ScheduleFieldsFromOperation(op);
+    QCOMPARE(f.StartDate, QStringLiteral("03/05/2024"));
+    QVERIFY(f.EndDate.isEmpty());
+    QCOMPARE(f.Period, QStringLiteral("Mensual"));
     QCOMPARE(f.Type, QStringLiteral("Ingreso"));
-    QCOMPARE(f.Tiers, QStringLiteral("Empresa"));
-    QCOMPARE(f.SCat, QStringLiteral("Vivienda"));
+    QCOMPARE(f.Payee, QStringLiteral("Empresa"));
+    QCOMPARE(f.Subcategory, QStringLiteral("Vivienda"));
     QCOMPARE(f.Note, QStringLiteral("Nómina"));
-    QCOMPARE(f.Montant, amount);
+    QCOMPARE(f.Amount, amount);
     QCOMPARE(f.Direction, direction);
 }
 
 void TestScheduleLogic::budgetCopy()
 {
-    TKXBudgetsList budgets;
-    TKXEcheance e;
-    e.DateDeb = "01/01/2024";
-    e.DateFin = "31/12/2024";
-    e.Periode = "Mensual";
-    e.CatEch = "Vivienda";
-    e.SCatEch = "Agua";
-    e.MontEch = "30,00";
-    e.OperationEch = 1;
+    BudgetLineList budgets;
+    Schedule e;
+    e.StartDate = "01/01/2024";
+    e.EndDate = "31/12/2024";
+    e.Period = "Mensual";
+    e.CategorySched = "Vivienda";
+    e.SubcategorySched = "Agua";
+    e.AmountSched = "30,00";
+    e.OperationSched = 1;
 
-    QCOMPARE(CopyScheduleToBudget(e, budgets), TBudgetCopyResult::Added);
+    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     QCOMPARE(budgets.count(), 1);
-    const TKXBudget &b = *budgets.at(0);
+    const BudgetLine &b = *budgets.at(0);
     QCOMPARE(int(b.TypeOp), 1);
-    QCOMPARE(b.PeriodeBud, QStringLiteral("Mensual"));
-    QCOMPARE(b.DateDBud, QStringLiteral("01/01/2024"));
-    QCOMPARE(b.DateFBud, QStringLiteral("31/12/2024"));
-    QCOMPARE(b.CatBud, QStringLiteral("Vivienda"));
-    QCOMPARE(b.SCatBud, QStringLiteral("Agua"));
-    QCOMPARE(b.MontBud, QStringLiteral("30,00"));
+    QCOMPARE(b.PeriodBud, QStringLiteral("Mensual"));
+    QCOMPARE(b.StartDateBud, QStringLiteral("01/01/2024"));
+    QCOMPARE(b.EndDateBud, QStringLiteral("31/12/2024"));
+    QCOMPARE(b.CategoryBud, QStringLiteral("Vivienda"));
+    QCOMPARE(b.SubcategoryBud, QStringLiteral("Agua"));
+    QCOMPARE(b.AmountBud, QStringLiteral("30,00"));
 
     // The same line again, though its amount, direction and letter case changed.
-    e.MontEch = "99,00";
-    e.OperationEch = 0;
-    e.CatEch = "VIVIENDA";
-    e.SCatEch = "agua";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), TBudgetCopyResult::AlreadyThere);
+    e.AmountSched = "99,00";
+    e.OperationSched = 0;
+    e.CategorySched = "VIVIENDA";
+    e.SubcategorySched = "agua";
+    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::AlreadyThere);
     // Dates and period are compared exactly.
-    e.Periode = "mensual";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), TBudgetCopyResult::Added);
+    e.Period = "mensual";
+    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     QCOMPARE(int(budgets.at(1)->TypeOp), 0);
-    e.DateFin.clear();
-    QCOMPARE(CopyScheduleToBudget(e, budgets), TBudgetCopyResult::Added);
-    e.CatEch = "  ";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), TBudgetCopyResult::NoCategory);
+    e.EndDate.clear();
+    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
+    e.CategorySched = "  ";
+    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::NoCategory);
     QCOMPARE(budgets.count(), 3);
     QCOMPARE(kBudgetNoCategoryMessage,
              QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
@@ -336,21 +336,21 @@ void TestScheduleLogic::texts()
     QCOMPARE(DeleteScheduleQuestion("Iberdrola"), QStringLiteral("¿Eliminar <Iberdrola>?"));
     QCOMPARE(kSplitToScheduleMessage,
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
-    TKXEcheance e;
-    e.CatEch = "Vivienda";
-    e.Periode = "Anual";
-    e.NoteEch = "Seguro";
-    e.LiaisonEch = "Ahorro";
-    TScheduleDetails d = ScheduleDetailsOf(e);
-    QCOMPARE(d.Cat, QStringLiteral("Vivienda"));
+    Schedule e;
+    e.CategorySched = "Vivienda";
+    e.Period = "Anual";
+    e.NoteSched = "Seguro";
+    e.LinkedAccountSched = "Ahorro";
+    ScheduleDetails d = ScheduleDetailsOf(e);
+    QCOMPARE(d.Category, QStringLiteral("Vivienda"));
     QCOMPARE(d.Tipo, QStringLiteral("Gasto"));
     QCOMPARE(d.Per, QStringLiteral("Anual"));
     QCOMPARE(d.Nota, QStringLiteral("Seguro"));
     QCOMPARE(d.Cuenta, QStringLiteral("Ahorro"));
-    e.SCatEch = "Seguro";
-    e.OperationEch = 1;
+    e.SubcategorySched = "Seguro";
+    e.OperationSched = 1;
     d = ScheduleDetailsOf(e);
-    QCOMPARE(d.Cat, QStringLiteral("Vivienda - Seguro"));
+    QCOMPARE(d.Category, QStringLiteral("Vivienda - Seguro"));
     QCOMPARE(d.Tipo, QStringLiteral("Ingreso"));
 }
 
@@ -363,55 +363,55 @@ void TestScheduleLogic::enterDueOccurrence()
     writeAccount(a);
     writeAccount(b);
     CurrentAccountFile = a;
-    TDataObject data;
-    auto *type = new TKXType;
+    Account data;
+    auto *type = new PaymentType;
     type->Name = "Gasto";
     type->ModeValue = QStringLiteral("Después");
-    type->JourValue = "2";
+    type->DayValue = "2";
     data.Types.append(type);
 
-    TDueOccurrence o;
+    DueOccurrence o;
     o.Date = "01/06/2024";
     o.Type = "Gasto";
-    o.Tiers = "Traspaso";
+    o.Payee = "Traspaso";
     o.Debit = "20,00";
-    o.Cat = "Ahorro";
-    o.SCat = "Mensual";
+    o.Category = "Ahorro";
+    o.Subcategory = "Mensual";
     o.Note = "Hucha";
-    o.Liaison = "Ahorro";
-    const TDueEntry entry = EnterDueOccurrence(o, data, dir.path());
-    QCOMPARE(entry.Link, TDueLink::Linked);
-    QVERIFY(entry.Operation);
+    o.LinkedAccount = "Ahorro";
+    const DueEntry entry = EnterDueOccurrence(o, data, dir.path());
+    QCOMPARE(entry.Link, DueLink::Linked);
+    QVERIFY(entry.operation);
     QCOMPARE(data.Operations.count(), 1);
-    const TKXOperation &op = *entry.Operation;
+    const Operation &op = *entry.operation;
     QCOMPARE(op.Date.text(), QStringLiteral("01/06/2024"));
     QCOMPARE(op.DateValue.text(), QStringLiteral("03/06/2024")); // the type's rule
     QCOMPARE(op.Debit.text(), QStringLiteral("20,00"));
     QVERIFY(op.Credit.isEmpty());
-    QCOMPARE(op.Tiers, QStringLiteral("Traspaso"));
-    QCOMPARE(op.Cat, QStringLiteral("Ahorro"));
-    QCOMPARE(op.SCat, QStringLiteral("Mensual"));
+    QCOMPARE(op.Payee, QStringLiteral("Traspaso"));
+    QCOMPARE(op.Category, QStringLiteral("Ahorro"));
+    QCOMPARE(op.Subcategory, QStringLiteral("Mensual"));
     QCOMPARE(op.Notes, QStringLiteral("Hucha"));
-    QCOMPARE(op.Liaison, QStringLiteral("Ahorro"));
-    QVERIFY(op.IdLien.startsWith('{'));
-    QVERIFY(op.P.isEmpty() && op.DateP.isEmpty() && op.Attachment.isEmpty() && op.Ventile.isEmpty());
+    QCOMPARE(op.LinkedAccount, QStringLiteral("Ahorro"));
+    QVERIFY(op.LinkId.startsWith('{'));
+    QVERIFY(op.Mark.isEmpty() && op.MarkDate.isEmpty() && op.Attachment.isEmpty() && op.Splits.isEmpty());
 
     // The other account holds the counterpart: a credit of the same amount and link.
     const QByteArray other = ReadAll(b);
-    QVERIFY(other.contains("<ID_LIEN>" + op.IdLien.toLatin1() + "</ID_LIEN>"));
+    QVERIFY(other.contains("<ID_LIEN>" + op.LinkId.toLatin1() + "</ID_LIEN>"));
     QVERIFY(other.contains("<CREDIT>20,00</CREDIT>"));
     QVERIFY(other.contains("<TYPE>Ingreso</TYPE>"));
     QVERIFY(other.contains("<LIAISON>Casa</LIAISON>"));
     QVERIFY(other.contains("<DATEVALUE>03/06/2024</DATEVALUE>"));
 
     // A credit here is an expense there; a type without a rule keeps the date.
-    TDueOccurrence c = o;
+    DueOccurrence c = o;
     c.Type = "Ingreso";
     c.Debit.clear();
     c.Credit = "7,50";
-    const TDueEntry second = EnterDueOccurrence(c, data, dir.path());
-    QCOMPARE(second.Link, TDueLink::Linked);
-    QCOMPARE(second.Operation->DateValue.text(), QStringLiteral("01/06/2024"));
+    const DueEntry second = EnterDueOccurrence(c, data, dir.path());
+    QCOMPARE(second.Link, DueLink::Linked);
+    QCOMPARE(second.operation->DateValue.text(), QStringLiteral("01/06/2024"));
     QVERIFY(ReadAll(b).contains("<DEBIT>7,50</DEBIT>"));
     QVERIFY(ReadAll(b).contains("<TYPE>Gasto</TYPE>"));
     QVERIFY(ui.boxes.isEmpty());
@@ -425,22 +425,22 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     writeAccount(a);
     CurrentAccountFile = a;
     const QByteArray before = ReadAll(a);
-    TDataObject data;
-    TDueOccurrence o;
+    Account data;
+    DueOccurrence o;
     o.Date = "01/06/2024";
     o.Type = "Gasto";
     o.Debit = "5,00";
 
     // No link, a deleted account, a path, the open account itself.
-    const struct { const char *liaison; TDueLink link; } cases[] = {
-        {"", TDueLink::None}, {"Borrada", TDueLink::Missing}, {"../Casa", TDueLink::Missing},
-        {"Casa", TDueLink::Missing}};
+    const struct { const char *liaison; DueLink link; } cases[] = {
+        {"", DueLink::None}, {"Borrada", DueLink::Missing}, {"../Casa", DueLink::Missing},
+        {"Casa", DueLink::Missing}};
     for (const auto &c : cases) {
-        o.Liaison = QString::fromLatin1(c.liaison);
-        const TDueEntry entry = EnterDueOccurrence(o, data, dir.path());
+        o.LinkedAccount = QString::fromLatin1(c.liaison);
+        const DueEntry entry = EnterDueOccurrence(o, data, dir.path());
         QCOMPARE(entry.Link, c.link);
-        QVERIFY(entry.Operation->Liaison.isEmpty());
-        QVERIFY(entry.Operation->IdLien.isEmpty());
+        QVERIFY(entry.operation->LinkedAccount.isEmpty());
+        QVERIFY(entry.operation->LinkId.isEmpty());
     }
     QCOMPARE(data.Operations.count(), 4);
     QCOMPARE(ReadAll(a), before);
@@ -449,19 +449,19 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     const QString locked = dir.filePath("Caja.qzf");
     writeAccount(locked, "Clave");
     const QByteArray lockedBefore = ReadAll(locked);
-    o.Liaison = "Caja";
-    const TDueEntry refused = EnterDueOccurrence(o, data, dir.path());
-    QCOMPARE(refused.Link, TDueLink::Refused);
-    QVERIFY(refused.Operation->Liaison.isEmpty());
+    o.LinkedAccount = "Caja";
+    const DueEntry refused = EnterDueOccurrence(o, data, dir.path());
+    QCOMPARE(refused.Link, DueLink::Refused);
+    QVERIFY(refused.operation->LinkedAccount.isEmpty());
     QCOMPARE(ReadAll(locked), lockedBefore);
     QCOMPARE(ui.attempts.size(), 1);
 
     // An account file that cannot be read: the counterpart fails, the operation stays unlinked.
     WriteAll(dir.filePath("Rota.qzf"), "<VLK_KX_V5><COMPTEDATA>");
-    o.Liaison = "Rota";
-    const TDueEntry broken = EnterDueOccurrence(o, data, dir.path());
-    QVERIFY(broken.Link == TDueLink::Refused || broken.Link == TDueLink::Failed);
-    QVERIFY(broken.Operation->Liaison.isEmpty());
+    o.LinkedAccount = "Rota";
+    const DueEntry broken = EnterDueOccurrence(o, data, dir.path());
+    QVERIFY(broken.Link == DueLink::Refused || broken.Link == DueLink::Failed);
+    QVERIFY(broken.operation->LinkedAccount.isEmpty());
     QVERIFY(DueLinkFailedMessage("Rota").contains("<Rota>"));
 }
 

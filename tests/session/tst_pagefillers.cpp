@@ -18,20 +18,20 @@
 
 namespace {
 
-TKXOperation *addOp(const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(const QString &date, const QString &debit, const QString &credit, const QString &tiers,
                     const QString &p = QString())
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     op->Debit = debit;
     op->Credit = credit;
-    op->Tiers = tiers;
-    op->P = p;
+    op->Payee = tiers;
+    op->Mark = p;
     return DataObject->AppendOperation(std::move(op));
 }
 
-QStringList datesOf(const TRegisterModel &m)
+QStringList datesOf(const RegisterModel &m)
 {
     QStringList out;
     for (int r = 0; r < m.rowCount(); ++r)
@@ -40,18 +40,18 @@ QStringList datesOf(const TRegisterModel &m)
 }
 
 // Writes an account file whose INFOSDATA holds the group and the balance.
-void writeAccount(const QString &path, const QString &group, bool okSolde, const QString &credit)
+void writeAccount(const QString &path, const QString &group, bool balanceVisible, const QString &credit)
 {
-    TDataObject data;
-    TDataObject *saved = DataObject;
+    Account data;
+    Account *saved = DataObject;
     DataObject = &data;
     data.User.Group = group;
-    data.User.SoldeAutorise = okSolde;
+    data.User.BalanceAllowed = balanceVisible;
     data.User.Crypt = true;
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = QStringLiteral("01/01/2024");
     op->Credit = credit;
-    op->Tiers = QStringLiteral("Luis");
+    op->Payee = QStringLiteral("Luis");
     data.AppendOperation(std::move(op));
     WriteAll(path, BuildAccountDocument(data));
     DataObject = saved;
@@ -94,9 +94,9 @@ private slots:
     void accountFolderListing();
 
 private:
-    std::unique_ptr<TDataObject> m_data;
-    std::unique_ptr<TRegisterModel> m_register;
-    QList<TBalancePanel> m_shown;
+    std::unique_ptr<Account> m_data;
+    std::unique_ptr<RegisterModel> m_register;
+    QList<BalancePanel> m_shown;
     int m_recordCounts = 0;
 };
 
@@ -104,14 +104,14 @@ void TestPageFillers::init()
 {
     Dates::setTodayForTesting(QDate(2024, 3, 15));
     Money::SetCurrentCurrencySymbol(QStringLiteral("\u20AC"));
-    m_data = std::make_unique<TDataObject>();
+    m_data = std::make_unique<Account>();
     DataObject = m_data.get();
-    m_register = std::make_unique<TRegisterModel>();
+    m_register = std::make_unique<RegisterModel>();
     PageHooks() = PageFillerHooks();
-    PageHooks().Compte = m_register.get();
+    PageHooks().Register = m_register.get();
     m_shown.clear();
     m_recordCounts = 0;
-    PageHooks().showBalances = [this](const TBalancePanel &p) { m_shown.append(p); };
+    PageHooks().showBalances = [this](const BalancePanel &p) { m_shown.append(p); };
     PageHooks().showRecordCount = [this] { ++m_recordCounts; };
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
@@ -136,11 +136,11 @@ void TestPageFillers::cleanup()
 
 void TestPageFillers::emptyAccountTexts()
 {
-    const TBalancePanel p = RefreshOperationsGrid(true);
-    QCOMPARE(p.LabelSolde, QStringLiteral("0,00 €"));
-    QCOMPARE(p.LabelSoldePointe, QStringLiteral("0,00 €"));
-    QCOMPARE(p.LabelSoldeJour, QStringLiteral("0,00 €"));
-    QCOMPARE(p.LabelSoldeValeur, QStringLiteral("0,00 €"));
+    const BalancePanel p = RefreshOperationsGrid(true);
+    QCOMPARE(p.LabelBalance, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelBalanceMarked, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelBalanceToday, QStringLiteral("0,00 €"));
+    QCOMPARE(p.LabelBalanceValue, QStringLiteral("0,00 €"));
     QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  0,00 €"));
     QCOMPARE(p.InfoPointe, QStringLiteral("Saldo punteado  0,00 €"));
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
@@ -152,7 +152,7 @@ void TestPageFillers::emptyAccountTexts()
     QCOMPARE(m_register->rowCount(), 0);
     // Shown to the main window, with the record count.
     QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.last().LabelSolde, p.LabelSolde);
+    QCOMPARE(m_shown.last().LabelBalance, p.LabelBalance);
     QCOMPARE(m_recordCounts, 1);
     QCOMPARE(CurrentBalancePanel().InfoFinal, p.InfoFinal);
 }
@@ -162,17 +162,17 @@ void TestPageFillers::filteredBalanceTexts()
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
     addOp(QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
-    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Tiers.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
+    FilterAcceptsOperation = [](const Operation &op) { return op.Payee.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
     FilterIsActive = [] { return true; };
     m_data->User.ContreValeur = true;
     m_data->User.ContreOpp = 1;
     m_data->User.ContreTaux = 2.0;
     m_data->User.ContreMoney = QStringLiteral("$");
 
-    const TBalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(true);
     // The labels keep the balances of every operation...
-    QCOMPARE(p.LabelSolde, QStringLiteral("70,00 €"));
-    QCOMPARE(p.LabelSoldePointe, QStringLiteral("100,00 €"));
+    QCOMPARE(p.LabelBalance, QStringLiteral("70,00 €"));
+    QCOMPARE(p.LabelBalanceMarked, QStringLiteral("100,00 €"));
     QCOMPARE(p.LabelEcart, QStringLiteral("100,00"));
     // ...the panel shows the filtered ones, and the counter-value follows it.
     QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  -30,00 €")));
@@ -187,8 +187,8 @@ void TestPageFillers::filteredBalanceTexts()
     // One row, whose running balance counts only accepted operations.
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(p.RecordCount, 1);
-    QCOMPARE(m_register->operationAt(0)->Tiers, QStringLiteral("Ana"));
-    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-30,00 €"));
+    QCOMPARE(m_register->operationAt(0)->Payee, QStringLiteral("Ana"));
+    QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-30,00 €"));
 }
 
 void TestPageFillers::filterFlagFollowsHook()
@@ -197,14 +197,14 @@ void TestPageFillers::filterFlagFollowsHook()
     // with an empty field counts): the label and panel follow its answer, and
     // the rows are always those the filter test accepts.
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("Luis"));
-    TKXOperation *cat = addOp(QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
-    cat->Cat = QStringLiteral("Ocio");
-    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Cat.isEmpty(); };
+    Operation *cat = addOp(QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
+    cat->Category = QStringLiteral("Ocio");
+    FilterAcceptsOperation = [](const Operation &op) { return op.Category.isEmpty(); };
     FilterIsActive = [] { return true; };
-    TBalancePanel p = RefreshOperationsGrid(false);
+    BalancePanel p = RefreshOperationsGrid(false);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(m_register->rowCount(), 1);
-    QCOMPARE(m_register->operationAt(0)->Tiers, QStringLiteral("Luis"));
+    QCOMPARE(m_register->operationAt(0)->Payee, QStringLiteral("Luis"));
     QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  10,00 €")));
 
     FilterAcceptsOperation = nullptr;
@@ -219,14 +219,14 @@ void TestPageFillers::statementDifference()
 {
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
     addOp(QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
-    TKXOperation *later = addOp(QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
+    Operation *later = addOp(QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
     later->DateValue = QStringLiteral("18/03/2024");
     AccountHooks().statementText = [] { return QStringLiteral("50,00"); };
-    const TBalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(true);
     QCOMPARE(p.LabelEcart, QStringLiteral("25,00"));
-    QCOMPARE(p.LabelSolde, QStringLiteral("74,00 €"));
-    QCOMPARE(p.LabelSoldeJour, QStringLiteral("79,00 €"));   // not the one of 20/03
-    QCOMPARE(p.LabelSoldeValeur, QStringLiteral("80,00 €")); // nor the value date of 18/03
+    QCOMPARE(p.LabelBalance, QStringLiteral("74,00 €"));
+    QCOMPARE(p.LabelBalanceToday, QStringLiteral("79,00 €"));   // not the one of 20/03
+    QCOMPARE(p.LabelBalanceValue, QStringLiteral("80,00 €")); // nor the value date of 18/03
 }
 
 void TestPageFillers::combinedWalkMatchesSeparateWalks()
@@ -236,23 +236,23 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
         const QDate d = QDate(2024, 1, 1).addDays(int(rng.bounded(120)));
         const QString amount = Money::fromCents(rng.bounded(1, 50000)).toFixed();
         const bool debit = rng.bounded(2) == 0;
-        TKXOperation *op = addOp(Dates::format(d), debit ? amount : QString(), debit ? QString() : amount,
+        Operation *op = addOp(Dates::format(d), debit ? amount : QString(), debit ? QString() : amount,
                                  QStringLiteral("T%1").arg(rng.bounded(5)), rng.bounded(3) == 0 ? QStringLiteral("P") : QString());
         if (i % 17 == 0)
             op->Debit = QStringLiteral("abc");
     }
-    FilterAcceptsOperation = [](const TKXOperation &op) { return op.Tiers != QLatin1String("T2"); };
+    FilterAcceptsOperation = [](const Operation &op) { return op.Payee != QLatin1String("T2"); };
     for (int key : {11, 12, 2}) {
         m_data->SortOperations(key);
-        const TBalances all = m_data->ComputeBalances(QStringLiteral("10,00"));
-        const TBalances filtered = m_data->ComputeFilteredBalances(QStringLiteral("10,00"));
+        const Balances all = m_data->ComputeBalances(QStringLiteral("10,00"));
+        const Balances filtered = m_data->ComputeFilteredBalances(QStringLiteral("10,00"));
         QList<Money> expected;
-        for (const TKXOperation *op : m_data->Operations)
-            expected << op->Solde;
-        for (TKXOperation *op : m_data->Operations)
-            op->Solde = Money::fromCents(123456);
+        for (const Operation *op : m_data->Operations)
+            expected << op->Balance;
+        for (Operation *op : m_data->Operations)
+            op->Balance = Money::fromCents(123456);
 
-        std::vector<TKXOperation *> accepted;
+        std::vector<Operation *> accepted;
         const auto r = m_data->ComputeRegisterBalances(QStringLiteral("10,00"), true, &accepted);
         QCOMPARE(r.All.Final, all.Final);
         QCOMPARE(r.All.Pointed, all.Pointed);
@@ -264,9 +264,9 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
         QCOMPARE(r.Filtered.Today, filtered.Today);
         QCOMPARE(r.Filtered.Difference, filtered.Difference);
         int k = 0, a = 0;
-        for (TKXOperation *op : m_data->Operations) {
-            QCOMPARE(op->Solde, expected[k++]);
-            if (op->Tiers != QLatin1String("T2")) {
+        for (Operation *op : m_data->Operations) {
+            QCOMPARE(op->Balance, expected[k++]);
+            if (op->Payee != QLatin1String("T2")) {
                 QVERIFY(a < int(accepted.size()));
                 QCOMPARE(accepted[size_t(a++)], op); // list order, also for key 12
             }
@@ -289,21 +289,21 @@ void TestPageFillers::sortOrders()
     RefreshOperationsGrid(true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     // Walked from the end: the newest (first) row holds the final balance.
-    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
-    QCOMPARE(m_register->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-2,00 €"));
+    QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
+    QCOMPARE(m_register->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("-2,00 €"));
 
     // Order 10 after 12 keeps the descending list (and its walk).
     AccountSortOrder = 10;
     RefreshOperationsGrid(true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
-    QCOMPARE(m_register->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
+    QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 
     AccountSortOrder = 11;
     RefreshOperationsGrid(false); // no re-sort asked
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     RefreshOperationsGrid(true);
     QCOMPARE(datesOf(*m_register), QStringList({"01/01/2024", "02/02/2024", "03/03/2024"}));
-    QCOMPARE(m_register->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-7,00 €"));
+    QCOMPARE(m_register->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 }
 
 void TestPageFillers::refillAfterEditKeepsRowsCurrent()
@@ -319,33 +319,33 @@ void TestPageFillers::refillAfterEditKeepsRowsCurrent()
     m_data->Operations.at(2)->Debit = QStringLiteral("10,00");
     RefreshOperationsGrid(true);
     QCOMPARE(resets.count(), 1); // one reset per refill
-    QCOMPARE(m_register->index(4, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-14,00 €"));
+    QCOMPARE(m_register->index(4, RegisterModel::ColBalance).data().toString(), QStringLiteral("-14,00 €"));
     m_data->Operations.at(0)->Date = QStringLiteral("31/03/2024");
     addOp(QStringLiteral("15/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Nuevo"));
-    const TBalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(true);
     QCOMPARE(m_register->rowCount(), 6);
     QCOMPARE(p.RecordCount, 6);
     QCOMPARE(datesOf(*m_register).last(), QStringLiteral("31/03/2024"));
     QCOMPARE(m_register->rowOf(m_data->Operations.at(4)), 4);
-    QCOMPARE(m_register->operationAt(4)->Tiers, QStringLiteral("Nuevo"));
+    QCOMPARE(m_register->operationAt(4)->Payee, QStringLiteral("Nuevo"));
     QCOMPARE(m_register->rowOf(nullptr), -1);
 }
 
 void TestPageFillers::registerCellTexts()
 {
-    TKXOperation *op = addOp(QStringLiteral("05/03/2024"), QStringLiteral("45,10"), QString(), QStringLiteral("Luz"),
+    Operation *op = addOp(QStringLiteral("05/03/2024"), QStringLiteral("45,10"), QString(), QStringLiteral("Luz"),
                              QStringLiteral("P"));
     op->Type = QStringLiteral("Tarjeta");
-    op->Cat = QStringLiteral("Casa");
-    op->SCat = QStringLiteral("Electricidad");
+    op->Category = QStringLiteral("Casa");
+    op->Subcategory = QStringLiteral("Electricidad");
     op->Notes = QStringLiteral("Enero");
-    op->Liaison = QStringLiteral("Ahorro");
-    TKXOperation *linked = addOp(QStringLiteral("06/03/2024"), QString(), QStringLiteral("5,00"), QStringLiteral("Gas"),
+    op->LinkedAccount = QStringLiteral("Ahorro");
+    Operation *linked = addOp(QStringLiteral("06/03/2024"), QString(), QStringLiteral("5,00"), QStringLiteral("Gas"),
                                  QStringLiteral("R"));
-    linked->Liaison = QStringLiteral("Ahorro");
-    linked->Cat = QStringLiteral("Casa");
-    TKXOperation *split = addOp(QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
-    split->Cat = kSplitCategory;
+    linked->LinkedAccount = QStringLiteral("Ahorro");
+    linked->Category = QStringLiteral("Casa");
+    Operation *split = addOp(QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
+    split->Category = kSplitCategory;
     RefreshOperationsGrid(true);
 
     auto cell = [this](int r, int c, int role = Qt::DisplayRole) { return m_register->index(r, c).data(role); };
@@ -369,7 +369,7 @@ void TestPageFillers::registerCellTexts()
     QCOMPARE(cell(0, 5, ImageIndexRole).toInt(), 4);
     QCOMPARE(cell(1, 5, ImageIndexRole).toInt(), 5);
     QVERIFY(!cell(2, 5, ImageIndexRole).isValid());
-    QCOMPARE(static_cast<const TKXOperation *>(cell(0, 0, RecordRole).value<const void *>()), op);
+    QCOMPARE(static_cast<const Operation *>(cell(0, 0, RecordRole).value<const void *>()), op);
 
     // Three-line view: heading, text and row height.
     QCOMPARE(m_register->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tercero"));
@@ -416,7 +416,7 @@ void TestPageFillers::registerColorsAndAlignment()
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
     addOp(QStringLiteral("02/03/2024"), QStringLiteral("25,00"), QString(), QStringLiteral("B"));
     addOp(QStringLiteral("03/03/2024"), QString(), QStringLiteral("20,00"), QStringLiteral("C"));
-    TRegisterColors colors;
+    RegisterColors colors;
     colors.Imp = QColor(1, 2, 3);
     colors.Pair = QColor(4, 5, 6);
     m_register->setColors(colors);
@@ -467,7 +467,7 @@ void TestPageFillers::registerSortMark()
     QFETCH(int, column);
     QFETCH(int, image);
     AccountSortOrder = order;
-    for (int c = 0; c < TRegisterModel::ColumnCount; ++c) {
+    for (int c = 0; c < RegisterModel::ColumnCount; ++c) {
         const QVariant v = m_register->headerData(c, Qt::Horizontal, ImageIndexRole);
         if (c == column)
             QCOMPARE(v.toInt(), image);
@@ -478,10 +478,10 @@ void TestPageFillers::registerSortMark()
 
 void TestPageFillers::counterValueTexts()
 {
-    TDataUtilisateur &u = m_data->User;
-    TKXOperation *op = addOp(QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
-    TKXOperation *empty = addOp(QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
-    TKXOperation *bad = addOp(QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
+    AccountDetails &u = m_data->User;
+    Operation *op = addOp(QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
+    Operation *empty = addOp(QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
+    Operation *bad = addOp(QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
 
     QVERIFY(RowCounterValueText(*op, u).isEmpty()); // counter-value off
     u.ContreValeur = true;
@@ -496,7 +496,7 @@ void TestPageFillers::counterValueTexts()
     QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
 
     // The panel: counter-value of the final balance, thousands separated.
-    TBalancePanel p = RefreshOperationsGrid(true);
+    BalancePanel p = RefreshOperationsGrid(true);
     QVERIFY(p.ShowContreValeur);
     QCOMPARE(p.InfoContreValeur, QStringLiteral("-166.386,00 Pta"));
     // A rate of 0 (possible in a file) shows nothing instead of dividing by it.
@@ -515,9 +515,9 @@ void TestPageFillers::counterValueTexts()
 
 void TestPageFillers::resetAccountView()
 {
-    TScheduleModel schedules;
-    TBudgetLinesModel income(true), expense(false);
-    PageHooks().Echeancier = &schedules;
+    ScheduleModel schedules;
+    BudgetLinesModel income(true), expense(false);
+    PageHooks().Schedules = &schedules;
     PageHooks().BudgetRevenus = &income;
     PageHooks().BudgetDepenses = &expense;
     QStringList calls;
@@ -526,8 +526,8 @@ void TestPageFillers::resetAccountView()
     PageHooks().initBudgetGrid = [&] { calls << "budget"; };
 
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
-    m_data->Echeances.append(new TKXEcheance);
-    m_data->Budgets.append(new TKXBudget);
+    m_data->Schedules.append(new Schedule);
+    m_data->Budgets.append(new BudgetLine);
     m_data->User.Name = QStringLiteral("García");
     m_data->User.ContreValeur = true;
     RefreshOperationsGrid(true);
@@ -542,15 +542,15 @@ void TestPageFillers::resetAccountView()
     QCOMPARE(schedules.rowCount(), 0);
     QCOMPARE(expense.rowCount(), 0);
     QVERIFY(m_data->Operations.isEmpty());
-    QVERIFY(m_data->Echeances.isEmpty());
+    QVERIFY(m_data->Schedules.isEmpty());
     QVERIFY(m_data->Budgets.isEmpty());
     QVERIFY(m_data->User.Name.isEmpty());
     QVERIFY(!m_data->User.ContreValeur);
     QCOMPARE(calls, QStringList({"page", "report", "budget"}));
-    QVERIFY(m_shown.last().LabelSolde.isEmpty());
+    QVERIFY(m_shown.last().LabelBalance.isEmpty());
     QVERIFY(m_shown.last().InfoFinal.isEmpty());
     QVERIFY(m_shown.last().LabelEcart.isEmpty());
-    QVERIFY(CurrentBalancePanel().LabelSoldeJour.isEmpty());
+    QVERIFY(CurrentBalancePanel().LabelBalanceToday.isEmpty());
 
     // The account file's open/close path reaches the fillers through its hooks.
     InstallPageFillerAccountHooks();
@@ -564,16 +564,16 @@ void TestPageFillers::resetAccountView()
 
 void TestPageFillers::otherGrids()
 {
-    TScheduleModel schedules;
-    TBudgetLinesModel income(true), expense(false);
-    TTiersModel tiers;
-    TTypesModel types;
-    TNotesModel notes;
+    ScheduleModel schedules;
+    BudgetLinesModel income(true), expense(false);
+    PayeesModel tiers;
+    PaymentTypesModel types;
+    NotesModel notes;
     auto &h = PageHooks();
-    h.Echeancier = &schedules;
+    h.Schedules = &schedules;
     h.BudgetRevenus = &income;
     h.BudgetDepenses = &expense;
-    h.Tiers = &tiers;
+    h.Payee = &tiers;
     h.Types = &types;
     h.Notes = &notes;
     int editorCleared = 0;
@@ -585,13 +585,13 @@ void TestPageFillers::otherGrids()
     QCOMPARE(types.headings(), QStringList({"Nombre", "Descripción", "Tipo de operación"}));
     QCOMPARE(notes.headings(), QStringList({"Notas", "Recordatorio"}));
 
-    auto *e1 = m_data->Echeances.append(new TKXEcheance);
-    e1->DateDeb = QStringLiteral("10/01/2024");
-    e1->MontEch = QStringLiteral("20,00");
-    auto *e2 = m_data->Echeances.append(new TKXEcheance);
-    e2->DateDeb = QStringLiteral("05/01/2024");
-    e2->OperationEch = 1;
-    e2->TiersEch = QStringLiteral("Empresa");
+    auto *e1 = m_data->Schedules.append(new Schedule);
+    e1->StartDate = QStringLiteral("10/01/2024");
+    e1->AmountSched = QStringLiteral("20,00");
+    auto *e2 = m_data->Schedules.append(new Schedule);
+    e2->StartDate = QStringLiteral("05/01/2024");
+    e2->OperationSched = 1;
+    e2->PayeeSched = QStringLiteral("Empresa");
     RefreshScheduleGrid();
     QCOMPARE(schedules.rowCount(), 2);
     QCOMPARE(schedules.index(0, 3).data().toString(), QStringLiteral("Empresa")); // income first
@@ -601,10 +601,10 @@ void TestPageFillers::otherGrids()
     QVERIFY(Qt::Alignment(schedules.index(1, 4).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
 
     for (int i = 0; i < 3; ++i) {
-        auto *b = m_data->Budgets.append(new TKXBudget);
+        auto *b = m_data->Budgets.append(new BudgetLine);
         b->TypeOp = i == 1 ? 1 : 0;
-        b->CatBud = QStringLiteral("Cat%1").arg(2 - i);
-        b->MontBud = QStringLiteral("%1,00").arg(i);
+        b->CategoryBud = QStringLiteral("Cat%1").arg(2 - i);
+        b->AmountBud = QStringLiteral("%1,00").arg(i);
     }
     RefreshBudgetGrids();
     QCOMPARE(income.rowCount(), 1);
@@ -615,17 +615,17 @@ void TestPageFillers::otherGrids()
     QCOMPARE(expense.index(0, 0).data(ImageIndexRole).toInt(), 0);
 
     for (const char *name : {"Zapatería", "ana", "Bar"}) {
-        auto *t = m_data->Tiers.append(new TKXTiers);
+        auto *t = m_data->Payees.append(new Payee);
         t->Name = QString::fromUtf8(name);
         t->Banco = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
     }
-    RefreshTiersGrid();
+    RefreshPayeesGrid();
     QCOMPARE(tiers.index(0, 0).data().toString(), QStringLiteral("ana"));
     QCOMPARE(tiers.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
 
-    auto *debitType = m_data->Types.append(new TKXType);
+    auto *debitType = m_data->Types.append(new PaymentType);
     debitType->Name = QStringLiteral("Tarjeta");
-    auto *creditType = m_data->Types.append(new TKXType);
+    auto *creditType = m_data->Types.append(new PaymentType);
     creditType->Name = QStringLiteral("Transferencia");
     creditType->OperationType = 1;
     RefreshTypesGrid();
@@ -634,7 +634,7 @@ void TestPageFillers::otherGrids()
     QCOMPARE(types.index(1, 2).data().toString(), QStringLiteral("Gasto"));
     QCOMPARE(types.index(0, 0).data(ImageIndexRole).toInt(), 2);
 
-    auto *n = m_data->Notes.append(new TKXNote);
+    auto *n = m_data->Notes.append(new Note);
     n->Name = QStringLiteral("Seguro");
     n->Date = QStringLiteral("01/04/2024");
     RefreshNotesGrid();
@@ -647,7 +647,7 @@ void TestPageFillers::otherGrids()
     QCOMPARE(tiers.rowCount(), 0);
     QCOMPARE(types.rowCount(), 0);
     QCOMPARE(notes.rowCount(), 0);
-    QVERIFY(m_data->Tiers.isEmpty() && m_data->Types.isEmpty() && m_data->Notes.isEmpty());
+    QVERIFY(m_data->Payees.isEmpty() && m_data->Types.isEmpty() && m_data->Notes.isEmpty());
 
     QSignalSpy headings(&tiers, &QAbstractItemModel::headerDataChanged);
     SetSharedGridHeaders();
@@ -657,13 +657,13 @@ void TestPageFillers::otherGrids()
 void TestPageFillers::nameLists()
 {
     for (const char *name : {"Luis", "Ana"}) {
-        auto *t = m_data->Tiers.append(new TKXTiers);
+        auto *t = m_data->Payees.append(new Payee);
         t->Name = QString::fromUtf8(name);
     }
-    QCOMPARE(FillTiersNames(), QStringList({"Luis", "Ana"})); // list order, no sort
+    QCOMPARE(FillPayeeNames(), QStringList({"Luis", "Ana"})); // list order, no sort
     const struct { const char *name; quint8 kind; } types[] = {{"Gasto", 0}, {"Ingreso", 1}, {"Cheque", 0}, {"Nómina", 1}};
     for (const auto &t : types) {
-        auto *rec = m_data->Types.append(new TKXType);
+        auto *rec = m_data->Types.append(new PaymentType);
         rec->Name = QString::fromUtf8(t.name);
         rec->OperationType = t.kind;
     }
@@ -706,7 +706,7 @@ void TestPageFillers::convertAmounts()
     QFETCH(double, rate);
     QFETCH(QString, amount);
     QFETCH(QString, converted);
-    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
+    Operation *op = addOp(QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
     QVERIFY(ConvertAmounts(multiply, rate));
     QCOMPARE(op->Debit.text(), converted);
     QCOMPARE(op->Credit.text(), converted);
@@ -715,18 +715,18 @@ void TestPageFillers::convertAmounts()
 void TestPageFillers::convertAmountsScenario()
 {
     ScriptedUi ui;
-    TKXOperation *a = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
-    TKXOperation *b = addOp(QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
-    auto *e1 = m_data->Echeances.append(new TKXEcheance);
-    e1->MontEch = QStringLiteral("abc");
-    auto *e2 = m_data->Echeances.append(new TKXEcheance);
-    e2->MontEch = QStringLiteral("40,00");
-    auto *e3 = m_data->Echeances.append(new TKXEcheance);
-    auto *b1 = m_data->Budgets.append(new TKXBudget);
-    auto *b2 = m_data->Budgets.append(new TKXBudget);
-    b2->MontBud = QStringLiteral("10,00");
-    auto *b3 = m_data->Budgets.append(new TKXBudget);
-    b3->MontBud = QStringLiteral("diez");
+    Operation *a = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    Operation *b = addOp(QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
+    auto *e1 = m_data->Schedules.append(new Schedule);
+    e1->AmountSched = QStringLiteral("abc");
+    auto *e2 = m_data->Schedules.append(new Schedule);
+    e2->AmountSched = QStringLiteral("40,00");
+    auto *e3 = m_data->Schedules.append(new Schedule);
+    auto *b1 = m_data->Budgets.append(new BudgetLine);
+    auto *b2 = m_data->Budgets.append(new BudgetLine);
+    b2->AmountBud = QStringLiteral("10,00");
+    auto *b3 = m_data->Budgets.append(new BudgetLine);
+    b3->AmountBud = QStringLiteral("diez");
 
     QVERIFY(ConvertAmounts(false, 2.0));
     QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
@@ -734,42 +734,42 @@ void TestPageFillers::convertAmountsScenario()
     QCOMPARE(a->Debit.value(), Money::fromCents(5000)); // the parsed value follows the text
     QCOMPARE(b->Debit.text(), QStringLiteral("abc"));
     QCOMPARE(b->Credit.text(), QStringLiteral("3,50"));
-    QCOMPARE(e1->MontEch, QStringLiteral("0"));
-    QCOMPARE(e2->MontEch, QStringLiteral("20,00"));
-    QCOMPARE(e3->MontEch, QStringLiteral("0"));
-    QCOMPARE(b1->MontBud, QString());
-    QCOMPARE(b2->MontBud, QStringLiteral("5,00"));
-    QCOMPARE(b3->MontBud, QStringLiteral("0"));
+    QCOMPARE(e1->AmountSched, QStringLiteral("0"));
+    QCOMPARE(e2->AmountSched, QStringLiteral("20,00"));
+    QCOMPARE(e3->AmountSched, QStringLiteral("0"));
+    QCOMPARE(b1->AmountBud, QString());
+    QCOMPARE(b2->AmountBud, QStringLiteral("5,00"));
+    QCOMPARE(b3->AmountBud, QStringLiteral("0"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
 void TestPageFillers::convertSplitLinesKeepTheirTotal()
 {
-    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
-    op->Cat = kSplitCategory;
+    Operation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    op->Category = kSplitCategory;
     for (const char *amount : {"33,33", "33,33", "33,34"}) {
-        TVentileLine l;
-        l.Cat = QStringLiteral("Casa");
+        SplitLine l;
+        l.Category = QStringLiteral("Casa");
         l.Amount = QString::fromLatin1(amount);
-        op->Ventile.append(l);
+        op->Splits.append(l);
     }
     // Lines that did not add up are converted one by one.
-    TKXOperation *loose = addOp(QStringLiteral("02/01/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("B"));
+    Operation *loose = addOp(QStringLiteral("02/01/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("B"));
     for (const char *amount : {"3,33", "x"}) {
-        TVentileLine l;
+        SplitLine l;
         l.Amount = QString::fromLatin1(amount);
-        loose->Ventile.append(l);
+        loose->Splits.append(l);
     }
 
     QVERIFY(ConvertAmounts(true, 1.5));
     QCOMPARE(op->Debit.text(), QStringLiteral("150,00"));
     // 49,995 rounds to 50,00 twice; the last line takes what is left.
-    QCOMPARE(op->Ventile[0].Amount.text(), QStringLiteral("50,00"));
-    QCOMPARE(op->Ventile[1].Amount.text(), QStringLiteral("50,00"));
-    QCOMPARE(op->Ventile[2].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(op->Splits[0].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(op->Splits[1].Amount.text(), QStringLiteral("50,00"));
+    QCOMPARE(op->Splits[2].Amount.text(), QStringLiteral("50,00"));
     QCOMPARE(loose->Credit.text(), QStringLiteral("15,00"));
-    QCOMPARE(loose->Ventile[0].Amount.text(), QStringLiteral("5,00"));
-    QCOMPARE(loose->Ventile[1].Amount.text(), QStringLiteral("x"));
+    QCOMPARE(loose->Splits[0].Amount.text(), QStringLiteral("5,00"));
+    QCOMPARE(loose->Splits[1].Amount.text(), QStringLiteral("x"));
 }
 
 void TestPageFillers::convertRefusesBadRate_data()
@@ -786,12 +786,12 @@ void TestPageFillers::convertRefusesBadRate()
 {
     QFETCH(bool, multiply);
     QFETCH(double, rate);
-    TKXOperation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
-    auto *e = m_data->Echeances.append(new TKXEcheance);
-    e->MontEch = QStringLiteral("abc");
+    Operation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    auto *e = m_data->Schedules.append(new Schedule);
+    e->AmountSched = QStringLiteral("abc");
     QVERIFY(!ConvertAmounts(multiply, rate));
     QCOMPARE(op->Debit.text(), QStringLiteral("100,00"));
-    QCOMPARE(e->MontEch, QStringLiteral("abc"));
+    QCOMPARE(e->AmountSched, QStringLiteral("abc"));
 }
 
 void TestPageFillers::periodSelectors()
@@ -808,9 +808,9 @@ void TestPageFillers::periodSelectors()
     QCOMPARE(years.first(), QStringLiteral("1990"));
     QCOMPARE(years.last(), QStringLiteral("2050"));
 
-    TPeriodSelection applied;
+    PeriodSelection applied;
     int calls = 0;
-    PageHooks().applyPeriodSelection = [&](const TPeriodSelection &s) { applied = s; ++calls; };
+    PageHooks().applyPeriodSelection = [&](const PeriodSelection &s) { applied = s; ++calls; };
     ResetPeriodSelectors();
     QCOMPARE(calls, 1);
     QCOMPARE(applied.MonthIndex, 3);
@@ -838,13 +838,13 @@ void TestPageFillers::accountFolderListing()
     writeAccount(dir.filePath(QStringLiteral("Cuenta con nombre muy largo que pasa de los sesenta caracteres permitidos.qzf")),
                  QString(), true, QStringLiteral("1,00"));
 
-    TAccountListModel combo;
-    PageHooks().Comptes = &combo;
+    AccountListModel combo;
+    PageHooks().Accounts = &combo;
     CurrentAccountFile = dir.filePath(QStringLiteral("e.qzf"));
     int openIndex = -2;
-    const QList<TCompteRecord> list = FillAccountCombo(true, dir.path(), true, &openIndex);
+    const QList<AccountRecord> list = FillAccountCombo(true, dir.path(), true, &openIndex);
     QStringList names, paths;
-    for (const TCompteRecord &r : list) {
+    for (const AccountRecord &r : list) {
         names << r.Name.text();
         paths << r.Path;
     }
@@ -862,12 +862,12 @@ void TestPageFillers::accountFolderListing()
     QCOMPARE(openIndex, 4);
     QCOMPARE(combo.rowCount(), 6);
     QCOMPARE(combo.names(), names);
-    QCOMPARE(combo.index(1).data(TAccountListModel::GroupRole).toString(), QStringLiteral("Casa"));
+    QCOMPARE(combo.index(1).data(AccountListModel::GroupRole).toString(), QStringLiteral("Casa"));
     QCOMPARE(combo.indexOfName(QStringLiteral("e")), 4);
 
     // With balances hidden by the option, none is shown; the combo is left alone.
-    const QList<TCompteRecord> hidden = FillAccountCombo(false, dir.path(), false, &openIndex);
-    for (const TCompteRecord &r : hidden)
+    const QList<AccountRecord> hidden = FillAccountCombo(false, dir.path(), false, &openIndex);
+    for (const AccountRecord &r : hidden)
         QVERIFY(r.Balance.isEmpty());
     QCOMPARE(hidden[1].Group.text(), QStringLiteral("Casa"));
 

@@ -17,9 +17,9 @@ namespace {
 const QByteArray kHeader = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
 
 // An account with every field filled, and the awkward characters in it.
-void fillEverything(TDataObject &d)
+void fillEverything(Account &d)
 {
-    TDataUtilisateur &u = d.User;
+    AccountDetails &u = d.User;
     u.Name = QStringLiteral("Müller & Hÿ");
     u.Surname = QStringLiteral("José Ñandú");
     u.Adress1 = QStringLiteral("Calle <Mayor> 1");
@@ -37,82 +37,82 @@ void fillEverything(TDataObject &d)
     u.IdRib = QStringLiteral("1234");
     u.IdGuichet = QStringLiteral("5678");
     u.IdCleRib = QStringLiteral("01");
-    u.IdCompte = QStringLiteral("0123456789");
+    u.IdAccount = QStringLiteral("0123456789");
     u.IdIban = QStringLiteral("ES00 1234 5678 0101 2345 6789");
     u.IdBic = QStringLiteral("BANKESMMXXX");
     u.Password = QStringLiteral("clé1");
     LastAccountPassword = u.Password; // reopening in the tests asks nothing
     u.CurrencyString = QStringLiteral("€");
     u.Precedent = QStringLiteral("01/02/2024");
-    u.Rapp = QStringLiteral("31/01/2024");
-    u.EcheanceD = false;
-    u.EcheanceInsert = false; // due occurrences are listed, not inserted, when reopened
-    u.EcheanceDayMin = 45;
-    u.SoldeAutorise = true;
+    u.Reconciliation = QStringLiteral("31/01/2024");
+    u.ScheduleDetails = false;
+    u.ScheduleInsert = false; // due occurrences are listed, not inserted, when reopened
+    u.ScheduleDayMin = 45;
+    u.BalanceAllowed = true;
     u.Crypt = true;
     u.ContreValeur = true;
     u.ContreOpp = 1;
     u.ContreTaux = 166.386;
     u.ContreMoney = QStringLiteral("Pts");
     u.Group = QStringLiteral("Casa & Familia");
-    u.SoldeInitial = QStringLiteral("-150,00");
+    u.OpeningBalance = QStringLiteral("-150,00");
     u.DateCreation = QStringLiteral("01/01/2024");
     u.DecouvertAutorise = QStringLiteral("500,00");
     u.MontantMax = QStringLiteral("9000,00");
     u.AlerteDecAutorise = true;
     u.AlerteMontantMax = true;
-    u.AlerteEcheances = true;
+    u.AlertSchedules = true;
     u.AlerteBudget = false;
     u.AlerteBudgetDetail = true;
 
-    auto *e = new TKXEcheance;
-    e->DateDeb = "20/01/2030"; e->DateFin = "20/12/2030"; // not due in the tests e->TypeEch = "Gasto"; e->TiersEch = "Iberdrola";
-    e->MontEch = "45,30"; e->CatEch = "Vivienda"; e->SCatEch = "Electricidad"; e->NoteEch = "Luz & gas";
-    e->Periode = "Mensual"; e->OperationEch = 0; e->LiaisonEch = "Ahorro"; e->PrevEch = true;
-    d.Echeances.append(e);
-    auto *b = new TKXBudget;
-    b->TypeOp = 1; b->PeriodeBud = "Anual"; b->DateDBud = "01/01/2024"; b->DateFBud = "31/12/2024";
-    b->CatBud = "Salario"; b->SCatBud = "Nómina"; b->MontBud = "24000,00";
+    auto *e = new Schedule;
+    e->StartDate = "20/01/2030"; e->EndDate = "20/12/2030"; // not due in the tests e->TypeSched = "Gasto"; e->PayeeSched = "Iberdrola";
+    e->AmountSched = "45,30"; e->CategorySched = "Vivienda"; e->SubcategorySched = "Electricidad"; e->NoteSched = "Luz & gas";
+    e->Period = "Mensual"; e->OperationSched = 0; e->LinkedAccountSched = "Ahorro"; e->NoticeSched = true;
+    d.Schedules.append(e);
+    auto *b = new BudgetLine;
+    b->TypeOp = 1; b->PeriodBud = "Anual"; b->StartDateBud = "01/01/2024"; b->EndDateBud = "31/12/2024";
+    b->CategoryBud = "Salario"; b->SubcategoryBud = "Nómina"; b->AmountBud = "24000,00";
     d.Budgets.append(b);
 
-    auto op = std::make_unique<TKXOperation>();
-    op->Date = "01/01/2024"; op->DateValue = "01/01/2024"; op->Tiers = kCreationPayee; op->Debit = "150,00"; op->Type = "Gasto";
+    auto op = std::make_unique<Operation>();
+    op->Date = "01/01/2024"; op->DateValue = "01/01/2024"; op->Payee = kCreationPayee; op->Debit = "150,00"; op->Type = "Gasto";
     d.AppendOperation(std::move(op));
-    op = std::make_unique<TKXOperation>();
-    op->Date = "05/01/2024"; op->DateValue = "07/01/2024"; op->Type = "Tarjeta"; op->Tiers = "Peña & Hijos";
-    op->Cat = kSplitCategory;
-    TVentileLine l1; l1.Cat = "Alimentación"; l1.SCat = "Restaurante"; l1.Amount = "12,50";
-    TVentileLine l2; l2.Cat = "Ocio"; l2.SCat = ""; l2.Amount = "7,50";
-    op->Ventile = {l1, l2};
+    op = std::make_unique<Operation>();
+    op->Date = "05/01/2024"; op->DateValue = "07/01/2024"; op->Type = "Tarjeta"; op->Payee = "Peña & Hijos";
+    op->Category = kSplitCategory;
+    SplitLine l1; l1.Category = "Alimentación"; l1.Subcategory = "Restaurante"; l1.Amount = "12,50";
+    SplitLine l2; l2.Category = "Ocio"; l2.Subcategory = ""; l2.Amount = "7,50";
+    op->Splits = {l1, l2};
     op->Notes = QStringLiteral("a<b & 5 € línea1\rlínea2\nlínea3 \"citas\"");
-    op->Debit = "20,00"; op->P = "R"; op->DateP = "31/01/2024"; op->Liaison = "Ahorro";
-    op->IdLien = "{01234567-89AB-CDEF-0123-456789ABCDEF}"; op->Attachment = "20240105120000000-ticket.pdf";
+    op->Debit = "20,00"; op->Mark = "R"; op->MarkDate = "31/01/2024"; op->LinkedAccount = "Ahorro";
+    op->LinkId = "{01234567-89AB-CDEF-0123-456789ABCDEF}"; op->Attachment = "20240105120000000-ticket.pdf";
     d.AppendOperation(std::move(op));
-    op = std::make_unique<TKXOperation>();
-    op->Date = "10/01/2024"; op->DateValue = "10/01/2024"; op->Type = "Ingreso"; op->Tiers = "Empresa"; op->Cat = "Salario";
-    op->Credit = "2000,00"; op->P = "P"; op->Notes = QStringLiteral("   ");
+    op = std::make_unique<Operation>();
+    op->Date = "10/01/2024"; op->DateValue = "10/01/2024"; op->Type = "Ingreso"; op->Payee = "Empresa"; op->Category = "Salario";
+    op->Credit = "2000,00"; op->Mark = "P"; op->Notes = QStringLiteral("   ");
     d.AppendOperation(std::move(op));
 }
 
-void compareOperations(const TDataObject &a, const TDataObject &b)
+void compareOperations(const Account &a, const Account &b)
 {
     QCOMPARE(b.Operations.count(), a.Operations.count());
     for (int i = 0; i < a.Operations.count(); ++i) {
-        const TKXOperation &x = *a.Operations.at(i), &y = *b.Operations.at(i);
+        const Operation &x = *a.Operations.at(i), &y = *b.Operations.at(i);
         QCOMPARE(y.Date.text(), x.Date.text());
         QCOMPARE(y.DateValue.text(), x.DateValue.isEmpty() ? x.Date.text() : x.DateValue.text());
         QCOMPARE(y.Type, x.Type);
-        QCOMPARE(y.Tiers, x.Tiers);
-        QCOMPARE(y.Cat, x.Cat);
-        QCOMPARE(y.SCat, x.SCat);
-        QCOMPARE(PackVentile(y.Ventile), PackVentile(x.Ventile));
+        QCOMPARE(y.Payee, x.Payee);
+        QCOMPARE(y.Category, x.Category);
+        QCOMPARE(y.Subcategory, x.Subcategory);
+        QCOMPARE(PackSplits(y.Splits), PackSplits(x.Splits));
         QCOMPARE(y.Notes, x.Notes);
         QCOMPARE(y.Debit.text(), x.Debit.text());
         QCOMPARE(y.Credit.text(), x.Credit.text());
-        QCOMPARE(y.P, x.P);
-        QCOMPARE(y.DateP, x.DateP);
-        QCOMPARE(y.Liaison, x.Liaison);
-        QCOMPARE(y.IdLien, x.IdLien);
+        QCOMPARE(y.Mark, x.Mark);
+        QCOMPARE(y.MarkDate, x.MarkDate);
+        QCOMPARE(y.LinkedAccount, x.LinkedAccount);
+        QCOMPARE(y.LinkId, x.LinkId);
         QCOMPARE(y.Attachment, x.Attachment);
         QCOMPARE(y.Id, i);
     }
@@ -126,13 +126,13 @@ class TestAccountFile : public QObject
 
 private:
     QTemporaryDir m_dir;
-    TDataObject *m_data = nullptr;
+    Account *m_data = nullptr;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // Writes the current DataObject to a file and opens it into a fresh one.
     bool reopen(const QString &file, QString *alerts = nullptr)
     {
         delete m_data;
-        m_data = new TDataObject;
+        m_data = new Account;
         DataObject = m_data;
         QString a;
         CurrentAccountFile = file;
@@ -146,7 +146,7 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_data = new TDataObject;
+        m_data = new Account;
         DataObject = m_data;
         LastAccountPassword.clear();
         AccountModified = false;
@@ -209,12 +209,12 @@ void TestAccountFile::roundTripIsByteExact()
 void TestAccountFile::roundTripKeepsEveryValue()
 {
     fillEverything(*m_data);
-    TDataObject original;
+    Account original;
     fillEverything(original);
     const QString a = path("values.qzf");
     QVERIFY(WriteAccountFile(a));
     QVERIFY(reopen(a));
-    const TDataUtilisateur &u = m_data->User, &o = original.User;
+    const AccountDetails &u = m_data->User, &o = original.User;
     QCOMPARE(u.Name.text(), o.Name.text());
     QCOMPARE(u.Surname.text(), o.Surname.text());
     QCOMPARE(u.Adress1.text(), o.Adress1.text());
@@ -224,27 +224,27 @@ void TestAccountFile::roundTripKeepsEveryValue()
     QCOMPARE(u.Password.text(), o.Password.text());
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
     QCOMPARE(u.Precedent.text(), o.Precedent.text());
-    QCOMPARE(u.Rapp.text(), o.Rapp.text());
-    QCOMPARE(u.EcheanceD, false);
-    QCOMPARE(u.EcheanceInsert, false);
-    QCOMPARE(u.EcheanceDayMin, 45);
+    QCOMPARE(u.Reconciliation.text(), o.Reconciliation.text());
+    QCOMPARE(u.ScheduleDetails, false);
+    QCOMPARE(u.ScheduleInsert, false);
+    QCOMPARE(u.ScheduleDayMin, 45);
     QCOMPARE(u.ContreValeur, true);
     QCOMPARE(u.ContreOpp, 1);
     QCOMPARE(u.ContreTaux, 166.386);
     QCOMPARE(u.ContreMoney.text(), QStringLiteral("Pts"));
     QCOMPARE(u.Group.text(), o.Group.text());
-    QCOMPARE(u.SoldeInitial, QStringLiteral("-150,00"));
+    QCOMPARE(u.OpeningBalance, QStringLiteral("-150,00"));
     QCOMPARE(u.DecouvertAutorise, o.DecouvertAutorise);
     QCOMPARE(u.MontantMax, o.MontantMax);
-    QVERIFY(u.AlerteDecAutorise && u.AlerteMontantMax && u.AlerteEcheances && !u.AlerteBudget && u.AlerteBudgetDetail);
-    QCOMPARE(m_data->Echeances.count(), 1);
-    const TKXEcheance &e = *m_data->Echeances.at(0);
-    QCOMPARE(e.NoteEch, QStringLiteral("Luz & gas"));
-    QCOMPARE(e.LiaisonEch, QStringLiteral("Ahorro"));
-    QVERIFY(e.PrevEch);
-    QCOMPARE(e.MontEch, QStringLiteral("45,30"));
+    QVERIFY(u.AlerteDecAutorise && u.AlerteMontantMax && u.AlertSchedules && !u.AlerteBudget && u.AlerteBudgetDetail);
+    QCOMPARE(m_data->Schedules.count(), 1);
+    const Schedule &e = *m_data->Schedules.at(0);
+    QCOMPARE(e.NoteSched, QStringLiteral("Luz & gas"));
+    QCOMPARE(e.LinkedAccountSched, QStringLiteral("Ahorro"));
+    QVERIFY(e.NoticeSched);
+    QCOMPARE(e.AmountSched, QStringLiteral("45,30"));
     QCOMPARE(m_data->Budgets.count(), 1);
-    QCOMPARE(m_data->Budgets.at(0)->SCatBud, QStringLiteral("Nómina"));
+    QCOMPARE(m_data->Budgets.at(0)->SubcategoryBud, QStringLiteral("Nómina"));
     QCOMPARE(m_data->Budgets.at(0)->TypeOp, quint8(1));
     compareOperations(original, *m_data);
     QCOMPARE(Money::CurrentCurrencySymbol(), QStringLiteral("€"));
@@ -270,15 +270,15 @@ void TestAccountFile::emptyAccountDefaults()
     const QString a = path("defaults.qzf");
     WriteAll(a, "<X><INFOSDATA/></X>");
     QVERIFY(reopen(a));
-    const TDataUtilisateur &u = m_data->User;
+    const AccountDetails &u = m_data->User;
     QCOMPARE(u.ContreOpp, 1);
-    QVERIFY(!u.EcheanceD);
-    QVERIFY(!u.EcheanceInsert);
-    QVERIFY(!u.SoldeAutorise);
+    QVERIFY(!u.ScheduleDetails);
+    QVERIFY(!u.ScheduleInsert);
+    QVERIFY(!u.BalanceAllowed);
     QVERIFY(u.AlerteBudgetDetail);
-    QCOMPARE(u.EcheanceDayMin, 61);
+    QCOMPARE(u.ScheduleDayMin, 61);
     QCOMPARE(u.ContreTaux, 6.55957);
-    QCOMPARE(u.SoldeInitial, QStringLiteral("0,00"));
+    QCOMPARE(u.OpeningBalance, QStringLiteral("0,00"));
     QCOMPARE(u.DecouvertAutorise, QStringLiteral("0,00"));
     QCOMPARE(u.MontantMax, QStringLiteral("0,00"));
     QVERIFY(!u.Crypt);
@@ -298,13 +298,13 @@ void TestAccountFile::readingRule()
                           "<RECORDCOMPTE><DATE>03/01/2024</DATE><DEBIT>2,00</DEBIT></RECORDCOMPTE>"
                           "</COMPTEDATA><EXTRA><BANK>Dos</BANK></EXTRA></VLK_KX_V5>");
     QVERIFY(reopen(a));
-    const TDataUtilisateur &u = m_data->User;
+    const AccountDetails &u = m_data->User;
     QVERIFY(u.IdBic.isEmpty());                 // two elements: neither counts
     QVERIFY(u.Bank.isEmpty());                  // BANK also appears elsewhere in the document
-    QVERIFY(!u.EcheanceD);                      // "yes" is unreadable: the default
-    QCOMPARE(u.EcheanceDayMin, 61);
+    QVERIFY(!u.ScheduleDetails);                      // "yes" is unreadable: the default
+    QCOMPARE(u.ScheduleDayMin, 61);
     QCOMPARE(u.ContreTaux, 1.5);
-    QVERIFY(u.SoldeAutorise == false);          // SOLDEAUTORISE absent
+    QVERIFY(u.BalanceAllowed == false);          // SOLDEAUTORISE absent
     QCOMPARE(m_data->Operations.count(), 2);
     QCOMPARE(m_data->Operations.at(0)->Id, 0);
     QCOMPARE(m_data->Operations.at(1)->Id, 2); // the dropped record still counts
@@ -331,8 +331,8 @@ void TestAccountFile::ventile()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QStringList got;
-    for (const TVentileLine &l : UnpackVentile(text))
-        got << l.Cat.text() + "/" + l.SCat.text() + "/" + l.Amount.text();
+    for (const SplitLine &l : UnpackSplits(text))
+        got << l.Category.text() + "/" + l.Subcategory.text() + "/" + l.Amount.text();
     QCOMPARE(got, lines);
 }
 
@@ -344,7 +344,7 @@ void TestAccountFile::creationOperationSetsOpeningBalance()
                           "<COMPTEDATA><RECORDCOMPTE><DATE>01/01/2024</DATE><TIERS>Creación de la cuenta</TIERS>"
                           "<DEBIT>150,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>");
     QVERIFY(reopen(a));
-    QCOMPARE(m_data->User.SoldeInitial, QStringLiteral("-150,00"));
+    QCOMPARE(m_data->User.OpeningBalance, QStringLiteral("-150,00"));
     QCOMPARE(m_data->User.DateCreation.text(), QStringLiteral("01/01/2024"));
     QVERIFY(IsCreationOperation(QStringLiteral("Creación de la cuenta")));
     QVERIFY(!IsCreationOperation(QStringLiteral("creación de la cuenta")));
@@ -491,7 +491,7 @@ void TestAccountFile::failedWriteKeepsOldFile()
     QVERIFY(WriteAccountFile(a));
     const QByteArray before = ReadAll(a);
     for (int i = 0; i < 3000; ++i) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = "01/03/2024";
         op->Debit = "1,00";
         m_data->AppendOperation(std::move(op));
@@ -577,13 +577,13 @@ void TestAccountFile::balanceAlerts()
     QFETCH(QStringList, amounts);
     QFETCH(QString, text);
     Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
-    TDataUtilisateur &u = m_data->User;
+    AccountDetails &u = m_data->User;
     u.AlerteDecAutorise = dec;
     u.AlerteMontantMax = max;
     u.DecouvertAutorise = overdraft;
     u.MontantMax = maximum;
     for (const QString &a : amounts) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = "01/01/2024";
         if (a.startsWith('-'))
             op->Debit = a.mid(1);
@@ -605,7 +605,7 @@ void TestAccountFile::summary()
     QVERIFY(ReadAccountSummary(a, balance, group));
     QCOMPARE(balance, QStringLiteral("1.830,00 €"));
     QCOMPARE(group, QStringLiteral("Casa & Familia"));
-    m_data->User.SoldeAutorise = false;
+    m_data->User.BalanceAllowed = false;
     QVERIFY(WriteAccountFile(a));
     QVERIFY(ReadAll(a).contains("<SOLDE/>"));
     balance.clear();
@@ -619,7 +619,7 @@ void TestAccountFile::summary()
 void TestAccountFile::hugeValues()
 {
     // A note of 5 MB and absurd amounts read back without trouble.
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = "01/01/2024";
     op->Notes = QString(5 * 1024 * 1024, QLatin1Char('n'));
     op->Debit = QStringLiteral("99999999999999999999999999,99");

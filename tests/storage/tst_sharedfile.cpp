@@ -13,10 +13,10 @@
 
 namespace {
 
-QStringList typeNames(const TDataObject &d)
+QStringList typeNames(const Account &d)
 {
     QStringList names;
-    for (const TKXType *t : d.Types)
+    for (const PaymentType *t : d.Types)
         names << t->Name;
     return names;
 }
@@ -47,20 +47,20 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedUi ui;
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QString path = SharedFilePath(dir.path());
-        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Missing);
+        QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Missing);
         QCOMPARE(typeNames(data), QStringList({"Tarjeta", "Cheque", "Gasto", "Cajero", "Remesa de cheque",
                                                "Ingreso de efectivo", "Ingreso"}));
-        const TKXType *card = data.Types.at(0);
+        const PaymentType *card = data.Types.at(0);
         QCOMPARE(card->Comment, QStringLiteral("Tarjeta de crédito"));
         QCOMPARE(card->ModeValue, QStringLiteral("El"));
-        QCOMPARE(card->JourValue, QStringLiteral("5"));
-        QCOMPARE(card->ArreteValue, QStringLiteral("25"));
+        QCOMPARE(card->DayValue, QStringLiteral("5"));
+        QCOMPARE(card->CutOffValue, QStringLiteral("25"));
         for (int i = 1; i < data.Types.count(); ++i) {
             QCOMPARE(data.Types.at(i)->ModeValue, QStringLiteral("Ninguno"));
-            QVERIFY(data.Types.at(i)->JourValue.isEmpty());
+            QVERIFY(data.Types.at(i)->DayValue.isEmpty());
             QCOMPARE(int(data.Types.at(i)->OperationType), i >= 4 ? 1 : 0);
         }
         QCOMPARE(tree.count(), 13);
@@ -97,8 +97,8 @@ private slots:
     {
         QFETCH(QString, scat);
         QFETCH(QStringList, children);
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QByteArray xml = sharedXml("<CATEGORIESDATA><RECORDCAT><CAT>C</CAT><SCAT>" + scat.toLatin1()
                                          + "</SCAT></RECORDCAT></CATEGORIESDATA>");
         QVERIFY(ReadSharedDocument(xml, data, tree));
@@ -108,13 +108,13 @@ private slots:
 
     void memoLineBreaks()
     {
-        TDataObject data;
-        TCategoryTree tree;
-        auto *n = new TKXNote;
+        Account data;
+        CategoryTree tree;
+        auto *n = new Note;
         n->Name = "N";
         n->Memo = "l1\nl2";
         data.Notes.append(n);
-        auto *m = new TKXNote;
+        auto *m = new Note;
         m->Name = "M";
         m->Memo = "w1\r\nw2\rw3";
         data.Notes.append(m);
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(bytes.contains("<MEMO>l1;l2</MEMO>"));
         QVERIFY(bytes.contains("<MEMO>w1;w2;w3</MEMO>"));
 
-        TDataObject back;
+        Account back;
         QVERIFY(ReadSharedDocument(bytes, back, tree));
         QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("l1\nl2"));
         QCOMPARE(back.Notes.at(1)->Memo, QStringLiteral("w1\nw2\nw3"));
@@ -151,8 +151,8 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, types);
         QFETCH(int, categories);
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         QVERIFY(ReadSharedDocument(sharedXml(body), data, tree));
         QCOMPARE(data.Types.count(), types);
         QCOMPARE(tree.count(), categories);
@@ -160,8 +160,8 @@ private slots:
 
     void readingRule()
     {
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QByteArray xml = sharedXml(
             "<TIERSDATA>"
             "<RECORDTIERS><NAMETIERS>A</NAMETIERS><NAMETIERS>B</NAMETIERS><TELTIERS>1</TELTIERS>"
@@ -173,12 +173,12 @@ private slots:
             "<RECORDTYPE><NAME>U</NAME><OPERATIONTYPE>99999999999999999999</OPERATIONTYPE></RECORDTYPE>"
             "<RECORDTYPE><NAME>V</NAME><OPERATIONTYPE>1</OPERATIONTYPE></RECORDTYPE></TYPEDATA>");
         QVERIFY(ReadSharedDocument(xml, data, tree));
-        QCOMPARE(data.Tiers.count(), 2);
-        QCOMPARE(data.Tiers.at(0)->Name, QString()); // two NAMETIERS: the value is not taken
-        QCOMPARE(data.Tiers.at(0)->Tel, QStringLiteral("1"));
-        QCOMPARE(data.Tiers.at(0)->AutoComplete, false);
-        QCOMPARE(data.Tiers.at(1)->Name, QStringLiteral("Deep"));
-        QCOMPARE(data.Tiers.at(1)->AutoComplete, true);
+        QCOMPARE(data.Payees.count(), 2);
+        QCOMPARE(data.Payees.at(0)->Name, QString()); // two NAMETIERS: the value is not taken
+        QCOMPARE(data.Payees.at(0)->Tel, QStringLiteral("1"));
+        QCOMPARE(data.Payees.at(0)->AutoComplete, false);
+        QCOMPARE(data.Payees.at(1)->Name, QStringLiteral("Deep"));
+        QCOMPARE(data.Payees.at(1)->AutoComplete, true);
         QCOMPARE(int(data.Types.at(0)->OperationType), 0);
         QCOMPARE(int(data.Types.at(1)->OperationType), 0);
         QCOMPARE(int(data.Types.at(2)->OperationType), 1);
@@ -187,15 +187,15 @@ private slots:
     // Write, read, write gives the same bytes, and every field comes back.
     void roundTrip()
     {
-        TDataObject data;
-        TCategoryTree tree;
-        auto *p = new TKXTiers;
+        Account data;
+        CategoryTree tree;
+        auto *p = new Payee;
         p->Name = "Müller & <Hijos>";
         p->Tel = "  ";
         p->Comment = "línea 1\r\nlínea 2 \t fin";
-        p->Cat = "Vivienda";
-        p->SCat = "Agua";
-        p->Montant = "12,50";
+        p->Category = "Vivienda";
+        p->Subcategory = "Agua";
+        p->Amount = "12,50";
         p->Note = QString::fromUtf16(u"5 € y \U0001F600");
         p->AutoComplete = true;
         p->Dir = "C/ Mayor 1";
@@ -205,32 +205,32 @@ private slots:
         p->Oficina = "0418";
         p->DC = "45";
         p->Cuenta = "0200051332";
-        data.Tiers.append(p);
-        data.Tiers.append(new TKXTiers); // all empty
+        data.Payees.append(p);
+        data.Payees.append(new Payee); // all empty
         tree.addCategory("Informática", {"Internet", "Sotware"});
         tree.addCategory("Regalo");
         tree.addCategory(" spaced ", {"", "x"});
-        auto *t = new TKXType;
+        auto *t = new PaymentType;
         t->Name = "Tarjeta";
         t->OperationType = 1;
         t->ModeValue = "Después";
-        t->JourValue = "3";
+        t->DayValue = "3";
         data.Types.append(t);
-        auto *n = new TKXNote;
+        auto *n = new Note;
         n->Name = "Nota";
         n->Date = "01/02/2024";
         n->Memo = "uno\ndos";
-        n->Tercero = "Müller";
+        n->Payee = "Müller";
         data.Notes.append(n);
 
         const QByteArray first = BuildSharedDocument(data, tree);
-        TDataObject back;
-        TCategoryTree backTree;
+        Account back;
+        CategoryTree backTree;
         QVERIFY(ReadSharedDocument(first, back, backTree));
         QCOMPARE(BuildSharedDocument(back, backTree), first);
         QVERIFY(first.contains("&#8364;"));
 
-        const TKXTiers *q = back.Tiers.at(0);
+        const Payee *q = back.Payees.at(0);
         QCOMPARE(q->Name, p->Name);
         QCOMPARE(q->Tel, p->Tel);
         QCOMPARE(q->Comment, p->Comment);
@@ -250,7 +250,7 @@ private slots:
         const QString path = SharedFilePath(dir.path());
         QVERIFY(WriteSharedFile(path, back, backTree));
         QCOMPARE(ReadAll(path), first);
-        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Read);
+        QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Read);
         QVERIFY(WriteSharedFile(path, data, tree));
         QCOMPARE(ReadAll(path), first);
         QVERIFY(ui.boxes.isEmpty());
@@ -260,8 +260,8 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedUi ui;
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QString path = SharedFilePath(dir.path());
         const QByteArray original = sharedXml("<TYPEDATA/>");
         WriteAll(path, original);
@@ -282,8 +282,8 @@ private slots:
     {
         QTemporaryDir dir, backup;
         ScriptedUi ui;
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         CreateDefaultCategories(tree);
         const QString path = SharedFilePath(dir.path());
         SavePath = backup.path();
@@ -322,16 +322,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         ScriptedUi ui;
-        TDataObject data;
-        TCategoryTree tree;
-        auto *old = new TKXTiers;
+        Account data;
+        CategoryTree tree;
+        auto *old = new Payee;
         old->Name = "left over";
-        data.Tiers.append(old);
+        data.Payees.append(old);
         const QString path = SharedFilePath(dir.path());
         WriteAll(path, bytes);
 
-        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Damaged);
-        QCOMPARE(data.Tiers.count(), 0);
+        QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Damaged);
+        QCOMPARE(data.Payees.count(), 0);
         QCOMPARE(data.Types.count(), 7);
         QCOMPARE(tree.count(), 13);
         QCOMPARE(ui.boxes.size(), 1);
@@ -344,7 +344,7 @@ private slots:
         // Shutdown writes the defaults; the copy survives untouched.
         QVERIFY(WriteSharedFile(path, data, tree));
         QCOMPARE(ReadAll(dir.filePath(copies[0])), bytes);
-        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Read);
+        QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Read);
     }
 
     // A file we can neither read nor copy is never written over.
@@ -352,11 +352,11 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedUi ui;
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QString path = SharedFilePath(dir.path());
         QVERIFY(QDir(dir.path()).mkdir("Talvera.xmf")); // exists, cannot be read as a file
-        QCOMPARE(ReadSharedFile(path, data, tree), TSharedReadResult::Damaged);
+        QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Damaged);
         QCOMPARE(data.Types.count(), 7);
         QVERIFY(ui.lastText().contains("no se sobrescribirá"));
         QVERIFY(!WriteSharedFile(path, data, tree));
@@ -367,15 +367,15 @@ private slots:
     // Bad input never crashes: huge values, deep nesting, other encodings.
     void hostileInput()
     {
-        TDataObject data;
-        TCategoryTree tree;
+        Account data;
+        CategoryTree tree;
         const QByteArray huge(8 * 1024 * 1024, 'a');
         QVERIFY(ReadSharedDocument(sharedXml("<TIERSDATA><RECORDTIERS><NAMETIERS>" + huge
                                              + "</NAMETIERS></RECORDTIERS></TIERSDATA><CATEGORIESDATA><RECORDCAT>"
                                                "<CAT>c</CAT><SCAT>"
                                              + QByteArray(200000, ';') + "</SCAT></RECORDCAT></CATEGORIESDATA>"),
                                    data, tree));
-        QCOMPARE(data.Tiers.at(0)->Name.size(), huge.size());
+        QCOMPARE(data.Payees.at(0)->Name.size(), huge.size());
         QCOMPARE(tree.subCategories(0).size(), 200000);
 
         QByteArray deep;
@@ -393,8 +393,8 @@ private slots:
             return sharedXml(x);
         };
         QVERIFY(ReadSharedDocument(nested(3, 1), data, tree));
-        QCOMPARE(data.Tiers.count(), 3);
-        QCOMPARE(data.Tiers.at(0)->Name, QStringLiteral("n"));
+        QCOMPARE(data.Payees.count(), 3);
+        QCOMPARE(data.Payees.at(0)->Name, QStringLiteral("n"));
         // Deeply nested records with many values would take quadratic time: refused at once.
         QVERIFY(!ReadSharedDocument(nested(100000, 100000), data, tree));
         QCOMPARE(data.Types.count(), 7);
@@ -416,8 +416,8 @@ private slots:
 
     void categoryTree()
     {
-        TCategoryTree tree;
-        TCategoryTreeModel model(&tree);
+        CategoryTree tree;
+        CategoryTreeModel model(&tree);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         CreateDefaultCategories(tree);
         QCOMPARE(model.rowCount(), 13);

@@ -19,7 +19,7 @@
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 
-void FillBackupFileList(TKXCheckListBox *list, const QStringList &names)
+void FillBackupFileList(CheckListBox *list, const QStringList &names)
 {
     const QSignalBlocker block(list);
     list->clear();
@@ -34,13 +34,13 @@ void FillBackupFileList(TKXCheckListBox *list, const QStringList &names)
     }
     if (frmMainQZ) {
         QPalette pal = list->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->Settings.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->Settings.ColorFontSelect));
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->settings.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->settings.ColorFontSelect));
         list->setPalette(pal);
     }
 }
 
-QStringList CheckedBackupFiles(const TKXCheckListBox *list)
+QStringList CheckedBackupFiles(const CheckListBox *list)
 {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -49,7 +49,7 @@ QStringList CheckedBackupFiles(const TKXCheckListBox *list)
     return names;
 }
 
-QStringList ListedBackupFiles(const TKXCheckListBox *list)
+QStringList ListedBackupFiles(const CheckListBox *list)
 {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -79,7 +79,7 @@ QLabel *caption(const QString &text)
 }
 } // namespace
 
-TFormSave::TFormSave(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+BackupDialog::BackupDialog(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
 {
     setObjectName(QStringLiteral("FormSave"));
     setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
@@ -87,7 +87,7 @@ TFormSave::TFormSave(const QString &dataPath, QWidget *parent) : QDialog(parent)
     ChooseFolder = [this](const QString &start) { return ChooseBackupFolder(this, start); };
     FreeBytes = FreeBytesAt;
 
-    CheckListFile = new TKXCheckListBox;
+    CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
     CheckListFile->setMinimumHeight(180);
     LabelSize = new QLabel;
@@ -130,12 +130,12 @@ TFormSave::TFormSave(const QString &dataPath, QWidget *parent) : QDialog(parent)
     buttons->addWidget(ButtonCancel);
     v->addLayout(buttons);
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &TFormSave::ButtonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormSave::ButtonValiderClick);
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::ButtonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &BackupDialog::ButtonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TFormSave::ButtonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFormSave::ButtonHelpClick);
-    connect(CheckListFile, &TKXCheckListBox::checkChanged, this, &TFormSave::CheckListFileClickCheck);
+    connect(ButtonHelp, &QPushButton::clicked, this, &BackupDialog::ButtonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &BackupDialog::ButtonHelpClick);
+    connect(CheckListFile, &CheckListBox::checkChanged, this, &BackupDialog::CheckListFileClickCheck);
 
     // FormCreate: the file set of the data folder, all checked, and what it needs.
     const QStringList names = ListBackupFileSet(m_dataPath);
@@ -145,23 +145,23 @@ TFormSave::TFormSave(const QString &dataPath, QWidget *parent) : QDialog(parent)
     resize(520, 460);
 }
 
-void TFormSave::showEvent(QShowEvent *e)
+void BackupDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     PlayDialogSound();
 }
 
-QString TFormSave::Folder() const { return EditSave->text(); }
-QStringList TFormSave::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
-QStringList TFormSave::ListedFiles() const { return ListedBackupFiles(CheckListFile); }
+QString BackupDialog::Folder() const { return EditSave->text(); }
+QStringList BackupDialog::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
+QStringList BackupDialog::ListedFiles() const { return ListedBackupFiles(CheckListFile); }
 
-void TFormSave::CheckListFileClickCheck()
+void BackupDialog::CheckListFileClickCheck()
 {
     NeededSpace = SizeOfFiles(m_dataPath, CheckedFiles());
     LabelSize->setText(NeededSpaceText(NeededSpace));
 }
 
-void TFormSave::UpdateFreeSpace(const QString &folder)
+void BackupDialog::UpdateFreeSpace(const QString &folder)
 {
     FreeSpace = FreeBytes ? FreeBytes(folder) : -1;
     if (FreeSpace < 0) {
@@ -172,7 +172,7 @@ void TFormSave::UpdateFreeSpace(const QString &folder)
     LabelDirSize->setText(FreeSpaceText(FreeSpace + SizeOfFiles(folder, ListedFiles())));
 }
 
-void TFormSave::ButtonChangeSaveClick()
+void BackupDialog::ButtonChangeSaveClick()
 {
     const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
     if (folder.isEmpty())
@@ -192,11 +192,11 @@ void TFormSave::ButtonChangeSaveClick()
     EditSave->setText(folder);
 }
 
-void TFormSave::ButtonValiderClick()
+void BackupDialog::ButtonValiderClick()
 {
-    TAppErrors errors;
-    for (const TBackupFault &f : CheckBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.AddError(f.text, f.field == TBackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    FieldErrors errors;
+    for (const BackupFault &f : CheckBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.AddError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
     if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
         errors.AddError(DataFolderChosenForBackupMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
@@ -206,4 +206,4 @@ void TFormSave::ButtonValiderClick()
     accept();
 }
 
-void TFormSave::ButtonHelpClick() { ShowHelp(HelpContext::BackupAll); }
+void BackupDialog::ButtonHelpClick() { ShowHelp(HelpContext::BackupAll); }

@@ -7,28 +7,28 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TKXCheckListBox;
+class CheckListBox;
 
 // Fills a check list with the files of a backup set, all checked, each
 // coloured by its kind (accounts blue, the shared file green).
-void FillBackupFileList(TKXCheckListBox *list, const QStringList &names);
-QStringList CheckedBackupFiles(const TKXCheckListBox *list);
-QStringList ListedBackupFiles(const TKXCheckListBox *list);
+void FillBackupFileList(CheckListBox *list, const QStringList &names);
+QStringList CheckedBackupFiles(const CheckListBox *list);
+QStringList ListedBackupFiles(const CheckListBox *list);
 // The platform's folder dialog "Seleccionar una carpeta de copia de seguridad".
 QString ChooseBackupFolder(QWidget *parent, const QString &start);
 
 // "Guardar todas las cuentas": the files of the data folder to back up, the
 // space they need and the space free in the folder chosen for the copies.
-class TFormSave : public QDialog
+class BackupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormSave(const QString &dataPath, QWidget *parent = nullptr);
+    explicit BackupDialog(const QString &dataPath, QWidget *parent = nullptr);
 
     qint64 NeededSpace = 0;  // bytes of the checked files
     qint64 FreeSpace = 0;    // free bytes where the copies go
 
-    TKXCheckListBox *CheckListFile = nullptr;
+    CheckListBox *CheckListFile = nullptr;
     QLabel *LabelSize = nullptr;
     QLineEdit *EditSave = nullptr;
     QPushButton *ButtonChangeSave = nullptr;

@@ -42,10 +42,10 @@ namespace {
 
 // The account's name: the characters a file name can't hold never get in,
 // typed or pasted; the first letter is a capital and there is no leading blank.
-class TFileNameEdit : public TLsAlignEdit
+class FileNameEdit : public AlignedEdit
 {
 public:
-    using TLsAlignEdit::TLsAlignEdit;
+    using AlignedEdit::AlignedEdit;
 
 protected:
     bool filtersKeys() const override { return true; }
@@ -76,10 +76,10 @@ protected:
 // The amounts of the dialog. The opening balance takes its sign from the "-"
 // key, which adds or removes a leading minus; the two limits have none. A
 // field left blank or with no amount holds "0,00".
-class TNewAmountEdit : public TLsAlignEdit
+class NewAmountEdit : public AlignedEdit
 {
 public:
-    TNewAmountEdit(bool signedAmount, QWidget *parent = nullptr) : TLsAlignEdit(parent), m_signed(signedAmount)
+    NewAmountEdit(bool signedAmount, QWidget *parent = nullptr) : AlignedEdit(parent), m_signed(signedAmount)
     {
         setAmountField(false);
         setMaxLength(15);
@@ -98,11 +98,11 @@ protected:
             e->accept();
             return;
         }
-        TLsAlignEdit::keyPressEvent(e);
+        AlignedEdit::keyPressEvent(e);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
-        TLsAlignEdit::focusOutEvent(e);
+        AlignedEdit::focusOutEvent(e);
         if (e->reason() != Qt::PopupFocusReason) {
             const QString t = AmountFieldTextOnExit(text());
             if (t != text())
@@ -114,17 +114,17 @@ private:
     bool m_signed;
 };
 
-TLsAlignEdit *nameEdit(const char *objectName)
+AlignedEdit *nameEdit(const char *objectName)
 {
-    auto *e = new TLsAlignEdit;
+    auto *e = new AlignedEdit;
     e->setObjectName(QString::fromLatin1(objectName));
-    e->setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+    e->setKeyFilter(AlignedEdit::KeyFilter::Name);
     return e;
 }
 
-TLsAlignEdit *plainEdit(const char *objectName, int maxLength = 0)
+AlignedEdit *plainEdit(const char *objectName, int maxLength = 0)
 {
-    auto *e = new TLsAlignEdit;
+    auto *e = new AlignedEdit;
     e->setObjectName(QString::fromLatin1(objectName));
     if (maxLength > 0)
         e->setMaxLength(maxLength);
@@ -202,7 +202,7 @@ QWidget *withButtons(QWidget *field, std::initializer_list<QWidget *> buttons, b
 
 } // namespace
 
-TFormNew::TFormNew(const QString &dataPath, const QString &systemCurrency, QWidget *parent)
+NewAccountDialog::NewAccountDialog(const QString &dataPath, const QString &systemCurrency, QWidget *parent)
     : QDialog(parent), m_dataPath(dataPath), m_systemCurrency(systemCurrency.trimmed())
 {
     // Some systems name no currency: the program's own then.
@@ -212,7 +212,7 @@ TFormNew::TFormNew(const QString &dataPath, const QString &systemCurrency, QWidg
     setWindowTitle(QStringLiteral("Crear una nueva cuenta"));
     setModal(true);
 
-    ListNew = new TKXListBox;
+    ListNew = new ListBox;
     ListNew->setObjectName(QStringLiteral("ListNew"));
     ListNew->setImages({listEntryIcon()});
     for (const QString &entry : {QStringLiteral("General"), QStringLiteral("Personal"), QStringLiteral("Banco")}) {
@@ -225,8 +225,8 @@ TFormNew::TFormNew(const QString &dataPath, const QString &systemCurrency, QWidg
     ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
     if (frmMainQZ) {
         QPalette pal = ListNew->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->Settings.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->Settings.ColorFontSelect));
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->settings.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->settings.ColorFontSelect));
         ListNew->setPalette(pal);
     }
 
@@ -265,17 +265,17 @@ TFormNew::TFormNew(const QString &dataPath, const QString &systemCurrency, QWidg
     main->addLayout(left);
     main->addWidget(pageFrame, 1);
 
-    connect(ListNew, &QListWidget::currentRowChanged, this, &TFormNew::ListNewClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormNew::ButtonValiderClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormNew::ButtonHelpClick);
+    connect(ListNew, &QListWidget::currentRowChanged, this, &NewAccountDialog::ListNewClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &NewAccountDialog::ButtonValiderClick);
+    connect(Button1, &QPushButton::clicked, this, &NewAccountDialog::ButtonHelpClick);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TFormNew::ButtonHelpClick);
+    connect(help, &QShortcut::activated, this, &NewAccountDialog::ButtonHelpClick);
 
     resize(700, 470);
 }
 
-QWidget *TFormNew::buildGeneralPage()
+QWidget *NewAccountDialog::buildGeneralPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
@@ -286,7 +286,7 @@ QWidget *TFormNew::buildGeneralPage()
     g->setVerticalSpacing(8);
     g->setColumnStretch(1, 1);
 
-    EditFilename = new TFileNameEdit;
+    EditFilename = new FileNameEdit;
     EditFilename->setObjectName(QStringLiteral("EditFilename"));
     EditFilename->setMaxLength(50);
     EditFilename->setText(QStringLiteral("Nueva cuenta"));
@@ -296,15 +296,15 @@ QWidget *TFormNew::buildGeneralPage()
     EditDir->setReadOnly(true);
     ButtonChangeDir = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
-    connect(ButtonChangeDir, &QPushButton::clicked, this, &TFormNew::ButtonChangeDirClick);
+    connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::ButtonChangeDirClick);
 
-    EditDate = new TKXDateEdit;
+    EditDate = new DateEdit;
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setFixedWidth(100);
     Speed_D1 = CreateDatePickerButton(EditDate);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
 
-    EditMontant = new TNewAmountEdit(true);
+    EditMontant = new NewAmountEdit(true);
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setContextMenuPolicy(Qt::PreventContextMenu);
     EditMontant->setText(QStringLiteral("0,00"));
@@ -325,7 +325,7 @@ QWidget *TFormNew::buildGeneralPage()
     ComboMoney->setFixedWidth(80);
     ButtonDefaultMoney = new QPushButton(QStringLiteral("Por defecto"));
     ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
-    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &TFormNew::ButtonDefaultMoneyClick);
+    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::ButtonDefaultMoneyClick);
 
     ComboGroup = new QComboBox;
     ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
@@ -340,22 +340,22 @@ QWidget *TFormNew::buildGeneralPage()
     PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
     DellGroupe1 = PopupGroup->addAction(QStringLiteral("Eliminar este grupo"));
     DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
-    connect(DellGroupe1, &QAction::triggered, this, &TFormNew::DellGroupe1Click);
-    connect(PopupGroup, &QMenu::aboutToShow, this, &TFormNew::PopupGroupPopup);
+    connect(DellGroupe1, &QAction::triggered, this, &NewAccountDialog::DellGroupe1Click);
+    connect(PopupGroup, &QMenu::aboutToShow, this, &NewAccountDialog::PopupGroupPopup);
     for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { PopupGroup->popup(w->mapToGlobal(pos)); });
     }
 
-    EditDecouvertAutorise = new TNewAmountEdit(false);
+    EditDecouvertAutorise = new NewAmountEdit(false);
     EditDecouvertAutorise->setObjectName(QStringLiteral("EditDecouvertAutorise"));
     EditDecouvertAutorise->setText(QStringLiteral("0,00"));
     EditDecouvertAutorise->setFixedWidth(120);
     SBMontantDecouvert = CreateCalculatorButton(EditDecouvertAutorise, false);
     SBMontantDecouvert->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
-    EditMontantMax = new TNewAmountEdit(false);
+    EditMontantMax = new NewAmountEdit(false);
     EditMontantMax->setObjectName(QStringLiteral("EditMontantMax"));
     EditMontantMax->setText(QStringLiteral("0,00"));
     EditMontantMax->setFixedWidth(120);
@@ -385,7 +385,7 @@ QWidget *TFormNew::buildGeneralPage()
     return page;
 }
 
-QWidget *TFormNew::buildPersonalPage()
+QWidget *NewAccountDialog::buildPersonalPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
@@ -418,7 +418,7 @@ QWidget *TFormNew::buildPersonalPage()
     return page;
 }
 
-QWidget *TFormNew::buildBankPage()
+QWidget *NewAccountDialog::buildBankPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
@@ -446,7 +446,7 @@ QWidget *TFormNew::buildBankPage()
     EditSiteInternetB = plainEdit("EditSiteInternetB", 120);
     SBSiteWebB = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
     SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
-    connect(SBSiteWebB, &QToolButton::clicked, this, &TFormNew::SBSiteWebBClick);
+    connect(SBSiteWebB, &QToolButton::clicked, this, &NewAccountDialog::SBSiteWebBClick);
 
     int row = 0;
     g->addWidget(fieldLabel(QStringLiteral("Banco"), EditBanque), row, 0);
@@ -472,7 +472,7 @@ QWidget *TFormNew::buildBankPage()
     auto *cg = new QGridLayout(ccc);
     cg->setHorizontalSpacing(8);
     cg->setVerticalSpacing(2);
-    const struct { const char16_t *label; TLsAlignEdit *edit; int width; } parts[] = {
+    const struct { const char16_t *label; AlignedEdit *edit; int width; } parts[] = {
         {u"Código Banco", EditCodeBanque, 70}, {u"Código oficina", EditCodeGuichet, 70},
         {u"DC", EditCleRIB, 36}, {u"Nº de cuenta", EditNumero, 130}};
     int column = 0;
@@ -510,7 +510,7 @@ QWidget *TFormNew::buildBankPage()
 
 // ---- Showing and closing ------------------------------------------------------------
 
-void TFormNew::showEvent(QShowEvent *e)
+void NewAccountDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!m_shown) {
@@ -519,7 +519,7 @@ void TFormNew::showEvent(QShowEvent *e)
     }
 }
 
-void TFormNew::FormShow()
+void NewAccountDialog::FormShow()
 {
     EditDate->setText(Dates::format(Dates::today()));
     EditDir->setText(m_dataPath);
@@ -536,7 +536,7 @@ void TFormNew::FormShow()
     EditFilename->selectAll();
 }
 
-void TFormNew::done(int result)
+void NewAccountDialog::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
@@ -545,7 +545,7 @@ void TFormNew::done(int result)
     QDialog::done(result);
 }
 
-void TFormNew::FormClose()
+void NewAccountDialog::FormClose()
 {
     // A group file that could not be read stays as it was; a failed write is
     // no reason to keep the dialog open.
@@ -553,7 +553,7 @@ void TFormNew::FormClose()
         SaveGroupFile(m_groupFile, GroupNames());
 }
 
-QStringList TFormNew::GroupNames() const
+QStringList NewAccountDialog::GroupNames() const
 {
     QStringList names;
     for (int i = 0; i < ComboGroup->count(); ++i)
@@ -563,23 +563,23 @@ QStringList TFormNew::GroupNames() const
 
 // ---- The list and its pages ------------------------------------------------------------
 
-void TFormNew::ListNewClick() { SyncPageToList(); }
+void NewAccountDialog::ListNewClick() { SyncPageToList(); }
 
-void TFormNew::SyncPageToList()
+void NewAccountDialog::SyncPageToList()
 {
     const int row = ListNew->currentRow();
     if (row >= 0 && row < PageControl1->count())
         PageControl1->setCurrentIndex(row);
 }
 
-void TFormNew::SyncListToPage()
+void NewAccountDialog::SyncListToPage()
 {
     const int page = PageControl1->currentIndex();
     if (ListNew->currentRow() != page)
         ListNew->setCurrentRow(page);
 }
 
-void TFormNew::showPageOf(QWidget *field)
+void NewAccountDialog::showPageOf(QWidget *field)
 {
     for (int i = 0; i < PageControl1->count(); ++i) {
         if (PageControl1->widget(i)->isAncestorOf(field)) {
@@ -592,7 +592,7 @@ void TFormNew::showPageOf(QWidget *field)
 
 // ---- Buttons ------------------------------------------------------------------------
 
-void TFormNew::ButtonChangeDirClick()
+void NewAccountDialog::ButtonChangeDirClick()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar una carpeta de trabajo"),
                                                              EditDir->text());
@@ -600,11 +600,11 @@ void TFormNew::ButtonChangeDirClick()
         EditDir->setText(QDir::cleanPath(folder));
 }
 
-void TFormNew::ButtonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
+void NewAccountDialog::ButtonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
 
-void TFormNew::ButtonHelpClick() { ShowHelp(HelpContext::NewAccount); }
+void NewAccountDialog::ButtonHelpClick() { ShowHelp(HelpContext::NewAccount); }
 
-void TFormNew::SBSiteWebBClick()
+void NewAccountDialog::SBSiteWebBClick()
 {
     QString site = EditSiteInternetB->text().trimmed();
     if (site.isEmpty())
@@ -616,7 +616,7 @@ void TFormNew::SBSiteWebBClick()
 
 // ---- Group list -----------------------------------------------------------------------
 
-bool TFormNew::eventFilter(QObject *watched, QEvent *event)
+bool NewAccountDialog::eventFilter(QObject *watched, QEvent *event)
 {
     QLineEdit *edit = ComboGroup ? ComboGroup->lineEdit() : nullptr;
     if (edit && watched == edit && event->type() == QEvent::KeyPress) {
@@ -647,7 +647,7 @@ bool TFormNew::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormNew::ComboGroupExit()
+void NewAccountDialog::ComboGroupExit()
 {
     const QString text = ComboGroup->currentText();
     QStringList names = GroupNames();
@@ -658,13 +658,13 @@ void TFormNew::ComboGroupExit()
     ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
 }
 
-void TFormNew::PopupGroupPopup()
+void NewAccountDialog::PopupGroupPopup()
 {
     const int i = ComboGroup->currentIndex();
     DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
 }
 
-void TFormNew::DellGroupe1Click()
+void NewAccountDialog::DellGroupe1Click()
 {
     const int i = ComboGroup->currentIndex();
     if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
@@ -679,12 +679,12 @@ void TFormNew::DellGroupe1Click()
 
 // ---- OK ------------------------------------------------------------------------------
 
-void TFormNew::leaveFocusedField()
+void NewAccountDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
     if (focus && (focus == ComboGroup || focus == ComboGroup->lineEdit()))
         ComboGroupExit();
-    for (TLsAlignEdit *amount : {EditMontant, EditDecouvertAutorise, EditMontantMax}) {
+    for (AlignedEdit *amount : {EditMontant, EditDecouvertAutorise, EditMontantMax}) {
         if (focus != amount)
             continue;
         const QString t = AmountFieldTextOnExit(amount->text());
@@ -693,15 +693,15 @@ void TFormNew::leaveFocusedField()
     }
 }
 
-void TFormNew::ButtonValiderClick()
+void NewAccountDialog::ButtonValiderClick()
 {
     leaveFocusedField();
-    TAppErrors errors;
+    FieldErrors errors;
 
     const QString name = EditFilename->text().trimmed();
     NewFilePath.clear();
-    const TAccountNameFault fault = CheckAccountName(name);
-    if (fault != TAccountNameFault::None) {
+    const AccountNameFault fault = CheckAccountName(name);
+    if (fault != AccountNameFault::None) {
         errors.AddError(AccountNameFaultMessage(fault), EditFilename);
     } else {
         const QString folder = EditDir->text();
@@ -749,9 +749,9 @@ void TFormNew::ButtonValiderClick()
     accept();
 }
 
-TNewAccountFields TFormNew::Fields() const
+NewAccountFields NewAccountDialog::Fields() const
 {
-    TNewAccountFields f;
+    NewAccountFields f;
     f.FilePath = NewFilePath;
     f.CreationDate = CreationDateText;
     f.InitialBalance = InitialBalanceText;
@@ -776,7 +776,7 @@ TNewAccountFields TFormNew::Fields() const
     f.IdRib = EditCodeBanque->text();
     f.IdGuichet = EditCodeGuichet->text();
     f.IdCleRib = EditCleRIB->text();
-    f.IdCompte = EditNumero->text();
+    f.IdAccount = EditNumero->text();
     f.IdIban = EditIBAN->text();
     f.IdBic = EditBIC->text();
     return f;

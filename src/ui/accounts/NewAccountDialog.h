@@ -12,81 +12,81 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class TKXDateEdit;
-class TKXListBox;
-class TLsAlignEdit;
+class DateEdit;
+class ListBox;
+class AlignedEdit;
 
 // "Crear una nueva cuenta": the name and folder of a new account, its creation
 // date, opening balance, currency, group, limits, and the owner's and the
 // bank's details, on three pages chosen from the list on the left. The group
 // list is the group file of the data folder, read when the dialog is shown
 // and written back whole when it closes (OK or cancel).
-class TFormNew : public QDialog
+class NewAccountDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `dataPath`: the data folder (the default folder and the group file's
     // folder); `systemCurrency`: the default currency symbol.
-    TFormNew(const QString &dataPath, const QString &systemCurrency, QWidget *parent = nullptr);
+    NewAccountDialog(const QString &dataPath, const QString &systemCurrency, QWidget *parent = nullptr);
 
     // Results of the OK button.
     QString NewFilePath;
     QString CreationDateText;
     QString InitialBalanceText;
     // Every field, for building the account.
-    TNewAccountFields Fields() const;
+    NewAccountFields Fields() const;
     // The group list as it stands, and the file it came from.
     QStringList GroupNames() const;
-    const TGroupFile &GroupFile() const { return m_groupFile; }
+    const GroupFile &groupFile() const { return m_groupFile; }
 
     // The list on the left and its pages.
-    TKXListBox *ListNew = nullptr;
+    ListBox *ListNew = nullptr;
     QStackedWidget *PageControl1 = nullptr;
     QPushButton *ButtonValider = nullptr;
     QPushButton *Button1 = nullptr;  // help
     QPushButton *Button2 = nullptr;  // cancel
 
     // "General"
-    TLsAlignEdit *EditFilename = nullptr;
+    AlignedEdit *EditFilename = nullptr;
     QLineEdit *EditDir = nullptr;
     QPushButton *ButtonChangeDir = nullptr;
-    TKXDateEdit *EditDate = nullptr;
+    DateEdit *EditDate = nullptr;
     QToolButton *Speed_D1 = nullptr;
-    TLsAlignEdit *EditMontant = nullptr;
+    AlignedEdit *EditMontant = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QComboBox *ComboMoney = nullptr;
     QPushButton *ButtonDefaultMoney = nullptr;
     QComboBox *ComboGroup = nullptr;
     QMenu *PopupGroup = nullptr;
     QAction *DellGroupe1 = nullptr;
-    TLsAlignEdit *EditDecouvertAutorise = nullptr;
+    AlignedEdit *EditDecouvertAutorise = nullptr;
     QToolButton *SBMontantDecouvert = nullptr;
-    TLsAlignEdit *EditMontantMax = nullptr;
+    AlignedEdit *EditMontantMax = nullptr;
     QToolButton *SBMontantMax = nullptr;
 
     // "Personal"
-    TLsAlignEdit *EditNom = nullptr;
-    TLsAlignEdit *EditPrenom = nullptr;
-    TLsAlignEdit *EditAdresse1 = nullptr;
-    TLsAlignEdit *EditAdresse2 = nullptr;
-    TLsAlignEdit *EditPostal = nullptr;
-    TLsAlignEdit *EditVille = nullptr;
+    AlignedEdit *EditNom = nullptr;
+    AlignedEdit *EditPrenom = nullptr;
+    AlignedEdit *EditAdresse1 = nullptr;
+    AlignedEdit *EditAdresse2 = nullptr;
+    AlignedEdit *EditPostal = nullptr;
+    AlignedEdit *EditVille = nullptr;
 
     // "Banco"
-    TLsAlignEdit *EditBanque = nullptr;
-    TLsAlignEdit *EditAdresseB1 = nullptr;
-    TLsAlignEdit *EditAdresseB2 = nullptr;
-    TLsAlignEdit *EditPostalB = nullptr;
-    TLsAlignEdit *EditVilleB = nullptr;
-    TLsAlignEdit *EditCodeBanque = nullptr;
-    TLsAlignEdit *EditCodeGuichet = nullptr;
-    TLsAlignEdit *EditCleRIB = nullptr;
-    TLsAlignEdit *EditNumero = nullptr;
-    TLsAlignEdit *EditTelB = nullptr;
-    TLsAlignEdit *EditFaxB = nullptr;
-    TLsAlignEdit *EditIBAN = nullptr;
-    TLsAlignEdit *EditBIC = nullptr;
-    TLsAlignEdit *EditSiteInternetB = nullptr;
+    AlignedEdit *EditBanque = nullptr;
+    AlignedEdit *EditAdresseB1 = nullptr;
+    AlignedEdit *EditAdresseB2 = nullptr;
+    AlignedEdit *EditPostalB = nullptr;
+    AlignedEdit *EditVilleB = nullptr;
+    AlignedEdit *EditCodeBanque = nullptr;
+    AlignedEdit *EditCodeGuichet = nullptr;
+    AlignedEdit *EditCleRIB = nullptr;
+    AlignedEdit *EditNumero = nullptr;
+    AlignedEdit *EditTelB = nullptr;
+    AlignedEdit *EditFaxB = nullptr;
+    AlignedEdit *EditIBAN = nullptr;
+    AlignedEdit *EditBIC = nullptr;
+    AlignedEdit *EditSiteInternetB = nullptr;
     QToolButton *SBSiteWebB = nullptr;
 
 public slots:
@@ -120,7 +120,7 @@ private:
 
     QString m_dataPath;
     QString m_systemCurrency;
-    TGroupFile m_groupFile;
+    GroupFile m_groupFile;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -16,7 +16,7 @@
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 
-TFormRestaure::TFormRestaure(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+RestoreDialog::RestoreDialog(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
 {
     setObjectName(QStringLiteral("FormRestaure"));
     setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));
@@ -29,7 +29,7 @@ TFormRestaure::TFormRestaure(const QString &dataPath, QWidget *parent) : QDialog
     ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
     ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
-    CheckListFile = new TKXCheckListBox;
+    CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
     CheckListFile->setMinimumHeight(180);
     ButtonValider = new QPushButton(QStringLiteral("&Restaurar"));
@@ -67,15 +67,15 @@ TFormRestaure::TFormRestaure(const QString &dataPath, QWidget *parent) : QDialog
     buttons->addWidget(ButtonCancel);
     v->addLayout(buttons);
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &TFormRestaure::ButtonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormRestaure::ButtonValiderClick);
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::ButtonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &RestoreDialog::ButtonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TFormRestaure::ButtonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFormRestaure::ButtonHelpClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &RestoreDialog::ButtonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &RestoreDialog::ButtonHelpClick);
     resize(520, 420);
 }
 
-void TFormRestaure::showEvent(QShowEvent *e)
+void RestoreDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!m_shown) {
@@ -85,17 +85,17 @@ void TFormRestaure::showEvent(QShowEvent *e)
     }
 }
 
-QString TFormRestaure::Folder() const { return EditSave->text(); }
-QStringList TFormRestaure::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
+QString RestoreDialog::Folder() const { return EditSave->text(); }
+QStringList RestoreDialog::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
 
-void TFormRestaure::FillFileList()
+void RestoreDialog::FillFileList()
 {
     if (EditSave->text().isEmpty())
         return;
     FillBackupFileList(CheckListFile, ListBackupFileSet(EditSave->text()));
 }
 
-void TFormRestaure::ButtonChangeSaveClick()
+void RestoreDialog::ButtonChangeSaveClick()
 {
     const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
     if (folder.isEmpty())
@@ -110,11 +110,11 @@ void TFormRestaure::ButtonChangeSaveClick()
     FillFileList();
 }
 
-void TFormRestaure::ButtonValiderClick()
+void RestoreDialog::ButtonValiderClick()
 {
-    TAppErrors errors;
-    for (const TBackupFault &f : CheckRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.AddError(f.text, f.field == TBackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    FieldErrors errors;
+    for (const BackupFault &f : CheckRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.AddError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
     if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
         errors.AddError(DataFolderChosenForRestoreMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
@@ -124,4 +124,4 @@ void TFormRestaure::ButtonValiderClick()
     accept();
 }
 
-void TFormRestaure::ButtonHelpClick() { ShowHelp(HelpContext::RestoreAll); }
+void RestoreDialog::ButtonHelpClick() { ShowHelp(HelpContext::RestoreAll); }

@@ -6,19 +6,19 @@
 
 class QLineEdit;
 class QPushButton;
-class TKXCheckListBox;
+class CheckListBox;
 
 // "Restaurar todas las cuentas": a backup folder and the files found in it,
 // to copy back into the data folder.
-class TFormRestaure : public QDialog
+class RestoreDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormRestaure(const QString &dataPath, QWidget *parent = nullptr);
+    explicit RestoreDialog(const QString &dataPath, QWidget *parent = nullptr);
 
     QLineEdit *EditSave = nullptr;
     QPushButton *ButtonChangeSave = nullptr;
-    TKXCheckListBox *CheckListFile = nullptr;
+    CheckListBox *CheckListFile = nullptr;
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonHelp = nullptr;

@@ -25,12 +25,12 @@ enum { OutputCsv = 0, OutputText = 1 };
 const char16_t *const kSeparators[] = {u"\t", u";", u",", u"."};
 } // namespace
 
-TFormExportCSV::TFormExportCSV(QWidget *parent) : QDialog(parent)
+CsvExportDialog::CsvExportDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormExportCSV"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
 
-    Period = new TExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
                                    QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
                                    false},
                                   this);
@@ -84,7 +84,7 @@ TFormExportCSV::TFormExportCSV(QWidget *parent) : QDialog(parent)
     FormShow();
 }
 
-void TFormExportCSV::showEvent(QShowEvent *event)
+void CsvExportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -93,7 +93,7 @@ void TFormExportCSV::showEvent(QShowEvent *event)
     PlayDialogSound();
 }
 
-void TFormExportCSV::FormShow()
+void CsvExportDialog::FormShow()
 {
     Period->Reset();
     ComboFormat->setCurrentIndex(OutputCsv);
@@ -102,20 +102,20 @@ void TFormExportCSV::FormShow()
     ComboFormatChange();
 }
 
-bool TFormExportCSV::eventFilter(QObject *watched, QEvent *event)
+bool CsvExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
         ButtonFileClick();
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormExportCSV::DisablePeriod()
+void CsvExportDialog::DisablePeriod()
 {
     PeriodEnabled = false;
     Period->DisablePeriod();
 }
 
-void TFormExportCSV::ComboFormatChange()
+void CsvExportDialog::ComboFormatChange()
 {
     const bool text = ComboFormat->currentIndex() == OutputText;
     ComboSeparator->setEnabled(text);
@@ -123,10 +123,10 @@ void TFormExportCSV::ComboFormatChange()
         label->setEnabled(text);
 }
 
-void TFormExportCSV::ButtonFileClick()
+void CsvExportDialog::ButtonFileClick()
 {
     const bool text = ComboFormat->currentIndex() == OutputText;
-    TExportFileRequest request;
+    ExportFileRequest request;
     request.title = text ? QStringLiteral("Guardar en formato Texto") : QStringLiteral("Guardar en formato CSV");
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
@@ -137,10 +137,10 @@ void TFormExportCSV::ButtonFileClick()
     EditFile->setText(QDir::toNativeSeparators(path));
 }
 
-void TFormExportCSV::Button1Click()
+void CsvExportDialog::Button1Click()
 {
-    TAppErrors errors;
-    const TExportPeriod period = Period->Check(errors);
+    FieldErrors errors;
+    const ExportPeriod period = Period->Check(errors);
     if (EditFile->text().isEmpty())
         errors.AddError(kExportNoFileName, EditFile);
     if (!errors.isEmpty()) {

@@ -8,18 +8,18 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TExportPeriodBox;
+class ExportPeriodBox;
 
 // "Exportar la cuenta a formato CSV o a texto plano": the period, the output
 // (CSV, or text with a chosen separator), the header line and the file of a
 // delimited-text export. It writes nothing: after OK the caller reads the
 // result fields.
-class TFormExportCSV : public QDialog
+class CsvExportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormExportCSV(QWidget *parent = nullptr);
+    explicit CsvExportDialog(QWidget *parent = nullptr);
 
     // Results, set by OK.
     QString FileName;
@@ -33,7 +33,7 @@ public:
     // Called before showing by the exports that write no operations.
     void DisablePeriod();
 
-    TExportPeriodBox *Period = nullptr;
+    ExportPeriodBox *Period = nullptr;
     QComboBox *ComboFormat = nullptr;     // "Seleccionar el formato de salida"
     QComboBox *ComboSeparator = nullptr;  // "Seleccionar el separador de campos"
     QCheckBox *CheckColonne = nullptr;    // "Incluir el nombre de las columnas de encabezamiento"

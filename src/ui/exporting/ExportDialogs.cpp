@@ -51,7 +51,7 @@ QComboBox *listCombo(const char *name, const QStringList &items)
 
 QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 {
-    TFormCalandar form(dialog);
+    DatePicker form(dialog);
     form.SetDateText(current);
     form.adjustSize();
     FieldButtons::moveOnScreen(&form, pos);
@@ -64,19 +64,19 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 
 // ---- Period controls ---------------------------------------------------------------------------
 
-TExportPeriodBox::TExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
+ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
     ComboMois = listCombo(names.month, PeriodMonthNames());
     ComboAnnee = listCombo(names.year, QStringList{QStringLiteral("-Todos-")} + PeriodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditD1 = new TKXDateEdit;
+    EditD1 = new DateEdit;
     EditD1->setObjectName(QStringLiteral("EditD1"));
-    EditD2 = new TKXDateEdit;
+    EditD2 = new DateEdit;
     EditD2->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditD1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (TKXDateEdit *e : {EditD1, EditD2}) {
+    for (DateEdit *e : {EditD1, EditD2}) {
         e->setFixedWidth(dateWidth);
         e->installEventFilter(this);
     }
@@ -96,7 +96,7 @@ TExportPeriodBox::TExportPeriodBox(const Names &names, QWidget *parent) : QGroup
     grid->addWidget(new QLabel(QStringLiteral("Año")), 0, 2, Qt::AlignRight);
     grid->addWidget(ComboAnnee, 0, 3);
     grid->addWidget(CheckDate, 1, 0, 1, 4);
-    const auto dateRow = [](TKXDateEdit *edit, QToolButton *button) {
+    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
         auto *h = new QHBoxLayout;
         h->setSpacing(2);
         h->addWidget(edit);
@@ -118,7 +118,7 @@ TExportPeriodBox::TExportPeriodBox(const Names &names, QWidget *parent) : QGroup
     Reset();
 }
 
-void TExportPeriodBox::Reset()
+void ExportPeriodBox::Reset()
 {
     {
         const QSignalBlocker block(ComboMois);
@@ -129,17 +129,17 @@ void TExportPeriodBox::Reset()
     CheckDateClick();
 }
 
-void TExportPeriodBox::DisablePeriod()
+void ExportPeriodBox::DisablePeriod()
 {
     m_enabled = false;
     // The box greys its title, the labels, both lists, the check box, the fields and the buttons.
     setEnabled(false);
 }
 
-void TExportPeriodBox::CheckDateClick()
+void ExportPeriodBox::CheckDateClick()
 {
     const bool on = CheckDate->isChecked();
-    for (TKXDateEdit *e : {EditD1, EditD2}) {
+    for (DateEdit *e : {EditD1, EditD2}) {
         e->setEnabled(on);
         if (!on)
             e->clear();
@@ -148,7 +148,7 @@ void TExportPeriodBox::CheckDateClick()
     SpeedButtonD2->setEnabled(on);
 }
 
-void TExportPeriodBox::ComboMoisChange()
+void ExportPeriodBox::ComboMoisChange()
 {
     if (ComboMois->currentIndex() <= 0 || ComboAnnee->currentIndex() != 0)
         return;
@@ -157,9 +157,9 @@ void TExportPeriodBox::ComboMoisChange()
         ComboAnnee->setCurrentIndex(i);
 }
 
-TExportPeriodChoice TExportPeriodBox::Choice() const
+ExportPeriodChoice ExportPeriodBox::Choice() const
 {
-    TExportPeriodChoice c;
+    ExportPeriodChoice c;
     c.otherPeriod = CheckDate->isChecked();
     c.start = EditD1->text();
     c.end = EditD2->text();
@@ -168,12 +168,12 @@ TExportPeriodChoice TExportPeriodBox::Choice() const
     return c;
 }
 
-TExportPeriod TExportPeriodBox::Check(TAppErrors &errors) const
+ExportPeriod ExportPeriodBox::Check(FieldErrors &errors) const
 {
     if (!m_enabled)
-        return TExportPeriod();
-    const TExportPeriodCheck check = CheckExportPeriod(Choice(), Dates::today());
-    for (const TExportPeriodError &e : check.errors) {
+        return ExportPeriod();
+    const ExportPeriodCheck check = CheckExportPeriod(Choice(), Dates::today());
+    for (const ExportPeriodError &e : check.errors) {
         QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditD1)
             : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditD2)
                                                              : static_cast<QObject *>(ComboMois);
@@ -182,11 +182,11 @@ TExportPeriod TExportPeriodBox::Check(TAppErrors &errors) const
     return check.period;
 }
 
-void TExportPeriodBox::PickStart() { pick(EditD1, m_names.startPickerTop); }
+void ExportPeriodBox::PickStart() { pick(EditD1, m_names.startPickerTop); }
 
-void TExportPeriodBox::PickEnd() { pick(EditD2, m_names.endPickerTop); }
+void ExportPeriodBox::PickEnd() { pick(EditD2, m_names.endPickerTop); }
 
-void TExportPeriodBox::pick(TKXDateEdit *edit, int top)
+void ExportPeriodBox::pick(DateEdit *edit, int top)
 {
     if (!m_enabled || !CheckDate->isChecked())
         return;
@@ -200,7 +200,7 @@ void TExportPeriodBox::pick(TKXDateEdit *edit, int top)
     edit->setFocus(Qt::OtherFocusReason);
 }
 
-bool TExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
+bool ExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type opens = m_names.singleClickPicks ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
     if (event->type() == opens) {
@@ -320,7 +320,7 @@ void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
 
 void SetExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
 
-QString ChooseExportFile(QWidget *parent, const TExportFileRequest &request)
+QString ChooseExportFile(QWidget *parent, const ExportFileRequest &request)
 {
     if (g_fileChooser)
         return g_fileChooser(parent, request);

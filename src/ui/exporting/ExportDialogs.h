@@ -15,17 +15,17 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class TAppErrors;
-class TKXDateEdit;
+class FieldErrors;
+class DateEdit;
 
-// What the three export dialogs (TFormExportCSV, TFormExportHTML_QIF,
-// TFormExportXML) share: the period controls, the save dialog with its
+// What the three export dialogs (CsvExportDialog, HtmlQifExportDialog,
+// XmlExportDialog) share: the period controls, the save dialog with its
 // replacement question, the picture, and the hooks through which tests
 // drive the modal parts.
 
 // The period controls: month and year lists, "Otro periodo" with the dates
 // "Inicio" and "Fin" and their picker buttons.
-class TExportPeriodBox : public QGroupBox
+class ExportPeriodBox : public QGroupBox
 {
     Q_OBJECT
 public:
@@ -40,13 +40,13 @@ public:
         int endPickerTop;
         bool singleClickPicks;      // a single click on a date field opens the picker (else a double click)
     };
-    TExportPeriodBox(const Names &names, QWidget *parent = nullptr);
+    ExportPeriodBox(const Names &names, QWidget *parent = nullptr);
 
     QComboBox *ComboMois = nullptr;
     QComboBox *ComboAnnee = nullptr;
     QCheckBox *CheckDate = nullptr;
-    TKXDateEdit *EditD1 = nullptr;
-    TKXDateEdit *EditD2 = nullptr;
+    DateEdit *EditD1 = nullptr;
+    DateEdit *EditD2 = nullptr;
     QToolButton *SpeedButtonD1 = nullptr;
     QToolButton *SpeedButtonD2 = nullptr;
 
@@ -56,10 +56,10 @@ public:
     void DisablePeriod();
     bool PeriodEnabled() const { return m_enabled; }
 
-    TExportPeriodChoice Choice() const;
+    ExportPeriodChoice Choice() const;
     // The period on OK; its errors are added to `errors` on their fields.
     // Without the period (after DisablePeriod), no period and no error.
-    TExportPeriod Check(TAppErrors &errors) const;
+    ExportPeriod Check(FieldErrors &errors) const;
 
     // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
     void PickStart();
@@ -71,7 +71,7 @@ protected:
 private:
     void CheckDateClick();
     void ComboMoisChange();
-    void pick(TKXDateEdit *edit, int top);
+    void pick(DateEdit *edit, int top);
 
     Names m_names;
     bool m_enabled = true;
@@ -92,7 +92,7 @@ void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
-struct TExportFileRequest
+struct ExportFileRequest
 {
     QString title;
     QString filter;         // "Archivos CSV (*.csv)|*.csv"
@@ -102,8 +102,8 @@ struct TExportFileRequest
 };
 
 // Shows the save dialog (or the test's chooser); the chosen path, or empty.
-QString ChooseExportFile(QWidget *parent, const TExportFileRequest &request);
-using ExportFileChooser = std::function<QString(QWidget *parent, const TExportFileRequest &request)>;
+QString ChooseExportFile(QWidget *parent, const ExportFileRequest &request);
+using ExportFileChooser = std::function<QString(QWidget *parent, const ExportFileRequest &request)>;
 void SetExportFileChooser(ExportFileChooser chooser);
 
 // A chosen file that exists is taken only after "El archivo <...> ya existe

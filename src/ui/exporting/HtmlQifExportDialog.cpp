@@ -14,11 +14,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormExportHTML_QIF::TFormExportHTML_QIF(QWidget *parent) : QDialog(parent)
+HtmlQifExportDialog::HtmlQifExportDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormExportHTML_QIF"));
 
-    Period = new TExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
                                    QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
                                    true},
                                   this);
@@ -46,7 +46,7 @@ TFormExportHTML_QIF::TFormExportHTML_QIF(QWidget *parent) : QDialog(parent)
     FormShow();
 }
 
-void TFormExportHTML_QIF::showEvent(QShowEvent *event)
+void HtmlQifExportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -55,11 +55,11 @@ void TFormExportHTML_QIF::showEvent(QShowEvent *event)
     PlayDialogSound();
 }
 
-void TFormExportHTML_QIF::FormShow() { Period->Reset(); }
+void HtmlQifExportDialog::FormShow() { Period->Reset(); }
 
-void TFormExportHTML_QIF::ButtonFileClick()
+void HtmlQifExportDialog::ButtonFileClick()
 {
-    TExportFileRequest request;
+    ExportFileRequest request;
     if (IsQIF) {
         request.title = QStringLiteral("Enregistrer au format QIF");
         request.filter = QStringLiteral("Fichiers QIF (*.qif)|*.qif");
@@ -76,10 +76,10 @@ void TFormExportHTML_QIF::ButtonFileClick()
     EditFile->setText(QDir::toNativeSeparators(path));
 }
 
-void TFormExportHTML_QIF::Button1Click()
+void HtmlQifExportDialog::Button1Click()
 {
-    TAppErrors errors;
-    const TExportPeriod period = Period->Check(errors);
+    FieldErrors errors;
+    const ExportPeriod period = Period->Check(errors);
     if (EditFile->text().isEmpty())
         errors.AddError(kExportNoFileName, EditFile);
     if (!errors.isEmpty()) {

@@ -6,17 +6,17 @@
 
 class QLineEdit;
 class QPushButton;
-class TExportPeriodBox;
+class ExportPeriodBox;
 
 // The period and the file of an HTML or QIF export; the caller sets IsQIF
 // and the caption before showing it and reads the result fields after OK.
 // It writes nothing.
-class TFormExportHTML_QIF : public QDialog
+class HtmlQifExportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormExportHTML_QIF(QWidget *parent = nullptr);
+    explicit HtmlQifExportDialog(QWidget *parent = nullptr);
 
     // Set by the caller: a QIF export (else HTML); chooses the save dialog.
     bool IsQIF = false;
@@ -27,7 +27,7 @@ public:
     QDate DateFrom;
     QDate DateTo;
 
-    TExportPeriodBox *Period = nullptr;
+    ExportPeriodBox *Period = nullptr;
     QLineEdit *EditFile = nullptr;
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
     QPushButton *Button1 = nullptr;       // OK

@@ -27,16 +27,16 @@
 
 // ---- Colour panel --------------------------------------------------------------------------------
 
-std::function<QColor(QWidget *, const QColor &)> TColorPanel::ChooseColor;
+std::function<QColor(QWidget *, const QColor &)> ColorPanel::ChooseColor;
 
-TColorPanel::TColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m_color(color)
+ColorPanel::ColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m_color(color)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setFixedSize(64, 24);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Seleccionar un color"));
-    connect(this, &TColorPanel::clicked, this, [this] {
+    connect(this, &ColorPanel::clicked, this, [this] {
         const QColor chosen = ChooseColor ? ChooseColor(window(), m_color)
                                           : QColorDialog::getColor(m_color, window(), QStringLiteral("Color"));
         if (chosen.isValid())
@@ -44,20 +44,20 @@ TColorPanel::TColorPanel(const QColor &color, QWidget *parent) : QFrame(parent),
     });
 }
 
-void TColorPanel::setColor(const QColor &color)
+void ColorPanel::setColor(const QColor &color)
 {
     m_color = color;
     update();
 }
 
-void TColorPanel::mousePressEvent(QMouseEvent *event)
+void ColorPanel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         setFrameShadow(QFrame::Sunken);
     QFrame::mousePressEvent(event);
 }
 
-void TColorPanel::mouseReleaseEvent(QMouseEvent *event)
+void ColorPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         setFrameShadow(QFrame::Raised);
@@ -67,7 +67,7 @@ void TColorPanel::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
 }
 
-void TColorPanel::paintEvent(QPaintEvent *event)
+void ColorPanel::paintEvent(QPaintEvent *event)
 {
     {
         QPainter p(this);
@@ -82,7 +82,7 @@ void TColorPanel::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
 }
 
-void TColorPanel::changeEvent(QEvent *event)
+void ColorPanel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
         update();
@@ -91,12 +91,12 @@ void TColorPanel::changeEvent(QEvent *event)
 
 // ---- Dialog -------------------------------------------------------------------------------------------
 
-TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
+XmlExportDialog::XmlExportDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormExportXML"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
 
-    Period = new TExportPeriodBox({"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
+    Period = new ExportPeriodBox({"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
                                    QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
                                    false},
                                   this);
@@ -113,13 +113,13 @@ TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
     SpinLine->setRange(-99999, 99999);
     SpinLine->setValue(20);
     SpinLine->setFixedWidth(SpinLine->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);
-    PanelFondPage = new TColorPanel(Qt::white);
+    PanelFondPage = new ColorPanel(Qt::white);
     PanelFondPage->setObjectName(QStringLiteral("PanelFondPage"));
-    PanelFondHead = new TColorPanel(QColor(0x6A, 0x6A, 0xB5));
+    PanelFondHead = new ColorPanel(QColor(0x6A, 0x6A, 0xB5));
     PanelFondHead->setObjectName(QStringLiteral("PanelFondHead"));
-    PanelFontHead = new TColorPanel(Qt::white);
+    PanelFontHead = new ColorPanel(Qt::white);
     PanelFontHead->setObjectName(QStringLiteral("PanelFontHead"));
-    PanelFondArray = new TColorPanel(QColor(0xE1, 0xE1, 0xF0));
+    PanelFondArray = new ColorPanel(QColor(0xE1, 0xE1, 0xF0));
     PanelFondArray->setObjectName(QStringLiteral("PanelFondArray"));
 
     auto *viewer = new QGroupBox(QStringLiteral("Página de lectura"));
@@ -142,7 +142,7 @@ TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
     linesRow->addWidget(SpinLine, 0, Qt::AlignVCenter);
     vl->addLayout(linesRow);
     m_viewerControls << titleLabel << EditTitre << linesLabel << SpinLine;
-    const struct { const char16_t *caption; TColorPanel *panel; } colours[] = {
+    const struct { const char16_t *caption; ColorPanel *panel; } colours[] = {
         {u"Color fondo de página", PanelFondPage},
         {u"Color fondo de celdas de encabezamiento", PanelFondHead},
         {u"Color de la fuente de celdas de encabezamiento", PanelFontHead},
@@ -183,7 +183,7 @@ TFormExportXML::TFormExportXML(QWidget *parent) : QDialog(parent)
     FormShow();
 }
 
-void TFormExportXML::showEvent(QShowEvent *event)
+void XmlExportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -192,35 +192,35 @@ void TFormExportXML::showEvent(QShowEvent *event)
     PlayDialogSound();
 }
 
-void TFormExportXML::FormShow()
+void XmlExportDialog::FormShow()
 {
     Period->Reset();
     CheckHTMLClick();
 }
 
-bool TFormExportXML::eventFilter(QObject *watched, QEvent *event)
+bool XmlExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
         ButtonFileClick();
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormExportXML::DisablePeriod()
+void XmlExportDialog::DisablePeriod()
 {
     PeriodEnabled = false;
     Period->DisablePeriod();
 }
 
-void TFormExportXML::CheckHTMLClick()
+void XmlExportDialog::CheckHTMLClick()
 {
     const bool on = CheckHTML->isChecked();
     for (QWidget *w : std::as_const(m_viewerControls))
         w->setEnabled(on);
 }
 
-void TFormExportXML::ButtonFileClick()
+void XmlExportDialog::ButtonFileClick()
 {
-    TExportFileRequest request;
+    ExportFileRequest request;
     request.title = QStringLiteral("Guardar archivo XML");
     request.filter = QStringLiteral("Archivos XML (*.xml)|*.xml");
     request.defaultSuffix = QStringLiteral("xml");
@@ -245,12 +245,12 @@ void TFormExportXML::ButtonFileClick()
     }
 }
 
-void TFormExportXML::ButtonOkClick()
+void XmlExportDialog::ButtonOkClick()
 {
-    TAppErrors errors;
+    FieldErrors errors;
     if (EditFile->text().isEmpty())
         errors.AddError(kExportNoFileName, EditFile);
-    const TExportPeriod period = Period->Check(errors);
+    const ExportPeriod period = Period->Check(errors);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return;

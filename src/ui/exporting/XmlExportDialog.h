@@ -12,15 +12,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TExportPeriodBox;
+class ExportPeriodBox;
 
 // A colour swatch of the XML export dialog: a click opens the colour dialog
 // on its colour; pressing the left button lowers its bevel, releasing raises it.
-class TColorPanel : public QFrame
+class ColorPanel : public QFrame
 {
     Q_OBJECT
 public:
-    TColorPanel(const QColor &color, QWidget *parent = nullptr);
+    ColorPanel(const QColor &color, QWidget *parent = nullptr);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
@@ -44,12 +44,12 @@ private:
 // page's options (title, lines per page, colours). It writes nothing: the
 // caller reads FileName and the period fields, and the viewer options from
 // the controls, after OK.
-class TFormExportXML : public QDialog
+class XmlExportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormExportXML(QWidget *parent = nullptr);
+    explicit XmlExportDialog(QWidget *parent = nullptr);
 
     // Results, set by OK.
     QString FileName;
@@ -61,16 +61,16 @@ public:
     // Called before showing by the exports that write no operations.
     void DisablePeriod();
 
-    TExportPeriodBox *Period = nullptr;
+    ExportPeriodBox *Period = nullptr;
     QLineEdit *EditFile = nullptr;
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
     QCheckBox *CheckHTML = nullptr;       // write the viewer page
     QLineEdit *EditTitre = nullptr;       // its title
     QSpinBox *SpinLine = nullptr;         // lines per page, 0 for all
-    TColorPanel *PanelFondPage = nullptr; // page background
-    TColorPanel *PanelFondHead = nullptr; // header cells' background
-    TColorPanel *PanelFontHead = nullptr; // header cells' text
-    TColorPanel *PanelFondArray = nullptr;// table background
+    ColorPanel *PanelFondPage = nullptr; // page background
+    ColorPanel *PanelFondHead = nullptr; // header cells' background
+    ColorPanel *PanelFontHead = nullptr; // header cells' text
+    ColorPanel *PanelFondArray = nullptr;// table background
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;  // "C&ancelar"
     QPushButton *ButtonHelp = nullptr;    // "&Ayuda"

@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<TKXHelp> g_help;
+std::unique_ptr<HelpViewer> g_help;
 
 // A link inside the help window: http(s) addresses go to the web browser,
 // pages of the help folder are shown, anything else is ignored.
@@ -41,12 +41,12 @@ void followLink(QTextBrowser *browser, const QString &folder, const QUrl &link)
 }
 } // namespace
 
-TKXHelp::TKXHelp(const QString &helpFolder)
+HelpViewer::HelpViewer(const QString &helpFolder)
     : m_folder(helpFolder)
 {
 }
 
-TKXHelp::~TKXHelp()
+HelpViewer::~HelpViewer()
 {
     if (m_window) {
         m_window->close();
@@ -54,7 +54,7 @@ TKXHelp::~TKXHelp()
     }
 }
 
-QString TKXHelp::TopicPath(int context) const
+QString HelpViewer::TopicPath(int context) const
 {
     if (m_folder.isEmpty() || context < 0)
         return QString();
@@ -62,9 +62,9 @@ QString TKXHelp::TopicPath(int context) const
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-QWidget *TKXHelp::window() const { return m_window; }
+QWidget *HelpViewer::window() const { return m_window; }
 
-bool TKXHelp::ShowContext(int context)
+bool HelpViewer::ShowContext(int context)
 {
     const QString path = TopicPath(context);
     if (path.isEmpty())
@@ -116,7 +116,7 @@ QString HelpFolder()
 void ShowHelp(int context)
 {
     if (!g_help) {
-        g_help = std::make_unique<TKXHelp>(HelpFolder());
+        g_help = std::make_unique<HelpViewer>(HelpFolder());
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { CloseHelp(); });
     }

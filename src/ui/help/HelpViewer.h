@@ -8,14 +8,14 @@ class QWidget;
 
 // Help: one HTML page a context number, "help/<context>.html" beside the
 // program, shown in a help window. Without the page nothing happens.
-class TKXHelp
+class HelpViewer
 {
 public:
-    explicit TKXHelp(const QString &helpFolder);
-    ~TKXHelp(); // closes the help window
+    explicit HelpViewer(const QString &helpFolder);
+    ~HelpViewer(); // closes the help window
 
-    TKXHelp(const TKXHelp &) = delete;
-    TKXHelp &operator=(const TKXHelp &) = delete;
+    HelpViewer(const HelpViewer &) = delete;
+    HelpViewer &operator=(const HelpViewer &) = delete;
 
     QString helpFolder() const { return m_folder; }
     // The page of a context, or empty when there is none.

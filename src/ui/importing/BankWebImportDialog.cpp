@@ -113,7 +113,7 @@ bool HasWebImportHandler(WebImportFormat format)
     return slot && *slot;
 }
 
-TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
+BankWebImportDialog::BankWebImportDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormImportWeb"));
     setWindowTitle(QStringLiteral("Importar un extracto"));
@@ -219,7 +219,7 @@ TFormImportWeb::TFormImportWeb(QWidget *parent) : QDialog(parent)
     m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
 }
 
-void TFormImportWeb::showEvent(QShowEvent *event)
+void BankWebImportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -228,9 +228,9 @@ void TFormImportWeb::showEvent(QShowEvent *event)
     m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
 }
 
-QString TFormImportWeb::FileName() const { return m_file->text().trimmed(); }
+QString BankWebImportDialog::FileName() const { return m_file->text().trimmed(); }
 
-int TFormImportWeb::FormatIndex() const
+int BankWebImportDialog::FormatIndex() const
 {
     const QList<QListWidgetItem *> selected = m_formats->selectedItems();
     if (selected.isEmpty())
@@ -239,19 +239,19 @@ int TFormImportWeb::FormatIndex() const
     return HasWebImportHandler(WebImportFormat(row)) ? row : -1;
 }
 
-void TFormImportWeb::EditSiteWebExit()
+void BankWebImportDialog::EditSiteWebExit()
 {
     // Kept in the account record at once; the file gets it with the next write.
     if (DataObject)
         DataObject->User.SiteBank = BankSiteForAccount(m_site->text());
 }
 
-void TFormImportWeb::SBConnectClick() { ConnectToBankSite(m_site->text(), OpenUrl); }
+void BankWebImportDialog::SBConnectClick() { ConnectToBankSite(m_site->text(), OpenUrl); }
 
-void TFormImportWeb::SpeedButton1Click()
+void BankWebImportDialog::SpeedButton1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
-                       frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString(),
+                       frmMainQZ ? frmMainQZ->settings.StatementFolder : QString(),
                        QtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
                                                    "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
                                                    "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"
@@ -265,7 +265,7 @@ void TFormImportWeb::SpeedButton1Click()
     SelectFile(dialog.selectedFiles().constFirst());
 }
 
-void TFormImportWeb::SelectFile(const QString &path)
+void BankWebImportDialog::SelectFile(const QString &path)
 {
     m_file->setText(QDir::toNativeSeparators(path));
     const WebImportFormat format = WebImportFormatForFile(path);
@@ -275,7 +275,7 @@ void TFormImportWeb::SelectFile(const QString &path)
         m_formats->setCurrentRow(int(format));
 }
 
-void TFormImportWeb::ButtonOKClick()
+void BankWebImportDialog::ButtonOKClick()
 {
     m_ok->setFocus();
     const QString error = WebImportFileError(m_file->text());
@@ -288,14 +288,14 @@ void TFormImportWeb::ButtonOKClick()
     accept();
 }
 
-void TFormImportWeb::ButtonAideClick() { ShowHelp(HelpContext::BankWebImport); }
+void BankWebImportDialog::ButtonAideClick() { ShowHelp(HelpContext::BankWebImport); }
 
 bool RunWebImport()
 {
     QString path;
     int format = -1;
     {
-        TFormImportWeb dialog(frmMainQZ);
+        BankWebImportDialog dialog(frmMainQZ);
         if (RunImportDialog(dialog) != QDialog::Accepted)
             return false;
         path = dialog.FileName();

@@ -15,12 +15,12 @@ class QToolButton;
 // "Importar un extracto": helps the user fetch a statement from the bank's
 // web site, then choose the downloaded file and its format. The caller reads
 // the file name and the format and hands the file to its import.
-class TFormImportWeb : public QDialog
+class BankWebImportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormImportWeb(QWidget *parent = nullptr);
+    explicit BankWebImportDialog(QWidget *parent = nullptr);
 
     // What the caller reads after OK: the text of Edit1 and the entry of
     // ListBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).

@@ -10,7 +10,7 @@
 namespace {
 
 // Whole rows are selected: the frame of the current cell is left out.
-class TRowDelegate : public QStyledItemDelegate
+class RowDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -24,19 +24,19 @@ public:
 
 const QColor kNewRowColor(0x00, 0x00, 0xFF);
 
-QString headingOf(TImportRowsModel::Column c)
+QString headingOf(ImportRowsModel::Column c)
 {
     switch (c) {
-    case TImportRowsModel::ColDate: return QStringLiteral("Fecha");
-    case TImportRowsModel::ColDateValue: return QStringLiteral("Fecha valor");
-    case TImportRowsModel::ColType: return QStringLiteral("Tipo");
-    case TImportRowsModel::ColTiers: return QStringLiteral("Tercero");
-    case TImportRowsModel::ColCat: return QStringLiteral("Categoría");
-    case TImportRowsModel::ColSCat: return QStringLiteral("Subcategoría");
-    case TImportRowsModel::ColNotes: return QStringLiteral("Nota");
-    case TImportRowsModel::ColDebit: return QStringLiteral("Débito");
-    case TImportRowsModel::ColCredit: return QStringLiteral("Crédito");
-    case TImportRowsModel::ColumnCount: break;
+    case ImportRowsModel::ColDate: return QStringLiteral("Fecha");
+    case ImportRowsModel::ColDateValue: return QStringLiteral("Fecha valor");
+    case ImportRowsModel::ColType: return QStringLiteral("Tipo");
+    case ImportRowsModel::ColPayee: return QStringLiteral("Tercero");
+    case ImportRowsModel::ColCat: return QStringLiteral("Categoría");
+    case ImportRowsModel::ColSCat: return QStringLiteral("Subcategoría");
+    case ImportRowsModel::ColNotes: return QStringLiteral("Nota");
+    case ImportRowsModel::ColDebit: return QStringLiteral("Débito");
+    case ImportRowsModel::ColCredit: return QStringLiteral("Crédito");
+    case ImportRowsModel::ColumnCount: break;
     }
     return QString();
 }
@@ -45,12 +45,12 @@ QString headingOf(TImportRowsModel::Column c)
 
 // ---- Model -------------------------------------------------------------------------
 
-TImportRowsModel::TImportRowsModel(const TStatementImport *import, View view, QObject *parent)
+ImportRowsModel::ImportRowsModel(const StatementImport *import, View view, QObject *parent)
     : QAbstractTableModel(parent), m_import(import), m_view(view)
 {
 }
 
-void TImportRowsModel::setShowValueDate(bool on)
+void ImportRowsModel::setShowValueDate(bool on)
 {
     if (on == m_valueDate)
         return;
@@ -59,20 +59,20 @@ void TImportRowsModel::setShowValueDate(bool on)
     endResetModel();
 }
 
-void TImportRowsModel::reload()
+void ImportRowsModel::reload()
 {
     beginResetModel();
     endResetModel();
 }
 
-void TImportRowsModel::statesChanged()
+void ImportRowsModel::statesChanged()
 {
     const int rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1), {Qt::ForegroundRole, Qt::UserRole});
 }
 
-int TImportRowsModel::importRow(int row) const
+int ImportRowsModel::importRow(int row) const
 {
     if (!m_import || row < 0)
         return -1;
@@ -84,36 +84,36 @@ int TImportRowsModel::importRow(int row) const
     return i >= 0 && i < m_import->Rows.size() ? i : -1;
 }
 
-TImportRowsModel::Column TImportRowsModel::columnKind(int section) const
+ImportRowsModel::Column ImportRowsModel::columnKind(int section) const
 {
     if (!m_valueDate && section >= ColDateValue)
         ++section;
     return section >= 0 && section < ColumnCount ? Column(section) : ColumnCount;
 }
 
-int TImportRowsModel::rowCount(const QModelIndex &parent) const
+int ImportRowsModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_import)
         return 0;
     return int(m_view == View::Comparison ? m_import->Rows.size() : m_import->FinalRows.size());
 }
 
-int TImportRowsModel::columnCount(const QModelIndex &parent) const
+int ImportRowsModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
     return m_valueDate ? int(ColumnCount) : int(ColumnCount) - 1;
 }
 
-QString TImportRowsModel::cellText(const TImportRow &r, Column c)
+QString ImportRowsModel::cellText(const ImportRow &r, Column c)
 {
     switch (c) {
     case ColDate: return r.Date;
     case ColDateValue: return r.DateValue;
     case ColType: return r.Type;
-    case ColTiers: return r.Tiers;
-    case ColCat: return r.Cat;
-    case ColSCat: return r.SCat;
+    case ColPayee: return r.Payee;
+    case ColCat: return r.Category;
+    case ColSCat: return r.Subcategory;
     case ColNotes: return r.Notes;
     case ColDebit: return r.Debit;
     case ColCredit: return r.Credit;
@@ -122,12 +122,12 @@ QString TImportRowsModel::cellText(const TImportRow &r, Column c)
     return QString();
 }
 
-QVariant TImportRowsModel::data(const QModelIndex &index, int role) const
+QVariant ImportRowsModel::data(const QModelIndex &index, int role) const
 {
     const int i = importRow(index.row());
     if (i < 0)
         return QVariant();
-    const TImportRow &r = m_import->Rows[i];
+    const ImportRow &r = m_import->Rows[i];
     const Column c = columnKind(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -151,7 +151,7 @@ QVariant TImportRowsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TImportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ImportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
@@ -165,7 +165,7 @@ QVariant TImportRowsModel::headerData(int section, Qt::Orientation orientation, 
 
 // ---- View --------------------------------------------------------------------------
 
-TImportListView::TImportListView(QWidget *parent) : QTableView(parent)
+ImportListView::ImportListView(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -175,7 +175,7 @@ TImportListView::TImportListView(QWidget *parent) : QTableView(parent)
     setAlternatingRowColors(true);
     setCornerButtonEnabled(false);
     setTextElideMode(Qt::ElideRight);
-    setItemDelegate(new TRowDelegate(this));
+    setItemDelegate(new RowDelegate(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
@@ -192,18 +192,18 @@ TImportListView::TImportListView(QWidget *parent) : QTableView(parent)
     setPalette(p);
 }
 
-void TImportListView::setModel(QAbstractItemModel *model)
+void ImportListView::setModel(QAbstractItemModel *model)
 {
     QTableView::setModel(model);
     if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, &TImportListView::fitColumns);
+        connect(model, &QAbstractItemModel::modelReset, this, &ImportListView::fitColumns);
         fitColumns();
     }
 }
 
-void TImportListView::fitColumns()
+void ImportListView::fitColumns()
 {
-    auto *m = qobject_cast<TImportRowsModel *>(model());
+    auto *m = qobject_cast<ImportRowsModel *>(model());
     if (!m)
         return;
     const QFontMetrics fm = fontMetrics();
@@ -214,25 +214,25 @@ void TImportListView::fitColumns()
     // The texts of the first rows are enough to size the columns.
     const int sample = qMin(m->rowCount(), 400);
     for (int c = 0; c < columns; ++c) {
-        const TImportRowsModel::Column kind = m->columnKind(c);
+        const ImportRowsModel::Column kind = m->columnKind(c);
         int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + pad + 8;
-        if (kind == TImportRowsModel::ColDate || kind == TImportRowsModel::ColDateValue)
+        if (kind == ImportRowsModel::ColDate || kind == ImportRowsModel::ColDateValue)
             w = qMax(w, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + pad);
-        else if (kind == TImportRowsModel::ColDebit || kind == TImportRowsModel::ColCredit)
+        else if (kind == ImportRowsModel::ColDebit || kind == ImportRowsModel::ColCredit)
             w = qMax(w, fm.horizontalAdvance(QStringLiteral("00000,00")) + pad);
         for (int r = 0; r < sample; ++r)
             w = qMax(w, fm.horizontalAdvance(m->index(r, c).data().toString()) + pad);
         int cap = 220;
-        if (kind == TImportRowsModel::ColTiers || kind == TImportRowsModel::ColNotes)
+        if (kind == ImportRowsModel::ColPayee || kind == ImportRowsModel::ColNotes)
             cap = 360;
         m_wanted.append(qMin(w, cap));
     }
     spreadColumns();
 }
 
-void TImportListView::spreadColumns()
+void ImportListView::spreadColumns()
 {
-    auto *m = qobject_cast<TImportRowsModel *>(model());
+    auto *m = qobject_cast<ImportRowsModel *>(model());
     if (!m || m_wanted.size() != m->columnCount())
         return;
     QList<int> widths = m_wanted;
@@ -242,9 +242,9 @@ void TImportListView::spreadColumns()
     const int room = viewport()->width();
     int tiers = -1, notes = -1;
     for (int c = 0; c < widths.size(); ++c) {
-        if (m->columnKind(c) == TImportRowsModel::ColTiers)
+        if (m->columnKind(c) == ImportRowsModel::ColPayee)
             tiers = c;
-        else if (m->columnKind(c) == TImportRowsModel::ColNotes)
+        else if (m->columnKind(c) == ImportRowsModel::ColNotes)
             notes = c;
     }
     if (room > total && tiers >= 0 && notes >= 0) {
@@ -265,13 +265,13 @@ void TImportListView::spreadColumns()
         horizontalHeader()->resizeSection(c, widths[c]);
 }
 
-void TImportListView::resizeEvent(QResizeEvent *event)
+void ImportListView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     spreadColumns();
 }
 
-QList<int> TImportListView::selectedPositions() const
+QList<int> ImportListView::selectedPositions() const
 {
     QList<int> rows;
     if (!selectionModel())
@@ -285,9 +285,9 @@ QList<int> TImportListView::selectedPositions() const
     return rows;
 }
 
-int TImportListView::selectedCount() const { return int(selectedPositions().size()); }
+int ImportListView::selectedCount() const { return int(selectedPositions().size()); }
 
-void TImportListView::invertSelection()
+void ImportListView::invertSelection()
 {
     if (!model() || !selectionModel())
         return;

@@ -10,15 +10,15 @@
 // ListImportFinal (the rows to import). The model reads the rows where the
 // wizard keeps them and copies nothing, so a statement of thousands of lines
 // shows at once.
-class TImportRowsModel : public QAbstractTableModel
+class ImportRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     enum class View { Comparison, Final };
-    enum Column { ColDate, ColDateValue, ColType, ColTiers, ColCat, ColSCat, ColNotes, ColDebit, ColCredit, ColumnCount };
+    enum Column { ColDate, ColDateValue, ColType, ColPayee, ColCat, ColSCat, ColNotes, ColDebit, ColCredit, ColumnCount };
 
-    TImportRowsModel(const TStatementImport *import, View view, QObject *parent = nullptr);
+    ImportRowsModel(const StatementImport *import, View view, QObject *parent = nullptr);
 
     // The delimited-text wizard shows the value date after the date.
     void setShowValueDate(bool on);
@@ -29,7 +29,7 @@ public:
     // The states changed (comparison, marks): the colours are redrawn.
     void statesChanged();
 
-    // The index into TStatementImport::Rows of a list row (-1 outside).
+    // The index into StatementImport::Rows of a list row (-1 outside).
     int importRow(int row) const;
     Column columnKind(int section) const;
 
@@ -38,23 +38,23 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    static QString cellText(const TImportRow &row, Column column);
+    static QString cellText(const ImportRow &row, Column column);
 
 private:
-    const TStatementImport *m_import;
+    const StatementImport *m_import;
     View m_view;
     bool m_valueDate = false;
 };
 
-// A report view over TImportRowsModel: whole rows, multiple selection, read
+// A report view over ImportRowsModel: whole rows, multiple selection, read
 // only, selection kept visible without the focus. The date and amount columns
 // get the room their texts need; the payee and note columns share the rest.
-class TImportListView : public QTableView
+class ImportListView : public QTableView
 {
     Q_OBJECT
 
 public:
-    explicit TImportListView(QWidget *parent = nullptr);
+    explicit ImportListView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
     // Sizes the columns for the rows now shown.

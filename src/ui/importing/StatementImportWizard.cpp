@@ -44,10 +44,10 @@
 // ---- The OFX type map grid ----------------------------------------------------------
 
 // GridTypOfx: the 13 OFX transaction types and the type of payment each becomes.
-class TOfxTypeMapModel : public QAbstractTableModel
+class OfxTypeMapModel : public QAbstractTableModel
 {
 public:
-    explicit TOfxTypeMapModel(TImportQifOfx *wizard, QObject *parent) : QAbstractTableModel(parent), m_wizard(wizard) {}
+    explicit OfxTypeMapModel(QifOfxImport *wizard, QObject *parent) : QAbstractTableModel(parent), m_wizard(wizard) {}
 
     void reload()
     {
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    TImportQifOfx *m_wizard;
+    QifOfxImport *m_wizard;
 };
 
 // ---- Helpers ----------------------------------------------------------------------------
@@ -131,11 +131,11 @@ QFont memoFont()
 
 QString statementFolder()
 {
-    const QString folder = frmMainQZ ? frmMainQZ->Settings.ReleveComptePath : QString();
+    const QString folder = frmMainQZ ? frmMainQZ->settings.StatementFolder : QString();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-// TAppErrors.ShowErrors: the title with a colon, an empty line, then one "- " line per error.
+// FieldErrors.ShowErrors: the title with a colon, an empty line, then one "- " line per error.
 void showErrors(const QString &title, const QStringList &errors)
 {
     if (errors.isEmpty())
@@ -196,7 +196,7 @@ int RunImportDialog(QDialog &dialog)
 
 // ---- The form ---------------------------------------------------------------------------
 
-TFormImportQIF_OFX::TFormImportQIF_OFX(ImportMode format, QWidget *parent, TImportSettings *settings)
+StatementImportWizard::StatementImportWizard(ImportMode format, QWidget *parent, ImportSettings *settings)
     : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings())
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
@@ -263,8 +263,8 @@ TFormImportQIF_OFX::TFormImportQIF_OFX(ImportMode format, QWidget *parent, TImpo
     m_checkModiOfx->setChecked(m_wizard.OfxEditable);
     m_memoQif->setReadOnly(!m_wizard.QifEditable);
     m_memoOfx->setReadOnly(!m_wizard.OfxEditable);
-    const TCompareCriteria &c = m_wizard.Import.Criteria;
-    const bool values[7] = {c.Date, c.Type, c.Tiers, c.Cat, c.SCat, c.Note, c.DebCred};
+    const CompareCriteria &c = m_wizard.Import.Criteria;
+    const bool values[7] = {c.Date, c.Type, c.Payee, c.Category, c.Subcategory, c.Note, c.DebCred};
     for (int i = 0; i < m_criteria.size(); ++i)
         m_criteria[i]->setChecked(values[i]);
     criteriaChanged();
@@ -274,7 +274,7 @@ TFormImportQIF_OFX::TFormImportQIF_OFX(ImportMode format, QWidget *parent, TImpo
     setPage(WizardPage::First);
 }
 
-TFormImportQIF_OFX::~TFormImportQIF_OFX()
+StatementImportWizard::~StatementImportWizard()
 {
     // FormDestroy: the options are kept however the form went away.
     if (!m_settingsSaved)
@@ -283,7 +283,7 @@ TFormImportQIF_OFX::~TFormImportQIF_OFX()
 
 // ---- Pages ------------------------------------------------------------------------------
 
-QWidget *TFormImportQIF_OFX::buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName,
+QWidget *StatementImportWizard::buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName,
                                             const char *saveName, std::function<void()> save)
 {
     auto *w = new QWidget;
@@ -307,7 +307,7 @@ QWidget *TFormImportQIF_OFX::buildMemoTools(QPlainTextEdit *memo, QCheckBox *&ch
     return w;
 }
 
-QWidget *TFormImportQIF_OFX::buildQifPage()
+QWidget *StatementImportWizard::buildQifPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabQIF"));
@@ -316,11 +316,11 @@ QWidget *TFormImportQIF_OFX::buildQifPage()
     auto *top = new QHBoxLayout;
     QToolButton *picture = filePicture();
     connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
-    auto *link = new TSC_Label(QStringLiteral("Haga clic aqui para elegir el archivo QIF a importar"));
+    auto *link = new LinkLabel(QStringLiteral("Haga clic aqui para elegir el archivo QIF a importar"));
     link->setObjectName(QStringLiteral("LabelChoixQIF"));
     link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
     link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &TSC_Label::clicked, this, [this] { ChooseFileClick(); });
+    connect(link, &LinkLabel::clicked, this, [this] { ChooseFileClick(); });
     m_fileQif = new QLabel;
     m_fileQif->setObjectName(QStringLiteral("LabelFileQIF"));
     m_fileQif->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -390,7 +390,7 @@ QWidget *TFormImportQIF_OFX::buildQifPage()
     return page;
 }
 
-QWidget *TFormImportQIF_OFX::buildOfxPage()
+QWidget *StatementImportWizard::buildOfxPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabOFX"));
@@ -399,11 +399,11 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
     auto *top = new QHBoxLayout;
     QToolButton *picture = filePicture();
     connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
-    auto *link = new TSC_Label(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"));
+    auto *link = new LinkLabel(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"));
     link->setObjectName(QStringLiteral("LabelChoixOFX"));
     link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
     link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &TSC_Label::clicked, this, [this] { ChooseFileClick(); });
+    connect(link, &LinkLabel::clicked, this, [this] { ChooseFileClick(); });
     m_fileOfx = new QLabel;
     m_fileOfx->setObjectName(QStringLiteral("LabelFileOFX"));
     m_fileOfx->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -431,7 +431,7 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
     auto *options = new QGroupBox;
     options->setObjectName(QStringLiteral("GroupOfxOptions"));
     auto *ol = new QVBoxLayout(options);
-    m_typeMapModel = new TOfxTypeMapModel(&m_wizard, this);
+    m_typeMapModel = new OfxTypeMapModel(&m_wizard, this);
     m_gridTypOfx = new QTableView;
     m_gridTypOfx->setObjectName(QStringLiteral("GridTypOfx"));
     m_gridTypOfx->setModel(m_typeMapModel);
@@ -495,14 +495,14 @@ QWidget *TFormImportQIF_OFX::buildOfxPage()
     return page;
 }
 
-QWidget *TFormImportQIF_OFX::buildGridPage()
+QWidget *StatementImportWizard::buildGridPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabGrid"));
     auto *outer = new QVBoxLayout(page);
 
-    m_listModel = new TImportRowsModel(&m_wizard.Import, TImportRowsModel::View::Comparison, this);
-    m_list = new TImportListView;
+    m_listModel = new ImportRowsModel(&m_wizard.Import, ImportRowsModel::View::Comparison, this);
+    m_list = new ImportListView;
     m_list->setObjectName(QStringLiteral("ListImport"));
     m_list->setModel(m_listModel);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -565,14 +565,14 @@ QWidget *TFormImportQIF_OFX::buildGridPage()
     return page;
 }
 
-QWidget *TFormImportQIF_OFX::buildFinalPage()
+QWidget *StatementImportWizard::buildFinalPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabFinal"));
     auto *outer = new QVBoxLayout(page);
 
-    m_finalModel = new TImportRowsModel(&m_wizard.Import, TImportRowsModel::View::Final, this);
-    m_finalList = new TImportListView;
+    m_finalModel = new ImportRowsModel(&m_wizard.Import, ImportRowsModel::View::Final, this);
+    m_finalList = new ImportListView;
     m_finalList->setObjectName(QStringLiteral("ListImportFinal"));
     m_finalList->setModel(m_finalModel);
     m_finalList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -615,7 +615,7 @@ QWidget *TFormImportQIF_OFX::buildFinalPage()
     move->setObjectName(QStringLiteral("GroupMoveLine"));
     auto *mvl = new QHBoxLayout(move);
     const auto repeatButton = [this](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
-        auto *b = new TRepeatButton;
+        auto *b = new RepeatButton;
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoRaise(false);
         b->setIcon(style()->standardIcon(icon));
@@ -653,7 +653,7 @@ QWidget *TFormImportQIF_OFX::buildFinalPage()
     return page;
 }
 
-void TFormImportQIF_OFX::buildPopup()
+void StatementImportWizard::buildPopup()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupList"));
@@ -675,25 +675,25 @@ void TFormImportQIF_OFX::buildPopup()
 
 // ---- Showing and closing --------------------------------------------------------------
 
-void TFormImportQIF_OFX::showEvent(QShowEvent *event)
+void StatementImportWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         PlayDialogSound();
 }
 
-void TFormImportQIF_OFX::done(int result)
+void StatementImportWizard::done(int result)
 {
     // Closing, however it happens, keeps the criteria and the options.
     saveSettings();
     QDialog::done(result);
 }
 
-void TFormImportQIF_OFX::saveSettings()
+void StatementImportWizard::saveSettings()
 {
     readOptionsFromControls();
     if (cfgMain && m_settings == &ProgramImportSettings()) {
-        TConfig::BatchScope batch(*cfgMain);
+        Settings::BatchScope batch(*cfgMain);
         m_wizard.SaveSettings(*m_settings);
     } else {
         m_wizard.SaveSettings(*m_settings);
@@ -703,7 +703,7 @@ void TFormImportQIF_OFX::saveSettings()
 
 // ---- Loading ------------------------------------------------------------------------------
 
-void TFormImportQIF_OFX::LoadQIFFile(const QString &path)
+void StatementImportWizard::LoadQIFFile(const QString &path)
 {
     QString error;
     m_memoQif->setPlainText(m_wizard.LoadQIFFile(path, &error));
@@ -714,7 +714,7 @@ void TFormImportQIF_OFX::LoadQIFFile(const QString &path)
         ShowMessageKind(error, mtError, mbOK);
 }
 
-void TFormImportQIF_OFX::LoadOFXFile(const QString &path)
+void StatementImportWizard::LoadOFXFile(const QString &path)
 {
     QString error;
     m_memoOfx->setPlainText(m_wizard.LoadOFXFile(path, &error));
@@ -723,13 +723,13 @@ void TFormImportQIF_OFX::LoadOFXFile(const QString &path)
         ShowMessageKind(error, mtError, mbOK);
 }
 
-void TFormImportQIF_OFX::showFileName()
+void StatementImportWizard::showFileName()
 {
     QLabel *label = m_wizard.Format == ImportMode::QIF ? m_fileQif : m_fileOfx;
     label->setText(QDir::toNativeSeparators(m_wizard.SourceFileName));
 }
 
-void TFormImportQIF_OFX::ChooseFileClick()
+void StatementImportWizard::ChooseFileClick()
 {
     const bool qif = m_wizard.Format == ImportMode::QIF;
     QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(), statementFolder(),
@@ -747,7 +747,7 @@ void TFormImportQIF_OFX::ChooseFileClick()
         LoadOFXFile(path);
 }
 
-void TFormImportQIF_OFX::ButtonSaveMemoClick()
+void StatementImportWizard::ButtonSaveMemoClick()
 {
     QPlainTextEdit *memo = currentMemo();
     const QString text = memo->toPlainText();
@@ -769,7 +769,7 @@ void TFormImportQIF_OFX::ButtonSaveMemoClick()
 
 // ---- Options of the first pages -----------------------------------------------------
 
-void TFormImportQIF_OFX::readOptionsFromControls()
+void StatementImportWizard::readOptionsFromControls()
 {
     if (m_qifCombos.size() == 6) {
         QifTagLetters &t = m_wizard.QifTags;
@@ -790,7 +790,7 @@ void TFormImportQIF_OFX::readOptionsFromControls()
         m_wizard.OfxEditable = m_checkModiOfx->isChecked();
 }
 
-void TFormImportQIF_OFX::showQifOptions()
+void StatementImportWizard::showQifOptions()
 {
     const QifTagLetters &t = m_wizard.QifTags;
     const int values[6] = {t.date, t.amount, t.type, t.payee, t.category, t.memo};
@@ -799,19 +799,19 @@ void TFormImportQIF_OFX::showQifOptions()
     m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
 }
 
-void TFormImportQIF_OFX::ButtonDefautClick()
+void StatementImportWizard::ButtonDefautClick()
 {
     m_wizard.ResetQifDefaults();
     showQifOptions();
 }
 
-void TFormImportQIF_OFX::ButtonDefaultOfxTypeClick()
+void StatementImportWizard::ButtonDefaultOfxTypeClick()
 {
     m_wizard.ResetOfxTypeMap();
     m_typeMapModel->reload();
 }
 
-void TFormImportQIF_OFX::ButtonOfxModClick()
+void StatementImportWizard::ButtonOfxModClick()
 {
     const QModelIndex current = m_gridTypOfx->currentIndex();
     if (!current.isValid())
@@ -835,7 +835,7 @@ void TFormImportQIF_OFX::ButtonOfxModClick()
 
 // ---- Wizard --------------------------------------------------------------------------------
 
-WizardPage TFormImportQIF_OFX::CurrentPage() const
+WizardPage StatementImportWizard::CurrentPage() const
 {
     QWidget *w = m_pages->currentWidget();
     if (w == m_tabGrid)
@@ -845,9 +845,9 @@ WizardPage TFormImportQIF_OFX::CurrentPage() const
     return WizardPage::First;
 }
 
-QString TFormImportQIF_OFX::RecordLabelText() const { return m_labelRecord->text(); }
+QString StatementImportWizard::RecordLabelText() const { return m_labelRecord->text(); }
 
-void TFormImportQIF_OFX::setPage(WizardPage page)
+void StatementImportWizard::setPage(WizardPage page)
 {
     switch (page) {
     case WizardPage::First:
@@ -859,9 +859,9 @@ void TFormImportQIF_OFX::setPage(WizardPage page)
     PageControl1Change();
 }
 
-void TFormImportQIF_OFX::PageControl1Change()
+void StatementImportWizard::PageControl1Change()
 {
-    const TWizardButtons b = WizardButtonsFor(CurrentPage());
+    const WizardButtons b = WizardButtonsFor(CurrentPage());
     m_next->setEnabled(b.nextEnabled);
     m_previous->setEnabled(b.previousEnabled);
     m_import->setVisible(b.importVisible);
@@ -870,12 +870,12 @@ void TFormImportQIF_OFX::PageControl1Change()
     m_import->setDefault(b.importVisible);
 }
 
-void TFormImportQIF_OFX::showRecordCount(int count, TStatementImport::CountContext context)
+void StatementImportWizard::showRecordCount(int count, StatementImport::CountContext context)
 {
     m_labelRecord->setText(m_wizard.Import.RecordCountText(count, context));
 }
 
-void TFormImportQIF_OFX::ButtomSuivantClick()
+void StatementImportWizard::ButtomSuivantClick()
 {
     switch (CurrentPage()) {
     case WizardPage::First: {
@@ -889,7 +889,7 @@ void TFormImportQIF_OFX::ButtomSuivantClick()
         }
         if (!ok)
             return;
-        showRecordCount(int(m_wizard.Import.Rows.size()), TStatementImport::CountContext::AfterReading);
+        showRecordCount(int(m_wizard.Import.Rows.size()), StatementImport::CountContext::AfterReading);
         setPage(WizardPage::Compare);
         m_list->setFocus();
         break;
@@ -898,7 +898,7 @@ void TFormImportQIF_OFX::ButtomSuivantClick()
         if (!m_wizard.Import.NextFromComparison())
             return;
         m_finalModel->reload();
-        showRecordCount(int(m_wizard.Import.FinalRows.size()), TStatementImport::CountContext::FinalList);
+        showRecordCount(int(m_wizard.Import.FinalRows.size()), StatementImport::CountContext::FinalList);
         setPage(WizardPage::Final);
         m_finalList->setFocus();
         break;
@@ -907,7 +907,7 @@ void TFormImportQIF_OFX::ButtomSuivantClick()
     }
 }
 
-void TFormImportQIF_OFX::ButtomPrecedentClick()
+void StatementImportWizard::ButtomPrecedentClick()
 {
     switch (CurrentPage()) {
     case WizardPage::First:
@@ -917,16 +917,16 @@ void TFormImportQIF_OFX::ButtomPrecedentClick()
         break;
     case WizardPage::Final:
         setPage(WizardPage::Compare);
-        showRecordCount(int(m_wizard.Import.Rows.size()), TStatementImport::CountContext::BackToComparison);
+        showRecordCount(int(m_wizard.Import.Rows.size()), StatementImport::CountContext::BackToComparison);
         m_list->setFocus();
         break;
     }
 }
 
-void TFormImportQIF_OFX::ButtonImportClick()
+void StatementImportWizard::ButtonImportClick()
 {
     m_import->setFocus();
-    const TImportCheck check = m_wizard.Import.CheckImport(ImportScope(m_scope->checkedId()),
+    const ImportCheck check = m_wizard.Import.CheckImport(ImportScope(m_scope->checkedId()),
                                                            m_finalList->selectedPositions());
     if (!check.ok()) {
         showErrors(check.title, check.errors);
@@ -936,18 +936,18 @@ void TFormImportQIF_OFX::ButtonImportClick()
     accept();
 }
 
-int TFormImportQIF_OFX::ImportIntoAccount()
+int StatementImportWizard::ImportIntoAccount()
 {
     return m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
                                       ImportMark(m_mark->checkedId()));
 }
 
-void TFormImportQIF_OFX::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }
+void StatementImportWizard::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }
 
 // ---- Comparison page -------------------------------------------------------------------
 
 // The shown check boxes in columns of three, in their order, "Comparar" at the bottom right.
-void TFormImportQIF_OFX::layoutCriteria()
+void StatementImportWizard::layoutCriteria()
 {
     QGridLayout *g = m_criteriaGrid;
     for (QCheckBox *box : m_criteria)
@@ -971,17 +971,17 @@ void TFormImportQIF_OFX::layoutCriteria()
     g->setHorizontalSpacing(24);
 }
 
-void TFormImportQIF_OFX::criteriaChanged()
+void StatementImportWizard::criteriaChanged()
 {
-    TCompareCriteria &c = m_wizard.Import.Criteria;
-    bool *values[7] = {&c.Date, &c.Type, &c.Tiers, &c.Cat, &c.SCat, &c.Note, &c.DebCred};
+    CompareCriteria &c = m_wizard.Import.Criteria;
+    bool *values[7] = {&c.Date, &c.Type, &c.Payee, &c.Category, &c.Subcategory, &c.Note, &c.DebCred};
     for (int i = 0; i < m_criteria.size() && i < 7; ++i)
         *values[i] = m_criteria[i]->isChecked();
     m_actionComparer->setEnabled(m_wizard.Import.AnyCompareCriterion());
     m_compare->setEnabled(m_actionComparer->isEnabled());
 }
 
-void TFormImportQIF_OFX::ActionComparerExecute()
+void StatementImportWizard::ActionComparerExecute()
 {
     if (!m_wizard.Import.AnyCompareCriterion())
         return;
@@ -991,7 +991,7 @@ void TFormImportQIF_OFX::ActionComparerExecute()
     m_list->setFocus();
 }
 
-void TFormImportQIF_OFX::ActionMarquerExecute(RowState state)
+void StatementImportWizard::ActionMarquerExecute(RowState state)
 {
     if (CurrentPage() != WizardPage::Compare)
         return;
@@ -1000,41 +1000,41 @@ void TFormImportQIF_OFX::ActionMarquerExecute(RowState state)
     m_list->setFocus();
 }
 
-TImportListView *TFormImportQIF_OFX::currentList() const
+ImportListView *StatementImportWizard::currentList() const
 {
     return CurrentPage() == WizardPage::Final ? m_finalList : m_list;
 }
 
-QPlainTextEdit *TFormImportQIF_OFX::currentMemo() const
+QPlainTextEdit *StatementImportWizard::currentMemo() const
 {
     return m_wizard.Format == ImportMode::QIF ? m_memoQif : m_memoOfx;
 }
 
-void TFormImportQIF_OFX::SelectAllClick()
+void StatementImportWizard::SelectAllClick()
 {
-    TImportListView *list = currentList();
+    ImportListView *list = currentList();
     list->selectAll();
     list->setFocus();
 }
 
-void TFormImportQIF_OFX::SelectNoneClick()
+void StatementImportWizard::SelectNoneClick()
 {
-    TImportListView *list = currentList();
+    ImportListView *list = currentList();
     list->clearSelection();
     list->setFocus();
 }
 
-void TFormImportQIF_OFX::InvertSelectClick()
+void StatementImportWizard::InvertSelectClick()
 {
-    TImportListView *list = currentList();
+    ImportListView *list = currentList();
     list->invertSelection();
     list->setFocus();
 }
 
-void TFormImportQIF_OFX::PopupListPopup()
+void StatementImportWizard::PopupListPopup()
 {
-    TImportListView *list = currentList();
-    const TPopupState s = PopupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
+    ImportListView *list = currentList();
+    const PopupState s = PopupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
                                         m_wizard.Import.AnyCompareCriterion());
     for (QAction *a : {m_popupNew, m_popupPresent}) {
         a->setVisible(s.marksVisible);
@@ -1047,7 +1047,7 @@ void TFormImportQIF_OFX::PopupListPopup()
     m_popupInvert->setEnabled(s.invertEnabled);
 }
 
-QMenu *TFormImportQIF_OFX::PreparedPopup()
+QMenu *StatementImportWizard::PreparedPopup()
 {
     PopupListPopup();
     return m_popup;
@@ -1055,11 +1055,11 @@ QMenu *TFormImportQIF_OFX::PreparedPopup()
 
 // ---- Final page ------------------------------------------------------------------------
 
-void TFormImportQIF_OFX::RepeatBPriorClick(int step)
+void StatementImportWizard::RepeatBPriorClick(int step)
 {
-    if (!frmMainQZ || !frmMainQZ->RegisterModel())
+    if (!frmMainQZ || !frmMainQZ->registerModel())
         return;
-    const int rows = frmMainQZ->RegisterModel()->rowCount();
+    const int rows = frmMainQZ->registerModel()->rowCount();
     if (rows == 0)
         return;
     const int current = frmMainQZ->CurrentRegisterRow();
@@ -1067,5 +1067,5 @@ void TFormImportQIF_OFX::RepeatBPriorClick(int step)
     if (row == current)
         return;
     frmMainQZ->SelectRegisterRow(row);
-    frmMainQZ->GrilleCompteClick();
+    frmMainQZ->registerRowClicked();
 }

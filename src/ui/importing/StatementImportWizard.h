@@ -20,25 +20,25 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableView;
-class TImportListView;
-class TImportRowsModel;
-class TOfxTypeMapModel;
-class TImportSettings;
+class ImportListView;
+class ImportRowsModel;
+class OfxTypeMapModel;
+class ImportSettings;
 
 // The import wizard for bank statements in QIF and OFX: the first page of
 // the format (the statement in a memo and the reading options), the
-// comparison page and the final page. What it decides is in TImportQifOfx;
+// comparison page and the final page. What it decides is in QifOfxImport;
 // the form only shows it and passes the user's choices on.
-class TFormImportQIF_OFX : public QDialog
+class StatementImportWizard : public QDialog
 {
     Q_OBJECT
 
 public:
     // `settings` null: the program's settings store.
-    explicit TFormImportQIF_OFX(ImportMode format, QWidget *parent = nullptr, TImportSettings *settings = nullptr);
-    ~TFormImportQIF_OFX() override;
+    explicit StatementImportWizard(ImportMode format, QWidget *parent = nullptr, ImportSettings *settings = nullptr);
+    ~StatementImportWizard() override;
 
-    TImportQifOfx &Wizard() { return m_wizard; }
+    QifOfxImport &Wizard() { return m_wizard; }
     QString ImportFormat() const { return m_wizard.ImportFormat(); }
     QString SourceFileName() const { return m_wizard.SourceFileName; }
 
@@ -59,8 +59,8 @@ public:
     QPushButton *PreviousButton() const { return m_previous; }
     QPushButton *NextButton() const { return m_next; }
     QPushButton *ImportButton() const { return m_import; }
-    TImportListView *ComparisonList() const { return m_list; }
-    TImportListView *FinalList() const { return m_finalList; }
+    ImportListView *ComparisonList() const { return m_list; }
+    ImportListView *FinalList() const { return m_finalList; }
 
     // The popup menu of the lists, with its items' states set for the current page.
     QMenu *PreparedPopup();
@@ -99,18 +99,18 @@ private:
     void RepeatBPriorClick(int step);
 
     void setPage(WizardPage page);
-    void showRecordCount(int count, TStatementImport::CountContext context);
+    void showRecordCount(int count, StatementImport::CountContext context);
     void readOptionsFromControls();
     void showQifOptions();
     void showFileName();
     void criteriaChanged();
     void layoutCriteria();
-    TImportListView *currentList() const;
+    ImportListView *currentList() const;
     QPlainTextEdit *currentMemo() const;
     void saveSettings();
 
-    TImportQifOfx m_wizard;
-    TImportSettings *m_settings;
+    QifOfxImport m_wizard;
+    ImportSettings *m_settings;
     bool m_settingsSaved = false;
 
     QStackedWidget *m_pages = nullptr;
@@ -129,12 +129,12 @@ private:
     QComboBox *m_dateQif = nullptr;
     QComboBox *m_dateOfx = nullptr;
     QTableView *m_gridTypOfx = nullptr;
-    TOfxTypeMapModel *m_typeMapModel = nullptr;
+    OfxTypeMapModel *m_typeMapModel = nullptr;
 
-    TImportRowsModel *m_listModel = nullptr;
-    TImportRowsModel *m_finalModel = nullptr;
-    TImportListView *m_list = nullptr;
-    TImportListView *m_finalList = nullptr;
+    ImportRowsModel *m_listModel = nullptr;
+    ImportRowsModel *m_finalModel = nullptr;
+    ImportListView *m_list = nullptr;
+    ImportListView *m_finalList = nullptr;
     QList<QCheckBox *> m_criteria;    // CB_Date ... CB_DebCred
     QGridLayout *m_criteriaGrid = nullptr;
     bool m_subcategoryShown = true;   // "SubCategoría" is shown in OFX mode only

@@ -12,14 +12,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
+CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormModifCat"));
     setWindowTitle(QStringLiteral("Categoría"));
     setModal(true);
     SetFormVistaFont(this);
 
-    EditNom = new TLsAlignEdit;
+    EditNom = new AlignedEdit;
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(kCategoryNameLength);
     EditNom->setMinimumWidth(380);
@@ -35,17 +35,17 @@ TFormModifCat::TFormModifCat(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormModifCat::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &CategoryDialog::ButtonValiderClick);
 }
 
-TFormModifCat *TFormModifCat::CreateWithKind(int kind, QWidget *parent)
+CategoryDialog *CategoryDialog::CreateWithKind(int kind, QWidget *parent)
 {
-    auto *form = new TFormModifCat(parent);
+    auto *form = new CategoryDialog(parent);
     form->IsSubCategory = kind == 1;
     return form;
 }
 
-void TFormModifCat::showEvent(QShowEvent *e)
+void CategoryDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
@@ -53,9 +53,9 @@ void TFormModifCat::showEvent(QShowEvent *e)
     PlayDialogSound();
 }
 
-void TFormModifCat::ButtonValiderClick()
+void CategoryDialog::ButtonValiderClick()
 {
-    TAppErrors errors;
+    FieldErrors errors;
     if (PrepareCategoryName(EditNom->text()).isEmpty())
         errors.AddError(CategoryNameMissingMessage(IsSubCategory), EditNom);
     if (!errors.isEmpty()) {

@@ -4,22 +4,22 @@
 
 class QLabel;
 class QPushButton;
-class TLsAlignEdit;
+class AlignedEdit;
 
 // "Categoría": asks for the name of one category or subcategory. The caller
 // gives the title and, for a rename, the current name; on OK it reads EditNom.
-class TFormModifCat : public QDialog
+class CategoryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormModifCat(QWidget *parent = nullptr);
+    explicit CategoryDialog(QWidget *parent = nullptr);
     // Kind 0 a category, 1 a subcategory (the kind chooses the messages).
-    static TFormModifCat *CreateWithKind(int kind, QWidget *parent = nullptr);
+    static CategoryDialog *CreateWithKind(int kind, QWidget *parent = nullptr);
 
     bool IsSubCategory = false;
 
     QLabel *LabelNom = nullptr;
-    TLsAlignEdit *EditNom = nullptr;
+    AlignedEdit *EditNom = nullptr;
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;
 

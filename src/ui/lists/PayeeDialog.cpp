@@ -34,10 +34,10 @@ namespace {
 // The remembered amount: digits and one decimal comma ("." and "," both give
 // it), no sign; when left it keeps a blank text, empties one that is not a
 // number, writes a non-zero number with two decimals and leaves zero as typed.
-class TTiersAmountEdit : public TLsAlignEdit
+class PayeeAmountEdit : public AlignedEdit
 {
 public:
-    explicit TTiersAmountEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    explicit PayeeAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
     {
         setAlignmentMode(Qt::AlignRight);
         setAcceptDrops(false);
@@ -60,22 +60,22 @@ protected:
     }
     void focusOutEvent(QFocusEvent *e) override
     {
-        TLsAlignEdit::focusOutEvent(e);
+        AlignedEdit::focusOutEvent(e);
         if (e->reason() != Qt::PopupFocusReason) {
-            const QString t = TiersAmountTextOnExit(text());
+            const QString t = PayeeAmountTextOnExit(text());
             if (t != text())
                 setText(t);
         }
     }
 };
 
-TLsAlignEdit *textEdit(const char *objectName, int maxLength, bool capitalize)
+AlignedEdit *textEdit(const char *objectName, int maxLength, bool capitalize)
 {
-    auto *e = new TLsAlignEdit;
+    auto *e = new AlignedEdit;
     e->setObjectName(QString::fromLatin1(objectName));
     e->setMaxLength(maxLength);
     if (capitalize)
-        e->setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+        e->setKeyFilter(AlignedEdit::KeyFilter::Name);
     return e;
 }
 
@@ -142,7 +142,7 @@ void setSortedItems(QComboBox *combo, QStringList items)
 
 } // namespace
 
-TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
+PayeeDialog::PayeeDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormModifTier"));
     setWindowTitle(QStringLiteral("Terceros"));
@@ -150,7 +150,7 @@ TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
     SetFormVistaFont(this);
     if (frmMainQZ) {
         Categories = frmMainQZ->Categories();
-        CompleteLists = frmMainQZ->Settings.Ok_CompletList;
+        CompleteLists = frmMainQZ->settings.Ok_CompletList;
     }
 
     PageControl = new QTabWidget;
@@ -167,14 +167,14 @@ TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormModifTier::ButtonValiderClick);
-    connect(CheckVentile, &QCheckBox::clicked, this, &TFormModifTier::CheckVentileClick);
-    connect(ComboCat, &QComboBox::activated, this, &TFormModifTier::ComboCatClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &PayeeDialog::ButtonValiderClick);
+    connect(CheckSplits, &QCheckBox::clicked, this, &PayeeDialog::toggleSplits);
+    connect(ComboCat, &QComboBox::activated, this, &PayeeDialog::ComboCatClick);
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
         w->installEventFilter(this);
     for (QComboBox *c : {ComboCat, ComboScat})
         c->lineEdit()->installEventFilter(this);
-    for (TLsAlignEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+    for (AlignedEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
         connect(e, &QLineEdit::textChanged, this, [this] { updateBankHint(); });
     // Leaving the category combos, entering the subcategory combo (their
     // drop-down lists count as part of them).
@@ -198,35 +198,35 @@ TFormModifTier::TFormModifTier(QWidget *parent) : QDialog(parent)
     setTabOrder(edtCodBanco, edtOficina);
     setTabOrder(edtOficina, edtDC);
     setTabOrder(edtDC, edtCuenta);
-    CheckVentileClick();
+    toggleSplits();
     updateBankHint();
 }
 
-TFormModifTier::~TFormModifTier()
+PayeeDialog::~PayeeDialog()
 {
     disconnect(m_focusWatch);
 }
 
-QWidget *TFormModifTier::buildPersonalPage()
+QWidget *PayeeDialog::buildPersonalPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(10);
 
-    EditNom = textEdit("EditNom", TiersLimits::Name, true);
-    EditTele = textEdit("EditTele", TiersLimits::Tel, false);
+    EditNom = textEdit("EditNom", PayeeLimits::Name, true);
+    EditTele = textEdit("EditTele", PayeeLimits::Tel, false);
     EditTele->setFixedWidth(170);
-    edtDir = textEdit("edtDir", TiersLimits::Dir, false);
-    edtPob = textEdit("edtPob", TiersLimits::Pob, true);
-    EditComment = textEdit("EditComment", TiersLimits::Comment, true);
-    edtBanco = textEdit("edtBanco", TiersLimits::Banco, true);
-    edtCodBanco = textEdit("edtCodBanco", TiersLimits::CodBanco, false);
-    edtOficina = textEdit("edtOficina", TiersLimits::Oficina, false);
-    edtDC = textEdit("edtDC", TiersLimits::DC, false);
-    edtCuenta = textEdit("edtCuenta", TiersLimits::Cuenta, false);
+    edtDir = textEdit("edtDir", PayeeLimits::Dir, false);
+    edtPob = textEdit("edtPob", PayeeLimits::Pob, true);
+    EditComment = textEdit("EditComment", PayeeLimits::Comment, true);
+    edtBanco = textEdit("edtBanco", PayeeLimits::Banco, true);
+    edtCodBanco = textEdit("edtCodBanco", PayeeLimits::CodBanco, false);
+    edtOficina = textEdit("edtOficina", PayeeLimits::Oficina, false);
+    edtDC = textEdit("edtDC", PayeeLimits::DC, false);
+    edtCuenta = textEdit("edtCuenta", PayeeLimits::Cuenta, false);
     const QFontMetrics fm = edtCodBanco->fontMetrics();
-    const auto digitsWide = [&fm](TLsAlignEdit *e, int digits) {
+    const auto digitsWide = [&fm](AlignedEdit *e, int digits) {
         e->setFixedWidth(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 18);
         e->setAlignmentMode(Qt::AlignHCenter);
     };
@@ -234,7 +234,7 @@ QWidget *TFormModifTier::buildPersonalPage()
     digitsWide(edtOficina, 4);
     digitsWide(edtDC, 2);
     digitsWide(edtCuenta, 10);
-    for (TLsAlignEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBanco})
+    for (AlignedEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBanco})
         e->setMinimumWidth(330);
 
     auto *who = new QGroupBox(QStringLiteral("Datos personales"));
@@ -264,7 +264,7 @@ QWidget *TFormModifTier::buildPersonalPage()
     b->addWidget(edtBanco, 0, 1);
     auto *ccc = new QHBoxLayout;
     ccc->setSpacing(4);
-    for (TLsAlignEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+    for (AlignedEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
         ccc->addWidget(e);
     ccc->addStretch(1);
     b->addWidget(buddyLabel(QStringLiteral("CCC"), edtCodBanco), 1, 0);
@@ -280,27 +280,27 @@ QWidget *TFormModifTier::buildPersonalPage()
     return page;
 }
 
-QWidget *TFormModifTier::buildOperationPage()
+QWidget *PayeeDialog::buildOperationPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(10);
 
-    CheckVentile = new QCheckBox(QStringLiteral("Memorizar esta operación"));
-    CheckVentile->setObjectName(QStringLiteral("CheckVentile"));
+    CheckSplits = new QCheckBox(QStringLiteral("Memorizar esta operación"));
+    CheckSplits->setObjectName(QStringLiteral("CheckVentile"));
     auto *hint = new QLabel(QStringLiteral("Las nuevas operaciones de este tercero se completarán con estos datos."));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #5F6368;"));
-    v->addWidget(CheckVentile);
+    v->addWidget(CheckSplits);
     v->addWidget(hint);
 
-    ComboCat = entryCombo("ComboCat", TiersLimits::Cat);
-    ComboScat = entryCombo("ComboScat", TiersLimits::SCat);
-    EditNote = textEdit("EditNote", TiersLimits::Note, true);
-    EditMontant = new TTiersAmountEdit;
+    ComboCat = entryCombo("ComboCat", PayeeLimits::Category);
+    ComboScat = entryCombo("ComboScat", PayeeLimits::Subcategory);
+    EditNote = textEdit("EditNote", PayeeLimits::Note, true);
+    EditMontant = new PayeeAmountEdit;
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
-    EditMontant->setMaxLength(TiersLimits::Amount);
+    EditMontant->setMaxLength(PayeeLimits::Amount);
     EditMontant->setFixedWidth(130);
     SpeedB_Calc = CreateCalculatorButton(EditMontant, false);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
@@ -328,7 +328,7 @@ QWidget *TFormModifTier::buildOperationPage()
     return page;
 }
 
-void TFormModifTier::SetFields(const TTiersFields &f)
+void PayeeDialog::SetFields(const PayeeFields &f)
 {
     EditNom->setText(f.Name);
     EditTele->setText(f.Tel);
@@ -340,19 +340,19 @@ void TFormModifTier::SetFields(const TTiersFields &f)
     edtOficina->setText(f.Oficina);
     edtDC->setText(f.DC);
     edtCuenta->setText(f.Cuenta);
-    CheckVentile->setChecked(f.Memorize);
-    ComboCat->setEditText(f.Cat);
-    ComboScat->setEditText(f.SCat);
+    CheckSplits->setChecked(f.Memorize);
+    ComboCat->setEditText(f.Category);
+    ComboScat->setEditText(f.Subcategory);
     EditNote->setText(f.Note);
     EditMontant->setText(f.Amount);
     // The show handler empties the operation's fields when the box is unchecked.
     if (isVisible())
-        CheckVentileClick();
+        toggleSplits();
 }
 
-TTiersFields TFormModifTier::Fields() const
+PayeeFields PayeeDialog::Fields() const
 {
-    TTiersFields f;
+    PayeeFields f;
     f.Name = EditNom->text();
     f.Tel = EditTele->text();
     f.Dir = edtDir->text();
@@ -363,20 +363,20 @@ TTiersFields TFormModifTier::Fields() const
     f.Oficina = edtOficina->text();
     f.DC = edtDC->text();
     f.Cuenta = edtCuenta->text();
-    f.Memorize = CheckVentile->isChecked();
-    f.Cat = ComboCat->currentText();
-    f.SCat = ComboScat->currentText();
+    f.Memorize = CheckSplits->isChecked();
+    f.Category = ComboCat->currentText();
+    f.Subcategory = ComboScat->currentText();
     f.Note = EditNote->text();
     f.Amount = EditMontant->text();
     return f;
 }
 
-void TFormModifTier::fillCategoryCombo()
+void PayeeDialog::fillCategoryCombo()
 {
     setSortedItems(ComboCat, Categories ? Categories->names() : QStringList());
 }
 
-void TFormModifTier::showEvent(QShowEvent *e)
+void PayeeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (m_shownOnce)
@@ -389,12 +389,12 @@ void TFormModifTier::showEvent(QShowEvent *e)
     else
         EditNom->setFocus(Qt::OtherFocusReason);
     PlayDialogSound();
-    CheckVentileClick();
+    toggleSplits();
 }
 
-void TFormModifTier::CheckVentileClick()
+void PayeeDialog::toggleSplits()
 {
-    const bool on = CheckVentile->isChecked();
+    const bool on = CheckSplits->isChecked();
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
                        static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditMontant)}) {
         w->setEnabled(on);
@@ -409,13 +409,13 @@ void TFormModifTier::CheckVentileClick()
     }
 }
 
-void TFormModifTier::ComboCatClick()
+void PayeeDialog::ComboCatClick()
 {
     ComboScat->clear();
     ComboScat->setEditText(QString());
 }
 
-void TFormModifTier::ComboCatExit()
+void PayeeDialog::ComboCatExit()
 {
     const QString text = ComboCat->currentText();
     if (text.trimmed().isEmpty() || text == kSplitCategory) {
@@ -432,13 +432,13 @@ void TFormModifTier::ComboCatExit()
     }
 }
 
-void TFormModifTier::ComboScatEnter()
+void PayeeDialog::ComboScatEnter()
 {
     const QString text = ComboScat->currentText();
     ComboScat->clear();
     const QString cat = ComboCat->currentText();
     if (Categories && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
-        for (const TCategory &c : Categories->items()) {
+        for (const Category &c : Categories->items()) {
             if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty()) {
                 ComboScat->addItems(c.SubCategories);
                 break;
@@ -449,7 +449,7 @@ void TFormModifTier::ComboScatEnter()
     ComboScat->setEditText(text);
 }
 
-void TFormModifTier::ComboScatExit()
+void PayeeDialog::ComboScatExit()
 {
     const QString text = ComboScat->currentText();
     if (text.trimmed().isEmpty() || ComboCat->currentText() == kSplitCategory)
@@ -463,14 +463,14 @@ void TFormModifTier::ComboScatExit()
     }
 }
 
-void TFormModifTier::EditMontantExit()
+void PayeeDialog::EditMontantExit()
 {
-    const QString t = TiersAmountTextOnExit(EditMontant->text());
+    const QString t = PayeeAmountTextOnExit(EditMontant->text());
     if (t != EditMontant->text())
         EditMontant->setText(t);
 }
 
-bool TFormModifTier::eventFilter(QObject *watched, QEvent *event)
+bool PayeeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     QComboBox *combo = nullptr;
     if (watched == ComboCat || watched == ComboCat->lineEdit())
@@ -504,25 +504,25 @@ bool TFormModifTier::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormModifTier::updateBankHint()
+void PayeeDialog::updateBankHint()
 {
-    switch (BankKeyState(edtCodBanco->text(), edtOficina->text(), edtDC->text(), edtCuenta->text())) {
-    case TBankKeyState::Incomplete:
+    switch (bankKeyStateOf(edtCodBanco->text(), edtOficina->text(), edtDC->text(), edtCuenta->text())) {
+    case BankKeyState::Incomplete:
         LabelCCC->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
         LabelCCC->setStyleSheet(QStringLiteral("color: #5F6368;"));
         break;
-    case TBankKeyState::Valid:
+    case BankKeyState::Valid:
         LabelCCC->setText(QStringLiteral("Dígitos de control correctos"));
         LabelCCC->setStyleSheet(QStringLiteral("color: #2E7D32;"));
         break;
-    case TBankKeyState::Invalid:
+    case BankKeyState::Invalid:
         LabelCCC->setText(QStringLiteral("Los dígitos de control no corresponden a este número de cuenta"));
         LabelCCC->setStyleSheet(QStringLiteral("color: #B3261E;"));
         break;
     }
 }
 
-void TFormModifTier::ButtonValiderClick()
+void PayeeDialog::ButtonValiderClick()
 {
     // The field being left gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
@@ -533,35 +533,35 @@ void TFormModifTier::ButtonValiderClick()
     }
     EditMontantExit();
 
-    const TTiersFields f = Fields();
-    const TTiersCheck check = CheckTiersFields(f);
-    TAppErrors errors;
+    const PayeeFields f = Fields();
+    const PayeeCheck check = CheckPayeeFields(f);
+    FieldErrors errors;
     if (check.NameMissing)
-        errors.AddError(kTiersNameMissing, EditNom);
+        errors.AddError(kPayeeNameMissing, EditNom);
     if (check.AmountInvalid)
-        errors.AddError(kTiersAmountInvalid, EditMontant);
+        errors.AddError(kPayeeAmountInvalid, EditMontant);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kTiersCheckTitle, [this](QWidget *control) {
+        errors.ShowErrors(kPayeeCheckTitle, [this](QWidget *control) {
             PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
         });
         return;
     }
-    TiersMontantText = check.MontantText;
+    PayeeAmountText = check.MontantText;
     if (f.Memorize && CompleteLists && Categories)
-        AddTypedCategory(*Categories, f.Cat, f.SCat);
+        AddTypedCategory(*Categories, f.Category, f.Subcategory);
     accept();
 }
 
-bool MemorizeTiersOperation(QWidget *parent, TKXTiers &payee)
+bool MemorizePayeeOperation(QWidget *parent, Payee &payee)
 {
-    TFormModifTier form(parent);
+    PayeeDialog form(parent);
     form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
-    TTiersFields f = TiersFieldsOf(payee);
+    PayeeFields f = PayeeFieldsOf(payee);
     f.Memorize = true;
     form.SetFields(f);
     form.EditNom->setReadOnly(true);
     if (form.exec() != QDialog::Accepted)
         return false;
-    ApplyTiersFields(payee, form.Fields(), form.TiersMontantText);
+    ApplyPayeeFields(payee, form.Fields(), form.PayeeAmountText);
     return true;
 }

@@ -10,58 +10,58 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class TCategoryTree;
-class TLsAlignEdit;
+class CategoryTree;
+class AlignedEdit;
 
 // "Terceros": edits one payee, its personal and bank details on the first
 // tab and, on the second, the operation it remembers for new operations
 // (category, subcategory, note and amount). The caller gives the title and
-// presets the fields; on OK it reads them (Fields()) and TiersMontantText.
-class TFormModifTier : public QDialog
+// presets the fields; on OK it reads them (Fields()) and PayeeAmountText.
+class PayeeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormModifTier(QWidget *parent = nullptr);
-    ~TFormModifTier() override;
+    explicit PayeeDialog(QWidget *parent = nullptr);
+    ~PayeeDialog() override;
 
-    void SetFields(const TTiersFields &f);
-    TTiersFields Fields() const;
+    void SetFields(const PayeeFields &f);
+    PayeeFields Fields() const;
 
     // The remembered amount "%.2f", set by OK when the remember box is checked
     // and the amount field holds an amount; empty otherwise.
-    QString TiersMontantText;
+    QString PayeeAmountText;
 
     // The category tree the combos list and complete (the main window's by default).
-    TCategoryTree *Categories = nullptr;
+    CategoryTree *Categories = nullptr;
     // New categories and subcategories typed in the combos join the tree (the
     // "Ok_CompletList" option; on by default, the main window's when there is one).
     bool CompleteLists = true;
 
     QTabWidget *PageControl = nullptr;
     // "Personal"
-    TLsAlignEdit *EditNom = nullptr;
-    TLsAlignEdit *EditTele = nullptr;
-    TLsAlignEdit *edtDir = nullptr;
-    TLsAlignEdit *edtPob = nullptr;
-    TLsAlignEdit *EditComment = nullptr;
-    TLsAlignEdit *edtBanco = nullptr;
-    TLsAlignEdit *edtCodBanco = nullptr;
-    TLsAlignEdit *edtOficina = nullptr;
-    TLsAlignEdit *edtDC = nullptr;
-    TLsAlignEdit *edtCuenta = nullptr;
+    AlignedEdit *EditNom = nullptr;
+    AlignedEdit *EditTele = nullptr;
+    AlignedEdit *edtDir = nullptr;
+    AlignedEdit *edtPob = nullptr;
+    AlignedEdit *EditComment = nullptr;
+    AlignedEdit *edtBanco = nullptr;
+    AlignedEdit *edtCodBanco = nullptr;
+    AlignedEdit *edtOficina = nullptr;
+    AlignedEdit *edtDC = nullptr;
+    AlignedEdit *edtCuenta = nullptr;
     QLabel *LabelCCC = nullptr; // the hint on the account number's control digits
     // "Operación"
-    QCheckBox *CheckVentile = nullptr;
+    QCheckBox *CheckSplits = nullptr;
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
-    TLsAlignEdit *EditNote = nullptr;
-    TLsAlignEdit *EditMontant = nullptr;
+    AlignedEdit *EditNote = nullptr;
+    AlignedEdit *EditMontant = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
     // ---- Handlers ----------------------------------------------------------------------
-    void CheckVentileClick();
+    void toggleSplits();
     void ComboCatClick();
     void ComboCatExit();
     void ComboScatEnter();
@@ -84,8 +84,8 @@ private:
 
 // The payee dialog as the operation editor opens it, "Memorizar esta
 // operación": the name read-only, the remember box checked, every field
-// preset from `payee` (whose Cat, SCat, Note and Montant hold the operation
+// preset from `payee` (whose Category, Subcategory, Note and Amount hold the operation
 // being entered). On OK `payee` takes the dialog's values as a change of the
 // payee would store them (the remembered category kept when the split
 // marker is chosen) and true is returned; the caller stores what it needs.
-bool MemorizeTiersOperation(QWidget *parent, TKXTiers &payee);
+bool MemorizePayeeOperation(QWidget *parent, Payee &payee);

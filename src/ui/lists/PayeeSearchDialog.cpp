@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormSearchTiers::TFormSearchTiers(QTableView *grid, TTiersModel *model, QWidget *parent)
+PayeeSearchDialog::PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidget *parent)
     : QDialog(parent), m_grid(grid), m_model(model)
 {
     setObjectName(QStringLiteral("FormSearchTiers"));
@@ -59,13 +59,13 @@ TFormSearchTiers::TFormSearchTiers(QTableView *grid, TTiersModel *model, QWidget
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonSearch, &QPushButton::clicked, this, &TFormSearchTiers::ButtonSearchClick);
+    connect(ButtonSearch, &QPushButton::clicked, this, &PayeeSearchDialog::ButtonSearchClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(EditSearch, &QLineEdit::textChanged, this, [this] { m_search.StartRow = 1; });
     connect(CheckOccurence, &QCheckBox::clicked, this, [this] { m_search.StartRow = 1; });
 }
 
-void TFormSearchTiers::showEvent(QShowEvent *e)
+void PayeeSearchDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     m_search.StartRow = 1;
@@ -73,23 +73,23 @@ void TFormSearchTiers::showEvent(QShowEvent *e)
     PlayDialogSound();
 }
 
-void TFormSearchTiers::ButtonSearchClick()
+void PayeeSearchDialog::ButtonSearchClick()
 {
     if (!m_model)
         return;
     int row = 0;
     switch (m_search.Next(m_model->records(), EditSearch->text(), CheckOccurence->isChecked(), &row)) {
-    case TTiersSearch::Blank:
+    case PayeeSearch::Blank:
         return;
-    case TTiersSearch::Found:
+    case PayeeSearch::Found:
         if (m_grid) {
             const QModelIndex index = m_model->index(row - 1, 0);
             m_grid->setCurrentIndex(index);
             m_grid->scrollTo(index);
         }
         return;
-    case TTiersSearch::NotFound:
-        ShowMessageDlg(kTiersNotFound, mtInformation, mbOK);
+    case PayeeSearch::NotFound:
+        ShowMessageDlg(kPayeeNotFound, mtInformation, mbOK);
         EditSearch->setFocus(Qt::OtherFocusReason);
         return;
     }

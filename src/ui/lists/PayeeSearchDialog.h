@@ -8,16 +8,16 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class TTiersModel;
+class PayeesModel;
 
 // "Buscar un tercero": finds payees by name in the payees grid, one match
 // at a time; the dialog stays open between searches.
-class TFormSearchTiers : public QDialog
+class PayeeSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `grid` shows `model`; its current row follows the matches.
-    TFormSearchTiers(QTableView *grid, TTiersModel *model, QWidget *parent = nullptr);
+    PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QCheckBox *CheckOccurence = nullptr;
@@ -34,6 +34,6 @@ protected:
 
 private:
     QTableView *m_grid;
-    TTiersModel *m_model;
-    TTiersSearch m_search;
+    PayeesModel *m_model;
+    PayeeSearch m_search;
 };

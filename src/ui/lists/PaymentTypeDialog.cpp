@@ -20,10 +20,10 @@
 namespace {
 
 // The name and the comment: a capital first letter, no leading blank, no digit.
-class TTypeNameEdit : public TLsAlignEdit
+class PaymentTypeNameEdit : public AlignedEdit
 {
 public:
-    using TLsAlignEdit::TLsAlignEdit;
+    using AlignedEdit::AlignedEdit;
 
 protected:
     bool filtersKeys() const override { return true; }
@@ -38,10 +38,10 @@ protected:
 };
 
 // A day of the month: two digits at most, anything above 31 emptied at once.
-class TTypeDayEdit : public TLsAlignEdit
+class PaymentTypeDayEdit : public AlignedEdit
 {
 public:
-    explicit TTypeDayEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    explicit PaymentTypeDayEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
     {
         setMaxLength(TypeLimits::Day);
         setAlignmentMode(Qt::AlignHCenter);
@@ -73,19 +73,19 @@ protected:
 
 } // namespace
 
-TFormType::TFormType(QWidget *parent) : QDialog(parent)
+PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormType"));
     setWindowTitle(QStringLiteral("Gestión de tipos"));
     setModal(true);
     SetFormVistaFont(this);
 
-    EditNom = new TTypeNameEdit;
+    EditNom = new PaymentTypeNameEdit;
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(TypeLimits::Name);
     EditNom->setContextMenuPolicy(Qt::PreventContextMenu);
     EditNom->setMinimumWidth(300);
-    EditComment = new TTypeNameEdit;
+    EditComment = new PaymentTypeNameEdit;
     EditComment->setObjectName(QStringLiteral("EditComment"));
     EditComment->setMaxLength(TypeLimits::Name);
     chkIngreso = new QRadioButton(QStringLiteral("Ingreso"));
@@ -102,11 +102,11 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     ComboModeValue->addItems(TypeValueModes());
     ComboModeValue->setCurrentIndex(0);
     ComboModeValue->setMinimumWidth(120);
-    EditJourValue = new TTypeDayEdit;
+    EditJourValue = new PaymentTypeDayEdit;
     EditJourValue->setObjectName(QStringLiteral("EditJourValue"));
-    EditArreteValue = new TTypeDayEdit;
+    EditArreteValue = new PaymentTypeDayEdit;
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
-    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue}) {
+    for (AlignedEdit *e : {EditJourValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
         PaintDisabledField(e);
     }
@@ -163,58 +163,58 @@ TFormType::TFormType(QWidget *parent) : QDialog(parent)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { ComboModeValueChange(); });
-    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
+    for (AlignedEdit *e : {EditJourValue, EditArreteValue})
         connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormType::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &PaymentTypeDialog::ButtonValiderClick);
     setTabOrder(EditNom, EditComment);
     ComboModeValueChange();
 }
 
-void TFormType::SetFields(const TTypeFields &f)
+void PaymentTypeDialog::SetFields(const PaymentTypeFields &f)
 {
     EditNom->setText(f.Name);
     EditComment->setText(f.Comment);
     (f.Income ? chkIngreso : chkGasto)->setChecked(true);
     const int mode = ComboModeValue->findText(f.ModeValue, Qt::MatchExactly);
     // The day fields first: changing the rule empties the ones it does not use.
-    EditJourValue->setText(f.JourValue);
-    EditArreteValue->setText(f.ArreteValue);
+    EditJourValue->setText(f.DayValue);
+    EditArreteValue->setText(f.CutOffValue);
     ComboModeValue->setCurrentIndex(mode >= 0 ? mode : 0);
     ComboModeValueChange();
 }
 
-TTypeFields TFormType::Fields() const
+PaymentTypeFields PaymentTypeDialog::Fields() const
 {
-    TTypeFields f;
+    PaymentTypeFields f;
     f.Name = EditNom->text();
     f.Comment = EditComment->text();
     f.Income = IsIncome();
     f.ModeValue = ComboModeValue->currentText();
-    f.JourValue = EditJourValue->text();
-    f.ArreteValue = EditArreteValue->text();
+    f.DayValue = EditJourValue->text();
+    f.CutOffValue = EditArreteValue->text();
     return f;
 }
 
-bool TFormType::IsIncome() const { return chkIngreso->isChecked(); }
+bool PaymentTypeDialog::IsIncome() const { return chkIngreso->isChecked(); }
 
-void TFormType::ComboModeValueChange()
+void PaymentTypeDialog::ComboModeValueChange()
 {
-    const TTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
+    const PaymentTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
     EditJourValue->setEnabled(s.JourEnabled);
     EditArreteValue->setEnabled(s.ArreteEnabled);
     if (!s.JourEnabled)
         EditJourValue->clear();
     if (!s.ArreteEnabled)
         EditArreteValue->clear();
-    for (TLsAlignEdit *e : {EditJourValue, EditArreteValue})
+    for (AlignedEdit *e : {EditJourValue, EditArreteValue})
         PaintDisabledField(e);
     updateExample();
 }
 
-void TFormType::updateExample()
+void PaymentTypeDialog::updateExample()
 {
     const QString today = Dates::format(Dates::today());
-    TTypeFields f = Fields();
+    PaymentTypeFields f = Fields();
     if (f.ModeValue == kModeNone) {
         LabelExample->setText(QStringLiteral("La fecha valor es la fecha de la operación."));
         return;
@@ -226,19 +226,19 @@ void TFormType::updateExample()
                                                 .arg(today, value));
 }
 
-void TFormType::showEvent(QShowEvent *e)
+void PaymentTypeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
     PlayDialogSound();
 }
 
-void TFormType::ButtonValiderClick()
+void PaymentTypeDialog::ButtonValiderClick()
 {
-    TAppErrors errors;
-    for (const TTypeFault &fault : CheckTypeFields(Fields())) {
-        QWidget *control = fault.Field == TTypeField::Name ? static_cast<QWidget *>(EditNom)
-            : fault.Field == TTypeField::JourValue         ? static_cast<QWidget *>(EditJourValue)
+    FieldErrors errors;
+    for (const PaymentTypeFault &fault : CheckTypeFields(Fields())) {
+        QWidget *control = fault.Field == PaymentTypeField::Name ? static_cast<QWidget *>(EditNom)
+            : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(EditJourValue)
                                                            : static_cast<QWidget *>(EditArreteValue);
         errors.AddError(fault.Message, control);
     }

@@ -8,28 +8,28 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TLsAlignEdit;
+class AlignedEdit;
 
 // "Gestión de tipos": edits one type of payment, its name, comment, default
 // direction and value-date rule. The caller gives the title and presets the
 // fields; on OK it reads them (Fields()).
-class TFormType : public QDialog
+class PaymentTypeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormType(QWidget *parent = nullptr);
+    explicit PaymentTypeDialog(QWidget *parent = nullptr);
 
-    void SetFields(const TTypeFields &f);
-    TTypeFields Fields() const;
+    void SetFields(const PaymentTypeFields &f);
+    PaymentTypeFields Fields() const;
     bool IsIncome() const;
 
-    TLsAlignEdit *EditNom = nullptr;
-    TLsAlignEdit *EditComment = nullptr;
+    AlignedEdit *EditNom = nullptr;
+    AlignedEdit *EditComment = nullptr;
     QRadioButton *chkIngreso = nullptr;
     QRadioButton *chkGasto = nullptr;
     QComboBox *ComboModeValue = nullptr;
-    TLsAlignEdit *EditJourValue = nullptr;
-    TLsAlignEdit *EditArreteValue = nullptr;
+    AlignedEdit *EditJourValue = nullptr;
+    AlignedEdit *EditArreteValue = nullptr;
     QLabel *LabelExample = nullptr; // the value date the rule gives an operation of today
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;

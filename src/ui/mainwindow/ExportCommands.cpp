@@ -35,9 +35,9 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-TExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
+ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 {
-    TExportPeriod p;
+    ExportPeriod p;
     p.use = use;
     p.from = from;
     p.to = to;
@@ -48,7 +48,7 @@ TExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 // active), in its order, within the period.
 // Every operation of the account is exported, also those the register's
 // filter hides; their running balances are then those of the whole account.
-TExportSelection operationsToWrite(const TExportPeriod &period)
+ExportSelection operationsToWrite(const ExportPeriod &period)
 {
     if (IsFilterActive())
         DataObject->ComputeBalances(QString());
@@ -63,8 +63,8 @@ void showWriteFailure(const QString &reason)
 
 // Builds the bytes (only when the selection is good) and writes them; the
 // failure, if any, is shown once the hourglass is gone.
-bool writeExport(const QString &path, const TExportSelection &selection,
-                 const std::function<QByteArray(const TExportOperations &)> &build)
+bool writeExport(const QString &path, const ExportSelection &selection,
+                 const std::function<QByteArray(const ExportOperations &)> &build)
 {
     QString error;
     bool ok = selection.ok;
@@ -86,13 +86,13 @@ bool accountOpen() { return DataObject && !CurrentAccountFile.isEmpty(); }
 
 } // namespace
 
-void TfrmMainQZ::buildExportCommands()
+void MainWindow::buildExportCommands()
 {
-    const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
-        {"ExportCSV", &TfrmMainQZ::ExportTexteCSVClick},
-        {"ExportQIF", &TfrmMainQZ::ExportQIFClick},
-        {"ExportHTML", &TfrmMainQZ::ExportHTMLClick},
-        {"ExportXML", &TfrmMainQZ::ExportXMLClick}};
+    const struct { const char *name; void (MainWindow::*handler)(); } commands[] = {
+        {"ExportCSV", &MainWindow::ExportTexteCSVClick},
+        {"ExportQIF", &MainWindow::ExportQIFClick},
+        {"ExportHTML", &MainWindow::ExportHTMLClick},
+        {"ExportXML", &MainWindow::ExportXMLClick}};
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
         a->setVisible(true);
@@ -100,64 +100,64 @@ void TfrmMainQZ::buildExportCommands()
     }
 }
 
-void TfrmMainQZ::ExportTexteCSVClick()
+void MainWindow::ExportTexteCSVClick()
 {
     if (!accountOpen())
         return;
     CloseToolWindows();
-    TFormExportCSV dialog(this);
+    CsvExportDialog dialog(this);
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
-    writeExport(dialog.FileName, selection, [&](const TExportOperations &ops) {
+    writeExport(dialog.FileName, selection, [&](const ExportOperations &ops) {
         return RegisterDelimitedText(ops, separator, header);
     });
 }
 
-void TfrmMainQZ::ExportQIFClick()
+void MainWindow::ExportQIFClick()
 {
     if (!accountOpen())
         return;
     CloseToolWindows();
-    TFormExportHTML_QIF dialog(this);
+    HtmlQifExportDialog dialog(this);
     dialog.IsQIF = true;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato QIF"));
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     writeExport(dialog.FileName, selection,
-                [](const TExportOperations &ops) { return ExportTextBytes(RegisterQifLines(ops)); });
+                [](const ExportOperations &ops) { return ExportTextBytes(RegisterQifLines(ops)); });
 }
 
-void TfrmMainQZ::ExportHTMLClick()
+void MainWindow::ExportHTMLClick()
 {
     if (!accountOpen())
         return;
     CloseToolWindows();
-    TFormExportHTML_QIF dialog(this);
+    HtmlQifExportDialog dialog(this);
     dialog.IsQIF = false;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato HTML"));
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     const QString account = AccountNameForExport(CurrentAccountFile);
-    writeExport(dialog.FileName, selection, [&](const TExportOperations &ops) {
+    writeExport(dialog.FileName, selection, [&](const ExportOperations &ops) {
         return ExportHtmlBytes(RegisterHtmlLines(ops, account, Dates::today()));
     });
 }
 
-void TfrmMainQZ::ExportXMLClick()
+void MainWindow::ExportXMLClick()
 {
     if (!accountOpen())
         return;
     CloseToolWindows();
-    TFormExportXML dialog(this);
+    XmlExportDialog dialog(this);
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
     const QString xmlPath = dialog.FileName;
-    TXmlViewerOptions viewer;
+    XmlViewerOptions viewer;
     viewer.title = dialog.EditTitre->text();
     viewer.linesPerPage = dialog.SpinLine->value();
     viewer.pageBack = dialog.PanelFondPage->color();
@@ -172,12 +172,12 @@ void TfrmMainQZ::ExportXMLClick()
     if (withViewer && QFileInfo::exists(viewerPath) && !ConfirmExportTarget(viewerPath, mtConfirmation))
         withViewer = false;
 
-    const TExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     writeExport(xmlPath, selection,
-                [](const TExportOperations &ops) { return ExportLatin1Bytes(RegisterXmlLines(ops)); });
+                [](const ExportOperations &ops) { return ExportLatin1Bytes(RegisterXmlLines(ops)); });
     // The viewer page is written even when the XML file failed.
     if (withViewer)
-        writeExport(viewerPath, TExportSelection(), [&](const TExportOperations &) {
+        writeExport(viewerPath, ExportSelection(), [&](const ExportOperations &) {
             return ExportLatin1Bytes(XmlViewerLines(xmlPath, viewer, RegisterXmlViewerColumns()));
         });
 }

@@ -30,13 +30,13 @@
 #include <QProgressDialog>
 #include <QStackedWidget>
 
-void TfrmMainQZ::buildFileCommands()
+void MainWindow::buildFileCommands()
 {
-    const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
-        {"FileNew", &TfrmMainQZ::FileNewClick},         {"FileOpen", &TfrmMainQZ::FileOpenClick},
-        {"FileSave", &TfrmMainQZ::FilesaveClick},       {"FileSaveAs", &TfrmMainQZ::FileSaveAsClick},
-        {"FileDelete", &TfrmMainQZ::FileDeleteClick},   {"FileBackup", &TfrmMainQZ::FileSaveAllClick},
-        {"FileRestore", &TfrmMainQZ::FileRestaureAllClick}};
+    const struct { const char *name; void (MainWindow::*handler)(); } commands[] = {
+        {"FileNew", &MainWindow::FileNewClick},         {"FileOpen", &MainWindow::FileOpenClick},
+        {"FileSave", &MainWindow::FilesaveClick},       {"FileSaveAs", &MainWindow::FileSaveAsClick},
+        {"FileDelete", &MainWindow::FileDeleteClick},   {"FileBackup", &MainWindow::FileSaveAllClick},
+        {"FileRestore", &MainWindow::FileRestaureAllClick}};
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
         a->setVisible(true);
@@ -58,7 +58,7 @@ void TfrmMainQZ::buildFileCommands()
 
 // ---- Shared steps ---------------------------------------------------------------------
 
-bool TfrmMainQZ::writeBeforeLeaving()
+bool MainWindow::writeBeforeLeaving()
 {
     if (CurrentAccountFile.isEmpty() || WriteAccountFile(CurrentAccountFile))
         return true;
@@ -66,7 +66,7 @@ bool TfrmMainQZ::writeBeforeLeaving()
     return ShowMessageKind(UnsavedAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) == mrYes;
 }
 
-QString TfrmMainQZ::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
+QString MainWindow::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
 {
     QFileDialog dialog(this, title, DataPath, QStringLiteral("Archivos ") + kProductName + QStringLiteral(" (*.qzf)"));
     dialog.setObjectName(QStringLiteral("AccountFileDialog"));
@@ -82,7 +82,7 @@ QString TfrmMainQZ::chooseAccountFile(bool save, const QString &title, const QSt
     return dialog.selectedFiles().value(0);
 }
 
-bool TfrmMainQZ::copyOpenAccountTo(const QString &target)
+bool MainWindow::copyOpenAccountTo(const QString &target)
 {
     if (IsReadOnlyFile(target)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + ReadOnlyFileMessage(QFileInfo(target).fileName()),
@@ -98,7 +98,7 @@ bool TfrmMainQZ::copyOpenAccountTo(const QString &target)
     return true;
 }
 
-void TfrmMainQZ::ResetAfterClose(bool showWelcome)
+void MainWindow::ResetAfterClose(bool showWelcome)
 {
     ResetAccountView();
     CurrentAccountFile.clear();
@@ -107,17 +107,17 @@ void TfrmMainQZ::ResetAfterClose(bool showWelcome)
     m_labelModif->clear();
     ShowRecordCount();
     m_accountCombo->setCurrentIndex(-1);
-    const TMainPage page = ActivePage();
-    if (page == TabCompte || page == TabGraphiques || page == TabEtats || page == TabEcheanciers || page == TabBudget)
-        SetActivePage(TabNotes);
+    const MainPage page = ActivePage();
+    if (page == MainPage::Register || page == MainPage::Charts || page == MainPage::Reports || page == MainPage::Schedules || page == MainPage::Budget)
+        SetActivePage(MainPage::Notes);
     updateActions();
-    if (showWelcome && Settings.WelcomeScreen)
+    if (showWelcome && settings.WelcomeScreen)
         Action(QStringLiteral("ViewWelcome"))->trigger();
 }
 
 // ---- Commands ----------------------------------------------------------------------------
 
-bool TfrmMainQZ::FileCloseClick(bool fromRestore)
+bool MainWindow::FileCloseClick(bool fromRestore)
 {
     CloseToolWindows();
     if (!writeBeforeLeaving())
@@ -127,22 +127,22 @@ bool TfrmMainQZ::FileCloseClick(bool fromRestore)
     return true;
 }
 
-void TfrmMainQZ::CloseAccount() { FileCloseClick(); }
+void MainWindow::CloseAccount() { FileCloseClick(); }
 
-void TfrmMainQZ::FileNewClick()
+void MainWindow::FileNewClick()
 {
     // The open account is closed first, without the welcome page.
-    const bool welcome = Settings.WelcomeScreen;
-    Settings.WelcomeScreen = false;
+    const bool welcome = settings.WelcomeScreen;
+    settings.WelcomeScreen = false;
     const bool closed = FileCloseClick();
-    Settings.WelcomeScreen = welcome;
+    settings.WelcomeScreen = welcome;
     if (!closed)
         return;
 
-    TFormNew form(DataPath, WindowsCurrencySymbol, this);
+    NewAccountDialog form(DataPath, WindowsCurrencySymbol, this);
     if (form.exec() != QDialog::Accepted)
         return;
-    const TNewAccountFields fields = form.Fields();
+    const NewAccountFields fields = form.Fields();
 
     ResetPeriodSelectors();
     BuildNewAccount(*DataObject, fields, WindowsCurrencySymbol);
@@ -159,7 +159,7 @@ void TfrmMainQZ::FileNewClick()
     FillAccountList();
 }
 
-void TfrmMainQZ::FileOpenClick()
+void MainWindow::FileOpenClick()
 {
     CloseToolWindows();
     const QString chosen = chooseAccountFile(false, QStringLiteral("Abrir una Cuenta ") + kProductName, QString());
@@ -167,24 +167,24 @@ void TfrmMainQZ::FileOpenClick()
         return;
     // A file named like an account of the data folder would be taken for it
     // by the transfers: refused, as on the command line.
-    const TAccountArgumentCheck check = CheckAccountArgument(chosen, DataPath);
-    if (check.result == TAccountArgument::SameNameInDataFolder) {
+    const AccountArgumentCheck check = CheckAccountArgument(chosen, DataPath);
+    if (check.result == AccountArgument::SameNameInDataFolder) {
         ShowMessageKind(check.message, mtWarning, mbOK);
         return;
     }
-    const QString path = check.result == TAccountArgument::Open ? check.path : chosen;
+    const QString path = check.result == AccountArgument::Open ? check.path : chosen;
     if (!writeBeforeLeaving())
         return;
     CurrentAccountFile.clear(); // written: the notes page must not write it again
-    SetActivePage(TabNotes);
+    SetActivePage(MainPage::Notes);
     QCoreApplication::processEvents();
     if (!OpenAccount(path))
         ResetAfterClose(false);
 }
 
-void TfrmMainQZ::ComboCompteOpenClick(int index)
+void MainWindow::openAccountFromCombo(int index)
 {
-    const QList<TCompteRecord> &list = m_accountsModel->records();
+    const QList<AccountRecord> &list = m_accountsModel->records();
     const auto showOpenAccount = [this] {
         m_accountCombo->setCurrentIndex(IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile));
     };
@@ -204,7 +204,7 @@ void TfrmMainQZ::ComboCompteOpenClick(int index)
     m_pages->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMainQZ::FilesaveClick()
+void MainWindow::FilesaveClick()
 {
     if (CurrentAccountFile.isEmpty())
         return;
@@ -212,7 +212,7 @@ void TfrmMainQZ::FilesaveClick()
     FillAccountList();
 }
 
-void TfrmMainQZ::FileSaveAsClick()
+void MainWindow::FileSaveAsClick()
 {
     CloseToolWindows();
     if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
@@ -222,21 +222,21 @@ void TfrmMainQZ::FileSaveAsClick()
     if (target.isEmpty())
         return;
     switch (CheckCopyTarget(CurrentAccountFile, target)) {
-    case TCopyTarget::SameFile:
+    case CopyTarget::SameFile:
         ShowMessageKind(SaveOntoItselfMessage(), mtWarning, mbOK);
         return;
-    case TCopyTarget::Exists:
+    case CopyTarget::Exists:
         if (ShowMessageKind(SaveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
             return;
         break;
-    case TCopyTarget::Ok:
+    case CopyTarget::Ok:
         break;
     }
     if (copyOpenAccountTo(target))
         FillAccountList();
 }
 
-bool TfrmMainQZ::SaveCopyAs()
+bool MainWindow::SaveCopyAs()
 {
     CloseToolWindows(false);
     if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
@@ -246,14 +246,14 @@ bool TfrmMainQZ::SaveCopyAs()
     if (target.isEmpty())
         return false;
     switch (CheckCopyTarget(CurrentAccountFile, target)) {
-    case TCopyTarget::SameFile:
+    case CopyTarget::SameFile:
         ShowMessageKind(SaveOntoItselfMessage(), mtError, mbOK);
         return false;
-    case TCopyTarget::Exists:
+    case CopyTarget::Exists:
         if (ShowMessageKind(SaveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
             return false;
         break;
-    case TCopyTarget::Ok:
+    case CopyTarget::Ok:
         break;
     }
     if (!copyOpenAccountTo(target))
@@ -262,7 +262,7 @@ bool TfrmMainQZ::SaveCopyAs()
     return true;
 }
 
-void TfrmMainQZ::FileDeleteClick()
+void MainWindow::FileDeleteClick()
 {
     CloseToolWindows();
     if (CurrentAccountFile.isEmpty())
@@ -291,7 +291,7 @@ QString lastBackupFolder()
 }
 } // namespace
 
-bool TfrmMainQZ::copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
+bool MainWindow::copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
                                   QString *error)
 {
     QProgressDialog progress(QStringLiteral("Proceso en curso, por favor espere"), QString(), 0, int(names.size()), this);
@@ -311,7 +311,7 @@ bool TfrmMainQZ::copyWithProgress(const QString &from, const QString &to, const 
     return ok;
 }
 
-void TfrmMainQZ::FileSaveAllClick()
+void MainWindow::FileSaveAllClick()
 {
     CloseToolWindows();
     if (!writeBeforeLeaving())
@@ -319,7 +319,7 @@ void TfrmMainQZ::FileSaveAllClick()
     if (m_sharedFileRead)
         writeSharedFile();
 
-    TFormSave form(DataPath, this);
+    BackupDialog form(DataPath, this);
     const QString preset = lastBackupFolder();
     form.EditSave->setText(preset);
     if (!preset.isEmpty())
@@ -339,7 +339,7 @@ void TfrmMainQZ::FileSaveAllClick()
     ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
 }
 
-void TfrmMainQZ::FileRestaureAllClick()
+void MainWindow::FileRestaureAllClick()
 {
     if (!CurrentAccountFile.isEmpty()) {
         const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(QFileInfo(CurrentAccountFile).completeBaseName())
@@ -349,7 +349,7 @@ void TfrmMainQZ::FileRestaureAllClick()
         if (!FileCloseClick(true))
             return;
     }
-    TFormRestaure form(DataPath, this);
+    RestoreDialog form(DataPath, this);
     form.EditSave->setText(lastBackupFolder());
     if (form.exec() != QDialog::Accepted)
         return;

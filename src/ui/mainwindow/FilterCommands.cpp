@@ -13,7 +13,7 @@
 #include <QAction>
 #include <QToolButton>
 
-void TfrmMainQZ::buildFilterCommands()
+void MainWindow::buildFilterCommands()
 {
     // The register, its balances and "Filtro activado" follow the filter's criteria.
     InstallRegisterFilter();
@@ -24,7 +24,7 @@ void TfrmMainQZ::buildFilterCommands()
         // btnCompteFiltrerClick: the window, unless it is already shown.
         if (FormFilterShown)
             return;
-        TFormFilter *f = GetFormFilter();
+        FilterWindow *f = GetFormFilter();
         f->show();
         f->raise();
         f->activateWindow();
@@ -41,7 +41,7 @@ void TfrmMainQZ::buildFilterCommands()
     connect(search, &QAction::triggered, this, [this] {
         if (FormSearchShown)
             return;
-        TForm_Search *s = GetFormSearch();
+        SearchWindow *s = GetFormSearch();
         s->show();
         s->raise();
         s->activateWindow();
@@ -49,9 +49,9 @@ void TfrmMainQZ::buildFilterCommands()
     QAction *replace = Action(QStringLiteral("EditReplace"));
     replace->setVisible(true);
     connect(replace, &QAction::triggered, this, [this] {
-        if (FormReplaceShown || ActivePage() != TabCompte || CurrentAccountFile.isEmpty())
+        if (FormReplaceShown || ActivePage() != MainPage::Register || CurrentAccountFile.isEmpty())
             return;
-        TFormReplace *r = GetFormReplace();
+        ReplaceWindow *r = GetFormReplace();
         r->show();
         r->raise();
         r->activateWindow();

@@ -18,7 +18,7 @@ int runQifOfxImport(ImportMode format, const QString &path)
 {
     if (!DataObject)
         return -1;
-    TFormImportQIF_OFX dialog(format, frmMainQZ);
+    StatementImportWizard dialog(format, frmMainQZ);
     if (!path.isEmpty()) {
         if (format == ImportMode::QIF)
             dialog.LoadQIFFile(path);
@@ -34,20 +34,20 @@ int runQifOfxImport(ImportMode format, const QString &path)
 // its count, the new current row, the account page, the payee and type lists.
 void refreshAfterImport()
 {
-    TfrmMainQZ *w = frmMainQZ;
+    MainWindow *w = frmMainQZ;
     if (!w)
         return;
     w->RefreshRegister(true);
-    const int rows = w->RegisterModel()->rowCount();
+    const int rows = w->registerModel()->rowCount();
     if (rows > 0)
         w->SelectRegisterRow(RegisterRowAfterImport(rows) - 1);
-    w->GrilleCompteClick();
+    w->registerRowClicked();
     AccountModified = true;
-    if (w->ActivePage() != TabCompte) {
+    if (w->ActivePage() != MainPage::Register) {
         w->PlayPageSound();
-        w->SetActivePage(TabCompte);
+        w->SetActivePage(MainPage::Register);
     }
-    RefreshTiersGrid();
+    RefreshPayeesGrid();
     RefreshTypesGrid();
 }
 
@@ -57,7 +57,7 @@ int ImportQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF,
 
 int ImportOFXFile(const QString &path) { return runQifOfxImport(ImportMode::OFX, path); }
 
-void TfrmMainQZ::buildImportCommands()
+void MainWindow::buildImportCommands()
 {
     SetImportRefreshHook(&refreshAfterImport);
 

@@ -49,13 +49,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmMainQZ *frmMainQZ = nullptr;
+MainWindow *frmMainQZ = nullptr;
 
 namespace {
 
 struct PageInfo
 {
-    TMainPage page;
+    MainPage page;
     const char16_t *caption;
     const char16_t *objectName;
     QColor color;
@@ -63,20 +63,20 @@ struct PageInfo
 };
 
 const PageInfo kPages[] = {
-    {TabCompte, u"Cuenta", u"SpeedCompte", QColor(0x2F, 0x6F, 0xB5), 401},
-    {TabGraphiques, u"Gráficos", u"SpeedGraphiques", QColor(0xC0, 0x5A, 0x1C), 601},
-    {TabEtats, u"Informes", u"SpeedEtats", QColor(0x6A, 0x4C, 0x9C), 701},
-    {TabEcheanciers, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), 801},
-    {TabBudget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), 901},
-    {TabTiers, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), 1001},
-    {TabCategories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), 1101},
-    {TabTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), 1201},
-    {TabSimulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), 1301},
-    {TabNotes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), 1401},
-    {TabFormacion, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), 0},
+    {MainPage::Register, u"Cuenta", u"SpeedCompte", QColor(0x2F, 0x6F, 0xB5), 401},
+    {MainPage::Charts, u"Gráficos", u"SpeedGraphiques", QColor(0xC0, 0x5A, 0x1C), 601},
+    {MainPage::Reports, u"Informes", u"SpeedEtats", QColor(0x6A, 0x4C, 0x9C), 701},
+    {MainPage::Schedules, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), 801},
+    {MainPage::Budget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), 901},
+    {MainPage::Payees, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), 1001},
+    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), 1101},
+    {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), 1201},
+    {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), 1301},
+    {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), 1401},
+    {MainPage::Training, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), 0},
 };
 
-const PageInfo &pageInfo(TMainPage page)
+const PageInfo &pageInfo(MainPage page)
 {
     for (const PageInfo &p : kPages)
         if (p.page == page)
@@ -85,7 +85,7 @@ const PageInfo &pageInfo(TMainPage page)
 }
 
 // A page button's picture: a rounded square in the page's colour with a simple symbol.
-QIcon pageIcon(TMainPage page, const QColor &color)
+QIcon pageIcon(MainPage page, const QColor &color)
 {
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
@@ -100,56 +100,56 @@ QIcon pageIcon(TMainPage page, const QColor &color)
     p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (page) {
-    case TabCompte: // a ledger
+    case MainPage::Register: // a ledger
         p.drawRect(QRectF(18, 16, 28, 32));
         p.drawLine(QPointF(24, 26), QPointF(40, 26));
         p.drawLine(QPointF(24, 34), QPointF(40, 34));
         p.drawLine(QPointF(24, 42), QPointF(34, 42));
         break;
-    case TabGraphiques: // bars
+    case MainPage::Charts: // bars
         p.drawLine(QPointF(20, 46), QPointF(20, 32));
         p.drawLine(QPointF(30, 46), QPointF(30, 20));
         p.drawLine(QPointF(40, 46), QPointF(40, 28));
         break;
-    case TabEtats: // a report
+    case MainPage::Reports: // a report
         p.drawLine(QPointF(18, 20), QPointF(46, 20));
         p.drawLine(QPointF(18, 30), QPointF(46, 30));
         p.drawLine(QPointF(18, 40), QPointF(46, 40));
         break;
-    case TabEcheanciers: // a clock
+    case MainPage::Schedules: // a clock
         p.drawEllipse(QRectF(16, 16, 32, 32));
         p.drawLine(QPointF(32, 32), QPointF(32, 22));
         p.drawLine(QPointF(32, 32), QPointF(40, 36));
         break;
-    case TabBudget: // a pie
+    case MainPage::Budget: // a pie
         p.drawEllipse(QRectF(16, 16, 32, 32));
         p.drawLine(QPointF(32, 32), QPointF(32, 16));
         p.drawLine(QPointF(32, 32), QPointF(46, 38));
         break;
-    case TabTiers: // a person
+    case MainPage::Payees: // a person
         p.drawEllipse(QRectF(25, 14, 14, 14));
         p.drawArc(QRectF(18, 32, 28, 24), 0, 180 * 16);
         break;
-    case TabCategories: // a tree
+    case MainPage::Categories: // a tree
         p.drawLine(QPointF(22, 18), QPointF(22, 46));
         p.drawLine(QPointF(22, 28), QPointF(40, 28));
         p.drawLine(QPointF(22, 42), QPointF(40, 42));
         break;
-    case TabTypes: // a card
+    case MainPage::PaymentTypes: // a card
         p.drawRoundedRect(QRectF(14, 20, 36, 24), 4, 4);
         p.drawLine(QPointF(14, 28), QPointF(50, 28));
         break;
-    case TabSimulation: // a percent sign
+    case MainPage::Simulation: // a percent sign
         p.drawLine(QPointF(20, 46), QPointF(44, 18));
         p.drawEllipse(QRectF(17, 17, 8, 8));
         p.drawEllipse(QRectF(39, 39, 8, 8));
         break;
-    case TabNotes: // a note
+    case MainPage::Notes: // a note
         p.drawRect(QRectF(18, 16, 28, 32));
         p.drawLine(QPointF(24, 26), QPointF(40, 26));
         p.drawLine(QPointF(24, 34), QPointF(36, 34));
         break;
-    case TabFormacion: // a globe
+    case MainPage::Training: // a globe
         p.drawEllipse(QRectF(16, 16, 32, 32));
         p.drawLine(QPointF(16, 32), QPointF(48, 32));
         p.drawEllipse(QRectF(26, 16, 12, 32));
@@ -171,7 +171,7 @@ QLabel *boldLabel(const QString &text = QString())
 
 // ---- Creation --------------------------------------------------------------------------
 
-TfrmMainQZ::TfrmMainQZ(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     frmMainQZ = this;
     setObjectName(QStringLiteral("frmMainQZ"));
@@ -180,11 +180,11 @@ TfrmMainQZ::TfrmMainQZ(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-void TfrmMainQZ::FormCreate()
+void MainWindow::FormCreate()
 {
     // The settings store of the whole run.
     if (!cfgMain) {
-        auto *cfg = new TConfig(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        auto *cfg = new Settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg->MaximizeForm = true;
         cfg->Loaded();
         cfgMain = cfg;
@@ -194,7 +194,7 @@ void TfrmMainQZ::FormCreate()
         AppObject->CloseSplash();
     }
 
-    DataObject = new TDataObject;
+    DataObject = new Account;
     AccountModified = false;
     LastAccountPassword.clear();
     ExeFolder = QCoreApplication::applicationDirPath();
@@ -229,7 +229,7 @@ void TfrmMainQZ::FormCreate()
 
     // The windows around the account file.
     PageFillerHooks &ph = PageHooks();
-    ph.showBalances = [this](const TBalancePanel &p) { showBalances(p); };
+    ph.showBalances = [this](const BalancePanel &p) { showBalances(p); };
     ph.showRecordCount = [this] { ShowRecordCount(); };
     ph.categoryNames = [this] { return m_categories ? m_categories->names() : QStringList(); };
     InstallPageFillerAccountHooks();
@@ -240,13 +240,13 @@ void TfrmMainQZ::FormCreate()
     QuickSearchRow = 1;
     ResetPeriodSelectors();
     SetSharedGridHeaders();
-    SetActivePage(TabNotes);
+    SetActivePage(MainPage::Notes);
 
     resize(1100, 720);
     LoadFormPosition(this);
 }
 
-TfrmMainQZ::~TfrmMainQZ()
+MainWindow::~MainWindow()
 {
     // The settings always; the shared file only when it was read this run.
     SaveSettings();
@@ -266,21 +266,21 @@ TfrmMainQZ::~TfrmMainQZ()
 
 // ---- Settings ----------------------------------------------------------------------------
 
-void TfrmMainQZ::LoadSettings()
+void MainWindow::LoadSettings()
 {
     const QString location = cfgMain->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
     const QString base = BaseDataFolder(ExeFolder, location);
-    Settings.load(*cfgMain, base);
-    DataPath = QDir::cleanPath(Settings.DataPath);
+    settings.load(*cfgMain, base);
+    DataPath = QDir::cleanPath(settings.DataPath);
     EnsureDataFolders(DataPath);
     DataFolder = DataPath;
     AttachmentsFolder = QDir(DataPath).filePath(QStringLiteral("Adjuntos"));
     NotesFolder = QDir(DataPath).filePath(QStringLiteral("Notas"));
-    SavePath = Settings.SavePath;
-    AccountSortOrder = Settings.TriGrid;
-    OperationSortKey = Settings.TriGrid;
-    if (SoundDevicePresent && !Settings.WavFile.isEmpty() && QFileInfo::exists(Settings.WavFile))
-        PlaySoundFile(Settings.WavFile);
+    SavePath = settings.SavePath;
+    AccountSortOrder = settings.TriGrid;
+    OperationSortKey = settings.TriGrid;
+    if (SoundDevicePresent && !settings.WavFile.isEmpty() && QFileInfo::exists(settings.WavFile))
+        PlaySoundFile(settings.WavFile);
     applyRegisterSettings();
 
     // The bar layout, unless the program's version changed since it was kept.
@@ -295,34 +295,34 @@ void TfrmMainQZ::LoadSettings()
     }
 }
 
-void TfrmMainQZ::SaveSettings()
+void MainWindow::SaveSettings()
 {
     if (!cfgMain)
         return;
-    Settings.DataPath = DataPath;
-    Settings.SavePath = SavePath;
-    Settings.TriGrid = AccountSortOrder;
-    Settings.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
-    Settings.save(*cfgMain);
+    settings.DataPath = DataPath;
+    settings.SavePath = SavePath;
+    settings.TriGrid = AccountSortOrder;
+    settings.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
+    settings.save(*cfgMain);
     cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
 
-void TfrmMainQZ::applyRegisterSettings()
+void MainWindow::applyRegisterSettings()
 {
-    TRegisterColors colors;
-    colors.Imp = ColorFromValue(Settings.ColorImp);
-    colors.Pair = ColorFromValue(Settings.ColorPair);
-    colors.Select = ColorFromValue(Settings.ColorSelect);
-    colors.FontSelect = ColorFromValue(Settings.ColorFontSelect);
+    RegisterColors colors;
+    colors.Imp = ColorFromValue(settings.ColorImp);
+    colors.Pair = ColorFromValue(settings.ColorPair);
+    colors.Select = ColorFromValue(settings.ColorSelect);
+    colors.FontSelect = ColorFromValue(settings.ColorFontSelect);
     m_registerModel->setColors(colors);
     m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
-    m_registerModel->setShortDateFormat(Settings.ShortDate);
-    m_register->setShowGrid(Settings.Ok_Line);
-    Action(QStringLiteral("CheckVue"))->setChecked(Settings.VueGrille);
-    CheckVueClick(Settings.VueGrille);
+    m_registerModel->setShortDateFormat(settings.ShortDate);
+    m_register->setShowGrid(settings.Ok_Line);
+    Action(QStringLiteral("CheckVue"))->setChecked(settings.VueGrille);
+    CheckVueClick(settings.VueGrille);
 }
 
-void TfrmMainQZ::ApplyThemeColors()
+void MainWindow::ApplyThemeColors()
 {
     // Every screen has more than 256 colours here.
     HighColorDisplay = true;
@@ -331,7 +331,7 @@ void TfrmMainQZ::ApplyThemeColors()
 
 // ---- Showing ----------------------------------------------------------------------------
 
-bool TfrmMainQZ::FormShow(const QString &commandLineText)
+bool MainWindow::FormShow(const QString &commandLineText)
 {
     if (!CheckProgramPassword()) {
         m_passwordRefused = true;
@@ -342,10 +342,10 @@ bool TfrmMainQZ::FormShow(const QString &commandLineText)
     FillAccountList();
     if (!commandLineText.isEmpty()) {
         // Another extension is ignored; a missing account file is said.
-        const TAccountArgumentCheck check = CheckAccountArgument(commandLineText, DataPath);
-        if (check.result == TAccountArgument::FileMissing)
+        const AccountArgumentCheck check = CheckAccountArgument(commandLineText, DataPath);
+        if (check.result == AccountArgument::FileMissing)
             Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
-        const QString file = check.result == TAccountArgument::FileMissing ? QString()
+        const QString file = check.result == AccountArgument::FileMissing ? QString()
                                                                             : AcceptAccountArgument(commandLineText, DataPath);
         if (!file.isEmpty()) {
             CurrentAccountFile = file;
@@ -359,25 +359,25 @@ bool TfrmMainQZ::FormShow(const QString &commandLineText)
     return true;
 }
 
-void TfrmMainQZ::HandleAfterShow()
+void MainWindow::HandleAfterShow()
 {
     // The welcome page comes with its own part of the program; until then the
     // notes page stays.
 }
 
-void TfrmMainQZ::readSharedFile()
+void MainWindow::readSharedFile()
 {
     if (!m_categories)
-        m_categories = new TCategoryTree;
+        m_categories = new CategoryTree;
     const QString file = SharedFilePath(DataPath);
     ReadSharedFile(file, *DataObject, *m_categories);
     m_sharedFileRead = true;
-    RefreshTiersGrid();
+    RefreshPayeesGrid();
     RefreshTypesGrid();
     RefreshNotesGrid();
 }
 
-void TfrmMainQZ::writeSharedFile()
+void MainWindow::writeSharedFile()
 {
     if (!m_categories || !DataObject)
         return;
@@ -386,13 +386,13 @@ void TfrmMainQZ::writeSharedFile()
 
 // ---- Closing ----------------------------------------------------------------------------
 
-void TfrmMainQZ::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_passwordRefused) {
         event->accept();
         return;
     }
-    if (Settings.ConfirmExit && !m_closing) {
+    if (settings.ConfirmExit && !m_closing) {
         const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
                                             QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
         if (answer != mrYes) {
@@ -408,19 +408,19 @@ void TfrmMainQZ::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TfrmMainQZ::HandleQueryEndSession()
+void MainWindow::HandleQueryEndSession()
 {
     if (!CurrentAccountFile.isEmpty())
         WriteAccountFile(CurrentAccountFile);
 }
 
-void TfrmMainQZ::CloseWithoutAsking()
+void MainWindow::CloseWithoutAsking()
 {
     m_closing = true;
     close();
 }
 
-void TfrmMainQZ::HandleCopyData(const QString &path)
+void MainWindow::HandleCopyData(const QString &path)
 {
     // Never switch accounts under an open dialog: wait until it is closed.
     if (QApplication::activeModalWidget()) {
@@ -440,16 +440,16 @@ void TfrmMainQZ::HandleCopyData(const QString &path)
     OpenAccount(file);
 }
 
-void TfrmMainQZ::CloseToolWindows(bool withFilter)
+void MainWindow::CloseToolWindows(bool withFilter)
 {
     // The tool windows register themselves as they are built.
     CloseFormEdit(); // the operation editor first, then the registered tool windows
-    CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Rapp);
+    CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Reconciliation);
 }
 
 // ---- Accounts ----------------------------------------------------------------------------
 
-bool TfrmMainQZ::OpenAccount(const QString &fileName)
+bool MainWindow::OpenAccount(const QString &fileName)
 {
     CurrentAccountFile = fileName;
     QString alerts;
@@ -466,29 +466,29 @@ bool TfrmMainQZ::OpenAccount(const QString &fileName)
     return true;
 }
 
-bool TfrmMainQZ::SaveAccount()
+bool MainWindow::SaveAccount()
 {
     if (CurrentAccountFile.isEmpty())
         return false;
     return WriteAccountFile(CurrentAccountFile);
 }
 
-void TfrmMainQZ::afterAccountOpened()
+void MainWindow::afterAccountOpened()
 {
     setWindowTitle(QFileInfo(CurrentAccountFile).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
     FormResize();
     ShowRecordCount();
-    const TMainPage page = ActivePage();
-    if (page != TabCompte)
+    const MainPage page = ActivePage();
+    if (page != MainPage::Register)
         PlayPageSound();
-    if (page == TabNotes || page == TabTiers || page == TabCategories || page == TabTypes || page == TabSimulation)
-        SetActivePage(TabCompte);
+    if (page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes || page == MainPage::Simulation)
+        SetActivePage(MainPage::Register);
     else
         PageControlChange();
     const int rows = m_registerModel->rowCount();
     SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
-    GrilleCompteClick();
-    m_labelInfoRap->setText(DataObject->User.Rapp.text());
+    registerRowClicked();
+    m_labelInfoRap->setText(DataObject->User.Reconciliation.text());
     m_labelModif->setText(DataObject->User.Precedent.text());
     m_balanceGrid->setTwoRows(DataObject->User.ContreValeur);
     const int index = IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile);
@@ -496,40 +496,40 @@ void TfrmMainQZ::afterAccountOpened()
     updateActions();
 }
 
-void TfrmMainQZ::afterAccountClosed()
+void MainWindow::afterAccountClosed()
 {
     setWindowTitle(kProductTitle);
     m_labelInfoRap->clear();
     m_labelModif->clear();
     ShowRecordCount();
-    SetActivePage(TabNotes);
+    SetActivePage(MainPage::Notes);
     m_accountCombo->setCurrentIndex(-1);
     updateActions();
 }
 
-void TfrmMainQZ::FillAccountList()
+void MainWindow::FillAccountList()
 {
     int open = -1;
-    FillAccountCombo(true, DataPath, Settings.Ok_Solde, &open);
+    FillAccountCombo(true, DataPath, settings.ShowBalances, &open);
     m_accountCombo->setCurrentIndex(CurrentAccountFile.isEmpty() ? -1 : open);
 }
 
 // ---- Pages -----------------------------------------------------------------------------
 
-void TfrmMainQZ::buildPages()
+void MainWindow::buildPages()
 {
     m_pages = new QStackedWidget;
     setCentralWidget(m_pages);
     for (const PageInfo &p : kPages) {
         QWidget *w = nullptr;
         switch (p.page) {
-        case TabCompte: w = buildRegisterPage(); break;
-        case TabEcheanciers: w = buildSchedulesPage(); break;
-        case TabBudget: w = buildBudgetPage(); break;
-        case TabTiers: w = buildTiersPage(); break;
-        case TabCategories: w = buildCategoriesPage(); break;
-        case TabTypes: w = buildTypesPage(); break;
-        case TabNotes: w = buildNotesPage(); break;
+        case MainPage::Register: w = buildRegisterPage(); break;
+        case MainPage::Schedules: w = buildSchedulesPage(); break;
+        case MainPage::Budget: w = buildBudgetPage(); break;
+        case MainPage::Payees: w = buildPayeesPage(); break;
+        case MainPage::Categories: w = buildCategoriesPage(); break;
+        case MainPage::PaymentTypes: w = buildTypesPage(); break;
+        case MainPage::Notes: w = buildNotesPage(); break;
         default: w = buildPlaceholderPage(QString::fromUtf16(p.caption), QString()); break;
         }
         w->setObjectName(QStringLiteral("Tab") + QString::fromUtf16(p.objectName).mid(5));
@@ -538,7 +538,7 @@ void TfrmMainQZ::buildPages()
     }
 }
 
-QWidget *TfrmMainQZ::buildPlaceholderPage(const QString &title, const QString &text)
+QWidget *MainWindow::buildPlaceholderPage(const QString &title, const QString &text)
 {
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
@@ -553,7 +553,7 @@ QWidget *TfrmMainQZ::buildPlaceholderPage(const QString &title, const QString &t
     return w;
 }
 
-void TfrmMainQZ::resizeListGrids()
+void MainWindow::resizeListGrids()
 {
     const auto apply = [](QTableView *v, std::initializer_list<int> widths) {
         if (!v)
@@ -562,21 +562,21 @@ void TfrmMainQZ::resizeListGrids()
         for (int w : widths)
             v->horizontalHeader()->resizeSection(i++, qMax(40, w));
     };
-    if (QTableView *v = m_listGrids.value(TabTiers)) {
+    if (QTableView *v = m_listGrids.value(int(MainPage::Payees))) {
         const int w = v->viewport()->width();
         apply(v, {w / 3 - 17, w / 7, w / 3, w / 4 - 50});
     }
-    if (QTableView *v = m_listGrids.value(TabTypes)) {
+    if (QTableView *v = m_listGrids.value(int(MainPage::PaymentTypes))) {
         const int w = v->viewport()->width();
         apply(v, {w / 3 - 17, w / 2, w / 6});
     }
-    if (QTableView *v = m_listGrids.value(TabNotes))
+    if (QTableView *v = m_listGrids.value(int(MainPage::Notes)))
         apply(v, {qMax(120, v->viewport()->width() - 90), 70});
-    if (QTableView *v = m_listGrids.value(TabEcheanciers)) {
+    if (QTableView *v = m_listGrids.value(int(MainPage::Schedules))) {
         const int w = v->viewport()->width();
         apply(v, {90, 90, 110, w - 385, 77});
     }
-    for (int key : {int(TabBudget) * 100, int(TabBudget) * 100 + 1})
+    for (int key : {int(MainPage::Budget) * 100, int(MainPage::Budget) * 100 + 1})
         if (QTableView *v = m_listGrids.value(key)) {
             const int w = v->viewport()->width();
             if (width() < 637)
@@ -586,16 +586,16 @@ void TfrmMainQZ::resizeListGrids()
         }
 }
 
-int HelpContextOfPage(TMainPage page) { return pageInfo(page).helpContext; }
+int HelpContextOfPage(MainPage page) { return pageInfo(page).helpContext; }
 
-void TfrmMainQZ::buildPageActions()
+void MainWindow::buildPageActions()
 {
     for (const PageInfo &p : kPages) {
         auto *a = new QAction(pageIcon(p.page, p.color), QString::fromUtf16(p.caption), this);
         a->setObjectName(QString::fromUtf16(p.objectName));
         a->setCheckable(true);
         a->setData(int(p.page));
-        const TMainPage page = p.page;
+        const MainPage page = p.page;
         connect(a, &QAction::triggered, this, [this, page] {
             if (ActivePage() != page) {
                 PlayPageSound();
@@ -607,51 +607,51 @@ void TfrmMainQZ::buildPageActions()
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
         // Pages whose content is not there yet keep their button hidden.
-        if (p.page == TabGraphiques || p.page == TabEtats || p.page == TabSimulation || p.page == TabFormacion)
+        if (p.page == MainPage::Charts || p.page == MainPage::Reports || p.page == MainPage::Simulation || p.page == MainPage::Training)
             a->setVisible(false);
     }
 }
 
-QWidget *TfrmMainQZ::PageWidget(TMainPage page) const { return m_pageWidgets.value(page); }
+QWidget *MainWindow::PageWidget(MainPage page) const { return m_pageWidgets.value(page); }
 
-TMainPage TfrmMainQZ::ActivePage() const
+MainPage MainWindow::ActivePage() const
 {
     QWidget *current = m_pages->currentWidget();
     for (auto it = m_pageWidgets.begin(); it != m_pageWidgets.end(); ++it)
         if (it.value() == current)
-            return TMainPage(it.key());
-    return TabNotes;
+            return MainPage(it.key());
+    return MainPage::Notes;
 }
 
-void TfrmMainQZ::SetActivePage(TMainPage page)
+void MainWindow::SetActivePage(MainPage page)
 {
     if (QWidget *w = m_pageWidgets.value(page))
         m_pages->setCurrentWidget(w);
     PageControlChange();
 }
 
-void TfrmMainQZ::PageControlChange()
+void MainWindow::PageControlChange()
 {
     CloseToolWindows();
     QuickSearchRow = 1;
-    const TMainPage page = ActivePage();
+    const MainPage page = ActivePage();
     if (QAction *a = m_pageActions.value(page))
         a->setChecked(true);
     switch (page) {
-    case TabNotes:
+    case MainPage::Notes:
         if (!CurrentAccountFile.isEmpty())
             WriteAccountFile(CurrentAccountFile);
         FillAccountList();
         break;
-    case TabCompte:
+    case MainPage::Register:
         FormResize();
-        GrilleCompteClick();
+        registerRowClicked();
         break;
-    case TabTiers:
-    case TabTypes:
-    case TabCategories:
-    case TabEcheanciers:
-    case TabSimulation:
+    case MainPage::Payees:
+    case MainPage::PaymentTypes:
+    case MainPage::Categories:
+    case MainPage::Schedules:
+    case MainPage::Simulation:
         FormResize();
         break;
     default:
@@ -661,7 +661,7 @@ void TfrmMainQZ::PageControlChange()
     updateActions();
 }
 
-void TfrmMainQZ::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     const int widths[4] = {90, 70, 400, 0};
     for (int i = 0; i < 4; ++i) {
@@ -673,9 +673,9 @@ void TfrmMainQZ::buildStatusBar()
     }
 }
 
-void TfrmMainQZ::ShowStatusText(const QString &text) { m_status[2]->setText(text); }
+void MainWindow::ShowStatusText(const QString &text) { m_status[2]->setText(text); }
 
-void TfrmMainQZ::ShowRecordCount()
+void MainWindow::ShowRecordCount()
 {
     if (CurrentAccountFile.isEmpty()) {
         m_status[0]->clear();
@@ -687,9 +687,9 @@ void TfrmMainQZ::ShowRecordCount()
 
 // ---- Sounds -------------------------------------------------------------------------------
 
-void TfrmMainQZ::PlaySoundFile(const QString &path)
+void MainWindow::PlaySoundFile(const QString &path)
 {
-    if (!Settings.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
+    if (!settings.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
         return;
     QSoundEffect *effect = m_sounds.value(path);
     if (!effect) {
@@ -700,26 +700,26 @@ void TfrmMainQZ::PlaySoundFile(const QString &path)
     effect->play();
 }
 
-void TfrmMainQZ::PlayDialogSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("004.wav"))); }
+void MainWindow::PlayDialogSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("004.wav"))); }
 
-void TfrmMainQZ::PlayPageSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("002.wav"))); }
+void MainWindow::PlayPageSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("002.wav"))); }
 
 // ---- Layout ----------------------------------------------------------------------------
 
-void TfrmMainQZ::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TfrmMainQZ::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         ApplyThemeColors();
 }
 
-void TfrmMainQZ::FormResize()
+void MainWindow::FormResize()
 {
     if (!m_register)
         return;
@@ -727,7 +727,7 @@ void TfrmMainQZ::FormResize()
     const int w = m_register->viewport()->width();
     QHeaderView *h = m_register->horizontalHeader();
     if (width() <= 636) {
-        const int cols[7] = {75, Settings.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
+        const int cols[7] = {75, settings.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
         h->setSectionResizeMode(QHeaderView::Interactive);
         for (int i = 0; i < 7; ++i)
             h->resizeSection(i, cols[i]);
@@ -736,16 +736,16 @@ void TfrmMainQZ::FormResize()
     // Wide: the dates, amounts and balances get the room their longest text
     // needs, the type a share of the rest, and the payee column what remains.
     const QFontMetrics fm = m_register->fontMetrics();
-    const int date = qMax(Settings.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+    const int date = qMax(settings.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
     const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
     const int saldo = qMax(100, fm.horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 14);
     const int type = qBound(90, (w - 440) / 4, 190);
     h->setSectionResizeMode(QHeaderView::Interactive);
-    h->setSectionResizeMode(TRegisterModel::ColTiers, QHeaderView::Stretch);
-    h->resizeSection(TRegisterModel::ColDate, date);
-    h->resizeSection(TRegisterModel::ColType, type);
-    h->resizeSection(TRegisterModel::ColDebit, amounts);
-    h->resizeSection(TRegisterModel::ColCredit, amounts);
-    h->resizeSection(TRegisterModel::ColP, 24);
-    h->resizeSection(TRegisterModel::ColSolde, saldo);
+    h->setSectionResizeMode(RegisterModel::ColPayee, QHeaderView::Stretch);
+    h->resizeSection(RegisterModel::ColDate, date);
+    h->resizeSection(RegisterModel::ColType, type);
+    h->resizeSection(RegisterModel::ColDebit, amounts);
+    h->resizeSection(RegisterModel::ColCredit, amounts);
+    h->resizeSection(RegisterModel::ColP, 24);
+    h->resizeSection(RegisterModel::ColBalance, saldo);
 }

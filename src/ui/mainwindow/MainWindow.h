@@ -19,46 +19,46 @@ class QStackedWidget;
 class QTableView;
 class QToolBar;
 class QToolButton;
-class TAccountListModel;
-class TRegisterModel;
-class TRegisterDelegate;
-class TBalanceGrid;
-class TCategoryTree;
-class TFormModif_Eche;
-class TSchedulePage;
-struct TBalancePanel;
-struct TKXEcheance;
-class TListPages;
-struct TCategoryNode;
-struct TKXTiers;
-struct TKXType;
-struct TListFilterRequest;
-struct TKXOperation;
+class AccountListModel;
+class RegisterModel;
+class RegisterDelegate;
+class BalanceGrid;
+class CategoryTree;
+class ScheduleDialog;
+class SchedulesPage;
+struct BalancePanel;
+struct Schedule;
+class ListPages;
+struct CategoryNode;
+struct Payee;
+struct PaymentType;
+struct ListFilterRequest;
+struct Operation;
 
 // The pages, by the tag of their button.
-enum TMainPage {
-    TabCompte = 2,
-    TabGraphiques = 3,
-    TabEtats = 4,
-    TabEcheanciers = 5,
-    TabBudget = 6,
-    TabTiers = 7,
-    TabCategories = 8,
-    TabTypes = 9,
-    TabSimulation = 10,
-    TabNotes = 11,
-    TabFormacion = 12
+enum class MainPage {
+    Register = 2,
+    Charts = 3,
+    Reports = 4,
+    Schedules = 5,
+    Budget = 6,
+    Payees = 7,
+    Categories = 8,
+    PaymentTypes = 9,
+    Simulation = 10,
+    Notes = 11,
+    Training = 12
 };
 
 // The program's main window.
-class TfrmMainQZ : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // `exeFolder` is the program's folder (the data folder "Cuentas" may sit beside it).
-    explicit TfrmMainQZ(QWidget *parent = nullptr);
-    ~TfrmMainQZ() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up steps that follow the window's creation (program password,
     // shared file, account list, command-line account). False when the
@@ -72,7 +72,7 @@ public:
     QString NotesFolder;
     QString WindowsCurrencySymbol;
     bool SoundDevicePresent = false;
-    TMainSettings Settings;              // every stored option
+    MainSettings settings;              // every stored option
     QColor TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
     int QuickSearchRow = 1;
     bool HighColorDisplay = true;
@@ -82,7 +82,7 @@ public:
     bool FormSearchShown = false;
     bool FormReplaceShown = false;
     bool FormFilterShown = false;
-    bool FormRappShown = false;
+    bool ReconciliationShown = false;
     bool FormSelectMultiShown = false;
 
     // ---- Operations other parts call -----------------------------------------
@@ -90,14 +90,14 @@ public:
     void CloseAccount();                          // the close command (FileCloseClick)
     bool SaveAccount();                           // writes the open account now
     void PageControlChange();
-    void SetActivePage(TMainPage page);
-    TMainPage ActivePage() const;
+    void SetActivePage(MainPage page);
+    MainPage ActivePage() const;
     void ShowRecordCount();
-    void GrilleCompteClick();
-    void SelectOperationRow(const TKXOperation *op);
+    void registerRowClicked();
+    void SelectOperationRow(const Operation *op);
     void SelectRegisterRow(int row);             // 0-based model row, -1 for none
     int CurrentRegisterRow() const;              // 0-based, -1 when none
-    TKXOperation *CurrentOperation() const;
+    Operation *CurrentOperation() const;
     void RefreshRegister(bool resort);            // RefreshOperationsGrid and the panel
     void PlayDialogSound();
     void PlayPageSound();
@@ -120,7 +120,7 @@ public:
     void FileDeleteClick();
     void FileSaveAllClick();
     void FileRestaureAllClick();
-    void ComboCompteOpenClick(int index);
+    void openAccountFromCombo(int index);
     void ResetAfterClose(bool showWelcome);
 
     // A second instance handed over a file (already checked).
@@ -132,13 +132,13 @@ public:
 
     // The register commands on the current row's operation (MainRecords.cpp).
     void buildRegisterCommands();
-    void btnCompteAjouterClick();
-    void btnCompteModifierClick();
-    void btnCompteSupprimerClick();
-    void mnuComptePointerClick();
-    void mnuCompteDepointerClick();
-    void mnuCompteDupliquerClick();
-    void mnuCompteDetailClick();
+    void addOperation();
+    void modifyOperation();
+    void deleteOperation();
+    void markOperation();
+    void unmarkOperation();
+    void duplicateOperation();
+    void showOperationDetails();
 
     // The register exports (ExportCommands.cpp).
     void ExportTexteCSVClick();
@@ -147,7 +147,7 @@ public:
     void ExportXMLClick();
 
     // Pages that later parts of the program fill in register here.
-    QWidget *PageWidget(TMainPage page) const;
+    QWidget *PageWidget(MainPage page) const;
 
     // Every command of the menus and bars, by name ("FileNew", "Filter1", ...).
     // A command whose feature is not there yet is hidden; the code that brings
@@ -160,47 +160,47 @@ public:
     void updateActions();
 
     // The schedules page (MainSchedules.cpp).
-    void btnEcheancierAjouterClick();
-    void btnEcheancierModifierClick();
-    void btnEcheancierSupprimerClick();
-    void mnuCompteAddEcheancierClick();
-    void mnuEcheancierAddToBudClick();
-    void SpeedBSaisirEcheClick();
-    void GrilleEcheClick();
-    void CBShowSelectedEcheanceClick();
-    void ListViewEcheInsClick();
+    void addSchedule();
+    void modifySchedule();
+    void deleteSchedule();
+    void scheduleFromOperation();
+    void addScheduleToBudget();
+    void enterDueSchedule();
+    void scheduleRowClicked();
+    void showSelectedScheduleOnly();
+    void dueRowClicked();
     void ClearScheduleDetails();
-    TKXEcheance *CurrentSchedule() const;
+    Schedule *CurrentSchedule() const;
     void SelectScheduleRow(int row);             // 0-based, -1 for none
     int CurrentScheduleRow() const;              // 0-based, -1 when none
     // The payees, categories and types pages (MainLists.cpp).
-    void btnTiersAjouterClick();
-    void btnTiersModifierClick();
-    void btnTiersSupprimerClick();
-    void btnTiersRechercherClick();
-    void btnTiersOperationsClick();
-    TKXTiers *GetSelectedTiers() const;
-    void SelectTiers(const TKXTiers *t);
-    void btnCategoriesAjouterClick();
-    void btnCategoriesAjouterSClick();
-    void btnCategoriesModifierClick();
-    void btnCategoriesSupprimerClick();
-    void btnCategoriesDevelopperClick();
-    void btnCategoriesReduireClick();
-    void btnCategoriesOperationsClick();
+    void addPayee();
+    void modifyPayee();
+    void deletePayee();
+    void searchPayee();
+    void showPayeeOperations();
+    Payee *GetSelectedPayee() const;
+    void SelectPayee(const Payee *t);
+    void addCategory();
+    void addSubcategory();
+    void modifyCategory();
+    void deleteCategory();
+    void expandCategories();
+    void collapseCategories();
+    void showCategoryOperations();
     bool TreeCatDragOver(const QPoint &pos);   // viewport position of TreeCat
     void TreeCatDragDrop(const QPoint &pos);
-    TCategoryNode GetSelectedCategory() const;
-    void SelectCategory(TCategoryNode node);
-    void btnTypesAjouterClick();
-    void btnTypesModifierClick();
-    void btnTypesSupprimerClick();
-    void btnTypesOperationsClick();
-    TKXType *GetSelectedType() const;
-    void SelectType(const TKXType *t);
+    CategoryNode GetSelectedCategory() const;
+    void SelectCategory(CategoryNode node);
+    void addPaymentType();
+    void modifyPaymentType();
+    void deletePaymentType();
+    void showPaymentTypeOperations();
+    PaymentType *GetSelectedType() const;
+    void SelectType(const PaymentType *t);
 
-    TRegisterModel *RegisterModel() const { return m_registerModel; }
-    TCategoryTree *Categories() const { return m_categories; }
+    RegisterModel *registerModel() const { return m_registerModel; }
+    CategoryTree *Categories() const { return m_categories; }
     QTableView *RegisterView() const { return m_register; }
 
     static QString ProductName() { return QStringLiteral("VLK Talvera"); }
@@ -229,13 +229,13 @@ private:
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
     QWidget *buildSchedulesPage();
     QWidget *buildBudgetPage();
-    QWidget *buildTiersPage();
+    QWidget *buildPayeesPage();
     QWidget *buildCategoriesPage();
     QWidget *buildTypesPage();
     QWidget *buildNotesPage();
     void applyRegisterSettings();
     void resizeListGrids();
-    void showBalances(const TBalancePanel &panel);
+    void showBalances(const BalancePanel &panel);
     void updateRegisterMenu();
     void setSortOrder(int order);
     void quickSearch();
@@ -247,10 +247,10 @@ private:
     void buildFileCommands();
     void buildFilterCommands();
     void buildListCommands();
-    void buildReconcileCommands();   // Rapp.cpp
+    void buildReconcileCommands();   // Reconciliation.cpp
     void updateListCommands();
-    TListPages *listPages();
-    void showFilteredRegister(const TListFilterRequest &request);
+    ListPages *listPages();
+    void showFilteredRegister(const ListFilterRequest &request);
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
@@ -261,23 +261,23 @@ private:
     void buildScheduleCommands();
     void schedulesPageEntry();
     void updateScheduleCommands();
-    void storeScheduleFromDialog(TFormModif_Eche &dialog, TKXEcheance &schedule);
-    TSchedulePage *m_schedulePage = nullptr;
+    void storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &schedule);
+    SchedulesPage *m_schedulePage = nullptr;
 
     // Widgets
     QStackedWidget *m_pages = nullptr;
-    QHash<int, QWidget *> m_pageWidgets;
+    QHash<MainPage, QWidget *> m_pageWidgets;
     QHash<int, QTableView *> m_listGrids;
     QTableView *m_register = nullptr;
-    TRegisterModel *m_registerModel = nullptr;
-    TRegisterDelegate *m_registerDelegate = nullptr;
-    TBalanceGrid *m_balanceGrid = nullptr;
-    TAccountListModel *m_accountsModel = nullptr;
+    RegisterModel *m_registerModel = nullptr;
+    RegisterDelegate *m_registerDelegate = nullptr;
+    BalanceGrid *m_balanceGrid = nullptr;
+    AccountListModel *m_accountsModel = nullptr;
     QComboBox *m_accountCombo = nullptr;
-    QLabel *m_labelSolde = nullptr;
-    QLabel *m_labelSoldePointe = nullptr;
-    QLabel *m_labelSoldeJour = nullptr;
-    QLabel *m_labelSoldeValeur = nullptr;
+    QLabel *m_labelBalance = nullptr;
+    QLabel *m_labelBalanceMarked = nullptr;
+    QLabel *m_labelBalanceToday = nullptr;
+    QLabel *m_labelBalanceValue = nullptr;
     QLabel *m_labelInfoRap = nullptr;
     QLabel *m_labelModif = nullptr;
     QLabel *m_labelFiltre = nullptr;
@@ -291,23 +291,23 @@ private:
     // Actions
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
-    QHash<int, QAction *> m_pageActions;
+    QHash<MainPage, QAction *> m_pageActions;
     QActionGroup *m_pageGroup = nullptr;
     QActionGroup *m_sortGroup = nullptr;
     QHash<int, QAction *> m_sortActions;
     QAction *newAction(const QString &name, const QString &caption, const QString &shortcut = QString(),
                        bool implemented = true);
 
-    TCategoryTree *m_categories = nullptr;
+    CategoryTree *m_categories = nullptr;
     QObject *m_categoryModel = nullptr;
-    TListPages *m_lists = nullptr;
+    ListPages *m_lists = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;
     bool m_closing = false;
     bool m_passwordRefused = false;
 };
 
-extern TfrmMainQZ *frmMainQZ;
+extern MainWindow *frmMainQZ;
 
 // The help context of a page (0 for none).
-int HelpContextOfPage(TMainPage page);
+int HelpContextOfPage(MainPage page);

@@ -33,9 +33,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-std::function<void(const TListFilterRequest &)> &ListFilterHook()
+std::function<void(const ListFilterRequest &)> &ListFilterHook()
 {
-    static std::function<void(const TListFilterRequest &)> hook;
+    static std::function<void(const ListFilterRequest &)> hook;
     return hook;
 }
 
@@ -98,10 +98,10 @@ QIcon categoryIcon(bool sub)
 }
 
 // The categories' pictures: a folder for a category, a tag for a subcategory.
-class TCategoryDelegate : public QStyledItemDelegate
+class CategoryDelegate : public QStyledItemDelegate
 {
 public:
-    explicit TCategoryDelegate(QObject *parent)
+    explicit CategoryDelegate(QObject *parent)
         : QStyledItemDelegate(parent), m_category(categoryIcon(false)), m_sub(categoryIcon(true))
     {
     }
@@ -127,7 +127,7 @@ QString detailLine(const QString &caption, const QString &value)
     return QStringLiteral("<b>%1</b><br>%2").arg(escaped(caption), value.isEmpty() ? QStringLiteral("-") : value);
 }
 
-QString tiersDetailsText(const TKXTiers *t)
+QString tiersDetailsText(const Payee *t)
 {
     if (!t)
         return QStringLiteral("<span style='color:gray'>Ningún tercero seleccionado</span>");
@@ -146,13 +146,13 @@ QString tiersDetailsText(const TKXTiers *t)
     QString remembered;
     if (t->AutoComplete) {
         QStringList lines;
-        QString cat = escaped(t->Cat);
-        if (!t->SCat.isEmpty())
-            cat += QStringLiteral(" : ") + escaped(t->SCat);
+        QString cat = escaped(t->Category);
+        if (!t->Subcategory.isEmpty())
+            cat += QStringLiteral(" : ") + escaped(t->Subcategory);
         if (!cat.isEmpty())
             lines << cat;
-        if (!t->Montant.isEmpty())
-            lines << escaped(t->Montant);
+        if (!t->Amount.isEmpty())
+            lines << escaped(t->Amount);
         if (!t->Note.isEmpty())
             lines << QStringLiteral("<i>%1</i>").arg(escaped(t->Note));
         remembered = lines.isEmpty() ? QStringLiteral("Sí") : lines.join(QStringLiteral("<br>"));
@@ -163,18 +163,18 @@ QString tiersDetailsText(const TKXTiers *t)
     return parts.join(QStringLiteral("<br><br>"));
 }
 
-QString typeRuleText(const TKXType &t)
+QString typeRuleText(const PaymentType &t)
 {
     if (t.ModeValue == kModeOn)
-        return QStringLiteral("El día %1 (cierre el día %2)").arg(t.JourValue, t.ArreteValue);
+        return QStringLiteral("El día %1 (cierre el día %2)").arg(t.DayValue, t.CutOffValue);
     if (t.ModeValue == kModeBefore)
-        return QStringLiteral("%1 días antes").arg(t.JourValue);
+        return QStringLiteral("%1 días antes").arg(t.DayValue);
     if (t.ModeValue == kModeAfter)
-        return QStringLiteral("%1 días después").arg(t.JourValue);
+        return QStringLiteral("%1 días después").arg(t.DayValue);
     return QStringLiteral("Ninguna: la fecha de la operación");
 }
 
-QString typeDetailsText(const TKXType *t)
+QString typeDetailsText(const PaymentType *t)
 {
     if (!t)
         return QStringLiteral("<span style='color:gray'>Ningún tipo seleccionado</span>");
@@ -185,13 +185,13 @@ QString typeDetailsText(const TKXType *t)
     return parts.join(QStringLiteral("<br><br>"));
 }
 
-QString categoryDetailsText(const TCategoryTree *tree, TCategoryNode node)
+QString categoryDetailsText(const CategoryTree *tree, CategoryNode node)
 {
     if (!tree || !CategoryNodeExists(*tree, node))
         return QStringLiteral("<span style='color:gray'>Ninguna categoría seleccionada</span>");
     if (node.isSub())
-        return detailLine(QStringLiteral("Subcategoría de"), escaped(tree->name(node.Cat)));
-    const int n = int(tree->subCategories(node.Cat).size());
+        return detailLine(QStringLiteral("Subcategoría de"), escaped(tree->name(node.Category)));
+    const int n = int(tree->subCategories(node.Category).size());
     return detailLine(QStringLiteral("Subcategorías"),
                       n == 0 ? QStringLiteral("Ninguna")
                              : (n == 1 ? QStringLiteral("1 subcategoría") : QStringLiteral("%1 subcategorías").arg(n)));
@@ -231,7 +231,7 @@ QPixmap ListGridPicture(int index)
     }
 }
 
-void TListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void ListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const QVariant image = index.data(ImageIndexRole);
@@ -356,9 +356,9 @@ QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &button
 
 // ---- The category tree view ------------------------------------------------------------------
 
-TCategoryTreeView::TCategoryTreeView(QWidget *parent) : QTreeView(parent)
+CategoryTreeView::CategoryTreeView(QWidget *parent) : QTreeView(parent)
 {
-    setItemDelegate(new TCategoryDelegate(this));
+    setItemDelegate(new CategoryDelegate(this));
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -376,33 +376,33 @@ TCategoryTreeView::TCategoryTreeView(QWidget *parent) : QTreeView(parent)
     setPalette(p);
 }
 
-TCategoryNode TCategoryTreeView::nodeOf(const QModelIndex &index) const
+CategoryNode CategoryTreeView::nodeOf(const QModelIndex &index) const
 {
-    TCategoryNode n;
+    CategoryNode n;
     if (!index.isValid())
         return n;
     if (index.parent().isValid()) {
-        n.Cat = index.parent().row();
+        n.Category = index.parent().row();
         n.Sub = index.row();
     } else {
-        n.Cat = index.row();
+        n.Category = index.row();
     }
     return n;
 }
 
-QModelIndex TCategoryTreeView::indexOf(TCategoryNode node) const
+QModelIndex CategoryTreeView::indexOf(CategoryNode node) const
 {
-    if (!model() || node.Cat < 0)
+    if (!model() || node.Category < 0)
         return QModelIndex();
-    const QModelIndex cat = model()->index(node.Cat, 0);
+    const QModelIndex cat = model()->index(node.Category, 0);
     return node.Sub < 0 ? cat : model()->index(node.Sub, 0, cat);
 }
 
-TCategoryDropZone TCategoryTreeView::dropZoneAt(const QPoint &pos) const
+CategoryDropZone CategoryTreeView::dropZoneAt(const QPoint &pos) const
 {
     const QModelIndex index = indexAt(pos);
     if (!index.isValid())
-        return TCategoryDropZone::Elsewhere;
+        return CategoryDropZone::Elsewhere;
     const QRect item = visualRect(index);
     // The label: the picture, its margins and the name.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -417,14 +417,14 @@ TCategoryDropZone TCategoryTreeView::dropZoneAt(const QPoint &pos) const
     return ClassifyCategoryDrop(pos.x(), item.left(), qMin(labelRight, item.right() + 1), buttonLeft, buttonRight);
 }
 
-void TCategoryTreeView::mousePressEvent(QMouseEvent *e)
+void CategoryTreeView::mousePressEvent(QMouseEvent *e)
 {
     m_pressed = e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid();
     m_pressPos = e->position().toPoint();
     QTreeView::mousePressEvent(e);
 }
 
-void TCategoryTreeView::mouseMoveEvent(QMouseEvent *e)
+void CategoryTreeView::mouseMoveEvent(QMouseEvent *e)
 {
     if (!m_pressed || !(e->buttons() & Qt::LeftButton)
         || (e->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
@@ -445,7 +445,7 @@ void TCategoryTreeView::mouseMoveEvent(QMouseEvent *e)
     setDropTarget(QModelIndex());
 }
 
-void TCategoryTreeView::dragEnterEvent(QDragEnterEvent *e)
+void CategoryTreeView::dragEnterEvent(QDragEnterEvent *e)
 {
     // Only nodes of this tree are taken.
     if (e->source() == this && e->mimeData()->hasFormat(QString::fromLatin1(kCategoryMime)))
@@ -454,7 +454,7 @@ void TCategoryTreeView::dragEnterEvent(QDragEnterEvent *e)
         e->ignore();
 }
 
-void TCategoryTreeView::dragMoveEvent(QDragMoveEvent *e)
+void CategoryTreeView::dragMoveEvent(QDragMoveEvent *e)
 {
     const QPoint pos = e->position().toPoint();
     const bool ok = e->source() == this && dragOver && dragOver(pos);
@@ -465,13 +465,13 @@ void TCategoryTreeView::dragMoveEvent(QDragMoveEvent *e)
         e->ignore();
 }
 
-void TCategoryTreeView::dragLeaveEvent(QDragLeaveEvent *e)
+void CategoryTreeView::dragLeaveEvent(QDragLeaveEvent *e)
 {
     setDropTarget(QModelIndex());
     QTreeView::dragLeaveEvent(e);
 }
 
-void TCategoryTreeView::dropEvent(QDropEvent *e)
+void CategoryTreeView::dropEvent(QDropEvent *e)
 {
     setDropTarget(QModelIndex());
     const QPoint pos = e->position().toPoint();
@@ -484,7 +484,7 @@ void TCategoryTreeView::dropEvent(QDropEvent *e)
         dragDrop(pos);
 }
 
-void TCategoryTreeView::setDropTarget(const QModelIndex &index)
+void CategoryTreeView::setDropTarget(const QModelIndex &index)
 {
     if (m_dropTarget == index)
         return;
@@ -492,7 +492,7 @@ void TCategoryTreeView::setDropTarget(const QModelIndex &index)
     viewport()->update();
 }
 
-void TCategoryTreeView::paintEvent(QPaintEvent *e)
+void CategoryTreeView::paintEvent(QPaintEvent *e)
 {
     QTreeView::paintEvent(e);
     if (!m_dropTarget.isValid())
@@ -507,41 +507,41 @@ void TCategoryTreeView::paintEvent(QPaintEvent *e)
 
 // ---- The pages' commands -------------------------------------------------------------------
 
-TListPages *TfrmMainQZ::listPages()
+ListPages *MainWindow::listPages()
 {
     if (!m_lists)
-        m_lists = new TListPages(this);
+        m_lists = new ListPages(this);
     return m_lists;
 }
 
-void TfrmMainQZ::buildListCommands()
+void MainWindow::buildListCommands()
 {
-    TListPages *lp = listPages();
+    ListPages *lp = listPages();
     // The commands: page buttons and pop-up menu entries.
-    using Handler = void (TfrmMainQZ::*)();
+    using Handler = void (MainWindow::*)();
     const struct
     {
-        TMainPage page;
+        MainPage page;
         const char *button;
         QAction *action;    // null: not in the pop-up menu
         Handler handler;
     } commands[] = {
-        {TabTiers, "btnTiersAjouter", lp->TiersAdd, &TfrmMainQZ::btnTiersAjouterClick},
-        {TabTiers, "btnTiersModifier", lp->TiersModify, &TfrmMainQZ::btnTiersModifierClick},
-        {TabTiers, "btnTiersSupprimer", lp->TiersDelete, &TfrmMainQZ::btnTiersSupprimerClick},
-        {TabTiers, "btnTiersRechercher", lp->TiersSearch, &TfrmMainQZ::btnTiersRechercherClick},
-        {TabTiers, "btnTiersOperations", lp->TiersOperations, &TfrmMainQZ::btnTiersOperationsClick},
-        {TabCategories, "btnCategoriesAjouter", lp->CatAdd, &TfrmMainQZ::btnCategoriesAjouterClick},
-        {TabCategories, "btnCategoriesAjouterS", lp->CatAddSub, &TfrmMainQZ::btnCategoriesAjouterSClick},
-        {TabCategories, "btnCategoriesModifier", lp->CatModify, &TfrmMainQZ::btnCategoriesModifierClick},
-        {TabCategories, "btnCategoriesSupprimer", lp->CatDelete, &TfrmMainQZ::btnCategoriesSupprimerClick},
-        {TabCategories, "btnCategoriesDevelopper", nullptr, &TfrmMainQZ::btnCategoriesDevelopperClick},
-        {TabCategories, "btnCategoriesReduire", nullptr, &TfrmMainQZ::btnCategoriesReduireClick},
-        {TabCategories, "btnCategoriesOperations", lp->CatOperations, &TfrmMainQZ::btnCategoriesOperationsClick},
-        {TabTypes, "btnTypesAjouter", lp->TypeAdd, &TfrmMainQZ::btnTypesAjouterClick},
-        {TabTypes, "btnTypesModifier", lp->TypeModify, &TfrmMainQZ::btnTypesModifierClick},
-        {TabTypes, "btnTypesSupprimer", lp->TypeDelete, &TfrmMainQZ::btnTypesSupprimerClick},
-        {TabTypes, "btnTypesOperations", lp->TypeOperations, &TfrmMainQZ::btnTypesOperationsClick},
+        {MainPage::Payees, "btnTiersAjouter", lp->PayeeAdd, &MainWindow::addPayee},
+        {MainPage::Payees, "btnTiersModifier", lp->PayeeModify, &MainWindow::modifyPayee},
+        {MainPage::Payees, "btnTiersSupprimer", lp->PayeeDelete, &MainWindow::deletePayee},
+        {MainPage::Payees, "btnTiersRechercher", lp->PayeeSearch, &MainWindow::searchPayee},
+        {MainPage::Payees, "btnTiersOperations", lp->PayeeOperations, &MainWindow::showPayeeOperations},
+        {MainPage::Categories, "btnCategoriesAjouter", lp->CatAdd, &MainWindow::addCategory},
+        {MainPage::Categories, "btnCategoriesAjouterS", lp->CatAddSub, &MainWindow::addSubcategory},
+        {MainPage::Categories, "btnCategoriesModifier", lp->CatModify, &MainWindow::modifyCategory},
+        {MainPage::Categories, "btnCategoriesSupprimer", lp->CatDelete, &MainWindow::deleteCategory},
+        {MainPage::Categories, "btnCategoriesDevelopper", nullptr, &MainWindow::expandCategories},
+        {MainPage::Categories, "btnCategoriesReduire", nullptr, &MainWindow::collapseCategories},
+        {MainPage::Categories, "btnCategoriesOperations", lp->CatOperations, &MainWindow::showCategoryOperations},
+        {MainPage::PaymentTypes, "btnTypesAjouter", lp->TypeAdd, &MainWindow::addPaymentType},
+        {MainPage::PaymentTypes, "btnTypesModifier", lp->TypeModify, &MainWindow::modifyPaymentType},
+        {MainPage::PaymentTypes, "btnTypesSupprimer", lp->TypeDelete, &MainWindow::deletePaymentType},
+        {MainPage::PaymentTypes, "btnTypesOperations", lp->TypeOperations, &MainWindow::showPaymentTypeOperations},
     };
     for (const auto &c : commands) {
         const Handler handler = c.handler;
@@ -552,8 +552,8 @@ void TfrmMainQZ::buildListCommands()
             connect(c.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
     // A double click on a grid row modifies the record.
-    for (auto [grid, handler] : {std::pair{lp->GrilleTiers, &TfrmMainQZ::btnTiersModifierClick},
-                                 std::pair{lp->GrilleTypes, &TfrmMainQZ::btnTypesModifierClick}}) {
+    for (auto [grid, handler] : {std::pair{lp->GridPayees, &MainWindow::modifyPayee},
+                                 std::pair{lp->GrilleTypes, &MainWindow::modifyPaymentType}}) {
         connect(grid, &QAbstractItemView::doubleClicked, this, [this, handler](const QModelIndex &i) {
             if (i.isValid())
                 (this->*handler)();
@@ -567,17 +567,17 @@ void TfrmMainQZ::buildListCommands()
                 a->setEnabled(on);
         });
     };
-    enableWhenSelected(lp->mnupopTerceros, {lp->TiersModify, lp->TiersDelete, lp->TiersOperations},
-                       [this] { return GetSelectedTiers() != nullptr; });
+    enableWhenSelected(lp->mnupopTerceros, {lp->PayeeModify, lp->PayeeDelete, lp->PayeeOperations},
+                       [this] { return GetSelectedPayee() != nullptr; });
     enableWhenSelected(lp->mnupopCat, {lp->CatDelete, lp->CatModify, lp->CatOperations},
                        [this] { return GetSelectedCategory().isValid(); });
     enableWhenSelected(lp->mnupopTipos, {lp->TypeModify, lp->TypeDelete, lp->TypeOperations},
                        [this] { return GetSelectedType() != nullptr; });
 
     // The details of the selected record.
-    const auto showTiersDetails = [this] { m_lists->TiersDetails->setText(tiersDetailsText(GetSelectedTiers())); };
-    connect(lp->GrilleTiers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTiersDetails);
-    connect(lp->TiersModel, &QAbstractItemModel::modelReset, this, showTiersDetails);
+    const auto showPayeeDetails = [this] { m_lists->PayeeDetails->setText(tiersDetailsText(GetSelectedPayee())); };
+    connect(lp->GridPayees->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showPayeeDetails);
+    connect(lp->payeesModel, &QAbstractItemModel::modelReset, this, showPayeeDetails);
     const auto showTypeDetails = [this] { m_lists->TypeDetails->setText(typeDetailsText(GetSelectedType())); };
     connect(lp->GrilleTypes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTypeDetails);
     connect(lp->TypesModel, &QAbstractItemModel::modelReset, this, showTypeDetails);
@@ -602,34 +602,34 @@ void TfrmMainQZ::buildListCommands()
         connect(b, &QPushButton::clicked, print, &QAction::trigger);
     connect(print, &QAction::changed, this, [this] { updateListCommands(); });
 
-    showTiersDetails();
+    showPayeeDetails();
     showCategoryDetails();
     showTypeDetails();
     updateListCommands();
 }
 
-void TfrmMainQZ::updateListCommands()
+void MainWindow::updateListCommands()
 {
-    TListPages *lp = m_lists;
-    if (!lp || !lp->GrilleTiers || !lp->GrilleTypes || !lp->TreeCat)
+    ListPages *lp = m_lists;
+    if (!lp || !lp->GridPayees || !lp->GrilleTypes || !lp->TreeCat)
         return;
     const bool filter = bool(ListFilterHook());
-    for (QPushButton *b : {lp->btnTiersOperations, lp->btnCategoriesOperations, lp->btnTypesOperations})
+    for (QPushButton *b : {lp->btnPayeeOperations, lp->btnCategoriesOperations, lp->btnTypesOperations})
         if (b)
             b->setVisible(filter);
-    for (QAction *a : {lp->TiersOperations, lp->CatOperations, lp->TypeOperations})
+    for (QAction *a : {lp->PayeeOperations, lp->CatOperations, lp->TypeOperations})
         if (a)
             a->setVisible(filter);
     QAction *print = m_actions.value(QStringLiteral("FilePrint"));
     for (QPushButton *b : lp->PrintButtons)
         b->setVisible(print && print->isVisible());
     // The selected rows in the program's selection colours.
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lp->GrilleTiers),
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lp->GridPayees),
                                  static_cast<QAbstractItemView *>(lp->GrilleTypes),
                                  static_cast<QAbstractItemView *>(lp->TreeCat)}) {
         QPalette p = v->palette();
-        const QColor select = ColorFromValue(Settings.ColorSelect);
-        const QColor text = ColorFromValue(Settings.ColorFontSelect);
+        const QColor select = ColorFromValue(settings.ColorSelect);
+        const QColor text = ColorFromValue(settings.ColorFontSelect);
         if (p.color(QPalette::Active, QPalette::Highlight) == select
             && p.color(QPalette::Active, QPalette::HighlightedText) == text)
             continue;
@@ -645,7 +645,7 @@ void TfrmMainQZ::updateListCommands()
 
 namespace {
 template <class T>
-T *currentRecord(const QTableView *grid, const TRecordGridModel<T> *model)
+T *currentRecord(const QTableView *grid, const RecordGridModel<T> *model)
 {
     if (!grid || !model)
         return nullptr;
@@ -691,11 +691,11 @@ bool operationsWanted(bool filterShown, bool selected, const QString &noneSelect
 }
 } // namespace
 
-void TfrmMainQZ::showFilteredRegister(const TListFilterRequest &request)
+void MainWindow::showFilteredRegister(const ListFilterRequest &request)
 {
     // The page switch closes the tool windows; the filter window opens after it.
-    const TListFilterRequest r = request;
-    if (QAction *a = m_pageActions.value(TabCompte))
+    const ListFilterRequest r = request;
+    if (QAction *a = m_pageActions.value(MainPage::Register))
         a->trigger();
     if (ListFilterHook())
         ListFilterHook()(r);
@@ -703,102 +703,102 @@ void TfrmMainQZ::showFilteredRegister(const TListFilterRequest &request)
 
 // ---- Payees -------------------------------------------------------------------------------
 
-TKXTiers *TfrmMainQZ::GetSelectedTiers() const
+Payee *MainWindow::GetSelectedPayee() const
 {
-    return m_lists ? currentRecord(m_lists->GrilleTiers, m_lists->TiersModel) : nullptr;
+    return m_lists ? currentRecord(m_lists->GridPayees, m_lists->payeesModel) : nullptr;
 }
 
-void TfrmMainQZ::SelectTiers(const TKXTiers *t)
+void MainWindow::SelectPayee(const Payee *t)
 {
     if (m_lists)
-        selectGridRow(m_lists->GrilleTiers, m_lists->TiersModel->rowOf(t));
+        selectGridRow(m_lists->GridPayees, m_lists->payeesModel->rowOf(t));
 }
 
-void TfrmMainQZ::btnTiersAjouterClick()
+void MainWindow::addPayee()
 {
-    TFormModifTier form(this);
+    PayeeDialog form(this);
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
-    const TTiersFields f = form.Fields();
-    TKXTiers *added = nullptr;
-    switch (AddTiers(DataObject->Tiers, f, form.TiersMontantText, &added)) {
-    case TTiersAddResult::NameMissing:
+    const PayeeFields f = form.Fields();
+    Payee *added = nullptr;
+    switch (AddPayee(DataObject->Payees, f, form.PayeeAmountText, &added)) {
+    case PayeeAddResult::NameMissing:
         return;
-    case TTiersAddResult::Duplicate:
-        ShowMessageKind(kTiersDuplicate, mtInformation, mbOK);
+    case PayeeAddResult::Duplicate:
+        ShowMessageKind(kPayeeDuplicate, mtInformation, mbOK);
         return;
-    case TTiersAddResult::Added:
+    case PayeeAddResult::Added:
         break;
     }
-    RefreshTiersGrid();
-    SelectTiers(added);
+    RefreshPayeesGrid();
+    SelectPayee(added);
 }
 
-void TfrmMainQZ::btnTiersModifierClick()
+void MainWindow::modifyPayee()
 {
-    TKXTiers *t = GetSelectedTiers();
+    Payee *t = GetSelectedPayee();
     if (!t)
         return;
-    TFormModifTier form(this);
+    PayeeDialog form(this);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
-    form.SetFields(TiersFieldsOf(*t));
+    form.SetFields(PayeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
         return;
     // The payee may have gone meanwhile (the shared file read again).
-    if (DataObject->Tiers.indexOf(t) < 0)
+    if (DataObject->Payees.indexOf(t) < 0)
         return;
-    const TTiersFields f = form.Fields();
-    if (!StoredTiersName(f.Name).trimmed().isEmpty())
-        ApplyTiersFields(*t, f, form.TiersMontantText);
-    RefreshTiersGrid();
-    SelectTiers(t);
+    const PayeeFields f = form.Fields();
+    if (!StoredPayeeName(f.Name).trimmed().isEmpty())
+        ApplyPayeeFields(*t, f, form.PayeeAmountText);
+    RefreshPayeesGrid();
+    SelectPayee(t);
 }
 
-void TfrmMainQZ::btnTiersSupprimerClick()
+void MainWindow::deletePayee()
 {
-    TKXTiers *t = GetSelectedTiers();
+    Payee *t = GetSelectedPayee();
     if (!t)
         return;
-    const int row = m_lists->GrilleTiers->currentIndex().row();
-    if (ShowMessageKind(DeleteTiersQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    const int row = m_lists->GridPayees->currentIndex().row();
+    if (ShowMessageKind(DeletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
-    DeleteTiers(DataObject->Tiers, t);
-    RefreshTiersGrid();
-    selectRowAfterDeletion(m_lists->GrilleTiers, row);
+    DeletePayee(DataObject->Payees, t);
+    RefreshPayeesGrid();
+    selectRowAfterDeletion(m_lists->GridPayees, row);
 }
 
-void TfrmMainQZ::btnTiersRechercherClick()
+void MainWindow::searchPayee()
 {
-    TFormSearchTiers form(m_lists->GrilleTiers, m_lists->TiersModel, this);
+    PayeeSearchDialog form(m_lists->GridPayees, m_lists->payeesModel, this);
     form.exec();
 }
 
-void TfrmMainQZ::btnTiersOperationsClick()
+void MainWindow::showPayeeOperations()
 {
-    const TKXTiers *t = GetSelectedTiers();
+    const Payee *t = GetSelectedPayee();
     if (!operationsWanted(FormFilterShown, t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
         return;
-    TListFilterRequest r;
-    r.Tiers = t->Name;
+    ListFilterRequest r;
+    r.Payee = t->Name;
     showFilteredRegister(r);
 }
 
 // ---- Categories ------------------------------------------------------------------------------
 
-TCategoryNode TfrmMainQZ::GetSelectedCategory() const
+CategoryNode MainWindow::GetSelectedCategory() const
 {
     if (!m_lists || !m_lists->TreeCat || !m_categories)
-        return TCategoryNode();
-    const TCategoryNode n = m_lists->TreeCat->nodeOf(m_lists->TreeCat->currentIndex());
-    return CategoryNodeExists(*m_categories, n) ? n : TCategoryNode();
+        return CategoryNode();
+    const CategoryNode n = m_lists->TreeCat->nodeOf(m_lists->TreeCat->currentIndex());
+    return CategoryNodeExists(*m_categories, n) ? n : CategoryNode();
 }
 
-void TfrmMainQZ::SelectCategory(TCategoryNode node)
+void MainWindow::SelectCategory(CategoryNode node)
 {
     if (!m_lists || !m_lists->TreeCat)
         return;
-    TCategoryTreeView *tree = m_lists->TreeCat;
+    CategoryTreeView *tree = m_lists->TreeCat;
     const QModelIndex index = tree->indexOf(node);
     if (!index.isValid())
         return;
@@ -812,7 +812,7 @@ namespace {
 // Runs the name dialog; the prepared name, or empty when it was cancelled.
 QString askCategoryName(QWidget *parent, bool sub, const QString &title, const QString &current = QString())
 {
-    std::unique_ptr<TFormModifCat> form(TFormModifCat::CreateWithKind(sub ? 1 : 0, parent));
+    std::unique_ptr<CategoryDialog> form(CategoryDialog::CreateWithKind(sub ? 1 : 0, parent));
     form->setWindowTitle(title);
     form->EditNom->setText(current);
     if (form->exec() != QDialog::Accepted)
@@ -821,19 +821,19 @@ QString askCategoryName(QWidget *parent, bool sub, const QString &title, const Q
 }
 } // namespace
 
-void TfrmMainQZ::btnCategoriesAjouterClick()
+void MainWindow::addCategory()
 {
     if (!m_categories)
         return;
     const QString name = askCategoryName(this, false, QStringLiteral("Nueva categoría"));
     if (name.isEmpty())
         return;
-    TCategoryNode added;
+    CategoryNode added;
     switch (AddCategoryNamed(*m_categories, name, &added)) {
-    case TCategoryEdit::Reserved:
+    case CategoryEdit::Reserved:
         ShowMessageDlg(ReservedCategoryMessage(), mtError, mbOK);
         return;
-    case TCategoryEdit::Duplicate:
+    case CategoryEdit::Duplicate:
         ShowMessageDlg(DuplicateCategoryMessage(name), mtError, mbOK);
         return;
     default:
@@ -843,36 +843,36 @@ void TfrmMainQZ::btnCategoriesAjouterClick()
     SelectCategory(added);
 }
 
-void TfrmMainQZ::btnCategoriesAjouterSClick()
+void MainWindow::addSubcategory()
 {
-    const TCategoryNode selected = GetSelectedCategory();
+    const CategoryNode selected = GetSelectedCategory();
     if (!selected.isValid())
         return;
-    const quint64 parentUid = m_categories->at(selected.Cat).Uid;
+    const quint64 parentUid = m_categories->at(selected.Category).Uid;
     const QString name = askCategoryName(this, true, QStringLiteral("Nueva subcategoría"));
     if (name.isEmpty())
         return;
     // The tree may have changed under the dialog: find the category again.
-    TCategoryNode parent;
-    parent.Cat = m_categories->rowOfUid(parentUid);
-    if (parent.Cat < 0)
+    CategoryNode parent;
+    parent.Category = m_categories->rowOfUid(parentUid);
+    if (parent.Category < 0)
         return;
-    TCategoryNode added;
-    const TCategoryEdit result = AddSubCategoryNamed(*m_categories, parent, name, &added);
+    CategoryNode added;
+    const CategoryEdit result = AddSubCategoryNamed(*m_categories, parent, name, &added);
     AccountModified = true;
-    if (result == TCategoryEdit::Duplicate) {
+    if (result == CategoryEdit::Duplicate) {
         ShowMessageDlg(DuplicateSubCategoryMessage(name), mtError, mbOK);
         return;
     }
     SelectCategory(added);
 }
 
-void TfrmMainQZ::btnCategoriesModifierClick()
+void MainWindow::modifyCategory()
 {
-    const TCategoryNode node = GetSelectedCategory();
+    const CategoryNode node = GetSelectedCategory();
     if (!node.isValid())
         return;
-    const quint64 uid = m_categories->at(node.Cat).Uid;
+    const quint64 uid = m_categories->at(node.Category).Uid;
     const QString old = CategoryNodeText(*m_categories, node);
     const QString name = askCategoryName(this, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
@@ -880,20 +880,20 @@ void TfrmMainQZ::btnCategoriesModifierClick()
                                          old);
     if (name.isEmpty())
         return;
-    TCategoryNode target = node;
-    target.Cat = m_categories->rowOfUid(uid);
+    CategoryNode target = node;
+    target.Category = m_categories->rowOfUid(uid);
     if (CategoryNodeText(*m_categories, target) != old)
         return; // it went while the dialog was open
-    if (RenameCategoryNode(*m_categories, target, name) == TCategoryEdit::Reserved) {
+    if (RenameCategoryNode(*m_categories, target, name) == CategoryEdit::Reserved) {
         ShowMessageDlg(ReservedCategoryMessage(), mtError, mbOK);
         return;
     }
     AccountModified = true;
 }
 
-void TfrmMainQZ::btnCategoriesSupprimerClick()
+void MainWindow::deleteCategory()
 {
-    const TCategoryNode node = GetSelectedCategory();
+    const CategoryNode node = GetSelectedCategory();
     if (!node.isValid())
         return;
     const bool yes = ShowMessageKind(DeleteCategoryQuestion(CategoryNodeText(*m_categories, node)), mtConfirmation,
@@ -904,80 +904,80 @@ void TfrmMainQZ::btnCategoriesSupprimerClick()
     AccountModified = true;
 }
 
-void TfrmMainQZ::btnCategoriesDevelopperClick()
+void MainWindow::expandCategories()
 {
     if (m_lists && m_lists->TreeCat)
         m_lists->TreeCat->expandAll();
 }
 
-void TfrmMainQZ::btnCategoriesReduireClick()
+void MainWindow::collapseCategories()
 {
     if (m_lists && m_lists->TreeCat)
         m_lists->TreeCat->collapseAll();
 }
 
-void TfrmMainQZ::btnCategoriesOperationsClick()
+void MainWindow::showCategoryOperations()
 {
-    const TCategoryNode node = GetSelectedCategory();
+    const CategoryNode node = GetSelectedCategory();
     if (!operationsWanted(FormFilterShown, node.isValid(),
                           QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
-    TListFilterRequest r;
-    r.Cat = m_categories->name(node.Cat);
+    ListFilterRequest r;
+    r.Category = m_categories->name(node.Category);
     if (node.isSub())
-        r.SCat = CategoryNodeText(*m_categories, node);
+        r.Subcategory = CategoryNodeText(*m_categories, node);
     showFilteredRegister(r);
 }
 
-bool TfrmMainQZ::TreeCatDragOver(const QPoint &pos)
+bool MainWindow::TreeCatDragOver(const QPoint &pos)
 {
     if (!m_lists || !m_lists->TreeCat || !m_categories)
         return false;
-    TCategoryTreeView *tree = m_lists->TreeCat;
-    const TCategoryNode target = tree->nodeOf(tree->indexAt(pos));
+    CategoryTreeView *tree = m_lists->TreeCat;
+    const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     return CanDropCategoryNode(*m_categories, GetSelectedCategory(), target);
 }
 
-void TfrmMainQZ::TreeCatDragDrop(const QPoint &pos)
+void MainWindow::TreeCatDragDrop(const QPoint &pos)
 {
-    const TCategoryNode source = GetSelectedCategory();
+    const CategoryNode source = GetSelectedCategory();
     if (!source.isValid() || !TreeCatDragOver(pos))
         return;
-    TCategoryTreeView *tree = m_lists->TreeCat;
-    const TCategoryNode target = tree->nodeOf(tree->indexAt(pos));
-    TCategoryNode moved;
+    CategoryTreeView *tree = m_lists->TreeCat;
+    const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
+    CategoryNode moved;
     if (MoveCategoryNode(*m_categories, source, target, tree->dropZoneAt(pos), &moved))
         SelectCategory(moved);
 }
 
 // ---- Types --------------------------------------------------------------------------------
 
-TKXType *TfrmMainQZ::GetSelectedType() const
+PaymentType *MainWindow::GetSelectedType() const
 {
     return m_lists ? currentRecord(m_lists->GrilleTypes, m_lists->TypesModel) : nullptr;
 }
 
-void TfrmMainQZ::SelectType(const TKXType *t)
+void MainWindow::SelectType(const PaymentType *t)
 {
     if (m_lists)
         selectGridRow(m_lists->GrilleTypes, m_lists->TypesModel->rowOf(t));
 }
 
-void TfrmMainQZ::btnTypesAjouterClick()
+void MainWindow::addPaymentType()
 {
-    TFormType form(this);
+    PaymentTypeDialog form(this);
     form.setWindowTitle(QStringLiteral("Añadir un tipo"));
-    form.SetFields(TTypeFields());
+    form.SetFields(PaymentTypeFields());
     if (form.exec() != QDialog::Accepted)
         return;
-    TKXType *added = nullptr;
+    PaymentType *added = nullptr;
     switch (AddType(DataObject->Types, form.Fields(), &added)) {
-    case TTypeSave::NameMissing:
+    case PaymentTypeSave::NameMissing:
         return;
-    case TTypeSave::Duplicate:
+    case PaymentTypeSave::Duplicate:
         ShowMessageDlg(kTypeDuplicate, mtError, mbOK);
         return;
-    case TTypeSave::Saved:
+    case PaymentTypeSave::Saved:
         break;
     }
     RefreshTypesGrid();
@@ -986,12 +986,12 @@ void TfrmMainQZ::btnTypesAjouterClick()
         TypeAddedHook()(added->Name);
 }
 
-void TfrmMainQZ::btnTypesModifierClick()
+void MainWindow::modifyPaymentType()
 {
-    TKXType *t = GetSelectedType();
+    PaymentType *t = GetSelectedType();
     if (!t)
         return;
-    TFormType form(this);
+    PaymentTypeDialog form(this);
     form.setWindowTitle(QStringLiteral("Cambiar el tipo"));
     form.SetFields(TypeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
@@ -999,21 +999,21 @@ void TfrmMainQZ::btnTypesModifierClick()
     if (DataObject->Types.indexOf(t) < 0)
         return;
     switch (ModifyType(DataObject->Types, *t, form.Fields())) {
-    case TTypeSave::NameMissing:
+    case PaymentTypeSave::NameMissing:
         return;
-    case TTypeSave::Duplicate:
+    case PaymentTypeSave::Duplicate:
         ShowMessageDlg(kTypeDuplicate, mtError, mbOK);
         return;
-    case TTypeSave::Saved:
+    case PaymentTypeSave::Saved:
         break;
     }
     RefreshTypesGrid();
     SelectType(t);
 }
 
-void TfrmMainQZ::btnTypesSupprimerClick()
+void MainWindow::deletePaymentType()
 {
-    TKXType *t = GetSelectedType();
+    PaymentType *t = GetSelectedType();
     if (!t)
         return;
     const int row = m_lists->GrilleTypes->currentIndex().row();
@@ -1024,12 +1024,12 @@ void TfrmMainQZ::btnTypesSupprimerClick()
     selectRowAfterDeletion(m_lists->GrilleTypes, row);
 }
 
-void TfrmMainQZ::btnTypesOperationsClick()
+void MainWindow::showPaymentTypeOperations()
 {
-    const TKXType *t = GetSelectedType();
+    const PaymentType *t = GetSelectedType();
     if (!operationsWanted(FormFilterShown, t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
         return;
-    TListFilterRequest r;
+    ListFilterRequest r;
     r.Type = t->Name;
     showFilteredRegister(r);
 }

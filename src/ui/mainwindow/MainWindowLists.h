@@ -18,25 +18,25 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
-class TCategoryTree;
-class TCategoryTreeModel;
-class TTiersModel;
-class TTypesModel;
+class CategoryTree;
+class CategoryTreeModel;
+class PayeesModel;
+class PaymentTypesModel;
 
 // What "Ver las operaciones" of the payees, categories and types pages asks
 // of the filter window: the filter cleared, then set on the one field given
 // (a payee, a type, or a category with or without a subcategory, each by
 // exact name) and run.
-struct TListFilterRequest
+struct ListFilterRequest
 {
-    QString Tiers;
+    QString Payee;
     QString Type;
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
 };
 // Set by the filter window. Until it is, the pages' "Ver las operaciones"
 // commands stay hidden.
-std::function<void(const TListFilterRequest &)> &ListFilterHook();
+std::function<void(const ListFilterRequest &)> &ListFilterHook();
 
 // Set by the operation editor: called with the new type's name after the
 // types page added a type while the editor is shown (FormEditShown), so that
@@ -48,7 +48,7 @@ std::function<void(const QString &typeName)> &TypeAddedHook();
 QPixmap ListGridPicture(int index);
 
 // Draws a grid cell with the row's picture at the cell's left edge.
-class TListGridDelegate : public QStyledItemDelegate
+class ListGridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -62,20 +62,20 @@ private:
 
 // `TreeCat`: the category tree view. A node is dragged with the left
 // button; the main window decides whether a drop is taken and what it does.
-class TCategoryTreeView : public QTreeView
+class CategoryTreeView : public QTreeView
 {
     Q_OBJECT
 public:
-    explicit TCategoryTreeView(QWidget *parent = nullptr);
+    explicit CategoryTreeView(QWidget *parent = nullptr);
 
     // The node of an index of the tree's model (invalid for none).
-    TCategoryNode nodeOf(const QModelIndex &index) const;
-    QModelIndex indexOf(TCategoryNode node) const;
+    CategoryNode nodeOf(const QModelIndex &index) const;
+    QModelIndex indexOf(CategoryNode node) const;
     // Where a point of the viewport falls in the row of a category.
-    TCategoryDropZone dropZoneAt(const QPoint &pos) const;
+    CategoryDropZone dropZoneAt(const QPoint &pos) const;
 
-    std::function<bool(const QPoint &)> dragOver;   // TfrmMainQZ::TreeCatDragOver
-    std::function<void(const QPoint &)> dragDrop;   // TfrmMainQZ::TreeCatDragDrop
+    std::function<bool(const QPoint &)> dragOver;   // MainWindow::TreeCatDragOver
+    std::function<void(const QPoint &)> dragDrop;   // MainWindow::TreeCatDragDrop
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -94,27 +94,27 @@ private:
 };
 
 // The widgets of the payees, categories and types pages.
-class TListPages : public QObject
+class ListPages : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     // Payees
-    QTableView *GrilleTiers = nullptr;
-    TTiersModel *TiersModel = nullptr;
+    QTableView *GridPayees = nullptr;
+    PayeesModel *payeesModel = nullptr;
     QMenu *mnupopTerceros = nullptr;
-    QAction *TiersAdd = nullptr;
-    QAction *TiersModify = nullptr;
-    QAction *TiersDelete = nullptr;
-    QAction *TiersSearch = nullptr;
-    QAction *TiersOperations = nullptr;
-    QPushButton *btnTiersOperations = nullptr;
-    QLabel *TiersDetails = nullptr;
+    QAction *PayeeAdd = nullptr;
+    QAction *PayeeModify = nullptr;
+    QAction *PayeeDelete = nullptr;
+    QAction *PayeeSearch = nullptr;
+    QAction *PayeeOperations = nullptr;
+    QPushButton *btnPayeeOperations = nullptr;
+    QLabel *PayeeDetails = nullptr;
 
     // Categories
-    TCategoryTreeView *TreeCat = nullptr;
-    TCategoryTreeModel *CategoryModel = nullptr;
+    CategoryTreeView *TreeCat = nullptr;
+    CategoryTreeModel *CategoryModel = nullptr;
     QMenu *mnupopCat = nullptr;
     QAction *CatAdd = nullptr;
     QAction *CatAddSub = nullptr;
@@ -126,7 +126,7 @@ public:
 
     // Types
     QTableView *GrilleTypes = nullptr;
-    TTypesModel *TypesModel = nullptr;
+    PaymentTypesModel *TypesModel = nullptr;
     QMenu *mnupopTipos = nullptr;
     QAction *TypeAdd = nullptr;
     QAction *TypeModify = nullptr;

@@ -25,7 +25,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
-QAction *TfrmMainQZ::newAction(const QString &name, const QString &caption, const QString &shortcut, bool implemented)
+QAction *MainWindow::newAction(const QString &name, const QString &caption, const QString &shortcut, bool implemented)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(name);
@@ -36,22 +36,22 @@ QAction *TfrmMainQZ::newAction(const QString &name, const QString &caption, cons
     return a;
 }
 
-QAction *TfrmMainQZ::Action(const QString &name) const
+QAction *MainWindow::Action(const QString &name) const
 {
     QAction *a = m_actions.value(name);
     Q_ASSERT_X(a, "Action", qPrintable(name));
     return a;
 }
 
-QMenu *TfrmMainQZ::Menu(const QString &name) const { return m_menus.value(name); }
+QMenu *MainWindow::Menu(const QString &name) const { return m_menus.value(name); }
 
-void TfrmMainQZ::buildActions()
+void MainWindow::buildActions()
 {
     // Pages.
     m_pageGroup = new QActionGroup(this);
     m_pageGroup->setExclusive(true);
-    for (TMainPage page : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget, TabTiers, TabCategories,
-                           TabTypes, TabSimulation, TabNotes, TabFormacion}) {
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+                           MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training}) {
         QAction *a = m_pageActions.value(page);
         if (!a)
             continue;
@@ -141,7 +141,7 @@ void TfrmMainQZ::buildActions()
     newAction("ToolCalculator", "Calculadora", "Alt+F11", false);
     QAction *calendar = newAction("ToolCalendar", "Calendario", "Alt+F10");
     connect(calendar, &QAction::triggered, this, [this] {
-        TFormCalandar cal(this);
+        DatePicker cal(this);
         PlayDialogSound();
         cal.exec();
     });
@@ -169,7 +169,7 @@ void TfrmMainQZ::buildActions()
     });
 }
 
-void TfrmMainQZ::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
     const auto menu = [&](const char *name, const QString &caption, std::initializer_list<const char *> items) {
@@ -203,8 +203,8 @@ void TfrmMainQZ::buildMenus()
     QMenu *view = bar->addMenu(QStringLiteral("&Ver"));
     view->setObjectName(QStringLiteral("VoirMenu"));
     m_menus.insert(QStringLiteral("VoirMenu"), view);
-    for (TMainPage page : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget, TabTiers, TabCategories,
-                           TabTypes, TabSimulation, TabNotes, TabFormacion})
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+                           MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training})
         view->addAction(m_pageActions.value(page));
     view->addSeparator();
     view->addAction(Action("ViewWelcome"));
@@ -241,15 +241,15 @@ void TfrmMainQZ::buildMenus()
     connect(m_registerPopup, &QMenu::aboutToShow, this, [this] { updateRegisterMenu(); });
 }
 
-void TfrmMainQZ::buildToolBars()
+void MainWindow::buildToolBars()
 {
     m_pageBar = addToolBar(QStringLiteral("Botones principales"));
     m_pageBar->setObjectName(QStringLiteral("BarPages"));
     m_pageBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pageBar->setIconSize(QSize(32, 32));
     m_pageBar->setMovable(false);
-    for (TMainPage page : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget, TabTiers, TabCategories,
-                           TabTypes, TabSimulation, TabNotes, TabFormacion})
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+                           MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training})
         m_pageBar->addAction(m_pageActions.value(page));
 
     addToolBarBreak();
@@ -259,10 +259,10 @@ void TfrmMainQZ::buildToolBars()
     m_accountCombo = new QComboBox;
     m_accountCombo->setObjectName(QStringLiteral("ComboCompteOpen"));
     m_accountCombo->setMinimumWidth(260);
-    m_accountsModel = new TAccountListModel(this);
-    PageHooks().Comptes = m_accountsModel;
+    m_accountsModel = new AccountListModel(this);
+    PageHooks().Accounts = m_accountsModel;
     m_accountCombo->setModel(m_accountsModel);
-    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { ComboCompteOpenClick(i); });
+    connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { openAccountFromCombo(i); });
     m_optionsBar->addWidget(m_accountCombo);
     m_optionsBar->addSeparator();
     for (const char *name : {"AccountParameters", "AccountAlerts", "AccountReconcile", "EditSearch"})
@@ -278,12 +278,12 @@ void TfrmMainQZ::buildToolBars()
     m_toolsBar->addAction(Action("HelpContents"));
 }
 
-void TfrmMainQZ::updateActions()
+void MainWindow::updateActions()
 {
     const bool open = !CurrentAccountFile.isEmpty();
-    const TMainPage page = ActivePage();
-    const bool onAccount = page == TabCompte;
-    for (TMainPage p : {TabCompte, TabGraphiques, TabEtats, TabEcheanciers, TabBudget})
+    const MainPage page = ActivePage();
+    const bool onAccount = page == MainPage::Register;
+    for (MainPage p : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget})
         if (QAction *a = m_pageActions.value(p))
             a->setEnabled(open);
     for (const char *name : {"FileSave", "FileSaveAs", "FileClose", "FileDelete"})
@@ -295,8 +295,8 @@ void TfrmMainQZ::updateActions()
     Action("CheckVue")->setEnabled(onAccount);
     Action("AccountParameters")->setEnabled(open);
     Action("AccountAlerts")->setEnabled(open);
-    const bool printAlways = page == TabNotes || page == TabTiers || page == TabCategories || page == TabTypes
-        || page == TabSimulation;
+    const bool printAlways = page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes
+        || page == MainPage::Simulation;
     Action("FilePrint")->setEnabled(open || printAlways);
     for (const char *name : {"AccountArchive", "AccountInsertArchive", "AccountConvert", "ToolChequeNumbers"})
         Action(QString::fromLatin1(name))->setEnabled(open && onAccount);
@@ -314,14 +314,14 @@ void TfrmMainQZ::updateActions()
     updateListCommands();
 }
 
-void TfrmMainQZ::updateRegisterMenu()
+void MainWindow::updateRegisterMenu()
 {
-    const bool a = !CurrentAccountFile.isEmpty() && ActivePage() == TabCompte;
-    const TKXOperation *op = a ? CurrentOperation() : nullptr;
+    const bool a = !CurrentAccountFile.isEmpty() && ActivePage() == MainPage::Register;
+    const Operation *op = a ? CurrentOperation() : nullptr;
     const bool r = op != nullptr;
     if (r) {
-        Action("RecordPoint")->setEnabled(op->P.isEmpty());
-        Action("RecordUnpoint")->setEnabled(!op->P.isEmpty());
+        Action("RecordPoint")->setEnabled(op->Mark.isEmpty());
+        Action("RecordUnpoint")->setEnabled(!op->Mark.isEmpty());
     }
     Action("RecordAdd")->setEnabled(a);
     for (const char *name : {"RecordModify", "RecordDelete", "RecordDetails", "RecordToSchedule", "RecordToBudget",

@@ -91,27 +91,27 @@ QWidget *pageFrame(const QString &title, QWidget *content)
 
 } // namespace
 
-QWidget *TfrmMainQZ::buildSchedulesPage()
+QWidget *MainWindow::buildSchedulesPage()
 {
-    auto *schedules = new TScheduleModel(this);
-    PageHooks().Echeancier = schedules;
+    auto *schedules = new ScheduleModel(this);
+    PageHooks().Schedules = schedules;
     QTableView *grid = listGrid(schedules, "GrilleEcheancier");
     QTableView *due = listGrid(DueOccurrences(), "ListViewEcheIns");
     for (int c = 5; c < DueOccurrences()->columnCount(); ++c)
         due->setColumnHidden(c, true);
-    m_listGrids.insert(TabEcheanciers, grid);
+    m_listGrids.insert(int(MainPage::Schedules), grid);
     // The commands, the details and the due list around the two grids.
     return pageFrame(QStringLiteral("Vencimientos"), buildSchedulesPanels(grid, due));
 }
 
-QWidget *TfrmMainQZ::buildBudgetPage()
+QWidget *MainWindow::buildBudgetPage()
 {
-    auto *income = new TBudgetLinesModel(true, this);
-    auto *expense = new TBudgetLinesModel(false, this);
+    auto *income = new BudgetLinesModel(true, this);
+    auto *expense = new BudgetLinesModel(false, this);
     PageHooks().BudgetRevenus = income;
     PageHooks().BudgetDepenses = expense;
     auto *split = new QSplitter(Qt::Vertical);
-    int key = int(TabBudget) * 100;
+    int key = int(MainPage::Budget) * 100;
     for (auto [model, name, caption] : {std::tuple{static_cast<QAbstractItemModel *>(income), "GrilleBudgetRevenus",
                                                    QStringLiteral("Ingresos")},
                                         std::tuple{static_cast<QAbstractItemModel *>(expense), "GrilleBudgetDepenses",
@@ -128,45 +128,45 @@ QWidget *TfrmMainQZ::buildBudgetPage()
     return pageFrame(QStringLiteral("Presupuesto"), split);
 }
 
-QWidget *TfrmMainQZ::buildTiersPage()
+QWidget *MainWindow::buildPayeesPage()
 {
-    TListPages *lp = listPages();
-    auto *model = new TTiersModel(this);
-    PageHooks().Tiers = model;
+    ListPages *lp = listPages();
+    auto *model = new PayeesModel(this);
+    PageHooks().Payee = model;
     QTableView *grid = listGrid(model, "GrilleTiers");
-    grid->setItemDelegate(new TListGridDelegate(grid));
+    grid->setItemDelegate(new ListGridDelegate(grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_listGrids.insert(TabTiers, grid);
-    lp->GrilleTiers = grid;
-    lp->TiersModel = model;
+    m_listGrids.insert(int(MainPage::Payees), grid);
+    lp->GridPayees = grid;
+    lp->payeesModel = model;
 
     auto *content = new QWidget;
     auto *popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("mnupopTerceros"));
     lp->mnupopTerceros = popup;
-    lp->TiersAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
-    lp->TiersModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
-    lp->TiersDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
+    lp->PayeeAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
+    lp->PayeeModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
+    lp->PayeeDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    lp->TiersSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
-    lp->TiersOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
+    lp->PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
+    lp->PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildListCommands)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
 
     QPushButton *print = ListPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
     lp->PrintButtons.append(print);
-    lp->btnTiersOperations = ListPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    lp->TiersDetails = new QLabel;
-    lp->TiersDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
+    lp->btnPayeeOperations = ListPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    lp->PayeeDetails = new QLabel;
+    lp->PayeeDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
     QWidget *panel = BuildListPanel(
         QStringLiteral("Acciones"),
         {ListPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
          ListPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
          ListPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
          ListPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
-         lp->btnTiersOperations, print},
-        lp->TiersDetails, popup, "SpeedBPopTiers");
+         lp->btnPayeeOperations, print},
+        lp->PayeeDetails, popup, "SpeedBPopTiers");
     auto *l = new QHBoxLayout(content);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(panel);
@@ -174,15 +174,15 @@ QWidget *TfrmMainQZ::buildTiersPage()
     return pageFrame(QStringLiteral("Terceros"), content);
 }
 
-QWidget *TfrmMainQZ::buildTypesPage()
+QWidget *MainWindow::buildTypesPage()
 {
-    TListPages *lp = listPages();
-    auto *model = new TTypesModel(this);
+    ListPages *lp = listPages();
+    auto *model = new PaymentTypesModel(this);
     PageHooks().Types = model;
     QTableView *grid = listGrid(model, "GrilleTypes");
-    grid->setItemDelegate(new TListGridDelegate(grid));
+    grid->setItemDelegate(new ListGridDelegate(grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_listGrids.insert(TabTypes, grid);
+    m_listGrids.insert(int(MainPage::PaymentTypes), grid);
     lp->GrilleTypes = grid;
     lp->TypesModel = model;
 
@@ -218,17 +218,17 @@ QWidget *TfrmMainQZ::buildTypesPage()
     return pageFrame(QStringLiteral("Tipos de operación"), content);
 }
 
-QWidget *TfrmMainQZ::buildCategoriesPage()
+QWidget *MainWindow::buildCategoriesPage()
 {
-    TListPages *lp = listPages();
+    ListPages *lp = listPages();
     if (!m_categories)
-        m_categories = new TCategoryTree;
+        m_categories = new CategoryTree;
     // The tree is shown sorted by text, as read and after each addition.
     m_categories->setSortOnAssign(true);
     m_categories->sortByText();
-    auto *tree = new TCategoryTreeView;
+    auto *tree = new CategoryTreeView;
     tree->setObjectName(QStringLiteral("TreeCat"));
-    auto *model = new TCategoryTreeModel(m_categories, this);
+    auto *model = new CategoryTreeModel(m_categories, this);
     m_categoryModel = model;
     tree->setModel(model);
     tree->setAnimated(true);
@@ -277,14 +277,14 @@ QWidget *TfrmMainQZ::buildCategoriesPage()
     return pageFrame(QStringLiteral("Categorías"), content);
 }
 
-QWidget *TfrmMainQZ::buildNotesPage()
+QWidget *MainWindow::buildNotesPage()
 {
-    auto *model = new TNotesModel(this);
+    auto *model = new NotesModel(this);
     PageHooks().Notes = model;
     auto *split = new QSplitter(Qt::Horizontal);
     QTableView *grid = listGrid(model, "GrilleNote");
     grid->setMinimumWidth(220);
-    m_listGrids.insert(TabNotes, grid);
+    m_listGrids.insert(int(MainPage::Notes), grid);
     split->addWidget(grid);
     auto *body = new QTextBrowser;
     body->setObjectName(QStringLiteral("RichNote"));
@@ -295,7 +295,7 @@ QWidget *TfrmMainQZ::buildNotesPage()
     PageHooks().clearNoteEditor = [body] { body->clear(); };
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, model, body](const QModelIndex &current) {
-                const TKXNote *note = model->recordAt(current.row());
+                const Note *note = model->recordAt(current.row());
                 if (!note) {
                     body->clear();
                     return;

@@ -31,9 +31,9 @@ using namespace OperationEntry;
 
 namespace {
 // The question before changing a reconciled operation, when the option asks for it.
-bool confirmReconciled(const TKXOperation &op, bool alert, const QString &text)
+bool confirmReconciled(const Operation &op, bool alert, const QString &text)
 {
-    if (!alert || op.P != QLatin1String("R"))
+    if (!alert || op.Mark != QLatin1String("R"))
         return true;
     return ShowMessageKind(text, mtConfirmation, mbYes | mbNo) == mrYes;
 }
@@ -60,16 +60,16 @@ private:
 };
 } // namespace
 
-void TfrmMainQZ::buildRegisterCommands()
+void MainWindow::buildRegisterCommands()
 {
-    const struct { const char *name; void (TfrmMainQZ::*handler)(); } commands[] = {
-        {"RecordAdd", &TfrmMainQZ::btnCompteAjouterClick},
-        {"RecordModify", &TfrmMainQZ::btnCompteModifierClick},
-        {"RecordDelete", &TfrmMainQZ::btnCompteSupprimerClick},
-        {"RecordDuplicate", &TfrmMainQZ::mnuCompteDupliquerClick},
-        {"RecordPoint", &TfrmMainQZ::mnuComptePointerClick},
-        {"RecordUnpoint", &TfrmMainQZ::mnuCompteDepointerClick},
-        {"RecordDetails", &TfrmMainQZ::mnuCompteDetailClick},
+    const struct { const char *name; void (MainWindow::*handler)(); } commands[] = {
+        {"RecordAdd", &MainWindow::addOperation},
+        {"RecordModify", &MainWindow::modifyOperation},
+        {"RecordDelete", &MainWindow::deleteOperation},
+        {"RecordDuplicate", &MainWindow::duplicateOperation},
+        {"RecordPoint", &MainWindow::markOperation},
+        {"RecordUnpoint", &MainWindow::unmarkOperation},
+        {"RecordDetails", &MainWindow::showOperationDetails},
     };
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
@@ -78,11 +78,11 @@ void TfrmMainQZ::buildRegisterCommands()
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
     // The page's buttons.
-    QWidget *page = PageWidget(TabCompte);
-    const struct { const char *name; void (TfrmMainQZ::*handler)(); } buttons[] = {
-        {"btnCompteAjouter", &TfrmMainQZ::btnCompteAjouterClick},
-        {"btnCompteModifier", &TfrmMainQZ::btnCompteModifierClick},
-        {"btnCompteSupprimer", &TfrmMainQZ::btnCompteSupprimerClick},
+    QWidget *page = PageWidget(MainPage::Register);
+    const struct { const char *name; void (MainWindow::*handler)(); } buttons[] = {
+        {"btnCompteAjouter", &MainWindow::addOperation},
+        {"btnCompteModifier", &MainWindow::modifyOperation},
+        {"btnCompteSupprimer", &MainWindow::deleteOperation},
     };
     for (const auto &b : buttons)
         if (auto *button = page ? page->findChild<QPushButton *>(QString::fromLatin1(b.name)) : nullptr) {
@@ -92,51 +92,51 @@ void TfrmMainQZ::buildRegisterCommands()
     // A double click modifies the row, the Delete key deletes it.
     connect(RegisterView(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
-            btnCompteModifierClick();
+            modifyOperation();
     });
-    RegisterView()->installEventFilter(new DeleteKeyFilter(RegisterView(), [this] { btnCompteSupprimerClick(); }));
+    RegisterView()->installEventFilter(new DeleteKeyFilter(RegisterView(), [this] { deleteOperation(); }));
     // The commands follow the current row.
     connect(RegisterView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
 
     // The entry combos of every record dialog read these.
-    TEntryListSettings &lists = EntryListSettings();
-    lists.completeLists = [this] { return Settings.Ok_CompletList; };
+    EntryListSettings &lists = entryListSettings();
+    lists.completeLists = [this] { return settings.Ok_CompletList; };
     lists.categories = [this] { return Categories(); };
 }
 
 // ---- Add and modify ------------------------------------------------------------------------------------------
 
-void TfrmMainQZ::btnCompteAjouterClick()
+void MainWindow::addOperation()
 {
     CloseFormEdit();
     if (CurrentAccountFile.isEmpty() || !DataObject)
         return;
-    auto *f = new TFormEdit(this);
+    auto *f = new OperationEditor(this);
     f->setWindowTitle(QStringLiteral("Añadir un registro"));
-    f->LabelSolde->setText(CurrentBalancePanel().LabelSolde);
+    f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
     f->EditMode = 0;
     f->PresetDates(Dates::format(Dates::today()), QString());
     f->UpdateValueDate();
     f->ComboMarquage->setCurrentIndex(0);
     f->SetDirection(false);
-    f->ComboLiaison->setEnabled(true);
+    f->ComboLinkedAccount->setEnabled(true);
     f->btnSupRel->setEnabled(false);
     f->SplitLines.clear();
-    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, Settings.IdPrec));
+    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, settings.IdPrec));
     f->show();
     f->UpdateSplitState();
 }
 
-void TfrmMainQZ::btnCompteModifierClick()
+void MainWindow::modifyOperation()
 {
     CloseFormEdit();
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op || !DataObject)
         return;
-    if (!confirmReconciled(*op, Settings.Ok_ModifAlert, ModifyReconciledWarning()))
+    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ModifyReconciledWarning()))
         return;
-    QPointer<TFormEdit> f = new TFormEdit(this);
-    f->SplitLines = op->Ventile;
+    QPointer<OperationEditor> f = new OperationEditor(this);
+    f->SplitLines = op->Splits;
     f->PresetDates(op->Date, op->DateValue);
     if (!op->Credit.isEmpty()) {
         f->SetDirection(true);
@@ -149,36 +149,36 @@ void TfrmMainQZ::btnCompteModifierClick()
                              BoxButtons::Ok);
     }
     f->SelectTypeText(op->Type);
-    f->ComboTier->setEditText(op->Tiers);
-    if (IsCreationOperation(op->Tiers))
+    f->ComboTier->setEditText(op->Payee);
+    if (IsCreationOperation(op->Payee))
         f->ComboTier->setEnabled(false);
-    f->ComboMarquage->setCurrentIndex(MarkRow(op->P));
-    f->ComboCat->setEditText(op->Cat);
-    f->ComboScat->setEditText(op->SCat);
+    f->ComboMarquage->setCurrentIndex(MarkRow(op->Mark));
+    f->ComboCat->setEditText(op->Category);
+    f->ComboScat->setEditText(op->Subcategory);
     f->EditNote->setText(op->Notes);
     f->Attachment.Reset();
     f->Attachment.Stored = op->Attachment;
     f->UpdateAttachmentControls();
-    const QString linkFile = LinkedAccountFile(DataPath, op->Liaison);
-    if (!op->Liaison.isEmpty() && linkFile.isEmpty())
-        ShowMessageKind(BadFileNameMessage(op->Liaison), mtWarning, mbOK); // treated as no link
-    if (!op->Liaison.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->IdLien.isEmpty()) {
+    const QString linkFile = LinkedAccountFile(DataPath, op->LinkedAccount);
+    if (!op->LinkedAccount.isEmpty() && linkFile.isEmpty())
+        ShowMessageKind(BadFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // treated as no link
+    if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
         f->ComboType->setEnabled(false);
         f->ComboTier->setEnabled(false);
-        f->ButtonVentiler->setEnabled(false);
-        f->SelectLinkedAccount(op->Liaison);
-        f->LinkId = op->IdLien;
-        f->LinkedAccount = op->Liaison;
+        f->ButtonSplit->setEnabled(false);
+        f->SelectLinkedAccount(op->LinkedAccount);
+        f->LinkId = op->LinkId;
+        f->LinkedAccount = op->LinkedAccount;
         f->btnSupRel->setEnabled(true);
     } else {
-        f->ComboLiaison->setCurrentIndex(-1);
+        f->ComboLinkedAccount->setCurrentIndex(-1);
         f->LinkId.clear();
         f->LinkedAccount.clear();
         f->btnSupRel->setEnabled(false);
     }
-    f->ComboLiaison->setEnabled(false);
+    f->ComboLinkedAccount->setEnabled(false);
     f->setWindowTitle(QStringLiteral("Modificar el registro"));
-    f->LabelSolde->setText(CurrentBalancePanel().LabelSolde);
+    f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
     f->EditedOperation = op;
     f->EditMode = 1;
     f->exec();
@@ -186,51 +186,51 @@ void TfrmMainQZ::btnCompteModifierClick()
 
 // ---- Delete ------------------------------------------------------------------------------------------------------
 
-void TfrmMainQZ::btnCompteSupprimerClick()
+void MainWindow::deleteOperation()
 {
     CloseFormEdit();
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op || !DataObject)
         return;
-    if (!confirmReconciled(*op, Settings.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
     const int row = CurrentRegisterRow();
     PlayDialogSound();
     if (Ui()->askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
                        DeleteDetail(*op))) {
-        const QString linkFile = LinkedAccountFile(DataPath, op->Liaison);
-        if (!op->Liaison.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->IdLien.isEmpty()) {
+        const QString linkFile = LinkedAccountFile(DataPath, op->LinkedAccount);
+        if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
             const bool alsoThere = Ui()->askYesNo(
                 QStringLiteral("Suprimir relación"),
                 QStringLiteral("El registro está relacionado con un registro de la cuenta ") + QStringLiteral(" ")
-                    + op->Liaison,
+                    + op->LinkedAccount,
                 QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
             // A failure there is told by the call and does not stop the deletion here.
-            DeleteLinkedOperation(linkFile, op->IdLien, !alsoThere);
+            DeleteLinkedOperation(linkFile, op->LinkId, !alsoThere);
         }
         BeginWait();
         DataObject->Operations.remove(op);
         RefreshRegister(true);
         AccountModified = true;
         EndWait();
-        const int rows = RegisterModel()->rowCount();
+        const int rows = registerModel()->rowCount();
         SelectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
     }
     ShowRecordCount();
-    GrilleCompteClick();
+    registerRowClicked();
     updateActions();
 }
 
 // ---- Point, unpoint, duplicate ----------------------------------------------------------------------------------
 
-void TfrmMainQZ::mnuComptePointerClick()
+void MainWindow::markOperation()
 {
     CloseFormEdit();
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op)
         return;
-    op->P = QStringLiteral("P");
-    op->DateP = TFormEdit::CurrentStatementDate();
+    op->Mark = QStringLiteral("P");
+    op->MarkDate = OperationEditor::CurrentStatementDate();
     PlayDialogSound();
     RefreshRegister(false);
     SelectOperationRow(op);
@@ -238,16 +238,16 @@ void TfrmMainQZ::mnuComptePointerClick()
     updateActions();
 }
 
-void TfrmMainQZ::mnuCompteDepointerClick()
+void MainWindow::unmarkOperation()
 {
     CloseFormEdit();
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, Settings.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
-    op->P.clear();
-    op->DateP.clear();
+    op->Mark.clear();
+    op->MarkDate.clear();
     PlayDialogSound();
     RefreshRegister(false);
     SelectOperationRow(op);
@@ -255,10 +255,10 @@ void TfrmMainQZ::mnuCompteDepointerClick()
     updateActions();
 }
 
-void TfrmMainQZ::mnuCompteDupliquerClick()
+void MainWindow::duplicateOperation()
 {
     CloseFormEdit();
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op || !DataObject)
         return;
     DataObject->AppendOperation(DuplicateOperation(*op));
@@ -267,17 +267,17 @@ void TfrmMainQZ::mnuCompteDupliquerClick()
     // The selection stays on the operation copied.
     SelectOperationRow(op);
     ShowRecordCount();
-    GrilleCompteClick();
+    registerRowClicked();
     AccountModified = true;
 }
 
 // ---- Details ----------------------------------------------------------------------------------------------------
 
-void TfrmMainQZ::mnuCompteDetailClick()
+void MainWindow::showOperationDetails()
 {
-    TKXOperation *op = CurrentOperation();
+    Operation *op = CurrentOperation();
     if (!op)
         return;
-    TInforecord form(op, this);
+    OperationDetailsDialog form(op, this);
     form.exec();
 }

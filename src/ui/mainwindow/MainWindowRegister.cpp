@@ -30,7 +30,7 @@
 
 namespace {
 // The register's wheel scrolls the view a line a notch without moving the current row.
-class TRegisterTable : public QTableView
+class RegisterTable : public QTableView
 {
 public:
     using QTableView::QTableView;
@@ -75,7 +75,7 @@ QLabel *valueLabel(const char *objectName, bool bold = false)
 
 } // namespace
 
-QWidget *TfrmMainQZ::buildRegisterPage()
+QWidget *MainWindow::buildRegisterPage()
 {
     auto *page = new QWidget;
     auto *outer = new QHBoxLayout(page);
@@ -102,18 +102,18 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     ll->addWidget(PanelSectionTitle(QStringLiteral("Saldos")));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
-    m_labelSolde = valueLabel("LabelSolde", true);
-    m_labelSoldePointe = valueLabel("LabelSoldePointe");
-    m_labelSoldeJour = valueLabel("LabelSoldeJour");
-    m_labelSoldeValeur = valueLabel("LabelSoldeValeur");
+    m_labelBalance = valueLabel("LabelSolde", true);
+    m_labelBalanceMarked = valueLabel("LabelSoldePointe");
+    m_labelBalanceToday = valueLabel("LabelSoldeJour");
+    m_labelBalanceValue = valueLabel("LabelSoldeValeur");
     grid->addWidget(caption(QStringLiteral("Saldo Final:")), 0, 0);
-    grid->addWidget(m_labelSolde, 0, 1);
+    grid->addWidget(m_labelBalance, 0, 1);
     grid->addWidget(caption(QStringLiteral("  Punteado")), 1, 0);
-    grid->addWidget(m_labelSoldePointe, 1, 1);
+    grid->addWidget(m_labelBalanceMarked, 1, 1);
     grid->addWidget(caption(QStringLiteral("  Fecha de introducción")), 2, 0);
-    grid->addWidget(m_labelSoldeJour, 2, 1);
+    grid->addWidget(m_labelBalanceToday, 2, 1);
     grid->addWidget(caption(QStringLiteral("  Fecha valor")), 3, 0);
-    grid->addWidget(m_labelSoldeValeur, 3, 1);
+    grid->addWidget(m_labelBalanceValue, 3, 1);
     ll->addLayout(grid);
     auto *dates = new QGridLayout;
     m_labelInfoRap = valueLabel("LabelInfoRap");
@@ -170,14 +170,14 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     // The register and its balance panel.
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
-    auto *table = new TRegisterTable;
+    auto *table = new RegisterTable;
     table->onResize = [this] { FormResize(); };
     m_register = table;
     m_register->setObjectName(QStringLiteral("GrilleCompte"));
-    m_registerModel = new TRegisterModel(this);
-    PageHooks().Compte = m_registerModel;
+    m_registerModel = new RegisterModel(this);
+    PageHooks().Register = m_registerModel;
     m_register->setModel(m_registerModel);
-    m_registerDelegate = new TRegisterDelegate(this);
+    m_registerDelegate = new RegisterDelegate(this);
     m_register->setItemDelegate(m_registerDelegate);
     m_register->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_register->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -198,14 +198,14 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     // Clicking a heading sorts by it: the date toggles ascending and descending.
     connect(m_register->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         switch (column) {
-        case TRegisterModel::ColDate: setSortOrder(AccountSortOrder == 11 ? 12 : 11); break;
-        case TRegisterModel::ColType: setSortOrder(1); break;
-        case TRegisterModel::ColTiers: setSortOrder(2); break;
+        case RegisterModel::ColDate: setSortOrder(AccountSortOrder == 11 ? 12 : 11); break;
+        case RegisterModel::ColType: setSortOrder(1); break;
+        case RegisterModel::ColPayee: setSortOrder(2); break;
         default: break;
         }
     });
     connect(m_register->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { GrilleCompteClick(); });
+            [this] { registerRowClicked(); });
     m_register->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_register, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = m_register->indexAt(pos);
@@ -214,7 +214,7 @@ QWidget *TfrmMainQZ::buildRegisterPage()
         m_registerPopup->exec(m_register->viewport()->mapToGlobal(pos));
     });
     right->addWidget(m_register, 1);
-    m_balanceGrid = new TBalanceGrid;
+    m_balanceGrid = new BalanceGrid;
     m_balanceGrid->setObjectName(QStringLiteral("GrilleInfoCompte"));
     m_balanceGrid->setFixedHeight(m_balanceGrid->sizeHint().height());
     right->addWidget(m_balanceGrid);
@@ -222,20 +222,20 @@ QWidget *TfrmMainQZ::buildRegisterPage()
     return page;
 }
 
-void TfrmMainQZ::CheckVueClick(bool threeLines)
+void MainWindow::CheckVueClick(bool threeLines)
 {
-    Settings.VueGrille = threeLines;
-    m_registerModel->setThreeLineView(threeLines, Settings.HLine);
+    settings.VueGrille = threeLines;
+    m_registerModel->setThreeLineView(threeLines, settings.HLine);
     m_register->verticalHeader()->setDefaultSectionSize(
-        threeLines ? Settings.HLine : qMax(TRegisterModel::kRowHeight, fontMetrics().height() + 6));
+        threeLines ? settings.HLine : qMax(RegisterModel::kRowHeight, fontMetrics().height() + 6));
 }
 
-void TfrmMainQZ::showBalances(const TBalancePanel &p)
+void MainWindow::showBalances(const BalancePanel &p)
 {
-    m_labelSolde->setText(p.LabelSolde);
-    m_labelSoldePointe->setText(p.LabelSoldePointe);
-    m_labelSoldeJour->setText(p.LabelSoldeJour);
-    m_labelSoldeValeur->setText(p.LabelSoldeValeur);
+    m_labelBalance->setText(p.LabelBalance);
+    m_labelBalanceMarked->setText(p.LabelBalanceMarked);
+    m_labelBalanceToday->setText(p.LabelBalanceToday);
+    m_labelBalanceValue->setText(p.LabelBalanceValue);
     m_balanceGrid->setCell(0, 0, p.InfoPointe);
     m_balanceGrid->setCell(0, 1, p.InfoFinal);
     m_balanceGrid->setCell(1, 1, p.InfoContreValeur);
@@ -243,7 +243,7 @@ void TfrmMainQZ::showBalances(const TBalancePanel &p)
     if (!p.ShowContreValeur)
         m_balanceGrid->setCell(1, 0, QString());
     m_labelFiltre->setText(p.LabelFiltre);
-    ShowRappDifference(p.LabelEcart);
+    ShowReconciliationDifference(p.LabelEcart);
     QPalette pal = m_labelFiltre->palette();
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);
@@ -256,24 +256,24 @@ void TfrmMainQZ::showBalances(const TBalancePanel &p)
         h->setSortIndicator(column, AccountSortOrder == 12 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TfrmMainQZ::RefreshRegister(bool resort)
+void MainWindow::RefreshRegister(bool resort)
 {
     RefreshOperationsGrid(resort);
     ShowRecordCount();
 }
 
-int TfrmMainQZ::CurrentRegisterRow() const
+int MainWindow::CurrentRegisterRow() const
 {
     const QModelIndex i = m_register->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-TKXOperation *TfrmMainQZ::CurrentOperation() const
+Operation *MainWindow::CurrentOperation() const
 {
     return m_registerModel->operationAt(CurrentRegisterRow());
 }
 
-void TfrmMainQZ::SelectRegisterRow(int row)
+void MainWindow::SelectRegisterRow(int row)
 {
     if (row < 0 || row >= m_registerModel->rowCount()) {
         m_register->selectionModel()->clearCurrentIndex();
@@ -286,26 +286,26 @@ void TfrmMainQZ::SelectRegisterRow(int row)
     m_register->scrollTo(index);
 }
 
-void TfrmMainQZ::SelectOperationRow(const TKXOperation *op)
+void MainWindow::SelectOperationRow(const Operation *op)
 {
     const int row = m_registerModel->rowOf(op);
     if (row >= 0)
         SelectRegisterRow(row);
 }
 
-void TfrmMainQZ::GrilleCompteClick()
+void MainWindow::registerRowClicked()
 {
     const int row = CurrentRegisterRow();
     if (!CurrentAccountFile.isEmpty())
         m_status[1]->setText(row >= 0 ? QStringLiteral("Li : %1").arg(row + 1) : QString());
-    const TKXOperation *op = m_registerModel->operationAt(row);
+    const Operation *op = m_registerModel->operationAt(row);
     if (op && DataObject && DataObject->User.ContreValeur)
         m_balanceGrid->setCell(1, 0, RowCounterValueText(*op, DataObject->User));
 }
 
-void TfrmMainQZ::setSortOrder(int order)
+void MainWindow::setSortOrder(int order)
 {
-    if (ActivePage() != TabCompte)
+    if (ActivePage() != MainPage::Register)
         return;
     AccountSortOrder = order;
     BeginWait();
@@ -313,11 +313,11 @@ void TfrmMainQZ::setSortOrder(int order)
     EndWait();
     const int rows = m_registerModel->rowCount();
     SelectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
-    GrilleCompteClick();
+    registerRowClicked();
     updateActions();
 }
 
-void TfrmMainQZ::quickSearch()
+void MainWindow::quickSearch()
 {
     const QString text = m_editAtteindre->text().trimmed();
     if (text.isEmpty())
@@ -331,16 +331,16 @@ void TfrmMainQZ::quickSearch()
         return field.contains(needle, Qt::CaseInsensitive);
     };
     for (int row = QuickSearchRow - 1; row < rows; ++row) {
-        const TKXOperation *op = m_registerModel->operationAt(row);
+        const Operation *op = m_registerModel->operationAt(row);
         if (!op)
             continue;
-        bool match = has(op->Date, text) || has(op->DateValue, text) || has(op->Type, text) || has(op->Tiers, text)
+        bool match = has(op->Date, text) || has(op->DateValue, text) || has(op->Type, text) || has(op->Payee, text)
             || has(op->Debit, text) || has(op->Debit, second) || has(op->Credit, text) || has(op->Credit, second)
-            || has(op->SoldeText(), text) || has(op->SoldeText(), second) || has(op->Cat, text)
-            || has(op->SCat, text) || has(op->Notes, text) || has(op->DateP, text);
+            || has(op->BalanceText(), text) || has(op->BalanceText(), second) || has(op->Category, text)
+            || has(op->Subcategory, text) || has(op->Notes, text) || has(op->MarkDate, text);
         if (!match && op->IsSplit())
-            for (const TVentileLine &l : op->Ventile)
-                if (has(l.Cat, text) || has(l.SCat, text)) {
+            for (const SplitLine &l : op->Splits)
+                if (has(l.Category, text) || has(l.Subcategory, text)) {
                     match = true;
                     break;
                 }

@@ -38,13 +38,13 @@
 #include <QVBoxLayout>
 
 // The widgets and state of the schedules page.
-class TSchedulePage : public QObject
+class SchedulesPage : public QObject
 {
 public:
-    explicit TSchedulePage(QObject *parent) : QObject(parent) {}
+    explicit SchedulesPage(QObject *parent) : QObject(parent) {}
 
     QTableView *grid = nullptr;                  // GrilleEcheancier
-    TScheduleModel *model = nullptr;
+    ScheduleModel *model = nullptr;
     QTableView *due = nullptr;                   // ListViewEcheIns
     QPushButton *btnAjouter = nullptr;
     QPushButton *btnModifier = nullptr;
@@ -67,7 +67,7 @@ public:
     QAction *actInsert = nullptr;
 
     int lastRow = -1;                            // the current row before a refill
-    const TKXEcheance *pending = nullptr;        // the schedule to select after a refill
+    const Schedule *pending = nullptr;        // the schedule to select after a refill
     bool entered = false;                        // the page entry already ran for this switch
 };
 
@@ -180,7 +180,7 @@ QIcon directionIcon(bool income)
 }
 
 // The grid's cells: the income or expense mark before the start date, texts cut with an ellipsis.
-class TScheduleGridDelegate : public QStyledItemDelegate
+class ScheduleGridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -232,7 +232,7 @@ QLabel *detailValue(const char *objectName)
 }
 
 // Sets the selection colours of a grid from the options.
-void applySelectionColors(QTableView *view, const TMainSettings &settings)
+void applySelectionColors(QTableView *view, const MainSettings &settings)
 {
     QPalette pal = view->palette();
     const QColor select = ColorFromValue(settings.ColorSelect);
@@ -257,14 +257,14 @@ struct WaitCursor
 
 // ---- The page ----------------------------------------------------------------------------
 
-QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
+QWidget *MainWindow::buildSchedulesPanels(QTableView *grid, QTableView *due)
 {
-    auto *sp = new TSchedulePage(this);
+    auto *sp = new SchedulesPage(this);
     m_schedulePage = sp;
     sp->grid = grid;
-    sp->model = static_cast<TScheduleModel *>(grid->model());
+    sp->model = static_cast<ScheduleModel *>(grid->model());
     sp->due = due;
-    grid->setItemDelegate(new TScheduleGridDelegate(grid));
+    grid->setItemDelegate(new ScheduleGridDelegate(grid));
     grid->setIconSize(QSize(14, 14));
     // The payee takes the room left; the dates keep room for their mark.
     QHeaderView *gh = grid->horizontalHeader();
@@ -375,7 +375,7 @@ QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
     const int widths[] = {80, 110, 160, 70, 70};
     for (int c = 0; c < 5; ++c)
         dh->resizeSection(c, widths[c]);
-    dh->setSectionResizeMode(TDueOccurrencesModel::ColTiers, QHeaderView::Stretch);
+    dh->setSectionResizeMode(DueOccurrencesModel::ColPayee, QHeaderView::Stretch);
 
     auto *split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("SplitterEche"));
@@ -395,16 +395,16 @@ QWidget *TfrmMainQZ::buildSchedulesPanels(QTableView *grid, QTableView *due)
     return content;
 }
 
-void TfrmMainQZ::buildScheduleCommands()
+void MainWindow::buildScheduleCommands()
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
-    QWidget *page = PageWidget(TabEcheanciers);
+    QWidget *page = PageWidget(MainPage::Schedules);
 
     // The grid's pop-up menu; its keys work while the page has the focus.
     const auto pageAction = [this, page](const QIcon &icon, const QString &text, const char *name,
-                                         const QString &key, void (TfrmMainQZ::*handler)()) {
+                                         const QString &key, void (MainWindow::*handler)()) {
         auto *a = new QAction(icon, text, page);
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {
@@ -416,13 +416,13 @@ void TfrmMainQZ::buildScheduleCommands()
         return a;
     };
     sp->actAdd = pageAction(commandIcon(Glyph::Add), QStringLiteral("Añadir"), "mnuEcheancierAjouter",
-                            QStringLiteral("F2"), &TfrmMainQZ::btnEcheancierAjouterClick);
+                            QStringLiteral("F2"), &MainWindow::addSchedule);
     sp->actModify = pageAction(commandIcon(Glyph::Modify), QStringLiteral("Modificar"), "mnuEcheancierModifier",
-                               QStringLiteral("F3"), &TfrmMainQZ::btnEcheancierModifierClick);
+                               QStringLiteral("F3"), &MainWindow::modifySchedule);
     sp->actDelete = pageAction(commandIcon(Glyph::Delete), QStringLiteral("Eliminar"), "mnuEcheancierSupprimer",
-                               QStringLiteral("F4"), &TfrmMainQZ::btnEcheancierSupprimerClick);
+                               QStringLiteral("F4"), &MainWindow::deleteSchedule);
     sp->actBudget = pageAction(commandIcon(Glyph::Budget), QStringLiteral("Añadir al presupuesto"),
-                               "mnuEcheancierAddToBud", QString(), &TfrmMainQZ::mnuEcheancierAddToBudClick);
+                               "mnuEcheancierAddToBud", QString(), &MainWindow::addScheduleToBudget);
     sp->popup = new QMenu(this);
     sp->popup->setObjectName(QStringLiteral("mnupopVencimientos"));
     sp->popup->addAction(sp->actAdd);
@@ -435,18 +435,18 @@ void TfrmMainQZ::buildScheduleCommands()
     connect(sp->popup, &QMenu::aboutToShow, this, [this] { updateScheduleCommands(); });
 
     sp->actInsert = pageAction(commandIcon(Glyph::Insert), QStringLiteral("Insertar vencimiento en la cuenta"),
-                               "mnuInsertarVencimiento", QString(), &TfrmMainQZ::SpeedBSaisirEcheClick);
+                               "mnuInsertarVencimiento", QString(), &MainWindow::enterDueSchedule);
     sp->popupInsert = new QMenu(this);
     sp->popupInsert->setObjectName(QStringLiteral("mnupopInsertarVen"));
     sp->popupInsert->addAction(sp->actInsert);
-    connect(sp->popupInsert, &QMenu::aboutToShow, this, [this] { ListViewEcheInsClick(); });
+    connect(sp->popupInsert, &QMenu::aboutToShow, this, [this] { dueRowClicked(); });
 
     // The buttons.
-    connect(sp->btnAjouter, &QPushButton::clicked, this, [this] { btnEcheancierAjouterClick(); });
-    connect(sp->btnModifier, &QPushButton::clicked, this, [this] { btnEcheancierModifierClick(); });
-    connect(sp->btnSupprimer, &QPushButton::clicked, this, [this] { btnEcheancierSupprimerClick(); });
-    connect(sp->saisir, &QToolButton::clicked, this, [this] { SpeedBSaisirEcheClick(); });
-    connect(sp->showSelected, &QCheckBox::clicked, this, [this] { CBShowSelectedEcheanceClick(); });
+    connect(sp->btnAjouter, &QPushButton::clicked, this, [this] { addSchedule(); });
+    connect(sp->btnModifier, &QPushButton::clicked, this, [this] { modifySchedule(); });
+    connect(sp->btnSupprimer, &QPushButton::clicked, this, [this] { deleteSchedule(); });
+    connect(sp->saisir, &QToolButton::clicked, this, [this] { enterDueSchedule(); });
+    connect(sp->showSelected, &QCheckBox::clicked, this, [this] { showSelectedScheduleOnly(); });
     connect(sp->more, &QToolButton::clicked, this, [this, sp] {
         updateScheduleCommands();
         sp->popup->exec(QCursor::pos());
@@ -463,12 +463,12 @@ void TfrmMainQZ::buildScheduleCommands()
 
     // The grid: a click shows the details, a double click modifies, a right click pops the menu up.
     connect(sp->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        GrilleEcheClick();
+        scheduleRowClicked();
         updateScheduleCommands();
     });
     connect(sp->grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
-            btnEcheancierModifierClick();
+            modifySchedule();
     });
     sp->grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sp->grid, &QWidget::customContextMenuRequested, this, [this, sp](const QPoint &pos) {
@@ -490,7 +490,7 @@ void TfrmMainQZ::buildScheduleCommands()
             row = sp->model->rowOf(sp->pending);
         else if (sp->lastRow >= 0)
             row = qMin(sp->lastRow, rows - 1);
-        else if (ActivePage() == TabEcheanciers && rows > 0)
+        else if (ActivePage() == MainPage::Schedules && rows > 0)
             row = 0;
         SelectScheduleRow(row);
         if (row < 0)
@@ -499,15 +499,15 @@ void TfrmMainQZ::buildScheduleCommands()
     });
 
     // The due list: its command follows the selection.
-    connect(sp->due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListViewEcheInsClick(); });
-    connect(DueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { ListViewEcheInsClick(); });
-    connect(DueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { ListViewEcheInsClick(); });
+    connect(sp->due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
+    connect(DueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
+    connect(DueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
     sp->due->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sp->due, &QWidget::customContextMenuRequested, this, [this, sp](const QPoint &pos) {
         const QModelIndex index = sp->due->indexAt(pos);
         if (index.isValid())
             sp->due->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        ListViewEcheInsClick();
+        dueRowClicked();
         sp->popupInsert->exec(sp->due->viewport()->mapToGlobal(pos));
     });
 
@@ -516,7 +516,7 @@ void TfrmMainQZ::buildScheduleCommands()
     toSchedule->setVisible(true);
     toSchedule->setToolTip(QStringLiteral("Añadir este registro a la gestión de vencimientos"));
     toSchedule->setStatusTip(toSchedule->toolTip());
-    connect(toSchedule, &QAction::triggered, this, [this] { mnuCompteAddEcheancierClick(); });
+    connect(toSchedule, &QAction::triggered, this, [this] { scheduleFromOperation(); });
 
     // Entering the page, by its button or from elsewhere.
     connect(m_pages, &QStackedWidget::currentChanged, this, [this, sp, page](int index) {
@@ -527,10 +527,10 @@ void TfrmMainQZ::buildScheduleCommands()
         QTimer::singleShot(0, sp, [sp] { sp->entered = false; });
         schedulesPageEntry();
     });
-    if (QAction *button = m_pageActions.value(TabEcheanciers))
+    if (QAction *button = m_pageActions.value(MainPage::Schedules))
         connect(button, &QAction::triggered, this, [this, sp] {
             // The button of the page already shown runs the entry again.
-            if (!sp->entered && ActivePage() == TabEcheanciers)
+            if (!sp->entered && ActivePage() == MainPage::Schedules)
                 schedulesPageEntry();
             sp->entered = false;
         });
@@ -550,24 +550,24 @@ void TfrmMainQZ::buildScheduleCommands()
     updateScheduleCommands();
 }
 
-void TfrmMainQZ::schedulesPageEntry()
+void MainWindow::schedulesPageEntry()
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
-    applySelectionColors(sp->grid, Settings);
-    applySelectionColors(sp->due, Settings);
+    applySelectionColors(sp->grid, settings);
+    applySelectionColors(sp->due, settings);
     resizeListGrids();
     if (sp->model->rowCount() > 0)
         SelectScheduleRow(0);
-    GrilleEcheClick();
-    ListViewEcheInsClick();
+    scheduleRowClicked();
+    dueRowClicked();
     updateScheduleCommands();
 }
 
-void TfrmMainQZ::updateScheduleCommands()
+void MainWindow::updateScheduleCommands()
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
     const bool open = !CurrentAccountFile.isEmpty() && DataObject;
@@ -582,12 +582,12 @@ void TfrmMainQZ::updateScheduleCommands()
 
 // ---- Rows ----------------------------------------------------------------------------------
 
-TKXEcheance *TfrmMainQZ::CurrentSchedule() const
+Schedule *MainWindow::CurrentSchedule() const
 {
     return m_schedulePage ? m_schedulePage->model->recordAt(CurrentScheduleRow()) : nullptr;
 }
 
-int TfrmMainQZ::CurrentScheduleRow() const
+int MainWindow::CurrentScheduleRow() const
 {
     if (!m_schedulePage)
         return -1;
@@ -595,9 +595,9 @@ int TfrmMainQZ::CurrentScheduleRow() const
     return i.isValid() ? i.row() : -1;
 }
 
-void TfrmMainQZ::SelectScheduleRow(int row)
+void MainWindow::SelectScheduleRow(int row)
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
     if (row < 0 || row >= sp->model->rowCount()) {
@@ -612,28 +612,28 @@ void TfrmMainQZ::SelectScheduleRow(int row)
 
 // ---- Details ---------------------------------------------------------------------------------
 
-void TfrmMainQZ::ClearScheduleDetails()
+void MainWindow::ClearScheduleDetails()
 {
-    if (TSchedulePage *sp = m_schedulePage)
+    if (SchedulesPage *sp = m_schedulePage)
         for (QLabel *l : {sp->lblCat, sp->lblPer, sp->lblTipo, sp->lblNota, sp->lblCuenta})
             l->clear();
 }
 
-void TfrmMainQZ::GrilleEcheClick()
+void MainWindow::scheduleRowClicked()
 {
-    TSchedulePage *sp = m_schedulePage;
-    const TKXEcheance *e = CurrentSchedule();
+    SchedulesPage *sp = m_schedulePage;
+    const Schedule *e = CurrentSchedule();
     if (!sp || !e || !DataObject)
         return;
-    const TScheduleDetails d = ScheduleDetailsOf(*e);
-    sp->lblCat->setText(d.Cat);
+    const ScheduleDetails d = ScheduleDetailsOf(*e);
+    sp->lblCat->setText(d.Category);
     sp->lblPer->setText(d.Per);
     sp->lblTipo->setText(d.Tipo);
     sp->lblNota->setText(d.Nota);
     sp->lblCuenta->setText(d.Cuenta);
     for (QLabel *l : {sp->lblCat, sp->lblNota, sp->lblCuenta})
         l->setToolTip(l->text());
-    if (DataObject->User.EcheanceInsert) {
+    if (DataObject->User.ScheduleInsert) {
         // The occurrences are inserted, never listed: nothing to choose from.
         sp->showSelected->setChecked(false);
         sp->showSelected->setEnabled(false);
@@ -644,23 +644,23 @@ void TfrmMainQZ::GrilleEcheClick()
         ShowScheduleOccurrences(*e, DataPath);
 }
 
-void TfrmMainQZ::CBShowSelectedEcheanceClick()
+void MainWindow::showSelectedScheduleOnly()
 {
-    TSchedulePage *sp = m_schedulePage;
-    if (!sp || CurrentAccountFile.isEmpty() || !DataObject || DataObject->User.EcheanceInsert)
+    SchedulesPage *sp = m_schedulePage;
+    if (!sp || CurrentAccountFile.isEmpty() || !DataObject || DataObject->User.ScheduleInsert)
         return;
     if (!sp->showSelected->isChecked())
         GenerateDueOperations(nullptr, DataPath);
-    else if (const TKXEcheance *e = CurrentSchedule())
+    else if (const Schedule *e = CurrentSchedule())
         ShowScheduleOccurrences(*e, DataPath);
     else
         DueOccurrences()->clear();
-    ListViewEcheInsClick();
+    dueRowClicked();
 }
 
-void TfrmMainQZ::ListViewEcheInsClick()
+void MainWindow::dueRowClicked()
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
     const bool on = !CurrentAccountFile.isEmpty() && DueOccurrences()->rowCount() > 0
@@ -671,11 +671,11 @@ void TfrmMainQZ::ListViewEcheInsClick()
 
 // ---- Add, modify, delete ---------------------------------------------------------------------
 
-void TfrmMainQZ::storeScheduleFromDialog(TFormModif_Eche &dialog, TKXEcheance &schedule)
+void MainWindow::storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &schedule)
 {
-    TScheduleFields fields = dialog.Fields();
-    fields.DateDeb = dialog.DebutText;
-    fields.DateFin = dialog.FinText;
+    ScheduleFields fields = dialog.Fields();
+    fields.StartDate = dialog.DebutText;
+    fields.EndDate = dialog.FinText;
     StoreScheduleFields(fields, dialog.MontantText, schedule);
     m_schedulePage->pending = &schedule;
     RefreshScheduleGrid();
@@ -688,106 +688,106 @@ void TfrmMainQZ::storeScheduleFromDialog(TFormModif_Eche &dialog, TKXEcheance &s
     AccountModified = true;
 }
 
-void TfrmMainQZ::btnEcheancierAjouterClick()
+void MainWindow::addSchedule()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject || !m_schedulePage)
         return;
     {
-        TFormModif_Eche dialog(this);
+        ScheduleDialog dialog(this);
         dialog.setWindowTitle(kScheduleAddTitle);
-        TScheduleFields fields = NewScheduleFields();
+        ScheduleFields fields = NewScheduleFields();
         // The first type of the list, as the dialog chose it.
         fields.Type = dialog.ComboType->currentText();
         dialog.SetFields(fields);
         if (dialog.exec() == QDialog::Accepted)
-            storeScheduleFromDialog(dialog, *DataObject->Echeances.append(new TKXEcheance));
+            storeScheduleFromDialog(dialog, *DataObject->Schedules.append(new Schedule));
     }
-    GrilleEcheClick();
+    scheduleRowClicked();
 }
 
-void TfrmMainQZ::btnEcheancierModifierClick()
+void MainWindow::modifySchedule()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject || !m_schedulePage)
         return;
-    TKXEcheance *e = CurrentSchedule();
+    Schedule *e = CurrentSchedule();
     if (!e)
         return;
     {
-        TFormModif_Eche dialog(this);
+        ScheduleDialog dialog(this);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !ExistingLinkedAccountFile(DataPath, e->LiaisonEch).isEmpty();
+        const bool linked = !ExistingLinkedAccountFile(DataPath, e->LinkedAccountSched).isEmpty();
         dialog.SetFields(ScheduleFieldsFrom(*e, linked));
-        if (dialog.exec() == QDialog::Accepted && DataObject->Echeances.indexOf(e) >= 0)
+        if (dialog.exec() == QDialog::Accepted && DataObject->Schedules.indexOf(e) >= 0)
             storeScheduleFromDialog(dialog, *e);
     }
-    GrilleEcheClick();
+    scheduleRowClicked();
 }
 
-void TfrmMainQZ::btnEcheancierSupprimerClick()
+void MainWindow::deleteSchedule()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject || !m_schedulePage)
         return;
-    TKXEcheance *e = CurrentSchedule();
+    Schedule *e = CurrentSchedule();
     if (!e)
         return;
-    if (ShowMessageKind(DeleteScheduleQuestion(e->TiersEch), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(DeleteScheduleQuestion(e->PayeeSched), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
-    const int i = DataObject->Echeances.indexOf(e);
+    const int i = DataObject->Schedules.indexOf(e);
     if (i >= 0) {
-        DataObject->Echeances.removeAt(i);
+        DataObject->Schedules.removeAt(i);
         RefreshScheduleGrid();
     }
     ClearScheduleDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
-    if (!DataObject->User.EcheanceInsert)
+    if (!DataObject->User.ScheduleInsert)
         GenerateDueOperations(nullptr, DataPath);
-    GrilleEcheClick();
+    scheduleRowClicked();
     updateScheduleCommands();
     AccountModified = true;
 }
 
-void TfrmMainQZ::mnuCompteAddEcheancierClick()
+void MainWindow::scheduleFromOperation()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject || !m_schedulePage)
         return;
-    const TKXOperation *op = CurrentOperation();
+    const Operation *op = CurrentOperation();
     if (!op)
         return;
     if (op->IsSplit()) {
         ShowMessageKind(kSplitToScheduleMessage, mtError, mbOK);
         return;
     }
-    const TScheduleFields fields = ScheduleFieldsFromOperation(*op);
-    SetActivePage(TabEcheanciers);
+    const ScheduleFields fields = ScheduleFieldsFromOperation(*op);
+    SetActivePage(MainPage::Schedules);
     {
-        TFormModif_Eche dialog(this);
+        ScheduleDialog dialog(this);
         dialog.setWindowTitle(kScheduleAddTitle);
         dialog.SetFields(fields);
         dialog.SelectType(fields.Type);
         dialog.ComboDebCred->setCurrentIndex(fields.Direction);
         if (dialog.exec() == QDialog::Accepted)
-            storeScheduleFromDialog(dialog, *DataObject->Echeances.append(new TKXEcheance));
+            storeScheduleFromDialog(dialog, *DataObject->Schedules.append(new Schedule));
     }
-    GrilleEcheClick();
+    scheduleRowClicked();
 }
 
 // ---- Budget ------------------------------------------------------------------------------------
 
-void TfrmMainQZ::mnuEcheancierAddToBudClick()
+void MainWindow::addScheduleToBudget()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject)
         return;
-    const TKXEcheance *e = CurrentSchedule();
+    const Schedule *e = CurrentSchedule();
     if (!e)
         return;
     switch (CopyScheduleToBudget(*e, DataObject->Budgets)) {
-    case TBudgetCopyResult::NoCategory:
+    case BudgetCopyResult::NoCategory:
         ShowMessageKind(kBudgetNoCategoryMessage, mtError, mbOK);
         return;
-    case TBudgetCopyResult::AlreadyThere:
+    case BudgetCopyResult::AlreadyThere:
         ShowMessageKind(kBudgetAlreadyThereMessage, mtError, mbOK);
         return;
-    case TBudgetCopyResult::Added:
+    case BudgetCopyResult::Added:
         break;
     }
     RefreshBudgetGrids();
@@ -797,24 +797,24 @@ void TfrmMainQZ::mnuEcheancierAddToBudClick()
 
 // ---- Due occurrences -------------------------------------------------------------------------------
 
-void TfrmMainQZ::SpeedBSaisirEcheClick()
+void MainWindow::enterDueSchedule()
 {
-    TSchedulePage *sp = m_schedulePage;
+    SchedulesPage *sp = m_schedulePage;
     if (!sp || CurrentAccountFile.isEmpty() || !DataObject)
         return;
     const int row = sp->due->currentIndex().row();
     if (!sp->due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
         return;
-    const TDueOccurrence occurrence = DueOccurrences()->occurrence(row);
-    const TDueEntry entry = EnterDueOccurrence(occurrence, *DataObject, DataPath);
+    const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
+    const DueEntry entry = EnterDueOccurrence(occurrence, *DataObject, DataPath);
     // A read-only file or a failed write has been said already; anything else is said here.
-    if (entry.Link == TDueLink::Failed && entry.Status != TLinkStatus::ReadOnly
-        && entry.Status != TLinkStatus::WriteFailed)
-        ShowMessageKind(DueLinkFailedMessage(occurrence.Liaison), mtWarning, mbOK);
+    if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
+        && entry.Status != LinkStatus::WriteFailed)
+        ShowMessageKind(DueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     AccountModified = true;
     RefreshRegister(true);
     DueOccurrences()->removeOccurrence(row);
     sp->due->clearSelection();
     sp->due->selectionModel()->clearCurrentIndex();
-    ListViewEcheInsClick();
+    dueRowClicked();
 }

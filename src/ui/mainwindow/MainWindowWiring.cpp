@@ -13,46 +13,46 @@
 #include "EntryRules.h"
 #include "DateEdit.h"
 
-void TfrmMainQZ::wireFeatures()
+void MainWindow::wireFeatures()
 {
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
-    ListFilterHook() = [](const TListFilterRequest &r) { FilterRegisterOn(r.Type, r.Tiers, r.Cat, r.SCat); };
+    ListFilterHook() = [](const ListFilterRequest &r) { FilterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); };
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
-    TFormEdit::PayeeDialog = [](QWidget *parent, TKXTiers &payee, TPayeeMemo &memo) {
-        payee.Cat = memo.Cat;
-        payee.SCat = memo.SCat;
+    OperationEditor::PayeeDialog = [](QWidget *parent, Payee &payee, PayeeMemo &memo) {
+        payee.Category = memo.Category;
+        payee.Subcategory = memo.Subcategory;
         payee.Note = memo.Note;
-        payee.Montant = memo.Amount;
+        payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!MemorizeTiersOperation(parent, payee))
+        if (!MemorizePayeeOperation(parent, payee))
             return false;
-        memo.Cat = payee.Cat;
-        memo.SCat = payee.SCat;
+        memo.Category = payee.Category;
+        memo.Subcategory = payee.Subcategory;
         memo.Note = payee.Note;
-        memo.Amount = payee.Montant;
+        memo.Amount = payee.Amount;
         memo.Memorize = payee.AutoComplete;
         return true;
     };
 
     // The editor's add-type button, and the editor taking a type added meanwhile.
-    TFormEdit::AddTypeCommand = [] {
+    OperationEditor::AddTypeCommand = [] {
         if (frmMainQZ)
-            frmMainQZ->btnTypesAjouterClick();
+            frmMainQZ->addPaymentType();
     };
     TypeAddedHook() = [](const QString &name) {
-        if (TFormEdit *edit = ShownFormEdit())
+        if (OperationEditor *edit = ShownFormEdit())
             edit->RefillTypes(name);
     };
 
     // The editor's split command opens the split window on the amount typed.
-    TFormEdit::SplitDialog = [](QWidget *parent, QList<TVentileLine> &lines, Money total) {
+    OperationEditor::SplitDialog = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
         return EditSplitLines(parent, lines, total);
     };
 
     // An operation pointed meanwhile takes the reconciliation window's statement date (today without one).
-    TFormEdit::StatementDate = [] {
-        const TFormRapp *f = ExistingFormRapp();
-        return f ? NormalizeDateEntry(f->EditD_Rapp->text()).text : QString();
+    OperationEditor::StatementDate = [] {
+        const ReconciliationWindow *f = ExistingReconciliationWindow();
+        return f ? NormalizeDateEntry(f->EditReconciliationDate->text()).text : QString();
     };
 }

@@ -30,21 +30,21 @@
 using namespace Reconciliation;
 
 namespace {
-QPointer<TFormRapp> g_rapp;
+QPointer<ReconciliationWindow> g_rapp;
 
 bool accountOpen() { return DataObject && !CurrentAccountFile.isEmpty(); }
 } // namespace
 
-// ---- TStatementEdit ---------------------------------------------------------------------------------
+// ---- StatementEdit ---------------------------------------------------------------------------------
 
-TStatementEdit::TStatementEdit(QWidget *parent) : TLsAlignEdit(parent)
+StatementEdit::StatementEdit(QWidget *parent) : AlignedEdit(parent)
 {
     setAlignmentMode(Qt::AlignRight);
     setMaxLength(18);
     setAcceptDrops(false);
 }
 
-void TStatementEdit::keyPressEvent(QKeyEvent *e)
+void StatementEdit::keyPressEvent(QKeyEvent *e)
 {
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (!isReadOnly() && !command && e->text() == QLatin1String("-")) {
@@ -53,17 +53,17 @@ void TStatementEdit::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    TLsAlignEdit::keyPressEvent(e);
+    AlignedEdit::keyPressEvent(e);
 }
 
-void TStatementEdit::focusOutEvent(QFocusEvent *e)
+void StatementEdit::focusOutEvent(QFocusEvent *e)
 {
-    TLsAlignEdit::focusOutEvent(e);
+    AlignedEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
         emit left();
 }
 
-bool TStatementEdit::filterCharacter(QChar typed, QChar *result) const
+bool StatementEdit::filterCharacter(QChar typed, QChar *result) const
 {
     const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
     const KeyFilterResult r = FilterAmountKey(text(), start, int(selectedText().size()), typed, false);
@@ -71,7 +71,7 @@ bool TStatementEdit::filterCharacter(QChar typed, QChar *result) const
     return r.accepted;
 }
 
-QString TStatementEdit::filterPastedText(const QString &pasted) const
+QString StatementEdit::filterPastedText(const QString &pasted) const
 {
     QString flat = pasted;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -79,10 +79,10 @@ QString TStatementEdit::filterPastedText(const QString &pasted) const
     return FilterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), true);
 }
 
-// ---- TFormRapp ---------------------------------------------------------------------------------------
+// ---- ReconciliationWindow ---------------------------------------------------------------------------------------
 
-TFormRapp::TFormRapp(QWidget *parent)
-    : TToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Rapp, &TfrmMainQZ::FormRappShown,
+ReconciliationWindow::ReconciliationWindow(QWidget *parent)
+    : ToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Reconciliation, &MainWindow::ReconciliationShown,
                   HelpContext::Reconciliation, parent)
 {
     setWindowTitle(QStringLiteral("Conciliar la cuenta"));
@@ -91,17 +91,17 @@ TFormRapp::TFormRapp(QWidget *parent)
 
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
-    EditD_Rapp = new TKXDateLsAlignEdit(this);
-    EditD_Rapp->setObjectName(QStringLiteral("EditD_Rapp"));
-    EditD_Rapp->setAlignmentMode(Qt::AlignRight);
-    EditD_Rapp->setFixedWidth(fieldWidth + 30);
+    EditReconciliationDate = new AlignedDateEdit(this);
+    EditReconciliationDate->setObjectName(QStringLiteral("EditD_Rapp"));
+    EditReconciliationDate->setAlignmentMode(Qt::AlignRight);
+    EditReconciliationDate->setFixedWidth(fieldWidth + 30);
     SpeedButton1 = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    EditSolde = new TStatementEdit(this);
-    EditSolde->setObjectName(QStringLiteral("EditSolde"));
-    EditSolde->setFixedWidth(fieldWidth + 30);
-    EditSolde->setText(QStringLiteral("0"));
+    EditBalance = new StatementEdit(this);
+    EditBalance->setObjectName(QStringLiteral("EditSolde"));
+    EditBalance->setFixedWidth(fieldWidth + 30);
+    EditBalance->setText(QStringLiteral("0"));
 
     LabelEcart = new QLabel(this);
     LabelEcart->setObjectName(QStringLiteral("LabelEcart"));
@@ -114,16 +114,16 @@ TFormRapp::TFormRapp(QWidget *parent)
         LabelEcart->setFont(f);
     }
 
-    ButtonRapprocher = new QPushButton(QStringLiteral("&Conciliar"), this);
-    ButtonRapprocher->setObjectName(QStringLiteral("ButtonRapprocher"));
-    ButtonRapprocher->setDefault(true);
+    ButtonReconcile = new QPushButton(QStringLiteral("&Conciliar"), this);
+    ButtonReconcile->setObjectName(QStringLiteral("ButtonRapprocher"));
+    ButtonReconcile->setDefault(true);
     ButtonClose = new QPushButton(QStringLiteral("&Cerrar"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
-    ButtonHelpRapp = new QPushButton(QStringLiteral("&Ayuda"), this);
-    ButtonHelpRapp->setObjectName(QStringLiteral("ButtonHelpRapp"));
-    ButtonHelpRapp->setAutoDefault(false);
-    for (QPushButton *b : {ButtonRapprocher, ButtonClose, ButtonHelpRapp})
+    ButtonHelpReconciliation = new QPushButton(QStringLiteral("&Ayuda"), this);
+    ButtonHelpReconciliation->setObjectName(QStringLiteral("ButtonHelpRapp"));
+    ButtonHelpReconciliation->setAutoDefault(false);
+    for (QPushButton *b : {ButtonReconcile, ButtonClose, ButtonHelpReconciliation})
         b->setMinimumWidth(qMax(104, b->sizeHint().width() + 12));
 
     const auto caption = [this](const QString &text, QWidget *buddy) {
@@ -134,23 +134,23 @@ TFormRapp::TFormRapp(QWidget *parent)
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(8);
-    fields->addWidget(caption(QStringLiteral("&Fecha del extracto"), EditD_Rapp), 0, 0);
+    fields->addWidget(caption(QStringLiteral("&Fecha del extracto"), EditReconciliationDate), 0, 0);
     auto *dateBox = new QHBoxLayout;
     dateBox->setSpacing(2);
-    dateBox->addWidget(EditD_Rapp);
+    dateBox->addWidget(EditReconciliationDate);
     dateBox->addWidget(SpeedButton1);
     fields->addLayout(dateBox, 0, 1, Qt::AlignLeft);
-    fields->addWidget(caption(QStringLiteral("&Saldo del extracto"), EditSolde), 1, 0);
-    fields->addWidget(EditSolde, 1, 1, Qt::AlignLeft);
+    fields->addWidget(caption(QStringLiteral("&Saldo del extracto"), EditBalance), 1, 0);
+    fields->addWidget(EditBalance, 1, 1, Qt::AlignLeft);
     auto *ecartCaption = new QLabel(QStringLiteral("Diferencia con el extracto (debe ser 0)"), this);
     fields->addWidget(ecartCaption, 2, 0);
     fields->addWidget(LabelEcart, 2, 1, Qt::AlignLeft);
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    buttons->addWidget(ButtonRapprocher);
+    buttons->addWidget(ButtonReconcile);
     buttons->addWidget(ButtonClose);
-    buttons->addWidget(ButtonHelpRapp);
+    buttons->addWidget(ButtonHelpReconciliation);
     buttons->addStretch(1);
 
     auto *top = new QHBoxLayout;
@@ -165,21 +165,21 @@ TFormRapp::TFormRapp(QWidget *parent)
     auto *choiceText = new QLabel(kChoiceText, PanelChoice);
     choiceText->setWordWrap(true);
     choiceText->setStyleSheet(QStringLiteral("color: #B3261E;"));
-    ListErrorRapp = new QListWidget(PanelChoice);
-    ListErrorRapp->setObjectName(QStringLiteral("ListErrorRapp"));
-    ListErrorRapp->addItems(ChoiceItems());
-    ListErrorRapp->setCurrentRow(ContinuePointing);
-    ListErrorRapp->setFixedHeight(ListErrorRapp->sizeHintForRow(0) * 2 + 2 * ListErrorRapp->frameWidth() + 8);
+    ListReconciliationErrors = new QListWidget(PanelChoice);
+    ListReconciliationErrors->setObjectName(QStringLiteral("ListErrorRapp"));
+    ListReconciliationErrors->addItems(ChoiceItems());
+    ListReconciliationErrors->setCurrentRow(ContinuePointing);
+    ListReconciliationErrors->setFixedHeight(ListReconciliationErrors->sizeHintForRow(0) * 2 + 2 * ListReconciliationErrors->frameWidth() + 8);
     ButtonSuivant = new QPushButton(QStringLiteral("&Siguiente"), PanelChoice);
     ButtonSuivant->setObjectName(QStringLiteral("ButtonSuivant"));
     ButtonSuivant->setAutoDefault(false);
-    ButtonSuivant->setMinimumWidth(ButtonRapprocher->minimumWidth());
+    ButtonSuivant->setMinimumWidth(ButtonReconcile->minimumWidth());
     auto *line = new QFrame(PanelChoice);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     auto *choiceRow = new QHBoxLayout;
     choiceRow->setSpacing(18);
-    choiceRow->addWidget(ListErrorRapp, 1);
+    choiceRow->addWidget(ListReconciliationErrors, 1);
     choiceRow->addWidget(ButtonSuivant, 0, Qt::AlignBottom);
     auto *choice = new QVBoxLayout(PanelChoice);
     choice->setContentsMargins(0, 0, 0, 0);
@@ -196,45 +196,45 @@ TFormRapp::TFormRapp(QWidget *parent)
     outer->addLayout(top);
     outer->addWidget(PanelChoice);
 
-    setTabOrder(EditD_Rapp, EditSolde);
-    setTabOrder(EditSolde, ButtonRapprocher);
-    setTabOrder(ButtonRapprocher, ButtonClose);
-    setTabOrder(ButtonClose, ButtonHelpRapp);
-    setTabOrder(ButtonHelpRapp, ListErrorRapp);
-    setTabOrder(ListErrorRapp, ButtonSuivant);
+    setTabOrder(EditReconciliationDate, EditBalance);
+    setTabOrder(EditBalance, ButtonReconcile);
+    setTabOrder(ButtonReconcile, ButtonClose);
+    setTabOrder(ButtonClose, ButtonHelpReconciliation);
+    setTabOrder(ButtonHelpReconciliation, ListReconciliationErrors);
+    setTabOrder(ListReconciliationErrors, ButtonSuivant);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormRapp::SpeedButton1Click);
-    connect(EditSolde, &QLineEdit::textChanged, this, &TFormRapp::EditSoldeChange);
-    connect(EditSolde, &TStatementEdit::left, this, &TFormRapp::EditSoldeExit);
-    connect(ButtonRapprocher, &QPushButton::clicked, this, &TFormRapp::ButtonRapprocherClick);
-    connect(ButtonSuivant, &QPushButton::clicked, this, &TFormRapp::ButtonSuivantClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
-    connect(ButtonHelpRapp, &QPushButton::clicked, this, &TFormRapp::ButtonHelpRappClick);
-    connect(ListErrorRapp, &QListWidget::itemDoubleClicked, this, &TFormRapp::ButtonSuivantClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &ReconciliationWindow::SpeedButton1Click);
+    connect(EditBalance, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
+    connect(EditBalance, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
+    connect(ButtonReconcile, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);
+    connect(ButtonSuivant, &QPushButton::clicked, this, &ReconciliationWindow::ButtonSuivantClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
+    connect(ButtonHelpReconciliation, &QPushButton::clicked, this, &ReconciliationWindow::showReconciliationHelp);
+    connect(ListReconciliationErrors, &QListWidget::itemDoubleClicked, this, &ReconciliationWindow::ButtonSuivantClick);
 
     // FormCreate: today's date.
-    EditD_Rapp->setText(Dates::format(Dates::today()));
+    EditReconciliationDate->setText(Dates::format(Dates::today()));
 }
 
-bool TFormRapp::ChoiceShown() const { return PanelChoice->isVisibleTo(this); }
+bool ReconciliationWindow::ChoiceShown() const { return PanelChoice->isVisibleTo(this); }
 
-void TFormRapp::setChoiceShown(bool shown)
+void ReconciliationWindow::setChoiceShown(bool shown)
 {
     PanelChoice->setVisible(shown);
     adjustSize();
 }
 
-void TFormRapp::FormShow()
+void ReconciliationWindow::FormShow()
 {
-    ListErrorRapp->setCurrentRow(ContinuePointing);
+    ListReconciliationErrors->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
     // The difference of the statement kept in the window, at once.
     if (accountOpen())
         refreshBalances(false);
-    EditSolde->setFocus(Qt::OtherFocusReason);
+    EditBalance->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormRapp::ShowDifference(const QString &text)
+void ReconciliationWindow::ShowDifference(const QString &text)
 {
     LabelEcart->setText(text);
     m_difference = Money::parseOrZero(text);
@@ -243,83 +243,83 @@ void TFormRapp::ShowDifference(const QString &text)
     LabelEcart->setStyleSheet(colour);
 }
 
-void TFormRapp::ResetFields()
+void ReconciliationWindow::ResetFields()
 {
     m_resetting = true;
-    EditD_Rapp->setText(Dates::format(Dates::today()));
-    EditSolde->setText(QStringLiteral("0"));
+    EditReconciliationDate->setText(Dates::format(Dates::today()));
+    EditBalance->setText(QStringLiteral("0"));
     m_resetting = false;
     ShowDifference(QString());
-    ListErrorRapp->setCurrentRow(ContinuePointing);
+    ListReconciliationErrors->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
 }
 
-Money TFormRapp::refreshBalances(bool resort)
+Money ReconciliationWindow::refreshBalances(bool resort)
 {
-    TKXOperation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
-    const TBalancePanel p = RefreshOperationsGrid(resort);
+    Operation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
+    const BalancePanel p = RefreshOperationsGrid(resort);
     if (frmMainQZ && current)
         frmMainQZ->SelectOperationRow(current);
     m_difference = p.All.Difference;
     return m_difference;
 }
 
-void TFormRapp::SpeedButton1Click()
+void ReconciliationWindow::SpeedButton1Click()
 {
-    TFormCalandar form(this);
-    form.SetDateText(NormalizeDateEntry(EditD_Rapp->text()).text);
-    FieldButtons::moveOnScreen(&form, EditD_Rapp->mapToGlobal(QPoint(3, 42)));
+    DatePicker form(this);
+    form.SetDateText(NormalizeDateEntry(EditReconciliationDate->text()).text);
+    FieldButtons::moveOnScreen(&form, EditReconciliationDate->mapToGlobal(QPoint(3, 42)));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString text = form.GetDateText();
     if (!text.isEmpty())
-        EditD_Rapp->setText(text);
+        EditReconciliationDate->setText(text);
 }
 
-void TFormRapp::EditSoldeChange()
+void ReconciliationWindow::statementBalanceChanged()
 {
-    if (m_resetting || EditSolde->text() == QLatin1String("-") || !accountOpen())
+    if (m_resetting || EditBalance->text() == QLatin1String("-") || !accountOpen())
         return;
     refreshBalances(false);
 }
 
-void TFormRapp::EditSoldeExit()
+void ReconciliationWindow::statementBalanceLeft()
 {
-    const QString t = StatementTextOnExit(EditSolde->text());
-    if (t != EditSolde->text())
-        EditSolde->setText(t);
+    const QString t = StatementTextOnExit(EditBalance->text());
+    if (t != EditBalance->text())
+        EditBalance->setText(t);
 }
 
-void TFormRapp::ButtonRapprocherClick()
+void ReconciliationWindow::reconcile()
 {
     if (!accountOpen())
         return;
     // 1. The statement balance is required.
-    if (StatementMissing(EditSolde->text())) {
+    if (StatementMissing(EditBalance->text())) {
         ShowMessageDlg(kStatementMissing, mtInformation, mbOK);
         return;
     }
     // 2. The statement date: today when empty; a text that is no date is refused and emptied.
-    const StatementDate d = StatementDateOf(EditD_Rapp->text());
+    const StatementDate d = StatementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
-        NormalizeDateEditText(EditD_Rapp); // the warning
-        EditD_Rapp->clear();
+        NormalizeDateEditText(EditReconciliationDate); // the warning
+        EditReconciliationDate->clear();
         return;
     }
-    if (!EditD_Rapp->text().trimmed().isEmpty() && EditD_Rapp->text() != d.date)
-        EditD_Rapp->setText(d.date);
+    if (!EditReconciliationDate->text().trimmed().isEmpty() && EditReconciliationDate->text() != d.date)
+        EditReconciliationDate->setText(d.date);
     // 3. The balances with the statement as it stands.
     const Money difference = refreshBalances(false);
     // 4. A difference: the user chooses what to do.
     if (!difference.isZero()) {
-        ListErrorRapp->setCurrentRow(ContinuePointing);
+        ListReconciliationErrors->setCurrentRow(ContinuePointing);
         setChoiceShown(true);
         PlayDialogSound();
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.
     ReconcilePointed(*DataObject, d.date);
-    TKXOperation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
+    Operation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
     if (frmMainQZ) {
         frmMainQZ->RefreshRegister(true);
         if (current)
@@ -333,56 +333,56 @@ void TFormRapp::ButtonRapprocherClick()
     close();
 }
 
-void TFormRapp::ButtonSuivantClick()
+void ReconciliationWindow::ButtonSuivantClick()
 {
     if (!accountOpen())
         return;
-    if (ListErrorRapp->currentRow() != AdjustBalance) {
+    if (ListReconciliationErrors->currentRow() != AdjustBalance) {
         // Back to pointing in the register.
         setChoiceShown(false);
         return;
     }
     // The adjustment is dated and sized as the reconciliation will be.
-    if (StatementMissing(EditSolde->text())) {
+    if (StatementMissing(EditBalance->text())) {
         ShowMessageDlg(kStatementMissing, mtInformation, mbOK);
         return;
     }
-    const StatementDate d = StatementDateOf(EditD_Rapp->text());
+    const StatementDate d = StatementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
-        NormalizeDateEditText(EditD_Rapp);
-        EditD_Rapp->clear();
+        NormalizeDateEditText(EditReconciliationDate);
+        EditReconciliationDate->clear();
         return;
     }
     const Money difference = refreshBalances(false);
-    TKXOperation *added = nullptr;
+    Operation *added = nullptr;
     if (auto op = AdjustmentOperation(difference, d.date))
         added = DataObject->AppendOperation(std::move(op));
     if (frmMainQZ) {
         frmMainQZ->RefreshRegister(true);
         if (added)
             frmMainQZ->SelectOperationRow(added);
-        frmMainQZ->GrilleCompteClick();
+        frmMainQZ->registerRowClicked();
     }
     setChoiceShown(false);
     if (added)
         AccountModified = true;
-    ButtonRapprocherClick();
+    reconcile();
 }
 
-void TFormRapp::ButtonHelpRappClick() { ShowHelp(HelpContext::Reconciliation); }
+void ReconciliationWindow::showReconciliationHelp() { ShowHelp(HelpContext::Reconciliation); }
 
 // ---- Access ------------------------------------------------------------------------------------------
 
-TFormRapp *GetFormRapp()
+ReconciliationWindow *GetReconciliationWindow()
 {
     if (!g_rapp)
-        g_rapp = new TFormRapp(frmMainQZ);
+        g_rapp = new ReconciliationWindow(frmMainQZ);
     return g_rapp;
 }
 
-TFormRapp *ExistingFormRapp() { return g_rapp; }
+ReconciliationWindow *ExistingReconciliationWindow() { return g_rapp; }
 
-void ShowRappDifference(const QString &text)
+void ShowReconciliationDifference(const QString &text)
 {
     if (g_rapp)
         g_rapp->ShowDifference(text);
@@ -390,15 +390,15 @@ void ShowRappDifference(const QString &text)
 
 // ---- The main window's reconciliation commands -----------------------------------------------------------
 
-void TfrmMainQZ::buildReconcileCommands()
+void MainWindow::buildReconcileCommands()
 {
     QAction *reconcile = Action(QStringLiteral("AccountReconcile"));
     reconcile->setVisible(true);
     connect(reconcile, &QAction::triggered, this, [this] {
         // Rapprochement1Click: on the account page, unless the window is shown already.
-        if (ActivePage() != TabCompte || FormRappShown || CurrentAccountFile.isEmpty())
+        if (ActivePage() != MainPage::Register || ReconciliationShown || CurrentAccountFile.isEmpty())
             return;
-        TFormRapp *f = GetFormRapp();
+        ReconciliationWindow *f = GetReconciliationWindow();
         f->show();
         f->raise();
         f->activateWindow();
@@ -409,15 +409,15 @@ void TfrmMainQZ::buildReconcileCommands()
 
     // While the window exists, its statement balance enters the register's balances.
     AccountHooks().statementText = [] {
-        const TFormRapp *f = ExistingFormRapp();
-        return f ? f->EditSolde->text() : QString();
+        const ReconciliationWindow *f = ExistingReconciliationWindow();
+        return f ? f->EditBalance->text() : QString();
     };
     // Opening or closing an account resets its fields.
     PageFillerHooks &hooks = PageHooks();
     hooks.resetAccountPage = [previous = hooks.resetAccountPage] {
         if (previous)
             previous();
-        if (TFormRapp *f = ExistingFormRapp())
+        if (ReconciliationWindow *f = ExistingReconciliationWindow())
             f->ResetFields();
     };
 }

@@ -8,16 +8,16 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-class TKXDateLsAlignEdit;
+class AlignedDateEdit;
 
 // The statement balance field: digits and one decimal comma ("." and ","
 // both give it); the minus key is never typed but toggles a minus sign at
 // the start, the caret going to the end. Leaving it reads the amount again.
-class TStatementEdit : public TLsAlignEdit
+class StatementEdit : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit TStatementEdit(QWidget *parent = nullptr);
+    explicit StatementEdit(QWidget *parent = nullptr);
 
 signals:
     void left();
@@ -35,21 +35,21 @@ protected:
 // difference with the pointed balance back into it. Reconciling marks the
 // pointed operations as reconciled on the statement date; with a difference
 // the user goes on pointing or lets an adjustment operation close the gap.
-class TFormRapp : public TToolDialog
+class ReconciliationWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit TFormRapp(QWidget *parent = nullptr);
+    explicit ReconciliationWindow(QWidget *parent = nullptr);
 
-    TKXDateLsAlignEdit *EditD_Rapp = nullptr;   // "Fecha del extracto"
+    AlignedDateEdit *EditReconciliationDate = nullptr;   // "Fecha del extracto"
     QToolButton *SpeedButton1 = nullptr;        // the date picker
-    TStatementEdit *EditSolde = nullptr;        // "Saldo del extracto"
+    StatementEdit *EditBalance = nullptr;        // "Saldo del extracto"
     QLabel *LabelEcart = nullptr;               // the difference, "%.2f"
-    QPushButton *ButtonRapprocher = nullptr;
+    QPushButton *ButtonReconcile = nullptr;
     QPushButton *ButtonClose = nullptr;
-    QPushButton *ButtonHelpRapp = nullptr;
+    QPushButton *ButtonHelpReconciliation = nullptr;
     QWidget *PanelChoice = nullptr;             // shown while the difference is offered a choice
-    QListWidget *ListErrorRapp = nullptr;
+    QListWidget *ListReconciliationErrors = nullptr;
     QPushButton *ButtonSuivant = nullptr;
 
     // Whether the choice below the difference is shown (the window's tall state).
@@ -64,11 +64,11 @@ public:
 
 public slots:
     void SpeedButton1Click();
-    void EditSoldeChange();
-    void EditSoldeExit();
-    void ButtonRapprocherClick();
+    void statementBalanceChanged();
+    void statementBalanceLeft();
+    void reconcile();
     void ButtonSuivantClick();
-    void ButtonHelpRappClick();
+    void showReconciliationHelp();
 
 protected:
     void FormShow() override;
@@ -83,8 +83,8 @@ private:
 };
 
 // The one reconciliation window, created on first use.
-TFormRapp *GetFormRapp();
+ReconciliationWindow *GetReconciliationWindow();
 // The window if it was created, else null (nothing is created).
-TFormRapp *ExistingFormRapp();
+ReconciliationWindow *ExistingReconciliationWindow();
 // The register's difference for the window (nothing when it does not exist).
-void ShowRappDifference(const QString &text);
+void ShowReconciliationDifference(const QString &text);

@@ -30,7 +30,7 @@
 
 namespace {
 
-QPointer<TFormFilter> g_filter;
+QPointer<FilterWindow> g_filter;
 
 QComboBox *entryCombo(const char *name)
 {
@@ -64,9 +64,9 @@ QCheckBox *emptyBox(const char *name, const QString &hint)
     return b;
 }
 
-TSC_Label *link(const char *name, const QString &text, const QString &hint)
+LinkLabel *link(const char *name, const QString &text, const QString &hint)
 {
-    auto *l = new TSC_Label(text);
+    auto *l = new LinkLabel(text);
     l->setObjectName(QString::fromLatin1(name));
     l->setToolTip(hint);
     l->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
@@ -89,8 +89,8 @@ QString currentYearText() { return QString::number(Dates::today().year()); }
 
 } // namespace
 
-TFormFilter::TFormFilter(QWidget *parent)
-    : TToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter, &TfrmMainQZ::FormFilterShown,
+FilterWindow::FilterWindow(QWidget *parent)
+    : ToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter, &MainWindow::FormFilterShown,
                   HelpContext::Filter, parent)
 {
     setWindowTitle(QStringLiteral("Filtrar los registros"));
@@ -105,9 +105,9 @@ TFormFilter::TFormFilter(QWidget *parent)
                         QStringLiteral("Ver todos los meses y todos los años"));
     CheckDate_Filter = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckDate_Filter->setObjectName(QStringLiteral("CheckDate_Filter"));
-    EditDate_D = new TKXDateEdit;
+    EditDate_D = new DateEdit;
     EditDate_D->setObjectName(QStringLiteral("EditDate_D"));
-    EditDate_F = new TKXDateEdit;
+    EditDate_F = new DateEdit;
     EditDate_F->setObjectName(QStringLiteral("EditDate_F"));
     const auto dateButton = [this](const char *name) {
         QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
@@ -116,7 +116,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     };
     SpeedB_D = dateButton("SpeedB_D");
     SpeedB_F = dateButton("SpeedB_F");
-    for (TKXDateEdit *e : {EditDate_D, EditDate_F})
+    for (DateEdit *e : {EditDate_D, EditDate_F})
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
 
     auto *period = new QGroupBox(QStringLiteral("Periodo"));
@@ -134,7 +134,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     links->addWidget(SC_LabelTous);
     pg->addLayout(links, 0, 3, 2, 1);
     pg->addWidget(CheckDate_Filter, 2, 0, 1, 4);
-    const auto dateRow = [](TKXDateEdit *edit, QToolButton *button) {
+    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
         auto *h = new QHBoxLayout;
         h->setSpacing(2);
         h->addWidget(edit);
@@ -152,9 +152,9 @@ TFormFilter::TFormFilter(QWidget *parent)
     ComboPointage = listCombo("ComboPointage",
                               {QStringLiteral("Todos"), QStringLiteral("No punteados"), QStringLiteral("Punteados"),
                                QStringLiteral("Conciliados"), QStringLiteral("Punteados o conciliados")});
-    CheckDateRapp = new QCheckBox(QStringLiteral("Fecha de conciliación"));
-    CheckDateRapp->setObjectName(QStringLiteral("CheckDateRapp"));
-    EditDate_R = new TKXDateEdit;
+    CheckReconciliationDate = new QCheckBox(QStringLiteral("Fecha de conciliación"));
+    CheckReconciliationDate->setObjectName(QStringLiteral("CheckDateRapp"));
+    EditDate_R = new DateEdit;
     EditDate_R->setObjectName(QStringLiteral("EditDate_R"));
     EditDate_R->setFixedWidth(EditDate_D->width());
     SpeedB_R = dateButton("SpeedB_R");
@@ -165,7 +165,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     ptg->setVerticalSpacing(6);
     ptg->addWidget(new QLabel(QStringLiteral("Marcar como")), 0, 0);
     ptg->addWidget(ComboPointage, 0, 1);
-    ptg->addWidget(CheckDateRapp, 1, 0);
+    ptg->addWidget(CheckReconciliationDate, 1, 0);
     ptg->addLayout(dateRow(EditDate_R, SpeedB_R), 1, 1);
     ptg->setColumnStretch(1, 1);
 
@@ -177,7 +177,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     EditNotes = new QLineEdit;
     EditNotes->setObjectName(QStringLiteral("EditNotes"));
     CheckType = emptyBox("CheckType", QStringLiteral("Seleccionada, el tipo debe estar vacío"));
-    CheckTiers = emptyBox("CheckTiers", QStringLiteral("Seleccionada, el tercero debe estar vacío"));
+    CheckPayee = emptyBox("CheckTiers", QStringLiteral("Seleccionada, el tercero debe estar vacío"));
     CheckCat = emptyBox("CheckCat", QStringLiteral("Seleccionada, la categoría debe estar vacía"));
     CheckSCat = emptyBox("CheckSCat", QStringLiteral("Seleccionada, la subcategoría debe estar vacía"));
     CheckNote = emptyBox("CheckNote", QStringLiteral("Seleccionada, la nota debe estar vacía"));
@@ -196,7 +196,7 @@ TFormFilter::TFormFilter(QWidget *parent)
     emptyHeading->setStyleSheet(QStringLiteral("color: #555555;"));
     dg->addWidget(emptyHeading, 0, 2, Qt::AlignHCenter);
     const struct { const char16_t *caption; QWidget *field; QCheckBox *box; } rows[] = {
-        {u"Tipo", ComboType, CheckType}, {u"Tercero", ComboTier, CheckTiers}, {u"Categoría", ComboCat, CheckCat},
+        {u"Tipo", ComboType, CheckType}, {u"Tercero", ComboTier, CheckPayee}, {u"Categoría", ComboCat, CheckCat},
         {u"Subcategoría", ComboScat, CheckSCat}, {u"Notas", EditNotes, CheckNote}};
     int r = 1;
     for (const auto &row : rows) {
@@ -247,32 +247,32 @@ TFormFilter::TFormFilter(QWidget *parent)
     outer->addLayout(buttons);
 
     // ---- Behaviour
-    connect(ComboMois, &QComboBox::currentIndexChanged, this, &TFormFilter::ComboPeriodeChange);
-    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &TFormFilter::ComboPeriodeChange);
-    connect(SC_LabelMois, &TSC_Label::clicked, this, &TFormFilter::SC_LabelMoisClick);
-    connect(SC_LabelAnnee, &TSC_Label::clicked, this, &TFormFilter::SC_LabelAnneeClick);
-    connect(SC_LabelTous, &TSC_Label::clicked, this, &TFormFilter::SC_LabelTousClick);
-    connect(CheckDate_Filter, &QCheckBox::toggled, this, &TFormFilter::CheckDate_FilterClick);
-    connect(CheckDateRapp, &QCheckBox::toggled, this, &TFormFilter::CheckDateRappClick);
-    connect(SpeedB_D, &QToolButton::clicked, this, &TFormFilter::SpeedB_DClick);
-    connect(SpeedB_F, &QToolButton::clicked, this, &TFormFilter::SpeedB_FClick);
-    connect(SpeedB_R, &QToolButton::clicked, this, &TFormFilter::SpeedB_RClick);
-    for (TKXDateEdit *e : {EditDate_D, EditDate_F, EditDate_R}) {
+    connect(ComboMois, &QComboBox::currentIndexChanged, this, &FilterWindow::ComboPeriodeChange);
+    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &FilterWindow::ComboPeriodeChange);
+    connect(SC_LabelMois, &LinkLabel::clicked, this, &FilterWindow::SC_LabelMoisClick);
+    connect(SC_LabelAnnee, &LinkLabel::clicked, this, &FilterWindow::SC_LabelAnneeClick);
+    connect(SC_LabelTous, &LinkLabel::clicked, this, &FilterWindow::SC_LabelTousClick);
+    connect(CheckDate_Filter, &QCheckBox::toggled, this, &FilterWindow::CheckDate_FilterClick);
+    connect(CheckReconciliationDate, &QCheckBox::toggled, this, &FilterWindow::toggleReconciliationDate);
+    connect(SpeedB_D, &QToolButton::clicked, this, &FilterWindow::SpeedB_DClick);
+    connect(SpeedB_F, &QToolButton::clicked, this, &FilterWindow::SpeedB_FClick);
+    connect(SpeedB_R, &QToolButton::clicked, this, &FilterWindow::SpeedB_RClick);
+    for (DateEdit *e : {EditDate_D, EditDate_F, EditDate_R}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { syncCriteria(); });
     }
     connect(ComboPointage, &QComboBox::currentIndexChanged, this, [this] { syncCriteria(); });
     connect(CheckOcc, &QCheckBox::toggled, this, [this] { syncCriteria(); });
-    connect(CheckType, &QCheckBox::toggled, this, &TFormFilter::CheckTypeClick);
-    connect(CheckTiers, &QCheckBox::toggled, this, &TFormFilter::CheckTiersClick);
-    connect(CheckCat, &QCheckBox::toggled, this, &TFormFilter::CheckCatClick);
-    connect(CheckSCat, &QCheckBox::toggled, this, &TFormFilter::CheckSCatClick);
-    connect(CheckNote, &QCheckBox::toggled, this, &TFormFilter::CheckNoteClick);
-    connect(ComboType, &QComboBox::editTextChanged, this, &TFormFilter::CheckTypeClick);
-    connect(ComboTier, &QComboBox::editTextChanged, this, &TFormFilter::CheckTiersClick);
-    connect(ComboCat, &QComboBox::editTextChanged, this, &TFormFilter::CheckCatClick);
-    connect(ComboScat, &QComboBox::editTextChanged, this, &TFormFilter::CheckSCatClick);
-    connect(EditNotes, &QLineEdit::textChanged, this, &TFormFilter::CheckNoteClick);
+    connect(CheckType, &QCheckBox::toggled, this, &FilterWindow::CheckTypeClick);
+    connect(CheckPayee, &QCheckBox::toggled, this, &FilterWindow::togglePayeeEmpty);
+    connect(CheckCat, &QCheckBox::toggled, this, &FilterWindow::CheckCatClick);
+    connect(CheckSCat, &QCheckBox::toggled, this, &FilterWindow::CheckSCatClick);
+    connect(CheckNote, &QCheckBox::toggled, this, &FilterWindow::CheckNoteClick);
+    connect(ComboType, &QComboBox::editTextChanged, this, &FilterWindow::CheckTypeClick);
+    connect(ComboTier, &QComboBox::editTextChanged, this, &FilterWindow::togglePayeeEmpty);
+    connect(ComboCat, &QComboBox::editTextChanged, this, &FilterWindow::CheckCatClick);
+    connect(ComboScat, &QComboBox::editTextChanged, this, &FilterWindow::CheckSCatClick);
+    connect(EditNotes, &QLineEdit::textChanged, this, &FilterWindow::CheckNoteClick);
     // A combo takes the keys itself and hands them to its edit directly: the
     // key filter watches both.
     for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
@@ -280,10 +280,10 @@ TFormFilter::TFormFilter(QWidget *parent)
         c->lineEdit()->installEventFilter(this);
     }
     EditNotes->installEventFilter(this);
-    connect(ButtonFilter, &QPushButton::clicked, this, &TFormFilter::ButtonFilterClick);
-    connect(ButtonNoFilter, &QPushButton::clicked, this, &TFormFilter::ButtonNoFilterClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+    connect(ButtonFilter, &QPushButton::clicked, this, &FilterWindow::ButtonFilterClick);
+    connect(ButtonNoFilter, &QPushButton::clicked, this, &FilterWindow::ButtonNoFilterClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
 
     // The window shows the criteria in force (all empty at program start).
     SetCriteria(RegisterFilterCriteria());
@@ -291,9 +291,9 @@ TFormFilter::TFormFilter(QWidget *parent)
 
 // ---- Criteria ------------------------------------------------------------------------------
 
-TFilterCriteria TFormFilter::Criteria() const
+FilterCriteria FilterWindow::Criteria() const
 {
-    TFilterCriteria c;
+    FilterCriteria c;
     c.OtherPeriod = CheckDate_Filter->isChecked();
     c.DateFrom = EditDate_D->text();
     c.DateTo = EditDate_F->text();
@@ -302,21 +302,21 @@ TFilterCriteria TFormFilter::Criteria() const
     c.Exact = CheckOcc->isChecked();
     c.Type = ComboType->currentText();
     c.TypeEmpty = CheckType->isChecked();
-    c.Tiers = ComboTier->currentText();
-    c.TiersEmpty = CheckTiers->isChecked();
-    c.Cat = ComboCat->currentText();
+    c.Payee = ComboTier->currentText();
+    c.PayeeEmpty = CheckPayee->isChecked();
+    c.Category = ComboCat->currentText();
     c.CatEmpty = CheckCat->isChecked();
-    c.SCat = ComboScat->currentText();
+    c.Subcategory = ComboScat->currentText();
     c.SCatEmpty = CheckSCat->isChecked();
     c.Notes = EditNotes->text();
     c.NotesEmpty = CheckNote->isChecked();
-    c.UseDateRapp = CheckDateRapp->isChecked();
-    c.DateRapp = EditDate_R->text();
+    c.UseReconciliationDate = CheckReconciliationDate->isChecked();
+    c.ReconciliationDate = EditDate_R->text();
     c.Pointage = qMax(0, ComboPointage->currentIndex());
     return c;
 }
 
-void TFormFilter::SetCriteria(const TFilterCriteria &c)
+void FilterWindow::SetCriteria(const FilterCriteria &c)
 {
     m_loading = true;
     CheckDate_Filter->setChecked(c.OtherPeriod);
@@ -327,32 +327,32 @@ void TFormFilter::SetCriteria(const TFilterCriteria &c)
     CheckOcc->setChecked(c.Exact);
     ComboType->setEditText(c.Type);
     CheckType->setChecked(c.TypeEmpty);
-    ComboTier->setEditText(c.Tiers);
-    CheckTiers->setChecked(c.TiersEmpty);
-    ComboCat->setEditText(c.Cat);
+    ComboTier->setEditText(c.Payee);
+    CheckPayee->setChecked(c.PayeeEmpty);
+    ComboCat->setEditText(c.Category);
     CheckCat->setChecked(c.CatEmpty);
-    ComboScat->setEditText(c.SCat);
+    ComboScat->setEditText(c.Subcategory);
     CheckSCat->setChecked(c.SCatEmpty);
     EditNotes->setText(c.Notes);
     CheckNote->setChecked(c.NotesEmpty);
-    CheckDateRapp->setChecked(c.UseDateRapp);
-    EditDate_R->setText(c.DateRapp);
+    CheckReconciliationDate->setChecked(c.UseReconciliationDate);
+    EditDate_R->setText(c.ReconciliationDate);
     ComboPointage->setCurrentIndex(qBound(0, c.Pointage, ComboPointage->count() - 1));
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
 }
 
-void TFormFilter::syncCriteria()
+void FilterWindow::syncCriteria()
 {
     if (m_loading)
         return;
-    const TFilterCriteria c = Criteria();
+    const FilterCriteria c = Criteria();
     if (!(c == RegisterFilterCriteria()))
         SetRegisterFilterCriteria(c);
 }
 
-void TFormFilter::SelectItem(QComboBox *combo, const QString &name)
+void FilterWindow::SelectItem(QComboBox *combo, const QString &name)
 {
     const int i = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(i);
@@ -362,30 +362,30 @@ void TFormFilter::SelectItem(QComboBox *combo, const QString &name)
 
 // ---- Showing ---------------------------------------------------------------------------------
 
-void TFormFilter::FormShow()
+void FilterWindow::FormShow()
 {
     applyEnabledStates();
     refillLists();
 }
 
-void TFormFilter::refillLists()
+void FilterWindow::refillLists()
 {
     refillKeepingText(ComboCat, FillCategoryNames());
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
     refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(-1));
-    refillKeepingText(ComboTier, FillTiersNames());
+    refillKeepingText(ComboTier, FillPayeeNames());
 }
 
-void TFormFilter::applyEnabledStates()
+void FilterWindow::applyEnabledStates()
 {
     const bool other = CheckDate_Filter->isChecked();
     for (QWidget *w : {static_cast<QWidget *>(EditDate_D), static_cast<QWidget *>(EditDate_F),
                        static_cast<QWidget *>(SpeedB_D), static_cast<QWidget *>(SpeedB_F)})
         w->setEnabled(other);
-    EditDate_R->setEnabled(CheckDateRapp->isChecked());
-    SpeedB_R->setEnabled(CheckDateRapp->isChecked());
+    EditDate_R->setEnabled(CheckReconciliationDate->isChecked());
+    SpeedB_R->setEnabled(CheckReconciliationDate->isChecked());
     ComboType->setEnabled(!CheckType->isChecked());
-    ComboTier->setEnabled(!CheckTiers->isChecked());
+    ComboTier->setEnabled(!CheckPayee->isChecked());
     ComboCat->setEnabled(!CheckCat->isChecked());
     ComboScat->setEnabled(!CheckSCat->isChecked());
     EditNotes->setEnabled(!CheckNote->isChecked());
@@ -393,13 +393,13 @@ void TFormFilter::applyEnabledStates()
 
 // ---- Period -----------------------------------------------------------------------------------
 
-void TFormFilter::selectCurrentYear()
+void FilterWindow::selectCurrentYear()
 {
     // By its text: a year outside the list leaves no selection.
     ComboAnnee->setCurrentIndex(ComboAnnee->findText(currentYearText()));
 }
 
-void TFormFilter::SC_LabelMoisClick()
+void FilterWindow::SC_LabelMoisClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -410,7 +410,7 @@ void TFormFilter::SC_LabelMoisClick()
     syncCriteria();
 }
 
-void TFormFilter::SC_LabelAnneeClick()
+void FilterWindow::SC_LabelAnneeClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -421,7 +421,7 @@ void TFormFilter::SC_LabelAnneeClick()
     syncCriteria();
 }
 
-void TFormFilter::SC_LabelTousClick()
+void FilterWindow::SC_LabelTousClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -432,7 +432,7 @@ void TFormFilter::SC_LabelTousClick()
     syncCriteria();
 }
 
-void TFormFilter::ComboPeriodeChange()
+void FilterWindow::ComboPeriodeChange()
 {
     // A month alone means this year's.
     if (!m_loading && ComboMois->currentIndex() > 0 && ComboAnnee->currentIndex() == 0) {
@@ -445,39 +445,39 @@ void TFormFilter::ComboPeriodeChange()
     syncCriteria();
 }
 
-void TFormFilter::CheckDate_FilterClick()
+void FilterWindow::CheckDate_FilterClick()
 {
     applyEnabledStates();
     syncCriteria();
 }
 
-void TFormFilter::CheckDateRappClick()
+void FilterWindow::toggleReconciliationDate()
 {
     applyEnabledStates();
     syncCriteria();
 }
 
-void TFormFilter::SpeedB_DClick()
+void FilterWindow::SpeedB_DClick()
 {
     if (CheckDate_Filter->isChecked())
         PickDate(EditDate_D);
 }
 
-void TFormFilter::SpeedB_FClick()
+void FilterWindow::SpeedB_FClick()
 {
     if (CheckDate_Filter->isChecked())
         PickDate(EditDate_F);
 }
 
-void TFormFilter::SpeedB_RClick()
+void FilterWindow::SpeedB_RClick()
 {
-    if (CheckDateRapp->isChecked())
+    if (CheckReconciliationDate->isChecked())
         PickDate(EditDate_R);
 }
 
 // ---- Text criteria ------------------------------------------------------------------------------
 
-void TFormFilter::emptyWhileChecked(QCheckBox *box, QWidget *field)
+void FilterWindow::emptyWhileChecked(QCheckBox *box, QWidget *field)
 {
     if (box->isChecked()) {
         if (auto *combo = qobject_cast<QComboBox *>(field)) {
@@ -497,13 +497,13 @@ void TFormFilter::emptyWhileChecked(QCheckBox *box, QWidget *field)
     syncCriteria();
 }
 
-void TFormFilter::CheckTypeClick() { emptyWhileChecked(CheckType, ComboType); }
-void TFormFilter::CheckTiersClick() { emptyWhileChecked(CheckTiers, ComboTier); }
-void TFormFilter::CheckCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
-void TFormFilter::CheckSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
-void TFormFilter::CheckNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
+void FilterWindow::CheckTypeClick() { emptyWhileChecked(CheckType, ComboType); }
+void FilterWindow::togglePayeeEmpty() { emptyWhileChecked(CheckPayee, ComboTier); }
+void FilterWindow::CheckCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
+void FilterWindow::CheckSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
+void FilterWindow::CheckNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
 
-void TFormFilter::ComboScatEnter()
+void FilterWindow::ComboScatEnter()
 {
     // The subcategories of the category typed (none for a split).
     QStringList subs;
@@ -513,7 +513,7 @@ void TFormFilter::ComboScatEnter()
     refillKeepingText(ComboScat, subs);
 }
 
-bool TFormFilter::eventFilter(QObject *watched, QEvent *event)
+bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == ComboScat || watched == ComboScat->lineEdit())) {
         ComboScatEnter();
@@ -555,7 +555,7 @@ bool TFormFilter::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return TToolDialog::eventFilter(watched, event);
+    return ToolDialog::eventFilter(watched, event);
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------------
@@ -568,22 +568,22 @@ void refreshRegisterFiltered()
         return;
     }
     frmMainQZ->RefreshRegister(true);
-    const int rows = frmMainQZ->RegisterModel()->rowCount();
+    const int rows = frmMainQZ->registerModel()->rowCount();
     frmMainQZ->SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
-    frmMainQZ->GrilleCompteClick();
+    frmMainQZ->registerRowClicked();
     frmMainQZ->updateActions();
 }
 } // namespace
 
-void TFormFilter::ButtonFilterClick()
+void FilterWindow::ButtonFilterClick()
 {
-    if (CheckDate_Filter->isChecked() && !TKXDateEdit::CheckPeriod(EditDate_D, EditDate_F))
+    if (CheckDate_Filter->isChecked() && !DateEdit::CheckPeriod(EditDate_D, EditDate_F))
         return;
     syncCriteria();
     refreshRegisterFiltered();
 }
 
-void TFormFilter::ButtonNoFilterClick()
+void FilterWindow::ButtonNoFilterClick()
 {
     m_loading = true;
     ComboMois->setCurrentIndex(0);
@@ -598,40 +598,40 @@ void TFormFilter::ButtonNoFilterClick()
         c->setEditText(QString());
     }
     EditNotes->clear();
-    for (QCheckBox *b : {CheckType, CheckTiers, CheckCat, CheckSCat, CheckNote})
+    for (QCheckBox *b : {CheckType, CheckPayee, CheckCat, CheckSCat, CheckNote})
         b->setChecked(false);
     // The reconciliation date keeps its text.
-    CheckDateRapp->setChecked(false);
+    CheckReconciliationDate->setChecked(false);
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
     refreshRegisterFiltered();
 }
 
-TFormFilter *GetFormFilter()
+FilterWindow *GetFormFilter()
 {
     if (!g_filter)
-        g_filter = new TFormFilter(frmMainQZ);
+        g_filter = new FilterWindow(frmMainQZ);
     return g_filter;
 }
 
 void FilterRegisterOn(const QString &type, const QString &tiers, const QString &cat, const QString &scat)
 {
     if (frmMainQZ)
-        frmMainQZ->SetActivePage(TabCompte);
-    TFormFilter *f = GetFormFilter();
+        frmMainQZ->SetActivePage(MainPage::Register);
+    FilterWindow *f = GetFormFilter();
     f->ButtonNoFilterClick();
     f->show();
     f->raise();
     if (!type.isEmpty())
-        TFormFilter::SelectItem(f->ComboType, type);
+        FilterWindow::SelectItem(f->ComboType, type);
     if (!tiers.isEmpty())
-        TFormFilter::SelectItem(f->ComboTier, tiers);
+        FilterWindow::SelectItem(f->ComboTier, tiers);
     if (!cat.isEmpty())
-        TFormFilter::SelectItem(f->ComboCat, cat);
+        FilterWindow::SelectItem(f->ComboCat, cat);
     if (!scat.isEmpty()) {
         f->ComboScatEnter();
-        TFormFilter::SelectItem(f->ComboScat, scat);
+        FilterWindow::SelectItem(f->ComboScat, scat);
     }
     f->ButtonFilterClick();
 }

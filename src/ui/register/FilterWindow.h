@@ -8,35 +8,35 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TKXDateEdit;
-class TSC_Label;
+class DateEdit;
+class LinkLabel;
 
 // "Filtrar los registros": the criteria of the register's filter. Every
 // change of a control is passed on at once to the register's filter
 // (SetRegisterFilterCriteria); the register shows it at its next refill,
 // which "Aplicar el filtro" runs. Closing the window keeps the criteria in
 // force.
-class TFormFilter : public TToolDialog
+class FilterWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit TFormFilter(QWidget *parent = nullptr);
+    explicit FilterWindow(QWidget *parent = nullptr);
 
     // Period
     QComboBox *ComboMois = nullptr;
     QComboBox *ComboAnnee = nullptr;
-    TSC_Label *SC_LabelMois = nullptr;
-    TSC_Label *SC_LabelAnnee = nullptr;
-    TSC_Label *SC_LabelTous = nullptr;
+    LinkLabel *SC_LabelMois = nullptr;
+    LinkLabel *SC_LabelAnnee = nullptr;
+    LinkLabel *SC_LabelTous = nullptr;
     QCheckBox *CheckDate_Filter = nullptr;
-    TKXDateEdit *EditDate_D = nullptr;
-    TKXDateEdit *EditDate_F = nullptr;
+    DateEdit *EditDate_D = nullptr;
+    DateEdit *EditDate_F = nullptr;
     QToolButton *SpeedB_D = nullptr;
     QToolButton *SpeedB_F = nullptr;
     // Pointing
     QComboBox *ComboPointage = nullptr;
-    QCheckBox *CheckDateRapp = nullptr;
-    TKXDateEdit *EditDate_R = nullptr;
+    QCheckBox *CheckReconciliationDate = nullptr;
+    DateEdit *EditDate_R = nullptr;
     QToolButton *SpeedB_R = nullptr;
     // Data
     QComboBox *ComboType = nullptr;
@@ -45,7 +45,7 @@ public:
     QComboBox *ComboScat = nullptr;
     QLineEdit *EditNotes = nullptr;
     QCheckBox *CheckType = nullptr;
-    QCheckBox *CheckTiers = nullptr;
+    QCheckBox *CheckPayee = nullptr;
     QCheckBox *CheckCat = nullptr;
     QCheckBox *CheckSCat = nullptr;
     QCheckBox *CheckNote = nullptr;
@@ -57,8 +57,8 @@ public:
     QPushButton *ButtonHelp = nullptr;
 
     // The criteria the controls hold, and the reverse.
-    TFilterCriteria Criteria() const;
-    void SetCriteria(const TFilterCriteria &criteria);
+    FilterCriteria Criteria() const;
+    void SetCriteria(const FilterCriteria &criteria);
 
     // Selects the item of a combo whose text is `name` exactly; no selection
     // (and an empty text) when the list does not hold it.
@@ -72,12 +72,12 @@ public slots:
     void SC_LabelTousClick();
     void ComboPeriodeChange();
     void CheckDate_FilterClick();
-    void CheckDateRappClick();
+    void toggleReconciliationDate();
     void SpeedB_DClick();
     void SpeedB_FClick();
     void SpeedB_RClick();
     void CheckTypeClick();
-    void CheckTiersClick();
+    void togglePayeeEmpty();
     void CheckCatClick();
     void CheckSCatClick();
     void CheckNoteClick();
@@ -97,7 +97,7 @@ private:
 };
 
 // The one filter window, created on first use.
-TFormFilter *GetFormFilter();
+FilterWindow *GetFormFilter();
 
 // "Ver las operaciones" of the payees, categories, types and budget pages,
 // once they have made their own checks: the account page is shown, the filter

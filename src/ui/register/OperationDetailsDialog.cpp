@@ -20,17 +20,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-std::function<void(const TKXOperation &)> TInforecord::PrintRecordDetail;
+std::function<void(const Operation &)> OperationDetailsDialog::PrintRecordDetail;
 
-void TPointDateEdit::mouseDoubleClickEvent(QMouseEvent *e)
+void PointDateEdit::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    TKXDateEdit::mouseDoubleClickEvent(e);
+    DateEdit::mouseDoubleClickEvent(e);
     emit doubleClicked();
 }
 
-void TPointDateEdit::focusOutEvent(QFocusEvent *e)
+void PointDateEdit::focusOutEvent(QFocusEvent *e)
 {
-    TKXDateEdit::focusOutEvent(e);
+    DateEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
         emit left();
 }
@@ -59,7 +59,7 @@ QLabel *valueLabel(const char *name, QWidget *parent)
 }
 } // namespace
 
-TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m_op(op)
+OperationDetailsDialog::OperationDetailsDialog(Operation *op, QWidget *parent) : QDialog(parent), m_op(op)
 {
     setObjectName(QStringLiteral("Inforecord"));
     setWindowTitle(QStringLiteral("Detalles sobre el registro seleccionado"));
@@ -76,7 +76,7 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     LabelDate = valueLabel("LabelDate", values);
     LabelDateValue = valueLabel("LabelDateValue", values);
     LabelType = valueLabel("LabelType", values);
-    LabelTiers = valueLabel("LabelTiers", values);
+    LabelPayee = valueLabel("LabelTiers", values);
     LabelCat = valueLabel("LabelCat", values);
     LabelScat = valueLabel("LabelScat", values);
     LabelNotes = valueLabel("LabelNotes", values);
@@ -84,8 +84,8 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     LabelDebit = valueLabel("LabelDebit", values);
     LabelCredit = valueLabel("LabelCredit", values);
     LabelP = valueLabel("LabelP", values);
-    LabelSolde = valueLabel("LabelSolde", values);
-    LabelLiaison = valueLabel("LabelLiaison", values);
+    LabelBalance = valueLabel("LabelSolde", values);
+    LabelLink = valueLabel("LabelLiaison", values);
     LabelIdLien = valueLabel("LabelIdLien", values);
     const auto caption = [values](const QString &text) {
         auto *l = new QLabel(text, values);
@@ -97,17 +97,17 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     // Two columns of values: the operation on the left, amounts and links on the right.
     const struct { const char16_t *caption; QLabel *label; int row; int column; } cells[] = {
         {u"Fecha :", LabelDate, 0, 0},        {u"Fecha valor:", LabelDateValue, 1, 0},
-        {u"Tipo:", LabelType, 2, 0},          {u"Tercero:", LabelTiers, 3, 0},
+        {u"Tipo:", LabelType, 2, 0},          {u"Tercero:", LabelPayee, 3, 0},
         {u"Categoría:", LabelCat, 4, 0},      {u"Subcategoría:", LabelScat, 5, 0},
         {u"Gasto:", LabelDebit, 0, 2},        {u"Ingreso:", LabelCredit, 1, 2},
-        {u"Punteo:", LabelP, 2, 2},           {u"Saldo:", LabelSolde, 3, 2},
-        {u"Cuenta relacionada:", LabelLiaison, 4, 2},
+        {u"Punteo:", LabelP, 2, 2},           {u"Saldo:", LabelBalance, 3, 2},
+        {u"Cuenta relacionada:", LabelLink, 4, 2},
     };
     for (const auto &c : cells) {
         grid->addWidget(caption(QString::fromUtf16(c.caption)), c.row, c.column);
         grid->addWidget(c.label, c.row, c.column + 1);
     }
-    EditDateP = new TPointDateEdit(values);
+    EditDateP = new PointDateEdit(values);
     EditDateP->setObjectName(QStringLiteral("EditDateP"));
     EditDateP->setFocusPolicy(Qt::ClickFocus);
     EditDateP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -173,24 +173,24 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
 
     // The operation's values.
     if (m_op) {
-        const TKXOperation &o = *m_op;
+        const Operation &o = *m_op;
         LabelDate->setText(o.Date);
         LabelDateValue->setText(o.DateValue);
         LabelType->setText(o.Type);
-        LabelTiers->setText(o.Tiers);
-        LabelCat->setText(o.Cat);
-        LabelScat->setText(o.SCat);
+        LabelPayee->setText(o.Payee);
+        LabelCat->setText(o.Category);
+        LabelScat->setText(o.Subcategory);
         LabelNotes->setText(o.Notes);
         LabelDebit->setText(o.Debit);
         LabelCredit->setText(o.Credit);
-        LabelP->setText(o.P);
-        LabelSolde->setText(o.SoldeText());
-        LabelLiaison->setText(o.Liaison);
-        LabelIdLien->setText(o.IdLien);
-        EditDateP->setText(o.DateP);
+        LabelP->setText(o.Mark);
+        LabelBalance->setText(o.BalanceText());
+        LabelLink->setText(o.LinkedAccount);
+        LabelIdLien->setText(o.LinkId);
+        EditDateP->setText(o.MarkDate);
         const QIcon icon = splitLineIcon();
-        for (const TVentileLine &l : o.Ventile) {
-            auto *item = new QTreeWidgetItem(ListViewInfo, {l.Cat, l.SCat, l.Amount});
+        for (const SplitLine &l : o.Splits) {
+            auto *item = new QTreeWidgetItem(ListViewInfo, {l.Category, l.Subcategory, l.Amount});
             item->setIcon(0, icon);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -200,11 +200,11 @@ TInforecord::TInforecord(TKXOperation *op, QWidget *parent) : QDialog(parent), m
     connect(CustomButtonPrint, &QPushButton::clicked, this, [this] { CustomButtonPrintClick(); });
     connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
     connect(Speed_D, &QToolButton::clicked, this, [this] { Speed_DClick(); });
-    connect(EditDateP, &TPointDateEdit::doubleClicked, this, [this] { Speed_DClick(); });
-    connect(EditDateP, &TPointDateEdit::left, this, [this] { ApplyPointDate(); });
+    connect(EditDateP, &PointDateEdit::doubleClicked, this, [this] { Speed_DClick(); });
+    connect(EditDateP, &PointDateEdit::left, this, [this] { ApplyPointDate(); });
 }
 
-void TInforecord::showEvent(QShowEvent *e)
+void OperationDetailsDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
@@ -213,7 +213,7 @@ void TInforecord::showEvent(QShowEvent *e)
     }
 }
 
-void TInforecord::keyPressEvent(QKeyEvent *e)
+void OperationDetailsDialog::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier) {
         ButtonClose->click();
@@ -226,17 +226,17 @@ void TInforecord::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-void TInforecord::ApplyPointDate()
+void OperationDetailsDialog::ApplyPointDate()
 {
     if (!m_op)
         return;
-    m_op->DateP = EditDateP->text();
+    m_op->MarkDate = EditDateP->text();
     AccountModified = true;
 }
 
-void TInforecord::Speed_DClick()
+void OperationDetailsDialog::Speed_DClick()
 {
-    TFormCalandar form(this);
+    DatePicker form(this);
     form.SetDateText(EditDateP->text());
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(405, 114)));
     if (form.exec() != QDialog::Accepted)
@@ -248,10 +248,10 @@ void TInforecord::Speed_DClick()
     ApplyPointDate();
 }
 
-void TInforecord::CustomButtonPrintClick()
+void OperationDetailsDialog::CustomButtonPrintClick()
 {
     if (PrintRecordDetail && m_op)
         PrintRecordDetail(*m_op);
 }
 
-void TInforecord::ButtonHelpClick() { ShowHelp(HelpContext::OperationDetails); }
+void OperationDetailsDialog::ButtonHelpClick() { ShowHelp(HelpContext::OperationDetails); }

@@ -9,15 +9,15 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-struct TKXOperation;
+struct Operation;
 
 // The reconciliation date field of the details window: a double click opens
 // the date picker, and leaving it applies the date.
-class TPointDateEdit : public TKXDateEdit
+class PointDateEdit : public DateEdit
 {
     Q_OBJECT
 public:
-    using TKXDateEdit::TKXDateEdit;
+    using DateEdit::DateEdit;
 signals:
     void doubleClicked();
     void left();
@@ -28,26 +28,26 @@ protected:
 
 // "Detalles sobre el registro seleccionado": every value of one operation, its
 // split lines, and its reconciliation date, which can be changed here.
-class TInforecord : public QDialog
+class OperationDetailsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TInforecord(TKXOperation *op, QWidget *parent = nullptr);
+    explicit OperationDetailsDialog(Operation *op, QWidget *parent = nullptr);
 
     QLabel *LabelDate = nullptr;
     QLabel *LabelDateValue = nullptr;
     QLabel *LabelType = nullptr;
-    QLabel *LabelTiers = nullptr;
+    QLabel *LabelPayee = nullptr;
     QLabel *LabelCat = nullptr;
     QLabel *LabelScat = nullptr;
     QLabel *LabelNotes = nullptr;
     QLabel *LabelDebit = nullptr;
     QLabel *LabelCredit = nullptr;
     QLabel *LabelP = nullptr;
-    QLabel *LabelSolde = nullptr;
-    QLabel *LabelLiaison = nullptr;
+    QLabel *LabelBalance = nullptr;
+    QLabel *LabelLink = nullptr;
     QLabel *LabelIdLien = nullptr;
-    TPointDateEdit *EditDateP = nullptr;
+    PointDateEdit *EditDateP = nullptr;
     QToolButton *Speed_D = nullptr;
     QTreeWidget *ListViewInfo = nullptr;
     QPushButton *ButtonClose = nullptr;
@@ -62,12 +62,12 @@ public:
     void ButtonHelpClick();
 
     // The printout of the details; until it is set, "&Imprimir" is not offered.
-    static std::function<void(const TKXOperation &op)> PrintRecordDetail;
+    static std::function<void(const Operation &op)> PrintRecordDetail;
 
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    TKXOperation *m_op;
+    Operation *m_op;
 };

@@ -50,16 +50,16 @@
 
 using namespace OperationEntry;
 
-std::function<bool(QWidget *, QList<TVentileLine> &, Money)> TFormEdit::SplitDialog;
-std::function<bool(QWidget *, TKXTiers &, TPayeeMemo &)> TFormEdit::PayeeDialog;
-std::function<void()> TFormEdit::AddTypeCommand;
-std::function<QString()> TFormEdit::StatementDate;
-std::function<QString(QWidget *)> TFormEdit::ChooseAttachmentFile;
-std::function<QString(QWidget *, const QString &)> TFormEdit::ChooseSaveFile;
+std::function<bool(QWidget *, QList<SplitLine> &, Money)> OperationEditor::SplitDialog;
+std::function<bool(QWidget *, Payee &, PayeeMemo &)> OperationEditor::PayeeDialog;
+std::function<void()> OperationEditor::AddTypeCommand;
+std::function<QString()> OperationEditor::StatementDate;
+std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
+std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
 
 namespace {
 
-QPointer<TFormEdit> g_shown;
+QPointer<OperationEditor> g_shown;
 
 // ---- The small buttons' pictures ------------------------------------------------------------
 
@@ -133,19 +133,19 @@ void setEditText(QComboBox *combo, const QString &text)
     }
 }
 
-int idPrec() { return frmMainQZ ? frmMainQZ->Settings.IdPrec : 7; }
+int idPrec() { return frmMainQZ ? frmMainQZ->settings.IdPrec : 7; }
 
 } // namespace
 
 // ---- The date and amount fields ------------------------------------------------------------------
 
-TEditDateField::TEditDateField(QWidget *parent) : TKXDateLsAlignEdit(parent)
+EditDateField::EditDateField(QWidget *parent) : AlignedDateEdit(parent)
 {
     setAlignmentMode(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-bool TEditDateField::stepDays(int days)
+bool EditDateField::stepDays(int days)
 {
     if (text().size() < 10)
         return false;
@@ -156,7 +156,7 @@ bool TEditDateField::stepDays(int days)
     return true;
 }
 
-void TEditDateField::keyPressEvent(QKeyEvent *e)
+void EditDateField::keyPressEvent(QKeyEvent *e)
 {
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     if (keypad && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
@@ -166,29 +166,29 @@ void TEditDateField::keyPressEvent(QKeyEvent *e)
         return;
     }
     const bool today = (e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_Period;
-    TKXDateLsAlignEdit::keyPressEvent(e);
+    AlignedDateEdit::keyPressEvent(e);
     if (today)
         emit changedByKey();
 }
 
-void TEditDateField::focusOutEvent(QFocusEvent *e)
+void EditDateField::focusOutEvent(QFocusEvent *e)
 {
     const QString typed = text();
-    TKXDateLsAlignEdit::focusOutEvent(e);
+    AlignedDateEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
         emit left(text() != typed, typed);
 }
 
-TEditAmountField::TEditAmountField(QWidget *parent) : TLsAlignEdit(parent)
+EditAmountField::EditAmountField(QWidget *parent) : AlignedEdit(parent)
 {
     setAmountField(false);
     setMaxLength(15);
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void TEditAmountField::focusOutEvent(QFocusEvent *e)
+void EditAmountField::focusOutEvent(QFocusEvent *e)
 {
-    TLsAlignEdit::focusOutEvent(e);
+    AlignedEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason)
         return;
     if (!text().trimmed().isEmpty()) {
@@ -201,7 +201,7 @@ void TEditAmountField::focusOutEvent(QFocusEvent *e)
 
 // ---- Creation --------------------------------------------------------------------------------------
 
-TFormEdit::TFormEdit(QWidget *parent) : QDialog(parent)
+OperationEditor::OperationEditor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -219,12 +219,12 @@ TFormEdit::TFormEdit(QWidget *parent) : QDialog(parent)
     qApp->installEventFilter(this);
 }
 
-TFormEdit::~TFormEdit()
+OperationEditor::~OperationEditor()
 {
     finish();
 }
 
-void TFormEdit::buildControls()
+void OperationEditor::buildControls()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -244,12 +244,12 @@ void TFormEdit::buildControls()
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
     // Dates.
-    EditDate = new TEditDateField(this);
+    EditDate = new EditDateField(this);
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setFixedWidth(fieldWidth);
     Speed_D = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
     Speed_D->setObjectName(QStringLiteral("Speed_D"));
-    EditDateValue = new TEditDateField(this);
+    EditDateValue = new EditDateField(this);
     EditDateValue->setObjectName(QStringLiteral("EditDateValue"));
     EditDateValue->setFixedWidth(fieldWidth);
     Speed_DValue = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
@@ -270,7 +270,7 @@ void TFormEdit::buildControls()
     grid->addLayout(valueBox, 0, 5);
 
     // Amount and direction.
-    EditMontantF = new TEditAmountField(this);
+    EditMontantF = new EditAmountField(this);
     EditMontantF->setObjectName(QStringLiteral("EditMontantF"));
     EditMontantF->setFixedWidth(fieldWidth);
     SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
@@ -367,17 +367,17 @@ void TFormEdit::buildControls()
     auto *subBox = new QHBoxLayout;
     subBox->setSpacing(4);
     subBox->addWidget(ComboScat, 1);
-    ButtonVentiler = new QPushButton(QStringLiteral("Desglosar"), this);
-    ButtonVentiler->setObjectName(QStringLiteral("ButtonVentiler"));
-    ButtonVentiler->setToolTip(QStringLiteral("Desglosar esta operación en varias categorías (Ctrl+Alt+V)"));
-    ButtonVentiler->setAccessibleName(QStringLiteral("Desglosar esta operación"));
-    ButtonVentiler->setFocusPolicy(Qt::NoFocus);
+    ButtonSplit = new QPushButton(QStringLiteral("Desglosar"), this);
+    ButtonSplit->setObjectName(QStringLiteral("ButtonVentiler"));
+    ButtonSplit->setToolTip(QStringLiteral("Desglosar esta operación en varias categorías (Ctrl+Alt+V)"));
+    ButtonSplit->setAccessibleName(QStringLiteral("Desglosar esta operación"));
+    ButtonSplit->setFocusPolicy(Qt::NoFocus);
     ButtonDeventiler = new QPushButton(QStringLiteral("Deshacer"), this);
     ButtonDeventiler->setObjectName(QStringLiteral("ButtonDeventiler"));
     ButtonDeventiler->setToolTip(QStringLiteral("Deshacer el desglose"));
     ButtonDeventiler->setAccessibleName(QStringLiteral("Deshacer el desglose"));
     ButtonDeventiler->setFocusPolicy(Qt::NoFocus);
-    subBox->addWidget(ButtonVentiler);
+    subBox->addWidget(ButtonSplit);
     subBox->addWidget(ButtonDeventiler);
     grid->addLayout(subBox, 4, 4, 1, 2);
 
@@ -396,16 +396,16 @@ void TFormEdit::buildControls()
     auto *transfer = new QGroupBox(QStringLiteral("Traspaso entre cuentas"), this);
     auto *tl = new QHBoxLayout(transfer);
     tl->setSpacing(4);
-    ComboLiaison = new QComboBox(transfer);
-    ComboLiaison->setObjectName(QStringLiteral("ComboLiaison"));
-    ComboLiaison->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboLiaison->setMinimumContentsLength(18);
+    ComboLinkedAccount = new QComboBox(transfer);
+    ComboLinkedAccount->setObjectName(QStringLiteral("ComboLiaison"));
+    ComboLinkedAccount->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboLinkedAccount->setMinimumContentsLength(18);
     btnSupRel = smallButton(glyphIcon(Glyph::Remove), QStringLiteral("Suprimir esta relación"), transfer);
     btnSupRel->setObjectName(QStringLiteral("btnSupRel"));
     auto *cuenta = new QLabel(QStringLiteral("C&uenta"), transfer);
-    cuenta->setBuddy(ComboLiaison);
+    cuenta->setBuddy(ComboLinkedAccount);
     tl->addWidget(cuenta);
-    tl->addWidget(ComboLiaison, 1);
+    tl->addWidget(ComboLinkedAccount, 1);
     tl->addWidget(btnSupRel);
     bottom->addWidget(transfer, 3);
     auto *markBox = new QGroupBox(QStringLiteral("Punteo"), this);
@@ -445,13 +445,13 @@ void TFormEdit::buildControls()
     info->addWidget(btnClip);
     info->addStretch();
     auto *saldo = new QLabel(QStringLiteral("Saldo :"), this);
-    LabelSolde = new QLabel(this);
-    LabelSolde->setObjectName(QStringLiteral("LabelSolde"));
-    QFont bold = LabelSolde->font();
+    LabelBalance = new QLabel(this);
+    LabelBalance->setObjectName(QStringLiteral("LabelSolde"));
+    QFont bold = LabelBalance->font();
     bold.setBold(true);
-    LabelSolde->setFont(bold);
+    LabelBalance->setFont(bold);
     info->addWidget(saldo);
-    info->addWidget(LabelSolde);
+    info->addWidget(LabelBalance);
     outer->addLayout(info);
 
     auto *line = new QFrame(this);
@@ -477,7 +477,7 @@ void TFormEdit::buildControls()
 
     // The tab order of the fields; the small buttons take no focus.
     QWidget *order[] = {EditDate, EditDateValue, EditMontantF, chkIngreso, chkGasto, ComboType, EditCheck,
-                        ComboTier, ComboCat, ComboScat, EditNote, ComboLiaison, ComboMarquage, ButtonValider,
+                        ComboTier, ComboCat, ComboScat, EditNote, ComboLinkedAccount, ComboMarquage, ButtonValider,
                         ButtonCancel, CustomButtonHelp};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -487,13 +487,13 @@ void TFormEdit::buildControls()
     InstallComboCapitalize(ComboScat);
 
     // What later parts bring: offered only once they are there.
-    ButtonVentiler->setVisible(bool(SplitDialog));
+    ButtonSplit->setVisible(bool(SplitDialog));
     ButtonMemoTier->setVisible(bool(PayeeDialog));
     SpeedB_Type->setVisible(bool(AddTypeCommand));
 
     // Wiring.
-    connect(EditDate, &TEditDateField::changedByKey, this, [this] { UpdateValueDate(); });
-    connect(EditDate, &TEditDateField::left, this, [this](bool changed) { dateLeft(changed); });
+    connect(EditDate, &EditDateField::changedByKey, this, [this] { UpdateValueDate(); });
+    connect(EditDate, &EditDateField::left, this, [this](bool changed) { dateLeft(changed); });
     connect(Speed_D, &QToolButton::clicked, this, [this] { SpeedB_D1Click(); });
     connect(Speed_DValue, &QToolButton::clicked, this, [this] { Speed_DValueClick(); });
     connect(SpeedB_Calc, &QToolButton::clicked, this, [this] { SpeedB_Calc1Click(); });
@@ -509,9 +509,9 @@ void TFormEdit::buildControls()
     connect(ComboType, &QComboBox::activated, this, [this] { ComboTypeExit(); });
     connect(SpeedB_Type, &QToolButton::clicked, this, [this] { SpeedB_TypeClick(); });
     connect(ComboTier, &QComboBox::editTextChanged, this, [this] { ComboTierChange(); });
-    connect(ButtonMemoTier, &QToolButton::clicked, this, [this] { MemoriserTiersClick(); });
+    connect(ButtonMemoTier, &QToolButton::clicked, this, [this] { memorizePayee(); });
     connect(ComboCat, &QComboBox::activated, this, [this] { ComboCatClick(); });
-    connect(ButtonVentiler, &QPushButton::clicked, this, [this] { ButtonVentilerClick(); });
+    connect(ButtonSplit, &QPushButton::clicked, this, [this] { editSplits(); });
     connect(ButtonDeventiler, &QPushButton::clicked, this, [this] { ButtonDeventilerClick(); });
     connect(EditNote, &QLineEdit::textEdited, this, [this] {
         // A lower-case letter typed at the very start becomes a capital.
@@ -523,8 +523,8 @@ void TFormEdit::buildControls()
             EditNote->setCursorPosition(1);
         }
     });
-    connect(ComboLiaison, &QComboBox::activated, this, [this] { ComboLiaisonClick(); });
-    connect(btnSupRel, &QToolButton::clicked, this, [this] { SC_SuppLiaisonClick(); });
+    connect(ComboLinkedAccount, &QComboBox::activated, this, [this] { linkedAccountClicked(); });
+    connect(btnSupRel, &QToolButton::clicked, this, [this] { removeLink(); });
     connect(ComboMarquage, &QComboBox::activated, this, [this] { ComboMarquageClick(); });
     connect(ButtonValider, &QPushButton::clicked, this, [this] { ButtonValiderClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
@@ -536,30 +536,30 @@ void TFormEdit::buildControls()
     connect(mnuDeleteAtt, &QAction::triggered, this, [this] { mnuDeleteAttClick(); });
 }
 
-QString TFormEdit::dataFolder() const
+QString OperationEditor::dataFolder() const
 {
     if (frmMainQZ && !frmMainQZ->DataPath.isEmpty())
         return frmMainQZ->DataPath;
     return QFileInfo(CurrentAccountFile).absolutePath();
 }
 
-QString TFormEdit::attachmentsFolder() const
+QString OperationEditor::attachmentsFolder() const
 {
     if (frmMainQZ && !frmMainQZ->AttachmentsFolder.isEmpty())
         return frmMainQZ->AttachmentsFolder;
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
-QString TFormEdit::mainBalanceText() const { return CurrentBalancePanel().LabelSolde; }
+QString OperationEditor::mainBalanceText() const { return CurrentBalancePanel().LabelBalance; }
 
-QStringList TFormEdit::LinkedAccountNames() const
+QStringList OperationEditor::LinkedAccountNames() const
 {
     QStringList names;
-    const TAccountListModel *accounts = PageHooks().Comptes;
+    const AccountListModel *accounts = PageHooks().Accounts;
     if (!accounts)
         return names;
     const QString self = OpenAccountName();
-    for (const TCompteRecord &r : accounts->records()) {
+    for (const AccountRecord &r : accounts->records()) {
         const QString name = r.Name;
         if (name.compare(self, Qt::CaseInsensitive) == 0)
             continue;
@@ -570,15 +570,15 @@ QStringList TFormEdit::LinkedAccountNames() const
     return names;
 }
 
-void TFormEdit::fillLinkedAccounts()
+void OperationEditor::fillLinkedAccounts()
 {
-    const QSignalBlocker block(ComboLiaison);
-    SetSortedItems(ComboLiaison, LinkedAccountNames());
-    ComboLiaison->insertItem(0, QString());
-    ComboLiaison->setCurrentIndex(-1);
+    const QSignalBlocker block(ComboLinkedAccount);
+    SetSortedItems(ComboLinkedAccount, LinkedAccountNames());
+    ComboLinkedAccount->insertItem(0, QString());
+    ComboLinkedAccount->setCurrentIndex(-1);
 }
 
-void TFormEdit::RefillTypes(const QString &select)
+void OperationEditor::RefillTypes(const QString &select)
 {
     const QString keep = select;
     {
@@ -592,7 +592,7 @@ void TFormEdit::RefillTypes(const QString &select)
 
 // ---- Showing and closing -----------------------------------------------------------------------------------
 
-void TFormEdit::showEvent(QShowEvent *e)
+void OperationEditor::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous())
@@ -610,7 +610,7 @@ void TFormEdit::showEvent(QShowEvent *e)
     {
         const QString payee = ComboTier->currentText();
         const QSignalBlocker block(ComboTier);
-        SetSortedItems(ComboTier, FillTiersNames());
+        SetSortedItems(ComboTier, FillPayeeNames());
         setEditText(ComboTier, payee);
     }
     ComboTierChange();
@@ -618,7 +618,7 @@ void TFormEdit::showEvent(QShowEvent *e)
     PlayDialogSound();
 }
 
-void TFormEdit::finish()
+void OperationEditor::finish()
 {
     if (m_finished)
         return;
@@ -632,27 +632,27 @@ void TFormEdit::finish()
     EditedOperation = nullptr;
 }
 
-void TFormEdit::closeEvent(QCloseEvent *e)
+void OperationEditor::closeEvent(QCloseEvent *e)
 {
     QDialog::closeEvent(e);
     if (e->isAccepted())
         finish();
 }
 
-void TFormEdit::done(int result)
+void OperationEditor::done(int result)
 {
     m_closing = true;
     QDialog::done(result);
     finish();
 }
 
-void TFormEdit::ButtonCancelClick() { reject(); }
+void OperationEditor::ButtonCancelClick() { reject(); }
 
-void TFormEdit::ButtonHelpClick() { ShowHelp(EditMode == 0 ? HelpContext::OperationAdd : HelpContext::OperationChange); }
+void OperationEditor::ButtonHelpClick() { ShowHelp(EditMode == 0 ? HelpContext::OperationAdd : HelpContext::OperationChange); }
 
 // ---- Keys and wheel ------------------------------------------------------------------------------------------
 
-bool TFormEdit::eventFilter(QObject *watched, QEvent *event)
+bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType() || m_finished)
         return false;
@@ -666,12 +666,12 @@ bool TFormEdit::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_M) {
             if (PayeeDialog)
-                MemoriserTiersClick();
+                memorizePayee();
             return true;
         }
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_V) {
-            if (SplitDialog && ButtonVentiler->isEnabled())
-                ButtonVentilerClick();
+            if (SplitDialog && ButtonSplit->isEnabled())
+                editSplits();
             return true;
         }
         if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
@@ -720,14 +720,14 @@ bool TFormEdit::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dates, amount, type ------------------------------------------------------------------------------------
 
-void TFormEdit::dateLeft(bool changed)
+void OperationEditor::dateLeft(bool changed)
 {
     // The value date follows a date that changed; an empty one is filled in.
     if (changed || EditDateValue->text().isEmpty() || EditDate->text() != m_lastValueDateBase)
         UpdateValueDate();
 }
 
-void TFormEdit::UpdateValueDate()
+void OperationEditor::UpdateValueDate()
 {
     const QString date = EditDate->text();
     QString value = ComputeValueDate(ComboType->currentText(), date);
@@ -742,11 +742,11 @@ void TFormEdit::UpdateValueDate()
     m_lastValueDateBase = date;
 }
 
-void TFormEdit::pickDate(TEditDateField *field)
+void OperationEditor::pickDate(EditDateField *field)
 {
     if (!field->isEnabled())
         return;
-    TFormCalandar form(this);
+    DatePicker form(this);
     form.SetDateText(NormalizeDateEntry(field->text()).text);
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, field == EditDate ? 61 : 85)));
     if (form.exec() != QDialog::Accepted)
@@ -759,15 +759,15 @@ void TFormEdit::pickDate(TEditDateField *field)
         UpdateValueDate();
 }
 
-void TFormEdit::SpeedB_D1Click() { pickDate(EditDate); }
+void OperationEditor::SpeedB_D1Click() { pickDate(EditDate); }
 
-void TFormEdit::Speed_DValueClick() { pickDate(EditDateValue); }
+void OperationEditor::Speed_DValueClick() { pickDate(EditDateValue); }
 
-void TFormEdit::SpeedB_Calc1Click()
+void OperationEditor::SpeedB_Calc1Click()
 {
     if (!EditMontantF->isEnabled())
         return;
-    TFormMinCalc form(this);
+    CalculatorPopup form(this);
     form.setAllowNegative(false);
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, 109)));
     if (form.exec() != QDialog::Accepted)
@@ -777,9 +777,9 @@ void TFormEdit::SpeedB_Calc1Click()
         EditMontantF->setText(text);
 }
 
-bool TFormEdit::IsIncome() const { return chkIngreso->isChecked(); }
+bool OperationEditor::IsIncome() const { return chkIngreso->isChecked(); }
 
-void TFormEdit::SetDirection(bool income)
+void OperationEditor::SetDirection(bool income)
 {
     QRadioButton *b = income ? chkIngreso : chkGasto;
     if (b->isChecked())
@@ -787,16 +787,16 @@ void TFormEdit::SetDirection(bool income)
     b->setChecked(true); // its toggled signal refills the types
 }
 
-void TFormEdit::chkIngresoClick() { RefillTypes(); }
+void OperationEditor::chkIngresoClick() { RefillTypes(); }
 
-void TFormEdit::ComboTypeChange()
+void OperationEditor::ComboTypeChange()
 {
     const bool cheque = IsChequeType(ComboType->currentText());
     LabelCheck->setVisible(cheque);
     EditCheck->setVisible(cheque);
 }
 
-void TFormEdit::ComboTypeExit()
+void OperationEditor::ComboTypeExit()
 {
     const QString type = ComboType->currentText();
     if (type.isEmpty()) {
@@ -809,13 +809,13 @@ void TFormEdit::ComboTypeExit()
     }
 }
 
-void TFormEdit::RememberType()
+void OperationEditor::RememberType()
 {
     ComboTypeChange();
     LastType = ComboType->currentText();
 }
 
-void TFormEdit::SelectTypeText(const QString &type)
+void OperationEditor::SelectTypeText(const QString &type)
 {
     QString shown = type;
     if (IsChequeType(type)) {
@@ -832,7 +832,7 @@ void TFormEdit::SelectTypeText(const QString &type)
     RememberType();
 }
 
-void TFormEdit::SpeedB_TypeClick()
+void OperationEditor::SpeedB_TypeClick()
 {
     if (AddTypeCommand)
         AddTypeCommand();
@@ -840,17 +840,17 @@ void TFormEdit::SpeedB_TypeClick()
 
 // ---- Payee, categories, split ----------------------------------------------------------------------------------
 
-void TFormEdit::ComboTierChange()
+void OperationEditor::ComboTierChange()
 {
     ButtonMemoTier->setEnabled(!ComboTier->currentText().isEmpty());
 }
 
-void TFormEdit::ComboTierExit()
+void OperationEditor::ComboTierExit()
 {
-    ComboTiersExit(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
+    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
 }
 
-void TFormEdit::ComboCatClick()
+void OperationEditor::ComboCatClick()
 {
     // An editable list also reports its text as chosen when the field is left
     // with a text that matches an item: only another category empties the subcategory.
@@ -860,15 +860,15 @@ void TFormEdit::ComboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void TFormEdit::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
 
-void TFormEdit::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void OperationEditor::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
 
-void TFormEdit::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
 
-bool TFormEdit::linkChosen() const { return !ComboLiaison->currentText().isEmpty(); }
+bool OperationEditor::linkChosen() const { return !ComboLinkedAccount->currentText().isEmpty(); }
 
-void TFormEdit::UpdateSplitState()
+void OperationEditor::UpdateSplitState()
 {
     if (ComboCat->currentText() == kSplitCategory) {
         ComboScat->setEditText(QString());
@@ -885,18 +885,18 @@ void TFormEdit::UpdateSplitState()
     ButtonDeventiler->setVisible(SplitDialog || ButtonDeventiler->isEnabled());
 }
 
-void TFormEdit::EnableEntryFields()
+void OperationEditor::EnableEntryFields()
 {
     for (QWidget *w : {static_cast<QWidget *>(ComboType), static_cast<QWidget *>(ComboTier),
                        static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(ButtonVentiler)})
+                       static_cast<QWidget *>(ButtonSplit)})
         w->setEnabled(true);
     if (ComboType->currentIndex() < 0 && ComboType->count() > 0)
         ComboType->setCurrentIndex(0);
     ComboTierChange();
 }
 
-void TFormEdit::ButtonVentilerClick()
+void OperationEditor::editSplits()
 {
     if (!SplitDialog)
         return;
@@ -910,7 +910,7 @@ void TFormEdit::ButtonVentilerClick()
         ShowMessageKind(QStringLiteral("Debe introducir un importe superior a 0."), mtError, mbOK);
         return;
     }
-    QList<TVentileLine> lines = SplitLines;
+    QList<SplitLine> lines = SplitLines;
     if (!SplitDialog(this, lines, *amount))
         return;
     SplitLines = lines;
@@ -919,28 +919,28 @@ void TFormEdit::ButtonVentilerClick()
     UpdateSplitState();
 }
 
-void TFormEdit::ButtonDeventilerClick()
+void OperationEditor::ButtonDeventilerClick()
 {
     ComboCat->setEditText(QString());
     UpdateSplitState();
 }
 
-void TFormEdit::MemoriserTiersClick()
+void OperationEditor::memorizePayee()
 {
     if (!PayeeDialog || !DataObject)
         return;
     const QString name = ComboTier->currentText();
     if (name.trimmed().isEmpty())
         return;
-    const int i = IndexOfTiers(DataObject->Tiers, name);
+    const int i = IndexOfPayee(DataObject->Payees, name);
     if (i < 0)
         return;
-    TKXTiers *payee = DataObject->Tiers.at(i);
-    TKXTiers edited = *payee;
-    TPayeeMemo memo;
+    Payee *payee = DataObject->Payees.at(i);
+    Payee edited = *payee;
+    PayeeMemo memo;
     memo.Memorize = true;
-    memo.Cat = ComboCat->currentText() == kSplitCategory ? QString() : ComboCat->currentText();
-    memo.SCat = ComboScat->currentText();
+    memo.Category = ComboCat->currentText() == kSplitCategory ? QString() : ComboCat->currentText();
+    memo.Subcategory = ComboScat->currentText();
     memo.Amount = EditMontantF->text().trimmed().isEmpty() ? QString() : EditMontantF->text();
     memo.Note = EditNote->text();
     if (!PayeeDialog(this, edited, memo) || edited.Name.trimmed().isEmpty())
@@ -955,38 +955,38 @@ void TFormEdit::MemoriserTiersClick()
     payee->DC = edited.DC;
     payee->Cuenta = edited.Cuenta;
     if (memo.Memorize) {
-        payee->Montant = memo.Amount;
-        if (memo.Cat != kSplitCategory)
-            payee->Cat = memo.Cat;
-        payee->SCat = memo.SCat;
+        payee->Amount = memo.Amount;
+        if (memo.Category != kSplitCategory)
+            payee->Category = memo.Category;
+        payee->Subcategory = memo.Subcategory;
         payee->Note = memo.Note;
         payee->AutoComplete = true;
     } else {
-        payee->Cat.clear();
-        payee->SCat.clear();
-        payee->Montant.clear();
+        payee->Category.clear();
+        payee->Subcategory.clear();
+        payee->Amount.clear();
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    RefreshTiersGrid();
+    RefreshPayeesGrid();
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------
 
-void TFormEdit::ComboLiaisonClick()
+void OperationEditor::linkedAccountClicked()
 {
-    const QString name = ComboLiaison->currentText();
+    const QString name = ComboLinkedAccount->currentText();
     if (!name.isEmpty()) {
         const QString file = LinkedAccountFile(dataFolder(), name);
         if (file.isEmpty() || !QFileInfo(file).isFile() || !CanModifyAccountFile(file))
-            ComboLiaison->setCurrentIndex(-1);
+            ComboLinkedAccount->setCurrentIndex(-1);
     }
-    ComboLiaisonChange();
+    linkedAccountChanged();
 }
 
-void TFormEdit::ComboLiaisonChange()
+void OperationEditor::linkedAccountChanged()
 {
-    const QString name = ComboLiaison->currentText();
+    const QString name = ComboLinkedAccount->currentText();
     const bool linked = !name.isEmpty();
     if (linked) {
         ComboType->setCurrentIndex(-1);
@@ -998,41 +998,41 @@ void TFormEdit::ComboLiaisonChange()
     }
     for (QWidget *w : {static_cast<QWidget *>(ComboType), static_cast<QWidget *>(ComboTier),
                        static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(ButtonVentiler)})
+                       static_cast<QWidget *>(ButtonSplit)})
         w->setEnabled(!linked);
     ComboTierChange();
 }
 
-void TFormEdit::PresetDates(const QString &date, const QString &valueDate)
+void OperationEditor::PresetDates(const QString &date, const QString &valueDate)
 {
     EditDate->setText(date);
     EditDateValue->setText(valueDate);
     m_lastValueDateBase = date;
 }
 
-void TFormEdit::SelectLinkedAccount(const QString &name)
+void OperationEditor::SelectLinkedAccount(const QString &name)
 {
-    int row = FindComboItem(ComboLiaison, name);
+    int row = FindComboItem(ComboLinkedAccount, name);
     if (row <= 0 && !name.isEmpty()) {
-        AddSortedItem(ComboLiaison, name);
-        row = FindComboItem(ComboLiaison, name);
+        AddSortedItem(ComboLinkedAccount, name);
+        row = FindComboItem(ComboLinkedAccount, name);
     }
-    ComboLiaison->setCurrentIndex(name.isEmpty() ? -1 : row);
+    ComboLinkedAccount->setCurrentIndex(name.isEmpty() ? -1 : row);
 }
 
-void TFormEdit::SC_SuppLiaisonClick()
+void OperationEditor::removeLink()
 {
-    const QString name = ComboLiaison->currentText();
+    const QString name = ComboLinkedAccount->currentText();
     if (name.isEmpty())
         return;
     if (!Ui()->askYesNo(QStringLiteral("Suprimir relación"),
                         QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString()))
         return;
-    ComboLiaison->setCurrentIndex(-1);
+    ComboLinkedAccount->setCurrentIndex(-1);
     btnSupRel->setEnabled(false);
 }
 
-void TFormEdit::ComboMarquageClick()
+void OperationEditor::ComboMarquageClick()
 {
     if (ComboMarquage->currentIndex() != 2)
         return;
@@ -1044,7 +1044,7 @@ void TFormEdit::ComboMarquageClick()
 
 // ---- Attachment ----------------------------------------------------------------------------------------------
 
-void TFormEdit::UpdateAttachmentControls()
+void OperationEditor::UpdateAttachmentControls()
 {
     const bool shown = Attachment.Shown();
     btnClip->setVisible(shown);
@@ -1056,13 +1056,13 @@ void TFormEdit::UpdateAttachmentControls()
         ShowAttachmentName(AttachmentOwnName(Attachment.Stored));
 }
 
-void TFormEdit::ShowAttachmentName(const QString &fileName)
+void OperationEditor::ShowAttachmentName(const QString &fileName)
 {
     btnClip->setText(AttachmentClipCaption(fileName));
     btnClip->setToolTip(QStringLiteral("Documento adjunto: ") + fileName);
 }
 
-void TFormEdit::btnAdjuntarClick()
+void OperationEditor::btnAdjuntarClick()
 {
     QString file;
     if (ChooseAttachmentFile)
@@ -1076,12 +1076,12 @@ void TFormEdit::btnAdjuntarClick()
     UpdateAttachmentControls();
 }
 
-void TFormEdit::btnClipClick()
+void OperationEditor::btnClipClick()
 {
     mnuClip->popup(btnClip->mapToGlobal(QPoint(0, btnClip->height())));
 }
 
-void TFormEdit::mnuOpenAttClick()
+void OperationEditor::mnuOpenAttClick()
 {
     btnClip->setEnabled(false);
     const QString stored = AttachmentPath(attachmentsFolder(), Attachment.Stored);
@@ -1094,7 +1094,7 @@ void TFormEdit::mnuOpenAttClick()
     btnClip->setEnabled(true);
 }
 
-void TFormEdit::mnuSaveAttClick()
+void OperationEditor::mnuSaveAttClick()
 {
     const QString stored = AttachmentPath(attachmentsFolder(), Attachment.Stored);
     if (stored.isEmpty() || !QFileInfo(stored).isFile())
@@ -1113,13 +1113,13 @@ void TFormEdit::mnuSaveAttClick()
         Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);
 }
 
-void TFormEdit::mnuDeleteAttClick()
+void OperationEditor::mnuDeleteAttClick()
 {
     Attachment.Remove();
     UpdateAttachmentControls();
 }
 
-void TFormEdit::StoreAttachment()
+void OperationEditor::StoreAttachment()
 {
     if (!EditedOperation)
         return;
@@ -1131,7 +1131,7 @@ void TFormEdit::StoreAttachment()
 
 // ---- OK ----------------------------------------------------------------------------------------------------------
 
-void TFormEdit::ButtonValiderClick()
+void OperationEditor::ButtonValiderClick()
 {
     // The field being typed in is left first, as a click on the button would.
     if (QWidget *f = focusWidget())
@@ -1158,7 +1158,7 @@ void TFormEdit::ButtonValiderClick()
     EditDate->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFormEdit::CheckSplitTotal(QString &category, const QString &linkedAccount, Money amount)
+bool OperationEditor::CheckSplitTotal(QString &category, const QString &linkedAccount, Money amount)
 {
     if (category != kSplitCategory)
         return false;
@@ -1171,13 +1171,13 @@ bool TFormEdit::CheckSplitTotal(QString &category, const QString &linkedAccount,
     return false;
 }
 
-QString TFormEdit::CurrentStatementDate()
+QString OperationEditor::CurrentStatementDate()
 {
     const QString d = StatementDate ? StatementDate() : QString();
     return d.isEmpty() ? Dates::format(Dates::today()) : d;
 }
 
-bool TFormEdit::SaveNewOperation()
+bool OperationEditor::SaveNewOperation()
 {
     if (!DataObject)
         return false;
@@ -1209,7 +1209,7 @@ bool TFormEdit::SaveNewOperation()
 
     // 3. The split lines.
     QString category = ComboCat->currentText();
-    const QString linkedName = ComboLiaison->currentText();
+    const QString linkedName = ComboLinkedAccount->currentText();
     const bool splitOk = CheckSplitTotal(category, linkedName, amount);
 
     // 4. The counterpart in the other account: the link is kept only when it was written.
@@ -1218,14 +1218,14 @@ bool TFormEdit::SaveNewOperation()
         const QString file = LinkedAccountFile(dataFolder(), linkedName);
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             const QString id = NewGuidString();
-            const TLinkStatus status =
+            const LinkStatus status =
                 AddLinkedOperation(file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
                                    ReplaceReservedChars(EditNote->text()), ReplaceReservedChars(ComboScat->currentText()),
                                    ReplaceReservedChars(category), valueDate);
-            if (status == TLinkStatus::Done) {
+            if (status == LinkStatus::Done) {
                 liaison = linkedName;
                 idLien = id;
-            } else if (status == TLinkStatus::Unreadable) {
+            } else if (status == LinkStatus::Unreadable) {
                 ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié"), mtError,
                                 mbOK);
             }
@@ -1233,21 +1233,21 @@ bool TFormEdit::SaveNewOperation()
     }
 
     // 5. The operation.
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = valueDate;
     op->Type = ReplaceReservedChars(type);
-    op->Tiers = ReplaceReservedChars(ComboTier->currentText());
+    op->Payee = ReplaceReservedChars(ComboTier->currentText());
     (IsIncome() ? op->Credit : op->Debit) = *amountText;
     if (splitOk)
-        op->Ventile = SplitLines;
-    op->Cat = ReplaceReservedChars(category);
-    op->SCat = ReplaceReservedChars(ComboScat->currentText());
+        op->Splits = SplitLines;
+    op->Category = ReplaceReservedChars(category);
+    op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
     op->Notes = ReplaceReservedChars(EditNote->text());
-    op->P = MarkCode(ComboMarquage->currentIndex());
-    op->DateP = op->P.isEmpty() ? QString() : CurrentStatementDate();
-    op->Liaison = liaison;
-    op->IdLien = idLien;
+    op->Mark = MarkCode(ComboMarquage->currentIndex());
+    op->MarkDate = op->Mark.isEmpty() ? QString() : CurrentStatementDate();
+    op->LinkedAccount = liaison;
+    op->LinkId = idLien;
     EditedOperation = DataObject->AppendOperation(std::move(op));
 
     // 6. The attached document.
@@ -1259,7 +1259,7 @@ bool TFormEdit::SaveNewOperation()
         frmMainQZ->PlaySoundFile(QDir(frmMainQZ->ExeFolder).filePath(QStringLiteral("003.wav")));
         frmMainQZ->RefreshRegister(true);
         frmMainQZ->SelectOperationRow(EditedOperation);
-        frmMainQZ->GrilleCompteClick();
+        frmMainQZ->registerRowClicked();
     }
 
     // 8. Ready for the next entry: date, value date, direction and type stay.
@@ -1269,12 +1269,12 @@ bool TFormEdit::SaveNewOperation()
     EditMontantF->clear();
     EditNote->clear();
     ComboMarquage->setCurrentIndex(0);
-    ComboLiaison->setCurrentIndex(-1);
-    ComboLiaisonChange();
+    ComboLinkedAccount->setCurrentIndex(-1);
+    linkedAccountChanged();
     Attachment.Reset();
     UpdateAttachmentControls();
     ButtonCancel->setText(QStringLiteral("C&errar"));
-    LabelSolde->setText(mainBalanceText());
+    LabelBalance->setText(mainBalanceText());
     if (frmMainQZ)
         frmMainQZ->ShowRecordCount();
     ComboTypeChange();
@@ -1285,11 +1285,11 @@ bool TFormEdit::SaveNewOperation()
     return true;
 }
 
-bool TFormEdit::SaveModifiedOperation()
+bool OperationEditor::SaveModifiedOperation()
 {
     if (!EditedOperation || !DataObject)
         return false;
-    TKXOperation *op = EditedOperation;
+    Operation *op = EditedOperation;
     // 1. The dates.
     const QString date = NormalizeDateEditText(EditDate);
     EditDate->setText(date);
@@ -1317,11 +1317,11 @@ bool TFormEdit::SaveModifiedOperation()
 
     // 3. The opening operation carries the opening balance and the creation date.
     if (IsCreationOperation(ComboTier->currentText())) {
-        TDataUtilisateur &user = DataObject->User;
+        AccountDetails &user = DataObject->User;
         const QString signedAmount = SignedOpeningAmount(*amountText, IsIncome());
         const auto a = Money::parse(signedAmount);
-        const auto b = Money::parse(user.SoldeInitial);
-        const bool sameBalance = a && b ? *a == *b : signedAmount == user.SoldeInitial;
+        const auto b = Money::parse(user.OpeningBalance);
+        const bool sameBalance = a && b ? *a == *b : signedAmount == user.OpeningBalance;
         if (!sameBalance || date != user.DateCreation.text()) {
             const int answer = ShowMessageKind(
                 QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el saldo "
@@ -1330,20 +1330,20 @@ bool TFormEdit::SaveModifiedOperation()
             if (answer != mrYes)
                 return false;
         }
-        user.SoldeInitial = signedAmount;
+        user.OpeningBalance = signedAmount;
         user.DateCreation = date;
     }
 
     // 4. The counterpart: changed with this one, or unlinked when the link was removed.
     QString liaison, idLien;
     if (!LinkId.isEmpty() && !LinkedAccount.isEmpty()) {
-        const QString chosen = ComboLiaison->currentText();
+        const QString chosen = ComboLinkedAccount->currentText();
         if (!chosen.isEmpty()) {
             const QString file = LinkedAccountFile(dataFolder(), chosen);
             if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                const TLinkStatus status = ModifyLinkedOperation(file, LinkId, date, true,
+                const LinkStatus status = ModifyLinkedOperation(file, LinkId, date, true,
                                                                  IsIncome() ? lkExpense : lkIncome, *amountText, valueDate);
-                if (status == TLinkStatus::Done) {
+                if (status == LinkStatus::Done) {
                     liaison = chosen;
                     idLien = LinkId;
                 }
@@ -1357,24 +1357,24 @@ bool TFormEdit::SaveModifiedOperation()
 
     // 5. The operation.
     QString category = ComboCat->currentText();
-    const bool splitOk = CheckSplitTotal(category, ComboLiaison->currentText(), amount);
-    const bool hadPointDate = !op->DateP.isEmpty();
+    const bool splitOk = CheckSplitTotal(category, ComboLinkedAccount->currentText(), amount);
+    const bool hadPointDate = !op->MarkDate.isEmpty();
     op->Date = date;
     op->DateValue = valueDate;
     op->Type = ReplaceReservedChars(type);
-    op->Tiers = ReplaceReservedChars(ComboTier->currentText());
+    op->Payee = ReplaceReservedChars(ComboTier->currentText());
     op->Debit = QString();
     op->Credit = QString();
     (IsIncome() ? op->Credit : op->Debit) = *amountText;
-    op->Ventile = splitOk ? SplitLines : QList<TVentileLine>();
-    op->Cat = ReplaceReservedChars(category);
-    op->SCat = ReplaceReservedChars(ComboScat->currentText());
+    op->Splits = splitOk ? SplitLines : QList<SplitLine>();
+    op->Category = ReplaceReservedChars(category);
+    op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
     op->Notes = ReplaceReservedChars(EditNote->text());
-    op->P = MarkCode(ComboMarquage->currentIndex());
-    if (!hadPointDate && !op->P.isEmpty())
-        op->DateP = CurrentStatementDate();
-    op->Liaison = liaison;
-    op->IdLien = idLien;
+    op->Mark = MarkCode(ComboMarquage->currentIndex());
+    if (!hadPointDate && !op->Mark.isEmpty())
+        op->MarkDate = CurrentStatementDate();
+    op->LinkedAccount = liaison;
+    op->LinkId = idLien;
 
     // 6. The attached document.
     StoreAttachment();
@@ -1385,12 +1385,12 @@ bool TFormEdit::SaveModifiedOperation()
         frmMainQZ->PlaySoundFile(QDir(frmMainQZ->ExeFolder).filePath(QStringLiteral("003.wav")));
         frmMainQZ->RefreshRegister(true);
         frmMainQZ->SelectOperationRow(op);
-        frmMainQZ->GrilleCompteClick();
+        frmMainQZ->registerRowClicked();
     }
     return true;
 }
 
-void TFormEdit::NextChequeNumber()
+void OperationEditor::NextChequeNumber()
 {
     if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
         return;
@@ -1399,11 +1399,11 @@ void TFormEdit::NextChequeNumber()
 
 // ---- The shown editor ----------------------------------------------------------------------------------------------
 
-TFormEdit *ShownFormEdit() { return g_shown; }
+OperationEditor *ShownFormEdit() { return g_shown; }
 
 void CloseFormEdit()
 {
     // Closing frees it (it deletes itself on close) and clears FormEditShown at once.
-    if (TFormEdit *f = g_shown)
+    if (OperationEditor *f = g_shown)
         f->close();
 }

@@ -21,11 +21,11 @@ class QToolButton;
 // A date field of the operation editor: besides the date entry of every date
 // field, the keypad's "+" and "-" step a complete date by a day, and it tells
 // when its date changed by a key and when it is left.
-class TEditDateField : public TKXDateLsAlignEdit
+class EditDateField : public AlignedDateEdit
 {
     Q_OBJECT
 public:
-    explicit TEditDateField(QWidget *parent = nullptr);
+    explicit EditDateField(QWidget *parent = nullptr);
     // Steps the date by `days` when the field holds a complete valid date.
     bool stepDays(int days);
 
@@ -43,22 +43,22 @@ protected:
 
 // The amount field: the amount key filter without sign, two decimals when
 // left, and a text that is not a number becomes "0,00".
-class TEditAmountField : public TLsAlignEdit
+class EditAmountField : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit TEditAmountField(QWidget *parent = nullptr);
+    explicit EditAmountField(QWidget *parent = nullptr);
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
 // The values the payee dialog edits when the editor memorises a payee.
-struct TPayeeMemo
+struct PayeeMemo
 {
     bool Memorize = true;   // "Memorizar esta operación"
-    QString Cat;
-    QString SCat;
+    QString Category;
+    QString Subcategory;
     QString Amount;
     QString Note;
 };
@@ -66,28 +66,28 @@ struct TPayeeMemo
 // The window in which the user types one operation of the open account: in
 // add mode it is modeless and stays open for entry after entry, in modify
 // mode it is modal for one operation.
-class TFormEdit : public QDialog
+class OperationEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormEdit(QWidget *parent = nullptr);
-    ~TFormEdit() override;
+    explicit OperationEditor(QWidget *parent = nullptr);
+    ~OperationEditor() override;
 
     // ---- State -------------------------------------------------------------------------
     int EditMode = 0;                          // 0 add, 1 modify
-    TKXOperation *EditedOperation = nullptr;   // modified; after an addition, the one added
-    QList<TVentileLine> SplitLines;
+    Operation *EditedOperation = nullptr;   // modified; after an addition, the one added
+    QList<SplitLine> SplitLines;
     QString LastType;
     QString LinkedAccount;                     // the transfer the modified operation had
     QString LinkId;
     OperationEntry::AttachmentEdit Attachment;
 
     // ---- Controls ------------------------------------------------------------------------
-    TEditDateField *EditDate = nullptr;
-    TEditDateField *EditDateValue = nullptr;
+    EditDateField *EditDate = nullptr;
+    EditDateField *EditDateValue = nullptr;
     QToolButton *Speed_D = nullptr;
     QToolButton *Speed_DValue = nullptr;
-    TEditAmountField *EditMontantF = nullptr;
+    EditAmountField *EditMontantF = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QRadioButton *chkIngreso = nullptr;
     QRadioButton *chkGasto = nullptr;
@@ -99,10 +99,10 @@ public:
     QToolButton *ButtonMemoTier = nullptr;
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
-    QPushButton *ButtonVentiler = nullptr;
+    QPushButton *ButtonSplit = nullptr;
     QPushButton *ButtonDeventiler = nullptr;
     QLineEdit *EditNote = nullptr;
-    QComboBox *ComboLiaison = nullptr;
+    QComboBox *ComboLinkedAccount = nullptr;
     QToolButton *btnSupRel = nullptr;
     QComboBox *ComboMarquage = nullptr;
     QPushButton *ButtonValider = nullptr;
@@ -114,7 +114,7 @@ public:
     QAction *mnuOpenAtt = nullptr;
     QAction *mnuSaveAtt = nullptr;
     QAction *mnuDeleteAtt = nullptr;
-    QLabel *LabelSolde = nullptr;
+    QLabel *LabelBalance = nullptr;
 
     // ---- Operations ----------------------------------------------------------------------
     bool IsIncome() const;
@@ -149,7 +149,7 @@ public:
     void ButtonValiderClick();
     void ButtonCancelClick();
     void ButtonHelpClick();
-    void ButtonVentilerClick();
+    void editSplits();
     void ButtonDeventilerClick();
     void chkIngresoClick();
     void ComboTypeChange();
@@ -160,15 +160,15 @@ public:
     void ComboCatExit();
     void ComboScatEnter();
     void ComboScatExit();
-    void ComboLiaisonClick();
-    void ComboLiaisonChange();
+    void linkedAccountClicked();
+    void linkedAccountChanged();
     void ComboMarquageClick();
-    void SC_SuppLiaisonClick();
+    void removeLink();
     void SpeedB_D1Click();
     void Speed_DValueClick();
     void SpeedB_Calc1Click();
     void SpeedB_TypeClick();
-    void MemoriserTiersClick();
+    void memorizePayee();
     void btnAdjuntarClick();
     void btnClipClick();
     void mnuOpenAttClick();
@@ -178,11 +178,11 @@ public:
     // ---- What later parts of the program provide ---------------------------------------------
     // The split window: edits the lines of an amount; true on OK. Until it is
     // set, the split command is not offered.
-    static std::function<bool(QWidget *parent, QList<TVentileLine> &lines, Money total)> SplitDialog;
+    static std::function<bool(QWidget *parent, QList<SplitLine> &lines, Money total)> SplitDialog;
     // The payee dialog in its "Memorizar esta operación" form: edits the
     // payee's contact fields and the memo; true on OK. Until it is set, the
     // memorise command is not offered.
-    static std::function<bool(QWidget *parent, TKXTiers &payee, TPayeeMemo &memo)> PayeeDialog;
+    static std::function<bool(QWidget *parent, Payee &payee, PayeeMemo &memo)> PayeeDialog;
     // The main window's add-type command. Until it is set, the button is not offered.
     static std::function<void()> AddTypeCommand;
     // The statement date of the reconciliation window; today until it is set.
@@ -203,7 +203,7 @@ private:
     void buildControls();
     void fillLinkedAccounts();
     void dateLeft(bool changed);
-    void pickDate(TEditDateField *field);
+    void pickDate(EditDateField *field);
     void finish();
     QString dataFolder() const;
     QString attachmentsFolder() const;
@@ -217,6 +217,6 @@ private:
 };
 
 // The editor that is shown, if any.
-TFormEdit *ShownFormEdit();
+OperationEditor *ShownFormEdit();
 // Closes and frees the shown editor (the register commands and the page switch do).
 void CloseFormEdit();

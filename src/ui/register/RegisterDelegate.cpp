@@ -86,24 +86,24 @@ QPixmap RegisterPicture(int index)
     return *it;
 }
 
-TRegisterDelegate::TRegisterDelegate(QObject *parent)
+RegisterDelegate::RegisterDelegate(QObject *parent)
     : QStyledItemDelegate(parent), m_select(0x6B, 0x80, 0xAD), m_fontSelect(Qt::white)
 {
 }
 
-void TRegisterDelegate::setSelectionColors(const QColor &background, const QColor &text)
+void RegisterDelegate::setSelectionColors(const QColor &background, const QColor &text)
 {
     m_select = background;
     m_fontSelect = text;
 }
 
-QSize TRegisterDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize RegisterDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(index);
     return QSize(60, option.fontMetrics.height() + 4);
 }
 
-void TRegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void RegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
     QColor background = index.data(Qt::BackgroundRole).value<QBrush>().color();
@@ -123,13 +123,13 @@ void TRegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     // The mark at the right edge: attachment over link on the type column, split on the payee column.
     const QVariant image = index.data(ImageIndexRole);
-    if (image.isValid() && column != TRegisterModel::ColP) {
+    if (image.isValid() && column != RegisterModel::ColP) {
         const QPixmap pm = RegisterPicture(image.toInt());
         const int x = option.rect.right() - kPic - 1;
         painter->drawPixmap(x, r.top() + qMax(0, (qMin(r.height(), 18) - kPic) / 2), pm);
         r.setRight(x - 2);
     }
-    if (column == TRegisterModel::ColP) {
+    if (column == RegisterModel::ColP) {
         if (image.isValid()) {
             const QPixmap pm = RegisterPicture(image.toInt());
             painter->drawPixmap(option.rect.left() + (option.rect.width() - kPic) / 2,
@@ -158,13 +158,13 @@ void TRegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
-TBalanceGrid::TBalanceGrid(QWidget *parent) : QWidget(parent)
+BalanceGrid::BalanceGrid(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void TBalanceGrid::setCell(int row, int column, const QString &text)
+void BalanceGrid::setCell(int row, int column, const QString &text)
 {
     if (m_cells[row][column] == text)
         return;
@@ -172,7 +172,7 @@ void TBalanceGrid::setCell(int row, int column, const QString &text)
     update();
 }
 
-void TBalanceGrid::setTwoRows(bool two)
+void BalanceGrid::setTwoRows(bool two)
 {
     if (m_twoRows == two)
         return;
@@ -182,13 +182,13 @@ void TBalanceGrid::setTwoRows(bool two)
     update();
 }
 
-QSize TBalanceGrid::sizeHint() const
+QSize BalanceGrid::sizeHint() const
 {
     const int line = fontMetrics().height() + 6;
     return QSize(400, m_twoRows ? 2 * line : line);
 }
 
-void TBalanceGrid::paintEvent(QPaintEvent *)
+void BalanceGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));

@@ -11,11 +11,11 @@ QPixmap RegisterPicture(int index);
 // Draws the register's cells: the row colours of the model, the selected row
 // in the selection colours (also over a negative balance), texts cut with an
 // ellipsis, the three-line payee column, and the marks at the cell's right edge.
-class TRegisterDelegate : public QStyledItemDelegate
+class RegisterDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit TRegisterDelegate(QObject *parent = nullptr);
+    explicit RegisterDelegate(QObject *parent = nullptr);
     void setSelectionColors(const QColor &background, const QColor &text);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -27,11 +27,11 @@ private:
 
 // The balance panel under the register: two columns (the pointed balance on
 // the left, the final balance on the right), a second row for the counter-value.
-class TBalanceGrid : public QWidget
+class BalanceGrid : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TBalanceGrid(QWidget *parent = nullptr);
+    explicit BalanceGrid(QWidget *parent = nullptr);
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const { return m_cells[row][column]; }
     void setTwoRows(bool two);

@@ -33,11 +33,11 @@ QLabel *boldCaption(const QString &text)
 
 bool sameText(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
-QPointer<TFormReplace> g_replace;
+QPointer<ReplaceWindow> g_replace;
 
 } // namespace
 
-bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &replacement, int field)
+bool ReplaceInOperation(Operation &op, const QString &search, const QString &replacement, int field)
 {
     const auto replaceField = [&](QString &value) {
         if (!sameText(value, search))
@@ -47,22 +47,22 @@ bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &
     };
     switch (field) {
     case ReplaceType: return replaceField(op.Type);
-    case ReplaceTiers: return replaceField(op.Tiers);
+    case ReplacePayee: return replaceField(op.Payee);
     case ReplaceNote: return replaceField(op.Notes);
     case ReplaceCat:
     case ReplaceSCat: {
         const bool sub = field == ReplaceSCat;
         if (!op.IsSplit())
-            return replaceField(sub ? op.SCat : op.Cat);
+            return replaceField(sub ? op.Subcategory : op.Category);
         bool any = false;
-        for (TVentileLine &line : op.Ventile) {
-            const QString &value = sub ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat);
+        for (SplitLine &line : op.Splits) {
+            const QString &value = sub ? static_cast<const QString &>(line.Subcategory) : static_cast<const QString &>(line.Category);
             if (!sameText(value, search))
                 continue;
             if (sub)
-                line.SCat = replacement;
+                line.Subcategory = replacement;
             else
-                line.Cat = replacement;
+                line.Category = replacement;
             any = true;
         }
         return any;
@@ -71,8 +71,8 @@ bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &
     }
 }
 
-TFormReplace::TFormReplace(QWidget *parent)
-    : TToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace, &TfrmMainQZ::FormReplaceShown,
+ReplaceWindow::ReplaceWindow(QWidget *parent)
+    : ToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace, &MainWindow::FormReplaceShown,
                   HelpContext::Replace, parent)
 {
     setWindowTitle(QStringLiteral("Reemplazar"));
@@ -136,16 +136,16 @@ TFormReplace::TFormReplace(QWidget *parent)
     outer->addLayout(left, 1);
     outer->addLayout(buttons);
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &TFormReplace::EditSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &TFormReplace::ListSearchClick);
-    connect(ButtonReplace, &QPushButton::clicked, this, &TFormReplace::ButtonReplaceClick);
-    connect(ButtonAll, &QPushButton::clicked, this, &TFormReplace::ButtonAllClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+    connect(EditSearch, &QLineEdit::textChanged, this, &ReplaceWindow::EditSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &ReplaceWindow::ListSearchClick);
+    connect(ButtonReplace, &QPushButton::clicked, this, &ReplaceWindow::ButtonReplaceClick);
+    connect(ButtonAll, &QPushButton::clicked, this, &ReplaceWindow::ButtonAllClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
     EditSearchChange();
 }
 
-void TFormReplace::FormShow()
+void ReplaceWindow::FormShow()
 {
     EditSearchChange();
     EditSearch->setFocus(Qt::OtherFocusReason);
@@ -153,7 +153,7 @@ void TFormReplace::FormShow()
     ReplaceRow = 1;
 }
 
-void TFormReplace::EditSearchChange()
+void ReplaceWindow::EditSearchChange()
 {
     ReplaceRow = 1;
     const bool any = !EditSearch->text().isEmpty();
@@ -161,9 +161,9 @@ void TFormReplace::EditSearchChange()
     ButtonAll->setEnabled(any);
 }
 
-void TFormReplace::ListSearchClick() { ReplaceRow = 1; }
+void ReplaceWindow::ListSearchClick() { ReplaceRow = 1; }
 
-bool TFormReplace::eventFilter(QObject *watched, QEvent *event)
+bool ReplaceWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // No blank at the very start of the replacement.
     if (watched == EditReplace && event->type() == QEvent::KeyPress) {
@@ -172,36 +172,36 @@ bool TFormReplace::eventFilter(QObject *watched, QEvent *event)
         if (k->text() == QLatin1String(" ") && start == 0)
             return true;
     }
-    return TToolDialog::eventFilter(watched, event);
+    return ToolDialog::eventFilter(watched, event);
 }
 
-void TFormReplace::ButtonReplaceClick()
+void ReplaceWindow::ButtonReplaceClick()
 {
     SearchReplace(EditSearch->text(), EditReplace->text(), false, ListSearch->currentIndex());
 }
 
-void TFormReplace::ButtonAllClick()
+void ReplaceWindow::ButtonAllClick()
 {
     SearchReplace(EditSearch->text(), EditReplace->text(), true, ListSearch->currentIndex());
 }
 
-int TFormReplace::SearchReplace(const QString &search, const QString &typed, bool all, int field)
+int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bool all, int field)
 {
     const QString replacement = ReplaceReservedChars(typed);
     if (replacement == kSplitCategory) {
         ShowMessageKind(QStringLiteral("El valor %1 es ua palabra reservada de %2")
-                            .arg(kSplitCategory, TfrmMainQZ::ProductName()),
+                            .arg(kSplitCategory, MainWindow::ProductName()),
                         mtInformation, mbOK);
         return -1;
     }
     if (search.isEmpty())
         return 0;
-    TRegisterModel *model = frmMainQZ ? frmMainQZ->RegisterModel() : nullptr;
+    RegisterModel *model = frmMainQZ ? frmMainQZ->registerModel() : nullptr;
     const int rows = model ? model->rowCount() : 0;
     int changed = 0;
     int firstRow = 0;
     for (int row = qMax(1, ReplaceRow); row <= rows; ++row) {
-        TKXOperation *op = model->operationAt(row - 1);
+        Operation *op = model->operationAt(row - 1);
         if (!op || !ReplaceInOperation(*op, search, replacement, field))
             continue;
         ++changed;
@@ -222,7 +222,7 @@ int TFormReplace::SearchReplace(const QString &search, const QString &typed, boo
             return 0;
         }
         frmMainQZ->SelectRegisterRow(firstRow - 1);
-        frmMainQZ->GrilleCompteClick();
+        frmMainQZ->registerRowClicked();
         if (firstRow < rows)
             ReplaceRow = firstRow + 1;
         else
@@ -236,17 +236,17 @@ int TFormReplace::SearchReplace(const QString &search, const QString &typed, boo
         return 0;
     }
     ShowMessageKind(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
-    const TKXOperation *current = frmMainQZ->CurrentOperation();
+    const Operation *current = frmMainQZ->CurrentOperation();
     frmMainQZ->RefreshRegister(true);
     if (current)
         frmMainQZ->SelectOperationRow(current);
-    frmMainQZ->GrilleCompteClick();
+    frmMainQZ->registerRowClicked();
     return changed;
 }
 
-TFormReplace *GetFormReplace()
+ReplaceWindow *GetFormReplace()
 {
     if (!g_replace)
-        g_replace = new TFormReplace(frmMainQZ);
+        g_replace = new ReplaceWindow(frmMainQZ);
     return g_replace;
 }

@@ -5,23 +5,23 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-struct TKXOperation;
+struct Operation;
 
 // The fields of the replace window, by index of "En el campo".
-enum TReplaceField { ReplaceType = 0, ReplaceTiers, ReplaceCat, ReplaceSCat, ReplaceNote };
+enum ReplaceField { ReplaceType = 0, ReplacePayee, ReplaceCat, ReplaceSCat, ReplaceNote };
 
 // Replaces in one operation the field whose whole value equals `search`
 // (letter case ignored) by `replacement`. A split operation's category and
 // subcategory are those of its lines: every matching line is changed (cut to
 // its 30 characters). True when something matched and was replaced.
-bool ReplaceInOperation(TKXOperation &op, const QString &search, const QString &replacement, int field);
+bool ReplaceInOperation(Operation &op, const QString &search, const QString &replacement, int field);
 
 // "Reemplazar": replaces a whole field value in one operation or in all.
-class TFormReplace : public TToolDialog
+class ReplaceWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit TFormReplace(QWidget *parent = nullptr);
+    explicit ReplaceWindow(QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QLineEdit *EditReplace = nullptr;
@@ -51,4 +51,4 @@ protected:
 };
 
 // The one replace window, created on first use.
-TFormReplace *GetFormReplace();
+ReplaceWindow *GetFormReplace();

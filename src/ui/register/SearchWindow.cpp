@@ -35,16 +35,16 @@ QLabel *boldCaption(const QString &text)
     return l;
 }
 
-QPointer<TForm_Search> g_search;
+QPointer<SearchWindow> g_search;
 
 } // namespace
 
-bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool exact, int field)
+bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact, int field)
 {
     switch (field) {
     case SearchDate: return fieldMatches(op.Date, text, exact);
     case SearchType: return fieldMatches(op.Type, text, exact);
-    case SearchTiers: return fieldMatches(op.Tiers, text, exact);
+    case SearchPayees: return fieldMatches(op.Payee, text, exact);
     case SearchNote: return fieldMatches(op.Notes, text, exact);
     case SearchDebit: return fieldMatches(op.Debit, text, exact);
     case SearchCredit: return fieldMatches(op.Credit, text, exact);
@@ -52,9 +52,9 @@ bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool ex
     case SearchSCat: {
         const bool sub = field == SearchSCat;
         if (!op.IsSplit())
-            return fieldMatches(sub ? op.SCat : op.Cat, text, exact);
-        for (const TVentileLine &line : op.Ventile)
-            if (fieldMatches(sub ? static_cast<const QString &>(line.SCat) : static_cast<const QString &>(line.Cat),
+            return fieldMatches(sub ? op.Subcategory : op.Category, text, exact);
+        for (const SplitLine &line : op.Splits)
+            if (fieldMatches(sub ? static_cast<const QString &>(line.Subcategory) : static_cast<const QString &>(line.Category),
                              text, exact))
                 return true;
         return false;
@@ -63,8 +63,8 @@ bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool ex
     }
 }
 
-TForm_Search::TForm_Search(QWidget *parent)
-    : TToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, &TfrmMainQZ::FormSearchShown,
+SearchWindow::SearchWindow(QWidget *parent)
+    : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, &MainWindow::FormSearchShown,
                   HelpContext::Search, parent)
 {
     setWindowTitle(QStringLiteral("Buscar un registro"));
@@ -134,31 +134,31 @@ TForm_Search::TForm_Search(QWidget *parent)
     outer->addLayout(left, 1);
     outer->addLayout(buttons);
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &TForm_Search::EditSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &TForm_Search::ListSearchClick);
-    connect(ChecOcc, &QCheckBox::toggled, this, &TForm_Search::ChecOccClick);
-    connect(ButtonSearch, &QPushButton::clicked, this, &TForm_Search::ButtonSearchClick);
-    connect(ButtonPrevious, &QPushButton::clicked, this, &TForm_Search::ButtonPreviousClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &TToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &TToolDialog::ButtonHelpClick);
+    connect(EditSearch, &QLineEdit::textChanged, this, &SearchWindow::EditSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &SearchWindow::ListSearchClick);
+    connect(ChecOcc, &QCheckBox::toggled, this, &SearchWindow::ChecOccClick);
+    connect(ButtonSearch, &QPushButton::clicked, this, &SearchWindow::ButtonSearchClick);
+    connect(ButtonPrevious, &QPushButton::clicked, this, &SearchWindow::ButtonPreviousClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
     EditSearchChange();
 }
 
-void TForm_Search::FormShow()
+void SearchWindow::FormShow()
 {
     EditSearchChange();
     EditSearch->setFocus(Qt::OtherFocusReason);
     EditSearch->selectAll();
 }
 
-void TForm_Search::resetSearch()
+void SearchWindow::resetSearch()
 {
     SearchRow = 1;
     m_lastFound = 0;
     LabelSearch->clear();
 }
 
-void TForm_Search::EditSearchChange()
+void SearchWindow::EditSearchChange()
 {
     resetSearch();
     const bool any = !EditSearch->text().isEmpty();
@@ -166,30 +166,30 @@ void TForm_Search::EditSearchChange()
     ButtonPrevious->setEnabled(any);
 }
 
-void TForm_Search::ListSearchClick() { resetSearch(); }
+void SearchWindow::ListSearchClick() { resetSearch(); }
 
-void TForm_Search::ChecOccClick() { resetSearch(); }
+void SearchWindow::ChecOccClick() { resetSearch(); }
 
-void TForm_Search::ButtonSearchClick()
+void SearchWindow::ButtonSearchClick()
 {
     SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex());
 }
 
-void TForm_Search::ButtonPreviousClick()
+void SearchWindow::ButtonPreviousClick()
 {
     SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex(), true);
 }
 
-bool TForm_Search::SearchFrom(const QString &text, bool exact, int field, bool backwards)
+bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool backwards)
 {
     if (text.isEmpty())
         return false;
-    TRegisterModel *model = frmMainQZ ? frmMainQZ->RegisterModel() : nullptr;
+    RegisterModel *model = frmMainQZ ? frmMainQZ->registerModel() : nullptr;
     const int rows = model ? model->rowCount() : 0;
     int found = 0;
     if (!backwards) {
         for (int row = SearchRow; row >= 1 && row <= rows; ++row) {
-            const TKXOperation *op = model->operationAt(row - 1);
+            const Operation *op = model->operationAt(row - 1);
             if (op && SearchMatchesOperation(*op, text, exact, field)) {
                 found = row;
                 break;
@@ -198,7 +198,7 @@ bool TForm_Search::SearchFrom(const QString &text, bool exact, int field, bool b
     } else {
         const int start = m_lastFound > 0 ? qMin(m_lastFound - 1, rows) : rows;
         for (int row = start; row >= 1; --row) {
-            const TKXOperation *op = model->operationAt(row - 1);
+            const Operation *op = model->operationAt(row - 1);
             if (op && SearchMatchesOperation(*op, text, exact, field)) {
                 found = row;
                 break;
@@ -214,7 +214,7 @@ bool TForm_Search::SearchFrom(const QString &text, bool exact, int field, bool b
     m_lastFound = found;
     SearchRow = found;
     frmMainQZ->SelectRegisterRow(found - 1);
-    frmMainQZ->GrilleCompteClick();
+    frmMainQZ->registerRowClicked();
     LabelSearch->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
     // The next search starts below, unless this was the last row, which is
     // found again.
@@ -223,9 +223,9 @@ bool TForm_Search::SearchFrom(const QString &text, bool exact, int field, bool b
     return true;
 }
 
-TForm_Search *GetFormSearch()
+SearchWindow *GetFormSearch()
 {
     if (!g_search)
-        g_search = new TForm_Search(frmMainQZ);
+        g_search = new SearchWindow(frmMainQZ);
     return g_search;
 }

@@ -7,25 +7,25 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct TKXOperation;
+struct Operation;
 
 // The fields of the search window, by index of "En el campo".
-enum TSearchField {
-    SearchDate = 0, SearchType, SearchTiers, SearchCat, SearchSCat, SearchNote, SearchDebit, SearchCredit
+enum SearchField {
+    SearchDate = 0, SearchType, SearchPayees, SearchCat, SearchSCat, SearchNote, SearchDebit, SearchCredit
 };
 
 // Whether one operation matches a search: without `exact` the field contains
 // the text, with it the whole field equals it, letter case ignored either way.
 // The category and subcategory of a split operation are those of its lines
 // (one matching line is enough).
-bool SearchMatchesOperation(const TKXOperation &op, const QString &text, bool exact, int field);
+bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact, int field);
 
 // "Buscar un registro": steps through the register from match to match.
-class TForm_Search : public TToolDialog
+class SearchWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_Search(QWidget *parent = nullptr);
+    explicit SearchWindow(QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QComboBox *ListSearch = nullptr;
@@ -60,4 +60,4 @@ private:
 };
 
 // The one search window, created on first use.
-TForm_Search *GetFormSearch();
+SearchWindow *GetFormSearch();

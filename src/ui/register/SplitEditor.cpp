@@ -62,9 +62,9 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-// ---- TFormVentileAdd --------------------------------------------------------------------------------
+// ---- SplitLineDialog --------------------------------------------------------------------------------
 
-TFormVentileAdd::TFormVentileAdd(QWidget *parent) : QDialog(parent)
+SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormVentileAdd"));
     setWindowTitle(QStringLiteral("Añadir un desglose"));
@@ -87,7 +87,7 @@ TFormVentileAdd::TFormVentileAdd(QWidget *parent) : QDialog(parent)
         c->installEventFilter(this);
     }
 
-    EditMont = new TEditAmountField(this);
+    EditMont = new EditAmountField(this);
     EditMont->setObjectName(QStringLiteral("EditMont"));
     EditMont->setFixedWidth(EditMont->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
     SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
@@ -136,12 +136,12 @@ TFormVentileAdd::TFormVentileAdd(QWidget *parent) : QDialog(parent)
     setTabOrder(EditMont, ButtonOk);
     setTabOrder(ButtonOk, ButtonCancel);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormVentileAdd::ButtonOkClick);
-    connect(ComboCat, &QComboBox::activated, this, &TFormVentileAdd::ComboCatClick);
-    connect(SpeedB_Calc, &QToolButton::clicked, this, &TFormVentileAdd::SpeedB_CalcClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &SplitLineDialog::ButtonOkClick);
+    connect(ComboCat, &QComboBox::activated, this, &SplitLineDialog::ComboCatClick);
+    connect(SpeedB_Calc, &QToolButton::clicked, this, &SplitLineDialog::SpeedB_CalcClick);
 }
 
-void TFormVentileAdd::showEvent(QShowEvent *e)
+void SplitLineDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous() || m_shownOnce)
@@ -160,7 +160,7 @@ void TFormVentileAdd::showEvent(QShowEvent *e)
     PlayDialogSound();
 }
 
-bool TFormVentileAdd::eventFilter(QObject *watched, QEvent *event)
+bool SplitLineDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == ComboScat)
@@ -177,7 +177,7 @@ bool TFormVentileAdd::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormVentileAdd::ComboCatClick()
+void SplitLineDialog::ComboCatClick()
 {
     // An editable list also reports its text as chosen when it is left with a
     // text that matches an item: only another category empties the subcategory.
@@ -187,22 +187,22 @@ void TFormVentileAdd::ComboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void TFormVentileAdd::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
 
-void TFormVentileAdd::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void SplitLineDialog::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
 
-void TFormVentileAdd::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
 
-void TFormVentileAdd::EditMontExit()
+void SplitLineDialog::EditMontExit()
 {
     const QString t = LineAmountTextOnExit(EditMont->text());
     if (t != EditMont->text())
         EditMont->setText(t);
 }
 
-void TFormVentileAdd::SpeedB_CalcClick()
+void SplitLineDialog::SpeedB_CalcClick()
 {
-    TFormMinCalc form(this);
+    CalculatorPopup form(this);
     form.setAllowNegative(false);
     FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
     if (form.exec() != QDialog::Accepted)
@@ -212,7 +212,7 @@ void TFormVentileAdd::SpeedB_CalcClick()
         EditMont->setText(text);
 }
 
-void TFormVentileAdd::ButtonOkClick()
+void SplitLineDialog::ButtonOkClick()
 {
     // The field being left (Enter presses OK without leaving it) gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
@@ -224,7 +224,7 @@ void TFormVentileAdd::ButtonOkClick()
             EditMontExit();
     }
     const LineCheck check = CheckLine(ComboCat->currentText(), EditMont->text(), EditReste->text());
-    TAppErrors errors;
+    FieldErrors errors;
     if (check.CategoryMissing)
         errors.AddError(kCategoryMissing, ComboCat);
     if (!check.AmountFault.isEmpty())
@@ -237,11 +237,11 @@ void TFormVentileAdd::ButtonOkClick()
     accept();
 }
 
-// ---- TFormVentile ---------------------------------------------------------------------------------
+// ---- SplitEditor ---------------------------------------------------------------------------------
 
-std::function<int(TFormVentileAdd &)> TFormVentile::RunLineDialog;
+std::function<int(SplitLineDialog &)> SplitEditor::RunLineDialog;
 
-TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
+SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormVentile"));
     setWindowTitle(QStringLiteral("Desglosar este operación"));
@@ -249,29 +249,29 @@ TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
     setModal(true);
     SetFormVistaFont(this);
 
-    ListViewVentile = new QTreeWidget(this);
-    ListViewVentile->setObjectName(QStringLiteral("ListViewVentile"));
-    ListViewVentile->setColumnCount(3);
-    ListViewVentile->setHeaderLabels(
+    ListViewSplits = new QTreeWidget(this);
+    ListViewSplits->setObjectName(QStringLiteral("ListViewVentile"));
+    ListViewSplits->setColumnCount(3);
+    ListViewSplits->setHeaderLabels(
         {QStringLiteral("Categorías"), QStringLiteral("Sub categrorías"), QStringLiteral("Importes")});
-    ListViewVentile->setRootIsDecorated(false);
-    ListViewVentile->setItemsExpandable(false);
-    ListViewVentile->setUniformRowHeights(true);
-    ListViewVentile->setAllColumnsShowFocus(true);
-    ListViewVentile->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewVentile->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewVentile->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewVentile->setSortingEnabled(false); // the lines come in category order
-    ListViewVentile->setIconSize(QSize(14, 14));
-    QHeaderView *header = ListViewVentile->header();
+    ListViewSplits->setRootIsDecorated(false);
+    ListViewSplits->setItemsExpandable(false);
+    ListViewSplits->setUniformRowHeights(true);
+    ListViewSplits->setAllColumnsShowFocus(true);
+    ListViewSplits->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListViewSplits->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewSplits->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewSplits->setSortingEnabled(false); // the lines come in category order
+    ListViewSplits->setIconSize(QSize(14, 14));
+    QHeaderView *header = ListViewSplits->header();
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(80);
     header->setStretchLastSection(true);
     header->resizeSection(0, 135);
     header->resizeSection(1, 120);
     header->resizeSection(2, 90);
-    ListViewVentile->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    ListViewVentile->setMinimumSize(135 + 120 + 90 + 24, 190);
+    ListViewSplits->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    ListViewSplits->setMinimumSize(135 + 120 + 90 + 24, 190);
 
     ButtonAdd = new QPushButton(QStringLiteral("&Añadir"), this);
     ButtonAdd->setObjectName(QStringLiteral("ButtonAdd"));
@@ -299,7 +299,7 @@ TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(ListViewVentile, 1);
+    top->addWidget(ListViewSplits, 1);
     top->addLayout(side);
 
     auto *totals = new QHBoxLayout;
@@ -326,17 +326,17 @@ TFormVentile::TFormVentile(QWidget *parent) : QDialog(parent)
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonAdd, &QPushButton::clicked, this, &TFormVentile::ButtonAddClick);
-    connect(ButtonMod, &QPushButton::clicked, this, &TFormVentile::ButtonModClick);
-    connect(ButtonDell, &QPushButton::clicked, this, &TFormVentile::ButtonDellClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormVentile::ButtonOkClick);
-    connect(ListViewVentile, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonModClick(); });
-    connect(ListViewVentile, &QTreeWidget::itemSelectionChanged, this, &TFormVentile::ListViewVentileClick);
+    connect(ButtonAdd, &QPushButton::clicked, this, &SplitEditor::ButtonAddClick);
+    connect(ButtonMod, &QPushButton::clicked, this, &SplitEditor::ButtonModClick);
+    connect(ButtonDell, &QPushButton::clicked, this, &SplitEditor::ButtonDellClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &SplitEditor::ButtonOkClick);
+    connect(ListViewSplits, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonModClick(); });
+    connect(ListViewSplits, &QTreeWidget::itemSelectionChanged, this, &SplitEditor::splitRowClicked);
 
     UpdateTotals();
 }
 
-void TFormVentile::showEvent(QShowEvent *e)
+void SplitEditor::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous())
@@ -344,72 +344,72 @@ void TFormVentile::showEvent(QShowEvent *e)
     PlayDialogSound();
 }
 
-void TFormVentile::fillList()
+void SplitEditor::fillList()
 {
     const int selected = SelectedRow();
-    const QSignalBlocker block(ListViewVentile);
-    ListViewVentile->clear();
+    const QSignalBlocker block(ListViewSplits);
+    ListViewSplits->clear();
     const QIcon icon(RegisterPicture(2));
-    for (const TVentileLine &l : Split.Lines()) {
-        auto *item = new QTreeWidgetItem(ListViewVentile);
+    for (const SplitLine &l : Split.Lines()) {
+        auto *item = new QTreeWidgetItem(ListViewSplits);
         item->setIcon(0, icon);
-        item->setText(0, l.Cat);
-        item->setText(1, l.SCat);
+        item->setText(0, l.Category);
+        item->setText(1, l.Subcategory);
         // As stored: a line read from a file keeps its text.
         const auto amount = Money::parse(l.Amount.text());
         item->setText(2, amount ? amount->toFixed() : l.Amount.text());
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (Split.ValidRow(selected))
-        ListViewVentile->setCurrentItem(ListViewVentile->topLevelItem(selected));
+        ListViewSplits->setCurrentItem(ListViewSplits->topLevelItem(selected));
 }
 
-void TFormVentile::UpdateTotals()
+void SplitEditor::UpdateTotals()
 {
     fillList();
     SplitSum = Split.SplitSum();
     EditOrigine->setText(SplitTotal.toFixed());
     EditReste->setText((SplitTotal - SplitSum).toFixed());
     ButtonAdd->setEnabled(Split.CanAdd());
-    ListViewVentileClick();
+    splitRowClicked();
 }
 
-int TFormVentile::SelectedRow() const
+int SplitEditor::SelectedRow() const
 {
-    const QList<QTreeWidgetItem *> items = ListViewVentile->selectedItems();
-    return items.isEmpty() ? -1 : ListViewVentile->indexOfTopLevelItem(items.first());
+    const QList<QTreeWidgetItem *> items = ListViewSplits->selectedItems();
+    return items.isEmpty() ? -1 : ListViewSplits->indexOfTopLevelItem(items.first());
 }
 
-void TFormVentile::SelectRow(int row)
+void SplitEditor::SelectRow(int row)
 {
-    if (QTreeWidgetItem *item = ListViewVentile->topLevelItem(row)) {
-        ListViewVentile->setCurrentItem(item);
+    if (QTreeWidgetItem *item = ListViewSplits->topLevelItem(row)) {
+        ListViewSplits->setCurrentItem(item);
         item->setSelected(true);
     } else {
-        ListViewVentile->clearSelection();
+        ListViewSplits->clearSelection();
     }
-    ListViewVentileClick();
+    splitRowClicked();
 }
 
-void TFormVentile::ListViewVentileClick()
+void SplitEditor::splitRowClicked()
 {
     const bool selected = SelectedRow() >= 0;
     ButtonMod->setEnabled(selected);
     ButtonDell->setEnabled(selected);
 }
 
-static int runLineDialog(TFormVentileAdd &form)
+static int runLineDialog(SplitLineDialog &form)
 {
-    if (TFormVentile::RunLineDialog)
-        return TFormVentile::RunLineDialog(form);
+    if (SplitEditor::RunLineDialog)
+        return SplitEditor::RunLineDialog(form);
     return form.exec();
 }
 
-void TFormVentile::ButtonAddClick()
+void SplitEditor::ButtonAddClick()
 {
     if (!ButtonAdd->isEnabled())
         return;
-    TFormVentileAdd form(this);
+    SplitLineDialog form(this);
     form.setWindowTitle(QStringLiteral("Añadir un desglose"));
     form.EditMont->setText(EditReste->text());
     form.EditReste->setText(EditReste->text());
@@ -420,16 +420,16 @@ void TFormVentile::ButtonAddClick()
     SelectRow(row);
 }
 
-void TFormVentile::ButtonModClick()
+void SplitEditor::ButtonModClick()
 {
     const int row = SelectedRow();
     if (!Split.ValidRow(row))
         return;
-    const TVentileLine old = Split.Line(row);
-    TFormVentileAdd form(this);
+    const SplitLine old = Split.Line(row);
+    SplitLineDialog form(this);
     form.setWindowTitle(QStringLiteral("Modificar un desglose"));
-    form.ComboCat->setEditText(old.Cat);
-    form.ComboScat->setEditText(old.SCat);
+    form.ComboCat->setEditText(old.Category);
+    form.ComboScat->setEditText(old.Subcategory);
     form.EditMont->setText(old.Amount);
     // While the line is changed, what remains includes its old amount.
     Split.SetAmountText(row, QStringLiteral("0"));
@@ -444,7 +444,7 @@ void TFormVentile::ButtonModClick()
     SelectRow(selected);
 }
 
-void TFormVentile::ButtonDellClick()
+void SplitEditor::ButtonDellClick()
 {
     const int row = SelectedRow();
     if (!Split.ValidRow(row)) {
@@ -458,11 +458,11 @@ void TFormVentile::ButtonDellClick()
     SelectRow(qMin(row, Split.Count() - 1));
 }
 
-void TFormVentile::ButtonOkClick()
+void SplitEditor::ButtonOkClick()
 {
     const QStringList failures = Split.CheckForOk();
     if (!failures.isEmpty()) {
-        TAppErrors errors;
+        FieldErrors errors;
         for (const QString &f : failures)
             errors.AddError(f, ButtonAdd);
         errors.ShowErrors(kCheckTitle);
@@ -471,10 +471,10 @@ void TFormVentile::ButtonOkClick()
     accept();
 }
 
-bool EditSplitLines(QWidget *parent, QList<TVentileLine> &lines, Money total)
+bool EditSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total)
 {
-    TFormVentile form(parent);
-    form.Split = TSplitLines(lines, total);
+    SplitEditor form(parent);
+    form.Split = SplitLines(lines, total);
     form.UpdateTotals();
     if (form.exec() != QDialog::Accepted)
         return false;

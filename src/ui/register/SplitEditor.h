@@ -10,22 +10,22 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class TEditAmountField;
+class EditAmountField;
 
 // "Añadir un desglose" / "Modificar un desglose": one split line, its
 // category, subcategory and amount, checked against what remains to split.
-class TFormVentileAdd : public QDialog
+class SplitLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormVentileAdd(QWidget *parent = nullptr);
+    explicit SplitLineDialog(QWidget *parent = nullptr);
 
     // The validated amount of the line (0 until OK).
     Money LineAmount;
 
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
-    TEditAmountField *EditMont = nullptr;
+    EditAmountField *EditMont = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QLineEdit *EditReste = nullptr;       // "Pdte. de desglosar"
     QPushButton *ButtonOk = nullptr;
@@ -51,18 +51,18 @@ private:
 
 // "Desglosar este operación": the split lines of the operation typed in the
 // editor. OK only when the lines add up to the amount to split.
-class TFormVentile : public QDialog
+class SplitEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormVentile(QWidget *parent = nullptr);
+    explicit SplitEditor(QWidget *parent = nullptr);
 
     // The lines and the amounts; SplitTotal is set before the window is shown.
-    TSplitLines Split;
+    SplitLines Split;
     Money &SplitTotal = Split.SplitTotal;
     Money SplitSum;
 
-    QTreeWidget *ListViewVentile = nullptr;
+    QTreeWidget *ListViewSplits = nullptr;
     QLineEdit *EditOrigine = nullptr;     // "A desglosar"
     QLineEdit *EditReste = nullptr;       // "Por desglosar"
     QPushButton *ButtonAdd = nullptr;
@@ -79,14 +79,14 @@ public:
     void SelectRow(int row);
 
     // The line dialog, modal; tests replace how it is run. The default shows it.
-    static std::function<int(TFormVentileAdd &)> RunLineDialog;
+    static std::function<int(SplitLineDialog &)> RunLineDialog;
 
 public slots:
     void ButtonAddClick();
     void ButtonModClick();
     void ButtonDellClick();
     void ButtonOkClick();
-    void ListViewVentileClick();
+    void splitRowClicked();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -97,4 +97,4 @@ private:
 
 // Edits the split lines of an amount in the split window: true on OK, the
 // lines then being those of the window (in category order).
-bool EditSplitLines(QWidget *parent, QList<TVentileLine> &lines, Money total);
+bool EditSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total);

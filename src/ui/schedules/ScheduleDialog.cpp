@@ -37,10 +37,10 @@ namespace {
 
 // The schedule's amount: digits and one decimal comma, no sign; leaving it
 // writes two decimals, and a text that is no amount becomes "0,00".
-class TScheduleAmountEdit : public TLsAlignEdit
+class ScheduleAmountEdit : public AlignedEdit
 {
 public:
-    explicit TScheduleAmountEdit(QWidget *parent = nullptr) : TLsAlignEdit(parent)
+    explicit ScheduleAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
     {
         setAmountField(false);
         setMaxLength(15);
@@ -50,7 +50,7 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *e) override
     {
-        TLsAlignEdit::focusOutEvent(e);
+        AlignedEdit::focusOutEvent(e);
         if (e->reason() == Qt::PopupFocusReason)
             return;
         const QString t = ScheduleAmountOnExit(text());
@@ -132,7 +132,7 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-TFormModif_Eche::TFormModif_Eche(QWidget *parent) : QDialog(parent)
+ScheduleDialog::ScheduleDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -149,22 +149,22 @@ TFormModif_Eche::TFormModif_Eche(QWidget *parent) : QDialog(parent)
         w->installEventFilter(this);
 }
 
-TFormModif_Eche::~TFormModif_Eche()
+ScheduleDialog::~ScheduleDialog()
 {
     if (cfgMain)
         cfgMain->WriteValue(kActualizarCuentaSetting, CheckActualise->isChecked());
 }
 
-void TFormModif_Eche::buildControls()
+void ScheduleDialog::buildControls()
 {
     SetFormVistaFont(this);
 
-    EditDebut = new TKXDateLsAlignEdit;
+    EditDebut = new AlignedDateEdit;
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditFin = new TKXDateLsAlignEdit;
+    EditFin = new AlignedDateEdit;
     EditFin->setObjectName(QStringLiteral("EditFin"));
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (TKXDateLsAlignEdit *e : {EditDebut, EditFin}) {
+    for (AlignedDateEdit *e : {EditDebut, EditFin}) {
         e->setAlignmentMode(Qt::AlignRight);
         e->setMaxLength(10);
         e->setFixedWidth(dateWidth);
@@ -182,11 +182,11 @@ void TFormModif_Eche::buildControls()
     ComboTier = entryCombo("ComboTier", 50);
     ComboCat = entryCombo("ComboCat", 30);
     ComboScat = entryCombo("ComboScat", 30);
-    EditNote = new TLsAlignEdit;
+    EditNote = new AlignedEdit;
     EditNote->setObjectName(QStringLiteral("EditNote"));
     EditNote->setMaxLength(100);
-    ComboLiaison = listCombo("ComboLiaison");
-    EditMontant = new TScheduleAmountEdit;
+    ComboLinkedAccount = listCombo("ComboLiaison");
+    EditMontant = new ScheduleAmountEdit;
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = CreateCalculatorButton(EditMontant, false, this);
@@ -215,7 +215,7 @@ void TFormModif_Eche::buildControls()
     InstallComboCapitalize(ComboScat);
 
     const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22;
-    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat, ComboLiaison})
+    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat, ComboLinkedAccount})
         c->setMinimumWidth(wide);
     ComboPeriode->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
     ComboDebCred->setMinimumWidth(fontMetrics().horizontalAdvance(kDirectionIngreso) + 48);
@@ -252,8 +252,8 @@ void TFormModif_Eche::buildControls()
     // Transfer to another account.
     auto *link = new QHBoxLayout;
     link->setSpacing(10);
-    link->addWidget(fieldLabel(QStringLiteral("Cuenta"), ComboLiaison));
-    link->addWidget(ComboLiaison);
+    link->addWidget(fieldLabel(QStringLiteral("Cuenta"), ComboLinkedAccount));
+    link->addWidget(ComboLinkedAccount);
     link->addStretch(1);
 
     // How much.
@@ -297,32 +297,32 @@ void TFormModif_Eche::buildControls()
 
     // The tab order follows the fields as they are read.
     QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboType, ComboTier, ComboCat, ComboScat, EditNote,
-                        ComboLiaison, EditMontant, ComboDebCred, CheckPrev, CheckActualise, ButtonValider, ButtonCancel};
+                        ComboLinkedAccount, EditMontant, ComboDebCred, CheckPrev, CheckActualise, ButtonValider, ButtonCancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &TFormModif_Eche::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &ScheduleDialog::ButtonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ComboType, &QComboBox::activated, this, &TFormModif_Eche::ComboTypeChange);
-    connect(ComboPeriode, &QComboBox::activated, this, &TFormModif_Eche::ComboPeriodeClick);
-    connect(ComboLiaison, &QComboBox::activated, this, &TFormModif_Eche::ComboLiaisonClick);
-    connect(ComboCat, &QComboBox::activated, this, &TFormModif_Eche::ComboCatClick);
+    connect(ComboType, &QComboBox::activated, this, &ScheduleDialog::ComboTypeChange);
+    connect(ComboPeriode, &QComboBox::activated, this, &ScheduleDialog::ComboPeriodeClick);
+    connect(ComboLinkedAccount, &QComboBox::activated, this, &ScheduleDialog::linkedAccountClicked);
+    connect(ComboCat, &QComboBox::activated, this, &ScheduleDialog::ComboCatClick);
 }
 
-void TFormModif_Eche::FormCreate()
+void ScheduleDialog::FormCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
-    const QStringList accounts = PageHooks().Comptes ? PageHooks().Comptes->names() : QStringList();
-    ComboLiaison->addItems(LinkedAccountChoices(accounts, m_dataPath, OpenAccountName()));
-    ComboLiaison->setCurrentIndex(-1);
+    const QStringList accounts = PageHooks().Accounts ? PageHooks().Accounts->names() : QStringList();
+    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, OpenAccountName()));
+    ComboLinkedAccount->setCurrentIndex(-1);
     SetSortedItems(ComboType, FillTypeNames(-1));
     ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
     setItemsKeepingText(ComboCat, FillCategoryNames());
-    setItemsKeepingText(ComboTier, FillTiersNames());
+    setItemsKeepingText(ComboTier, FillPayeeNames());
 }
 
-void TFormModif_Eche::showEvent(QShowEvent *e)
+void ScheduleDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!m_shown) {
@@ -331,7 +331,7 @@ void TFormModif_Eche::showEvent(QShowEvent *e)
     }
 }
 
-void TFormModif_Eche::FormShow()
+void ScheduleDialog::FormShow()
 {
     // Centred on the screen.
     if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
@@ -344,43 +344,43 @@ void TFormModif_Eche::FormShow()
 
 // ---- Fields ---------------------------------------------------------------------------
 
-void TFormModif_Eche::SetFields(const TScheduleFields &f)
+void ScheduleDialog::SetFields(const ScheduleFields &f)
 {
-    EditDebut->setText(f.DateDeb);
-    EditFin->setText(f.DateFin);
-    ComboPeriode->setCurrentIndex(ComboPeriode->findText(f.Periode, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    EditDebut->setText(f.StartDate);
+    EditFin->setText(f.EndDate);
+    ComboPeriode->setCurrentIndex(ComboPeriode->findText(f.Period, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ComboType->setCurrentIndex(ComboType->findText(f.Type, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ComboTier->setEditText(f.Tiers);
-    ComboCat->setEditText(f.Cat);
-    ComboScat->setEditText(f.SCat);
-    m_category = f.Cat;
+    ComboTier->setEditText(f.Payee);
+    ComboCat->setEditText(f.Category);
+    ComboScat->setEditText(f.Subcategory);
+    m_category = f.Category;
     EditNote->setText(f.Note);
-    ComboLiaison->setCurrentIndex(
-        f.Liaison.isEmpty() ? -1 : ComboLiaison->findText(f.Liaison, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    EditMontant->setText(f.Montant);
+    ComboLinkedAccount->setCurrentIndex(
+        f.LinkedAccount.isEmpty() ? -1 : ComboLinkedAccount->findText(f.LinkedAccount, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    EditMontant->setText(f.Amount);
     ComboDebCred->setCurrentIndex(f.Direction == 1 ? 1 : 0);
     CheckPrev->setChecked(f.Prev);
 }
 
-TScheduleFields TFormModif_Eche::Fields() const
+ScheduleFields ScheduleDialog::Fields() const
 {
-    TScheduleFields f;
-    f.DateDeb = EditDebut->text();
-    f.DateFin = EditFin->text();
-    f.Periode = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
+    ScheduleFields f;
+    f.StartDate = EditDebut->text();
+    f.EndDate = EditFin->text();
+    f.Period = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
     f.Type = ComboType->currentIndex() >= 0 ? ComboType->currentText() : QString();
-    f.Tiers = ComboTier->currentText();
-    f.Cat = ComboCat->currentText();
-    f.SCat = ComboScat->currentText();
+    f.Payee = ComboTier->currentText();
+    f.Category = ComboCat->currentText();
+    f.Subcategory = ComboScat->currentText();
     f.Note = EditNote->text();
-    f.Liaison = ComboLiaison->currentIndex() >= 0 ? ComboLiaison->currentText() : QString();
-    f.Montant = EditMontant->text();
+    f.LinkedAccount = ComboLinkedAccount->currentIndex() >= 0 ? ComboLinkedAccount->currentText() : QString();
+    f.Amount = EditMontant->text();
     f.Direction = ComboDebCred->currentIndex() == 1 ? 1 : 0;
     f.Prev = CheckPrev->isChecked();
     return f;
 }
 
-void TFormModif_Eche::SelectType(const QString &typeName)
+void ScheduleDialog::SelectType(const QString &typeName)
 {
     ComboType->setCurrentIndex(ComboType->findText(typeName, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ComboTypeChange();
@@ -388,32 +388,32 @@ void TFormModif_Eche::SelectType(const QString &typeName)
 
 // ---- Field events -----------------------------------------------------------------------
 
-void TFormModif_Eche::ComboTypeChange()
+void ScheduleDialog::ComboTypeChange()
 {
-    static const TKXTypesList none;
-    const TKXTypesList &types = DataObject ? DataObject->Types : none;
+    static const PaymentTypeList none;
+    const PaymentTypeList &types = DataObject ? DataObject->Types : none;
     ComboDebCred->setCurrentIndex(DirectionOfType(types, ComboType->currentText()));
 }
 
-void TFormModif_Eche::ComboPeriodeClick()
+void ScheduleDialog::ComboPeriodeClick()
 {
     if (ComboPeriode->currentIndex() == kPeriodUnaVez)
         EditFin->clear();
 }
 
-void TFormModif_Eche::ComboLiaisonClick()
+void ScheduleDialog::linkedAccountClicked()
 {
-    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLiaison->currentText());
+    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText());
     if (file.isEmpty() || !CanModifyAccountFile(file))
-        ComboLiaison->setCurrentIndex(-1);
+        ComboLinkedAccount->setCurrentIndex(-1);
 }
 
-void TFormModif_Eche::ComboTierExit()
+void ScheduleDialog::ComboTierExit()
 {
-    ComboTiersExit(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
+    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
 }
 
-void TFormModif_Eche::ComboCatClick()
+void ScheduleDialog::ComboCatClick()
 {
     // The list also reports a typed category that matches an item when the
     // field is left: only another category empties the subcategory.
@@ -423,13 +423,13 @@ void TFormModif_Eche::ComboCatClick()
     m_category = cat;
 }
 
-void TFormModif_Eche::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
 
-void TFormModif_Eche::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void ScheduleDialog::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
 
-void TFormModif_Eche::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
 
-bool TFormModif_Eche::eventFilter(QObject *watched, QEvent *event)
+bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -494,7 +494,7 @@ bool TFormModif_Eche::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormModif_Eche::done(int result)
+void ScheduleDialog::done(int result)
 {
     m_closing = true;
     QDialog::done(result);
@@ -502,7 +502,7 @@ void TFormModif_Eche::done(int result)
 
 // ---- OK ---------------------------------------------------------------------------------
 
-void TFormModif_Eche::leaveFocusedField()
+void ScheduleDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
     if (!focus)
@@ -525,26 +525,26 @@ void TFormModif_Eche::leaveFocusedField()
     }
 }
 
-QWidget *TFormModif_Eche::controlOf(TScheduleField field) const
+QWidget *ScheduleDialog::controlOf(ScheduleField field) const
 {
     switch (field) {
-    case TScheduleField::DateDeb: return EditDebut;
-    case TScheduleField::DateFin: return EditFin;
-    case TScheduleField::Type: return ComboType;
-    case TScheduleField::Tiers: return ComboTier;
-    case TScheduleField::Cat: return ComboCat;
-    case TScheduleField::Montant: return EditMontant;
+    case ScheduleField::StartDate: return EditDebut;
+    case ScheduleField::EndDate: return EditFin;
+    case ScheduleField::Type: return ComboType;
+    case ScheduleField::Payee: return ComboTier;
+    case ScheduleField::Category: return ComboCat;
+    case ScheduleField::Amount: return EditMontant;
     }
     return nullptr;
 }
 
-void TFormModif_Eche::ButtonValiderClick()
+void ScheduleDialog::ButtonValiderClick()
 {
     leaveFocusedField();
     QString montant;
-    const QList<TScheduleFault> faults = CheckScheduleFields(Fields(), &montant);
-    TAppErrors errors;
-    for (const TScheduleFault &f : faults)
+    const QList<ScheduleFault> faults = CheckScheduleFields(Fields(), &montant);
+    FieldErrors errors;
+    for (const ScheduleFault &f : faults)
         errors.AddError(f.Message, controlOf(f.Field));
     if (errors.Count() > 0) {
         errors.ShowErrors(kScheduleErrorsTitle);

@@ -9,20 +9,20 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class TKXDateLsAlignEdit;
-class TLsAlignEdit;
+class AlignedDateEdit;
+class AlignedEdit;
 
 // "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
 // operation. The caller presets the fields, runs the dialog and, after OK,
 // reads DebutText, FinText and MontantText and the other fields (Fields()).
 // The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
 // setting "ActualizarCuenta" whatever button closes the dialog.
-class TFormModif_Eche : public QDialog
+class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormModif_Eche(QWidget *parent = nullptr);
-    ~TFormModif_Eche() override;
+    explicit ScheduleDialog(QWidget *parent = nullptr);
+    ~ScheduleDialog() override;
 
     // Results of the OK button.
     QString DebutText;
@@ -32,24 +32,24 @@ public:
     // Presets every field; the type and the period are chosen by their exact
     // name (none when absent) without the type's change event, the linked
     // account only when it is in the list.
-    void SetFields(const TScheduleFields &fields);
+    void SetFields(const ScheduleFields &fields);
     // The fields as they stand.
-    TScheduleFields Fields() const;
+    ScheduleFields Fields() const;
     // Chooses a type by name (none when absent) and applies its direction.
     void SelectType(const QString &typeName);
 
-    TKXDateLsAlignEdit *EditDebut = nullptr;
+    AlignedDateEdit *EditDebut = nullptr;
     QToolButton *Speed_D1 = nullptr;
-    TKXDateLsAlignEdit *EditFin = nullptr;
+    AlignedDateEdit *EditFin = nullptr;
     QToolButton *Speed_D2 = nullptr;
     QComboBox *ComboPeriode = nullptr;
     QComboBox *ComboType = nullptr;
     QComboBox *ComboTier = nullptr;
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
-    TLsAlignEdit *EditNote = nullptr;
-    QComboBox *ComboLiaison = nullptr;
-    TLsAlignEdit *EditMontant = nullptr;
+    AlignedEdit *EditNote = nullptr;
+    QComboBox *ComboLinkedAccount = nullptr;
+    AlignedEdit *EditMontant = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QComboBox *ComboDebCred = nullptr;
     QCheckBox *CheckPrev = nullptr;
@@ -61,7 +61,7 @@ public slots:
     void ButtonValiderClick();
     void ComboTypeChange();
     void ComboPeriodeClick();
-    void ComboLiaisonClick();
+    void linkedAccountClicked();
     void ComboTierExit();
     void ComboCatClick();
     void ComboCatExit();
@@ -79,7 +79,7 @@ private:
     void buildControls();
     // What leaving the focused field does, run before the OK button's checks.
     void leaveFocusedField();
-    QWidget *controlOf(TScheduleField field) const;
+    QWidget *controlOf(ScheduleField field) const;
 
     QString m_dataPath;
     bool m_shown = false;

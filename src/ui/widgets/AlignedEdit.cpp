@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-TLsAlignEdit::TLsAlignEdit(QWidget *parent)
+AlignedEdit::AlignedEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     m_colorNormal = palette().color(QPalette::Base);
@@ -17,44 +17,44 @@ TLsAlignEdit::TLsAlignEdit(QWidget *parent)
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TLsAlignEdit::applyColor(const QColor &c)
+void AlignedEdit::applyColor(const QColor &c)
 {
     QPalette p = palette();
     p.setColor(QPalette::Base, c);
     setPalette(p);
 }
 
-void TLsAlignEdit::setColorNormal(const QColor &c)
+void AlignedEdit::setColorNormal(const QColor &c)
 {
     m_colorNormal = c;
     if (!hasFocus())
         applyColor(c);
 }
 
-void TLsAlignEdit::setColorFocused(const QColor &c)
+void AlignedEdit::setColorFocused(const QColor &c)
 {
     m_colorFocused = c;
     if (hasFocus())
         applyColor(c);
 }
 
-void TLsAlignEdit::setKeyFilter(KeyFilter filter)
+void AlignedEdit::setKeyFilter(KeyFilter filter)
 {
     m_filter = filter;
     // Drops would pass by the filter.
     setAcceptDrops(filter == KeyFilter::None);
 }
 
-void TLsAlignEdit::setAmountField(bool allowNegative)
+void AlignedEdit::setAmountField(bool allowNegative)
 {
     setKeyFilter(KeyFilter::Amount);
     setAllowNegative(allowNegative);
     setAlignmentMode(Qt::AlignRight);
 }
 
-std::optional<Money> TLsAlignEdit::amount() const { return Money::parse(text()); }
+std::optional<Money> AlignedEdit::amount() const { return Money::parse(text()); }
 
-void TLsAlignEdit::focusInEvent(QFocusEvent *e)
+void AlignedEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
     applyColor(m_colorFocused);
@@ -66,7 +66,7 @@ void TLsAlignEdit::focusInEvent(QFocusEvent *e)
     }
 }
 
-void TLsAlignEdit::focusOutEvent(QFocusEvent *e)
+void AlignedEdit::focusOutEvent(QFocusEvent *e)
 {
     if (e->reason() != Qt::PopupFocusReason) {
         applyColor(m_colorNormal);
@@ -79,7 +79,7 @@ void TLsAlignEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
 }
 
-bool TLsAlignEdit::filterCharacter(QChar typed, QChar *result) const
+bool AlignedEdit::filterCharacter(QChar typed, QChar *result) const
 {
     KeyFilterResult r;
     switch (m_filter) {
@@ -95,7 +95,7 @@ bool TLsAlignEdit::filterCharacter(QChar typed, QChar *result) const
     return r.accepted;
 }
 
-QString TLsAlignEdit::filterPastedText(const QString &pasted) const
+QString AlignedEdit::filterPastedText(const QString &pasted) const
 {
     QString flat = pasted;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -114,7 +114,7 @@ QString TLsAlignEdit::filterPastedText(const QString &pasted) const
     return flat;
 }
 
-void TLsAlignEdit::filteredPaste()
+void AlignedEdit::filteredPaste()
 {
     if (isReadOnly())
         return;
@@ -123,7 +123,7 @@ void TLsAlignEdit::filteredPaste()
         insert(t);
 }
 
-void TLsAlignEdit::keyPressEvent(QKeyEvent *e)
+void AlignedEdit::keyPressEvent(QKeyEvent *e)
 {
     if (filtersKeys() && !isReadOnly()) {
         if (e->matches(QKeySequence::Paste)) {
@@ -151,7 +151,7 @@ void TLsAlignEdit::keyPressEvent(QKeyEvent *e)
     QLineEdit::keyPressEvent(e);
 }
 
-void TLsAlignEdit::contextMenuEvent(QContextMenuEvent *e)
+void AlignedEdit::contextMenuEvent(QContextMenuEvent *e)
 {
     if (!filtersKeys()) {
         QLineEdit::contextMenuEvent(e);
@@ -163,7 +163,7 @@ void TLsAlignEdit::contextMenuEvent(QContextMenuEvent *e)
     for (QAction *a : menu->actions()) {
         if (a->objectName() == QLatin1String("edit-paste")) {
             a->disconnect();
-            connect(a, &QAction::triggered, this, &TLsAlignEdit::filteredPaste);
+            connect(a, &QAction::triggered, this, &AlignedEdit::filteredPaste);
         }
     }
     menu->popup(e->globalPos());

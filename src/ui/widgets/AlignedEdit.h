@@ -11,7 +11,7 @@
 // a name-like field (first letter upper-cased, no leading blank) or an amount
 // field ("." and "," give the decimal comma, one of them only, a minus sign
 // only when negatives are allowed, two decimals when the field is left).
-class TLsAlignEdit : public QLineEdit
+class AlignedEdit : public QLineEdit
 {
     Q_OBJECT
     Q_PROPERTY(QColor ColorNormal READ ColorNormal WRITE setColorNormal)
@@ -22,7 +22,7 @@ class TLsAlignEdit : public QLineEdit
 public:
     enum class KeyFilter { None, Name, Amount };
 
-    explicit TLsAlignEdit(QWidget *parent = nullptr);
+    explicit AlignedEdit(QWidget *parent = nullptr);
 
     // Left, right or centred (Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter).
     Qt::Alignment Alignment() const { return alignment(); }

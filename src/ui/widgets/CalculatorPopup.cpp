@@ -20,12 +20,12 @@ const char *const KeyCaptions[19] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"
                                      "+", "-", "x", "/", "<-", "=", ",", "C", "%"};
 } // namespace
 
-TFormMinCalc::TFormMinCalc(QWidget *parent)
+CalculatorPopup::CalculatorPopup(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Calcular un importe"));
 
-    EditMontant = new TLsAlignEdit(this);
+    EditMontant = new AlignedEdit(this);
     EditMontant->setAlignmentMode(Qt::AlignRight);
     EditMontant->setReadOnly(true);
     EditMontant->setFocusPolicy(Qt::NoFocus);
@@ -49,7 +49,7 @@ TFormMinCalc::TFormMinCalc(QWidget *parent)
         if (tag >= 10)
             f.setBold(true);
         b->setFont(f);
-        connect(b, &QToolButton::clicked, this, &TFormMinCalc::Tous_SpeedB_Click);
+        connect(b, &QToolButton::clicked, this, &CalculatorPopup::Tous_SpeedB_Click);
         m_keys.append(b);
     }
     // C  <-  %  /
@@ -86,7 +86,7 @@ TFormMinCalc::TFormMinCalc(QWidget *parent)
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormMinCalc::ButtonOkClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &CalculatorPopup::ButtonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Key preview: every key typed in the window goes to the calculator first.
@@ -97,15 +97,15 @@ TFormMinCalc::TFormMinCalc(QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-void TFormMinCalc::refreshDisplay() { EditMontant->setText(m_engine.display()); }
+void CalculatorPopup::refreshDisplay() { EditMontant->setText(m_engine.display()); }
 
-void TFormMinCalc::releaseButtons()
+void CalculatorPopup::releaseButtons()
 {
     for (QToolButton *b : std::as_const(m_keys))
         b->setDown(false);
 }
 
-void TFormMinCalc::HandleKey(CalcEngine::Key key)
+void CalculatorPopup::HandleKey(CalcEngine::Key key)
 {
     const CalcEngine::Outcome outcome = m_engine.HandleKey(key);
     refreshDisplay();
@@ -122,19 +122,19 @@ void TFormMinCalc::HandleKey(CalcEngine::Key key)
     }
 }
 
-void TFormMinCalc::ClearAll()
+void CalculatorPopup::ClearAll()
 {
     m_engine.ClearAll();
     refreshDisplay();
 }
 
-QString TFormMinCalc::AmountText() const
+QString CalculatorPopup::AmountText() const
 {
     bool ok;
     return m_engine.AmountText(&ok);
 }
 
-void TFormMinCalc::ButtonOkClick()
+void CalculatorPopup::ButtonOkClick()
 {
     if (!m_engine.AcceptsDisplay()) {
         ShowMessageDlg(CalcEngine::NegativeRefusedMessage(), mtError, mbOK);
@@ -149,7 +149,7 @@ void TFormMinCalc::ButtonOkClick()
     accept();
 }
 
-void TFormMinCalc::Tous_SpeedB_Click()
+void CalculatorPopup::Tous_SpeedB_Click()
 {
     const auto *b = qobject_cast<QToolButton *>(sender());
     if (!b)
@@ -159,7 +159,7 @@ void TFormMinCalc::Tous_SpeedB_Click()
         HandleKey(CalcEngine::Key(tag));
 }
 
-bool TFormMinCalc::FormKeyDown(QKeyEvent *e)
+bool CalculatorPopup::FormKeyDown(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers();
     if ((mods & Qt::AltModifier) && e->key() == Qt::Key_X) {
@@ -202,9 +202,9 @@ bool TFormMinCalc::FormKeyDown(QKeyEvent *e)
     return true;
 }
 
-void TFormMinCalc::FormKeyUp() { releaseButtons(); }
+void CalculatorPopup::FormKeyUp() { releaseButtons(); }
 
-bool TFormMinCalc::eventFilter(QObject *watched, QEvent *event)
+bool CalculatorPopup::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         if (FormKeyDown(static_cast<QKeyEvent *>(event)))
@@ -215,19 +215,19 @@ bool TFormMinCalc::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormMinCalc::keyPressEvent(QKeyEvent *e)
+void CalculatorPopup::keyPressEvent(QKeyEvent *e)
 {
     if (!FormKeyDown(e))
         QDialog::keyPressEvent(e);
 }
 
-void TFormMinCalc::keyReleaseEvent(QKeyEvent *e)
+void CalculatorPopup::keyReleaseEvent(QKeyEvent *e)
 {
     FormKeyUp();
     QDialog::keyReleaseEvent(e);
 }
 
-void TFormMinCalc::showEvent(QShowEvent *e)
+void CalculatorPopup::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous())
@@ -241,7 +241,7 @@ bool PickAmount(QLineEdit *edit, bool allowNegative)
 {
     if (!edit)
         return false;
-    TFormMinCalc form(edit->window());
+    CalculatorPopup form(edit->window());
     form.setAllowNegative(allowNegative);
     if (form.exec() != QDialog::Accepted)
         return false;

@@ -9,17 +9,17 @@ class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TLsAlignEdit;
+class AlignedEdit;
 
 // The pop-up calculator of the amount fields, "Calcular un importe": a display,
 // the nineteen keys (digits, + - x /, <-, =, ",", C, %), "Aceptar" and
 // "Cancelar". The keypad's digits and operators work from the keyboard, Enter
 // and "=" compute, "C" clears, Escape and Alt+X cancel.
-class TFormMinCalc : public QDialog
+class CalculatorPopup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormMinCalc(QWidget *parent = nullptr);
+    explicit CalculatorPopup(QWidget *parent = nullptr);
 
     bool AllowNegative() const { return m_engine.AllowNegative; }
     void setAllowNegative(bool on) { m_engine.AllowNegative = on; }
@@ -31,7 +31,7 @@ public:
     QString AmountText() const;
     const CalcEngine &Engine() const { return m_engine; }
 
-    TLsAlignEdit *EditMontant = nullptr;
+    AlignedEdit *EditMontant = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
     // The keys, by their tag (0..9 digits, 10 +, 11 -, 12 x, 13 /, 14 <-, 15 =, 16 ",", 17 C, 18 %).

@@ -93,15 +93,15 @@ QString NormalizeDateEditText(QLineEdit *edit)
 
 // ---------------------------------------------------------------------------
 
-TKXDateEdit::TKXDateEdit(QWidget *parent)
+DateEdit::DateEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     DateEntry::setup(this);
 }
 
-void TKXDateEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
+void DateEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
 
-bool TKXDateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
+bool DateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
 {
     if (!start || !end)
         return false;
@@ -115,13 +115,13 @@ bool TKXDateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
     return false;
 }
 
-void TKXDateEdit::keyPressEvent(QKeyEvent *e)
+void DateEdit::keyPressEvent(QKeyEvent *e)
 {
     if (!DateEntry::handleKey(this, e))
         QLineEdit::keyPressEvent(e);
 }
 
-void TKXDateEdit::focusOutEvent(QFocusEvent *e)
+void DateEdit::focusOutEvent(QFocusEvent *e)
 {
     DateEntry::handleFocusOut(this, e);
     QLineEdit::focusOutEvent(e);
@@ -129,22 +129,22 @@ void TKXDateEdit::focusOutEvent(QFocusEvent *e)
 
 // ---------------------------------------------------------------------------
 
-TKXDateLsAlignEdit::TKXDateLsAlignEdit(QWidget *parent)
-    : TLsAlignEdit(parent)
+AlignedDateEdit::AlignedDateEdit(QWidget *parent)
+    : AlignedEdit(parent)
 {
     DateEntry::setup(this);
 }
 
-void TKXDateLsAlignEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
+void AlignedDateEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
 
-void TKXDateLsAlignEdit::keyPressEvent(QKeyEvent *e)
+void AlignedDateEdit::keyPressEvent(QKeyEvent *e)
 {
     if (!DateEntry::handleKey(this, e))
-        TLsAlignEdit::keyPressEvent(e);
+        AlignedEdit::keyPressEvent(e);
 }
 
-void TKXDateLsAlignEdit::focusOutEvent(QFocusEvent *e)
+void AlignedDateEdit::focusOutEvent(QFocusEvent *e)
 {
     DateEntry::handleFocusOut(this, e);
-    TLsAlignEdit::focusOutEvent(e);
+    AlignedEdit::focusOutEvent(e);
 }

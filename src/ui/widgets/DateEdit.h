@@ -27,11 +27,11 @@ QDate date(const QLineEdit *edit);
 // not a date shows the warning and the edit takes the focus back.
 QString NormalizeDateEditText(QLineEdit *edit);
 
-class TKXDateEdit : public QLineEdit
+class DateEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit TKXDateEdit(QWidget *parent = nullptr);
+    explicit DateEdit(QWidget *parent = nullptr);
 
     QDate date() const { return DateEntry::date(this); }
     void setDate(const QDate &d);
@@ -45,11 +45,11 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
-class TKXDateLsAlignEdit : public TLsAlignEdit
+class AlignedDateEdit : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit TKXDateLsAlignEdit(QWidget *parent = nullptr);
+    explicit AlignedDateEdit(QWidget *parent = nullptr);
 
     QDate date() const { return DateEntry::date(this); }
     void setDate(const QDate &d);

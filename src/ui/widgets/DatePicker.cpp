@@ -32,9 +32,9 @@ QString longMonthName(int month)
     return name;
 }
 
-TRepeatButton *stepButton(Qt::ArrowType arrow, const QString &hint, QWidget *parent)
+RepeatButton *stepButton(Qt::ArrowType arrow, const QString &hint, QWidget *parent)
 {
-    auto *b = new TRepeatButton(parent);
+    auto *b = new RepeatButton(parent);
     b->setArrowType(arrow);
     b->setToolTip(hint);
     b->setStartInterval(100);
@@ -44,19 +44,19 @@ TRepeatButton *stepButton(Qt::ArrowType arrow, const QString &hint, QWidget *par
 }
 } // namespace
 
-TFormCalandar::TFormCalandar(QWidget *parent)
+DatePicker::DatePicker(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Calendario"));
 
-    auto *header = new TXPPanel(this);
-    header->setBevelOuter(TXPPanel::bvRaised);
+    auto *header = new GradientPanel(this);
+    header->setBevelOuter(GradientPanel::bvRaised);
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(4, 3, 4, 3);
     hl->setSpacing(2);
 
     btnMoisMoins = stepButton(Qt::LeftArrow, QStringLiteral("Mes anterior"), header);
-    LabelMois = new TSC_Label(header);
+    LabelMois = new LinkLabel(header);
     LabelMois->setAlignment(Qt::AlignCenter);
     LabelMois->setToolTip(QStringLiteral("Elegir el mes"));
     // Wide enough for the longest month name.
@@ -79,7 +79,7 @@ TFormCalandar::TFormCalandar(QWidget *parent)
     hl->addWidget(LabelAnnee);
     hl->addWidget(btnAnneePlus);
 
-    Calendar1 = new TSoftcalendar(this);
+    Calendar1 = new MonthGrid(this);
     Calendar1->setStartOfWeek(1);
     Calendar1->setMinimumSize(Calendar1->sizeHint());
 
@@ -105,14 +105,14 @@ TFormCalandar::TFormCalandar(QWidget *parent)
         a->setData(m); // the month, as the item's tag
     }
 
-    connect(btnMoisMoins, &QAbstractButton::clicked, this, &TFormCalandar::btnMoisMoinsClick);
-    connect(btnMoisPlus, &QAbstractButton::clicked, this, &TFormCalandar::btnMoisPlusClick);
-    connect(btnAnneeMoins, &QAbstractButton::clicked, this, &TFormCalandar::btnAnneeMoinsClick);
-    connect(btnAnneePlus, &QAbstractButton::clicked, this, &TFormCalandar::Tool_BAnneePlus2Click);
-    connect(LabelMois, &TSC_Label::clicked, this, &TFormCalandar::LabelMoisClick);
-    connect(PopupMois, &QMenu::triggered, this, &TFormCalandar::MenuMoisClick);
-    connect(Calendar1, &TSoftcalendar::doubleClicked, this, &TFormCalandar::Calendar1DblClick);
-    connect(Calendar1, &TSoftcalendar::OnChange, this, &TFormCalandar::UpdateCaption);
+    connect(btnMoisMoins, &QAbstractButton::clicked, this, &DatePicker::btnMoisMoinsClick);
+    connect(btnMoisPlus, &QAbstractButton::clicked, this, &DatePicker::btnMoisPlusClick);
+    connect(btnAnneeMoins, &QAbstractButton::clicked, this, &DatePicker::btnAnneeMoinsClick);
+    connect(btnAnneePlus, &QAbstractButton::clicked, this, &DatePicker::Tool_BAnneePlus2Click);
+    connect(LabelMois, &LinkLabel::clicked, this, &DatePicker::LabelMoisClick);
+    connect(PopupMois, &QMenu::triggered, this, &DatePicker::MenuMoisClick);
+    connect(Calendar1, &MonthGrid::doubleClicked, this, &DatePicker::Calendar1DblClick);
+    connect(Calendar1, &MonthGrid::OnChange, this, &DatePicker::UpdateCaption);
     connect(CustomButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(CustomButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -122,7 +122,7 @@ TFormCalandar::TFormCalandar(QWidget *parent)
     adjustSize();
 }
 
-void TFormCalandar::SetDateText(const QString &text)
+void DatePicker::SetDateText(const QString &text)
 {
     if (const auto d = Dates::parse(text)) {
         Calendar1->setCalendarDate(*d);
@@ -130,9 +130,9 @@ void TFormCalandar::SetDateText(const QString &text)
     }
 }
 
-QString TFormCalandar::GetDateText() const { return Dates::format(Calendar1->CalendarDate()); }
+QString DatePicker::GetDateText() const { return Dates::format(Calendar1->CalendarDate()); }
 
-void TFormCalandar::UpdateCaption()
+void DatePicker::UpdateCaption()
 {
     LabelMois->setText(longMonthName(Calendar1->Month()));
     LabelAnnee->setText(QString::number(Calendar1->Year()));
@@ -140,35 +140,35 @@ void TFormCalandar::UpdateCaption()
     btnAnneePlus->setEnabled(Calendar1->Year() < CalendarLastYear);
 }
 
-void TFormCalandar::btnMoisMoinsClick()
+void DatePicker::btnMoisMoinsClick()
 {
     Calendar1->PrevMonth();
     UpdateCaption();
 }
 
-void TFormCalandar::btnMoisPlusClick()
+void DatePicker::btnMoisPlusClick()
 {
     Calendar1->NextMonth();
     UpdateCaption();
 }
 
-void TFormCalandar::btnAnneeMoinsClick()
+void DatePicker::btnAnneeMoinsClick()
 {
     if (Calendar1->Year() > CalendarFirstYear)
         Calendar1->PrevYear();
     UpdateCaption();
 }
 
-void TFormCalandar::Tool_BAnneePlus2Click()
+void DatePicker::Tool_BAnneePlus2Click()
 {
     if (Calendar1->Year() < CalendarLastYear)
         Calendar1->NextYear();
     UpdateCaption();
 }
 
-void TFormCalandar::Calendar1DblClick() { accept(); }
+void DatePicker::Calendar1DblClick() { accept(); }
 
-void TFormCalandar::MenuMoisClick(QAction *item)
+void DatePicker::MenuMoisClick(QAction *item)
 {
     const int month = item ? item->data().toInt() : 0;
     if (month < 1 || month > 12)
@@ -178,12 +178,12 @@ void TFormCalandar::MenuMoisClick(QAction *item)
     UpdateCaption();
 }
 
-void TFormCalandar::LabelMoisClick()
+void DatePicker::LabelMoisClick()
 {
     PopupMois->popup(LabelMois->mapToGlobal(QPoint(0, LabelMois->height())));
 }
 
-void TFormCalandar::showEvent(QShowEvent *e)
+void DatePicker::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
@@ -194,7 +194,7 @@ bool PickDate(QLineEdit *edit, QWidget *anchor)
 {
     if (!edit)
         return false;
-    TFormCalandar form(edit->window());
+    DatePicker form(edit->window());
     // A partial entry ("5/3") still being typed opens on the date it stands for.
     form.SetDateText(NormalizeDateEntry(edit->text()).text);
     FieldButtons::placeBelow(&form, anchor ? anchor : edit);

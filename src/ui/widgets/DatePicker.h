@@ -8,30 +8,30 @@ class QMenu;
 class QAbstractButton;
 class QPushButton;
 class QToolButton;
-class TRepeatButton;
-class TSC_Label;
-class TSoftcalendar;
+class RepeatButton;
+class LinkLabel;
+class MonthGrid;
 
 // The date picker "Calendario": month and year with their step buttons, the
 // month grid, "Aceptar" and "Cerrar". A double click on a day accepts.
-class TFormCalandar : public QDialog
+class DatePicker : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormCalandar(QWidget *parent = nullptr);
+    explicit DatePicker(QWidget *parent = nullptr);
 
     // Shows and selects the date when the text is one; otherwise nothing changes.
     void SetDateText(const QString &text);
     // The selected date "dd/mm/yyyy" (empty when it cannot be built).
     QString GetDateText() const;
 
-    TSC_Label *LabelMois = nullptr;
-    TRepeatButton *btnMoisMoins = nullptr;
-    TRepeatButton *btnMoisPlus = nullptr;
-    TRepeatButton *btnAnneeMoins = nullptr;
+    LinkLabel *LabelMois = nullptr;
+    RepeatButton *btnMoisMoins = nullptr;
+    RepeatButton *btnMoisPlus = nullptr;
+    RepeatButton *btnAnneeMoins = nullptr;
     QLabel *LabelAnnee = nullptr;
-    TRepeatButton *btnAnneePlus = nullptr;
-    TSoftcalendar *Calendar1 = nullptr;
+    RepeatButton *btnAnneePlus = nullptr;
+    MonthGrid *Calendar1 = nullptr;
     QPushButton *CustomButtonOk = nullptr;
     QPushButton *CustomButtonCancel = nullptr;
     QMenu *PopupMois = nullptr;

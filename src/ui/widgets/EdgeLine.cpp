@@ -3,12 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TSC_Line::TSC_Line(QWidget *parent)
-    : TSC_Line(bsBox, parent)
+EdgeLine::EdgeLine(QWidget *parent)
+    : EdgeLine(bsBox, parent)
 {
 }
 
-TSC_Line::TSC_Line(BorderShapes shape, QWidget *parent)
+EdgeLine::EdgeLine(BorderShapes shape, QWidget *parent)
     : QWidget(parent)
     , m_shape(shape)
 {
@@ -18,19 +18,19 @@ TSC_Line::TSC_Line(BorderShapes shape, QWidget *parent)
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-void TSC_Line::setBorderColor(const QColor &c)
+void EdgeLine::setBorderColor(const QColor &c)
 {
     m_color = c;
     update();
 }
 
-void TSC_Line::setBorderShape(BorderShapes s)
+void EdgeLine::setBorderShape(BorderShapes s)
 {
     m_shape = s;
     update();
 }
 
-QSize TSC_Line::sizeHint() const
+QSize EdgeLine::sizeHint() const
 {
     switch (m_shape) {
     case bsTopLine:
@@ -42,7 +42,7 @@ QSize TSC_Line::sizeHint() const
     return QSize(40, 40);
 }
 
-void TSC_Line::paintEvent(QPaintEvent *)
+void EdgeLine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(QPen(m_color, 1, Qt::SolidLine));
@@ -57,7 +57,7 @@ void TSC_Line::paintEvent(QPaintEvent *)
     }
 }
 
-void TSC_Line::mouseReleaseEvent(QMouseEvent *e)
+void EdgeLine::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();

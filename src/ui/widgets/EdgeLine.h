@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // A frame or a single one-pixel line along one edge of the control.
-class TSC_Line : public QWidget
+class EdgeLine : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QColor BorderColor READ BorderColor WRITE setBorderColor)
@@ -14,8 +14,8 @@ public:
     enum BorderShapes { bsBox, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
     Q_ENUM(BorderShapes)
 
-    explicit TSC_Line(QWidget *parent = nullptr);
-    explicit TSC_Line(BorderShapes shape, QWidget *parent = nullptr);
+    explicit EdgeLine(QWidget *parent = nullptr);
+    explicit EdgeLine(BorderShapes shape, QWidget *parent = nullptr);
 
     QColor BorderColor() const { return m_color; }
     void setBorderColor(const QColor &c);

@@ -12,22 +12,22 @@
 #include <QPointer>
 #include <algorithm>
 
-TEntryListSettings &EntryListSettings()
+EntryListSettings &entryListSettings()
 {
-    static TEntryListSettings settings;
+    static EntryListSettings settings;
     return settings;
 }
 
 bool CompleteListsEnabled()
 {
-    const auto &f = EntryListSettings().completeLists;
+    const auto &f = entryListSettings().completeLists;
     return f ? f() : true;
 }
 
 namespace {
-TCategoryTree *categoryTree()
+CategoryTree *categoryTree()
 {
-    const auto &f = EntryListSettings().categories;
+    const auto &f = entryListSettings().categories;
     return f ? f() : nullptr;
 }
 
@@ -117,7 +117,7 @@ void ComboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
     if (FindComboItem(catCombo, text) >= 0 || !CompleteListsEnabled())
         return;
     const int row = AddSortedItem(catCombo, text);
-    if (TCategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = categoryTree())
         AddEntryCategory(*tree, text);
     catCombo->setCurrentIndex(row);
 }
@@ -139,7 +139,7 @@ void ComboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
     const int chosen = FindComboItem(catCombo, catCombo->currentText());
     if (chosen < 0)
         return;
-    if (TCategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = categoryTree())
         AddEntrySubCategory(*tree, catCombo->currentText(), text);
 }
 
@@ -150,7 +150,7 @@ void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
     const QString typed = sCatCombo->currentText();
     const QSignalBlocker block(sCatCombo);
     sCatCombo->clear();
-    if (TCategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = categoryTree())
         sCatCombo->addItems(SubCategoriesForEntry(*tree, catCombo->currentText()));
     if (sCatCombo->isEditable())
         sCatCombo->setEditText(typed);
@@ -158,7 +158,7 @@ void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
         sCatCombo->setCurrentIndex(FindComboItem(sCatCombo, typed));
 }
 
-void ComboTiersExit(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
+void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
                     QLineEdit *amountControl, QComboBox *typeCombo)
 {
     if (!tiersCombo || tiersCombo->currentText().trimmed().isEmpty())
@@ -171,24 +171,24 @@ void ComboTiersExit(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
         AddEntryPayee(*DataObject, text);
-        RefreshTiersGrid();
+        RefreshPayeesGrid();
     }
-    const int i = IndexOfTiers(DataObject->Tiers, text);
+    const int i = IndexOfPayee(DataObject->Payees, text);
     if (i < 0)
         return;
-    const TKXTiers &payee = *DataObject->Tiers.at(i);
-    TEntryFields f;
-    f.Cat = catCombo ? catCombo->currentText() : QStringLiteral("-");
-    f.SCat = sCatCombo ? sCatCombo->currentText() : QStringLiteral("-");
+    const Payee &payee = *DataObject->Payees.at(i);
+    EntryFields f;
+    f.Category = catCombo ? catCombo->currentText() : QStringLiteral("-");
+    f.Subcategory = sCatCombo ? sCatCombo->currentText() : QStringLiteral("-");
     f.Note = noteControl ? noteControl->text() : QStringLiteral("-");
     f.Amount = amountControl ? amountControl->text() : QStringLiteral("-");
     f.Type = typeCombo ? typeCombo->currentText() : QString();
     if (!ApplyPayeeDefaults(payee, f))
         return;
-    if (catCombo && catCombo->currentText() != f.Cat)
-        setComboText(catCombo, f.Cat);
-    if (sCatCombo && sCatCombo->currentText() != f.SCat)
-        setComboText(sCatCombo, f.SCat);
+    if (catCombo && catCombo->currentText() != f.Category)
+        setComboText(catCombo, f.Category);
+    if (sCatCombo && sCatCombo->currentText() != f.Subcategory)
+        setComboText(sCatCombo, f.Subcategory);
     if (noteControl && noteControl->text() != f.Note)
         noteControl->setText(f.Note);
     if (amountControl && amountControl->text() != f.Amount)

@@ -6,7 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
-class TCategoryTree;
+class CategoryTree;
 
 // The common behaviour of the category, subcategory and payee combos of the
 // entry dialogs: a capital first letter, new categories, subcategories and
@@ -15,12 +15,12 @@ class TCategoryTree;
 
 // What the routines need of the main window; until it is set, completion is
 // on and there is no category tree (nothing is added to it).
-struct TEntryListSettings
+struct EntryListSettings
 {
     std::function<bool()> completeLists;          // the option "Ok_CompletList"
-    std::function<TCategoryTree *()> categories;  // the category tree
+    std::function<CategoryTree *()> categories;  // the category tree
 };
-TEntryListSettings &EntryListSettings();
+EntryListSettings &entryListSettings();
 bool CompleteListsEnabled();
 
 // The key filter of an entry combo (with the caret at the start: "a".."z"
@@ -42,7 +42,7 @@ void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo);
 // the payees (when completion is on), and the empty fields are filled from a
 // payee whose auto-fill flag is set (and a transfer's note from its account
 // number). Any of the other controls may be null.
-void ComboTiersExit(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
+void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
                     QLineEdit *amountControl, QComboBox *typeCombo);
 
 // The items of a sorted combo: the names in the Spanish collation order.

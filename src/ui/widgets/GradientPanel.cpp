@@ -3,46 +3,46 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TXPPanel::TXPPanel(QWidget *parent)
+GradientPanel::GradientPanel(QWidget *parent)
     : QFrame(parent)
 {
     setAutoFillBackground(false);
 }
 
-QColor TXPPanel::GradientTop() { return QColor(0xE3, 0xEF, 0xFF); }
-QColor TXPPanel::GradientBottom() { return QColor(0xA7, 0xC5, 0xEE); }
+QColor GradientPanel::GradientTop() { return QColor(0xE3, 0xEF, 0xFF); }
+QColor GradientPanel::GradientBottom() { return QColor(0xA7, 0xC5, 0xEE); }
 
-void TXPPanel::setCaption(const QString &text)
+void GradientPanel::setCaption(const QString &text)
 {
     m_caption = text;
     update();
 }
 
-void TXPPanel::setCaptionAlignment(Qt::Alignment a)
+void GradientPanel::setCaptionAlignment(Qt::Alignment a)
 {
     m_alignment = a;
     update();
 }
 
-void TXPPanel::setBevelOuter(Bevel b)
+void GradientPanel::setBevelOuter(Bevel b)
 {
     m_outer = b;
     update();
 }
 
-void TXPPanel::setBevelInner(Bevel b)
+void GradientPanel::setBevelInner(Bevel b)
 {
     m_inner = b;
     update();
 }
 
-void TXPPanel::setBorderWidth(int w)
+void GradientPanel::setBorderWidth(int w)
 {
     m_borderWidth = qMax(0, w);
     update();
 }
 
-void TXPPanel::paintEvent(QPaintEvent *)
+void GradientPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QRect r = rect();

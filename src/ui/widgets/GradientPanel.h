@@ -5,13 +5,13 @@
 
 // A panel painted with a vertical gradient, with optional outer and inner
 // bevels and a caption.
-class TXPPanel : public QFrame
+class GradientPanel : public QFrame
 {
     Q_OBJECT
 public:
     enum Bevel { bvNone, bvLowered, bvRaised };
 
-    explicit TXPPanel(QWidget *parent = nullptr);
+    explicit GradientPanel(QWidget *parent = nullptr);
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString &text);

@@ -2,12 +2,12 @@
 
 #include <QMouseEvent>
 
-TSC_Label::TSC_Label(QWidget *parent)
-    : TSC_Label(QString(), parent)
+LinkLabel::LinkLabel(QWidget *parent)
+    : LinkLabel(QString(), parent)
 {
 }
 
-TSC_Label::TSC_Label(const QString &text, QWidget *parent)
+LinkLabel::LinkLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     QFont f = font();
@@ -17,31 +17,31 @@ TSC_Label::TSC_Label(const QString &text, QWidget *parent)
     applyLook();
 }
 
-void TSC_Label::setACHover(bool on)
+void LinkLabel::setACHover(bool on)
 {
     m_hover = on;
     applyLook();
 }
 
-void TSC_Label::setACUnderline(bool on)
+void LinkLabel::setACUnderline(bool on)
 {
     m_underline = on;
     applyLook();
 }
 
-void TSC_Label::setACColorEnter(const QColor &c)
+void LinkLabel::setACColorEnter(const QColor &c)
 {
     m_colorEnter = c;
     applyLook();
 }
 
-void TSC_Label::setACColorLeave(const QColor &c)
+void LinkLabel::setACColorLeave(const QColor &c)
 {
     m_colorLeave = c;
     applyLook();
 }
 
-void TSC_Label::applyLook()
+void LinkLabel::applyLook()
 {
     if (!m_hover)
         return;
@@ -55,21 +55,21 @@ void TSC_Label::applyLook()
     }
 }
 
-void TSC_Label::enterEvent(QEnterEvent *e)
+void LinkLabel::enterEvent(QEnterEvent *e)
 {
     m_inside = true;
     applyLook();
     QLabel::enterEvent(e);
 }
 
-void TSC_Label::leaveEvent(QEvent *e)
+void LinkLabel::leaveEvent(QEvent *e)
 {
     m_inside = false;
     applyLook();
     QLabel::leaveEvent(e);
 }
 
-void TSC_Label::mouseReleaseEvent(QMouseEvent *e)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();

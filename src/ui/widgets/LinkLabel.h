@@ -5,7 +5,7 @@
 
 // A link-like label: bold text with the hand cursor, that takes another colour
 // and an underline while the mouse is over it.
-class TSC_Label : public QLabel
+class LinkLabel : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(bool ACHover READ ACHover WRITE setACHover)
@@ -14,8 +14,8 @@ class TSC_Label : public QLabel
     Q_PROPERTY(QColor ACColorLeave READ ACColorLeave WRITE setACColorLeave)
 
 public:
-    explicit TSC_Label(QWidget *parent = nullptr);
-    explicit TSC_Label(const QString &text, QWidget *parent = nullptr);
+    explicit LinkLabel(QWidget *parent = nullptr);
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
     bool ACHover() const { return m_hover; }
     void setACHover(bool on);

@@ -4,13 +4,13 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-TKXListBox::TKXListBox(QWidget *parent)
+ListBox::ListBox(QWidget *parent)
     : QListWidget(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 }
 
-void TKXListBox::wheelEvent(QWheelEvent *e)
+void ListBox::wheelEvent(QWheelEvent *e)
 {
     // One line per wheel line of the mouse settings, up for a forward turn.
     const int steps = e->angleDelta().y() / 120;
@@ -23,13 +23,13 @@ void TKXListBox::wheelEvent(QWheelEvent *e)
     e->accept();
 }
 
-TKXCheckListBox::TKXCheckListBox(QWidget *parent)
-    : TKXListBox(parent)
+CheckListBox::CheckListBox(QWidget *parent)
+    : ListBox(parent)
 {
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { emit checkChanged(row(item)); });
 }
 
-int TKXCheckListBox::addCheckItem(const QString &text, bool checked)
+int CheckListBox::addCheckItem(const QString &text, bool checked)
 {
     auto *item = new QListWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -38,25 +38,25 @@ int TKXCheckListBox::addCheckItem(const QString &text, bool checked)
     return count() - 1;
 }
 
-bool TKXCheckListBox::isChecked(int row) const
+bool CheckListBox::isChecked(int row) const
 {
     const QListWidgetItem *it = item(row);
     return it && it->checkState() == Qt::Checked;
 }
 
-void TKXCheckListBox::setChecked(int row, bool checked)
+void CheckListBox::setChecked(int row, bool checked)
 {
     if (QListWidgetItem *it = item(row))
         it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TKXCheckListBox::setAllChecked(bool checked)
+void CheckListBox::setAllChecked(bool checked)
 {
     for (int i = 0; i < count(); ++i)
         setChecked(i, checked);
 }
 
-int TKXCheckListBox::checkedCount() const
+int CheckListBox::checkedCount() const
 {
     int n = 0;
     for (int i = 0; i < count(); ++i)

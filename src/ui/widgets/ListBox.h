@@ -6,11 +6,11 @@
 
 // A list box that scrolls one line per wheel line of the mouse settings and
 // carries an image list for the owner-drawn lists that use it.
-class TKXListBox : public QListWidget
+class ListBox : public QListWidget
 {
     Q_OBJECT
 public:
-    explicit TKXListBox(QWidget *parent = nullptr);
+    explicit ListBox(QWidget *parent = nullptr);
 
     const QList<QIcon> &Images() const { return m_images; }
     void setImages(const QList<QIcon> &images) { m_images = images; viewport()->update(); }
@@ -23,11 +23,11 @@ private:
 };
 
 // A list of check boxes.
-class TKXCheckListBox : public TKXListBox
+class CheckListBox : public ListBox
 {
     Q_OBJECT
 public:
-    explicit TKXCheckListBox(QWidget *parent = nullptr);
+    explicit CheckListBox(QWidget *parent = nullptr);
 
     // Appends an item with a check box; returns its row.
     int addCheckItem(const QString &text, bool checked = false);

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TSoftcalendar::TSoftcalendar(QWidget *parent)
+MonthGrid::MonthGrid(QWidget *parent)
     : QWidget(parent)
     , m_date(Dates::today())
 {
@@ -17,11 +17,11 @@ TSoftcalendar::TSoftcalendar(QWidget *parent)
     UpdateCalendar();
 }
 
-QSize TSoftcalendar::sizeHint() const { return QSize(7 * 34 + 6 * m_lineWidth, 7 * 24 + 6 * m_lineWidth); }
+QSize MonthGrid::sizeHint() const { return QSize(7 * 34 + 6 * m_lineWidth, 7 * 24 + 6 * m_lineWidth); }
 
-QSize TSoftcalendar::minimumSizeHint() const { return QSize(7 * 24, 7 * 18); }
+QSize MonthGrid::minimumSizeHint() const { return QSize(7 * 24, 7 * 18); }
 
-void TSoftcalendar::changeDate(const QDate &date)
+void MonthGrid::changeDate(const QDate &date)
 {
     if (!date.isValid() || date == m_date)
         return;
@@ -31,34 +31,34 @@ void TSoftcalendar::changeDate(const QDate &date)
     emit OnChange();
 }
 
-void TSoftcalendar::setDay(int day)
+void MonthGrid::setDay(int day)
 {
     if (day < 1 || day > DaysInMonth(Year(), Month()) || day == Day())
         return;
     changeDate(QDate(Year(), Month(), day));
 }
 
-void TSoftcalendar::setMonth(int month)
+void MonthGrid::setMonth(int month)
 {
     if (month < 1 || month > 12 || month == Month())
         return;
     changeDate(WithMonth(m_date, month));
 }
 
-void TSoftcalendar::setYear(int year)
+void MonthGrid::setYear(int year)
 {
     if (year < 1 || year > 9999 || year == Year())
         return;
     changeDate(StepYear(m_date, year - Year()));
 }
 
-void TSoftcalendar::setCalendarDate(const QDate &date)
+void MonthGrid::setCalendarDate(const QDate &date)
 {
     if (date.isValid() && date.year() >= 1 && date.year() <= 9999)
         changeDate(date);
 }
 
-void TSoftcalendar::setStartOfWeek(int day)
+void MonthGrid::setStartOfWeek(int day)
 {
     if (day < 0 || day > 6 || day == m_startOfWeek)
         return;
@@ -66,7 +66,7 @@ void TSoftcalendar::setStartOfWeek(int day)
     UpdateCalendar();
 }
 
-void TSoftcalendar::setUseCurrentDate(bool on)
+void MonthGrid::setUseCurrentDate(bool on)
 {
     if (on == m_useCurrentDate)
         return;
@@ -78,18 +78,18 @@ void TSoftcalendar::setUseCurrentDate(bool on)
     }
 }
 
-void TSoftcalendar::setGridLineWidth(int w)
+void MonthGrid::setGridLineWidth(int w)
 {
     m_lineWidth = qMax(0, w);
     update();
 }
 
-void TSoftcalendar::NextMonth() { changeDate(StepMonth(m_date, 1)); }
-void TSoftcalendar::PrevMonth() { changeDate(StepMonth(m_date, -1)); }
-void TSoftcalendar::NextYear() { setYear(Year() + 1); }
-void TSoftcalendar::PrevYear() { setYear(Year() - 1); }
+void MonthGrid::NextMonth() { changeDate(StepMonth(m_date, 1)); }
+void MonthGrid::PrevMonth() { changeDate(StepMonth(m_date, -1)); }
+void MonthGrid::NextYear() { setYear(Year() + 1); }
+void MonthGrid::PrevYear() { setYear(Year() - 1); }
 
-void TSoftcalendar::UpdateCalendar()
+void MonthGrid::UpdateCalendar()
 {
     m_updating = true;
     m_offset = MonthGridOffset(Year(), Month(), m_startOfWeek);
@@ -100,12 +100,12 @@ void TSoftcalendar::UpdateCalendar()
     update();
 }
 
-int TSoftcalendar::DayAt(int row, int column) const
+int MonthGrid::DayAt(int row, int column) const
 {
     return MonthGridDay(m_offset, row, column, DaysInMonth(Year(), Month()));
 }
 
-bool TSoftcalendar::selectCell(int row, int column)
+bool MonthGrid::selectCell(int row, int column)
 {
     if (!m_updating && m_readOnly)
         return false;
@@ -116,7 +116,7 @@ bool TSoftcalendar::selectCell(int row, int column)
     return true;
 }
 
-QString TSoftcalendar::HeaderText(int column) const
+QString MonthGrid::HeaderText(int column) const
 {
     // Qt counts 1 Monday .. 7 Sunday.
     const int weekDay = MonthGridWeekDay(column, m_startOfWeek);
@@ -128,17 +128,17 @@ QString TSoftcalendar::HeaderText(int column) const
     return name;
 }
 
-int TSoftcalendar::columnWidth() const { return qMax(1, (width() - 6 * m_lineWidth) / 7); }
+int MonthGrid::columnWidth() const { return qMax(1, (width() - 6 * m_lineWidth) / 7); }
 
-int TSoftcalendar::rowHeight() const { return qMax(1, (height() - 6 * m_lineWidth) / 7); }
+int MonthGrid::rowHeight() const { return qMax(1, (height() - 6 * m_lineWidth) / 7); }
 
-QRect TSoftcalendar::CellRect(int row, int column) const
+QRect MonthGrid::CellRect(int row, int column) const
 {
     const int w = columnWidth(), h = rowHeight();
     return QRect(column * (w + m_lineWidth), row * (h + m_lineWidth), w, h);
 }
 
-void TSoftcalendar::CellAt(const QPoint &pos, int *row, int *column) const
+void MonthGrid::CellAt(const QPoint &pos, int *row, int *column) const
 {
     *row = -1;
     *column = -1;
@@ -151,7 +151,7 @@ void TSoftcalendar::CellAt(const QPoint &pos, int *row, int *column) const
             }
 }
 
-void TSoftcalendar::paintEvent(QPaintEvent *)
+void MonthGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -187,7 +187,7 @@ void TSoftcalendar::paintEvent(QPaintEvent *)
     }
 }
 
-void TSoftcalendar::mousePressEvent(QMouseEvent *e)
+void MonthGrid::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
@@ -200,7 +200,7 @@ void TSoftcalendar::mousePressEvent(QMouseEvent *e)
     update();
 }
 
-void TSoftcalendar::mouseDoubleClickEvent(QMouseEvent *e)
+void MonthGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return;
@@ -210,7 +210,7 @@ void TSoftcalendar::mouseDoubleClickEvent(QMouseEvent *e)
         emit doubleClicked();
 }
 
-void TSoftcalendar::keyPressEvent(QKeyEvent *e)
+void MonthGrid::keyPressEvent(QKeyEvent *e)
 {
     // The arrow keys move within the month, like the cursor of a grid.
     int step = 0;

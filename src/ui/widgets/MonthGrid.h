@@ -6,7 +6,7 @@
 // A month grid of 7 columns by 7 rows: the first row holds the day names,
 // the others the days of the calendar's month only (no days of the
 // neighbouring months). A click selects a day; a double click is reported.
-class TSoftcalendar : public QWidget
+class MonthGrid : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int Day READ Day WRITE setDay NOTIFY OnChange)
@@ -18,7 +18,7 @@ class TSoftcalendar : public QWidget
     Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE setGridLineWidth)
 
 public:
-    explicit TSoftcalendar(QWidget *parent = nullptr);
+    explicit MonthGrid(QWidget *parent = nullptr);
 
     int Day() const { return m_date.day(); }
     int Month() const { return m_date.month(); }

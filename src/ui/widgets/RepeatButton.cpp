@@ -1,6 +1,6 @@
 #include "RepeatButton.h"
 
-TRepeatButton::TRepeatButton(QWidget *parent)
+RepeatButton::RepeatButton(QWidget *parent)
     : QToolButton(parent)
 {
     setAutoRaise(true);
@@ -9,19 +9,19 @@ TRepeatButton::TRepeatButton(QWidget *parent)
     applyIntervals();
 }
 
-void TRepeatButton::setRepeatInterval(int ms)
+void RepeatButton::setRepeatInterval(int ms)
 {
     m_repeat = qMax(1, ms);
     applyIntervals();
 }
 
-void TRepeatButton::setStartInterval(int ms)
+void RepeatButton::setStartInterval(int ms)
 {
     m_start = qMax(0, ms);
     applyIntervals();
 }
 
-void TRepeatButton::applyIntervals()
+void RepeatButton::applyIntervals()
 {
     // The start timer runs first, then the repeat timer's first tick clicks.
     setAutoRepeatDelay(m_start + m_repeat);

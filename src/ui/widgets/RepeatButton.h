@@ -5,14 +5,14 @@
 // A flat button that repeats its click while it is held down: the first
 // repeat after StartInterval + RepeatInterval, then every RepeatInterval,
 // and once more when it is released over the button.
-class TRepeatButton : public QToolButton
+class RepeatButton : public QToolButton
 {
     Q_OBJECT
     Q_PROPERTY(int RepeatInterval READ RepeatInterval WRITE setRepeatInterval)
     Q_PROPERTY(int StartInterval READ StartInterval WRITE setStartInterval)
 
 public:
-    explicit TRepeatButton(QWidget *parent = nullptr);
+    explicit RepeatButton(QWidget *parent = nullptr);
 
     int RepeatInterval() const { return m_repeat; }
     void setRepeatInterval(int ms);

@@ -3,13 +3,13 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-TKXSpinEdit::TKXSpinEdit(QWidget *parent)
+SpinEdit::SpinEdit(QWidget *parent)
     : QSpinBox(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TKXSpinEdit::focusOutEvent(QFocusEvent *e)
+void SpinEdit::focusOutEvent(QFocusEvent *e)
 {
     if (e->reason() != Qt::PopupFocusReason && cleanText().trimmed().isEmpty()) {
         setValue(minimum());

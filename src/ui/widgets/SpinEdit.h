@@ -3,11 +3,11 @@
 #include <QSpinBox>
 
 // A spin edit that shows its minimum when it is left empty.
-class TKXSpinEdit : public QSpinBox
+class SpinEdit : public QSpinBox
 {
     Q_OBJECT
 public:
-    explicit TKXSpinEdit(QWidget *parent = nullptr);
+    explicit SpinEdit(QWidget *parent = nullptr);
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;

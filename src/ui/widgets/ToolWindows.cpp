@@ -14,34 +14,34 @@
 #include <vector>
 
 namespace {
-std::vector<TToolWindowEntry> &entries()
+std::vector<ToolWindowEntry> &entries()
 {
-    static std::vector<TToolWindowEntry> list;
+    static std::vector<ToolWindowEntry> list;
     return list;
 }
 } // namespace
 
-void RegisterToolWindow(const TToolWindowEntry &entry)
+void RegisterToolWindow(const ToolWindowEntry &entry)
 {
     UnregisterToolWindow(entry.name);
     auto &list = entries();
     const auto at = std::upper_bound(list.begin(), list.end(), entry.order,
-                                     [](int order, const TToolWindowEntry &e) { return order < e.order; });
+                                     [](int order, const ToolWindowEntry &e) { return order < e.order; });
     list.insert(at, entry);
 }
 
 void UnregisterToolWindow(const QString &name)
 {
     auto &list = entries();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const TToolWindowEntry &e) { return e.name == name; }),
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const ToolWindowEntry &e) { return e.name == name; }),
                list.end());
 }
 
 void CloseShownToolWindows(int lastOrder)
 {
     // A window may unregister (or register another) while it closes: work on a copy.
-    const std::vector<TToolWindowEntry> copy = entries();
-    for (const TToolWindowEntry &e : copy)
+    const std::vector<ToolWindowEntry> copy = entries();
+    for (const ToolWindowEntry &e : copy)
         if (e.order <= lastOrder && e.isShown && e.isShown() && e.close)
             e.close();
 }
@@ -49,22 +49,22 @@ void CloseShownToolWindows(int lastOrder)
 QStringList RegisteredToolWindows()
 {
     QStringList names;
-    for (const TToolWindowEntry &e : entries())
+    for (const ToolWindowEntry &e : entries())
         names.append(e.name);
     return names;
 }
 
-// ---- TToolDialog ---------------------------------------------------------------
+// ---- ToolDialog ---------------------------------------------------------------
 
-TToolDialog::TToolDialog(const QString &name, int order, bool TfrmMainQZ::*flag, int helpContext, QWidget *parent)
+ToolDialog::ToolDialog(const QString &name, int order, bool MainWindow::*flag, int helpContext, QWidget *parent)
     : QDialog(parent), m_name(name), m_flag(flag), m_helpContext(helpContext)
 {
     setObjectName(name);
     setModal(false);
     setSizeGripEnabled(false);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TToolDialog::ButtonHelpClick);
-    TToolWindowEntry entry;
+    connect(help, &QShortcut::activated, this, &ToolDialog::ButtonHelpClick);
+    ToolWindowEntry entry;
     entry.order = order;
     entry.name = name;
     entry.isShown = [this] { return IsShownFlag(); };
@@ -72,16 +72,16 @@ TToolDialog::TToolDialog(const QString &name, int order, bool TfrmMainQZ::*flag,
     RegisterToolWindow(entry);
 }
 
-TToolDialog::~TToolDialog()
+ToolDialog::~ToolDialog()
 {
     UnregisterToolWindow(m_name);
     if (isVisible())
         setFlag(false);
 }
 
-bool TToolDialog::IsShownFlag() const { return frmMainQZ && m_flag && frmMainQZ->*m_flag; }
+bool ToolDialog::IsShownFlag() const { return frmMainQZ && m_flag && frmMainQZ->*m_flag; }
 
-void TToolDialog::setFlag(bool on)
+void ToolDialog::setFlag(bool on)
 {
     if (!frmMainQZ || !m_flag)
         return;
@@ -89,13 +89,13 @@ void TToolDialog::setFlag(bool on)
     frmMainQZ->updateActions();
 }
 
-void TToolDialog::ButtonHelpClick()
+void ToolDialog::ButtonHelpClick()
 {
     if (m_helpContext)
         ShowHelp(m_helpContext);
 }
 
-void TToolDialog::showEvent(QShowEvent *e)
+void ToolDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     // A window given back after the main window was minimised is not shown anew.
@@ -106,7 +106,7 @@ void TToolDialog::showEvent(QShowEvent *e)
     FormShow();
 }
 
-void TToolDialog::done(int r)
+void ToolDialog::done(int r)
 {
     QDialog::done(r);
     setFlag(false);

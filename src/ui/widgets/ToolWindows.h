@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-class TfrmMainQZ;
+class MainWindow;
 
 // The non-modal tool windows that the main window closes before a page
 // switch and before opening, closing or copying an account. Each window
@@ -14,11 +14,11 @@ namespace ToolWindowOrder {
 constexpr int Edit = 10;      // the operation editor
 constexpr int Search = 20;    // "Buscar un registro"
 constexpr int Replace = 30;   // "Reemplazar"
-constexpr int Rapp = 40;      // the reconciliation window
+constexpr int Reconciliation = 40;      // the reconciliation window
 constexpr int Filter = 50;    // "Filtrar los registros"
 } // namespace ToolWindowOrder
 
-struct TToolWindowEntry
+struct ToolWindowEntry
 {
     int order = 0;
     QString name;                     // unique key, e.g. "FormFilter"
@@ -27,7 +27,7 @@ struct TToolWindowEntry
 };
 
 // Adds or replaces the entry of that name.
-void RegisterToolWindow(const TToolWindowEntry &entry);
+void RegisterToolWindow(const ToolWindowEntry &entry);
 void UnregisterToolWindow(const QString &name);
 // Closes, in order, every registered window that is shown and whose order is
 // at most `lastOrder`.
@@ -41,12 +41,12 @@ QStringList RegisteredToolWindows();
 // sound; closing it (its "Cerrar", Escape or the title bar) only hides it
 // and clears the flag, so that everything typed in it is kept. F1 shows its
 // help.
-class TToolDialog : public QDialog
+class ToolDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TToolDialog(const QString &name, int order, bool TfrmMainQZ::*flag, int helpContext, QWidget *parent);
-    ~TToolDialog() override;
+    ToolDialog(const QString &name, int order, bool MainWindow::*flag, int helpContext, QWidget *parent);
+    ~ToolDialog() override;
 
     int HelpContext() const { return m_helpContext; }
     // The window's flag in the main window (false without a main window).
@@ -69,6 +69,6 @@ private:
     void setFlag(bool on);
 
     QString m_name;
-    bool TfrmMainQZ::*m_flag;
+    bool MainWindow::*m_flag;
     int m_helpContext;
 };

@@ -32,11 +32,11 @@ void CentreOnScreen(QWidget *form, QScreen *screen)
 
 } // namespace
 
-void StoreFormPosition(QWidget *form, TConfig *config)
+void StoreFormPosition(QWidget *form, Settings *config)
 {
     if (!form || !config || form->objectName().isEmpty())
         return;
-    TConfig::FormPosition position;
+    Settings::FormPosition position;
     if (form->isMaximized() || form->isFullScreen()) {
         position.maximized = true;
     } else {
@@ -47,7 +47,7 @@ void StoreFormPosition(QWidget *form, TConfig *config)
     config->WriteFormPosition(form->objectName(), position);
 }
 
-void LoadFormPosition(QWidget *form, TConfig *config)
+void LoadFormPosition(QWidget *form, Settings *config)
 {
     if (!form || !config || form->objectName().isEmpty())
         return;

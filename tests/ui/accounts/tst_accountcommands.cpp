@@ -78,9 +78,9 @@ void chooseInFileDialog(const QString &path, QString *proposed = nullptr, QStrin
 
 // Fills the new-account dialog and presses "&Crear".
 void createInDialog(const QString &name, const QString &balance = QStringLiteral("0,00"),
-                    const std::function<void(TFormNew *)> &more = {})
+                    const std::function<void(NewAccountDialog *)> &more = {})
 {
-    whenShown<TFormNew>([=](TFormNew *f) {
+    whenShown<NewAccountDialog>([=](NewAccountDialog *f) {
         f->EditFilename->setText(name);
         f->EditMontant->setText(balance);
         if (more)
@@ -93,13 +93,13 @@ void createInDialog(const QString &name, const QString &balance = QStringLiteral
 
 void writeAccount(const QString &path, const QStringList &payees)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     for (const QString &p : payees) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = QStringLiteral("01/06/2024");
         op->DateValue = op->Date.text();
-        op->Tiers = p;
+        op->Payee = p;
         op->Debit = QStringLiteral("10,00");
         d.AppendOperation(std::move(op));
     }
@@ -107,13 +107,13 @@ void writeAccount(const QString &path, const QStringList &payees)
 }
 
 // Every cell of the register, row by row.
-QStringList registerTexts(TfrmMainQZ *w)
+QStringList registerTexts(MainWindow *w)
 {
     QStringList rows;
-    TRegisterModel *m = w->RegisterModel();
+    RegisterModel *m = w->registerModel();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < TRegisterModel::ColumnCount; ++c)
+        for (int c = 0; c < RegisterModel::ColumnCount; ++c)
             cells << m->index(r, c).data().toString();
         rows << cells.join(QLatin1Char('|'));
     }
@@ -122,18 +122,18 @@ QStringList registerTexts(TfrmMainQZ *w)
 
 void addOperation(const QString &date, const QString &payee, const QString &debit, const QString &credit)
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     op->Type = QStringLiteral("Tarjeta");
-    op->Tiers = payee;
+    op->Payee = payee;
     op->Debit = debit;
     op->Credit = credit;
     DataObject->AppendOperation(std::move(op));
     AccountModified = true;
 }
 
-int comboRow(TfrmMainQZ *w, const QString &name)
+int comboRow(MainWindow *w, const QString &name)
 {
     auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
     return combo ? combo->findText(name) : -1;
@@ -156,18 +156,18 @@ private:
     QString data() const { return m_folders->dataFolder(); }
     QString groups() const { return data() + QStringLiteral("/Grupos.txt"); }
 
-    std::unique_ptr<TfrmMainQZ> newWindow()
+    std::unique_ptr<MainWindow> newWindow()
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
-        w->Settings.WelcomeScreen = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
+        w->settings.WelcomeScreen = false;
         if (!w->FormShow(QString()))
             return nullptr;
         return w;
     }
-    std::unique_ptr<TFormNew> shownDialog()
+    std::unique_ptr<NewAccountDialog> shownDialog()
     {
-        auto f = std::make_unique<TFormNew>(data(), QStringLiteral("\u20AC"));
+        auto f = std::make_unique<NewAccountDialog>(data(), QStringLiteral("\u20AC"));
         f->show();
         QApplication::setActiveWindow(f.get());
         return f;
@@ -237,7 +237,7 @@ private Q_SLOTS:
 
 void TestAccounts::newAccountRecord()
 {
-    TNewAccountFields f;
+    NewAccountFields f;
     f.FilePath = data() + "/Casa.qzf";
     f.CreationDate = "15/06/2024";
     f.InitialBalance = "0,00";
@@ -250,15 +250,15 @@ void TestAccounts::newAccountRecord()
     f.IdRib = "2100";
     f.IdGuichet = "0418";
     f.IdCleRib = "45";
-    f.IdCompte = "0200051332";
+    f.IdAccount = "0200051332";
     f.SiteBank = "https://banco.example";
 
-    TDataObject d;
+    Account d;
     d.User.Password = "old";
-    d.Operations.append(new TKXOperation); // anything left over goes
+    d.Operations.append(new Operation); // anything left over goes
     BuildNewAccount(d, f, QString());
 
-    const TDataUtilisateur &u = d.User;
+    const AccountDetails &u = d.User;
     QCOMPARE(u.Name.text(), QString(40, u'x'));
     QCOMPARE(u.Surname.text(), QStringLiteral("Ana Luis"));
     QCOMPARE(u.Bank.text(), QStringLiteral("Banco  Uno "));
@@ -267,33 +267,33 @@ void TestAccounts::newAccountRecord()
     QCOMPARE(u.Precedent.text(), QStringLiteral("15/06/2024"));
     QVERIFY(u.Password.isEmpty());
     QVERIFY(!u.Crypt);
-    QVERIFY(u.EcheanceD && u.EcheanceInsert && u.SoldeAutorise);
-    QCOMPARE(u.EcheanceDayMin, 61);
+    QVERIFY(u.ScheduleDetails && u.ScheduleInsert && u.BalanceAllowed);
+    QCOMPARE(u.ScheduleDayMin, 61);
     QVERIFY(!u.ContreValeur);
 
     // Written and read back: one operation, the opening "Ingreso", no password, CRYPT off.
-    TAccountDocument doc;
+    AccountDocument doc;
     QVERIFY(doc.loadData(BuildAccountDocument(d)));
-    TAccountInfos infos;
+    AccountInfos infos;
     QVERIFY(doc.ReadInfos(infos));
     QVERIFY(!infos.Crypt);
     QVERIFY(infos.Idc.isEmpty());
     QCOMPARE(infos.Group, QStringLiteral("Hogar   familia"));
-    TKXOperationsList ops;
-    TDataUtilisateur back;
+    OperationList ops;
+    AccountDetails back;
     QVERIFY(doc.ReadPrivateData(back, infos.Crypt, infos.Version));
     QVERIFY(doc.ReadOperations(ops, &back));
     QCOMPARE(ops.count(), 1);
-    const TKXOperation *op = ops.first();
+    const Operation *op = ops.first();
     QCOMPARE(op->Date.text(), QStringLiteral("15/06/2024"));
     QCOMPARE(op->DateValue.text(), QStringLiteral("15/06/2024"));
     QCOMPARE(op->Type, QStringLiteral("Ingreso"));
-    QCOMPARE(op->Tiers, QStringLiteral("Creación de la cuenta"));
+    QCOMPARE(op->Payee, QStringLiteral("Creación de la cuenta"));
     QVERIFY(op->Debit.isEmpty());
     QCOMPARE(op->Credit.text(), QStringLiteral("0,00"));
     QCOMPARE(op->Notes, QStringLiteral("Creación de la cuenta el 15/06/2024"));
-    QVERIFY(op->Cat.isEmpty() && op->SCat.isEmpty() && op->Ventile.isEmpty());
-    QVERIFY(op->P.isEmpty() && op->Liaison.isEmpty() && op->IdLien.isEmpty());
+    QVERIFY(op->Category.isEmpty() && op->Subcategory.isEmpty() && op->Splits.isEmpty());
+    QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
     QCOMPARE(back.DateCreation.text(), QStringLiteral("15/06/2024"));
     QCOMPARE(back.DecouvertAutorise, QStringLiteral("300,00"));
     QCOMPARE(back.IdCleRib.text(), QStringLiteral("45"));
@@ -326,12 +326,12 @@ void TestAccounts::sameFileThroughOtherPaths()
     QVERIFY(!IsSameFile(a, data() + "/Otra.qzf"));
     QVERIFY(IsSameAccountPath(a, data() + "/CASA.QZF")); // letter case alone is refused too
 
-    QCOMPARE(CheckCopyTarget(a, link), TCopyTarget::SameFile);
-    QCOMPARE(CheckCopyTarget(a, hard), TCopyTarget::SameFile);
-    QCOMPARE(CheckCopyTarget(a, dotted), TCopyTarget::SameFile);
+    QCOMPARE(CheckCopyTarget(a, link), CopyTarget::SameFile);
+    QCOMPARE(CheckCopyTarget(a, hard), CopyTarget::SameFile);
+    QCOMPARE(CheckCopyTarget(a, dotted), CopyTarget::SameFile);
     writeAccount(data() + "/Otra.qzf", {"B"});
-    QCOMPARE(CheckCopyTarget(a, data() + "/Otra.qzf"), TCopyTarget::Exists);
-    QCOMPARE(CheckCopyTarget(a, data() + "/Nueva.qzf"), TCopyTarget::Ok);
+    QCOMPARE(CheckCopyTarget(a, data() + "/Otra.qzf"), CopyTarget::Exists);
+    QCOMPARE(CheckCopyTarget(a, data() + "/Nueva.qzf"), CopyTarget::Ok);
 }
 
 void TestAccounts::groupFileEncoding()
@@ -363,7 +363,7 @@ void TestAccounts::dialogRefusesNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     const QString empty = QStringLiteral("El nombre de la cuenta debe ser introducido");
-    const QString bad = AccountNameFaultMessage(TAccountNameFault::BadCharacter);
+    const QString bad = AccountNameFaultMessage(AccountNameFault::BadCharacter);
     QTest::newRow("empty") << "" << empty;
     QTest::newRow("blanks") << "    " << empty;
     QTest::newRow("slash") << "Casa/Playa" << bad;
@@ -506,7 +506,7 @@ void TestAccounts::dialogDateAndBalance()
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
     QCOMPARE(f->InitialBalanceText, QStringLiteral("0,00"));
-    const TNewAccountFields fields = f->Fields();
+    const NewAccountFields fields = f->Fields();
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
     QCOMPARE(fields.DecouvertAutorise, QStringLiteral("0,00"));
 
@@ -520,7 +520,7 @@ void TestAccounts::dialogDateAndBalance()
 void TestAccounts::dialogBankKeyWarning()
 {
     ScriptedUi ui;
-    const auto fill = [](TFormNew *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
+    const auto fill = [](NewAccountDialog *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
         f->EditCodeBanque->setText(bank);
         f->EditCodeGuichet->setText(office);
         f->EditCleRIB->setText(dc);
@@ -629,7 +629,7 @@ void TestAccounts::groupFileUnreadableIsKept()
     {
         auto f = shownDialog();
         QCOMPARE(f->GroupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
-        QCOMPARE(f->GroupFile().writable, kind == 2);
+        QCOMPARE(f->groupFile().writable, kind == 2);
         f->ComboGroup->setEditText("Viajes");
         f->ComboGroupExit();
         f->reject();
@@ -698,8 +698,8 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         w->Action("FileNew")->trigger();
         QCOMPARE(CurrentAccountFile, data() + "/Casa.qzf");
         QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
-        QCOMPARE(w->ActivePage(), TabCompte);
-        QCOMPARE(w->RegisterModel()->rowCount(), 1);
+        QCOMPARE(w->ActivePage(), MainPage::Register);
+        QCOMPARE(w->registerModel()->rowCount(), 1);
         QCOMPARE(comboRow(w.get(), "Casa"), 0);
 
         // Three operations typed in.
@@ -736,8 +736,8 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(w->OpenAccount(data() + "/Vieja.qzf"));
     addOperation("16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
-    w->Settings.WelcomeScreen = true;
-    createInDialog("Ahorro", "", [](TFormNew *f) {
+    w->settings.WelcomeScreen = true;
+    createInDialog("Ahorro", "", [](NewAccountDialog *f) {
         f->ComboGroup->setEditText("Ahorro");
         f->ComboGroupExit();
         f->EditIBAN->setText("ES91 2100 0418 4502 0005 1332");
@@ -753,9 +753,9 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(bytes.contains("<CRYPT>False</CRYPT>"));
     QVERIFY(bytes.contains("<GROUP>Ahorro</GROUP>"));
     QVERIFY(bytes.contains("<IDIBAN>ES91 2100 0418 4502 0005 1332</IDIBAN>"));
-    TAccountDocument doc;
+    AccountDocument doc;
     QVERIFY(doc.loadData(bytes));
-    TAccountInfos infos;
+    AccountInfos infos;
     QVERIFY(doc.ReadInfos(infos));
     QVERIFY(infos.Idc.isEmpty());
     QCOMPARE(DataObject->User.Group.text(), QStringLiteral("Ahorro"));
@@ -763,7 +763,7 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(ui.boxes.isEmpty());
 
     // A cancelled dialog leaves no account open and creates nothing.
-    whenShown<TFormNew>([](TFormNew *f) { f->Button2->click(); });
+    whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->Button2->click(); });
     w->FileNewClick();
     QVERIFY(CurrentAccountFile.isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
@@ -897,9 +897,9 @@ void TestAccounts::deleteAccount()
     QVERIFY(QFileInfo::exists(data() + "/Otra.qzf"));
     QVERIFY(CurrentAccountFile.isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
-    QCOMPARE(w->ActivePage(), TabNotes);
+    QCOMPARE(w->ActivePage(), MainPage::Notes);
     QCOMPARE(comboRow(w.get(), "Casa"), -1);
-    QCOMPARE(w->RegisterModel()->rowCount(), 0);
+    QCOMPARE(w->registerModel()->rowCount(), 0);
 
     // An account without a budget file goes alone.
     QVERIFY(w->OpenAccount(data() + "/Otra.qzf"));
@@ -918,27 +918,27 @@ void TestAccounts::accountCombo()
     auto w = newWindow();
     auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
     QCOMPARE(combo->toolTip(), QStringLiteral("Seleccionar cuenta"));
-    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
     QCOMPARE(CurrentAccountFile, a);
     const QByteArray written = ReadAll(a);
 
     // The open account again: nothing at all.
     addOperation("16/06/2024", "Cambio", "1,00", "");
-    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
     QCOMPARE(ReadAll(a), written);
     QCOMPARE(CurrentAccountFile, a);
 
     // Another: the open one is written first.
-    w->ComboCompteOpenClick(comboRow(w.get(), "Beta"));
+    w->openAccountFromCombo(comboRow(w.get(), "Beta"));
     QVERIFY(ReadAll(a).contains("<TIERS>Cambio</TIERS>"));
     QCOMPARE(CurrentAccountFile, b);
-    QCOMPARE(w->RegisterModel()->rowCount(), 2);
+    QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
 
     // A listed file that is gone: ignored, the combo shows the open account again.
     QVERIFY(QFile::remove(a));
     combo->setCurrentIndex(comboRow(w.get(), "Alfa"));
-    w->ComboCompteOpenClick(comboRow(w.get(), "Alfa"));
+    w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
     QCOMPARE(CurrentAccountFile, b);
     QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
     QVERIFY(ui.boxes.isEmpty());
@@ -951,22 +951,22 @@ void TestAccounts::closeAndWelcome()
     writeAccount(file, {"A"});
     auto w = newWindow();
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
-    w->Settings.WelcomeScreen = true;
+    w->settings.WelcomeScreen = true;
     QVERIFY(w->OpenAccount(file));
     addOperation("16/06/2024", "Nueva", "1,00", "");
-    w->SetActivePage(TabTiers); // not one of the account's pages: stays
+    w->SetActivePage(MainPage::Payees); // not one of the account's pages: stays
     w->Action("FileClose")->trigger();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
     QVERIFY(CurrentAccountFile.isEmpty());
-    QCOMPARE(w->ActivePage(), TabTiers);
+    QCOMPARE(w->ActivePage(), MainPage::Payees);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(welcome.count(), 1);
 
     QVERIFY(w->OpenAccount(file));
-    QCOMPARE(w->ActivePage(), TabCompte);
-    w->Settings.WelcomeScreen = false;
+    QCOMPARE(w->ActivePage(), MainPage::Register);
+    w->settings.WelcomeScreen = false;
     QVERIFY(w->FileCloseClick());
-    QCOMPARE(w->ActivePage(), TabNotes);
+    QCOMPARE(w->ActivePage(), MainPage::Notes);
     QCOMPARE(welcome.count(), 1);
 
     // Save now writes and keeps the account open.
@@ -1001,7 +1001,7 @@ void TestAccounts::closeWhenTheWriteFails()
     writeAccount(data() + "/Otra.qzf", {"B"});
     w->FillAccountList();
     ui.answers = {mrNo}; // the read-only box has one button
-    w->ComboCompteOpenClick(comboRow(w.get(), "Otra"));
+    w->openAccountFromCombo(comboRow(w.get(), "Otra"));
     QCOMPARE(CurrentAccountFile, file);
 
     ui.answers = {mrYes};
@@ -1021,7 +1021,7 @@ void TestAccounts::openFromDialog()
     w->Action("FileOpen")->trigger();
     QCOMPARE(title, QStringLiteral("Abrir una Cuenta VLK Talvera"));
     QCOMPARE(CurrentAccountFile, file);
-    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(w->registerModel()->rowCount(), 3);
 
     // A file of the same name elsewhere would be taken for this account: refused.
     QTemporaryDir elsewhere;
@@ -1041,7 +1041,7 @@ void TestAccounts::openFromDialog()
     w->FileOpenClick();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
     QCOMPARE(QFileInfo(CurrentAccountFile).fileName(), QStringLiteral("Viaje.qzf"));
-    QCOMPARE(w->RegisterModel()->rowCount(), 1);
+    QCOMPARE(w->registerModel()->rowCount(), 1);
 
     // A file that is not an account: the open fails and no account stays open.
     const QString junk = elsewhere.filePath("Roto.qzf");
@@ -1050,7 +1050,7 @@ void TestAccounts::openFromDialog()
     w->FileOpenClick();
     QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ouvrir le fichier."));
     QVERIFY(CurrentAccountFile.isEmpty());
-    QCOMPARE(w->RegisterModel()->rowCount(), 0);
+    QCOMPARE(w->registerModel()->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
 }
 
@@ -1108,7 +1108,7 @@ void TestAccounts::backupDialog()
     QTemporaryDir target;
     WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
-    TFormSave f(data());
+    BackupDialog f(data());
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     QCOMPARE(f.CheckListFile->checkedCount(), 3);
     QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
@@ -1161,7 +1161,7 @@ void TestAccounts::backupDialog()
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
-    TFormSave g(empty.path());
+    BackupDialog g(empty.path());
     g.EditSave->setText(target.path());
     g.ButtonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
@@ -1173,7 +1173,7 @@ void TestAccounts::restoreDialog()
     QTemporaryDir backup;
     WriteAll(backup.filePath("Casa.qzf"), "x");
     WriteAll(backup.filePath("Talvera.xmf"), "y");
-    TFormRestaure f(data());
+    RestoreDialog f(data());
     f.EditSave->setText(backup.path());
     f.show(); // lists the preset folder
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
@@ -1207,21 +1207,21 @@ void TestAccounts::backupThenRestore()
     WriteAll(d.filePath("Casa.bdg"), "presupuesto");
     WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
     {
-        TDataObject shared;
-        shared.Tiers.append(new TKXTiers{QStringLiteral("Ana")});
-        TCategoryTree tree;
+        Account shared;
+        shared.Payees.append(new Payee{QStringLiteral("Ana")});
+        CategoryTree tree;
         QVERIFY(WriteSharedFile(d.filePath("Talvera.xmf"), shared, tree));
     }
     QTemporaryDir backup;
     auto w = newWindow();
     QVERIFY(w->Action("FileBackup")->isVisible());
     QVERIFY(w->Action("FileRestore")->isVisible());
-    QCOMPARE(DataObject->Tiers.count(), 1);
+    QCOMPARE(DataObject->Payees.count(), 1);
     QVERIFY(w->OpenAccount(d.filePath("Casa.qzf")));
     addOperation("16/06/2024", "Antes de la copia", "1,00", "");
 
     // Backup: the open account is written first; budget files and folders stay out.
-    whenShown<TFormSave>([&](TFormSave *f) {
+    whenShown<BackupDialog>([&](BackupDialog *f) {
         f->EditSave->setText(backup.path());
         f->ButtonValider->click();
     });
@@ -1238,7 +1238,7 @@ void TestAccounts::backupThenRestore()
     // Things change after the backup.
     writeAccount(d.filePath("Otra.qzf"), {"B", "Después"});
     const QByteArray changedOtra = ReadAll(d.filePath("Otra.qzf"));
-    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Nuevo")});
+    DataObject->Payees.append(new Payee{QStringLiteral("Nuevo")});
 
     // The restore wants the account closed.
     ui.answers = {mrNo};
@@ -1247,7 +1247,7 @@ void TestAccounts::backupThenRestore()
     QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
 
     QStringList listed;
-    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+    whenShown<RestoreDialog>([&](RestoreDialog *f) {
         listed = ListedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
         f->ButtonValider->click();
     });
@@ -1258,8 +1258,8 @@ void TestAccounts::backupThenRestore()
     QVERIFY(CurrentAccountFile.isEmpty());
     QCOMPARE(ReadAll(d.filePath("Otra.qzf")), ReadAll(backup.filePath("Otra.qzf")));
     // The shared file came back and was read again.
-    QCOMPARE(DataObject->Tiers.count(), 1);
-    QCOMPARE(DataObject->Tiers.first()->Name, QStringLiteral("Ana"));
+    QCOMPARE(DataObject->Payees.count(), 1);
+    QCOMPARE(DataObject->Payees.first()->Name, QStringLiteral("Ana"));
     // What the restore replaced is kept aside, out of the lists.
     const QStringList kept = d.entryList({"Antes de restaurar *"}, QDir::Dirs);
     QCOMPARE(kept.size(), 1);
@@ -1270,16 +1270,16 @@ void TestAccounts::backupThenRestore()
     QVERIFY(comboRow(w.get(), "Otra") >= 0);
 
     // Restoring only an account keeps the payees of this run.
-    DataObject->Tiers.append(new TKXTiers{QStringLiteral("Luis")});
-    whenShown<TFormRestaure>([&](TFormRestaure *f) {
+    DataObject->Payees.append(new Payee{QStringLiteral("Luis")});
+    whenShown<RestoreDialog>([&](RestoreDialog *f) {
         for (int i = 0; i < f->CheckListFile->count(); ++i)
             f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
         f->ButtonValider->click();
     });
     w->FileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
-    QCOMPARE(DataObject->Tiers.count(), 2);
-    QCOMPARE(DataObject->Tiers.last()->Name, QStringLiteral("Luis"));
+    QCOMPARE(DataObject->Payees.count(), 2);
+    QCOMPARE(DataObject->Payees.last()->Name, QStringLiteral("Luis"));
 }
 
 QTEST_MAIN(TestAccounts)

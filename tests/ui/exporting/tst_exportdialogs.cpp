@@ -40,7 +40,7 @@ namespace {
 
 void writeAccount(const QString &path)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     const struct {
         const char *date;
@@ -51,17 +51,17 @@ void writeAccount(const QString &path)
         {"20/01/2005", u"Transferencia", u"Empresa", u"Nómina", u"", u"", "", "1000,00", ""},
     };
     for (const auto &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = QString::fromLatin1(o.date);
         op->DateValue = QString::fromLatin1(o.date);
         op->Type = QString::fromUtf16(o.type);
-        op->Tiers = QString::fromUtf16(o.tiers);
-        op->Cat = QString::fromUtf16(o.cat);
-        op->SCat = QString::fromUtf16(o.scat);
+        op->Payee = QString::fromUtf16(o.tiers);
+        op->Category = QString::fromUtf16(o.cat);
+        op->Subcategory = QString::fromUtf16(o.scat);
         op->Notes = QString::fromUtf16(o.notes);
         op->Debit = QString::fromLatin1(o.debit);
         op->Credit = QString::fromLatin1(o.credit);
-        op->P = QString::fromLatin1(o.p);
+        op->Mark = QString::fromLatin1(o.p);
         d.AppendOperation(std::move(op));
     }
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
@@ -107,12 +107,12 @@ class TestExportDialogs : public QObject
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
-    std::unique_ptr<TfrmMainQZ> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QString m_account;
     QString m_out;                          // a folder for the exported files
     std::function<void(QDialog &)> m_steps; // what the next dialog does
     int m_runs = 0;
-    QList<TExportFileRequest> m_requests;   // the save dialogs asked for
+    QList<ExportFileRequest> m_requests;   // the save dialogs asked for
     QStringList m_chosen;                   // the paths they return, in order
     QList<PickerCall> m_picks;
     QStringList m_pickAnswers;
@@ -150,7 +150,7 @@ private Q_SLOTS:
         cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
         m_runs = 0;
         m_requests.clear();
         m_chosen.clear();
@@ -166,7 +166,7 @@ private Q_SLOTS:
                 d.reject();
             return d.result();
         });
-        SetExportFileChooser([this](QWidget *, const TExportFileRequest &r) {
+        SetExportFileChooser([this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
         });
@@ -179,19 +179,19 @@ private Q_SLOTS:
         writeAccount(m_account);
         m_out = m_folders->root() + QStringLiteral("/out");
         QVERIFY(QDir().mkpath(m_out));
-        m_main = std::make_unique<TfrmMainQZ>();
-        m_main->Settings.ConfirmExit = false;
+        m_main = std::make_unique<MainWindow>();
+        m_main->settings.ConfirmExit = false;
         QVERIFY(m_main->FormShow(m_account));
         m_main->show();
-        QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+        QCOMPARE(m_main->registerModel()->rowCount(), 2);
     }
     void cleanup()
     {
         SetExportDialogRunner(nullptr);
         SetExportFileChooser(nullptr);
         SetExportDatePicker(nullptr);
-        TColorPanel::ChooseColor = nullptr;
-        SetRegisterFilterCriteria(TFilterCriteria());
+        ColorPanel::ChooseColor = nullptr;
+        SetRegisterFilterCriteria(FilterCriteria());
         m_main.reset();
         delete cfgMain;
         cfgMain = nullptr;
@@ -220,7 +220,7 @@ void TestExportDialogs::csvDialogAndExport()
     ScriptedUi ui;
     const QString target = out("enero.csv");
     runCommand("ExportCSV", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportCSV &>(d);
+        auto &w = static_cast<CsvExportDialog &>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
         // Defaults on show.
         auto *month = child<QComboBox>(&w, "ComboMoisSEP");
@@ -336,7 +336,7 @@ void TestExportDialogs::csvTextOutputSeparator()
     ScriptedUi ui;
     const QString target = out("casa.txt");
     runCommand("ExportCSV", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportCSV &>(d);
+        auto &w = static_cast<CsvExportDialog &>(d);
         w.ComboFormat->setCurrentIndex(1);
         w.ComboSeparator->setCurrentIndex(2); // "Coma"
         click(&w, "CheckColonne");
@@ -398,7 +398,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 {
     ScriptedUi ui;
     {
-        TFormExportCSV w(m_main.get());
+        CsvExportDialog w(m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -416,7 +416,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         QVERIFY(!w.UsePeriod);
     }
     {
-        TFormExportXML w(m_main.get());
+        XmlExportDialog w(m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -435,7 +435,7 @@ void TestExportDialogs::qifExportReadsBack()
     ScriptedUi ui;
     const QString target = out("casa.qif");
     runCommand("ExportQIF", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        auto &w = static_cast<HtmlQifExportDialog &>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato QIF"));
         QVERIFY(w.IsQIF);
         QCOMPARE(child<QCheckBox>(&w, "CheckDateSEP")->text(), QStringLiteral("Otro periodo"));
@@ -463,10 +463,10 @@ void TestExportDialogs::qifExportReadsBack()
     QVERIFY(read.ok);
     QCOMPARE(read.rows.size(), DataObject->Operations.count());
     for (int i = 0; i < read.rows.size(); ++i) {
-        const TKXOperation *op = DataObject->Operations.at(i);
-        const TImportRow &r = read.rows[i];
-        QCOMPARE(QStringList({r.Date, r.Type, r.Tiers, r.Cat, r.Notes, r.Debit, r.Credit}),
-                 QStringList({op->Date.text(), op->Type, op->Tiers, op->Cat, op->Notes, op->Debit.text(),
+        const Operation *op = DataObject->Operations.at(i);
+        const ImportRow &r = read.rows[i];
+        QCOMPARE(QStringList({r.Date, r.Type, r.Payee, r.Category, r.Notes, r.Debit, r.Credit}),
+                 QStringList({op->Date.text(), op->Type, op->Payee, op->Category, op->Notes, op->Debit.text(),
                               op->Credit.text()}));
     }
 }
@@ -476,7 +476,7 @@ void TestExportDialogs::htmlExport()
     ScriptedUi ui;
     const QString target = out("casa.htm");
     runCommand("ExportHTML", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        auto &w = static_cast<HtmlQifExportDialog &>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato HTML"));
         QVERIFY(!w.IsQIF);
         // Only the button chooses the file here.
@@ -515,11 +515,11 @@ void TestExportDialogs::xmlExportWithViewer()
 {
     ScriptedUi ui;
     const QString target = out("export.xml");
-    TColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
+    ColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
         return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
     };
     runCommand("ExportXML", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportXML &>(d);
+        auto &w = static_cast<XmlExportDialog &>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato XML"));
         QVERIFY(w.CheckHTML->isChecked());
         QCOMPARE(w.SpinLine->value(), 20);
@@ -613,7 +613,7 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
         ScriptedUi ui;
         ui.answers = {answer};
         runCommand("ExportXML", [&](QDialog &d) {
-            auto &w = static_cast<TFormExportXML &>(d);
+            auto &w = static_cast<XmlExportDialog &>(d);
             w.EditFile->setText(target);
             click(&w, "ButtonOk");
         });
@@ -634,7 +634,7 @@ void TestExportDialogs::xmlNamedLikeItsViewer()
     ScriptedUi ui;
     const QString target = out("cuenta.html");
     runCommand("ExportXML", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportXML &>(d);
+        auto &w = static_cast<XmlExportDialog &>(d);
         w.EditFile->setText(target);
         click(&w, "ButtonOk");
     });
@@ -647,11 +647,11 @@ void TestExportDialogs::xmlNamedLikeItsViewer()
 // The exports write every operation, also those the register's filter hides.
 void TestExportDialogs::filterIgnored()
 {
-    TFilterCriteria c;
-    c.Tiers = QStringLiteral("Empresa");
+    FilterCriteria c;
+    c.Payee = QStringLiteral("Empresa");
     SetRegisterFilterCriteria(c);
     m_main->RefreshRegister(false);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 1);
+    QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter window is a tool window: the command closes it first.
     GetFormFilter()->show();
@@ -661,7 +661,7 @@ void TestExportDialogs::filterIgnored()
     const QString target = out("filtro.csv");
     runCommand("ExportCSV", [&](QDialog &d) {
         QVERIFY(!m_main->FormFilterShown);
-        auto &w = static_cast<TFormExportCSV &>(d);
+        auto &w = static_cast<CsvExportDialog &>(d);
         w.EditFile->setText(target);
         click(&w, "Button1");
     });
@@ -672,13 +672,13 @@ void TestExportDialogs::filterIgnored()
     const QString finalBalance = DataObject->ComputeBalances(QString()).Final.toMoney();
     QVERIFY(written.endsWith(EncodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
     m_main->RefreshRegister(false);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 1);
+    QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
-    SetRegisterFilterCriteria(TFilterCriteria());
+    SetRegisterFilterCriteria(FilterCriteria());
     m_main->RefreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportHTML_QIF &>(d);
+        auto &w = static_cast<HtmlQifExportDialog &>(d);
         w.EditFile->setText(out("todo.qif"));
         click(&w, "Button1");
     });
@@ -705,7 +705,7 @@ void TestExportDialogs::writeFailures()
 {
     ScriptedUi ui;
     runCommand("ExportCSV", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportCSV &>(d);
+        auto &w = static_cast<CsvExportDialog &>(d);
         w.EditFile->setText(out("no/existe/casa.csv"));
         click(&w, "Button1");
     });
@@ -719,7 +719,7 @@ void TestExportDialogs::writeFailures()
     WriteAll(locked, "<old/>");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
     runCommand("ExportXML", [&](QDialog &d) {
-        auto &w = static_cast<TFormExportXML &>(d);
+        auto &w = static_cast<XmlExportDialog &>(d);
         w.EditFile->setText(locked);
         click(&w, "ButtonOk");
     });

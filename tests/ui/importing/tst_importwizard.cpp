@@ -35,15 +35,15 @@ QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + 
 
 void writeAccount(const QString &path)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     const struct { const char *date; const char16_t *tiers; const char *debit; } ops[] = {
         {"03/03/2005", u"Luz", "30,00"}, {"10/03/2005", u"Agua", "12,5"}};
     for (const auto &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = QString::fromLatin1(o.date);
         op->DateValue = QString::fromLatin1(o.date);
-        op->Tiers = QString::fromUtf16(o.tiers);
+        op->Payee = QString::fromUtf16(o.tiers);
         op->Debit = QString::fromLatin1(o.debit);
         d.AppendOperation(std::move(op));
     }
@@ -77,21 +77,21 @@ void clickRow(QTableView *list, int row, Qt::KeyboardModifiers mods = Qt::NoModi
     QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
 }
 
-QString states(const TStatementImport &imp)
+QString states(const StatementImport &imp)
 {
     QString s;
-    for (const TImportRow &r : imp.Rows)
+    for (const ImportRow &r : imp.Rows)
         s.append(r.State == RowState::Present ? QLatin1Char('0') : QLatin1Char('1'));
     return s;
 }
 
-QString registerLine(TfrmMainQZ *w, int row)
+QString registerLine(MainWindow *w, int row)
 {
-    const TKXOperation *op = w->RegisterModel()->operationAt(row);
+    const Operation *op = w->registerModel()->operationAt(row);
     if (!op)
         return QStringLiteral("<none>");
-    return QStringList{op->Date.text(), op->Type, op->Tiers, op->Cat, op->Notes, op->Debit.text(), op->Credit.text(),
-                       op->P, op->DateP}
+    return QStringList{op->Date.text(), op->Type, op->Payee, op->Category, op->Notes, op->Debit.text(), op->Credit.text(),
+                       op->Mark, op->MarkDate}
         .join(QLatin1Char('|'));
 }
 
@@ -103,27 +103,27 @@ class TestImportWizard : public QObject
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
-    std::unique_ptr<TfrmMainQZ> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QString m_account;
     // The steps the next wizard runs; the dialog is shown, the steps run, and
     // the dialog is cancelled unless a step closed it.
-    std::function<void(TFormImportQIF_OFX &)> m_steps;
+    std::function<void(StatementImportWizard &)> m_steps;
     int m_runs = 0;
 
     void openMain()
     {
         m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_account);
-        m_main = std::make_unique<TfrmMainQZ>();
-        m_main->Settings.ConfirmExit = false;
+        m_main = std::make_unique<MainWindow>();
+        m_main->settings.ConfirmExit = false;
         QVERIFY(m_main->FormShow(m_account));
         m_main->show();
-        QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+        QCOMPARE(m_main->registerModel()->rowCount(), 2);
         AccountModified = false;
     }
 
     // Runs the menu command of the import with the steps given.
-    void runCommand(const char *action, std::function<void(TFormImportQIF_OFX &)> steps)
+    void runCommand(const char *action, std::function<void(StatementImportWizard &)> steps)
     {
         m_steps = std::move(steps);
         QAction *a = m_main->Action(QString::fromLatin1(action));
@@ -148,7 +148,7 @@ private Q_SLOTS:
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
-            if (auto *w = qobject_cast<TFormImportQIF_OFX *>(&d); w && m_steps)
+            if (auto *w = qobject_cast<StatementImportWizard *>(&d); w && m_steps)
                 m_steps(*w);
             if (d.isVisible())
                 d.reject();
@@ -189,8 +189,8 @@ void TestImportWizard::qifWizardImportsNewLines()
 {
     ScriptedUi ui;
     ui.answers = {mrNo}; // the backup question: no copy
-    m_main->SetActivePage(TabTiers); // the import brings the account page back
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    m_main->SetActivePage(MainPage::Payees); // the import brings the account page back
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
         QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
@@ -223,7 +223,7 @@ void TestImportWizard::qifWizardImportsNewLines()
         QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("15/04/2005"));
         QCOMPARE(list->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
         QVERIFY(!list->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
-        QCOMPARE(list->model()->index(3, TImportRowsModel::ColCredit - 1).data().toString(), QStringLiteral("1250,00"));
+        QCOMPARE(list->model()->index(3, ImportRowsModel::ColCredit - 1).data().toString(), QStringLiteral("1250,00"));
 
         // Back and on again: the same rows.
         click(&w, "ButtomPrecedent");
@@ -251,8 +251,8 @@ void TestImportWizard::qifWizardImportsNewLines()
     // The two new lines are in the account and in the register, sorted by date.
     QCOMPARE(DataObject->Operations.count(), 4);
     QVERIFY(AccountModified);
-    QCOMPARE(m_main->ActivePage(), TabCompte);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 4);
+    QCOMPARE(m_main->ActivePage(), MainPage::Register);
+    QCOMPARE(m_main->registerModel()->rowCount(), 4);
     QCOMPARE(registerLine(m_main.get(), 2),
              QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00|||"));
     QCOMPARE(registerLine(m_main.get(), 3), QStringLiteral("28/04/2005|Transferencia|Empresa|Nómina|||1250,00||"));
@@ -265,7 +265,7 @@ void TestImportWizard::qifWizardImportsNewLines()
     const int transfer = IndexOfType(DataObject->Types, QStringLiteral("Transferencia"));
     QVERIFY(transfer >= 0);
     QCOMPARE(DataObject->Types.at(transfer)->OperationType, 1);
-    QVERIFY(IndexOfTiers(DataObject->Tiers, QStringLiteral("Empresa")) >= 0);
+    QVERIFY(IndexOfPayee(DataObject->Payees, QStringLiteral("Empresa")) >= 0);
 }
 
 void TestImportWizard::marksAndSelectedImport()
@@ -274,7 +274,7 @@ void TestImportWizard::marksAndSelectedImport()
     ui.answers = {mrNo};
     AccountSortOrder = 12;
     m_main->RefreshRegister(true);
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
@@ -339,7 +339,7 @@ void TestImportWizard::ofxWizardImports()
 {
     ScriptedUi ui;
     ui.answers = {mrNo};
-    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo OFX"));
         QVERIFY(child<QWidget>(&w, "TabOFX")->isVisible());
         QCOMPARE(child<QComboBox>(&w, "ComboFormatDateOfx")->currentIndex(), 6);
@@ -367,7 +367,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
 {
     ScriptedUi ui;
     ui.answers = {mrNo, mrNo};
-    const auto importAll = [&](TFormImportQIF_OFX &w) {
+    const auto importAll = [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
@@ -377,7 +377,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     QCOMPARE(DataObject->Operations.count(), 4);
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
@@ -392,7 +392,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
 
     // Once in the account, every line is present and the wizard goes no further.
     ui.boxes.clear();
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         QVERIFY(child<QCheckBox>(&w, "CB_Tiers")->isChecked()); // kept from the last run
         click(&w, "ButtomSuivant");
@@ -403,7 +403,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
     });
     QCOMPARE(DataObject->Operations.count(), 5);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_main->registerModel()->rowCount(), 5);
     // No backup question was asked: nothing was to be imported.
     for (const auto &box : ui.boxes)
         QVERIFY(!box.text.startsWith(QStringLiteral("Antes de realizar")));
@@ -430,7 +430,7 @@ void TestImportWizard::malformedFilesChangeNothing()
     QFETCH(QString, message);
     ScriptedUi ui;
     ui.answers = {mrNo, mrNo, mrNo};
-    runCommand(action.toLatin1().constData(), [&](TFormImportQIF_OFX &w) {
+    runCommand(action.toLatin1().constData(), [&](StatementImportWizard &w) {
         if (action == QLatin1String("ImportQIF"))
             w.LoadQIFFile(file);
         else
@@ -444,7 +444,7 @@ void TestImportWizard::malformedFilesChangeNothing()
         QCOMPARE(w.ComparisonList()->model()->rowCount(), 0);
     });
     QCOMPARE(DataObject->Operations.count(), 2);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+    QCOMPARE(m_main->registerModel()->rowCount(), 2);
     QVERIFY(!AccountModified);
 }
 
@@ -458,7 +458,7 @@ void TestImportWizard::malformedRealFiles()
     for (const QString &name : files) {
         ScriptedUi ui;
         ui.answers = {mrNo, mrNo, mrNo};
-        runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+        runCommand("ImportOFX", [&](StatementImportWizard &w) {
             w.LoadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
             click(&w, "ButtomSuivant");
             // Either rows to compare, or a message and the first page.
@@ -481,7 +481,7 @@ void TestImportWizard::cancelChangesNothing()
     const QByteArray before = ReadAll(m_account);
     // Cancel on each page.
     for (int page = 0; page < 3; ++page) {
-        runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+        runCommand("ImportQIF", [&](StatementImportWizard &w) {
             w.LoadQIFFile(data("wizard_statement.qif"));
             for (int i = 0; i < page; ++i)
                 click(&w, "ButtomSuivant");
@@ -491,7 +491,7 @@ void TestImportWizard::cancelChangesNothing()
         });
     }
     // Escape on the final page.
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
@@ -501,7 +501,7 @@ void TestImportWizard::cancelChangesNothing()
     QCOMPARE(m_runs, 4);
     QVERIFY(ui.boxes.isEmpty()); // not even the backup question
     QCOMPARE(DataObject->Operations.count(), 2);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 2);
+    QCOMPARE(m_main->registerModel()->rowCount(), 2);
     QVERIFY(!AccountModified);
     QCOMPARE(ReadAll(m_account), before);
 }
@@ -509,7 +509,7 @@ void TestImportWizard::cancelChangesNothing()
 void TestImportWizard::backupQuestion()
 {
     ScriptedUi ui;
-    const auto importAll = [&](TFormImportQIF_OFX &w) {
+    const auto importAll = [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
@@ -524,7 +524,7 @@ void TestImportWizard::backupQuestion()
     QVERIFY(!AccountModified);
     // The entry point with a file: loaded before the wizard shows.
     ui.answers = {mrNo};
-    m_steps = [&](TFormImportQIF_OFX &w) {
+    m_steps = [&](StatementImportWizard &w) {
         QVERIFY(child<QPlainTextEdit>(&w, "MemoQIF")->toPlainText().contains(QStringLiteral("NEmpresa")));
         QCOMPARE(w.SourceFileName(), data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
@@ -538,7 +538,7 @@ void TestImportWizard::backupQuestion()
 void TestImportWizard::popupAndPageButtons()
 {
     ScriptedUi ui;
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         const auto itemState = [&](const QString &text) {
@@ -575,7 +575,7 @@ void TestImportWizard::popupAndPageButtons()
 void TestImportWizard::optionsKeptInSettings()
 {
     ScriptedUi ui;
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         child<QComboBox>(&w, "ComboQif_Type")->setCurrentIndex(2);  // "N"
         child<QComboBox>(&w, "ComboQif_Tiers")->setCurrentIndex(3); // "P"
         click(&w, "CheckModiQIF");
@@ -584,7 +584,7 @@ void TestImportWizard::optionsKeptInSettings()
         click(&w, "ButtomSuivant");
         // The letters chosen are read: the type now comes from "N" lines.
         QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Luz"));
-        QCOMPARE(w.Wizard().Import.Rows[0].Tiers, QStringLiteral("Domiciliación"));
+        QCOMPARE(w.Wizard().Import.Rows[0].Payee, QStringLiteral("Domiciliación"));
         click(&w, "CB_Note");
         click(&w, "ButtonAnnuler");
     });
@@ -594,14 +594,14 @@ void TestImportWizard::optionsKeptInSettings()
     QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
     QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
     // Read back by the next wizard, of either format; "Reiniciar todo" restores the letters.
-    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 2);
         QVERIFY(child<QCheckBox>(&w, "CB_Note")->isChecked());
         QVERIFY(child<QCheckBox>(&w, "CheckModiQIF")->isChecked());
         QVERIFY(!child<QCheckBox>(&w, "CheckModiOFX")->isChecked());
         QVERIFY(child<QPlainTextEdit>(&w, "MemoOFX")->isReadOnly());
     });
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         child<QComboBox>(&w, "ComboFormatDateQif")->setCurrentIndex(8);
         click(&w, "ButtonDefaut");
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 3);
@@ -615,7 +615,7 @@ void TestImportWizard::ofxTypeMapEdit()
 {
     ScriptedUi ui;
     ui.answers = {mrNo};
-    runCommand("ImportOFX", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportOFX", [&](StatementImportWizard &w) {
         auto *grid = child<QTableView>(&w, "GridTypOfx");
         QCOMPARE(grid->model()->rowCount(), 13);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Type OFX"));
@@ -663,7 +663,7 @@ void TestImportWizard::largeStatement()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("grande.qif"));
     WriteAll(file, text.toUtf8());
-    runCommand("ImportQIF", [&](TFormImportQIF_OFX &w) {
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(file);
         click(&w, "ButtomSuivant");
         QCOMPARE(w.ComparisonList()->model()->rowCount(), 10000);
@@ -680,7 +680,7 @@ void TestImportWizard::largeStatement()
         click(&w, "ButtonImport");
     });
     QCOMPARE(DataObject->Operations.count(), 10002);
-    QCOMPARE(m_main->RegisterModel()->rowCount(), 10002);
+    QCOMPARE(m_main->registerModel()->rowCount(), 10002);
 }
 
 void TestImportWizard::webImportDialog()
@@ -690,7 +690,7 @@ void TestImportWizard::webImportDialog()
     QString handedOver;
     SetWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
     {
-        TFormImportWeb dialog(m_main.get());
+        BankWebImportDialog dialog(m_main.get());
         QList<QUrl> opened;
         dialog.OpenUrl = [&](const QUrl &u) {
             opened.append(u);
@@ -746,7 +746,7 @@ void TestImportWizard::webImportDialog()
 
     // The command hands the file to the import of the chosen format.
     SetImportDialogRunner([&](QDialog &d) {
-        auto *web = qobject_cast<TFormImportWeb *>(&d);
+        auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
             return int(QDialog::Rejected);
         web->show();

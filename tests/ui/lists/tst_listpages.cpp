@@ -68,18 +68,18 @@ void pressOk(T *dialog)
 
 void writeAccount(const QString &path)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     const QStringList rows[] = {{"01/06/2024", "Tarjeta", "Luz", "Vivienda", "Electricidad", "50,00"},
                                 {"05/06/2024", "Cheque", "Mercado", "Alimentación", "", "20,00"}};
     for (const QStringList &r : rows) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = r[0];
         op->DateValue = r[0];
         op->Type = r[1];
-        op->Tiers = r[2];
-        op->Cat = r[3];
-        op->SCat = r[4];
+        op->Payee = r[2];
+        op->Category = r[3];
+        op->Subcategory = r[4];
         op->Debit = r[5];
         d.AppendOperation(std::move(op));
     }
@@ -89,18 +89,18 @@ void writeAccount(const QString &path)
 QStringList operationTexts()
 {
     QStringList rows;
-    for (const TKXOperation *op : DataObject->Operations)
-        rows << QStringList{op->Type, op->Tiers, op->Cat, op->SCat}.join(QLatin1Char('|'));
+    for (const Operation *op : DataObject->Operations)
+        rows << QStringList{op->Type, op->Payee, op->Category, op->Subcategory}.join(QLatin1Char('|'));
     return rows;
 }
 
-TKXTiers *payeeNamed(const QString &name)
+Payee *payeeNamed(const QString &name)
 {
-    const int i = IndexOfTiers(DataObject->Tiers, name);
-    return i < 0 ? nullptr : DataObject->Tiers.at(i);
+    const int i = IndexOfPayee(DataObject->Payees, name);
+    return i < 0 ? nullptr : DataObject->Payees.at(i);
 }
 
-TKXType *typeNamed(const QString &name)
+PaymentType *typeNamed(const QString &name)
 {
     const int i = IndexOfType(DataObject->Types, name);
     return i < 0 ? nullptr : DataObject->Types.at(i);
@@ -116,28 +116,28 @@ private:
     std::unique_ptr<IsolatedFolders> m_folders;
     QString data() const { return m_folders->dataFolder(); }
 
-    std::unique_ptr<TfrmMainQZ> newWindow(const QString &account = QString())
+    std::unique_ptr<MainWindow> newWindow(const QString &account = QString())
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
-        w->Settings.WelcomeScreen = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
+        w->settings.WelcomeScreen = false;
         if (!w->FormShow(account))
             return nullptr;
         return w;
     }
     // A window whose payee list holds these names.
-    std::unique_ptr<TfrmMainQZ> windowWithPayees(const QStringList &names, const QString &account = QString())
+    std::unique_ptr<MainWindow> windowWithPayees(const QStringList &names, const QString &account = QString())
     {
         auto w = newWindow(account);
         for (const QString &n : names) {
-            auto *t = new TKXTiers;
+            auto *t = new Payee;
             t->Name = n;
-            DataObject->Tiers.append(t);
+            DataObject->Payees.append(t);
         }
-        RefreshTiersGrid();
+        RefreshPayeesGrid();
         return w;
     }
-    static TListPages *pages(TfrmMainQZ *w) { return w->findChild<TListPages *>(); }
+    static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
 
 private Q_SLOTS:
     void init()
@@ -180,104 +180,104 @@ void TestLists::payeeAddModifyDelete()
 {
     ScriptedUi ui;
     auto w = windowWithPayees({"Agua"});
-    w->SetActivePage(TabTiers);
+    w->SetActivePage(MainPage::Payees);
 
     QString title;
-    whenShown<TFormModifTier>([&title](TFormModifTier *f) {
+    whenShown<PayeeDialog>([&title](PayeeDialog *f) {
         title = f->windowTitle();
         f->EditNom->setFocus();
         QTest::keyClicks(f->EditNom, " iberdrola");
         f->EditTele->setText(QStringLiteral("900 225 235"));
         f->edtCodBanco->setText(QStringLiteral("2100"));
-        f->CheckVentile->click();
+        f->CheckSplits->click();
         f->ComboCat->setEditText(QStringLiteral("Hogar"));
         f->ComboScat->setEditText(QStringLiteral("Luz"));
         f->EditMontant->setFocus();
         QTest::keyClicks(f->EditMontant, "45.5");
         pressOk(f);
     });
-    w->btnTiersAjouterClick();
+    w->addPayee();
     QCOMPARE(title, QStringLiteral("Añadir un tercero"));
-    TKXTiers *t = payeeNamed(QStringLiteral("Iberdrola"));
+    Payee *t = payeeNamed(QStringLiteral("Iberdrola"));
     QVERIFY(t);
     QCOMPARE(t->Name, QStringLiteral("Iberdrola")); // capital first letter, no leading blank
     QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
     QCOMPARE(t->CodBanco, QStringLiteral("2100"));
-    QCOMPARE(t->Cat, QStringLiteral("Hogar"));
-    QCOMPARE(t->SCat, QStringLiteral("Luz"));
-    QCOMPARE(t->Montant, QStringLiteral("45,50"));
+    QCOMPARE(t->Category, QStringLiteral("Hogar"));
+    QCOMPARE(t->Subcategory, QStringLiteral("Luz"));
+    QCOMPARE(t->Amount, QStringLiteral("45,50"));
     QVERIFY(t->AutoComplete);
-    QCOMPARE(w->GetSelectedTiers(), t);
+    QCOMPARE(w->GetSelectedPayee(), t);
     // The new category and subcategory joined the tree.
     QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
 
     // A name that differs only in letter case is refused.
-    whenShown<TFormModifTier>([](TFormModifTier *f) {
+    whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("IBERDROLA"));
         pressOk(f);
     });
-    w->btnTiersAjouterClick();
+    w->addPayee();
     QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
-    QCOMPARE(DataObject->Tiers.count(), 2);
+    QCOMPARE(DataObject->Payees.count(), 2);
 
     // Modify: the fields come preset; unchecking the remember box empties the operation.
     QStringList seen;
-    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
-        seen << f->windowTitle() << f->EditNom->text() << (f->CheckVentile->isChecked() ? "on" : "off")
+    whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
+        seen << f->windowTitle() << f->EditNom->text() << (f->CheckSplits->isChecked() ? "on" : "off")
              << f->ComboCat->currentText() << f->EditMontant->text();
         f->EditNom->setText(QStringLiteral("Iberdrola Norte"));
-        f->CheckVentile->click();
+        f->CheckSplits->click();
         seen << f->ComboCat->currentText() + f->EditMontant->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->SelectTiers(t);
-    w->btnTiersModifierClick();
+    w->SelectPayee(t);
+    w->modifyPayee();
     QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
     QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
-    QVERIFY(t->Cat.isEmpty() && t->Montant.isEmpty() && !t->AutoComplete);
+    QVERIFY(t->Category.isEmpty() && t->Amount.isEmpty() && !t->AutoComplete);
     QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
-    QCOMPARE(w->GetSelectedTiers(), t);
+    QCOMPARE(w->GetSelectedPayee(), t);
 
     // Renaming onto an existing name is accepted.
-    whenShown<TFormModifTier>([](TFormModifTier *f) {
+    whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("agua"));
         pressOk(f);
     });
-    w->btnTiersModifierClick();
+    w->modifyPayee();
     QCOMPARE(t->Name, QStringLiteral("agua"));
 
     // Delete: "No" keeps it, "Yes" removes it.
     ui.boxes.clear();
     ui.answers = {mrNo};
-    w->btnTiersSupprimerClick();
+    w->deletePayee();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
-    QCOMPARE(DataObject->Tiers.count(), 2);
+    QCOMPARE(DataObject->Payees.count(), 2);
     ui.answers = {mrYes};
-    w->btnTiersSupprimerClick();
-    QCOMPARE(DataObject->Tiers.indexOf(t), -1);
-    QCOMPARE(DataObject->Tiers.count(), 1);
-    QCOMPARE(pages(w.get())->TiersModel->rowCount(), 1);
+    w->deletePayee();
+    QCOMPARE(DataObject->Payees.indexOf(t), -1);
+    QCOMPARE(DataObject->Payees.count(), 1);
+    QCOMPARE(pages(w.get())->payeesModel->rowCount(), 1);
 
     // A double click on a row modifies it.
     bool opened = false;
-    whenShown<TFormModifTier>([&opened](TFormModifTier *f) {
+    whenShown<PayeeDialog>([&opened](PayeeDialog *f) {
         opened = f->windowTitle() == QStringLiteral("Modificar el tercero");
         f->reject();
     });
-    QTableView *grid = pages(w.get())->GrilleTiers;
+    QTableView *grid = pages(w.get())->GridPayees;
     emit grid->doubleClicked(grid->model()->index(0, 0));
     QVERIFY(opened);
 
     // At the end of the run the shared file holds the payee list as it stands.
     w.reset();
-    TDataObject read;
-    TCategoryTree tree;
+    Account read;
+    CategoryTree tree;
     QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
-    QCOMPARE(read.Tiers.count(), 1);
-    QCOMPARE(read.Tiers.at(0)->Name, QStringLiteral("Agua"));
+    QCOMPARE(read.Payees.count(), 1);
+    QCOMPARE(read.Payees.at(0)->Name, QStringLiteral("Agua"));
     QVERIFY(tree.contains(QStringLiteral("Hogar")));
 }
 
@@ -286,11 +286,11 @@ void TestLists::payeeDialogFieldsAndMessages()
     ScriptedUi ui;
     auto w = newWindow();
     QStringList seen;
-    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+    whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
         // The operation's fields wait for the remember box.
         seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled") << (f->SpeedB_Calc->isEnabled() ? "calc" : "nocalc");
         f->EditNom->setText(QStringLiteral("   "));
-        f->CheckVentile->click();
+        f->CheckSplits->click();
         seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
         // The category list is the tree's, sorted.
         seen << f->ComboCat->itemText(0);
@@ -304,25 +304,25 @@ void TestLists::payeeDialogFieldsAndMessages()
              << QString::number(f->PageControl->currentIndex());
         f->reject();
     });
-    w->btnTiersAjouterClick();
+    w->addPayee();
     QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
-    QCOMPARE(DataObject->Tiers.count(), 0);
+    QCOMPARE(DataObject->Payees.count(), 0);
 }
 
 void TestLists::payeeDialogCombos()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    TCategoryTree *tree = w->Categories();
+    CategoryTree *tree = w->Categories();
     const int before = tree->count();
     for (bool complete : {false, true}) {
-        w->Settings.Ok_CompletList = complete;
+        w->settings.Ok_CompletList = complete;
         QStringList seen;
-        whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+        whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
             f->EditNom->setText(QStringLiteral("Luz"));
-            f->CheckVentile->click();
+            f->CheckSplits->click();
             f->PageControl->setCurrentIndex(1);
             // A capital first letter and no leading blank in the combos.
             f->ComboCat->setFocus();
@@ -343,17 +343,17 @@ void TestLists::payeeDialogCombos()
             f->ComboScatExit();
             pressOk(f);
         });
-        w->btnTiersAjouterClick();
+        w->addPayee();
         QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
         QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
         // The payee keeps what was typed; the tree takes it only with completion on.
-        QCOMPARE(payeeNamed(QStringLiteral("Luz"))->Cat, QStringLiteral("Mascotas"));
+        QCOMPARE(payeeNamed(QStringLiteral("Luz"))->Category, QStringLiteral("Mascotas"));
         QCOMPARE(tree->count(), complete ? before + 1 : before);
         QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
-        w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
-        w->btnTiersSupprimerClick();
+        w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->deletePayee();
     }
 }
 
@@ -361,13 +361,13 @@ void TestLists::payeeSearch()
 {
     ScriptedUi ui;
     auto w = windowWithPayees({"Mario", "Arturo", "Zoe", "Luz", "Carla"});
-    w->SetActivePage(TabTiers);
+    w->SetActivePage(MainPage::Payees);
     QStringList found;
     int startAfterChange = 0;
-    whenShown<TFormSearchTiers>([&](TFormSearchTiers *f) {
+    whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
             f->ButtonSearch->click();
-            const TKXTiers *t = w->GetSelectedTiers();
+            const Payee *t = w->GetSelectedPayee();
             found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->SearchStartRow());
         };
         f->EditSearch->setText(QStringLiteral("ar"));
@@ -383,7 +383,7 @@ void TestLists::payeeSearch()
         search();
         f->ButtonClose->click();
     });
-    w->btnTiersRechercherClick();
+    w->searchPayee();
     // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
     // search says so and starts again from the first row.
     QCOMPARE(found, (QStringList{"Arturo@2", "Carla@3", "Mario@5", "Mario@1", "Arturo@2", "Carla@3", "Carla@1",
@@ -397,26 +397,26 @@ void TestLists::memorizeFromTheEditor()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    TKXTiers payee;
+    Payee payee;
     payee.Name = QStringLiteral("Luz");
     payee.Tel = QStringLiteral("1");
-    payee.Cat = QStringLiteral("Vivienda");
-    payee.SCat = QStringLiteral("Electricidad");
-    payee.Montant = QStringLiteral("50,00");
+    payee.Category = QStringLiteral("Vivienda");
+    payee.Subcategory = QStringLiteral("Electricidad");
+    payee.Amount = QStringLiteral("50,00");
     QStringList seen;
-    whenShown<TFormModifTier>([&seen](TFormModifTier *f) {
+    whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
         seen << f->windowTitle() << (f->EditNom->isReadOnly() ? "read-only" : "editable")
-             << (f->CheckVentile->isChecked() ? "on" : "off") << f->ComboCat->currentText()
+             << (f->CheckSplits->isChecked() ? "on" : "off") << f->ComboCat->currentText()
              << QString::number(f->PageControl->currentIndex());
         f->ComboCat->setEditText(kSplitCategory);
         f->EditNote->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(MemorizeTiersOperation(w.get(), payee));
+    QVERIFY(MemorizePayeeOperation(w.get(), payee));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
-    QCOMPARE(payee.Cat, QStringLiteral("Vivienda")); // the split marker keeps the category
+    QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
-    QCOMPARE(payee.Montant, QStringLiteral("50,00"));
+    QCOMPARE(payee.Amount, QStringLiteral("50,00"));
     QVERIFY(payee.AutoComplete);
     QVERIFY(!w->Categories()->contains(kSplitCategory));
 }
@@ -425,10 +425,10 @@ void TestLists::categoriesThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    w->SetActivePage(TabCategories);
-    TCategoryTree *tree = w->Categories();
+    w->SetActivePage(MainPage::Categories);
+    CategoryTree *tree = w->Categories();
     const auto named = [](const QString &name, const QString &title = QString()) {
-        whenShown<TFormModifCat>([name, title](TFormModifCat *f) {
+        whenShown<CategoryDialog>([name, title](CategoryDialog *f) {
             if (!title.isEmpty())
                 QCOMPARE(f->windowTitle(), title);
             f->EditNom->setText(name);
@@ -441,72 +441,72 @@ void TestLists::categoriesThroughTheDialog()
 
     AccountModified = false;
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
-    w->btnCategoriesAjouterClick();
+    w->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
     named(QStringLiteral("  viajes & más "));
-    w->btnCategoriesAjouterClick();
+    w->addCategory();
     const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
     QVERIFY(viajes >= 0);
-    QCOMPARE(w->GetSelectedCategory().Cat, viajes);
+    QCOMPARE(w->GetSelectedCategory().Category, viajes);
     QVERIFY(AccountModified);
     named(kSplitCategory);
-    w->btnCategoriesAjouterClick();
+    w->addCategory();
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QVERIFY(!tree->contains(kSplitCategory));
 
     // Subcategories: under the selected category, beside the selected subcategory.
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->SelectCategory(TCategoryNode{ocio, 0});
+    w->SelectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
-    w->btnCategoriesAjouterSClick();
+    w->addSubcategory();
     QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
     QCOMPARE(CategoryNodeText(*tree, w->GetSelectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
-    w->btnCategoriesAjouterSClick();
+    w->addSubcategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
 
     // Rename: a category may not take the reserved name; a subcategory may.
-    w->SelectCategory(TCategoryNode{ocio, -1});
+    w->SelectCategory(CategoryNode{ocio, -1});
     QString preset;
-    whenShown<TFormModifCat>([&preset](TFormModifCat *f) {
+    whenShown<CategoryDialog>([&preset](CategoryDialog *f) {
         preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
         f->EditNom->setText(kSplitCategory);
         pressOk(f);
     });
-    w->btnCategoriesModifierClick();
+    w->modifyCategory();
     QCOMPARE(preset, QStringLiteral("Modificar la categoría|Ocio"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QCOMPARE(tree->name(ocio), QStringLiteral("Ocio"));
     named(QStringLiteral("diversión"));
-    w->btnCategoriesModifierClick();
+    w->modifyCategory();
     QCOMPARE(tree->name(ocio), QStringLiteral("Diversión")); // kept in place, no sort
-    w->SelectCategory(TCategoryNode{ocio, 0});
+    w->SelectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
-    w->btnCategoriesModifierClick();
+    w->modifyCategory();
     QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
-    w->SelectCategory(TCategoryNode{ocio, -1});
+    w->SelectCategory(CategoryNode{ocio, -1});
     const int count = tree->count();
     ui.answers = {mrNo};
-    w->btnCategoriesSupprimerClick();
+    w->deleteCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Diversión>?"));
     QCOMPARE(tree->count(), count);
     ui.answers = {mrYes};
-    w->btnCategoriesSupprimerClick();
+    w->deleteCategory();
     QCOMPARE(tree->count(), count - 1);
     QVERIFY(!tree->contains(QStringLiteral("Diversión")));
 
-    w->btnCategoriesDevelopperClick();
+    w->expandCategories();
     QVERIFY(pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
-    w->btnCategoriesReduireClick();
+    w->collapseCategories();
     QVERIFY(!pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
 
     w.reset();
-    TDataObject read;
-    TCategoryTree written;
+    Account read;
+    CategoryTree written;
     QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, written));
     QVERIFY(written.contains(QStringLiteral("Viajes   más")));
     QVERIFY(!written.contains(QStringLiteral("Ocio")));
@@ -517,7 +517,7 @@ void TestLists::categoryDialogMessages()
 {
     ScriptedUi ui;
     for (int kind : {0, 1}) {
-        std::unique_ptr<TFormModifCat> f(TFormModifCat::CreateWithKind(kind));
+        std::unique_ptr<CategoryDialog> f(CategoryDialog::CreateWithKind(kind));
         f->show();
         f->EditNom->setText(QStringLiteral(" ; "));
         f->ButtonValider->click();
@@ -534,10 +534,10 @@ void TestLists::typesThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    w->SetActivePage(TabTypes);
+    w->SetActivePage(MainPage::PaymentTypes);
     const int before = DataObject->Types.count();
     QString title;
-    whenShown<TFormType>([&title](TFormType *f) {
+    whenShown<PaymentTypeDialog>([&title](PaymentTypeDialog *f) {
         title = f->windowTitle() + QLatin1Char('|') + (f->chkGasto->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
             + f->ComboModeValue->currentText();
         f->EditNom->setText(QStringLiteral("Visa"));
@@ -547,28 +547,28 @@ void TestLists::typesThroughTheDialog()
         f->EditArreteValue->setText(QStringLiteral("25"));
         pressOk(f);
     });
-    w->btnTypesAjouterClick();
+    w->addPaymentType();
     QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
-    TKXType *visa = typeNamed(QStringLiteral("Visa"));
+    PaymentType *visa = typeNamed(QStringLiteral("Visa"));
     QVERIFY(visa);
     QCOMPARE(visa->OperationType, quint8(0));
     QCOMPARE(visa->ModeValue, QStringLiteral("El"));
-    QCOMPARE(visa->JourValue, QStringLiteral("5"));
-    QCOMPARE(visa->ArreteValue, QStringLiteral("25"));
+    QCOMPARE(visa->DayValue, QStringLiteral("5"));
+    QCOMPARE(visa->CutOffValue, QStringLiteral("25"));
     QCOMPARE(w->GetSelectedType(), visa);
 
     // Another case or trailing blanks make the same name.
-    whenShown<TFormType>([](TFormType *f) {
+    whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("VISA  "));
         pressOk(f);
     });
-    w->btnTypesAjouterClick();
+    w->addPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
     QCOMPARE(DataObject->Types.count(), before + 1);
 
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
     QStringList seen;
-    whenShown<TFormType>([&seen](TFormType *f) {
+    whenShown<PaymentTypeDialog>([&seen](PaymentTypeDialog *f) {
         seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditJourValue->text()
              << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
         f->EditNom->setText(QStringLiteral("visa"));
@@ -577,39 +577,39 @@ void TestLists::typesThroughTheDialog()
         seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->btnTypesModifierClick();
+    w->modifyPaymentType();
     QCOMPARE(seen, (QStringList{"Cambiar el tipo", "Visa", "El", "5", "25", "enabled", "", "disabled"}));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
     QCOMPARE(visa->OperationType, quint8(1));
     QCOMPARE(visa->ModeValue, QStringLiteral("Después"));
-    QVERIFY(visa->ArreteValue.isEmpty());
-    whenShown<TFormType>([](TFormType *f) {
+    QVERIFY(visa->CutOffValue.isEmpty());
+    whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("cheque"));
         pressOk(f);
     });
     w->SelectType(visa);
-    w->btnTypesModifierClick();
+    w->modifyPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
 
     ui.answers = {mrNo};
-    w->btnTypesSupprimerClick();
+    w->deletePaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
     QVERIFY(typeNamed(QStringLiteral("visa")));
     ui.answers = {mrYes};
-    w->btnTypesSupprimerClick();
+    w->deletePaymentType();
     QVERIFY(!typeNamed(QStringLiteral("visa")));
 
     // Added again, it reaches the shared file at the end of the run.
-    whenShown<TFormType>([](TFormType *f) {
+    whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Bizum"));
         f->chkIngreso->click();
         pressOk(f);
     });
-    w->btnTypesAjouterClick();
+    w->addPaymentType();
     w.reset();
-    TDataObject read;
-    TCategoryTree tree;
+    Account read;
+    CategoryTree tree;
     QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
     const int i = IndexOfType(read.Types, QStringLiteral("Bizum"));
     QVERIFY(i >= 0);
@@ -620,8 +620,8 @@ void TestLists::typesThroughTheDialog()
 void TestLists::typeDialogFieldsAndMessages()
 {
     ScriptedUi ui;
-    TFormType f;
-    f.SetFields(TTypeFields());
+    PaymentTypeDialog f;
+    f.SetFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
     // Names: capital first letter, no leading blank, no digit.
@@ -663,11 +663,11 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     QStringList told;
     TypeAddedHook() = [&told](const QString &name) { told << name; };
     const auto addType = [&w](const QString &name) {
-        whenShown<TFormType>([name](TFormType *f) {
+        whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
             f->EditNom->setText(name);
             pressOk(f);
         });
-        w->btnTypesAjouterClick();
+        w->addPaymentType();
     };
     addType(QStringLiteral("Bizum"));
     QVERIFY(told.isEmpty()); // no editor shown
@@ -688,48 +688,48 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     const QStringList ops = operationTexts();
     QCOMPARE(ops.size(), 2);
 
-    w->SetActivePage(TabTiers);
-    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
-    whenShown<TFormModifTier>([](TFormModifTier *f) {
+    w->SetActivePage(MainPage::Payees);
+    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+    whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
-    w->btnTiersModifierClick();
+    w->modifyPayee();
     QVERIFY(payeeNamed(QStringLiteral("Luz del Sur")));
-    w->SelectTiers(payeeNamed(QStringLiteral("Mercado")));
+    w->SelectPayee(payeeNamed(QStringLiteral("Mercado")));
     ui.answers = {mrYes};
-    w->btnTiersSupprimerClick();
+    w->deletePayee();
 
-    w->SetActivePage(TabTypes);
+    w->SetActivePage(MainPage::PaymentTypes);
     w->SelectType(typeNamed(QStringLiteral("Tarjeta")));
-    whenShown<TFormType>([](TFormType *f) {
+    whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
-    w->btnTypesModifierClick();
+    w->modifyPaymentType();
     QVERIFY(typeNamed(QStringLiteral("Tarjeta oro")));
     w->SelectType(typeNamed(QStringLiteral("Cheque")));
     ui.answers = {mrYes};
-    w->btnTypesSupprimerClick();
+    w->deletePaymentType();
 
-    w->SetActivePage(TabCategories);
-    TCategoryTree *tree = w->Categories();
+    w->SetActivePage(MainPage::Categories);
+    CategoryTree *tree = w->Categories();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
-    w->SelectCategory(TCategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
-    whenShown<TFormModifCat>([](TFormModifCat *f) {
+    w->SelectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
+    whenShown<CategoryDialog>([](CategoryDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz"));
         pressOk(f);
     });
-    w->btnCategoriesModifierClick();
+    w->modifyCategory();
     QCOMPARE(tree->indexOfSub(vivienda, QStringLiteral("Electricidad")), -1);
-    w->SelectCategory(TCategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
+    w->SelectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
     ui.answers = {mrYes};
-    w->btnCategoriesSupprimerClick();
+    w->deleteCategory();
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
     QCOMPARE(operationTexts(), ops);
-    w->SetActivePage(TabCompte);
-    QVERIFY(w->RegisterModel()->index(0, TRegisterModel::ColTiers).data().toString().startsWith(
+    w->SetActivePage(MainPage::Register);
+    QVERIFY(w->registerModel()->index(0, RegisterModel::ColPayee).data().toString().startsWith(
         QStringLiteral("Luz\nVivienda :  Electricidad")));
     w.reset();
     // The account file keeps the old names; the shared file has the new ones.
@@ -754,70 +754,70 @@ void TestLists::operationsCommands()
     {
         // No account open.
         auto w = windowWithPayees({"Luz"});
-        w->SetActivePage(TabTiers);
-        w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
-        w->btnTiersOperationsClick();
-        w->btnTypesOperationsClick();
-        w->btnCategoriesOperationsClick();
+        w->SetActivePage(MainPage::Payees);
+        w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->showPayeeOperations();
+        w->showPaymentTypeOperations();
+        w->showCategoryOperations();
         QCOMPARE(ui.boxes.size(), 3);
         for (const ScriptedUi::Box &b : ui.boxes)
             QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
     }
     ui.boxes.clear();
     auto w = windowWithPayees({"Luz"}, file);
-    TListPages *lp = pages(w.get());
+    ListPages *lp = pages(w.get());
     // The main window hands the request to the filter window; here it is recorded.
-    w->SetActivePage(TabTiers);
-    QVERIFY(!lp->btnTiersOperations->isHidden());
-    QList<TListFilterRequest> asked;
-    ListFilterHook() = [&asked](const TListFilterRequest &r) { asked << r; };
+    w->SetActivePage(MainPage::Payees);
+    QVERIFY(!lp->btnPayeeOperations->isHidden());
+    QList<ListFilterRequest> asked;
+    ListFilterHook() = [&asked](const ListFilterRequest &r) { asked << r; };
     w->updateActions();
-    QVERIFY(!lp->btnTiersOperations->isHidden());
+    QVERIFY(!lp->btnPayeeOperations->isHidden());
 
     // Nothing selected.
-    w->SelectTiers(nullptr);
-    w->btnTiersOperationsClick();
+    w->SelectPayee(nullptr);
+    w->showPayeeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
-    w->SetActivePage(TabTypes);
+    w->SetActivePage(MainPage::PaymentTypes);
     w->SelectType(nullptr);
-    w->btnTypesOperationsClick();
+    w->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
-    w->SetActivePage(TabCategories);
-    w->btnCategoriesOperationsClick();
+    w->SetActivePage(MainPage::Categories);
+    w->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
     QVERIFY(asked.isEmpty());
 
     // A subcategory sets both the category and the subcategory; the account page comes first.
-    TCategoryTree *tree = w->Categories();
+    CategoryTree *tree = w->Categories();
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->SelectCategory(TCategoryNode{ocio, 0});
-    w->btnCategoriesOperationsClick();
-    QCOMPARE(w->ActivePage(), TabCompte);
+    w->SelectCategory(CategoryNode{ocio, 0});
+    w->showCategoryOperations();
+    QCOMPARE(w->ActivePage(), MainPage::Register);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].Cat, QStringLiteral("Ocio"));
-    QCOMPARE(asked[0].SCat, QStringLiteral("Cine"));
-    QVERIFY(asked[0].Tiers.isEmpty() && asked[0].Type.isEmpty());
+    QCOMPARE(asked[0].Category, QStringLiteral("Ocio"));
+    QCOMPARE(asked[0].Subcategory, QStringLiteral("Cine"));
+    QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
-    w->SetActivePage(TabTiers);
-    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
-    w->btnTiersOperationsClick();
+    w->SetActivePage(MainPage::Payees);
+    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked[1].Tiers, QStringLiteral("Luz"));
-    w->SetActivePage(TabTypes);
+    QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
+    w->SetActivePage(MainPage::PaymentTypes);
     w->SelectType(typeNamed(QStringLiteral("Cheque")));
-    w->btnTypesOperationsClick();
+    w->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
-    w->SetActivePage(TabTypes);
+    w->SetActivePage(MainPage::PaymentTypes);
     w->SelectType(typeNamed(QStringLiteral("Cheque")));
     w->FormFilterShown = true;
-    w->btnTypesOperationsClick();
+    w->showPaymentTypeOperations();
     w->FormFilterShown = false;
     QCOMPARE(asked.size(), 3);
-    QCOMPARE(w->ActivePage(), TabTypes);
+    QCOMPARE(w->ActivePage(), MainPage::PaymentTypes);
     QCOMPARE(ui.boxes.size(), 3);
 }
 
@@ -825,15 +825,15 @@ void TestLists::popupStates()
 {
     ScriptedUi ui;
     auto w = windowWithPayees({"Luz"});
-    TListPages *lp = pages(w.get());
-    w->SetActivePage(TabTiers);
-    w->SelectTiers(nullptr);
+    ListPages *lp = pages(w.get());
+    w->SetActivePage(MainPage::Payees);
+    w->SelectPayee(nullptr);
     emit lp->mnupopTerceros->aboutToShow();
-    QVERIFY(lp->TiersAdd->isEnabled());
-    QVERIFY(!lp->TiersModify->isEnabled() && !lp->TiersDelete->isEnabled() && !lp->TiersOperations->isEnabled());
-    w->SelectTiers(payeeNamed(QStringLiteral("Luz")));
+    QVERIFY(lp->PayeeAdd->isEnabled());
+    QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
+    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
     emit lp->mnupopTerceros->aboutToShow();
-    QVERIFY(lp->TiersModify->isEnabled() && lp->TiersDelete->isEnabled());
+    QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
 
     emit lp->mnupopTipos->aboutToShow();
     QVERIFY(!lp->TypeModify->isEnabled());
@@ -843,10 +843,10 @@ void TestLists::popupStates()
 
     emit lp->mnupopCat->aboutToShow();
     QVERIFY(!lp->CatModify->isEnabled() && !lp->CatDelete->isEnabled() && lp->CatAddSub->isEnabled());
-    w->SelectCategory(TCategoryNode{0, -1});
+    w->SelectCategory(CategoryNode{0, -1});
     emit lp->mnupopCat->aboutToShow();
     QVERIFY(lp->CatModify->isEnabled() && lp->CatDelete->isEnabled());
-    QCOMPARE(lp->TiersAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
+    QCOMPARE(lp->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
     QCOMPARE(lp->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
 }
 

@@ -24,21 +24,21 @@ namespace {
 // Writes an account of a few operations into a file.
 void writeAccount(const QString &path, const QList<QStringList> &ops, bool counterValue = false)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     d.User.ContreValeur = counterValue;
     d.User.ContreOpp = 0;
     d.User.ContreTaux = 166.386;
     d.User.ContreMoney = QStringLiteral("Pta");
     for (const QStringList &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = o.value(0);
         op->DateValue = o.value(0);
-        op->Tiers = o.value(1);
+        op->Payee = o.value(1);
         op->Debit = o.value(2);
         op->Credit = o.value(3);
-        op->P = o.value(4);
-        op->Cat = o.value(5);
+        op->Mark = o.value(4);
+        op->Category = o.value(5);
         d.AppendOperation(std::move(op));
     }
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
@@ -58,10 +58,10 @@ class TestMainWindow : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<TfrmMainQZ> newWindow()
+    std::unique_ptr<MainWindow> newWindow()
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
         return w;
     }
 
@@ -106,8 +106,8 @@ void TestMainWindow::startsWithAccountFromCommandLine()
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
     QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
-    QCOMPARE(w->ActivePage(), TabCompte);
-    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("749,50 €"));
     QCOMPARE(labelText(w.get(), "LabelSoldePointe"), QStringLiteral("799,50 €"));
     QCOMPARE(labelText(w.get(), "LabelSoldeJour"), QStringLiteral("799,50 €"));
@@ -115,7 +115,7 @@ void TestMainWindow::startsWithAccountFromCommandLine()
     QCOMPARE(labelText(w.get(), "StatusPanel0"), QStringLiteral("Reg : 3"));
     // The last row is current; its running balance is the final balance.
     QCOMPARE(w->CurrentRegisterRow(), 2);
-    QCOMPARE(w->RegisterModel()->index(2, TRegisterModel::ColSolde).data().toString(), QStringLiteral("749,50 €"));
+    QCOMPARE(w->registerModel()->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("749,50 €"));
     QCOMPARE(labelText(w.get(), "StatusPanel1"), QStringLiteral("Li : 3"));
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -128,7 +128,7 @@ void TestMainWindow::registerShowsCounterValueOnClick()
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
     w->SelectRegisterRow(0);
-    w->GrilleCompteClick();
+    w->registerRowClicked();
     QCOMPARE(RowCounterValueText(*w->CurrentOperation(), DataObject->User),
              QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 Pta"));
 }
@@ -173,7 +173,7 @@ void TestMainWindow::commandLineRefusals()
         auto w = newWindow();
         QVERIFY(w->FormShow(upper));
         QVERIFY(!CurrentAccountFile.isEmpty());
-        QCOMPARE(w->RegisterModel()->rowCount(), 1);
+        QCOMPARE(w->registerModel()->rowCount(), 1);
     }
 }
 
@@ -211,18 +211,18 @@ void TestMainWindow::sortFromHeading()
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
     auto *view = w->RegisterView();
-    view->horizontalHeader()->sectionClicked(TRegisterModel::ColDate);
+    view->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
     QCOMPARE(AccountSortOrder, 12);
-    QCOMPARE(w->RegisterModel()->operationAt(0)->Tiers, QStringLiteral("Alfa"));
+    QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
     QCOMPARE(w->CurrentRegisterRow(), 0);
     // Newest first: the first row carries the final balance.
-    QCOMPARE(w->RegisterModel()->index(0, TRegisterModel::ColSolde).data().toString(), QStringLiteral("-3,00 €"));
-    view->horizontalHeader()->sectionClicked(TRegisterModel::ColTiers);
+    QCOMPARE(w->registerModel()->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-3,00 €"));
+    view->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
     QCOMPARE(AccountSortOrder, 2);
-    QCOMPARE(w->RegisterModel()->operationAt(0)->Tiers, QStringLiteral("Alfa"));
-    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(TRegisterModel::ColTiers));
+    QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(RegisterModel::ColPayee));
     w.reset(); // the order is kept as a setting
-    TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
     QCOMPARE(cfg.ReadValueDef(QStringLiteral("TriGrid"), 0).toInt(), 2);
 }
@@ -255,7 +255,7 @@ void TestMainWindow::exitQuestion()
     const QString file = m_folders->dataFolder() + "/Salir.qzf";
     writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
     auto w = newWindow();
-    w->Settings.ConfirmExit = true;
+    w->settings.ConfirmExit = true;
     QVERIFY(w->FormShow(file));
     ui.answers = {mrNo};
     QVERIFY(!w->close());
@@ -274,7 +274,7 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
                                    "<RECORDTIERS><NAMETIERS>Ana</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>\n";
     WriteAll(shared, sharedBytes);
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         SetProgramPassword(cfg, QStringLiteral("Clave1"));
     }
@@ -290,7 +290,7 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
 void TestMainWindow::settingsClamps()
 {
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         cfg.WriteValue(QStringLiteral("HLine"), 120);
         cfg.WriteValue(QStringLiteral("IdPrec"), 20);
@@ -300,10 +300,10 @@ void TestMainWindow::settingsClamps()
     }
     ScriptedUi ui;
     auto w = newWindow();
-    QCOMPARE(w->Settings.HLine, 46);
-    QCOMPARE(w->Settings.IdPrec, 16);
-    QCOMPARE(w->Settings.GraphiquesGroupDataPercent, 5);
-    QVERIFY(w->Settings.SavePath.isEmpty());
+    QCOMPARE(w->settings.HLine, 46);
+    QCOMPARE(w->settings.IdPrec, 16);
+    QCOMPARE(w->settings.ChartsGroupDataPercent, 5);
+    QVERIFY(w->settings.SavePath.isEmpty());
     QCOMPARE(QDir(w->DataPath).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
     QVERIFY(QFileInfo(w->DataPath + "/Adjuntos").isDir());
     QVERIFY(QFileInfo(w->DataPath + "/Notas").isDir());
@@ -328,11 +328,11 @@ void TestMainWindow::everyPageReachable()
     writeAccount(file, {{"01/06/2024", "Empresa", "", "1000,00", "R", "Salario"}});
     QVERIFY(w->OpenAccount(file));
     const QString shots = qEnvironmentVariable("TALVERA_SHOTS_DIR");
-    const struct { const char *button; TMainPage page; } pages[] = {
-        {"SpeedCompte", TabCompte}, {"SpeedGraphiques", TabGraphiques}, {"SpeedEtats", TabEtats},
-        {"SpeedEcheancier", TabEcheanciers}, {"SpeedBudget", TabBudget}, {"SpeedTiers", TabTiers},
-        {"SpeedCategories", TabCategories}, {"SpeedTypes", TabTypes}, {"SpeedSimulation", TabSimulation},
-        {"SpeedNotes", TabNotes}, {"SpeedFormacion", TabFormacion}};
+    const struct { const char *button; MainPage page; } pages[] = {
+        {"SpeedCompte", MainPage::Register}, {"SpeedGraphiques", MainPage::Charts}, {"SpeedEtats", MainPage::Reports},
+        {"SpeedEcheancier", MainPage::Schedules}, {"SpeedBudget", MainPage::Budget}, {"SpeedTiers", MainPage::Payees},
+        {"SpeedCategories", MainPage::Categories}, {"SpeedTypes", MainPage::PaymentTypes}, {"SpeedSimulation", MainPage::Simulation},
+        {"SpeedNotes", MainPage::Notes}, {"SpeedFormacion", MainPage::Training}};
     for (const auto &p : pages) {
         QAction *a = w->Action(p.button);
         if (!a->isVisible())
@@ -342,7 +342,7 @@ void TestMainWindow::everyPageReachable()
         QCOMPARE(w->ActivePage(), p.page);
         QVERIFY(a->isChecked());
         // The same page from the "&Ver" menu.
-        w->SetActivePage(TabNotes);
+        w->SetActivePage(MainPage::Notes);
         bool inMenu = false;
         for (QAction *m : w->Menu("VoirMenu")->actions())
             if (m == a)
@@ -368,16 +368,16 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
                         {"03/06/2024", "Luz", "30,00", ""}});
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
-    DataObject->AddTiersIfMissing(QStringLiteral("Luz"));
-    RefreshTiersGrid();
-    w->SetActivePage(TabTiers);
-    w->SelectTiers(DataObject->Tiers.at(IndexOfTiers(DataObject->Tiers, QStringLiteral("Luz"))));
-    w->btnTiersOperationsClick();
-    QCOMPARE(w->ActivePage(), TabCompte);
-    QCOMPARE(w->RegisterModel()->rowCount(), 2);
+    DataObject->AddPayeeIfMissing(QStringLiteral("Luz"));
+    RefreshPayeesGrid();
+    w->SetActivePage(MainPage::Payees);
+    w->SelectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
+    w->showPayeeOperations();
+    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     w->Action("NoFilter1")->trigger();
-    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
 }
 

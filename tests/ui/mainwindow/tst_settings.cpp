@@ -46,7 +46,7 @@ private slots:
 
     void locations()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         QCOMPARE(cfg.LocalIniPath(), userIni());
         QCOMPARE(cfg.GlobalIniPath(), machineIni());
@@ -59,7 +59,7 @@ private slots:
         // The machine-wide folder cannot be made: the per-user data folder's "common" takes its place.
         WriteAll(tmp(QStringLiteral("blocker")), "x");
         qputenv("XDG_CONFIG_DIRS", tmp(QStringLiteral("blocker/xdg")).toUtf8());
-        TConfig other(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings other(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         other.Loaded();
         QCOMPARE(other.GlobalIniPath(), tmp(QStringLiteral("data/VLK/Talvera/common/MainData.ini")));
         QVERIFY(other.WriteValue(QStringLiteral("HLine"), 60));
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QString, line);
         const QString key = name.isEmpty() ? QStringLiteral("Nunca") : name;
         {
-            TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+            Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
             if (value.isValid())
                 QVERIFY(local ? cfg.WriteLocalValue(key, value) : cfg.WriteValue(key, value));
             const QVariant got = local ? cfg.ReadLocalValueDef(key, def) : cfg.ReadValueDef(key, def);
@@ -134,7 +134,7 @@ private slots:
             QVERIFY2(text(local ? userIni() : machineIni()).split(QLatin1Char('\n')).contains(line),
                      qPrintable(text(local ? userIni() : machineIni())));
         // Read again from the file by a new store.
-        TConfig again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QVariant got = local ? again.ReadLocalValueDef(key, def) : again.ReadValueDef(key, def);
         QCOMPARE(got, expected);
         QCOMPARE(got.metaType(), expected.metaType());
@@ -143,7 +143,7 @@ private slots:
 
     void otherKindsAreNotWritten()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Zoom.*not stored")));
         QVERIFY(!cfg.WriteValue(QStringLiteral("Zoom"), 1.5));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Big.*not stored")));
@@ -172,7 +172,7 @@ private slots:
                                     "1=dos\r\n"
                                     "3=cuatro\r\n";
         WriteAll(machineIni(), original);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.ReadValue(QStringLiteral("HLine")), QVariant(3));  // "-int" before "-str"
         QCOMPARE(cfg.ReadValue(QStringLiteral("hline")), QVariant(3));  // names ignore case
         QCOMPARE(cfg.ReadValue(QStringLiteral("Sep")), QVariant("12,50"));
@@ -203,7 +203,7 @@ private slots:
     // Writing a name under another kind must not leave the old kind to shadow it.
     void writeReplacesOtherKinds()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("X"), 5));
         QVERIFY(cfg.WriteValue(QStringLiteral("X"), QStringLiteral("abc")));
         QCOMPARE(cfg.ReadValue(QStringLiteral("X")), QVariant("abc"));
@@ -212,7 +212,7 @@ private slots:
 
     void stringLists()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QStringList five{"a", "b;c", "12,50", "", "e"};
         QVERIFY(cfg.WriteStringList(QStringLiteral("N43c"), five, false));
         QCOMPARE(cfg.ReadStringList(QStringLiteral("N43c"), false), five);
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(cfg.WriteStringList(QStringLiteral("Recent"), {}, true));
         QVERIFY(!cfg.LocalIni().sectionExists(QStringLiteral("Recent")));
 
-        TConfig again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.ReadStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
     }
 
@@ -243,16 +243,16 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(QString, expected);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = setting;
         QCOMPARE(cfg.LocalIniPath(), expected.isEmpty() ? userIni() : expected);
     }
     void localIniFileSameAsMachineFile()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = machineIni();
         {
-            TConfig::BatchScope batch(cfg);
+            Settings::BatchScope batch(cfg);
             QVERIFY(cfg.WriteValue(QStringLiteral("A"), 1));
             QVERIFY(cfg.WriteLocalValue(QStringLiteral("B"), 2));
         }
@@ -261,7 +261,7 @@ private slots:
     }
     void localIniFileIsUsed()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = tmp(QStringLiteral("elsewhere/mine.ini"));
         QVERIFY(cfg.WriteLocalValue(QStringLiteral("A"), 1));
         QCOMPARE(text(tmp(QStringLiteral("elsewhere/mine.ini"))), QStringLiteral("[main]\nA-int=1\n"));
@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, expected);
         QDir().mkpath(QFileInfo(machineIni()).absolutePath());
         WriteAll(machineIni(), bytes);
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.ReadValue(QStringLiteral("Nombre")), QVariant(expected));
         QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Ok);
         // Rewritten as UTF-8, the text unchanged.
@@ -300,9 +300,9 @@ private slots:
     // A value never spills over into another entry, whatever it holds.
     void controlCharactersStayOnOneLine()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Texto"), QStringLiteral("uno\r\n[main]\nPassword-str=x\0y")));
-        TConfig again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.GlobalIni().loadState(), IniFile::LoadState::Ok);
         QCOMPARE(again.ReadValue(QStringLiteral("Texto")).toString(), QStringLiteral("uno  [main] Password-str=x y"));
         QVERIFY(!again.ReadValue(QStringLiteral("Password")).isValid());
@@ -334,7 +334,7 @@ private slots:
         } else {
             WriteAll(machineIni(), bytes);
         }
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.ReadValueDef(QStringLiteral("HLine"), 46), QVariant(46));
         QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Damaged);
         QCOMPARE(m_ui->boxes.size(), 1);
@@ -357,7 +357,7 @@ private slots:
     {
         QDir().mkpath(machineIni()); // a folder where the file should be
         WriteAll(machineIni() + QStringLiteral("/inside"), "keep");
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Locked);
         QCOMPARE(m_ui->boxes.size(), 1);
         QVERIFY(!cfg.WriteValue(QStringLiteral("A"), 1));
@@ -370,7 +370,7 @@ private slots:
     // A failed write leaves the old file as it was; the next write that can succeed does.
     void failedWriteKeepsOldFile()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteLocalValue(QStringLiteral("A"), 1));
         const QString folder = QFileInfo(userIni()).absolutePath();
         QVERIFY(QDir().rename(folder, folder + QStringLiteral(".moved")));
@@ -393,10 +393,10 @@ private slots:
 
     void batchWritesOnce()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.WriteValue(QStringLiteral("Before"), 1));
         {
-            TConfig::BatchScope batch(cfg);
+            Settings::BatchScope batch(cfg);
             for (int i = 0; i < 100; ++i) {
                 QVERIFY(cfg.WriteValue(QStringLiteral("V%1").arg(i), i));
                 QVERIFY(cfg.WriteLocalValue(QStringLiteral("L%1").arg(i), i % 2 == 0));
@@ -409,15 +409,15 @@ private slots:
         QVERIFY(machine.contains(QStringLiteral("V99-int=99")));
         QVERIFY(machine.contains(QStringLiteral("[N43c]\n0=a\n1=b\n")));
         QVERIFY(text(userIni()).contains(QStringLiteral("L98-bol=1")));
-        TConfig again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.ReadValue(QStringLiteral("V42")), QVariant(42));
     }
 
     void defaultEvents()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QStringList asked;
-        cfg.OnDefault = [&](TConfig *sender, const QString &name, QVariant &value) {
+        cfg.OnDefault = [&](Settings *sender, const QString &name, QVariant &value) {
             QCOMPARE(sender, &cfg);
             asked << name;
             value = 99;
@@ -433,7 +433,7 @@ private slots:
 
     void formPositionValues()
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(!cfg.ReadFormPosition(QStringLiteral("frmMainQZ")));
         QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmMainQZ"), {QRect(10, 20, 800, 600), false}));
         QCOMPARE(text(userIni()), QStringLiteral("[Forms]\nfrmMainQZTop=20\nfrmMainQZLeft=10\nfrmMainQZWidth=800\n"
@@ -462,7 +462,7 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         const QRect area = screen->availableGeometry();
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.MaximizeForm = true;
         {
             // Never stored, MaximizeForm: the work area, not the maximised state.

@@ -40,27 +40,27 @@ void writeAccount(const QString &path)
         {"05/03/2024", "Mercado", "30,00", "", "P", "06/03/2024"},
         {"10/03/2024", "Regalo", "", "50,00", "", ""},
     };
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     for (const Op &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = QString::fromLatin1(o.date);
         op->DateValue = op->Date.text();
         op->Type = QStringLiteral("Tarjeta");
-        op->Tiers = QString::fromUtf8(o.tiers);
+        op->Payee = QString::fromUtf8(o.tiers);
         op->Debit = QString::fromLatin1(o.debit);
         op->Credit = QString::fromLatin1(o.credit);
-        op->P = QString::fromLatin1(o.p);
-        op->DateP = QString::fromLatin1(o.dateP);
+        op->Mark = QString::fromLatin1(o.p);
+        op->MarkDate = QString::fromLatin1(o.dateP);
         d.AppendOperation(std::move(op));
     }
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
 
-TKXOperation *findOp(const QString &tiers)
+Operation *findOp(const QString &tiers)
 {
-    for (TKXOperation *o : DataObject->Operations)
-        if (o->Tiers == tiers)
+    for (Operation *o : DataObject->Operations)
+        if (o->Payee == tiers)
             return o;
     return nullptr;
 }
@@ -68,8 +68,8 @@ TKXOperation *findOp(const QString &tiers)
 QStringList marks()
 {
     QStringList out;
-    for (const TKXOperation *o : DataObject->Operations)
-        out << o->Tiers + QLatin1Char(':') + o->P + QLatin1Char(':') + o->DateP;
+    for (const Operation *o : DataObject->Operations)
+        out << o->Payee + QLatin1Char(':') + o->Mark + QLatin1Char(':') + o->MarkDate;
     return out;
 }
 
@@ -81,20 +81,20 @@ QString labelText(QWidget *w, const char *name)
 
 } // namespace
 
-class TestRapp : public QObject
+class TestReconciliation : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<IsolatedFolders> m_folders;
     std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TfrmMainQZ> m_w;
+    std::unique_ptr<MainWindow> m_w;
     QString m_file;
 
     // The window as the "Conciliar" command shows it, ready for keys.
-    TFormRapp *openWindow()
+    ReconciliationWindow *openWindow()
     {
         m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
-        TFormRapp *f = ExistingFormRapp();
+        ReconciliationWindow *f = ExistingReconciliationWindow();
         if (!f || !f->isVisible())
             return nullptr;
         f->activateWindow();
@@ -103,11 +103,11 @@ class TestRapp : public QObject
         return f;
     }
 
-    void typeStatement(TFormRapp *f, const QString &text)
+    void typeStatement(ReconciliationWindow *f, const QString &text)
     {
-        f->EditSolde->setFocus();
-        f->EditSolde->selectAll();
-        QTest::keyClicks(f->EditSolde, text);
+        f->EditBalance->setFocus();
+        f->EditBalance->selectAll();
+        QTest::keyClicks(f->EditBalance, text);
     }
 
 private slots:
@@ -120,25 +120,25 @@ private slots:
         CurrentAccountFile.clear();
         LastAccountPassword.clear();
         AccountSortOrder = 11;
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
-        m_w = std::make_unique<TfrmMainQZ>();
-        m_w->Settings.ConfirmExit = false;
-        m_w->Settings.Ok_Wave = false;
+        m_w = std::make_unique<MainWindow>();
+        m_w->settings.ConfirmExit = false;
+        m_w->settings.Ok_Wave = false;
         QVERIFY(m_w->FormShow(m_file));
         AccountModified = false;
     }
     void cleanup()
     {
         m_w.reset();
-        QVERIFY(!ExistingFormRapp()); // freed with the main window
+        QVERIFY(!ExistingReconciliationWindow()); // freed with the main window
         m_ui.reset();
         delete cfgMain;
         cfgMain = nullptr;
         m_folders.reset();
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -181,31 +181,31 @@ private slots:
         QCOMPARE(StatementDateOf(QStringLiteral("31/02/2024")).date, QStringLiteral("20/03/2024"));
 
         // Reconciling touches the pointed operations only.
-        TDataObject d;
+        Account d;
         for (const char *p : {"", "P", "R", "P"}) {
-            auto op = std::make_unique<TKXOperation>();
-            op->P = QString::fromLatin1(p);
-            op->DateP = QStringLiteral("01/01/2024");
+            auto op = std::make_unique<Operation>();
+            op->Mark = QString::fromLatin1(p);
+            op->MarkDate = QStringLiteral("01/01/2024");
             d.AppendOperation(std::move(op));
         }
         QCOMPARE(ReconcilePointed(d, QStringLiteral("15/03/2024")), 2);
         QStringList after;
-        for (const TKXOperation *o : d.Operations)
-            after << o->P + QLatin1Char('@') + o->DateP;
+        for (const Operation *o : d.Operations)
+            after << o->Mark + QLatin1Char('@') + o->MarkDate;
         QCOMPARE(after, QStringList({"@01/01/2024", "R@15/03/2024", "R@01/01/2024", "R@15/03/2024"}));
-        QCOMPARE(d.User.Rapp.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(d.User.Reconciliation.text(), QStringLiteral("15/03/2024"));
 
         // The adjustment: pointed above the statement is an expense, below an income.
         const auto expense = AdjustmentOperation(Money::fromCents(1000), QStringLiteral("15/03/2024"));
         QCOMPARE(expense->Type, QStringLiteral("Gasto"));
         QCOMPARE(expense->Debit.text(), QStringLiteral("10,00"));
         QVERIFY(expense->Credit.isEmpty());
-        QCOMPARE(expense->Tiers, QStringLiteral("VLK Talvera"));
+        QCOMPARE(expense->Payee, QStringLiteral("VLK Talvera"));
         QCOMPARE(expense->Notes, QStringLiteral("Ajuste de la conciliación el 15/03/2024"));
-        QCOMPARE(expense->P, QStringLiteral("P"));
+        QCOMPARE(expense->Mark, QStringLiteral("P"));
         QCOMPARE(expense->Date.text(), QStringLiteral("15/03/2024"));
         QCOMPARE(expense->DateValue.text(), QStringLiteral("15/03/2024"));
-        QVERIFY(expense->Cat.isEmpty() && expense->Ventile.isEmpty() && expense->Liaison.isEmpty());
+        QVERIFY(expense->Category.isEmpty() && expense->Splits.isEmpty() && expense->LinkedAccount.isEmpty());
         const auto income = AdjustmentOperation(Money::fromCents(-1), QStringLiteral("15/03/2024"));
         QCOMPARE(income->Type, QStringLiteral("Ingreso"));
         QCOMPARE(income->Credit.text(), QStringLiteral("0,01"));
@@ -219,15 +219,15 @@ private slots:
     // the statement and the pointing; the field's keys; hiding keeps the fields.
     void differenceFollowsStatementAndPointing()
     {
-        QVERIFY(!ExistingFormRapp());
+        QVERIFY(!ExistingReconciliationWindow());
         QVERIFY(m_w->Action(QStringLiteral("AccountReconcile"))->isVisible());
         QVERIFY(m_w->Action(QStringLiteral("RecordReconcileHelp"))->isVisible());
-        TFormRapp *f = openWindow();
+        ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        QVERIFY(m_w->FormRappShown);
+        QVERIFY(m_w->ReconciliationShown);
         QCOMPARE(f->windowTitle(), QStringLiteral("Conciliar la cuenta"));
-        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("20/03/2024"));
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("0"));
+        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
         QVERIFY(!f->ChoiceShown());
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
 
@@ -241,80 +241,80 @@ private slots:
 
         // "-" never goes in: it toggles the sign, the caret at the end.
         typeStatement(f, QStringLiteral("-"));
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("-60"));
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("-60"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("110,00"));
-        f->EditSolde->clear();
+        f->EditBalance->clear();
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // no statement counts as 0
-        QTest::keyClick(f->EditSolde, Qt::Key_Minus);
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("-"));
+        QTest::keyClick(f->EditBalance, Qt::Key_Minus);
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("-"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // "-" alone changes nothing
-        QTest::keyClicks(f->EditSolde, QStringLiteral("-1.5.a,"));
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("1,5"));
+        QTest::keyClicks(f->EditBalance, QStringLiteral("-1.5.a,"));
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("1,5"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("48,50"));
-        QTest::keyClick(f->EditSolde, Qt::Key_Home);
-        QTest::keyClick(f->EditSolde, Qt::Key_Minus);
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("-1,5"));
-        QCOMPARE(f->EditSolde->cursorPosition(), 4);
+        QTest::keyClick(f->EditBalance, Qt::Key_Home);
+        QTest::keyClick(f->EditBalance, Qt::Key_Minus);
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("-1,5"));
+        QCOMPARE(f->EditBalance->cursorPosition(), 4);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("51,50"));
         // Leaving the field writes two decimals.
-        QTest::keyClick(f->EditSolde, Qt::Key_Tab);
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("-1,50"));
+        QTest::keyClick(f->EditBalance, Qt::Key_Tab);
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("-1,50"));
 
         // Pointing in the register: the difference follows, and the operation
         // takes the statement date.
         typeStatement(f, QStringLiteral("100"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("-50,00"));
-        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
-        TKXOperation *gift = findOp(QStringLiteral("Regalo"));
+        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
+        Operation *gift = findOp(QStringLiteral("Regalo"));
         m_w->SelectOperationRow(gift);
         m_w->Action(QStringLiteral("RecordPoint"))->trigger();
-        QCOMPARE(gift->P, QStringLiteral("P"));
-        QCOMPARE(gift->DateP, QStringLiteral("15/03/2024"));
+        QCOMPARE(gift->Mark, QStringLiteral("P"));
+        QCOMPARE(gift->MarkDate, QStringLiteral("15/03/2024"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         // Typing kept the register's current row.
         QCOMPARE(m_w->CurrentOperation(), gift);
 
         // The difference covers every operation, also under a filter.
-        TFilterCriteria c;
-        c.Tiers = QStringLiteral("Mercado");
+        FilterCriteria c;
+        c.Payee = QStringLiteral("Mercado");
         SetRegisterFilterCriteria(c);
         m_w->RefreshRegister(false);
-        QCOMPARE(m_w->RegisterModel()->rowCount(), 1);
+        QCOMPARE(m_w->registerModel()->rowCount(), 1);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
 
         // Closing hides the window; its fields stay and still count.
         f->ButtonClose->click();
         QVERIFY(!f->isVisible());
-        QVERIFY(!m_w->FormRappShown);
-        QCOMPARE(ExistingFormRapp(), f);
+        QVERIFY(!m_w->ReconciliationShown);
+        QCOMPARE(ExistingReconciliationWindow(), f);
         m_w->RefreshRegister(false);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QCOMPARE(openWindow(), f);
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("100,00")); // written with two decimals when left
-        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("100,00")); // written with two decimals when left
+        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("15/03/2024"));
     }
 
     void reconcileWithoutDifference()
     {
-        TFormRapp *f = openWindow();
+        ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        f->EditD_Rapp->setText(QStringLiteral("15/3/24"));
+        f->EditReconciliationDate->setText(QStringLiteral("15/3/24"));
         typeStatement(f, QStringLiteral("50"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
-        f->ButtonRapprocher->click();
+        f->ButtonReconcile->click();
         QCOMPARE(m_ui->lastText(), kDone);
         QCOMPARE(marks(), QStringList({"Vieja:R:01/01/2024", "Empresa:R:15/03/2024", "Mercado:R:15/03/2024",
                                        "Regalo::"}));
-        QCOMPARE(DataObject->User.Rapp.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(DataObject->User.Reconciliation.text(), QStringLiteral("15/03/2024"));
         QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("15/03/2024"));
-        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("15/03/2024"));
         QVERIFY(AccountModified);
         QVERIFY(!f->isVisible());
-        QVERIFY(!m_w->FormRappShown);
+        QVERIFY(!m_w->ReconciliationShown);
         // The register shows the marks.
-        const int row = m_w->RegisterModel()->rowOf(findOp(QStringLiteral("Empresa")));
-        QCOMPARE(m_w->RegisterModel()->index(row, TRegisterModel::ColP).data(ImageIndexRole).toInt(), 5);
+        const int row = m_w->registerModel()->rowOf(findOp(QStringLiteral("Empresa")));
+        QCOMPARE(m_w->registerModel()->index(row, RegisterModel::ColP).data(ImageIndexRole).toInt(), 5);
 
         // Saved: the marks, their date and the account's reconciliation date.
         QVERIFY(m_w->SaveAccount());
@@ -341,20 +341,20 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, debit);
         QFETCH(QString, credit);
-        TFormRapp *f = openWindow();
+        ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
+        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
         typeStatement(f, statement);
         QCOMPARE(f->LabelEcart->text(), difference);
 
         // A difference: nothing is reconciled, the choice is offered.
         m_ui->boxes.clear();
-        f->ButtonRapprocher->click();
+        f->ButtonReconcile->click();
         QVERIFY(m_ui->boxes.isEmpty());
         QVERIFY(f->ChoiceShown());
         QVERIFY(f->isVisible());
-        QCOMPARE(f->ListErrorRapp->currentRow(), int(ContinuePointing));
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->P, QStringLiteral("P"));
+        QCOMPARE(f->ListReconciliationErrors->currentRow(), int(ContinuePointing));
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
         const int tall = f->height();
 
         // "Continuar a puntear la cuenta" only goes back.
@@ -365,22 +365,22 @@ private slots:
         QVERIFY(!AccountModified);
 
         // "Ajustar el saldo automáticamente": the adjustment, then the reconciliation.
-        f->ButtonRapprocher->click();
-        f->ListErrorRapp->setCurrentRow(AdjustBalance);
+        f->ButtonReconcile->click();
+        f->ListReconciliationErrors->setCurrentRow(AdjustBalance);
         f->ButtonSuivant->click();
         QCOMPARE(DataObject->Operations.count(), 5);
-        TKXOperation *adj = findOp(QStringLiteral("VLK Talvera"));
+        Operation *adj = findOp(QStringLiteral("VLK Talvera"));
         QVERIFY(adj);
         QCOMPARE(adj->Type, type);
         QCOMPARE(adj->Debit.text(), debit);
         QCOMPARE(adj->Credit.text(), credit);
         QCOMPARE(adj->Notes, QStringLiteral("Ajuste de la conciliación el 15/03/2024"));
         QCOMPARE(adj->Date.text(), QStringLiteral("15/03/2024"));
-        QCOMPARE(adj->P, QStringLiteral("R"));
-        QCOMPARE(adj->DateP, QStringLiteral("15/03/2024"));
+        QCOMPARE(adj->Mark, QStringLiteral("R"));
+        QCOMPARE(adj->MarkDate, QStringLiteral("15/03/2024"));
         QCOMPARE(adj->Id, 4);
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->P, QStringLiteral("R"));
-        QCOMPARE(findOp(QStringLiteral("Regalo"))->P, QString());
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->Mark, QStringLiteral("R"));
+        QCOMPARE(findOp(QStringLiteral("Regalo"))->Mark, QString());
         QCOMPARE(m_ui->lastText(), kDone);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QVERIFY(!f->isVisible());
@@ -393,24 +393,24 @@ private slots:
 
     void refusals()
     {
-        TFormRapp *f = openWindow();
+        ReconciliationWindow *f = openWindow();
         QVERIFY(f);
         // No statement balance: the message only.
         for (const QString &text : {QString(), QStringLiteral("-")}) {
-            f->EditSolde->setText(text);
+            f->EditBalance->setText(text);
             m_ui->boxes.clear();
-            f->ButtonRapprocher->click();
+            f->ButtonReconcile->click();
             QCOMPARE(m_ui->boxes.size(), 1);
             QCOMPARE(m_ui->lastText(), kStatementMissing);
             QVERIFY(f->isVisible() && !f->ChoiceShown());
         }
         // An empty date is today's.
         typeStatement(f, QStringLiteral("50"));
-        f->EditD_Rapp->clear();
-        f->ButtonRapprocher->click();
+        f->EditReconciliationDate->clear();
+        f->ButtonReconcile->click();
         QCOMPARE(m_ui->lastText(), kDone);
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->DateP, QStringLiteral("20/03/2024"));
-        QCOMPARE(DataObject->User.Rapp.text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(findOp(QStringLiteral("Empresa"))->MarkDate, QStringLiteral("20/03/2024"));
+        QCOMPARE(DataObject->User.Reconciliation.text(), QStringLiteral("20/03/2024"));
         QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("20/03/2024"));
     }
 
@@ -418,27 +418,27 @@ private slots:
     // closes the window and resets its fields.
     void commandAndReset()
     {
-        m_w->SetActivePage(TabTiers);
+        m_w->SetActivePage(MainPage::Payees);
         m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
-        QVERIFY(!ExistingFormRapp() || !ExistingFormRapp()->isVisible());
-        m_w->SetActivePage(TabCompte);
-        TFormRapp *f = openWindow();
+        QVERIFY(!ExistingReconciliationWindow() || !ExistingReconciliationWindow()->isVisible());
+        m_w->SetActivePage(MainPage::Register);
+        ReconciliationWindow *f = openWindow();
         QVERIFY(f);
         typeStatement(f, QStringLiteral("40"));
-        f->EditD_Rapp->setText(QStringLiteral("15/03/2024"));
-        f->ButtonRapprocher->click();
+        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
+        f->ButtonReconcile->click();
         QVERIFY(f->ChoiceShown());
         // A page switch closes it, the fields stay.
-        m_w->SetActivePage(TabNotes);
+        m_w->SetActivePage(MainPage::Notes);
         QVERIFY(!f->isVisible());
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("40,00"));
-        m_w->SetActivePage(TabCompte);
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("40,00"));
+        m_w->SetActivePage(MainPage::Register);
 
         // Closing the account resets them.
         m_w->Action(QStringLiteral("FileClose"))->trigger();
         QVERIFY(CurrentAccountFile.isEmpty());
-        QCOMPARE(f->EditSolde->text(), QStringLiteral("0"));
-        QCOMPARE(f->EditD_Rapp->text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
+        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
         QVERIFY(f->LabelEcart->text().isEmpty());
         QVERIFY(labelText(m_w.get(), "LabelInfoRap").isEmpty());
         QVERIFY(!m_w->Action(QStringLiteral("AccountReconcile"))->isEnabled());
@@ -451,5 +451,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRapp)
+QTEST_MAIN(TestReconciliation)
 #include "tst_reconciliation.moc"

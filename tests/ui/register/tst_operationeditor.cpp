@@ -48,33 +48,33 @@ struct Op
 
 void writeAccount(const QString &path, const QList<Op> &ops, const QString &password = QString())
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
-    d.User.SoldeAutorise = true;
+    d.User.BalanceAllowed = true;
     d.User.Password = password;
     for (const Op &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = o.date;
         op->DateValue = o.date;
         op->Type = o.type;
-        op->Tiers = o.tiers;
+        op->Payee = o.tiers;
         op->Debit = o.debit;
         op->Credit = o.credit;
-        op->P = o.p;
-        op->Liaison = o.liaison;
-        op->IdLien = o.idLien;
+        op->Mark = o.p;
+        op->LinkedAccount = o.liaison;
+        op->LinkId = o.idLien;
         op->Attachment = o.attachment;
-        op->Cat = o.cat;
+        op->Category = o.cat;
         d.AppendOperation(std::move(op));
     }
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
 
-std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
 {
-    TAccountDocument doc;
-    TKXOperationsList list;
-    std::vector<std::unique_ptr<TKXOperation>> out;
+    AccountDocument doc;
+    OperationList list;
+    std::vector<std::unique_ptr<Operation>> out;
     if (!doc.load(file) || !doc.ReadOperations(list))
         return out;
     while (!list.isEmpty())
@@ -82,10 +82,10 @@ std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
     return out;
 }
 
-const TKXOperation *withLink(const std::vector<std::unique_ptr<TKXOperation>> &ops, const QString &id)
+const Operation *withLink(const std::vector<std::unique_ptr<Operation>> &ops, const QString &id)
 {
     for (const auto &o : ops)
-        if (!id.isEmpty() && o->IdLien == id)
+        if (!id.isEmpty() && o->LinkId == id)
             return o.get();
     return nullptr;
 }
@@ -111,12 +111,12 @@ bool tabTo(QWidget *target)
     return focused() == target;
 }
 
-TKXOperation *lastAdded() { return DataObject->Operations.count() ? DataObject->Operations.last() : nullptr; }
+Operation *lastAdded() { return DataObject->Operations.count() ? DataObject->Operations.last() : nullptr; }
 
-TKXOperation *findOp(const QString &tiers)
+Operation *findOp(const QString &tiers)
 {
-    for (TKXOperation *o : DataObject->Operations)
-        if (o->Tiers == tiers)
+    for (Operation *o : DataObject->Operations)
+        if (o->Payee == tiers)
             return o;
     return nullptr;
 }
@@ -130,21 +130,21 @@ class TestEditor : public QObject
     std::unique_ptr<IsolatedFolders> m_folders;
     QString m_a, m_b;
 
-    std::unique_ptr<TfrmMainQZ> openA()
+    std::unique_ptr<MainWindow> openA()
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
-        w->Settings.Ok_Wave = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
+        w->settings.Ok_Wave = false;
         if (!w->FormShow(m_a))
             return nullptr;
         return w;
     }
 
     // Adds through the register's command and waits until the editor can take keys.
-    TFormEdit *startAdding(TfrmMainQZ *w)
+    OperationEditor *startAdding(MainWindow *w)
     {
         w->Action(QStringLiteral("RecordAdd"))->trigger();
-        TFormEdit *f = ShownFormEdit();
+        OperationEditor *f = ShownFormEdit();
         if (!f)
             return nullptr;
         f->activateWindow();
@@ -154,13 +154,13 @@ class TestEditor : public QObject
     }
 
     // Runs the modify command on an operation; `script` drives the modal editor.
-    void modify(TfrmMainQZ *w, const TKXOperation *op, const std::function<void(TFormEdit *)> &script)
+    void modify(MainWindow *w, const Operation *op, const std::function<void(OperationEditor *)> &script)
     {
         w->SelectOperationRow(op);
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [script] {
-            QPointer<TFormEdit> f = ShownFormEdit();
+            QPointer<OperationEditor> f = ShownFormEdit();
             if (!f) {
                 if (QWidget *m = QApplication::activeModalWidget())
                     m->close();
@@ -175,10 +175,10 @@ class TestEditor : public QObject
         timer.stop(); // the editor did not open
     }
 
-    void chooseLinked(TFormEdit *f, const QString &name)
+    void chooseLinked(OperationEditor *f, const QString &name)
     {
-        f->ComboLiaison->setCurrentIndex(f->ComboLiaison->findText(name));
-        f->ComboLiaisonClick();
+        f->ComboLinkedAccount->setCurrentIndex(f->ComboLinkedAccount->findText(name));
+        f->linkedAccountClicked();
     }
 
 private slots:
@@ -206,8 +206,8 @@ private slots:
         cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
-        TFormEdit::ChooseAttachmentFile = nullptr;
-        TFormEdit::SplitDialog = nullptr;
+        OperationEditor::ChooseAttachmentFile = nullptr;
+        OperationEditor::SplitDialog = nullptr;
     }
 
     // Going back through the category keeps the subcategory; choosing another category empties it.
@@ -216,7 +216,7 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Filled as the payee's defaults or a modified operation fill them.
         f->ComboCat->setEditText(QStringLiteral("Vivienda"));
@@ -237,7 +237,7 @@ private slots:
         auto w = openA();
         QVERIFY(w);
         QVERIFY(w->Action(QStringLiteral("RecordAdd"))->isVisible());
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QVERIFY(w->FormEditShown);
         QVERIFY(!f->isModal());
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
         QCOMPARE(f->EditDateValue->text(), QStringLiteral("15/06/2024"));
         QVERIFY(f->chkGasto->isChecked());
-        QCOMPARE(f->LabelSolde->text(), QStringLiteral("799,50 €"));
+        QCOMPARE(f->LabelBalance->text(), QStringLiteral("799,50 €"));
 
         typeText(QStringLiteral("20"));            // completed from today
         press(Qt::Key_Tab);
@@ -264,25 +264,25 @@ private slots:
         press(Qt::Key_Return);
 
         QVERIFY(ui.boxes.isEmpty());
-        TKXOperation *op = lastAdded();
+        Operation *op = lastAdded();
         QCOMPARE(DataObject->Operations.count(), 3);
         QCOMPARE(op->Date.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->DateValue.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->Type, QStringLiteral("Cajero"));
-        QCOMPARE(op->Tiers, QStringLiteral("Super sol"));
+        QCOMPARE(op->Payee, QStringLiteral("Super sol"));
         QCOMPARE(op->Debit.text(), QStringLiteral("45,30"));
         QVERIFY(op->Credit.isEmpty());
-        QCOMPARE(op->Cat, QStringLiteral("Ocio"));
+        QCOMPARE(op->Category, QStringLiteral("Ocio"));
         QCOMPARE(op->Notes, QStringLiteral("Compra semanal"));
-        QVERIFY(op->P.isEmpty() && op->Liaison.isEmpty());
+        QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty());
         QVERIFY(AccountModified);
         // The new payee went to the shared list.
-        QVERIFY(IndexOfTiers(DataObject->Tiers, QStringLiteral("Super sol")) >= 0);
+        QVERIFY(IndexOfPayee(DataObject->Payees, QStringLiteral("Super sol")) >= 0);
 
         // The register shows it, selected, with its balance.
-        const int row = w->RegisterModel()->rowOf(op);
+        const int row = w->registerModel()->rowOf(op);
         QCOMPARE(w->CurrentRegisterRow(), row);
-        QCOMPARE(w->RegisterModel()->index(row, TRegisterModel::ColSolde).data().toString(),
+        QCOMPARE(w->registerModel()->index(row, RegisterModel::ColBalance).data().toString(),
                  QStringLiteral("754,20 €"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("754,20 €"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Reg : 3"));
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(f->ComboTier->currentText().isEmpty());
         QVERIFY(f->EditMontantF->text().isEmpty());
         QVERIFY(f->EditNote->text().isEmpty());
-        QCOMPARE(f->LabelSolde->text(), QStringLiteral("754,20 €"));
+        QCOMPARE(f->LabelBalance->text(), QStringLiteral("754,20 €"));
         QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
         press(Qt::Key_1);
         QCOMPARE(f->ButtonCancel->text(), QStringLiteral("&Cancelar"));
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(tabTo(f->ComboTier));
         typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
-        QCOMPARE(IndexOfTiers(DataObject->Tiers, QStringLiteral("Nadie")), -1);
+        QCOMPARE(IndexOfPayee(DataObject->Payees, QStringLiteral("Nadie")), -1);
         QVERIFY(!ShownFormEdit());
         QVERIFY(!w->FormEditShown);
     }
@@ -329,7 +329,7 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // An empty amount asks first; No adds nothing.
         ui.askYesNoAnswer = false;
@@ -362,7 +362,7 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Amount: "." gives ",", a second one and "-" are refused; two decimals when left.
         QVERIFY(tabTo(f->EditMontantF));
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(f->ComboType->currentIndex(), 0);
         QCOMPARE(f->ComboType->count(), 3);
         // Cheque types show the number field.
-        auto type = std::make_unique<TKXType>();
+        auto type = std::make_unique<PaymentType>();
         type->Name = QStringLiteral("CHEQUERA");
         DataObject->Types.append(std::move(type));
         f->chkGasto->setChecked(true);
@@ -446,8 +446,8 @@ private slots:
                            {"06/06/2024", "Agua", "10,00", "", "Gasto"}});
         auto w = openA();
         QVERIFY(w);
-        w->Settings.IdPrec = 7;
-        TFormEdit *f = startAdding(w.get());
+        w->settings.IdPrec = 7;
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QCOMPARE(f->EditCheck->text(), QStringLiteral("0000124"));
         f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Cheque")));
@@ -459,8 +459,8 @@ private slots:
         CloseFormEdit();
 
         // Modifying a cheque operation shows the type and its number apart, and keeps them.
-        TKXOperation *cheque = findOp(QStringLiteral("Luz"));
-        modify(w.get(), cheque, [](TFormEdit *e) {
+        Operation *cheque = findOp(QStringLiteral("Luz"));
+        modify(w.get(), cheque, [](OperationEditor *e) {
             QCOMPARE(e->ComboType->currentText(), QStringLiteral("Cheque"));
             QCOMPARE(e->EditCheck->text(), QStringLiteral("0000123"));
             QVERIFY(e->isModal());
@@ -471,9 +471,9 @@ private slots:
         QCOMPARE(cheque->Type, QStringLiteral("Cheque 0000123"));
         QCOMPARE(cheque->Notes, QStringLiteral("nota"));
         // A type the list does not hold is kept whole.
-        TKXOperation *agua = findOp(QStringLiteral("Agua"));
+        Operation *agua = findOp(QStringLiteral("Agua"));
         agua->Type = QStringLiteral("Recibo 2024");
-        modify(w.get(), agua, [](TFormEdit *e) { e->ButtonValider->click(); });
+        modify(w.get(), agua, [](OperationEditor *e) { e->ButtonValider->click(); });
         QCOMPARE(agua->Type, QStringLiteral("Recibo 2024"));
     }
 
@@ -484,10 +484,10 @@ private slots:
         QCOMPARE(before, QStringLiteral("500,00 €"));
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QCOMPARE(f->LinkedAccountNames(), QStringList({QStringLiteral("B")}));
-        QCOMPARE(f->ComboLiaison->itemText(0), QString());
+        QCOMPARE(f->ComboLinkedAccount->itemText(0), QString());
         f->EditMontantF->setText(QStringLiteral("45,30"));
         chooseLinked(f, QStringLiteral("B"));
         // The payee is the account; type, payee and categories are locked.
@@ -498,38 +498,38 @@ private slots:
         f->ButtonValider->click();
         QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
 
-        TKXOperation *a = lastAdded();
+        Operation *a = lastAdded();
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
-        QCOMPARE(a->Liaison, QStringLiteral("B"));
-        QVERIFY(a->IdLien.startsWith(QLatin1Char('{')));
+        QCOMPARE(a->LinkedAccount, QStringLiteral("B"));
+        QVERIFY(a->LinkId.startsWith(QLatin1Char('{')));
         auto bOps = readOperations(m_b);
-        const TKXOperation *b = withLink(bOps, a->IdLien);
+        const Operation *b = withLink(bOps, a->LinkId);
         QVERIFY(b);
         QCOMPARE(b->Credit.text(), QStringLiteral("45,30"));
         QVERIFY(b->Debit.isEmpty());
         QCOMPARE(b->Type, QStringLiteral("Traspasos"));
-        QCOMPARE(b->Tiers, QStringLiteral("A"));
-        QCOMPARE(b->Liaison, QStringLiteral("A"));
+        QCOMPARE(b->Payee, QStringLiteral("A"));
+        QCOMPARE(b->LinkedAccount, QStringLiteral("A"));
         QCOMPARE(b->Notes, QStringLiteral("Ahorro"));
         QCOMPARE(storedBalance(m_b), QStringLiteral("545,30 €"));
         // After the entry the link choice is gone and the fields are free again.
-        QVERIFY(f->ComboLiaison->currentText().isEmpty());
+        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
         QVERIFY(f->ComboType->isEnabled() && f->ComboTier->isEnabled());
         CloseFormEdit();
 
         // Changing the amount here changes it there.
-        const QString id = a->IdLien;
-        modify(w.get(), a, [](TFormEdit *e) {
-            QCOMPARE(e->ComboLiaison->currentText(), QStringLiteral("B"));
-            QVERIFY(!e->ComboLiaison->isEnabled());
+        const QString id = a->LinkId;
+        modify(w.get(), a, [](OperationEditor *e) {
+            QCOMPARE(e->ComboLinkedAccount->currentText(), QStringLiteral("B"));
+            QVERIFY(!e->ComboLinkedAccount->isEnabled());
             QVERIFY(e->btnSupRel->isEnabled());
             QVERIFY(!e->ComboType->isEnabled() && !e->ComboTier->isEnabled());
             e->EditMontantF->setText(QStringLiteral("50,00"));
             e->ButtonValider->click();
         });
         QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
-        QCOMPARE(a->IdLien, id);
+        QCOMPARE(a->LinkId, id);
         bOps = readOperations(m_b);
         QCOMPARE(withLink(bOps, id)->Credit.text(), QStringLiteral("50,00"));
         QCOMPARE(storedBalance(m_b), QStringLiteral("550,00 €"));
@@ -555,12 +555,12 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         f->EditMontantF->setText(QStringLiteral("10,00"));
         chooseLinked(f, QStringLiteral("B"));
         f->ButtonValider->click();
-        const QString id = lastAdded()->IdLien;
+        const QString id = lastAdded()->LinkId;
         CloseFormEdit();
         w->SelectOperationRow(lastAdded());
         ui.askYesNoAnswers = {true, false};
@@ -569,7 +569,7 @@ private slots:
         // The counterpart stays there, without its link.
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
-        QVERIFY(bOps[1]->IdLien.isEmpty() && bOps[1]->Liaison.isEmpty());
+        QVERIFY(bOps[1]->LinkId.isEmpty() && bOps[1]->LinkedAccount.isEmpty());
         QCOMPARE(bOps[1]->Credit.text(), QStringLiteral("10,00"));
     }
 
@@ -578,27 +578,27 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         f->EditMontantF->setText(QStringLiteral("10,00"));
         chooseLinked(f, QStringLiteral("B"));
         f->ButtonValider->click();
-        TKXOperation *a = lastAdded();
-        const QString id = a->IdLien;
+        Operation *a = lastAdded();
+        const QString id = a->LinkId;
         CloseFormEdit();
         ui.askYesNoAnswer = true;
-        modify(w.get(), a, [](TFormEdit *e) {
-            e->SC_SuppLiaisonClick();
-            QVERIFY(e->ComboLiaison->currentText().isEmpty());
+        modify(w.get(), a, [](OperationEditor *e) {
+            e->removeLink();
+            QVERIFY(e->ComboLinkedAccount->currentText().isEmpty());
             QVERIFY(!e->btnSupRel->isEnabled());
             e->ButtonValider->click();
         });
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Suprimir relación"));
         QCOMPARE(ui.boxes.last().text, QStringLiteral("¿Eliminar la relación con la cuenta B?"));
-        QVERIFY(a->Liaison.isEmpty() && a->IdLien.isEmpty());
+        QVERIFY(a->LinkedAccount.isEmpty() && a->LinkId.isEmpty());
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
-        QVERIFY(bOps[1]->IdLien.isEmpty());
+        QVERIFY(bOps[1]->LinkId.isEmpty());
     }
 
     void transferToReadOnlyAccount()
@@ -607,31 +607,31 @@ private slots:
         auto w = openA();
         QVERIFY(w);
         const QByteArray bBefore = ReadAll(m_b);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Read-only when chosen: told, and the choice is undone.
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner));
         chooseLinked(f, QStringLiteral("B"));
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY(ui.lastText().startsWith(QStringLiteral("El archivo <B.qzf> está en modo solo lectura,")));
-        QVERIFY(f->ComboLiaison->currentText().isEmpty());
+        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
         QVERIFY(f->ComboTier->isEnabled());
 
         // Read-only by the time OK is pressed: told, and no link without its counterpart.
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(f->ComboLiaison->currentText(), QStringLiteral("B"));
+        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner));
         ui.boxes.clear();
         f->EditMontantF->setText(QStringLiteral("45,30"));
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY(ui.lastText().contains(QStringLiteral("modo solo lectura")));
-        TKXOperation *a = lastAdded();
+        Operation *a = lastAdded();
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
-        QVERIFY(a->Liaison.isEmpty());
-        QVERIFY(a->IdLien.isEmpty());
+        QVERIFY(a->LinkedAccount.isEmpty());
+        QVERIFY(a->LinkId.isEmpty());
         QCOMPARE(ReadAll(m_b), bBefore);
     }
 
@@ -641,22 +641,22 @@ private slots:
         writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QStringLiteral("clave"));
         auto w = openA();
         QVERIFY(w);
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Its password is asked; a wrong one refuses the account.
         ui.passwords = {QStringLiteral("mala"), QStringLiteral("mala"), QStringLiteral("mala")};
         chooseLinked(f, QStringLiteral("B"));
-        QVERIFY(f->ComboLiaison->currentText().isEmpty());
+        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
         ui.passwords = {QStringLiteral("clave")};
         chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(f->ComboLiaison->currentText(), QStringLiteral("B"));
+        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
         // The file is spoilt before OK: told, and the operation is stored without link.
         WriteAll(m_b, "<VLK_KX_V5><COMPTEDATA>");
         ui.boxes.clear();
         f->EditMontantF->setText(QStringLiteral("5,00"));
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié"));
-        QVERIFY(lastAdded()->Liaison.isEmpty());
+        QVERIFY(lastAdded()->LinkedAccount.isEmpty());
         QCOMPARE(ReadAll(m_b), QByteArray("<VLK_KX_V5><COMPTEDATA>"));
     }
 
@@ -676,11 +676,11 @@ private slots:
         const QByteArray xBefore = ReadAll(outsideAccount);
         auto w = openA();
         QVERIFY(w);
-        TKXOperation *op = findOp(QStringLiteral("Raro"));
+        Operation *op = findOp(QStringLiteral("Raro"));
         QVERIFY(op);
         // Modify: no link offered, the attachment removed deletes nothing outside.
-        modify(w.get(), op, [&ui](TFormEdit *e) {
-            QVERIFY(e->ComboLiaison->currentText().isEmpty());
+        modify(w.get(), op, [&ui](OperationEditor *e) {
+            QVERIFY(e->ComboLinkedAccount->currentText().isEmpty());
             QVERIFY(e->ComboTier->isEnabled());
             QVERIFY(e->btnClip->isVisibleTo(e));
             QCOMPARE(ui.lastText(), QStringLiteral("El nombre <../x> no es un nombre de archivo válido."));
@@ -691,10 +691,10 @@ private slots:
         });
         QVERIFY(QFileInfo::exists(outsideFile));
         QVERIFY(op->Attachment.isEmpty());
-        QVERIFY(op->Liaison.isEmpty());
+        QVERIFY(op->LinkedAccount.isEmpty());
         // Delete: no question about a link, nothing written outside.
-        op->Liaison = QStringLiteral("../x");
-        op->IdLien = QStringLiteral("{ID}");
+        op->LinkedAccount = QStringLiteral("../x");
+        op->LinkId = QStringLiteral("{ID}");
         w->SelectOperationRow(op);
         ui.boxes.clear();
         ui.askYesNoAnswers = {true};
@@ -703,7 +703,7 @@ private slots:
         QVERIFY(!findOp(QStringLiteral("Raro")));
         QCOMPARE(ReadAll(outsideAccount), xBefore);
         // The editor never offers such a name.
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QVERIFY(!f->LinkedAccountNames().contains(QStringLiteral("../x")));
     }
@@ -714,11 +714,11 @@ private slots:
         QTemporaryDir docs;
         const QString doc = docs.filePath(QStringLiteral("factura.pdf"));
         WriteAll(doc, "%PDF");
-        TFormEdit::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
+        OperationEditor::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
         auto w = openA();
         QVERIFY(w);
         const QString folder = w->AttachmentsFolder;
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QVERIFY(f->btnAdjuntar->isVisibleTo(f));
         QVERIFY(!f->btnClip->isVisibleTo(f));
@@ -744,8 +744,8 @@ private slots:
         QVERIFY(!f->btnClip->isVisibleTo(f)); // ready for the next entry
         CloseFormEdit();
         // Modify: the clip shows the stored one; "Eliminar" and OK delete its file.
-        TKXOperation *op = lastAdded();
-        modify(w.get(), op, [](TFormEdit *e) {
+        Operation *op = lastAdded();
+        modify(w.get(), op, [](OperationEditor *e) {
             QVERIFY(e->btnClip->isVisibleTo(e));
             QCOMPARE(e->btnClip->text(), QStringLiteral("(factura)"));
             QVERIFY(e->mnuSaveAtt->isEnabled());
@@ -765,51 +765,51 @@ private slots:
                            {"13/06/2024", "Luz", "20,00", ""}});
         auto w = openA();
         QVERIFY(w);
-        w->Settings.Ok_ModifAlert = true;
+        w->settings.Ok_ModifAlert = true;
         for (const char *name : {"RecordAdd", "RecordModify", "RecordDelete", "RecordDuplicate", "RecordPoint",
                                  "RecordUnpoint", "RecordDetails"})
             QVERIFY2(w->Action(QString::fromLatin1(name))->isVisible(), name);
-        QVERIFY(w->PageWidget(TabCompte)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
+        QVERIFY(w->PageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
 
         // Point: mark and today's statement date, no question.
-        TKXOperation *luz = findOp(QStringLiteral("Luz"));
+        Operation *luz = findOp(QStringLiteral("Luz"));
         w->SelectOperationRow(luz);
         w->Action(QStringLiteral("RecordPoint"))->trigger();
-        QCOMPARE(luz->P, QStringLiteral("P"));
-        QCOMPARE(luz->DateP, QStringLiteral("15/06/2024"));
+        QCOMPARE(luz->Mark, QStringLiteral("P"));
+        QCOMPARE(luz->MarkDate, QStringLiteral("15/06/2024"));
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(AccountModified);
         QCOMPARE(w->CurrentOperation(), luz);
         // Unpoint a reconciled one: the warning; No keeps it.
-        TKXOperation *renfe = findOp(QStringLiteral("Renfe"));
+        Operation *renfe = findOp(QStringLiteral("Renfe"));
         w->SelectOperationRow(renfe);
         ui.answers = {mrNo};
         w->Action(QStringLiteral("RecordUnpoint"))->trigger();
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera\n¿está seguro(a) de querer continuar?"));
-        QCOMPARE(renfe->P, QStringLiteral("R"));
+        QCOMPARE(renfe->Mark, QStringLiteral("R"));
         ui.answers = {mrYes};
         w->Action(QStringLiteral("RecordUnpoint"))->trigger();
-        QVERIFY(renfe->P.isEmpty() && renfe->DateP.isEmpty());
+        QVERIFY(renfe->Mark.isEmpty() && renfe->MarkDate.isEmpty());
 
         // Modify a reconciled one: its own wording; with the option off nothing is asked.
-        renfe->P = QStringLiteral("R");
+        renfe->Mark = QStringLiteral("R");
         ui.boxes.clear();
         ui.answers = {mrNo};
-        modify(w.get(), renfe, [](TFormEdit *) { QFAIL("the editor must not open"); });
+        modify(w.get(), renfe, [](OperationEditor *) { QFAIL("the editor must not open"); });
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera.\n¿Esta seguro de querer continuar?"));
-        w->Settings.Ok_ModifAlert = false;
+        w->settings.Ok_ModifAlert = false;
         ui.boxes.clear();
-        modify(w.get(), renfe, [](TFormEdit *e) { e->reject(); });
+        modify(w.get(), renfe, [](OperationEditor *e) { e->reject(); });
         QVERIFY(ui.boxes.isEmpty());
         // A double click on a row modifies it.
         bool opened = false;
         QTimer::singleShot(0, this, [&opened] {
-            if (TFormEdit *e = ShownFormEdit()) {
+            if (OperationEditor *e = ShownFormEdit()) {
                 opened = e->EditMode == 1;
                 e->reject();
             }
         });
-        emit w->RegisterView()->doubleClicked(w->RegisterModel()->index(w->RegisterModel()->rowOf(renfe), 2));
+        emit w->RegisterView()->doubleClicked(w->registerModel()->index(w->registerModel()->rowOf(renfe), 2));
         QVERIFY(opened);
 
         // Duplicate: a copy without mark; the selection stays.
@@ -818,12 +818,12 @@ private slots:
         w->Action(QStringLiteral("RecordDuplicate"))->trigger();
         QCOMPARE(DataObject->Operations.count(), count + 1);
         QCOMPARE(w->CurrentOperation(), renfe);
-        TKXOperation *copy = nullptr;
-        for (TKXOperation *o : DataObject->Operations)
-            if (o->Tiers == QLatin1String("Renfe") && o != renfe)
+        Operation *copy = nullptr;
+        for (Operation *o : DataObject->Operations)
+            if (o->Payee == QLatin1String("Renfe") && o != renfe)
                 copy = o;
         QVERIFY(copy);
-        QVERIFY(copy->P.isEmpty());
+        QVERIFY(copy->Mark.isEmpty());
 
         // Delete: No changes nothing; the Delete key asks too.
         w->SelectOperationRow(copy);
@@ -840,13 +840,13 @@ private slots:
 
         // Details: the point date changed there is the operation's.
         AccountModified = false;
-        TInforecord details(renfe, w.get());
-        QCOMPARE(details.LabelTiers->text(), QStringLiteral("Renfe"));
+        OperationDetailsDialog details(renfe, w.get());
+        QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
         QVERIFY(!details.CustomButtonPrint->isVisibleTo(&details));
         details.EditDateP->setText(QStringLiteral("20/03/2024"));
         details.ApplyPointDate();
-        QCOMPARE(renfe->DateP, QStringLiteral("20/03/2024"));
+        QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
         QVERIFY(AccountModified);
     }
 
@@ -856,14 +856,14 @@ private slots:
         writeAccount(m_a, {{"01/06/2024", kCreationPayee, "", "1000,00", "Ingreso"}});
         auto w = openA();
         QVERIFY(w);
-        TKXOperation *opening = findOp(kCreationPayee);
+        Operation *opening = findOp(kCreationPayee);
         QVERIFY(opening);
-        DataObject->User.SoldeInitial = QStringLiteral("1000,00");
+        DataObject->User.OpeningBalance = QStringLiteral("1000,00");
         DataObject->User.DateCreation = QStringLiteral("01/06/2024");
         // No: nothing changes and the window stays for another try.
         ui.answers = {mrNo};
         bool stayed = false;
-        modify(w.get(), opening, [&stayed](TFormEdit *e) {
+        modify(w.get(), opening, [&stayed](OperationEditor *e) {
             QVERIFY(!e->ComboTier->isEnabled());
             e->EditMontantF->setText(QStringLiteral("1200,00"));
             e->ButtonValider->click();
@@ -873,15 +873,15 @@ private slots:
         QCOMPARE(ui.lastText(), QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el "
                                                "saldo inicial\n\n¿Desea continuar?"));
         QCOMPARE(opening->Credit.text(), QStringLiteral("1000,00"));
-        QCOMPARE(DataObject->User.SoldeInitial, QStringLiteral("1000,00"));
+        QCOMPARE(DataObject->User.OpeningBalance, QStringLiteral("1000,00"));
         // Yes: the opening balance follows.
         ui.answers = {mrYes};
-        modify(w.get(), opening, [](TFormEdit *e) {
+        modify(w.get(), opening, [](OperationEditor *e) {
             e->EditMontantF->setText(QStringLiteral("1200,00"));
             e->ButtonValider->click();
         });
         QCOMPARE(opening->Credit.text(), QStringLiteral("1200,00"));
-        QCOMPARE(DataObject->User.SoldeInitial, QStringLiteral("1200,00"));
+        QCOMPARE(DataObject->User.OpeningBalance, QStringLiteral("1200,00"));
     }
 
     void splitWithoutDialogAndUndo()
@@ -889,41 +889,41 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        TFormEdit::SplitDialog = nullptr; // as before the split window is wired
-        TFormEdit *f = startAdding(w.get());
+        OperationEditor::SplitDialog = nullptr; // as before the split window is wired
+        OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Without the split window its command is not offered. The
         // payee dialog and the types page are, through the main window.
-        QVERIFY(!f->ButtonVentiler->isVisibleTo(f));
+        QVERIFY(!f->ButtonSplit->isVisibleTo(f));
         QVERIFY(f->ButtonMemoTier->isVisibleTo(f));
         QVERIFY(f->SpeedB_Type->isVisibleTo(f));
         CloseFormEdit();
         // Once it is, the amount checks come first, and the lines are stored when they fit.
-        TFormEdit::SplitDialog = [](QWidget *, QList<TVentileLine> &lines, Money) {
-            lines = {TVentileLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
-                     TVentileLine{QStringLiteral("Hogar"), QString(), QStringLiteral("50,00")}};
+        OperationEditor::SplitDialog = [](QWidget *, QList<SplitLine> &lines, Money) {
+            lines = {SplitLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
+                     SplitLine{QStringLiteral("Hogar"), QString(), QStringLiteral("50,00")}};
             return true;
         };
         f = startAdding(w.get());
-        QVERIFY(f->ButtonVentiler->isVisibleTo(f));
-        f->ButtonVentilerClick();
+        QVERIFY(f->ButtonSplit->isVisibleTo(f));
+        f->editSplits();
         QCOMPARE(ui.lastText(), QStringLiteral("Debe introducir un importe antes."));
         f->EditMontantF->setText(QStringLiteral("0,00"));
-        f->ButtonVentilerClick();
+        f->editSplits();
         QCOMPARE(ui.lastText(), QStringLiteral("Debe introducir un importe superior a 0."));
         f->EditMontantF->setText(QStringLiteral("100,00"));
-        f->ButtonVentilerClick();
+        f->editSplits();
         QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
         QVERIFY(!f->ComboCat->isEnabled() && f->ButtonDeventiler->isEnabled());
         ui.boxes.clear();
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
                                                "importe total [100,00]\neste registro se registrará sin dsglose."));
-        QVERIFY(lastAdded()->Cat.isEmpty());
-        QVERIFY(lastAdded()->Ventile.isEmpty());
+        QVERIFY(lastAdded()->Category.isEmpty());
+        QVERIFY(lastAdded()->Splits.isEmpty());
         // Undone: the category is emptied and free again.
         f->EditMontantF->setText(QStringLiteral("200,00"));
-        f->ButtonVentilerClick();
+        f->editSplits();
         f->ButtonDeventilerClick();
         QVERIFY(f->ComboCat->currentText().isEmpty() && f->ComboCat->isEnabled());
     }

@@ -25,20 +25,20 @@ using namespace SplitEntry;
 
 namespace {
 
-TVentileLine line(const char *cat, const char *scat, const char *amount)
+SplitLine line(const char *cat, const char *scat, const char *amount)
 {
-    TVentileLine l;
-    l.Cat = QString::fromUtf8(cat);
-    l.SCat = QString::fromUtf8(scat);
+    SplitLine l;
+    l.Category = QString::fromUtf8(cat);
+    l.Subcategory = QString::fromUtf8(scat);
     l.Amount = QString::fromUtf8(amount);
     return l;
 }
 
-QStringList describe(const QList<TVentileLine> &lines)
+QStringList describe(const QList<SplitLine> &lines)
 {
     QStringList out;
-    for (const TVentileLine &l : lines)
-        out << l.Cat + QLatin1Char('/') + l.SCat + QLatin1Char('/') + l.Amount;
+    for (const SplitLine &l : lines)
+        out << l.Category + QLatin1Char('/') + l.Subcategory + QLatin1Char('/') + l.Amount;
     return out;
 }
 
@@ -79,7 +79,7 @@ struct LineScript
 
 void runLines(QList<LineScript> *scripts)
 {
-    TFormVentile::RunLineDialog = [scripts](TFormVentileAdd &d) {
+    SplitEditor::RunLineDialog = [scripts](SplitLineDialog &d) {
         if (scripts->isEmpty())
             return int(QDialog::Rejected);
         LineScript &s = scripts->first();
@@ -99,18 +99,18 @@ void runLines(QList<LineScript> *scripts)
 
 void writeAccount(const QString &path)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     const auto add = [&d](const char *date, const char *tiers, const char *debit, const QString &cat,
-                          const QList<TVentileLine> &lines) {
-        auto op = std::make_unique<TKXOperation>();
+                          const QList<SplitLine> &lines) {
+        auto op = std::make_unique<Operation>();
         op->Date = QString::fromLatin1(date);
         op->DateValue = op->Date.text();
         op->Type = QStringLiteral("Tarjeta");
-        op->Tiers = QString::fromUtf8(tiers);
+        op->Payee = QString::fromUtf8(tiers);
         op->Debit = QString::fromLatin1(debit);
-        op->Cat = cat;
-        op->Ventile = lines;
+        op->Category = cat;
+        op->Splits = lines;
         d.AppendOperation(std::move(op));
     };
     add("01/06/2024", "Mercado", "100,00", QStringLiteral("Alimentación"), {});
@@ -119,11 +119,11 @@ void writeAccount(const QString &path)
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
 
-std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
 {
-    TAccountDocument doc;
-    TKXOperationsList list;
-    std::vector<std::unique_ptr<TKXOperation>> out;
+    AccountDocument doc;
+    OperationList list;
+    std::vector<std::unique_ptr<Operation>> out;
     if (!doc.load(file) || !doc.ReadOperations(list))
         return out;
     while (!list.isEmpty())
@@ -131,37 +131,37 @@ std::vector<std::unique_ptr<TKXOperation>> readOperations(const QString &file)
     return out;
 }
 
-TKXOperation *findOp(const QString &tiers)
+Operation *findOp(const QString &tiers)
 {
-    for (TKXOperation *o : DataObject->Operations)
-        if (o->Tiers == tiers)
+    for (Operation *o : DataObject->Operations)
+        if (o->Payee == tiers)
             return o;
     return nullptr;
 }
 
 } // namespace
 
-class TestVentile : public QObject
+class TestSplitEditor : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<IsolatedFolders> m_folders;
     QString m_file;
 
-    std::unique_ptr<TfrmMainQZ> openAccount()
+    std::unique_ptr<MainWindow> openAccount()
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
-        w->Settings.Ok_Wave = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
+        w->settings.Ok_Wave = false;
         if (!w->FormShow(m_file))
             return nullptr;
         return w;
     }
 
-    int splitMark(TfrmMainQZ *w, const TKXOperation *op)
+    int splitMark(MainWindow *w, const Operation *op)
     {
-        const int row = w->RegisterModel()->rowOf(op);
-        const QVariant v = w->RegisterModel()->index(row, TRegisterModel::ColTiers).data(ImageIndexRole);
+        const int row = w->registerModel()->rowOf(op);
+        const QVariant v = w->registerModel()->index(row, RegisterModel::ColPayee).data(ImageIndexRole);
         return v.isValid() ? v.toInt() : -1;
     }
 
@@ -182,8 +182,8 @@ private slots:
     void cleanup()
     {
         CloseFormEdit();
-        TFormVentile::RunLineDialog = nullptr;
-        TFormEdit::SplitDialog = nullptr;
+        SplitEditor::RunLineDialog = nullptr;
+        OperationEditor::SplitDialog = nullptr;
         delete cfgMain;
         cfgMain = nullptr;
         m_folders.reset();
@@ -195,7 +195,7 @@ private slots:
     // What is split, what remains, and the order of the lines (Spanish collation).
     void splitLinesSumsAndOrder()
     {
-        TSplitLines s({}, money("100,00"));
+        SplitLines s({}, money("100,00"));
         QCOMPARE(s.Remaining(), money("100,00"));
         QVERIFY(s.CanAdd());
         QCOMPARE(s.AddLine(QStringLiteral("Oro"), QString(), money("60,00")), 0);
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(s.Remaining(), money("5,00"));
 
         // Lines read from a file: those whose amount does not read add nothing.
-        TSplitLines read({line("B", "", "abc"), line("A", "", "12,50"), line("C", "", "")}, money("20,00"));
+        SplitLines read({line("B", "", "abc"), line("A", "", "12,50"), line("C", "", "")}, money("20,00"));
         QCOMPARE(describe(read.Lines()), QStringList({"A//12,50", "B//abc", "C//"}));
         QCOMPARE(read.SplitSum(), money("12,50"));
         read.RemoveLine(0);
@@ -228,28 +228,28 @@ private slots:
 
     void splitOkChecks_data()
     {
-        QTest::addColumn<QList<TVentileLine>>("lines");
+        QTest::addColumn<QList<SplitLine>>("lines");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QStringList>("failures");
-        QTest::newRow("all split") << QList<TVentileLine>{line("A", "", "60,00"), line("B", "", "40,00")}
+        QTest::newRow("all split") << QList<SplitLine>{line("A", "", "60,00"), line("B", "", "40,00")}
                                    << "100,00" << QStringList();
-        QTest::newRow("no lines") << QList<TVentileLine>{} << "100,00" << QStringList({kListEmpty, kNotAllSplit});
-        QTest::newRow("90 of 100") << QList<TVentileLine>{line("A", "", "90,00")} << "100,00"
+        QTest::newRow("no lines") << QList<SplitLine>{} << "100,00" << QStringList({kListEmpty, kNotAllSplit});
+        QTest::newRow("90 of 100") << QList<SplitLine>{line("A", "", "90,00")} << "100,00"
                                    << QStringList({kNotAllSplit});
         // The amount was lowered in the editor after splitting: more split than the total.
-        QTest::newRow("110 of 100") << QList<TVentileLine>{line("A", "", "60,00"), line("B", "", "50,00")}
+        QTest::newRow("110 of 100") << QList<SplitLine>{line("A", "", "60,00"), line("B", "", "50,00")}
                                     << "100,00" << QStringList({kOverSplit});
-        QTest::newRow("cent short") << QList<TVentileLine>{line("A", "", "0,10"), line("B", "", "0,19")} << "0,30"
+        QTest::newRow("cent short") << QList<SplitLine>{line("A", "", "0,10"), line("B", "", "0,19")} << "0,30"
                                     << QStringList({kNotAllSplit});
-        QTest::newRow("cents") << QList<TVentileLine>{line("A", "", "0,10"), line("B", "", "0,20")} << "0,30"
+        QTest::newRow("cents") << QList<SplitLine>{line("A", "", "0,10"), line("B", "", "0,20")} << "0,30"
                                << QStringList();
     }
     void splitOkChecks()
     {
-        QFETCH(QList<TVentileLine>, lines);
+        QFETCH(QList<SplitLine>, lines);
         QFETCH(QString, total);
         QFETCH(QStringList, failures);
-        QCOMPARE(TSplitLines(lines, *Money::parse(total)).CheckForOk(), failures);
+        QCOMPARE(SplitLines(lines, *Money::parse(total)).CheckForOk(), failures);
     }
 
     void lineChecks_data()
@@ -300,9 +300,9 @@ private slots:
     void windowAddChangeDelete()
     {
         ScriptedUi ui;
-        TFormVentile form;
+        SplitEditor form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar este operación"));
-        QCOMPARE(form.ListViewVentile->headerItem()->text(1), QStringLiteral("Sub categrorías"));
+        QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Sub categrorías"));
         form.SplitTotal = money("100,00");
         form.UpdateTotals();
         QCOMPARE(form.EditOrigine->text(), QStringLiteral("100,00"));
@@ -332,7 +332,7 @@ private slots:
         // The rest: "Añadir" is then disabled.
         scripts = {{"Casa", "Luz", "40,00"}};
         form.ButtonAddClick();
-        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
         QVERIFY(!form.ButtonAdd->isEnabled());
 
@@ -346,11 +346,11 @@ private slots:
         QCOMPARE(scripts[0].presetRemaining, QStringLiteral("60,00"));
         QVERIFY(ui.lastText().contains(kAboveRemainder));
         // Refused means cancelled: the old amount is back.
-        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
         scripts = {{"Ahorro", "", "60,00"}};
         form.ButtonModClick();
-        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
+        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
         QCOMPARE(form.SelectedRow(), 0);
 
         // Delete: nothing selected; the question answered Cancel, then Yes.
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(form.Split.Count(), 2);
         ui.answers = {mrYes};
         form.ButtonDellClick();
-        QCOMPARE(shownRows(form.ListViewVentile), QStringList({"Ahorro//60,00"}));
+        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
         QVERIFY(form.ButtonAdd->isEnabled());
 
@@ -386,9 +386,9 @@ private slots:
         auto w = openAccount();
         QVERIFY(w);
         w->Action(QStringLiteral("RecordAdd"))->trigger();
-        TFormEdit *f = ShownFormEdit();
+        OperationEditor *f = ShownFormEdit();
         QVERIFY(f);
-        QVERIFY(f->ButtonVentiler->isVisibleTo(f));
+        QVERIFY(f->ButtonSplit->isVisibleTo(f));
         f->EditMontantF->setText(QStringLiteral("100,00"));
         f->ComboTier->setEditText(QStringLiteral("Super"));
 
@@ -396,12 +396,12 @@ private slots:
         // then the rest is split and OK closes it.
         QStringList seen;
         onNextModal([&](QWidget *m) {
-            auto *v = qobject_cast<TFormVentile *>(m);
+            auto *v = qobject_cast<SplitEditor *>(m);
             QVERIFY(v);
             seen << v->EditOrigine->text();
             // Real line dialogs, typed into.
             onNextModal([&](QWidget *d) {
-                auto *add = qobject_cast<TFormVentileAdd *>(d);
+                auto *add = qobject_cast<SplitLineDialog *>(d);
                 QVERIFY(add);
                 seen << add->EditMont->text();
                 add->ComboCat->setEditText(QStringLiteral("Ocio"));
@@ -414,7 +414,7 @@ private slots:
             v->ButtonOk->click();
             seen << (v->isVisible() ? "open" : "closed") << ui.lastText();
             onNextModal([&](QWidget *d) {
-                auto *add = qobject_cast<TFormVentileAdd *>(d);
+                auto *add = qobject_cast<SplitLineDialog *>(d);
                 QVERIFY(add);
                 seen << add->EditMont->text();
                 add->ComboCat->setEditText(QStringLiteral("Casa"));
@@ -424,7 +424,7 @@ private slots:
             v->ButtonOk->click();
             seen << (v->isVisible() ? "open" : "closed");
         });
-        f->ButtonVentiler->click();
+        f->ButtonSplit->click();
         QCOMPARE(seen, QStringList({"100,00", "100,00", "open",
                                     kCheckTitle + QStringLiteral(":\n\n- ") + kNotAllSplit, "40,00", "closed"}));
         QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
@@ -434,10 +434,10 @@ private slots:
         ui.boxes.clear();
         f->ButtonValider->click();
         QVERIFY(ui.boxes.isEmpty());
-        TKXOperation *op = findOp(QStringLiteral("Super"));
+        Operation *op = findOp(QStringLiteral("Super"));
         QVERIFY(op);
-        QCOMPARE(op->Cat, kSplitCategory);
-        QCOMPARE(describe(op->Ventile), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(op->Category, kSplitCategory);
+        QCOMPARE(describe(op->Splits), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(splitMark(w.get(), op), 2);
         QCOMPARE(splitMark(w.get(), findOp(QStringLiteral("Mercado"))), -1);
 
@@ -445,8 +445,8 @@ private slots:
         QVERIFY(w->SaveAccount());
         const auto stored = readOperations(m_file);
         QCOMPARE(int(stored.size()), 3);
-        QCOMPARE(stored[2]->Cat, kSplitCategory);
-        QCOMPARE(describe(stored[2]->Ventile), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(stored[2]->Category, kSplitCategory);
+        QCOMPARE(describe(stored[2]->Splits), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
         QVERIFY(ReadAll(m_file).contains("<VENTILECAT>Casa;;40,00|Ocio;Cine;60,00|</VENTILECAT>"));
     }
 
@@ -457,28 +457,28 @@ private slots:
         ScriptedUi ui;
         auto w = openAccount();
         QVERIFY(w);
-        TKXOperation *op = findOp(QStringLiteral("Hiper"));
+        Operation *op = findOp(QStringLiteral("Hiper"));
         QVERIFY(op);
         QCOMPARE(splitMark(w.get(), op), 2);
         w->SelectOperationRow(op);
 
         QStringList seen;
         onNextModal([&](QWidget *m) {
-            auto *f = qobject_cast<TFormEdit *>(m);
+            auto *f = qobject_cast<OperationEditor *>(m);
             QVERIFY(f);
             QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
             // The split window shows the lines in category order; a line deleted, then Cancel.
             onNextModal([&](QWidget *d) {
-                auto *v = qobject_cast<TFormVentile *>(d);
+                auto *v = qobject_cast<SplitEditor *>(d);
                 QVERIFY(v);
-                seen << shownRows(v->ListViewVentile) << v->EditReste->text();
+                seen << shownRows(v->ListViewSplits) << v->EditReste->text();
                 v->SelectRow(0);
                 ui.answers = {mrYes};
                 v->ButtonDell->click();
                 seen << v->EditReste->text();
                 v->ButtonCancel->click();
             });
-            f->ButtonVentiler->click();
+            f->ButtonSplit->click();
             seen << describe(f->SplitLines) << f->ComboCat->currentText();
             // Undo, then a category of its own.
             f->ButtonDeventiler->click();
@@ -489,19 +489,19 @@ private slots:
         w->Action(QStringLiteral("RecordModify"))->trigger();
         QCOMPARE(seen, QStringList({"Casa/Luz/50,00", "Ocio/Cine/30,00", "0,00", "50,00", "Ocio/Cine/30,00",
                                     "Casa/Luz/50,00", kSplitCategory, QString(), "free"}));
-        QCOMPARE(op->Cat, QStringLiteral("Alimentación"));
-        QVERIFY(op->Ventile.isEmpty());
+        QCOMPARE(op->Category, QStringLiteral("Alimentación"));
+        QVERIFY(op->Splits.isEmpty());
         QCOMPARE(splitMark(w.get(), op), -1);
         QVERIFY(AccountModified);
 
         QVERIFY(w->SaveAccount());
         const auto stored = readOperations(m_file);
-        QCOMPARE(stored[1]->Tiers, QStringLiteral("Hiper"));
-        QCOMPARE(stored[1]->Cat, QStringLiteral("Alimentación"));
-        QVERIFY(stored[1]->Ventile.isEmpty());
+        QCOMPARE(stored[1]->Payee, QStringLiteral("Hiper"));
+        QCOMPARE(stored[1]->Category, QStringLiteral("Alimentación"));
+        QVERIFY(stored[1]->Splits.isEmpty());
         QVERIFY(!ReadAll(m_file).contains("Cine"));
     }
 };
 
-QTEST_MAIN(TestVentile)
+QTEST_MAIN(TestSplitEditor)
 #include "tst_spliteditor.moc"

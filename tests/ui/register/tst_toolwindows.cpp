@@ -53,26 +53,26 @@ void writeAccount(const QString &path)
         {"20/06/2024", "Tarjeta", "Gas", "", "", "", "100,00", "R", {}, "20/06/2024"},
         {"15/07/2024", "Transferencia", "Empresa", "Salario", "", "", "1000,00", "", {}, {}},
     };
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
     for (const Op &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = o.date;
         op->DateValue = o.date;
         op->Type = o.type;
-        op->Tiers = o.tiers;
-        op->Cat = o.cat;
-        op->SCat = o.scat;
+        op->Payee = o.tiers;
+        op->Category = o.cat;
+        op->Subcategory = o.scat;
         op->Debit = o.debit;
         op->Credit = o.credit;
-        op->P = o.p;
-        op->DateP = o.dateP;
+        op->Mark = o.p;
+        op->MarkDate = o.dateP;
         for (const QString &l : o.lines) {
-            TVentileLine line;
-            line.Cat = l.section(QLatin1Char('/'), 0, 0);
-            line.SCat = l.section(QLatin1Char('/'), 1, 1);
+            SplitLine line;
+            line.Category = l.section(QLatin1Char('/'), 0, 0);
+            line.Subcategory = l.section(QLatin1Char('/'), 1, 1);
             line.Amount = l.section(QLatin1Char('/'), 2, 2);
-            op->Ventile.append(line);
+            op->Splits.append(line);
         }
         d.AppendOperation(std::move(op));
     }
@@ -85,11 +85,11 @@ QString labelText(QWidget *w, const char *name)
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
-QStringList registerPayees(TfrmMainQZ *w)
+QStringList registerPayees(MainWindow *w)
 {
     QStringList out;
-    for (int r = 0; r < w->RegisterModel()->rowCount(); ++r)
-        out << w->RegisterModel()->operationAt(r)->Tiers;
+    for (int r = 0; r < w->registerModel()->rowCount(); ++r)
+        out << w->registerModel()->operationAt(r)->Payee;
     return out;
 }
 
@@ -102,12 +102,12 @@ class TestToolWindows : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
     std::unique_ptr<ScriptedUi> m_ui;
-    std::unique_ptr<TfrmMainQZ> m_w;
+    std::unique_ptr<MainWindow> m_w;
 
     QString payeeOfCurrentRow() const
     {
-        const TKXOperation *op = m_w->CurrentOperation();
-        return op ? op->Tiers : QString();
+        const Operation *op = m_w->CurrentOperation();
+        return op ? op->Payee : QString();
     }
 
 private Q_SLOTS:
@@ -119,14 +119,14 @@ private Q_SLOTS:
         cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
         writeAccount(file);
-        m_w = std::make_unique<TfrmMainQZ>();
-        m_w->Settings.ConfirmExit = false;
+        m_w = std::make_unique<MainWindow>();
+        m_w->settings.ConfirmExit = false;
         QVERIFY(m_w->FormShow(file));
-        QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+        QCOMPARE(m_w->registerModel()->rowCount(), 5);
         AccountModified = false;
     }
     void cleanup()
@@ -136,7 +136,7 @@ private Q_SLOTS:
         delete cfgMain;
         cfgMain = nullptr;
         m_folders.reset();
-        SetRegisterFilterCriteria(TFilterCriteria());
+        SetRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
 void TestToolWindows::singletonsAndFlags()
 {
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     QCOMPARE(GetFormFilter(), f);
     QCOMPARE(GetFormSearch(), GetFormSearch());
     QCOMPARE(GetFormReplace(), GetFormReplace());
@@ -183,7 +183,7 @@ void TestToolWindows::singletonsAndFlags()
     QCOMPARE(GetFormFilter(), f);
     QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Ene"));
 
-    TForm_Search *s = GetFormSearch();
+    SearchWindow *s = GetFormSearch();
     m_w->Action("EditSearch")->trigger();
     QVERIFY(s->isVisible());
     QVERIFY(m_w->FormSearchShown);
@@ -191,7 +191,7 @@ void TestToolWindows::singletonsAndFlags()
     QVERIFY(!s->isVisible());
     QVERIFY(!m_w->FormSearchShown);
 
-    TFormReplace *r = GetFormReplace();
+    ReplaceWindow *r = GetFormReplace();
     QVERIFY(m_w->Action("EditReplace")->isEnabled());
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
@@ -222,7 +222,7 @@ void TestToolWindows::closingToolWindows()
     // A page switch closes them too.
     GetFormSearch()->show();
     GetFormFilter()->show();
-    m_w->SetActivePage(TabTiers);
+    m_w->SetActivePage(MainPage::Payees);
     QVERIFY(!GetFormSearch()->isVisible());
     QVERIFY(!GetFormFilter()->isVisible());
     QVERIFY(!m_w->FormSearchShown && !m_w->FormFilterShown);
@@ -230,7 +230,7 @@ void TestToolWindows::closingToolWindows()
 
 void TestToolWindows::filterWindowFiltersTheRegister()
 {
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->show();
     QCOMPARE(f->ComboMois->count(), 19);
     QCOMPARE(f->ComboAnnee->count(), 62);
@@ -268,31 +268,31 @@ void TestToolWindows::filterWindowFiltersTheRegister()
 
 void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
 {
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->show();
     f->ComboTier->setEditText(QStringLiteral("ene"));
     f->ButtonFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(m_w->registerModel()->rowCount(), 3);
     f->ButtonClose->click();
     // Closed, the criteria stay in force for every refill.
     m_w->RefreshRegister(true);
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(m_w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
-    QCOMPARE(RegisterFilterCriteria().Tiers, QStringLiteral("ene"));
+    QCOMPARE(RegisterFilterCriteria().Payee, QStringLiteral("ene"));
 
     // "Desactivar el filtro" runs the window's "Cancelar el filtro".
-    f->CheckDateRapp->setChecked(true);
+    f->CheckReconciliationDate->setChecked(true);
     f->EditDate_R->setText(QStringLiteral("20/06/2024"));
     f->CheckType->setChecked(true);
     f->ComboMois->setCurrentIndex(3);
     m_w->Action("NoFilter1")->trigger();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
     QCOMPARE(f->ComboTier->currentText(), QString());
     QCOMPARE(f->ComboMois->currentIndex(), 0);
     QCOMPARE(f->ComboAnnee->currentIndex(), 0);
     QVERIFY(!f->CheckType->isChecked());
-    QVERIFY(!f->CheckDateRapp->isChecked());
+    QVERIFY(!f->CheckReconciliationDate->isChecked());
     QVERIFY(!f->EditDate_R->isEnabled());
     QCOMPARE(f->EditDate_R->text(), QStringLiteral("20/06/2024")); // kept
     QVERIFY(!RegisterFilterCriteria().isActive());
@@ -300,20 +300,20 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
 
 void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
 {
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->show();
     f->ComboTier->setEditText(QStringLiteral("Gas"));
-    f->CheckTiers->setChecked(true);
+    f->CheckPayee->setChecked(true);
     QCOMPARE(f->ComboTier->currentText(), QString());
     QVERIFY(!f->ComboTier->isEnabled());
     f->ComboTier->setEditText(QStringLiteral("Energía Sol"));
     QCOMPARE(f->ComboTier->currentText(), QString());
     f->ButtonFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 0);
+    QCOMPARE(m_w->registerModel()->rowCount(), 0);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(labelText(m_w.get(), "StatusPanel0"), QStringLiteral("Reg : 0"));
 
-    f->CheckTiers->setChecked(false);
+    f->CheckPayee->setChecked(false);
     QVERIFY(f->ComboTier->isEnabled());
     f->CheckCat->setChecked(true);
     f->ButtonFilter->click();
@@ -322,7 +322,7 @@ void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
 
 void TestToolWindows::periodLinksAndBadPeriod()
 {
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->show();
     f->CheckDate_Filter->setChecked(true);
     QVERIFY(f->EditDate_D->isEnabled() && f->EditDate_F->isEnabled() && f->SpeedB_D->isEnabled());
@@ -332,7 +332,7 @@ void TestToolWindows::periodLinksAndBadPeriod()
     QVERIFY(!f->CheckDate_Filter->isChecked());
     QVERIFY(!f->EditDate_D->isEnabled());
     // The links do not apply the filter by themselves.
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
     f->ButtonFilter->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
     QTest::mouseClick(f->SC_LabelAnnee, Qt::LeftButton);
@@ -344,14 +344,14 @@ void TestToolWindows::periodLinksAndBadPeriod()
 
     // "Otro periodo" with a missing end: the period check speaks, nothing is refilled.
     f->ButtonFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
     f->ComboTier->setEditText(QStringLiteral("Energía Sol"));
     f->CheckDate_Filter->setChecked(true);
     f->EditDate_D->setText(QStringLiteral("01/05/2024"));
     const int boxes = m_ui->boxes.size();
     f->ButtonFilter->click();
     QCOMPARE(m_ui->boxes.size(), boxes + 1);
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
     // A whole period then applies with the other criteria.
     f->EditDate_D->setText(QStringLiteral("01/01/2024"));
     f->EditDate_F->setText(QStringLiteral("30/04/2024"));
@@ -366,7 +366,7 @@ void TestToolWindows::periodLinksAndBadPeriod()
 void TestToolWindows::chequeTypeAndDataCombos()
 {
     m_w->Categories()->addCategory(QStringLiteral("Prueba de filtro"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->ComboTier->setEditText(QStringLiteral("Ren"));
     f->show();
     // Showing fills the lists and keeps what was typed.
@@ -374,7 +374,7 @@ void TestToolWindows::chequeTypeAndDataCombos()
     QVERIFY(f->ComboType->findText(kChequeFilterText) == 0);
     QVERIFY(f->ComboCat->findText(QStringLiteral("Prueba de filtro")) >= 0);
     f->ComboTier->setEditText(QString());
-    TFormFilter::SelectItem(f->ComboType, kChequeFilterText);
+    FilterWindow::SelectItem(f->ComboType, kChequeFilterText);
     f->ButtonFilter->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 
@@ -395,13 +395,13 @@ void TestToolWindows::chequeTypeAndDataCombos()
 
     // "Ver las operaciones": cleared, one criterion, applied.
     f->close();
-    DataObject->AddTiersIfMissing(QStringLiteral("Gas"));
+    DataObject->AddPayeeIfMissing(QStringLiteral("Gas"));
     FilterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
     QVERIFY(f->isVisible());
     QCOMPARE(f->ComboType->currentText(), QString());
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
     FilterRegisterOn(QString(), QStringLiteral("Nadie"), QString(), QString());
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
 }
 
 void TestToolWindows::accountPageButtonsAndActions()
@@ -409,7 +409,7 @@ void TestToolWindows::accountPageButtonsAndActions()
     auto *filter = m_w->findChild<QToolButton *>(QStringLiteral("btnCompteFiltrer"));
     auto *noFilter = m_w->findChild<QToolButton *>(QStringLiteral("btnCompteAnnulerFiltre"));
     QVERIFY(filter && noFilter);
-    QVERIFY(filter->isVisibleTo(m_w->PageWidget(TabCompte)));
+    QVERIFY(filter->isVisibleTo(m_w->PageWidget(MainPage::Register)));
     QCOMPARE(filter->text(), QStringLiteral("Filtrar la cuenta"));
     QCOMPARE(noFilter->text(), QStringLiteral("Desactivar el filtro"));
     QVERIFY(m_w->Action("Filter1")->isVisible());
@@ -418,9 +418,9 @@ void TestToolWindows::accountPageButtonsAndActions()
     QVERIFY(GetFormFilter()->isVisible());
     GetFormFilter()->ComboTier->setEditText(QStringLiteral("Gas"));
     GetFormFilter()->ButtonFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 1);
+    QCOMPARE(m_w->registerModel()->rowCount(), 1);
     noFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
 
     // Without an account the replace command is off.
     m_w->CloseToolWindows();
@@ -432,12 +432,12 @@ void TestToolWindows::accountPageButtonsAndActions()
 
 void TestToolWindows::searchStepsThroughMatches()
 {
-    TForm_Search *s = GetFormSearch();
+    SearchWindow *s = GetFormSearch();
     s->show();
     QCOMPARE(s->ListSearch->count(), 8);
     QVERIFY(!s->ButtonSearch->isEnabled());
     s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchTiers);
+    s->ListSearch->setCurrentIndex(SearchPayees);
     QVERIFY(s->ButtonSearch->isEnabled());
     QStringList found;
     for (int i = 0; i < 3; ++i) {
@@ -473,10 +473,10 @@ void TestToolWindows::searchStepsThroughMatches()
 
 void TestToolWindows::searchExactAndSplitLines()
 {
-    TForm_Search *s = GetFormSearch();
+    SearchWindow *s = GetFormSearch();
     s->show();
     s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchTiers);
+    s->ListSearch->setCurrentIndex(SearchPayees);
     s->ChecOcc->setChecked(true);
     s->ButtonSearch->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
@@ -501,7 +501,7 @@ void TestToolWindows::searchExactAndSplitLines()
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
 
     // The pure matcher, for the fields the window offers.
-    TKXOperation op;
+    Operation op;
     op.Date = QStringLiteral("01/02/2024");
     op.Debit = QStringLiteral("12,50");
     op.Notes = QStringLiteral("Factura");
@@ -514,10 +514,10 @@ void TestToolWindows::searchExactAndSplitLines()
 
 void TestToolWindows::searchBackwardsAndFilteredRows()
 {
-    TForm_Search *s = GetFormSearch();
+    SearchWindow *s = GetFormSearch();
     s->show();
     s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchTiers);
+    s->ListSearch->setCurrentIndex(SearchPayees);
     s->ButtonPrevious->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
     s->ButtonPrevious->click();
@@ -531,10 +531,10 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
 
     // Only the rows the filter shows are searched.
-    TFormFilter *f = GetFormFilter();
+    FilterWindow *f = GetFormFilter();
     f->ComboMois->setCurrentIndex(4);
     f->ButtonFilter->click();
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 2);
+    QCOMPARE(m_w->registerModel()->rowCount(), 2);
     s->show();
     s->EditSearchChange();
     s->ButtonSearch->click();
@@ -548,7 +548,7 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
 
 void TestToolWindows::replaceAll()
 {
-    TFormReplace *r = GetFormReplace();
+    ReplaceWindow *r = GetFormReplace();
     r->show();
     QCOMPARE(r->ListSearch->count(), 5);
     r->EditSearch->setText(QStringLiteral("casa"));
@@ -557,11 +557,11 @@ void TestToolWindows::replaceAll()
     QTest::mouseClick(r->ButtonAll, Qt::LeftButton);
     QCOMPARE(m_ui->lastText(), QStringLiteral("Reemplazo terminado"));
     QVERIFY(AccountModified);
-    const TKXOperationsList &ops = DataObject->Operations;
-    QCOMPARE(ops.at(1)->Cat, QStringLiteral("Hogar"));
-    QCOMPARE(ops.at(2)->Cat, kSplitCategory);
-    QCOMPARE(ops.at(2)->Ventile.at(0).Cat.text(), QStringLiteral("Ocio"));
-    QCOMPARE(ops.at(2)->Ventile.at(1).Cat.text(), QStringLiteral("Hogar"));
+    const OperationList &ops = DataObject->Operations;
+    QCOMPARE(ops.at(1)->Category, QStringLiteral("Hogar"));
+    QCOMPARE(ops.at(2)->Category, kSplitCategory);
+    QCOMPARE(ops.at(2)->Splits.at(0).Category.text(), QStringLiteral("Ocio"));
+    QCOMPARE(ops.at(2)->Splits.at(1).Category.text(), QStringLiteral("Hogar"));
     QCOMPARE(r->ReplaceRow, 1);
 
     // Nothing left to replace: said, nothing marked.
@@ -574,8 +574,8 @@ void TestToolWindows::replaceAll()
     r->EditSearch->setText(QStringLiteral("hogar"));
     r->EditReplace->setText(QStringLiteral("Luz & Gas <casa> de la playa y el campo"));
     r->ButtonAll->click();
-    QCOMPARE(ops.at(1)->Cat, QStringLiteral("Luz   Gas  casa  de la playa y el campo"));
-    QCOMPARE(ops.at(2)->Ventile.at(1).Cat.text(), QStringLiteral("Luz   Gas  casa  de la playa y"));
+    QCOMPARE(ops.at(1)->Category, QStringLiteral("Luz   Gas  casa  de la playa y el campo"));
+    QCOMPARE(ops.at(2)->Splits.at(1).Category.text(), QStringLiteral("Luz   Gas  casa  de la playa y"));
 
     // The type of every operation that has it.
     r->EditSearch->setText(QStringLiteral("TARJETA"));
@@ -584,29 +584,29 @@ void TestToolWindows::replaceAll()
     r->ButtonAll->click();
     QCOMPARE(ops.at(0)->Type, QStringLiteral("Visa"));
     QCOMPARE(ops.at(3)->Type, QStringLiteral("Visa"));
-    QCOMPARE(m_w->RegisterModel()->rowCount(), 5);
+    QCOMPARE(m_w->registerModel()->rowCount(), 5);
 }
 
 void TestToolWindows::replaceOneByOne()
 {
-    TFormReplace *r = GetFormReplace();
+    ReplaceWindow *r = GetFormReplace();
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
     r->EditSearch->setText(QStringLiteral("luz"));
     r->ListSearch->setCurrentIndex(ReplaceSCat);
     r->EditReplace->setText(QStringLiteral("Electricidad"));
-    const TKXOperationsList &ops = DataObject->Operations;
+    const OperationList &ops = DataObject->Operations;
     r->ButtonReplace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
-    QCOMPARE(ops.at(1)->SCat, QStringLiteral("Electricidad"));
-    QCOMPARE(ops.at(2)->Ventile.at(1).SCat.text(), QStringLiteral("Luz"));
+    QCOMPARE(ops.at(1)->Subcategory, QStringLiteral("Electricidad"));
+    QCOMPARE(ops.at(2)->Splits.at(1).Subcategory.text(), QStringLiteral("Luz"));
     QCOMPARE(r->ReplaceRow, 3);
     QVERIFY(AccountModified);
     // The subcategory used only in the second split line: replaced there, and it stops.
     r->ButtonReplace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
-    QCOMPARE(ops.at(2)->Ventile.at(0).SCat.text(), QStringLiteral("Cine"));
-    QCOMPARE(ops.at(2)->Ventile.at(1).SCat.text(), QStringLiteral("Electricidad"));
+    QCOMPARE(ops.at(2)->Splits.at(0).Subcategory.text(), QStringLiteral("Cine"));
+    QCOMPARE(ops.at(2)->Splits.at(1).Subcategory.text(), QStringLiteral("Electricidad"));
     QCOMPARE(r->ReplaceRow, 4);
     QVERIFY(m_ui->boxes.isEmpty());
     r->ButtonReplace->click();
@@ -627,7 +627,7 @@ void TestToolWindows::replaceOneByOne()
 
 void TestToolWindows::replaceRefusals()
 {
-    TFormReplace *r = GetFormReplace();
+    ReplaceWindow *r = GetFormReplace();
     r->show();
     // A blank cannot start the replacement.
     r->EditReplace->setFocus();
@@ -641,11 +641,11 @@ void TestToolWindows::replaceRefusals()
     r->ButtonAll->click();
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("El valor [Operación desglosada] es ua palabra reservada de VLK Talvera"));
-    QCOMPARE(DataObject->Operations.at(0)->Cat, QStringLiteral("Transporte"));
+    QCOMPARE(DataObject->Operations.at(0)->Category, QStringLiteral("Transporte"));
     QVERIFY(!AccountModified);
     r->ButtonReplace->click();
     QCOMPARE(m_ui->boxes.size(), 2);
-    QCOMPARE(DataObject->Operations.at(0)->Cat, QStringLiteral("Transporte"));
+    QCOMPARE(DataObject->Operations.at(0)->Category, QStringLiteral("Transporte"));
     QVERIFY(!AccountModified);
 }
 

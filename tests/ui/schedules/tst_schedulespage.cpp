@@ -46,43 +46,43 @@ struct SchedRow
 void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<SchedRow> &schedules,
                   bool insertDue = false)
 {
-    TDataObject d;
+    Account d;
     d.User.Crypt = false;
-    d.User.EcheanceInsert = insertDue;
-    d.User.EcheanceD = false;
-    d.User.EcheanceDayMin = 61;
+    d.User.ScheduleInsert = insertDue;
+    d.User.ScheduleDetails = false;
+    d.User.ScheduleDayMin = 61;
     for (const OpRow &o : ops) {
-        auto op = std::make_unique<TKXOperation>();
+        auto op = std::make_unique<Operation>();
         op->Date = o.date;
         op->DateValue = o.date;
         op->Type = o.type;
-        op->Tiers = o.tiers;
+        op->Payee = o.tiers;
         op->Debit = o.debit;
         op->Credit = o.credit;
-        op->Cat = o.cat;
-        op->SCat = o.scat;
+        op->Category = o.cat;
+        op->Subcategory = o.scat;
         if (o.cat == kSplitCategory)
         {
-            TVentileLine line;
-            line.Cat = QStringLiteral("Alimentación");
+            SplitLine line;
+            line.Category = QStringLiteral("Alimentación");
             line.Amount = o.debit;
-            op->Ventile.append(line);
+            op->Splits.append(line);
         }
         d.AppendOperation(std::move(op));
     }
     for (const SchedRow &s : schedules) {
-        auto *e = new TKXEcheance;
-        e->DateDeb = s.start;
-        e->DateFin = s.end;
-        e->TypeEch = s.type;
-        e->TiersEch = s.tiers;
-        e->MontEch = s.amount;
-        e->CatEch = s.cat;
-        e->SCatEch = s.scat;
-        e->Periode = s.period;
-        e->OperationEch = quint8(s.direction);
-        e->LiaisonEch = s.liaison;
-        d.Echeances.append(e);
+        auto *e = new Schedule;
+        e->StartDate = s.start;
+        e->EndDate = s.end;
+        e->TypeSched = s.type;
+        e->PayeeSched = s.tiers;
+        e->AmountSched = s.amount;
+        e->CategorySched = s.cat;
+        e->SubcategorySched = s.scat;
+        e->Period = s.period;
+        e->OperationSched = quint8(s.direction);
+        e->LinkedAccountSched = s.liaison;
+        d.Schedules.append(e);
     }
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
@@ -115,10 +115,10 @@ void selectRow(QTableView *view, int row)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-const TKXEcheance *scheduleOf(const QString &tiers)
+const Schedule *scheduleOf(const QString &tiers)
 {
-    for (const TKXEcheance *e : DataObject->Echeances)
-        if (e->TiersEch == tiers)
+    for (const Schedule *e : DataObject->Schedules)
+        if (e->PayeeSched == tiers)
             return e;
     return nullptr;
 }
@@ -132,10 +132,10 @@ class TestSchedulePage : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<TfrmMainQZ> openWindow(const QString &file)
+    std::unique_ptr<MainWindow> openWindow(const QString &file)
     {
-        auto w = std::make_unique<TfrmMainQZ>();
-        w->Settings.ConfirmExit = false;
+        auto w = std::make_unique<MainWindow>();
+        w->settings.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->FormShow(file))
             return nullptr;
@@ -147,13 +147,13 @@ private:
     // Runs a command while `script` drives the schedule dialog it opens
     // (the dialog is cancelled afterwards unless the script closed it).
     // Returns whether the dialog came up.
-    bool withDialog(const std::function<void()> &command, const std::function<void(TFormModif_Eche *)> &script)
+    bool withDialog(const std::function<void()> &command, const std::function<void(ScheduleDialog *)> &script)
     {
         bool seen = false;
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [&] {
-            QPointer<TFormModif_Eche> d = qobject_cast<TFormModif_Eche *>(QApplication::activeModalWidget());
+            QPointer<ScheduleDialog> d = qobject_cast<ScheduleDialog *>(QApplication::activeModalWidget());
             if (!d) {
                 if (QWidget *m = QApplication::activeModalWidget())
                     m->close();
@@ -172,7 +172,7 @@ private:
         return seen;
     }
 
-    static void clickOk(TFormModif_Eche *d) { QTest::mouseClick(d->ButtonValider, Qt::LeftButton); }
+    static void clickOk(ScheduleDialog *d) { QTest::mouseClick(d->ButtonValider, Qt::LeftButton); }
 
 private Q_SLOTS:
     void init()
@@ -213,8 +213,8 @@ void TestSchedulePage::addThroughDialog()
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
+    w->SetActivePage(MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(w->CurrentScheduleRow(), 0); // the page selects its first row
@@ -224,7 +224,7 @@ void TestSchedulePage::addThroughDialog()
     AccountModified = false;
 
     const bool shown = withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
-                                  [&](TFormModif_Eche *d) {
+                                  [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
         QVERIFY(d->EditDebut->text().isEmpty());
         QVERIFY(d->EditFin->text().isEmpty());
@@ -235,10 +235,10 @@ void TestSchedulePage::addThroughDialog()
         QVERIFY(!d->CheckPrev->isChecked());
         QVERIFY(d->CheckActualise->isChecked());
         // Other accounts only, and one empty entry.
-        QCOMPARE(d->ComboLiaison->count(), 2);
-        QCOMPARE(d->ComboLiaison->itemText(0), QString());
-        QCOMPARE(d->ComboLiaison->itemText(1), QStringLiteral("Ahorro"));
-        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        QCOMPARE(d->ComboLinkedAccount->count(), 2);
+        QCOMPARE(d->ComboLinkedAccount->itemText(0), QString());
+        QCOMPARE(d->ComboLinkedAccount->itemText(1), QStringLiteral("Ahorro"));
+        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         QCOMPARE(d->ComboPeriode->count(), 8);
 
         // Choosing a type sets its direction; "Una vez" empties the end date.
@@ -265,7 +265,7 @@ void TestSchedulePage::addThroughDialog()
         d->ComboTier->setEditText("Canal de Isabel II  ");
         d->ComboCat->setFocus();
         QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Canal de Isabel II"));
-        QVERIFY(IndexOfTiers(DataObject->Tiers, "Canal de Isabel II") >= 0);
+        QVERIFY(IndexOfPayee(DataObject->Payees, "Canal de Isabel II") >= 0);
         d->ComboCat->setEditText("Vivienda");
         d->ComboScat->setFocus();
         // Entering the subcategory lists those of the category.
@@ -284,28 +284,28 @@ void TestSchedulePage::addThroughDialog()
     });
     QVERIFY(shown);
     QCOMPARE(grid->model()->rowCount(), 2);
-    const TKXEcheance *e = scheduleOf("Canal de Isabel II");
+    const Schedule *e = scheduleOf("Canal de Isabel II");
     QVERIFY(e);
-    QCOMPARE(e->DateDeb, QStringLiteral("01/06/2024"));
-    QCOMPARE(e->MontEch, QStringLiteral("25,50"));
-    QCOMPARE(e->TypeEch, QStringLiteral("Gasto"));
-    QCOMPARE(e->CatEch, QStringLiteral("Vivienda"));
-    QCOMPARE(e->SCatEch, QStringLiteral("Agua"));
-    QCOMPARE(e->NoteEch, QStringLiteral("Bimestre"));
-    QCOMPARE(e->Periode, QStringLiteral("Mensual"));
-    QCOMPARE(int(e->OperationEch), 0);
+    QCOMPARE(e->StartDate, QStringLiteral("01/06/2024"));
+    QCOMPARE(e->AmountSched, QStringLiteral("25,50"));
+    QCOMPARE(e->TypeSched, QStringLiteral("Gasto"));
+    QCOMPARE(e->CategorySched, QStringLiteral("Vivienda"));
+    QCOMPARE(e->SubcategorySched, QStringLiteral("Agua"));
+    QCOMPARE(e->NoteSched, QStringLiteral("Bimestre"));
+    QCOMPARE(e->Period, QStringLiteral("Mensual"));
+    QCOMPARE(int(e->OperationSched), 0);
     QVERIFY(AccountModified);
     // The new schedule is the current row, with its details.
     QCOMPARE(w->CurrentSchedule(), e);
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Agua"));
     QCOMPARE(labelText(page, "lblNota"), QStringLiteral("Bimestre"));
     // The new payee joined the shared list.
-    QVERIFY(IndexOfTiers(DataObject->Tiers, "Canal de Isabel II") >= 0);
+    QVERIFY(IndexOfPayee(DataObject->Payees, "Canal de Isabel II") >= 0);
     // Its occurrence of June is listed with those of the other schedule.
     QCOMPARE(DueOccurrences()->rowCount(), 3);
     bool listed = false;
-    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
-        listed = listed || (o.Tiers == "Canal de Isabel II" && o.Date == "01/06/2024" && o.Debit == "25,50");
+    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+        listed = listed || (o.Payee == "Canal de Isabel II" && o.Date == "01/06/2024" && o.Debit == "25,50");
     QVERIFY(listed);
     QVERIFY(ui.boxes.isEmpty());
 
@@ -324,8 +324,8 @@ void TestSchedulePage::validationMessagesTogether()
     writeAccount(file, kOps, {kLuz});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    const bool shown = withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+    w->SetActivePage(MainPage::Schedules);
+    const bool shown = withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
         clickOk(d);
         QVERIFY(d->isVisible());
         QCOMPARE(ui.boxes.size(), 1);
@@ -363,16 +363,16 @@ void TestSchedulePage::validationMessagesTogether()
     });
     QVERIFY(shown);
     QCOMPARE(ui.boxes.size(), 3);
-    QCOMPARE(DataObject->Echeances.count(), 2);
+    QCOMPARE(DataObject->Schedules.count(), 2);
     // A cancelled dialog adds nothing.
-    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->addSchedule(); }, [](ScheduleDialog *d) {
         d->EditDebut->setText("01/06/2024");
         d->ComboTier->setEditText("Nadie");
         d->ComboCat->setEditText("Vivienda");
         QTest::mouseClick(d->ButtonCancel, Qt::LeftButton);
     }));
-    QCOMPARE(DataObject->Echeances.count(), 2);
-    QCOMPARE(IndexOfTiers(DataObject->Tiers, "Nadie"), -1);
+    QCOMPARE(DataObject->Schedules.count(), 2);
+    QCOMPARE(IndexOfPayee(DataObject->Payees, "Nadie"), -1);
 }
 
 void TestSchedulePage::occurrencesListedAndEntered()
@@ -382,41 +382,41 @@ void TestSchedulePage::occurrencesListedAndEntered()
     writeAccount(file, kOps, {kLuz});
     auto w = openWindow(file);
     QVERIFY(w);
-    QCOMPARE(w->RegisterModel()->rowCount(), 3);
+    QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("920,00 €"));
     w->Action("SpeedEcheancier")->trigger();
-    QCOMPARE(w->ActivePage(), TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
+    QCOMPARE(w->ActivePage(), MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
     auto *due = child<QTableView>(page, "ListViewEcheIns");
     auto *enter = child<QToolButton>(page, "SpeedBSaisirEche");
     // May and June of the monthly schedule are due and not in the register.
     QCOMPARE(due->model()->rowCount(), 2);
     QCOMPARE(due->model()->index(0, 0).data().toString(), QStringLiteral("01/05/2024"));
     QCOMPARE(due->model()->index(1, 0).data().toString(), QStringLiteral("01/06/2024"));
-    QCOMPARE(due->model()->index(0, TDueOccurrencesModel::ColDebit).data().toString(), QStringLiteral("40,00"));
+    QCOMPARE(due->model()->index(0, DueOccurrencesModel::ColDebit).data().toString(), QStringLiteral("40,00"));
     QVERIFY(!enter->isEnabled());
     AccountModified = false;
 
     selectRow(due, 0);
     QVERIFY(enter->isEnabled());
     QTest::mouseClick(enter, Qt::LeftButton);
-    QCOMPARE(w->RegisterModel()->rowCount(), 4);
+    QCOMPARE(w->registerModel()->rowCount(), 4);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("880,00 €"));
     QCOMPARE(due->model()->rowCount(), 1);
     QVERIFY(!enter->isEnabled());
     QVERIFY(AccountModified);
-    const TKXOperation *op = nullptr;
-    for (const TKXOperation *o : DataObject->Operations)
-        if (o->Tiers == "Iberdrola")
+    const Operation *op = nullptr;
+    for (const Operation *o : DataObject->Operations)
+        if (o->Payee == "Iberdrola")
             op = o;
     QVERIFY(op);
     QCOMPARE(op->Date.text(), QStringLiteral("01/05/2024"));
     QCOMPARE(op->DateValue.text(), QStringLiteral("01/05/2024"));
     QCOMPARE(op->Type, QStringLiteral("Gasto"));
     QCOMPARE(op->Debit.text(), QStringLiteral("40,00"));
-    QCOMPARE(op->Cat, QStringLiteral("Vivienda"));
-    QCOMPARE(op->SCat, QStringLiteral("Electricidad"));
-    QVERIFY(op->Liaison.isEmpty() && op->IdLien.isEmpty() && op->P.isEmpty());
+    QCOMPARE(op->Category, QStringLiteral("Vivienda"));
+    QCOMPARE(op->Subcategory, QStringLiteral("Electricidad"));
+    QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty() && op->Mark.isEmpty());
 
     // The last one through the list's pop-up command.
     selectRow(due, 0);
@@ -441,17 +441,17 @@ void TestSchedulePage::modifyAndDelete()
     writeAccount(file, kOps, {kLuz, gas});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
+    w->SetActivePage(MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     const int row = w->findChild<QTableView *>("GrilleEcheancier")->model()->rowCount();
     QCOMPARE(row, 2);
-    const TKXEcheance *luz = scheduleOf("Iberdrola");
-    w->SelectScheduleRow(static_cast<TScheduleModel *>(grid->model())->rowOf(luz));
+    const Schedule *luz = scheduleOf("Iberdrola");
+    w->SelectScheduleRow(static_cast<ScheduleModel *>(grid->model())->rowOf(luz));
     QCOMPARE(w->CurrentSchedule(), luz);
 
     QVERIFY(withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
-                       [&](TFormModif_Eche *d) {
+                       [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar un vencimiento"));
         QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
         QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Iberdrola"));
@@ -469,15 +469,15 @@ void TestSchedulePage::modifyAndDelete()
         d->ComboPeriode->setCurrentIndex(d->ComboPeriode->findText("Trimestral"));
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Echeances.count(), 2);
+    QCOMPARE(DataObject->Schedules.count(), 2);
     QCOMPARE(scheduleOf("Iberdrola"), luz); // the same object, overwritten
-    QCOMPARE(luz->MontEch, QStringLiteral("42,00"));
-    QCOMPARE(luz->Periode, QStringLiteral("Trimestral"));
+    QCOMPARE(luz->AmountSched, QStringLiteral("42,00"));
+    QCOMPARE(luz->Period, QStringLiteral("Trimestral"));
     QCOMPARE(w->CurrentSchedule(), luz);
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Trimestral"));
 
     // A double click modifies too.
-    QVERIFY(withDialog([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditMontant->text(), QStringLiteral("42,00"));
     }));
 
@@ -487,23 +487,23 @@ void TestSchedulePage::modifyAndDelete()
     QTest::mouseClick(child<QPushButton>(page, "btnEcheancierSupprimer"), Qt::LeftButton);
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
-    QCOMPARE(DataObject->Echeances.count(), 2);
+    QCOMPARE(DataObject->Schedules.count(), 2);
     // "Yes" deletes it, and its listed occurrences with it.
     ui.answers = {mrYes};
     page->findChild<QAction *>("mnuEcheancierSupprimer")->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
-    QCOMPARE(DataObject->Echeances.count(), 1);
+    QCOMPARE(DataObject->Schedules.count(), 1);
     QVERIFY(!scheduleOf("Iberdrola"));
     QCOMPARE(grid->model()->rowCount(), 1);
-    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
-        QVERIFY(o.Tiers != "Iberdrola");
+    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+        QVERIFY(o.Payee != "Iberdrola");
     QCOMPARE(DataObject->Operations.count(), ops);
     // The remaining schedule is current and shown.
-    QCOMPARE(w->CurrentSchedule()->TiersEch, QStringLiteral("Naturgy"));
+    QCOMPARE(w->CurrentSchedule()->PayeeSched, QStringLiteral("Naturgy"));
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Gas"));
 
     ui.answers = {mrYes};
-    w->btnEcheancierSupprimerClick();
+    w->deleteSchedule();
     QCOMPARE(grid->model()->rowCount(), 0);
     QVERIFY(labelText(page, "lblCat").isEmpty());
     QVERIFY(labelText(page, "lblPer").isEmpty());
@@ -512,7 +512,7 @@ void TestSchedulePage::modifyAndDelete()
     QVERIFY(child<QPushButton>(page, "btnEcheancierAjouter")->isEnabled());
     // Nothing to delete: no question.
     const int boxes = ui.boxes.size();
-    w->btnEcheancierSupprimerClick();
+    w->deleteSchedule();
     QCOMPARE(ui.boxes.size(), boxes);
     QVERIFY(w->SaveAccount());
     QVERIFY(!ReadAll(file).contains("<RECORDECHEANCES>"));
@@ -525,7 +525,7 @@ void TestSchedulePage::addFromRegisterRow()
     writeAccount(file, kOps, {kLuz});
     auto w = openWindow(file);
     QVERIFY(w);
-    QCOMPARE(w->ActivePage(), TabCompte);
+    QCOMPARE(w->ActivePage(), MainPage::Register);
     QAction *toSchedule = w->Action("RecordToSchedule");
     QVERIFY(toSchedule->isVisible());
     bool inPopup = false;
@@ -538,18 +538,18 @@ void TestSchedulePage::addFromRegisterRow()
     QVERIFY(w->CurrentOperation()->IsSplit());
     w->updateActions();
     QVERIFY(toSchedule->isEnabled());
-    QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](TFormModif_Eche *) {}));
+    QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](ScheduleDialog *) {}));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
-    QCOMPARE(w->ActivePage(), TabCompte);
-    QCOMPARE(DataObject->Echeances.count(), 1);
+    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(DataObject->Schedules.count(), 1);
 
     // A credit row: its amount and "Ingreso".
     w->SelectRegisterRow(0);
-    QCOMPARE(w->CurrentOperation()->Tiers, QStringLiteral("Empresa"));
-    QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](TFormModif_Eche *d) {
-        QCOMPARE(w->ActivePage(), TabEcheanciers);
+    QCOMPARE(w->CurrentOperation()->Payee, QStringLiteral("Empresa"));
+    QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
+        QCOMPARE(w->ActivePage(), MainPage::Schedules);
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
         QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
         QVERIFY(d->EditFin->text().isEmpty());
@@ -561,24 +561,24 @@ void TestSchedulePage::addFromRegisterRow()
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Echeances.count(), 2);
-    const TKXEcheance *e = scheduleOf("Empresa");
+    QCOMPARE(DataObject->Schedules.count(), 2);
+    const Schedule *e = scheduleOf("Empresa");
     QVERIFY(e);
-    QCOMPARE(int(e->OperationEch), 1);
-    QCOMPARE(e->MontEch, QStringLiteral("1000,00"));
-    QCOMPARE(e->DateDeb, QStringLiteral("01/05/2024"));
+    QCOMPARE(int(e->OperationSched), 1);
+    QCOMPARE(e->AmountSched, QStringLiteral("1000,00"));
+    QCOMPARE(e->StartDate, QStringLiteral("01/05/2024"));
     QCOMPARE(w->CurrentSchedule(), e);
-    QCOMPARE(labelText(w->PageWidget(TabEcheanciers), "lblTipo"), QStringLiteral("Ingreso"));
+    QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblTipo"), QStringLiteral("Ingreso"));
 
     // A debit row: its amount and "Gasto", whatever the type says.
-    w->SetActivePage(TabCompte);
+    w->SetActivePage(MainPage::Register);
     w->SelectRegisterRow(1);
-    QVERIFY(withDialog([&] { w->mnuCompteAddEcheancierClick(); }, [](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->scheduleFromOperation(); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
     }));
-    QCOMPARE(DataObject->Echeances.count(), 2); // cancelled
+    QCOMPARE(DataObject->Schedules.count(), 2); // cancelled
 }
 
 void TestSchedulePage::budgetCopy()
@@ -592,9 +592,9 @@ void TestSchedulePage::budgetCopy()
     writeAccount(file, kOps, {kLuz, noCat});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
-    auto *grid = static_cast<TScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
+    w->SetActivePage(MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
+    auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
     QAction *toBudget = page->findChild<QAction *>("mnuEcheancierAddToBud");
     QVERIFY(toBudget);
 
@@ -626,10 +626,10 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     writeAccount(file, kOps, {}, true);
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
+    w->SetActivePage(MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
     const int ops = DataObject->Operations.count();
-    const auto fill = [](TFormModif_Eche *d, const char *tiers) {
+    const auto fill = [](ScheduleDialog *d, const char *tiers) {
         d->EditDebut->setText("01/06/2024");
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
         d->ComboTier->setEditText(QString::fromLatin1(tiers));
@@ -638,31 +638,31 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     };
 
     // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
-    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
         QVERIFY(d->CheckActualise->isChecked());
         fill(d, "Agua");
         d->CheckActualise->setChecked(false);
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Echeances.count(), 1);
+    QCOMPARE(DataObject->Schedules.count(), 1);
     QCOMPARE(DataObject->Operations.count(), ops);
     // The box keeps its state, also through a cancel.
-    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->addSchedule(); }, [](ScheduleDialog *d) {
         QVERIFY(!d->CheckActualise->isChecked());
     }));
     {
-        TConfig cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         QCOMPARE(cfg.ReadValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
     }
     // Checked: the due occurrences of the account's schedules go into the register at once.
-    QVERIFY(withDialog([&] { w->btnEcheancierAjouterClick(); }, [&](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
         fill(d, "Gas");
         d->CheckActualise->setChecked(true);
         clickOk(d);
     }));
     QCOMPARE(DataObject->Operations.count(), ops + 2);
-    QCOMPARE(w->RegisterModel()->rowCount(), ops + 2);
+    QCOMPARE(w->registerModel()->rowCount(), ops + 2);
     QCOMPARE(DueOccurrences()->rowCount(), 0);
     // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
@@ -679,22 +679,22 @@ void TestSchedulePage::showSelectedOnly()
     writeAccount(file, kOps, {kLuz, gas});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QWidget *page = w->PageWidget(TabEcheanciers);
+    w->SetActivePage(MainPage::Schedules);
+    QWidget *page = w->PageWidget(MainPage::Schedules);
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(only->isEnabled());
     QCOMPARE(DueOccurrences()->rowCount(), 4);
-    auto *grid = static_cast<TScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
+    auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
     w->SelectScheduleRow(grid->rowOf(scheduleOf("Naturgy")));
     only->click();
     QVERIFY(only->isChecked());
     QCOMPARE(DueOccurrences()->rowCount(), 2);
-    for (const TDueOccurrence &o : DueOccurrences()->occurrences())
-        QCOMPARE(o.Tiers, QStringLiteral("Naturgy"));
+    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+        QCOMPARE(o.Payee, QStringLiteral("Naturgy"));
     // The list follows the selected schedule.
     w->SelectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
     QCOMPARE(DueOccurrences()->rowCount(), 2);
-    QCOMPARE(DueOccurrences()->occurrence(0).Tiers, QStringLiteral("Iberdrola"));
+    QCOMPARE(DueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
     only->click();
     QVERIFY(!only->isChecked());
     QCOMPARE(DueOccurrences()->rowCount(), 4);
@@ -715,35 +715,35 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     writeAccount(file, kOps, {linked});
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
     {
-        TDataObject locked;
+        Account locked;
         locked.User.Crypt = false;
         locked.User.Password = QStringLiteral("Clave");
         QVERIFY(WriteFileAtomically(dataFile("Caja.qzf"), BuildAccountDocument(locked)));
     }
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(TabEcheanciers);
-    QCOMPARE(labelText(w->PageWidget(TabEcheanciers), "lblCuenta"), QStringLiteral("Borrada"));
-    QVERIFY(withDialog([&] { w->btnEcheancierModifierClick(); }, [&](TFormModif_Eche *d) {
-        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+    w->SetActivePage(MainPage::Schedules);
+    QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
+    QVERIFY(withDialog([&] { w->modifySchedule(); }, [&](ScheduleDialog *d) {
+        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         // A protected account whose password is not given is not chosen.
-        QCOMPARE(d->ComboLiaison->count(), 3);
-        d->ComboLiaison->setCurrentIndex(d->ComboLiaison->findText("Caja"));
-        d->ComboLiaisonClick();
+        QCOMPARE(d->ComboLinkedAccount->count(), 3);
+        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Caja"));
+        d->linkedAccountClicked();
         QCOMPARE(ui.attempts.size(), 1);
-        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
+        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         // The empty entry leaves no choice either; an open account can be chosen.
-        d->ComboLiaison->setCurrentIndex(0);
-        d->ComboLiaisonClick();
-        QCOMPARE(d->ComboLiaison->currentIndex(), -1);
-        d->ComboLiaison->setCurrentIndex(d->ComboLiaison->findText("Ahorro"));
-        d->ComboLiaisonClick();
-        QCOMPARE(d->ComboLiaison->currentText(), QStringLiteral("Ahorro"));
-        d->ComboLiaison->setCurrentIndex(-1);
+        d->ComboLinkedAccount->setCurrentIndex(0);
+        d->linkedAccountClicked();
+        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
+        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Ahorro"));
+        d->linkedAccountClicked();
+        QCOMPARE(d->ComboLinkedAccount->currentText(), QStringLiteral("Ahorro"));
+        d->ComboLinkedAccount->setCurrentIndex(-1);
         clickOk(d);
     }));
-    QVERIFY(DataObject->Echeances.at(0)->LiaisonEch.isEmpty());
-    QVERIFY(labelText(w->PageWidget(TabEcheanciers), "lblCuenta").isEmpty());
+    QVERIFY(DataObject->Schedules.at(0)->LinkedAccountSched.isEmpty());
+    QVERIFY(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
 }
 
 void TestSchedulePage::screenshots()
@@ -760,10 +760,10 @@ void TestSchedulePage::screenshots()
     auto w = openWindow(file);
     QVERIFY(w);
     w->show();
-    w->SetActivePage(TabEcheanciers);
+    w->SetActivePage(MainPage::Schedules);
     QTest::qWait(50);
     w->grab().save(shots + "/schedules-page.png");
-    QVERIFY(withDialog([&] { w->btnEcheancierModifierClick(); }, [&](TFormModif_Eche *d) {
+    QVERIFY(withDialog([&] { w->modifySchedule(); }, [&](ScheduleDialog *d) {
         QTest::qWait(50);
         d->grab().save(shots + "/schedule-dialog.png");
     }));

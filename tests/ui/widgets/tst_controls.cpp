@@ -273,7 +273,7 @@ void TestControls::dateEditKeys()
     QFETCH(bool, aligned);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new TKXDateLsAlignEdit) : new TKXDateEdit;
+    QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit) : new DateEdit;
     std::unique_ptr<QLineEdit> owner(edit);
     typeText(edit, typed);
     QCOMPARE(edit->text(), expected);
@@ -286,7 +286,7 @@ void TestControls::dateEditKeys()
 void TestControls::dateEditTodayShortcut()
 {
     for (bool aligned : {false, true}) {
-        QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new TKXDateLsAlignEdit) : new TKXDateEdit;
+        QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit) : new DateEdit;
         std::unique_ptr<QLineEdit> owner(edit);
         edit->setText(QStringLiteral("01/01/2000"));
         QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
@@ -312,8 +312,8 @@ void TestControls::dateEditNormalisesOnLeaving()
     QFETCH(QString, expected);
     ScriptedUi ui;
     FocusWindow w;
-    auto *plain = w.add(new TKXDateEdit);
-    auto *aligned = w.add(new TKXDateLsAlignEdit);
+    auto *plain = w.add(new DateEdit);
+    auto *aligned = w.add(new AlignedDateEdit);
     QVERIFY(w.show());
     for (QLineEdit *edit : {static_cast<QLineEdit *>(plain), static_cast<QLineEdit *>(aligned)}) {
         edit->setFocus();
@@ -329,7 +329,7 @@ void TestControls::dateEditNormalisesOnLeaving()
 
 void TestControls::dateEditPasteIsFiltered()
 {
-    TKXDateEdit edit;
+    DateEdit edit;
     QGuiApplication::clipboard()->setText(QStringLiteral("fecha: 7.3-2021"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QStringLiteral("732021"));
@@ -359,14 +359,14 @@ void TestControls::checkPeriod()
     QFETCH(int, focused);
     ScriptedUi ui;
     FocusWindow w;
-    auto *s = w.add(new TKXDateEdit);
-    auto *e = w.add(new TKXDateEdit);
+    auto *s = w.add(new DateEdit);
+    auto *e = w.add(new DateEdit);
     QVERIFY(w.show());
     w.other->setFocus();
     QTRY_VERIFY(w.other->hasFocus());
     s->setText(start);
     e->setText(end);
-    QCOMPARE(TKXDateEdit::CheckPeriod(s, e), message.isEmpty());
+    QCOMPARE(DateEdit::CheckPeriod(s, e), message.isEmpty());
     if (message.isEmpty()) {
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(w.other->hasFocus());
@@ -376,7 +376,7 @@ void TestControls::checkPeriod()
         QCOMPARE(ui.lastText(), message);
         QTRY_VERIFY((focused == 1 ? s : e)->hasFocus());
     }
-    QVERIFY(!TKXDateEdit::CheckPeriod(nullptr, e));
+    QVERIFY(!DateEdit::CheckPeriod(nullptr, e));
 }
 
 // ---------------------------------------------------------------------------
@@ -413,7 +413,7 @@ void TestControls::amountKeys()
     QFETCH(bool, allowNegative);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    TLsAlignEdit edit;
+    AlignedEdit edit;
     edit.setAmountField(allowNegative);
     edit.setText(initial);
     const int pos = caret < 0 ? int(initial.size()) : caret;
@@ -445,7 +445,7 @@ void TestControls::amountOnLeaving()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     FocusWindow w;
-    auto *edit = w.add(new TLsAlignEdit);
+    auto *edit = w.add(new AlignedEdit);
     edit->setAmountField(true);
     QVERIFY(w.show());
     edit->setFocus();
@@ -475,7 +475,7 @@ void TestControls::amountPaste()
     QFETCH(QString, pasted);
     QFETCH(bool, allowNegative);
     QFETCH(QString, expected);
-    TLsAlignEdit edit;
+    AlignedEdit edit;
     edit.setAmountField(allowNegative);
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
@@ -485,15 +485,15 @@ void TestControls::amountPaste()
 
 void TestControls::nameKeys()
 {
-    TLsAlignEdit edit;
-    edit.setKeyFilter(TLsAlignEdit::KeyFilter::Name);
+    AlignedEdit edit;
+    edit.setKeyFilter(AlignedEdit::KeyFilter::Name);
     typeText(&edit, QStringLiteral("  juan pérez"));
     QCOMPARE(edit.text(), QStringLiteral("Juan pérez"));
     edit.setCursorPosition(0);
     typeText(&edit, QStringLiteral(" é"));
     QCOMPARE(edit.text(), QStringLiteral("ÉJuan pérez"));
     // No filter: everything goes in as typed.
-    TLsAlignEdit plain;
+    AlignedEdit plain;
     typeText(&plain, QStringLiteral(" a.b"));
     QCOMPARE(plain.text(), QStringLiteral(" a.b"));
 }
@@ -501,7 +501,7 @@ void TestControls::nameKeys()
 void TestControls::focusColoursAndSelection()
 {
     FocusWindow w;
-    auto *edit = w.add(new TLsAlignEdit);
+    auto *edit = w.add(new AlignedEdit);
     const QColor normal = edit->ColorNormal();
     QCOMPARE(normal, edit->palette().color(QPalette::Base));
     edit->setColorFocused(QColor(0xFF, 0xFF, 0xCC));
@@ -531,12 +531,12 @@ void TestControls::lineShapes_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<QList<QPoint>>("inked");
     QTest::addColumn<QList<QPoint>>("blank");
-    QTest::newRow("bottom") << int(TSC_Line::bsBottomLine) << QList<QPoint>{{0, 9}, {19, 9}}
+    QTest::newRow("bottom") << int(EdgeLine::bsBottomLine) << QList<QPoint>{{0, 9}, {19, 9}}
                             << QList<QPoint>{{5, 8}, {5, 0}};
-    QTest::newRow("top") << int(TSC_Line::bsTopLine) << QList<QPoint>{{0, 0}, {19, 0}} << QList<QPoint>{{5, 1}, {5, 9}};
-    QTest::newRow("left") << int(TSC_Line::bsLeftLine) << QList<QPoint>{{0, 0}, {0, 9}} << QList<QPoint>{{1, 5}, {19, 5}};
-    QTest::newRow("right") << int(TSC_Line::bsRightLine) << QList<QPoint>{{19, 0}, {19, 9}} << QList<QPoint>{{18, 5}, {0, 5}};
-    QTest::newRow("box") << int(TSC_Line::bsBox) << QList<QPoint>{{0, 0}, {19, 9}, {0, 9}, {19, 0}}
+    QTest::newRow("top") << int(EdgeLine::bsTopLine) << QList<QPoint>{{0, 0}, {19, 0}} << QList<QPoint>{{5, 1}, {5, 9}};
+    QTest::newRow("left") << int(EdgeLine::bsLeftLine) << QList<QPoint>{{0, 0}, {0, 9}} << QList<QPoint>{{1, 5}, {19, 5}};
+    QTest::newRow("right") << int(EdgeLine::bsRightLine) << QList<QPoint>{{19, 0}, {19, 9}} << QList<QPoint>{{18, 5}, {0, 5}};
+    QTest::newRow("box") << int(EdgeLine::bsBox) << QList<QPoint>{{0, 0}, {19, 9}, {0, 9}, {19, 0}}
                          << QList<QPoint>{{5, 5}};
 }
 
@@ -545,7 +545,7 @@ void TestControls::lineShapes()
     QFETCH(int, shape);
     QFETCH(QList<QPoint>, inked);
     QFETCH(QList<QPoint>, blank);
-    TSC_Line line{TSC_Line::BorderShapes(shape)};
+    EdgeLine line{EdgeLine::BorderShapes(shape)};
     line.setFixedSize(20, 10);
     const QImage img = line.grab().toImage();
     QCOMPARE(img.height(), 10);
@@ -557,7 +557,7 @@ void TestControls::lineShapes()
 
 void TestControls::labelHover()
 {
-    TSC_Label label(QStringLiteral("Ver"));
+    LinkLabel label(QStringLiteral("Ver"));
     QVERIFY(label.font().bold());
     QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -569,7 +569,7 @@ void TestControls::labelHover()
     QApplication::sendEvent(&label, &leave);
     QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
     QVERIFY(!label.font().underline());
-    QSignalSpy clicked(&label, &TSC_Label::clicked);
+    QSignalSpy clicked(&label, &LinkLabel::clicked);
     QTest::mouseClick(&label, Qt::LeftButton);
     QCOMPARE(clicked.size(), 1);
 }
@@ -577,7 +577,7 @@ void TestControls::labelHover()
 void TestControls::spinEditEmptyTakesMinimum()
 {
     FocusWindow w;
-    auto *spin = w.add(new TKXSpinEdit);
+    auto *spin = w.add(new SpinEdit);
     spin->setRange(3, 99);
     spin->setValue(42);
     QVERIFY(w.show());
@@ -594,7 +594,7 @@ void TestControls::spinEditEmptyTakesMinimum()
 
 void TestControls::repeatButtonDelays()
 {
-    TRepeatButton b;
+    RepeatButton b;
     QCOMPARE(b.StartInterval(), 100);
     QCOMPARE(b.RepeatInterval(), 50);
     // First repeat after the start and one repeat interval, then every interval.
@@ -605,8 +605,8 @@ void TestControls::repeatButtonDelays()
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(clicked.size(), 1);
 
-    TFormCalandar form;
-    for (TRepeatButton *s : {form.btnMoisMoins, form.btnMoisPlus, form.btnAnneeMoins, form.btnAnneePlus}) {
+    DatePicker form;
+    for (RepeatButton *s : {form.btnMoisMoins, form.btnMoisPlus, form.btnAnneeMoins, form.btnAnneePlus}) {
         QCOMPARE(s->StartInterval(), 100);
         QCOMPARE(s->RepeatInterval(), 150);
         QCOMPARE(s->autoRepeatDelay(), 250);
@@ -615,8 +615,8 @@ void TestControls::repeatButtonDelays()
 
 void TestControls::checkListBox()
 {
-    TKXCheckListBox list;
-    QSignalSpy changed(&list, &TKXCheckListBox::checkChanged);
+    CheckListBox list;
+    QSignalSpy changed(&list, &CheckListBox::checkChanged);
     list.addCheckItem(QStringLiteral("Cuenta A"));
     list.addCheckItem(QStringLiteral("Cuenta B"), true);
     QCOMPARE(list.checkedCount(), 1);
@@ -649,7 +649,7 @@ void TestControls::gridFirstCell()
     QFETCH(QDate, month);
     QFETCH(int, startOfWeek);
     QFETCH(int, column);
-    TSoftcalendar cal;
+    MonthGrid cal;
     cal.setStartOfWeek(startOfWeek);
     cal.setCalendarDate(month);
     QCOMPARE(cal.DayAt(1, column), 1);
@@ -692,9 +692,9 @@ void TestControls::monthYearSteps()
     QFETCH(QDate, from);
     QFETCH(QString, step);
     QFETCH(QDate, to);
-    TSoftcalendar cal;
+    MonthGrid cal;
     cal.setCalendarDate(from);
-    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
+    QSignalSpy changed(&cal, &MonthGrid::OnChange);
     QVERIFY(QMetaObject::invokeMethod(&cal, [&] {
         if (step == QLatin1String("NextMonth")) cal.NextMonth();
         else if (step == QLatin1String("PrevMonth")) cal.PrevMonth();
@@ -711,11 +711,11 @@ void TestControls::monthYearSteps()
 
 void TestControls::calendarSettersIgnoreInvalid()
 {
-    TSoftcalendar cal;
+    MonthGrid cal;
     QCOMPARE(cal.CalendarDate(), Today);
     QVERIFY(cal.UseCurrentDate());
     cal.setCalendarDate(QDate(2024, 4, 30));
-    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
+    QSignalSpy changed(&cal, &MonthGrid::OnChange);
     cal.setDay(0);
     cal.setDay(31);     // April has 30 days
     cal.setDay(30);     // unchanged
@@ -746,14 +746,14 @@ void TestControls::calendarSettersIgnoreInvalid()
 
 void TestControls::calendarClickAndKeys()
 {
-    TSoftcalendar cal;
+    MonthGrid cal;
     cal.setStartOfWeek(1);
     cal.resize(7 * 34 + 6, 7 * 24 + 6);
     cal.setCalendarDate(QDate(2024, 4, 1));
     int row, column;
     MonthGridCell(cal.MonthOffset(), 20, &row, &column);
-    QSignalSpy changed(&cal, &TSoftcalendar::OnChange);
-    QSignalSpy doubled(&cal, &TSoftcalendar::doubleClicked);
+    QSignalSpy changed(&cal, &MonthGrid::OnChange);
+    QSignalSpy doubled(&cal, &MonthGrid::doubleClicked);
     QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(row, column).center());
     QCOMPARE(cal.Day(), 20);
     QCOMPARE(changed.size(), 1);
@@ -777,7 +777,7 @@ void TestControls::calendarClickAndKeys()
 
 void TestControls::datePicker()
 {
-    TFormCalandar form;
+    DatePicker form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calendario"));
     QCOMPARE(form.GetDateText(), QStringLiteral("15/05/2024"));
     QCOMPARE(form.LabelMois->text(), QStringLiteral("Mayo"));
@@ -816,7 +816,7 @@ void TestControls::datePicker()
 
 void TestControls::datePickerYearBounds()
 {
-    TFormCalandar form;
+    DatePicker form;
     form.SetDateText(QStringLiteral("15/06/1901"));
     form.btnAnneeMoinsClick();
     form.btnAnneeMoinsClick();
@@ -834,7 +834,7 @@ void TestControls::datePickerYearBounds()
 void TestControls::pickDateWritesTheField()
 {
     FocusWindow w;
-    auto *edit = w.add(new TKXDateEdit);
+    auto *edit = w.add(new DateEdit);
     QToolButton *button = CreateDatePickerButton(edit, &w.window);
     QCOMPARE(button->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(w.show());
@@ -842,7 +842,7 @@ void TestControls::pickDateWritesTheField()
 
     QString seen;
     QTimer::singleShot(0, [&] {
-        auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget());
+        auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget());
         if (!form)
             return;
         seen = form->GetDateText();
@@ -855,7 +855,7 @@ void TestControls::pickDateWritesTheField()
 
     // Closing does not touch the field; a double click on a day accepts.
     QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
             form->btnMoisPlusClick();
             form->CustomButtonCancel->click();
         }
@@ -866,7 +866,7 @@ void TestControls::pickDateWritesTheField()
     edit->setText(QStringLiteral("5/3"));
     seen.clear();
     QTimer::singleShot(0, [&] {
-        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
             seen = form->GetDateText();
             form->CustomButtonCancel->click();
         }
@@ -875,7 +875,7 @@ void TestControls::pickDateWritesTheField()
     QCOMPARE(seen, QStringLiteral("05/03/2024"));
     edit->setText(QStringLiteral("07/04/2025"));
     QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TFormCalandar *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
             form->Calendar1->setDay(9);
             form->Calendar1DblClick();
         }
@@ -932,7 +932,7 @@ void TestControls::calcSequences()
     QCOMPARE(engine.display(), display);
     // The window: the same display and the messages shown.
     ScriptedUi ui;
-    TFormMinCalc form;
+    CalculatorPopup form;
     for (CalcEngine::Key k : calcKeys(keys))
         form.HandleKey(k);
     QCOMPARE(form.EditMontant->text(), display);
@@ -942,7 +942,7 @@ void TestControls::calcSequences()
 void TestControls::calcKeyboard()
 {
     ScriptedUi ui;
-    TFormMinCalc form;
+    CalculatorPopup form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
     QVERIFY(form.EditMontant->isReadOnly());
     QCOMPARE(form.EditMontant->focusPolicy(), Qt::NoFocus);
@@ -1000,7 +1000,7 @@ void TestControls::calcNegativeRefused()
 {
     ScriptedUi ui;
     {
-        TFormMinCalc form;
+        CalculatorPopup form;
         form.setAllowNegative(false);
         form.show();
         for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
@@ -1019,7 +1019,7 @@ void TestControls::calcNegativeRefused()
         QCOMPARE(form.AmountText(), QStringLiteral("3,00"));
     }
     ui.boxes.clear();
-    TFormMinCalc allowed;
+    CalculatorPopup allowed;
     QVERIFY(allowed.AllowNegative());
     allowed.show();
     for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
@@ -1040,7 +1040,7 @@ void TestControls::pickAmountWritesTheField()
 {
     ScriptedUi ui;
     FocusWindow w;
-    auto *edit = w.add(new TLsAlignEdit);
+    auto *edit = w.add(new AlignedEdit);
     edit->setAmountField(false);
     edit->setText(QStringLiteral("1,00"));
     QToolButton *button = CreateCalculatorButton(edit, false, &w.window);
@@ -1048,7 +1048,7 @@ void TestControls::pickAmountWritesTheField()
     QVERIFY(w.show());
 
     QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget())) {
             for (CalcEngine::Key k : calcKeys(QStringLiteral("12,5")))
                 form->HandleKey(k);
             form->ButtonOk->click();
@@ -1059,7 +1059,7 @@ void TestControls::pickAmountWritesTheField()
 
     // Negative refused, then cancelled: the field keeps its value.
     QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget())) {
             for (CalcEngine::Key k : calcKeys(QStringLiteral("1-2=")))
                 form->HandleKey(k);
             form->ButtonOk->click();
@@ -1072,7 +1072,7 @@ void TestControls::pickAmountWritesTheField()
 
     // An empty display leaves the field as it was.
     QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TFormMinCalc *>(QApplication::activeModalWidget()))
+        if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget()))
             form->ButtonOk->click();
     });
     QVERIFY(!PickAmount(edit));
@@ -1094,7 +1094,7 @@ void TestControls::helpWindow()
     WriteAll(folder + QStringLiteral("/402.html"), "<html><body><h1>Parametros de la cuenta</h1></body></html>");
     WriteAll(dir.filePath(QStringLiteral("secreto.html")), "<html><body>secreto</body></html>");
 
-    TKXHelp help(folder);
+    HelpViewer help(folder);
     QVERIFY(help.TopicPath(999).isEmpty());
     QVERIFY(!help.ShowContext(999));
     QVERIFY(!help.window());
@@ -1108,7 +1108,7 @@ void TestControls::helpWindow()
     QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Parametros de la cuenta")));
 
     // Without a help folder nothing happens.
-    TKXHelp none(dir.filePath(QStringLiteral("no-existe")));
+    HelpViewer none(dir.filePath(QStringLiteral("no-existe")));
     QVERIFY(!none.ShowContext(401));
     QVERIFY(!none.window());
 }
@@ -1121,7 +1121,7 @@ void TestControls::screenshots()
                                                                           : tmp.path();
     QDir().mkpath(out);
 
-    TFormCalandar cal;
+    DatePicker cal;
     cal.SetDateText(QStringLiteral("15/05/2024"));
     cal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cal));
@@ -1129,7 +1129,7 @@ void TestControls::screenshots()
     QVERIFY(calShot.save(out + QStringLiteral("/date-picker.png")));
     QVERIFY(calShot.width() >= 220 && calShot.height() >= 200);
 
-    TFormMinCalc calc;
+    CalculatorPopup calc;
     calc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
     for (CalcEngine::Key k : calcKeys(QStringLiteral("1234,5+10%")))
@@ -1141,30 +1141,30 @@ void TestControls::screenshots()
     QWidget sample;
     sample.setWindowTitle(QStringLiteral("Controles"));
     auto *layout = new QVBoxLayout(&sample);
-    auto *panel = new TXPPanel(&sample);
+    auto *panel = new GradientPanel(&sample);
     panel->setCaption(QStringLiteral("Panel con degradado"));
     panel->setMinimumHeight(28);
-    panel->setBevelOuter(TXPPanel::bvRaised);
+    panel->setBevelOuter(GradientPanel::bvRaised);
     layout->addWidget(panel);
     auto *row = new QHBoxLayout;
-    auto *date = new TKXDateEdit(&sample);
+    auto *date = new DateEdit(&sample);
     date->setText(QStringLiteral("15/05/2024"));
     row->addWidget(new QLabel(QStringLiteral("Fecha:"), &sample));
     row->addWidget(date);
     row->addWidget(CreateDatePickerButton(date, &sample));
-    auto *amount = new TLsAlignEdit(&sample);
+    auto *amount = new AlignedEdit(&sample);
     amount->setAmountField(false);
     amount->setText(QStringLiteral("1234,56"));
     row->addWidget(new QLabel(QStringLiteral("Importe:"), &sample));
     row->addWidget(amount);
     row->addWidget(CreateCalculatorButton(amount, false, &sample));
     layout->addLayout(row);
-    layout->addWidget(new TSC_Line(TSC_Line::bsBottomLine, &sample));
-    layout->addWidget(new TSC_Label(QStringLiteral("Ver las operaciones"), &sample));
-    auto *spin = new TKXSpinEdit(&sample);
+    layout->addWidget(new EdgeLine(EdgeLine::bsBottomLine, &sample));
+    layout->addWidget(new LinkLabel(QStringLiteral("Ver las operaciones"), &sample));
+    auto *spin = new SpinEdit(&sample);
     spin->setRange(1, 31);
     layout->addWidget(spin);
-    auto *list = new TKXCheckListBox(&sample);
+    auto *list = new CheckListBox(&sample);
     list->addCheckItem(QStringLiteral("Cuenta corriente"), true);
     list->addCheckItem(QStringLiteral("Libreta de ahorro"));
     list->setMaximumHeight(60);

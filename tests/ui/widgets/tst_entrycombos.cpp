@@ -20,15 +20,15 @@
 using namespace OperationEntry;
 
 namespace {
-TKXTiers payee(const QString &name, bool autoFill, const QString &cat, const QString &sCat, const QString &amount,
+Payee payee(const QString &name, bool autoFill, const QString &cat, const QString &sCat, const QString &amount,
                const QString &note, const QStringList &bank = {})
 {
-    TKXTiers t;
+    Payee t;
     t.Name = name;
     t.AutoComplete = autoFill;
-    t.Cat = cat;
-    t.SCat = sCat;
-    t.Montant = amount;
+    t.Category = cat;
+    t.Subcategory = sCat;
+    t.Amount = amount;
     t.Note = note;
     t.CodBanco = bank.value(0);
     t.Oficina = bank.value(1);
@@ -37,9 +37,9 @@ TKXTiers payee(const QString &name, bool autoFill, const QString &cat, const QSt
     return t;
 }
 
-std::unique_ptr<TKXOperation> opOfType(const QString &type)
+std::unique_ptr<Operation> opOfType(const QString &type)
 {
-    auto op = std::make_unique<TKXOperation>();
+    auto op = std::make_unique<Operation>();
     op->Type = type;
     return op;
 }
@@ -49,30 +49,30 @@ class TestEntryLists : public QObject
 {
     Q_OBJECT
 
-    TCategoryTree m_tree;
+    CategoryTree m_tree;
     bool m_complete = true;
-    std::unique_ptr<TDataObject> m_data;
+    std::unique_ptr<Account> m_data;
 
 private slots:
     void init()
     {
-        m_tree.assign({TCategory{QStringLiteral("Hogar"), {QStringLiteral("Luz"), QStringLiteral("Agua")}, 0},
-                       TCategory{QStringLiteral("Ocio"), {}, 0},
-                       TCategory{QStringLiteral("ocio"), {QStringLiteral("Cine")}, 0}});
+        m_tree.assign({Category{QStringLiteral("Hogar"), {QStringLiteral("Luz"), QStringLiteral("Agua")}, 0},
+                       Category{QStringLiteral("Ocio"), {}, 0},
+                       Category{QStringLiteral("ocio"), {QStringLiteral("Cine")}, 0}});
         m_complete = true;
-        EntryListSettings().completeLists = [this] { return m_complete; };
-        EntryListSettings().categories = [this] { return &m_tree; };
-        m_data = std::make_unique<TDataObject>();
+        entryListSettings().completeLists = [this] { return m_complete; };
+        entryListSettings().categories = [this] { return &m_tree; };
+        m_data = std::make_unique<Account>();
         DataObject = m_data.get();
     }
     void cleanup()
     {
-        EntryListSettings() = TEntryListSettings();
+        entryListSettings() = EntryListSettings();
         DataObject = nullptr;
         m_data.reset();
     }
 
-    // ---- TAppErrors ---------------------------------------------------------------------
+    // ---- FieldErrors ---------------------------------------------------------------------
     void errorText_data()
     {
         QTest::addColumn<QString>("title");
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QString, expected);
         ScriptedUi ui;
-        TAppErrors errors;
+        FieldErrors errors;
         for (const QString &i : items)
             errors.AddError(i, nullptr, ekWarning);
         QCOMPARE(errors.MessageText(title), expected);
@@ -104,13 +104,13 @@ private slots:
     void errorListEmptyShowsNothing()
     {
         ScriptedUi ui;
-        TAppErrors errors;
+        FieldErrors errors;
         errors.ShowErrors(QStringLiteral("Título"));
         QVERIFY(ui.boxes.isEmpty());
-        TAppError &e = errors.Add();
+        FieldError &e = errors.Add();
         QCOMPARE(e.Kind, ekError);
         QVERIFY(e.Description.isEmpty());
-        TAppError copy;
+        FieldError copy;
         errors.AddError(QStringLiteral("x"), nullptr, ekInformation);
         copy.Assign(errors.Items(1));
         QCOMPARE(copy.Description, QStringLiteral("x"));
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         other->setFocus();
 
-        TAppErrors errors;
+        FieldErrors errors;
         errors.AddError(QStringLiteral("sin campo"));
         errors.AddError(QStringLiteral("desactivado"), disabled);
         errors.AddError(QStringLiteral("en otra página"), page1);
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(window.focusWidget(), page1);
 
         // A field destroyed meanwhile counts as none.
-        TAppErrors gone;
+        FieldErrors gone;
         {
             auto *temp = new QLineEdit(&window);
             gone.AddError(QStringLiteral("borrado"), temp);
@@ -220,11 +220,11 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         QFETCH(bool, changed);
-        const TKXTiers t = payee(QStringLiteral("Iberdrola"), autoFill, QStringLiteral("Hogar"), QStringLiteral("Luz"),
+        const Payee t = payee(QStringLiteral("Iberdrola"), autoFill, QStringLiteral("Hogar"), QStringLiteral("Luz"),
                                  QStringLiteral("30,00"), QStringLiteral("Recibo"));
-        TEntryFields f{before[0], before[1], before[2], before[3], before[4]};
+        EntryFields f{before[0], before[1], before[2], before[3], before[4]};
         QCOMPARE(ApplyPayeeDefaults(t, f), changed);
-        QCOMPARE(QStringList({f.Cat, f.SCat, f.Note, f.Amount, f.Type}), after);
+        QCOMPARE(QStringList({f.Category, f.Subcategory, f.Note, f.Amount, f.Type}), after);
     }
 
     void transferNote_data()
@@ -248,8 +248,8 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QStringList, bank);
         QFETCH(QString, expected);
-        const TKXTiers t = payee(QStringLiteral("Juan"), false, QString(), QString(), QString(), QString(), bank);
-        TEntryFields f{QString(), QString(), note, QString(), type};
+        const Payee t = payee(QStringLiteral("Juan"), false, QString(), QString(), QString(), QString(), bank);
+        EntryFields f{QString(), QString(), note, QString(), type};
         ApplyPayeeDefaults(t, f);
         QCOMPARE(f.Note, expected);
     }
@@ -335,40 +335,40 @@ private slots:
     void payeeExit()
     {
         ScriptedUi ui;
-        auto t = std::make_unique<TKXTiers>(payee(QStringLiteral("Iberdrola"), true, QStringLiteral("Hogar"),
+        auto t = std::make_unique<Payee>(payee(QStringLiteral("Iberdrola"), true, QStringLiteral("Hogar"),
                                                   QStringLiteral("Luz"), QStringLiteral("30,00"),
                                                   QStringLiteral("Recibo")));
-        DataObject->Tiers.append(std::move(t));
+        DataObject->Payees.append(std::move(t));
         QComboBox tiers, cat, sub, type;
         tiers.setEditable(true);
         cat.setEditable(true);
         sub.setEditable(true);
         type.addItems({QStringLiteral("Recibo"), QStringLiteral("Transferencia")});
         QLineEdit note, amount;
-        SetSortedItems(&tiers, FillTiersNames());
+        SetSortedItems(&tiers, FillPayeeNames());
 
         // A new payee with trailing blanks: trimmed, added once.
         tiers.setEditText(QStringLiteral("Juan   "));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Juan"));
-        QCOMPARE(DataObject->Tiers.count(), 2);
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
-        QCOMPARE(DataObject->Tiers.count(), 2);
+        QCOMPARE(DataObject->Payees.count(), 2);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        QCOMPARE(DataObject->Payees.count(), 2);
         QCOMPARE(tiers.count(), 2);
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
         tiers.setEditText(QStringLiteral("A&B"));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
-        SetSortedItems(&tiers, FillTiersNames());
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        SetSortedItems(&tiers, FillPayeeNames());
         tiers.setEditText(QStringLiteral("A&B"));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         int named = 0;
-        for (const TKXTiers *p : DataObject->Tiers)
+        for (const Payee *p : DataObject->Payees)
             named += p->Name == QLatin1String("A B");
         QCOMPARE(named, 1);
 
         // The auto-fill payee fills the empty fields.
         tiers.setEditText(QStringLiteral("iberdrola"));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QStringLiteral("Hogar"));
         QCOMPARE(sub.currentText(), QStringLiteral("Luz"));
         QCOMPARE(amount.text(), QStringLiteral("30,00"));
@@ -378,11 +378,11 @@ private slots:
         m_complete = false;
         cat.setEditText(QString());
         tiers.setEditText(QStringLiteral("Otro  "));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Otro"));
-        QCOMPARE(DataObject->Tiers.count(), 3);
+        QCOMPARE(DataObject->Payees.count(), 3);
         tiers.setEditText(QStringLiteral("Iberdrola"));
-        ComboTiersExit(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QString());
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -437,7 +437,7 @@ private slots:
         QFETCH(int, sortOrder);
         QFETCH(int, idPrec);
         QFETCH(QString, expected);
-        TKXOperationsList ops;
+        OperationList ops;
         for (const QString &t : types)
             ops.append(opOfType(t));
         QCOMPARE(ProposeChequeNumber(ops, sortOrder, idPrec), expected);
@@ -492,9 +492,9 @@ private slots:
         QFETCH(bool, linked);
         QFETCH(int, result);
         QFETCH(QString, message);
-        QList<TVentileLine> lines;
+        QList<SplitLine> lines;
         for (const QString &a : amounts)
-            lines.append(TVentileLine{QStringLiteral("Cat"), QString(), a});
+            lines.append(SplitLine{QStringLiteral("Cat"), QString(), a});
         const SplitCheckResult r = CheckSplitLines(lines, Money::parseOrZero(total), linked);
         QCOMPARE(int(r.result), result);
         QCOMPARE(r.message, message);
@@ -527,7 +527,7 @@ private slots:
         const QDateTime t2(QDate(2024, 3, 15), QTime(10, 0, 0, 2));
 
         // Chosen, then removed before saving: nothing copied.
-        TKXOperation op;
+        Operation op;
         AttachmentEdit edit;
         edit.Choose(source, t1);
         QVERIFY(edit.Shown());
@@ -541,7 +541,7 @@ private slots:
         edit.Choose(source, t1);
         QVERIFY(!StoreAttachment(edit, folder, op).copyFailed);
         QCOMPARE(op.Attachment, QStringLiteral("20240315100000001-factura.pdf"));
-        TKXOperation second;
+        Operation second;
         AttachmentEdit edit2;
         edit2.Choose(source, t2);
         StoreAttachment(edit2, folder, second);
@@ -577,7 +577,7 @@ private slots:
         // A stored name that leads outside the folder deletes nothing there.
         const QString outside = dir.filePath(QStringLiteral("x"));
         WriteAll(outside, "keep");
-        TKXOperation hostile;
+        Operation hostile;
         hostile.Attachment = QStringLiteral("../x");
         AttachmentEdit del;
         del.Stored = hostile.Attachment;
@@ -589,26 +589,26 @@ private slots:
 
     void duplicateCopiesWhatItShould()
     {
-        TKXOperation s;
+        Operation s;
         s.Date = QStringLiteral("15/03/2024");
         s.DateValue = QStringLiteral("16/03/2024");
         s.Type = QStringLiteral("Tarjeta");
-        s.Tiers = QStringLiteral("Renfe");
+        s.Payee = QStringLiteral("Renfe");
         s.Debit = QStringLiteral("100,00");
-        s.Cat = kSplitCategory;
-        s.Ventile = {TVentileLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
-                     TVentileLine{QStringLiteral("Casa"), QString(), QStringLiteral("40,00")}};
+        s.Category = kSplitCategory;
+        s.Splits = {SplitLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
+                     SplitLine{QStringLiteral("Casa"), QString(), QStringLiteral("40,00")}};
         s.Notes = QStringLiteral("nota");
-        s.P = QStringLiteral("R");
-        s.DateP = QStringLiteral("20/03/2024");
-        s.Liaison = QStringLiteral("B");
-        s.IdLien = QStringLiteral("{ID}");
+        s.Mark = QStringLiteral("R");
+        s.MarkDate = QStringLiteral("20/03/2024");
+        s.LinkedAccount = QStringLiteral("B");
+        s.LinkId = QStringLiteral("{ID}");
         s.Attachment = QStringLiteral("20240315102030123-f.pdf");
         const auto d = DuplicateOperation(s);
-        QCOMPARE(PackVentile(d->Ventile), PackVentile(s.Ventile));
-        QCOMPARE(QStringList({d->Date, d->DateValue, d->Type, d->Tiers, d->Debit, d->Credit, d->Cat, d->Notes}),
-                 QStringList({s.Date, s.DateValue, s.Type, s.Tiers, s.Debit, s.Credit, s.Cat, s.Notes}));
-        QVERIFY(d->P.isEmpty() && d->DateP.isEmpty() && d->Liaison.isEmpty() && d->IdLien.isEmpty()
+        QCOMPARE(PackSplits(d->Splits), PackSplits(s.Splits));
+        QCOMPARE(QStringList({d->Date, d->DateValue, d->Type, d->Payee, d->Debit, d->Credit, d->Category, d->Notes}),
+                 QStringList({s.Date, s.DateValue, s.Type, s.Payee, s.Debit, s.Credit, s.Category, s.Notes}));
+        QVERIFY(d->Mark.isEmpty() && d->MarkDate.isEmpty() && d->LinkedAccount.isEmpty() && d->LinkId.isEmpty()
                 && d->Attachment.isEmpty());
         QCOMPARE(DeleteDetail(s), QStringLiteral("Renfe del 15/03/2024"));
     }
