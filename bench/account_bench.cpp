@@ -16,6 +16,7 @@
 #include "UserPrompts.h"
 #include "Utils.h"
 #include "AccountFile.h"
+#include "AccountSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,12 +113,13 @@ int main(int argc, char **argv)
     }
     const QString file = args[1];
 
-    Account data;
+    AccountSession session;
+    Account &data = session.account();
     DataObject = &data;
     QElapsedTimer t;
     t.start();
     QString alerts;
-    if (!OpenAccountFile(file, alerts)) {
+    if (!session.open(file, alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
     }
@@ -157,7 +159,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("copy.qzf"));
     t.restart();
-    if (!WriteAccountFile(out)) {
+    if (!session.write(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
     }

@@ -426,12 +426,6 @@ bool readFile(const QString &fileName, QByteArray &bytes)
     return f.error() == QFileDevice::NoError;
 }
 
-struct WaitScope
-{
-    WaitScope() { BeginWait(); }
-    ~WaitScope() { EndWait(); }
-};
-
 bool isOpenAccountFile(const QString &fileName)
 {
     if (CurrentAccountFile.isEmpty())
@@ -466,7 +460,7 @@ LinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::Reco
         showReadOnly(fileName);
         return LinkStatus::ReadOnly;
     }
-    WaitScope wait;
+    WaitCursor wait;
     QByteArray bytes;
     if (!readFile(fileName, bytes))
         return LinkStatus::Unreadable;
@@ -538,7 +532,7 @@ bool CanModifyAccountFile(const QString &fileName)
     }
     OtherInfos infos;
     {
-        WaitScope wait;
+        WaitCursor wait;
         QByteArray bytes;
         if (!readFile(fileName, bytes))
             return false;

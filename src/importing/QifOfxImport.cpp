@@ -9,12 +9,6 @@
 
 namespace {
 
-struct WaitGuard
-{
-    WaitGuard() { BeginWait(); }
-    ~WaitGuard() { EndWait(); }
-};
-
 int letterSetting(const ImportSettings &s, const QString &key, int def)
 {
     const int v = s.readInt(key, def);
@@ -132,7 +126,7 @@ QString QifOfxImport::MapOfxType(const QString &ofxType) const { return ::MapOfx
 
 QString QifOfxImport::LoadQIFFile(const QString &path, QString *error)
 {
-    WaitGuard wait;
+    WaitCursor wait;
     SourceFileName = path;
     const LoadedStatement loaded = LoadStatementFile(path, StatementFileKind::Text);
     if (!loaded.ok) {
@@ -149,7 +143,7 @@ QString QifOfxImport::LoadQIFFile(const QString &path, QString *error)
 
 QString QifOfxImport::LoadOFXFile(const QString &path, QString *error)
 {
-    WaitGuard wait;
+    WaitCursor wait;
     SourceFileName = path;
     const LoadedStatement loaded = LoadStatementFile(path, StatementFileKind::Ofx);
     if (!loaded.ok) {
@@ -176,7 +170,7 @@ bool QifOfxImport::ParseQIF(const QString &memoText)
     }
     StatementReadResult result;
     {
-        WaitGuard wait;
+        WaitCursor wait;
         Import.Clear();
         result = ReadQIF(memoText, QifOptions{QifTags, QifDateFormat});
     }
@@ -191,7 +185,7 @@ bool QifOfxImport::ParseOFX(const QString &memoText)
     }
     StatementReadResult result;
     {
-        WaitGuard wait;
+        WaitCursor wait;
         Import.Clear();
         result = ReadOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap});
     }
@@ -205,7 +199,7 @@ bool QifOfxImport::finishReading(const StatementReadResult &result)
         return false;
     }
     {
-        WaitGuard wait;
+        WaitCursor wait;
         Import.SetRows(result.rows);
         Compare();
     }

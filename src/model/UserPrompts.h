@@ -61,6 +61,16 @@ void BeginWait();
 void EndWait();
 int WaitNesting();
 
+// The hourglass for the length of a scope.
+class WaitCursor
+{
+public:
+    WaitCursor() { BeginWait(); }
+    ~WaitCursor() { EndWait(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // Three attempts at a password; true when the expected one was typed (case counts).
 bool AskPassword(const QString &caption, const QString &expected);
 // The same three attempts, each typed text judged by `accept` (for a stored hash).

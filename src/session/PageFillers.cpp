@@ -1,4 +1,5 @@
 #include "PageFillers.h"
+#include "AccountSession.h"
 
 #include "UserPrompts.h"
 #include "AccountFile.h"
@@ -8,14 +9,6 @@
 namespace {
 
 BalancePanel g_panel;
-
-struct WaitScope
-{
-    WaitScope() { BeginWait(); }
-    ~WaitScope() { EndWait(); }
-    WaitScope(const WaitScope &) = delete;
-    WaitScope &operator=(const WaitScope &) = delete;
-};
 
 template <class T>
 std::vector<T *> allOf(const RecordList<T> &list)
@@ -42,16 +35,15 @@ PageFillerHooks &PageHooks()
     return hooks;
 }
 
-void InstallPageFillerAccountHooks()
+void ConnectPageFillers(AccountSession &session)
 {
-    AccountFileHooks &h = AccountHooks();
-    h.resetAccountView = [] { ResetAccountView(); };
-    h.resetPeriodSelectors = [] { ResetPeriodSelectors(); };
-    h.refreshAfterOpen = [] {
+    QObject::connect(&session, &AccountSession::cleared, &session, [] { ResetAccountView(); });
+    QObject::connect(&session, &AccountSession::readFailed, &session, [] { ResetPeriodSelectors(); });
+    QObject::connect(&session, &AccountSession::loaded, &session, [] {
         RefreshOperationsGrid(true);
         RefreshScheduleGrid();
         RefreshBudgetGrids();
-    };
+    });
 }
 
 // ---- Resets ----------------------------------------------------------------------
@@ -169,10 +161,10 @@ BalancePanel RefreshOperationsGrid(bool Resort)
     if (Resort && AccountSortOrder != 10)
         data.SortOperations(AccountSortOrder);
 
-    const QString statement = AccountHooks().statementText ? AccountHooks().statementText() : QString();
+    const QString statement = h.statementText ? h.statementText() : QString();
     std::vector<Operation *> rows;
     {
-        WaitScope wait;
+        WaitCursor wait;
         const Account::RegisterBalances walked = data.ComputeRegisterBalances(statement, p.FilterActive, &rows);
         p.All = walked.All;
         p.Filtered = walked.Filtered;
@@ -447,7 +439,7 @@ bool ConvertAmounts(bool Multiply, double Rate)
 
 QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible, int *openIndex)
 {
-    WaitScope wait;
+    WaitCursor wait;
     const QList<AccountRecord> list = BuildAccountList(dataFolder, balanceVisible);
     if (FillCombo && PageHooks().Accounts)
         PageHooks().Accounts->setRecords(list);

@@ -80,6 +80,7 @@ struct PageFillerHooks
     // the reconciliation window's EditReconciliationDate today, EditBalance "0" (without its
     // change handler), LabelEcart empty.
     std::function<void()> resetAccountPage;
+    std::function<QString()> statementText;         // the reconciliation window's balance
     std::function<void()> clearReport;      // ClearEtat
     std::function<void()> initBudgetGrid;   // InitBudgetGrid
     // Applies the selection to the charts, reports and budget pages, shows
@@ -90,9 +91,11 @@ struct PageFillerHooks
 };
 PageFillerHooks &PageHooks();
 
-// Sets the account file's hooks that the fillers serve: resetAccountView,
-// resetPeriodSelectors and refreshAfterOpen (register, schedules, budget).
-void InstallPageFillerAccountHooks();
+class AccountSession;
+// Lets the fillers follow the session: emptied grids when it is cleared,
+// period selectors reset when a file can't be read, register, schedules and
+// budget refilled when an account was read.
+void ConnectPageFillers(AccountSession &session);
 
 // ---- Resets ------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "AccountFile.h"
 
-#include "ScheduleDates.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 #include "FileTags.h"
@@ -14,14 +13,6 @@
 #include <deque>
 #include <string_view>
 #include <unordered_map>
-
-QString SavePath;
-
-AccountFileHooks &AccountHooks()
-{
-    static AccountFileHooks hooks;
-    return hooks;
-}
 
 bool IsCreationOperation(const QString &tiers) { return tiers == kCreationPayee; }
 
@@ -815,175 +806,6 @@ bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QS
     const bool ok = WriteFileAtomically(fileName, document, error);
     EndWait();
     return ok;
-}
-
-// ---- The open account ---------------------------------------------------------------
-
-void ShowOpenError()
-{
-    ShowMessageKind(QStringLiteral("Impossible d'ouvrir le fichier."), mtError, mbOK);
-    auto &h = AccountHooks();
-    if (DataObject) {
-        DataObject->ClearOperations();
-        DataObject->ClearSchedules();
-        DataObject->ClearBudgets();
-    }
-    if (h.resetAccountView)
-        h.resetAccountView();
-    if (h.resetPeriodSelectors)
-        h.resetPeriodSelectors();
-    CurrentAccountFile.clear();
-    if (h.openFailed)
-        h.openFailed();
-}
-
-void BuildBalanceAlerts(QString &text)
-{
-    if (!DataObject)
-        return;
-    const U &u = DataObject->User;
-    const auto &h = AccountHooks();
-    const QString statement = h.statementText ? h.statementText() : QString();
-    const Money f = DataObject->ComputeBalances(statement).Final;
-    const auto d = Money::parse(u.DecouvertAutorise);
-    const auto m = Money::parse(u.MontantMax);
-    if (!d || !m)
-        return; // left unchanged, as when the amounts are not numbers
-    const QString sym = Money::CurrentCurrencySymbol();
-    QString lines;
-    if (u.AlerteDecAutorise && (f + *d).isNegative()) {
-        lines += QStringLiteral("- El importe de descubierto autorizado (fijado a %1 %2) ha sido superado por %3 %4.")
-                     .arg(d->toFixed(), sym, (f + *d).abs().toFixed(), sym);
-        lines += QStringLiteral("\n\n");
-    }
-    if (u.AlerteMontantMax && f > *m) {
-        lines += QStringLiteral("- El saldo máximo fijado a %1 %2 ha sido superado por %3 %4.")
-                     .arg(m->toFixed(), sym, (f - *m).toFixed(), sym);
-        lines += QStringLiteral("\n  Puede ahorrar o invertir.\n\n");
-    }
-    if (u.AlerteBudget && h.budgetAlertText)
-        lines += h.budgetAlertText(u.AlerteBudgetDetail);
-    if (!u.AlerteDecAutorise && !u.AlerteMontantMax && !u.AlerteBudget)
-        text = QString();
-    else
-        text = lines.isEmpty() ? QStringLiteral("- No existe ninguna alerta.") : lines;
-}
-
-bool OpenAccountFile(const QString &fileName, QString &alertText)
-{
-    alertText.clear();
-    auto &h = AccountHooks();
-    if (!QFileInfo::exists(fileName)) {
-        Ui()->showError(QStringLiteral("El archivo no existe"), fileName);
-        return false;
-    }
-    BeginWait();
-    struct WaitGuard { ~WaitGuard() { EndWait(); } } waitGuard;
-
-    DataObject->ClearOperations();
-    DataObject->ClearSchedules();
-    DataObject->ClearBudgets();
-    if (h.resetAccountView)
-        h.resetAccountView();
-    Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
-                        {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
-                         QStringLiteral("Lectura de operaciones :")});
-    struct ProgressGuard { ~ProgressGuard() { Ui()->progressEnd(); } } progressGuard;
-
-    AccountDocument doc;
-    if (!doc.load(fileName)) {
-        ShowOpenError();
-        return false;
-    }
-    AccountInfos infos;
-    if (!doc.ReadInfos(infos)) {
-        ShowMessageKind(QStringLiteral("Archivo no compatible con esta versión de ") + kProductName, mtWarning, mbOK);
-        CurrentAccountFile.clear();
-        if (h.openFailed)
-            h.openFailed();
-        return false;
-    }
-    if (!infos.Idc.trimmed().isEmpty() && infos.Idc != LastAccountPassword) {
-        Ui()->progressEnd();
-        if (!AskPassword(QStringLiteral("Esta cuenta está protegida por contraseña"), infos.Idc)) {
-            CurrentAccountFile.clear();
-            if (h.openFailed)
-                h.openFailed();
-            return false;
-        }
-    }
-    LastAccountPassword = infos.Idc;
-
-    AccountDetails &u = DataObject->User;
-    const int ns = doc.scheduleCount(), nb = doc.budgetCount(), no = doc.operationCount();
-    if (!doc.ReadPrivateData(u, infos.Crypt, infos.Version) || !doc.ReadSchedules(DataObject->Schedules)) {
-        ShowOpenError();
-        return false;
-    }
-    Ui()->progressSet(0, ns, qMax(ns, 1));
-    if (!doc.ReadBudgets(DataObject->Budgets)) {
-        ShowOpenError();
-        return false;
-    }
-    Ui()->progressSet(1, nb, qMax(nb, 1));
-    if (!doc.ReadOperations(DataObject->Operations, &u)) {
-        ShowOpenError();
-        return false;
-    }
-    Ui()->progressSet(2, no, qMax(no, 1));
-
-    u.Password = infos.Idc;
-    u.Crypt = infos.Crypt;
-    u.Group = infos.Group;
-    Money::SetCurrentCurrencySymbol(u.CurrencyString.text());
-
-    // Inserts or lists the due occurrences; a bad schedule date is reported
-    // there and ends only the walk, not the opening.
-    const QString dueText = GenerateDueOperations();
-    if (h.refreshAfterOpen)
-        h.refreshAfterOpen();
-    QString balanceText;
-    BuildBalanceAlerts(balanceText);
-
-    if (h.opened)
-        h.opened();
-    AccountModified = false;
-    if (h.addRecentDocument)
-        h.addRecentDocument(fileName);
-
-    if (balanceText == QLatin1String("- No existe ninguna alerta."))
-        balanceText.clear();
-    if (u.AlertSchedules && !dueText.isEmpty())
-        balanceText = balanceText.isEmpty() ? dueText : balanceText + QStringLiteral("\n\n") + dueText;
-    alertText = balanceText;
-    return true;
-}
-
-bool WriteAccountFile(const QString &fileName)
-{
-    if (!DataObject)
-        return false;
-    if (IsReadOnlyFile(fileName)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n")
-                            + ReadOnlyFileMessage(QFileInfo(fileName).fileName()),
-                        mtError, mbOK);
-        return false;
-    }
-    const QByteArray document = BuildAccountDocument(*DataObject);
-    QString error;
-    if (!SaveAccountDocument(document, fileName, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(fileName), error),
-                        mtError, mbOK);
-        return false;
-    }
-    if (!SavePath.isEmpty() && QFileInfo(SavePath).isDir()) {
-        const QString target = QDir(SavePath).filePath(QFileInfo(fileName).fileName());
-        if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
-            && !WriteFileAtomically(target, document))
-            ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
-    }
-    return true;
 }
 
 // ---- Summary of a file that is not open ------------------------------------------------

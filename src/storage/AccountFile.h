@@ -91,35 +91,6 @@ bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QS
 QString PackSplits(const QList<SplitLine> &lines);
 QList<SplitLine> UnpackSplits(const QString &text);
 
-// ---- The open account --------------------------------------------------------
-
-// The automatic backup folder (empty: none); every account write is copied there.
-extern QString SavePath;
-
-// What the account file needs of the windows around it. Each is optional; the
-// main window fills them in.
-struct AccountFileHooks
-{
-    std::function<void()> resetAccountView;          // empty the lists and grids
-    std::function<void()> resetPeriodSelectors;
-    std::function<void()> openFailed;                // title, record count, notes page
-    std::function<void()> opened;                    // title, pages, current row, account combo
-    std::function<void()> refreshAfterOpen;          // register, schedules and budget grids
-    std::function<QString()> statementText;          // the reconciliation window's balance
-    std::function<QString(bool detail)> budgetAlertText;
-    std::function<void(const QString &file)> addRecentDocument;
-};
-AccountFileHooks &AccountHooks();
-
-// Opens an account into DataObject (which must exist). AlertText receives the
-// alerts to show. False when no account is open afterwards.
-bool OpenAccountFile(const QString &fileName, QString &alertText);
-// Writes the open account over the file; false (after a message) when it could not.
-bool WriteAccountFile(const QString &fileName);
-// The overdraft, maximum and budget alert text of the open account.
-void BuildBalanceAlerts(QString &text);
-void ShowOpenError();
-
 // INFOSDATA of a file that is not open: its balance (as stored) and group.
 // True when its OKSOLDE is True and its SOLDE is not empty.
 bool ReadAccountSummary(const QString &fileName, QString &balance, QString &group);

@@ -497,7 +497,8 @@ QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree)
     return w.take();
 }
 
-bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree)
+bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree,
+                     const QString &backupFolder)
 {
     const QString shown = QFileInfo(fileName).fileName();
     if (IsReadOnlyFile(fileName)) {
@@ -531,8 +532,8 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
                         mtError, mbOK);
         return false;
     }
-    if (!SavePath.isEmpty() && QFileInfo(SavePath).isDir()) {
-        const QString target = QDir(SavePath).filePath(shown);
+    if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir()) {
+        const QString target = QDir(backupFolder).filePath(shown);
         if (absolutePath(target) != key && !WriteFileAtomically(target, document))
             ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
     }

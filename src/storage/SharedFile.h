@@ -48,6 +48,7 @@ bool ReadSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tr
 // The document as written.
 QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree);
 // Writes the shared file atomically, then copies it into the automatic backup
-// folder (SavePath) when one is set. A read-only file is refused with a
-// message and left as it is. False when the file was not written.
-bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree);
+// folder when one is given. A read-only file is refused with a message and
+// left as it is. False when the file was not written.
+bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree,
+                     const QString &backupFolder = QString());

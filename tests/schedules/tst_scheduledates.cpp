@@ -5,6 +5,7 @@
 #include "Transfers.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
+#include "AccountSession.h"
 #include "SharedFile.h"
 
 #include <QDir>
@@ -100,6 +101,7 @@ class TestSchedules : public QObject
 {
     Q_OBJECT
 
+    AccountSession *m_session = nullptr;
     Account *m_data = nullptr;
     QTemporaryDir *m_dir = nullptr;
 
@@ -109,7 +111,8 @@ private slots:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_data = new Account;
+        m_session = new AccountSession;
+        m_data = &m_session->account();
         DataObject = m_data;
         CreateDefaultTypes(m_data->Types);
         user().ScheduleInsert = true;
@@ -126,7 +129,8 @@ private slots:
     void cleanup()
     {
         DataObject = nullptr;
-        delete m_data;
+        delete m_session;
+        m_session = nullptr;
         m_data = nullptr;
         delete m_dir;
         m_dir = nullptr;
@@ -491,13 +495,13 @@ private slots:
         WriteAll(path, BuildAccountDocument(file));
 
         QString alert;
-        QVERIFY(OpenAccountFile(path, alert));
+        QVERIFY(m_session->open(path, alert));
         QCOMPARE(m_data->Operations.count(), 3);
         QVERIFY(alert.startsWith(kDueAlertTitle));
         QVERIFY(!AccountModified);
-        QVERIFY(WriteAccountFile(path));
+        QVERIFY(m_session->write(path));
 
-        QVERIFY(OpenAccountFile(path, alert));
+        QVERIFY(m_session->open(path, alert));
         QCOMPARE(m_data->Operations.count(), 3);
         QVERIFY(!alert.contains(kDueAlertTitle));
         QVERIFY(ui.boxes.isEmpty());
@@ -512,7 +516,7 @@ private slots:
         file.Schedules.append(makeSchedule("20/01/2024", "31/02/2024"));
         WriteAll(CurrentAccountFile, BuildAccountDocument(file));
         QString alert;
-        QVERIFY(OpenAccountFile(CurrentAccountFile, alert));
+        QVERIFY(m_session->open(CurrentAccountFile, alert));
         QCOMPARE(ui.lastText(), kDueDateError);
     }
 

@@ -5,6 +5,7 @@
 
 #include "Account.h"
 #include "PageFillers.h"
+#include "AccountSession.h"
 #include "AccountFile.h"
 
 #include <QBrush>
@@ -116,7 +117,6 @@ void TestPageFillers::init()
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
     AccountSortOrder = 11;
-    AccountHooks() = AccountFileHooks();
     CurrentAccountFile.clear();
 }
 
@@ -129,7 +129,6 @@ void TestPageFillers::cleanup()
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
     AccountSortOrder = 11;
-    AccountHooks() = AccountFileHooks();
     CurrentAccountFile.clear();
     Dates::setTodayForTesting(QDate());
 }
@@ -221,7 +220,7 @@ void TestPageFillers::statementDifference()
     addOp(QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
     Operation *later = addOp(QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
     later->DateValue = QStringLiteral("18/03/2024");
-    AccountHooks().statementText = [] { return QStringLiteral("50,00"); };
+    PageHooks().statementText = [] { return QStringLiteral("50,00"); };
     const BalancePanel p = RefreshOperationsGrid(true);
     QCOMPARE(p.LabelEcart, QStringLiteral("25,00"));
     QCOMPARE(p.LabelBalance, QStringLiteral("74,00 €"));
@@ -552,13 +551,13 @@ void TestPageFillers::resetAccountView()
     QVERIFY(m_shown.last().LabelEcart.isEmpty());
     QVERIFY(CurrentBalancePanel().LabelBalanceToday.isEmpty());
 
-    // The account file's open/close path reaches the fillers through its hooks.
-    InstallPageFillerAccountHooks();
-    QVERIFY(AccountHooks().resetAccountView && AccountHooks().refreshAfterOpen && AccountHooks().resetPeriodSelectors);
+    // The session's open/close path reaches the fillers through its signals.
+    AccountSession session;
+    ConnectPageFillers(session);
     addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
-    AccountHooks().refreshAfterOpen();
+    emit session.loaded();
     QCOMPARE(m_register->rowCount(), 1);
-    AccountHooks().resetAccountView();
+    emit session.cleared();
     QCOMPARE(m_register->rowCount(), 0);
 }
 

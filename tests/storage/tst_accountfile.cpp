@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
+#include "AccountSession.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 
@@ -126,17 +127,19 @@ class TestAccountFile : public QObject
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<AccountSession> m_session;
     Account *m_data = nullptr;
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    // Writes the current DataObject to a file and opens it into a fresh one.
+    // Opens a file into a fresh session.
     bool reopen(const QString &file, QString *alerts = nullptr)
     {
-        delete m_data;
-        m_data = new Account;
+        m_session.reset();
+        m_session = std::make_unique<AccountSession>();
+        m_data = &m_session->account();
         DataObject = m_data;
         QString a;
         CurrentAccountFile = file;
-        const bool ok = OpenAccountFile(file, a);
+        const bool ok = m_session->open(file, a);
         if (alerts)
             *alerts = a;
         return ok;
@@ -146,17 +149,16 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_data = new Account;
+        m_session = std::make_unique<AccountSession>();
+        m_data = &m_session->account();
         DataObject = m_data;
         LastAccountPassword.clear();
         AccountModified = false;
-        SavePath.clear();
-        AccountHooks() = AccountFileHooks();
     }
     void cleanup()
     {
         DataObject = nullptr;
-        delete m_data;
+        m_session.reset();
         m_data = nullptr;
         Dates::setTodayForTesting(QDate());
     }
@@ -189,7 +191,7 @@ void TestAccountFile::roundTripIsByteExact()
 {
     fillEverything(*m_data);
     const QString a = path("rt.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     const QByteArray first = ReadAll(a);
     QVERIFY(first.startsWith(kHeader));
     QVERIFY(first.contains("&#8364;"));        // the euro sign as a reference, never "?"
@@ -197,7 +199,7 @@ void TestAccountFile::roundTripIsByteExact()
     QVERIFY(first.contains("&#13;"));           // a CR in a note survives
     QVERIFY(reopen(a));
     const QString b = path("rt2.qzf");
-    QVERIFY(WriteAccountFile(b));
+    QVERIFY(m_session->write(b));
     QCOMPARE(ReadAll(b), first);
     // The sections come in their order.
     const qsizetype i1 = first.indexOf("<INFOSDATA>"), i2 = first.indexOf("<PRIVATEDATA>"),
@@ -212,7 +214,7 @@ void TestAccountFile::roundTripKeepsEveryValue()
     Account original;
     fillEverything(original);
     const QString a = path("values.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QVERIFY(reopen(a));
     const AccountDetails &u = m_data->User, &o = original.User;
     QCOMPARE(u.Name.text(), o.Name.text());
@@ -255,7 +257,7 @@ void TestAccountFile::clearTextWhenNotCrypted()
     fillEverything(*m_data);
     m_data->User.Crypt = false;
     const QString a = path("clear.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     const QByteArray bytes = ReadAll(a);
     QVERIFY(bytes.contains("<IDC>cl\xE9" "1</IDC>"));
     QVERIFY(bytes.contains("<CRYPT>False</CRYPT>"));
@@ -398,9 +400,9 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     const QString a = path("bad.qzf");
     WriteAll(a, bytes);
     bool failedHook = false;
-    AccountHooks().openFailed = [&] { failedHook = true; };
+    QObject::connect(m_session.get(), &AccountSession::openFailed, [&] { failedHook = true; });
     QString alerts;
-    QVERIFY(!OpenAccountFile(a, alerts));
+    QVERIFY(!m_session->open(a, alerts));
     QVERIFY(failedHook);
     QVERIFY(CurrentAccountFile.isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
@@ -428,7 +430,7 @@ void TestAccountFile::missingFile()
 {
     ScriptedUi ui;
     QString alerts;
-    QVERIFY(!OpenAccountFile(path("nowhere.qzf"), alerts));
+    QVERIFY(!m_session->open(path("nowhere.qzf"), alerts));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().text, QStringLiteral("El archivo no existe"));
     QCOMPARE(ui.boxes.first().detail, path("nowhere.qzf"));
@@ -439,7 +441,7 @@ void TestAccountFile::password()
     fillEverything(*m_data);
     LastAccountPassword.clear();
     const QString a = path("pw.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     {
         ScriptedUi ui;
         ui.passwords = {"CLÉ1", "x", "clé"}; // letter case counts
@@ -475,7 +477,7 @@ void TestAccountFile::readOnlyFileNotWritten()
     const QString a = path("ro.qzf");
     WriteAll(a, "old bytes");
     QFile::setPermissions(a, QFileDevice::ReadOwner);
-    QVERIFY(!WriteAccountFile(a));
+    QVERIFY(!m_session->write(a));
     QCOMPARE(ReadAll(a), QByteArray("old bytes"));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().caption, QStringLiteral("Error"));
@@ -488,7 +490,7 @@ void TestAccountFile::failedWriteKeepsOldFile()
     ScriptedUi ui;
     fillEverything(*m_data);
     const QString a = path("full.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     const QByteArray before = ReadAll(a);
     for (int i = 0; i < 3000; ++i) {
         auto op = std::make_unique<Operation>();
@@ -502,14 +504,14 @@ void TestAccountFile::failedWriteKeepsOldFile()
     small.rlim_cur = before.size() + 1000;
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = WriteAccountFile(a);
+    const bool ok = m_session->write(a);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     QVERIFY(!ok);
     QCOMPARE(ReadAll(a), before);
     QVERIFY(ui.lastText().startsWith(QStringLiteral("Imposible guardar la cuenta:")));
     // The target folder gone: a message, no crash.
-    QVERIFY(!WriteAccountFile(path("gone/sub/x.qzf")));
+    QVERIFY(!m_session->write(path("gone/sub/x.qzf")));
 }
 
 void TestAccountFile::precedentDate()
@@ -517,10 +519,10 @@ void TestAccountFile::precedentDate()
     fillEverything(*m_data);
     const QString a = path("prec.qzf");
     AccountModified = false;
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>01/02/2024</PRECEDENT>"));
     AccountModified = true;
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
     QCOMPARE(m_data->User.Precedent.text(), QStringLiteral("01/02/2024")); // memory unchanged
     QVERIFY(AccountModified);
@@ -532,20 +534,20 @@ void TestAccountFile::autoBackupCopy()
     fillEverything(*m_data);
     const QString backup = path("backup");
     QDir().mkpath(backup);
-    SavePath = backup;
-    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    m_session->setBackupFolder(backup);
+    QVERIFY(m_session->write(path("copied.qzf")));
     QCOMPARE(ReadAll(backup + "/copied.qzf"), ReadAll(path("copied.qzf")));
-    SavePath = path("does-not-exist");
-    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    m_session->setBackupFolder(path("does-not-exist"));
+    QVERIFY(m_session->write(path("copied.qzf")));
     QVERIFY(ui.boxes.isEmpty());
     // A backup folder that can't be written: the account is written, a warning follows.
     const QString blocked = path("blocked");
     QDir().mkpath(blocked);
     QDir().mkpath(blocked + "/copied.qzf"); // a folder in the way of the copy
-    SavePath = blocked;
-    QVERIFY(WriteAccountFile(path("copied.qzf")));
+    m_session->setBackupFolder(blocked);
+    QVERIFY(m_session->write(path("copied.qzf")));
     QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'effectuer la sauvegarde automatique."));
-    SavePath.clear();
+    m_session->setBackupFolder(QString());
 }
 
 void TestAccountFile::balanceAlerts_data()
@@ -592,7 +594,7 @@ void TestAccountFile::balanceAlerts()
         m_data->AppendOperation(std::move(op));
     }
     QString out = QStringLiteral("unchanged");
-    BuildBalanceAlerts(out);
+    m_session->buildBalanceAlerts(out);
     QCOMPARE(out, text);
 }
 
@@ -600,13 +602,13 @@ void TestAccountFile::summary()
 {
     fillEverything(*m_data);
     const QString a = path("sum.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QString balance, group;
     QVERIFY(ReadAccountSummary(a, balance, group));
     QCOMPARE(balance, QStringLiteral("1.830,00 €"));
     QCOMPARE(group, QStringLiteral("Casa & Familia"));
     m_data->User.BalanceAllowed = false;
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<SOLDE/>"));
     balance.clear();
     QVERIFY(!ReadAccountSummary(a, balance, group));
@@ -625,7 +627,7 @@ void TestAccountFile::hugeValues()
     op->Debit = QStringLiteral("99999999999999999999999999,99");
     m_data->AppendOperation(std::move(op));
     const QString a = path("huge.qzf");
-    QVERIFY(WriteAccountFile(a));
+    QVERIFY(m_session->write(a));
     QVERIFY(reopen(a));
     QCOMPARE(m_data->Operations.at(0)->Notes.size(), 5 * 1024 * 1024);
     QVERIFY(!m_data->Operations.at(0)->Debit.isValid());

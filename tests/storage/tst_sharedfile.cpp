@@ -40,7 +40,6 @@ class TestSharedFile : public QObject
 private slots:
     void init()
     {
-        SavePath.clear();
     }
 
     void defaultsWhenMissing()
@@ -286,16 +285,12 @@ private slots:
         CategoryTree tree;
         CreateDefaultCategories(tree);
         const QString path = SharedFilePath(dir.path());
-        SavePath = backup.path();
-        QVERIFY(WriteSharedFile(path, data, tree));
+        QVERIFY(WriteSharedFile(path, data, tree, backup.path()));
         QCOMPARE(ReadAll(backup.filePath("Talvera.xmf")), ReadAll(path));
         // A backup folder that is the data folder itself copies nothing and says nothing.
-        SavePath = dir.path();
-        QVERIFY(WriteSharedFile(path, data, tree));
-        SavePath = dir.filePath("missing");
-        QVERIFY(WriteSharedFile(path, data, tree));
+        QVERIFY(WriteSharedFile(path, data, tree, dir.path()));
+        QVERIFY(WriteSharedFile(path, data, tree, dir.filePath("missing")));
         QVERIFY(ui.boxes.isEmpty());
-        SavePath.clear();
     }
 
     // An unreadable shared file is kept aside before anything replaces it.

@@ -25,16 +25,6 @@
 
 namespace {
 
-// The hourglass while a file is built and written.
-class WaitCursor
-{
-public:
-    WaitCursor() { BeginWait(); }
-    ~WaitCursor() { EndWait(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 {
     ExportPeriod p;

@@ -2,6 +2,7 @@
 // close and delete account files.
 
 #include "MainWindow.h"
+#include "AccountSession.h"
 
 #include "AccountFiles.h"
 #include "AccountList.h"
@@ -60,7 +61,7 @@ void MainWindow::buildFileCommands()
 
 bool MainWindow::writeBeforeLeaving()
 {
-    if (CurrentAccountFile.isEmpty() || WriteAccountFile(CurrentAccountFile))
+    if (CurrentAccountFile.isEmpty() || m_session->write(CurrentAccountFile))
         return true;
     // The write failed and said why; going on would lose the changes in memory.
     return ShowMessageKind(UnsavedAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) == mrYes;
@@ -148,13 +149,13 @@ void MainWindow::FileNewClick()
     BuildNewAccount(*DataObject, fields, WindowsCurrencySymbol);
     AccountModified = false;
     CurrentAccountFile = fields.FilePath;
-    if (!WriteAccountFile(CurrentAccountFile)) {
+    if (!m_session->write(CurrentAccountFile)) {
         // Said by the writer; nothing was created.
         ResetAfterClose(false);
         return;
     }
     QString alerts; // not shown for a new account
-    if (!OpenAccountFile(CurrentAccountFile, alerts))
+    if (!m_session->open(CurrentAccountFile, alerts))
         CurrentAccountFile.clear();
     FillAccountList();
 }
@@ -208,7 +209,7 @@ void MainWindow::FilesaveClick()
 {
     if (CurrentAccountFile.isEmpty())
         return;
-    WriteAccountFile(CurrentAccountFile);
+    m_session->write(CurrentAccountFile);
     FillAccountList();
 }
 

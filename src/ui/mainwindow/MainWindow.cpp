@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "AccountSession.h"
 
 #include "AccountList.h"
 #include "DatePicker.h"
@@ -194,7 +195,8 @@ void MainWindow::FormCreate()
         AppObject->CloseSplash();
     }
 
-    DataObject = new Account;
+    m_session = new AccountSession(this);
+    DataObject = &m_session->account();
     AccountModified = false;
     LastAccountPassword.clear();
     ExeFolder = QCoreApplication::applicationDirPath();
@@ -232,10 +234,10 @@ void MainWindow::FormCreate()
     ph.showBalances = [this](const BalancePanel &p) { showBalances(p); };
     ph.showRecordCount = [this] { ShowRecordCount(); };
     ph.categoryNames = [this] { return m_categories ? m_categories->names() : QStringList(); };
-    InstallPageFillerAccountHooks();
-    AccountFileHooks &ah = AccountHooks();
-    ah.opened = [this] { afterAccountOpened(); };
-    ah.openFailed = [this] { afterAccountClosed(); };
+    ph.statementText = [this] { return m_session->statementText ? m_session->statementText() : QString(); };
+    ConnectPageFillers(*m_session);
+    connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
+    connect(m_session, &AccountSession::openFailed, this, [this] { afterAccountClosed(); });
 
     QuickSearchRow = 1;
     ResetPeriodSelectors();
@@ -256,9 +258,9 @@ MainWindow::~MainWindow()
         StoreFormPosition(this);
     PageFillerHooks &ph = PageHooks();
     ph = PageFillerHooks();
-    AccountHooks() = AccountFileHooks();
-    delete DataObject;
     DataObject = nullptr;
+    delete m_session; // before the models that show its records
+    m_session = nullptr;
     delete m_categoryModel; // it watches the tree
     delete m_categories;
     frmMainQZ = nullptr;
@@ -276,7 +278,7 @@ void MainWindow::LoadSettings()
     DataFolder = DataPath;
     AttachmentsFolder = QDir(DataPath).filePath(QStringLiteral("Adjuntos"));
     NotesFolder = QDir(DataPath).filePath(QStringLiteral("Notas"));
-    SavePath = settings.SavePath;
+    m_session->setBackupFolder(settings.SavePath);
     AccountSortOrder = settings.TriGrid;
     OperationSortKey = settings.TriGrid;
     if (SoundDevicePresent && !settings.WavFile.isEmpty() && QFileInfo::exists(settings.WavFile))
@@ -300,7 +302,7 @@ void MainWindow::SaveSettings()
     if (!cfgMain)
         return;
     settings.DataPath = DataPath;
-    settings.SavePath = SavePath;
+    settings.SavePath = m_session->backupFolder();
     settings.TriGrid = AccountSortOrder;
     settings.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
     settings.save(*cfgMain);
@@ -350,7 +352,7 @@ bool MainWindow::FormShow(const QString &commandLineText)
         if (!file.isEmpty()) {
             CurrentAccountFile = file;
             QString alerts; // not shown at start
-            if (!OpenAccountFile(file, alerts))
+            if (!m_session->open(file, alerts))
                 CurrentAccountFile.clear();
         }
     }
@@ -381,7 +383,7 @@ void MainWindow::writeSharedFile()
 {
     if (!m_categories || !DataObject)
         return;
-    WriteSharedFile(SharedFilePath(DataPath), *DataObject, *m_categories);
+    WriteSharedFile(SharedFilePath(DataPath), m_session->account(), *m_categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------
@@ -402,7 +404,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     CloseToolWindows();
     if (!CurrentAccountFile.isEmpty()) {
-        WriteAccountFile(CurrentAccountFile);
+        m_session->write(CurrentAccountFile);
         CurrentAccountFile.clear();
     }
     event->accept();
@@ -411,7 +413,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::HandleQueryEndSession()
 {
     if (!CurrentAccountFile.isEmpty())
-        WriteAccountFile(CurrentAccountFile);
+        m_session->write(CurrentAccountFile);
 }
 
 void MainWindow::CloseWithoutAsking()
@@ -436,7 +438,7 @@ void MainWindow::HandleCopyData(const QString &path)
     activateWindow();
     CloseToolWindows();
     if (!CurrentAccountFile.isEmpty())
-        WriteAccountFile(CurrentAccountFile);
+        m_session->write(CurrentAccountFile);
     OpenAccount(file);
 }
 
@@ -453,7 +455,7 @@ bool MainWindow::OpenAccount(const QString &fileName)
 {
     CurrentAccountFile = fileName;
     QString alerts;
-    const bool ok = OpenAccountFile(fileName, alerts);
+    const bool ok = m_session->open(fileName, alerts);
     if (!ok) {
         CurrentAccountFile.clear();
         return false;
@@ -470,7 +472,7 @@ bool MainWindow::SaveAccount()
 {
     if (CurrentAccountFile.isEmpty())
         return false;
-    return WriteAccountFile(CurrentAccountFile);
+    return m_session->write(CurrentAccountFile);
 }
 
 void MainWindow::afterAccountOpened()
@@ -640,7 +642,7 @@ void MainWindow::PageControlChange()
     switch (page) {
     case MainPage::Notes:
         if (!CurrentAccountFile.isEmpty())
-            WriteAccountFile(CurrentAccountFile);
+            m_session->write(CurrentAccountFile);
         FillAccountList();
         break;
     case MainPage::Register:

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class AccountSession;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -263,6 +264,8 @@ private:
     void updateScheduleCommands();
     void storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &schedule);
     SchedulesPage *m_schedulePage = nullptr;
+
+    AccountSession *m_session = nullptr;
 
     // Widgets
     QStackedWidget *m_pages = nullptr;

@@ -244,15 +244,6 @@ void applySelectionColors(QTableView *view, const MainSettings &settings)
     view->setPalette(pal);
 }
 
-// The hourglass for the length of a scope.
-struct WaitCursor
-{
-    WaitCursor() { BeginWait(); }
-    ~WaitCursor() { EndWait(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 // ---- The page ----------------------------------------------------------------------------

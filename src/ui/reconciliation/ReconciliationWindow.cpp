@@ -1,4 +1,5 @@
 #include "ReconciliationWindow.h"
+#include "AccountSession.h"
 
 #include "DatePicker.h"
 #include "EntryRules.h"
@@ -408,7 +409,7 @@ void MainWindow::buildReconcileCommands()
     connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::Reconciliation); });
 
     // While the window exists, its statement balance enters the register's balances.
-    AccountHooks().statementText = [] {
+    m_session->statementText = [] {
         const ReconciliationWindow *f = ExistingReconciliationWindow();
         return f ? f->EditBalance->text() : QString();
     };

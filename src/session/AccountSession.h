@@ -1,0 +1,89 @@
+#pragma once
+
+// The open account: the records in memory, the file they came from, the
+// password typed for it, whether it changed and the register's order. It
+// opens (reading the file, inserting the due schedules, building the alerts),
+// writes and closes the account, and tells the windows through its signals;
+// the pages listen and refresh themselves.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Account;
+struct Operation;
+
+class AccountSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AccountSession(QObject *parent = nullptr);
+    ~AccountSession() override;
+
+    // The records; they always exist (empty while no account is open).
+    Account &account() { return *m_account; }
+    const Account &account() const { return *m_account; }
+
+    // Full path of the open account; empty when none is open.
+    QString fileName() const;
+    void setFileName(const QString &fileName);
+    bool isOpen() const { return !fileName().isEmpty(); }
+    // The password of the account opened last (asked again only for another one).
+    QString lastPassword() const;
+    void setLastPassword(const QString &password);
+    // Whether the open account changed since it was opened or written.
+    bool isModified() const;
+    void setModified(bool modified = true);
+    // The register's order (1..5, 10 none, 11 date ascending, 12 descending).
+    int sortOrder() const;
+    void setSortOrder(int order);
+    // The automatic backup folder (empty: none): every account write is copied there.
+    QString backupFolder() const;
+    void setBackupFolder(const QString &folder);
+
+    // Opens the account of `fileName`; `alertText` receives the alerts to show.
+    // False (after a message) when no account is open afterwards.
+    bool open(const QString &fileName, QString &alertText);
+    // Writes the records over `fileName`; false (after a message) when it could not.
+    bool write(const QString &fileName);
+    // Writes the open account over its own file.
+    bool save() { return write(fileName()); }
+    // The overdraft, maximum and budget alerts of the open account into `text`;
+    // empty when none of them is enabled, "- No existe ninguna alerta." when
+    // none is reached, and `text` left as it was while the overdraft or the
+    // maximum is not a number.
+    void buildBalanceAlerts(QString &text) const;
+    // Says that the file could not be read and empties the records.
+    void showOpenError();
+
+    // What the session asks of the windows: the statement balance typed in
+    // the reconciliation window, and the budget alerts. Both optional.
+    std::function<QString()> statementText;
+    std::function<QString(bool detail)> budgetAlertText;
+
+    // Called by whoever changed the records, so that the pages refresh.
+    void notifyOperationsChanged(Operation *select = nullptr) { emit operationsChanged(select); }
+    void notifyListsChanged() { emit listsChanged(); }
+
+signals:
+    // The records were emptied before reading a file, or after a failure.
+    void cleared();
+    // The file could not be read (after cleared()).
+    void readFailed();
+    // No account is open after a failed opening.
+    void openFailed();
+    // The records of a file were read and the due schedules inserted.
+    void loaded();
+    // The opening is complete (after the alerts were built).
+    void opened(const QString &fileName);
+    // The operations changed; `select` is the one to show (may be null).
+    void operationsChanged(Operation *select);
+    // The payees, categories or types of payment changed.
+    void listsChanged();
+
+private:
+    std::unique_ptr<Account> m_account;
+    QString m_backupFolder;
+};
