@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     const QString file = QString::fromLocal8Bit(argv[1]);
 
     auto *w = new MainWindow;
-    w->settings.ConfirmExit = false;
+    w->workspace().options.ConfirmExit = false;
     w->resize(1280, 800);
     w->show();
     QApplication::processEvents();
@@ -57,9 +57,9 @@ int main(int argc, char **argv)
     const int rows = w->registerModel()->rowCount();
 
     t.restart();
-    w->RegisterView()->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
+    w->registerView()->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
     QApplication::processEvents();
-    w->RegisterView()->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
+    w->registerView()->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
     QApplication::processEvents();
     const qint64 sortMs = t.elapsed() / 2;
 
@@ -68,13 +68,13 @@ int main(int argc, char **argv)
     criteria.Payee = DataObject->Operations.count() ? DataObject->Operations.at(0)->Payee : QString();
     t.restart();
     SetRegisterFilterCriteria(criteria);
-    w->RefreshRegister(false);
+    w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 filterMs = t.elapsed();
     const int filteredRows = w->registerModel()->rowCount();
     t.restart();
     SetRegisterFilterCriteria(FilterCriteria());
-    w->RefreshRegister(false);
+    w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 unfilterMs = t.elapsed();
 

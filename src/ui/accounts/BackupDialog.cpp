@@ -34,8 +34,8 @@ void FillBackupFileList(CheckListBox *list, const QStringList &names)
     }
     if (frmMainQZ) {
         QPalette pal = list->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->settings.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->settings.ColorFontSelect));
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->workspace().options.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->workspace().options.ColorFontSelect));
         list->setPalette(pal);
     }
 }

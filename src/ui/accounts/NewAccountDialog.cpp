@@ -225,8 +225,8 @@ NewAccountDialog::NewAccountDialog(const QString &dataPath, const QString &syste
     ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
     if (frmMainQZ) {
         QPalette pal = ListNew->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->settings.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->settings.ColorFontSelect));
+        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->workspace().options.ColorSelect));
+        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->workspace().options.ColorFontSelect));
         ListNew->setPalette(pal);
     }
 

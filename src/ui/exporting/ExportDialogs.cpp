@@ -348,8 +348,8 @@ bool ConfirmExportTarget(const QString &path, int kind)
 
 QString ExportStartFolder()
 {
-    if (frmMainQZ && !frmMainQZ->DataPath.isEmpty())
-        return frmMainQZ->DataPath;
+    if (frmMainQZ && !frmMainQZ->workspace().dataFolder.isEmpty())
+        return frmMainQZ->workspace().dataFolder;
     return QDir::homePath();
 }
 

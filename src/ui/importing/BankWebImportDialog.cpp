@@ -251,7 +251,7 @@ void BankWebImportDialog::SBConnectClick() { ConnectToBankSite(m_site->text(), O
 void BankWebImportDialog::SpeedButton1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
-                       frmMainQZ ? frmMainQZ->settings.StatementFolder : QString(),
+                       frmMainQZ ? frmMainQZ->workspace().options.StatementFolder : QString(),
                        QtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
                                                    "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
                                                    "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"

@@ -131,7 +131,7 @@ QFont memoFont()
 
 QString statementFolder()
 {
-    const QString folder = frmMainQZ ? frmMainQZ->settings.StatementFolder : QString();
+    const QString folder = frmMainQZ ? frmMainQZ->workspace().options.StatementFolder : QString();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
@@ -1062,10 +1062,10 @@ void StatementImportWizard::RepeatBPriorClick(int step)
     const int rows = frmMainQZ->registerModel()->rowCount();
     if (rows == 0)
         return;
-    const int current = frmMainQZ->CurrentRegisterRow();
+    const int current = frmMainQZ->currentRegisterRow();
     const int row = current < 0 ? (step > 0 ? 0 : rows - 1) : qBound(0, current + step, rows - 1);
     if (row == current)
         return;
-    frmMainQZ->SelectRegisterRow(row);
+    frmMainQZ->selectRegisterRow(row);
     frmMainQZ->registerRowClicked();
 }

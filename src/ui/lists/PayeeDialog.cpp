@@ -150,7 +150,7 @@ PayeeDialog::PayeeDialog(QWidget *parent) : QDialog(parent)
     SetFormVistaFont(this);
     if (frmMainQZ) {
         Categories = frmMainQZ->Categories();
-        CompleteLists = frmMainQZ->settings.Ok_CompletList;
+        CompleteLists = frmMainQZ->workspace().options.Ok_CompletList;
     }
 
     PageControl = new QTabWidget;

@@ -68,7 +68,7 @@ bool writeExport(const QString &path, const ExportSelection &selection,
         showWriteFailure(error);
     // The register shows its filtered balances again.
     if (IsFilterActive() && frmMainQZ)
-        frmMainQZ->RefreshRegister(false);
+        frmMainQZ->refreshRegister(false);
     return ok;
 }
 

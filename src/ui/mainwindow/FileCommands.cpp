@@ -69,7 +69,7 @@ bool MainWindow::writeBeforeLeaving()
 
 QString MainWindow::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
 {
-    QFileDialog dialog(this, title, DataPath, QStringLiteral("Archivos ") + kProductName + QStringLiteral(" (*.qzf)"));
+    QFileDialog dialog(this, title, m_workspace.dataFolder, QStringLiteral("Archivos ") + kProductName + QStringLiteral(" (*.qzf)"));
     dialog.setObjectName(QStringLiteral("AccountFileDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -112,7 +112,7 @@ void MainWindow::ResetAfterClose(bool showWelcome)
     if (page == MainPage::Register || page == MainPage::Charts || page == MainPage::Reports || page == MainPage::Schedules || page == MainPage::Budget)
         SetActivePage(MainPage::Notes);
     updateActions();
-    if (showWelcome && settings.WelcomeScreen)
+    if (showWelcome && m_workspace.options.WelcomeScreen)
         Action(QStringLiteral("ViewWelcome"))->trigger();
 }
 
@@ -133,20 +133,20 @@ void MainWindow::CloseAccount() { FileCloseClick(); }
 void MainWindow::FileNewClick()
 {
     // The open account is closed first, without the welcome page.
-    const bool welcome = settings.WelcomeScreen;
-    settings.WelcomeScreen = false;
+    const bool welcome = m_workspace.options.WelcomeScreen;
+    m_workspace.options.WelcomeScreen = false;
     const bool closed = FileCloseClick();
-    settings.WelcomeScreen = welcome;
+    m_workspace.options.WelcomeScreen = welcome;
     if (!closed)
         return;
 
-    NewAccountDialog form(DataPath, WindowsCurrencySymbol, this);
+    NewAccountDialog form(m_workspace.dataFolder, m_workspace.currencySymbol, this);
     if (form.exec() != QDialog::Accepted)
         return;
     const NewAccountFields fields = form.Fields();
 
     ResetPeriodSelectors();
-    BuildNewAccount(*DataObject, fields, WindowsCurrencySymbol);
+    BuildNewAccount(*DataObject, fields, m_workspace.currencySymbol);
     AccountModified = false;
     CurrentAccountFile = fields.FilePath;
     if (!m_session->write(CurrentAccountFile)) {
@@ -168,7 +168,7 @@ void MainWindow::FileOpenClick()
         return;
     // A file named like an account of the data folder would be taken for it
     // by the transfers: refused, as on the command line.
-    const AccountArgumentCheck check = CheckAccountArgument(chosen, DataPath);
+    const AccountArgumentCheck check = CheckAccountArgument(chosen, m_workspace.dataFolder);
     if (check.result == AccountArgument::SameNameInDataFolder) {
         ShowMessageKind(check.message, mtWarning, mbOK);
         return;
@@ -191,7 +191,7 @@ void MainWindow::openAccountFromCombo(int index)
     };
     if (index < 0 || index >= list.size())
         return;
-    const QString path = QDir(DataPath).filePath(list[index].Path);
+    const QString path = QDir(m_workspace.dataFolder).filePath(list[index].Path);
     if (IsSameAccountPath(path, CurrentAccountFile) || !QFileInfo(path).isFile()) {
         showOpenAccount();
         return;
@@ -320,7 +320,7 @@ void MainWindow::FileSaveAllClick()
     if (m_sharedFileRead)
         writeSharedFile();
 
-    BackupDialog form(DataPath, this);
+    BackupDialog form(m_workspace.dataFolder, this);
     const QString preset = lastBackupFolder();
     form.EditSave->setText(preset);
     if (!preset.isEmpty())
@@ -329,7 +329,7 @@ void MainWindow::FileSaveAllClick()
         return;
     const QString target = form.Folder();
     QString failed, error;
-    if (!copyWithProgress(DataPath, target, form.CheckedFiles(), &failed, &error)) {
+    if (!copyWithProgress(m_workspace.dataFolder, target, form.CheckedFiles(), &failed, &error)) {
         ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
                             .arg(failed, error),
                         mtError, mbOK);
@@ -350,7 +350,7 @@ void MainWindow::FileRestaureAllClick()
         if (!FileCloseClick(true))
             return;
     }
-    RestoreDialog form(DataPath, this);
+    RestoreDialog form(m_workspace.dataFolder, this);
     form.EditSave->setText(lastBackupFolder());
     if (form.exec() != QDialog::Accepted)
         return;
@@ -363,14 +363,14 @@ void MainWindow::FileRestaureAllClick()
     if (m_sharedFileRead)
         writeSharedFile();
     QString kept, failed, error;
-    if (!KeepFilesBeforeRestore(DataPath, names, &kept, &error)) {
+    if (!KeepFilesBeforeRestore(m_workspace.dataFolder, names, &kept, &error)) {
         ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
                                        "No se ha restaurado nada.").arg(error),
                         mtError, mbOK);
         return;
     }
-    const bool ok = copyWithProgress(source, DataPath, names, &failed, &error);
-    if (QFileInfo(SharedFilePath(DataPath)).isFile())
+    const bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
+    if (QFileInfo(SharedFilePath(m_workspace.dataFolder)).isFile())
         readSharedFile();
     FillAccountList();
     if (!ok) {

@@ -37,10 +37,10 @@ void refreshAfterImport()
     MainWindow *w = frmMainQZ;
     if (!w)
         return;
-    w->RefreshRegister(true);
+    w->refreshRegister(true);
     const int rows = w->registerModel()->rowCount();
     if (rows > 0)
-        w->SelectRegisterRow(RegisterRowAfterImport(rows) - 1);
+        w->selectRegisterRow(RegisterRowAfterImport(rows) - 1);
     w->registerRowClicked();
     AccountModified = true;
     if (w->ActivePage() != MainPage::Register) {

@@ -199,8 +199,8 @@ void MainWindow::FormCreate()
     DataObject = &m_session->account();
     AccountModified = false;
     LastAccountPassword.clear();
-    ExeFolder = QCoreApplication::applicationDirPath();
-    WindowsCurrencySymbol = QLocale::system().currencySymbol();
+    m_workspace.exeFolder = QCoreApplication::applicationDirPath();
+    m_workspace.currencySymbol = QLocale::system().currencySymbol();
     // Every date and amount text of the program is Spanish whatever the system says.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
@@ -271,18 +271,18 @@ MainWindow::~MainWindow()
 void MainWindow::LoadSettings()
 {
     const QString location = cfgMain->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
-    const QString base = BaseDataFolder(ExeFolder, location);
-    settings.load(*cfgMain, base);
-    DataPath = QDir::cleanPath(settings.DataPath);
-    EnsureDataFolders(DataPath);
-    DataFolder = DataPath;
-    AttachmentsFolder = QDir(DataPath).filePath(QStringLiteral("Adjuntos"));
-    NotesFolder = QDir(DataPath).filePath(QStringLiteral("Notas"));
-    m_session->setBackupFolder(settings.SavePath);
-    AccountSortOrder = settings.TriGrid;
-    OperationSortKey = settings.TriGrid;
-    if (SoundDevicePresent && !settings.WavFile.isEmpty() && QFileInfo::exists(settings.WavFile))
-        PlaySoundFile(settings.WavFile);
+    const QString base = BaseDataFolder(m_workspace.exeFolder, location);
+    m_workspace.options.load(*cfgMain, base);
+    m_workspace.dataFolder = QDir::cleanPath(m_workspace.options.DataPath);
+    EnsureDataFolders(m_workspace.dataFolder);
+    DataFolder = m_workspace.dataFolder;
+    m_workspace.attachmentsFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Adjuntos"));
+    m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
+    m_session->setBackupFolder(m_workspace.options.SavePath);
+    AccountSortOrder = m_workspace.options.TriGrid;
+    OperationSortKey = m_workspace.options.TriGrid;
+    if (SoundDevicePresent && !m_workspace.options.WavFile.isEmpty() && QFileInfo::exists(m_workspace.options.WavFile))
+        PlaySoundFile(m_workspace.options.WavFile);
     applyRegisterSettings();
 
     // The bar layout, unless the program's version changed since it was kept.
@@ -301,27 +301,27 @@ void MainWindow::SaveSettings()
 {
     if (!cfgMain)
         return;
-    settings.DataPath = DataPath;
-    settings.SavePath = m_session->backupFolder();
-    settings.TriGrid = AccountSortOrder;
-    settings.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
-    settings.save(*cfgMain);
+    m_workspace.options.DataPath = m_workspace.dataFolder;
+    m_workspace.options.SavePath = m_session->backupFolder();
+    m_workspace.options.TriGrid = AccountSortOrder;
+    m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
+    m_workspace.options.save(*cfgMain);
     cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
 
 void MainWindow::applyRegisterSettings()
 {
     RegisterColors colors;
-    colors.Imp = ColorFromValue(settings.ColorImp);
-    colors.Pair = ColorFromValue(settings.ColorPair);
-    colors.Select = ColorFromValue(settings.ColorSelect);
-    colors.FontSelect = ColorFromValue(settings.ColorFontSelect);
+    colors.Imp = ColorFromValue(m_workspace.options.ColorImp);
+    colors.Pair = ColorFromValue(m_workspace.options.ColorPair);
+    colors.Select = ColorFromValue(m_workspace.options.ColorSelect);
+    colors.FontSelect = ColorFromValue(m_workspace.options.ColorFontSelect);
     m_registerModel->setColors(colors);
     m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
-    m_registerModel->setShortDateFormat(settings.ShortDate);
-    m_register->setShowGrid(settings.Ok_Line);
-    Action(QStringLiteral("CheckVue"))->setChecked(settings.VueGrille);
-    CheckVueClick(settings.VueGrille);
+    m_registerModel->setShortDateFormat(m_workspace.options.ShortDate);
+    m_register->setShowGrid(m_workspace.options.Ok_Line);
+    Action(QStringLiteral("CheckVue"))->setChecked(m_workspace.options.VueGrille);
+    CheckVueClick(m_workspace.options.VueGrille);
 }
 
 void MainWindow::ApplyThemeColors()
@@ -344,11 +344,11 @@ bool MainWindow::FormShow(const QString &commandLineText)
     FillAccountList();
     if (!commandLineText.isEmpty()) {
         // Another extension is ignored; a missing account file is said.
-        const AccountArgumentCheck check = CheckAccountArgument(commandLineText, DataPath);
+        const AccountArgumentCheck check = CheckAccountArgument(commandLineText, m_workspace.dataFolder);
         if (check.result == AccountArgument::FileMissing)
             Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
-                                                                            : AcceptAccountArgument(commandLineText, DataPath);
+                                                                            : AcceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
             CurrentAccountFile = file;
             QString alerts; // not shown at start
@@ -371,7 +371,8 @@ void MainWindow::readSharedFile()
 {
     if (!m_categories)
         m_categories = new CategoryTree;
-    const QString file = SharedFilePath(DataPath);
+        m_workspace.categories = m_categories;
+    const QString file = SharedFilePath(m_workspace.dataFolder);
     ReadSharedFile(file, *DataObject, *m_categories);
     m_sharedFileRead = true;
     RefreshPayeesGrid();
@@ -383,7 +384,7 @@ void MainWindow::writeSharedFile()
 {
     if (!m_categories || !DataObject)
         return;
-    WriteSharedFile(SharedFilePath(DataPath), m_session->account(), *m_categories, m_session->backupFolder());
+    WriteSharedFile(SharedFilePath(m_workspace.dataFolder), m_session->account(), *m_categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------
@@ -394,7 +395,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (settings.ConfirmExit && !m_closing) {
+    if (m_workspace.options.ConfirmExit && !m_closing) {
         const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
                                             QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
         if (answer != mrYes) {
@@ -429,7 +430,7 @@ void MainWindow::HandleCopyData(const QString &path)
         QTimer::singleShot(300, this, [this, path] { HandleCopyData(path); });
         return;
     }
-    const QString file = AcceptAccountArgument(path, DataPath);
+    const QString file = AcceptAccountArgument(path, m_workspace.dataFolder);
     if (file.isEmpty())
         return;
     if (isMinimized())
@@ -488,7 +489,7 @@ void MainWindow::afterAccountOpened()
     else
         PageControlChange();
     const int rows = m_registerModel->rowCount();
-    SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
+    selectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
     registerRowClicked();
     m_labelInfoRap->setText(DataObject->User.Reconciliation.text());
     m_labelModif->setText(DataObject->User.Precedent.text());
@@ -512,7 +513,7 @@ void MainWindow::afterAccountClosed()
 void MainWindow::FillAccountList()
 {
     int open = -1;
-    FillAccountCombo(true, DataPath, settings.ShowBalances, &open);
+    FillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, &open);
     m_accountCombo->setCurrentIndex(CurrentAccountFile.isEmpty() ? -1 : open);
 }
 
@@ -691,7 +692,7 @@ void MainWindow::ShowRecordCount()
 
 void MainWindow::PlaySoundFile(const QString &path)
 {
-    if (!settings.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
+    if (!m_workspace.options.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
         return;
     QSoundEffect *effect = m_sounds.value(path);
     if (!effect) {
@@ -702,9 +703,9 @@ void MainWindow::PlaySoundFile(const QString &path)
     effect->play();
 }
 
-void MainWindow::PlayDialogSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("004.wav"))); }
+void MainWindow::PlayDialogSound() { PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("004.wav"))); }
 
-void MainWindow::PlayPageSound() { PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("002.wav"))); }
+void MainWindow::PlayPageSound() { PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("002.wav"))); }
 
 // ---- Layout ----------------------------------------------------------------------------
 
@@ -729,7 +730,7 @@ void MainWindow::FormResize()
     const int w = m_register->viewport()->width();
     QHeaderView *h = m_register->horizontalHeader();
     if (width() <= 636) {
-        const int cols[7] = {75, settings.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
+        const int cols[7] = {75, m_workspace.options.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
         h->setSectionResizeMode(QHeaderView::Interactive);
         for (int i = 0; i < 7; ++i)
             h->resizeSection(i, cols[i]);
@@ -738,7 +739,7 @@ void MainWindow::FormResize()
     // Wide: the dates, amounts and balances get the room their longest text
     // needs, the type a share of the rest, and the payee column what remains.
     const QFontMetrics fm = m_register->fontMetrics();
-    const int date = qMax(settings.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+    const int date = qMax(m_workspace.options.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
     const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
     const int saldo = qMax(100, fm.horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 14);
     const int type = qBound(90, (w - 440) / 4, 190);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MainSettings.h"
+#include "RegisterNavigator.h"
+#include "Workspace.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -52,7 +53,7 @@ enum class MainPage {
 };
 
 // The program's main window.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public RegisterNavigator
 {
     Q_OBJECT
 
@@ -67,13 +68,10 @@ public:
     bool FormShow(const QString &commandLineText);
 
     // ---- State other windows use -------------------------------------------
-    QString ExeFolder;
-    QString DataPath;
-    QString AttachmentsFolder;
-    QString NotesFolder;
-    QString WindowsCurrencySymbol;
+    Workspace &workspace() { return m_workspace; }
+    const Workspace &workspace() const { return m_workspace; }
+    AccountSession &session() { return *m_session; }
     bool SoundDevicePresent = false;
-    MainSettings settings;              // every stored option
     QColor TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
     int QuickSearchRow = 1;
     bool HighColorDisplay = true;
@@ -94,12 +92,13 @@ public:
     void SetActivePage(MainPage page);
     MainPage ActivePage() const;
     void ShowRecordCount();
-    void registerRowClicked();
-    void SelectOperationRow(const Operation *op);
-    void SelectRegisterRow(int row);             // 0-based model row, -1 for none
-    int CurrentRegisterRow() const;              // 0-based, -1 when none
-    Operation *CurrentOperation() const;
-    void RefreshRegister(bool resort);            // RefreshOperationsGrid and the panel
+    // The register, as the windows working on its rows see it.
+    void registerRowClicked() override;
+    void selectOperation(const Operation *op) override;
+    void selectRegisterRow(int row) override;
+    int currentRegisterRow() const override;
+    Operation *currentOperation() const override;
+    void refreshRegister(bool resort) override;   // RefreshOperationsGrid and the panel
     void PlayDialogSound();
     void PlayPageSound();
     void PlaySoundFile(const QString &path);
@@ -200,9 +199,9 @@ public:
     PaymentType *GetSelectedType() const;
     void SelectType(const PaymentType *t);
 
-    RegisterModel *registerModel() const { return m_registerModel; }
+    RegisterModel *registerModel() const override { return m_registerModel; }
     CategoryTree *Categories() const { return m_categories; }
-    QTableView *RegisterView() const { return m_register; }
+    QTableView *registerView() const override { return m_register; }
 
     static QString ProductName() { return QStringLiteral("VLK Talvera"); }
 
@@ -266,6 +265,7 @@ private:
     SchedulesPage *m_schedulePage = nullptr;
 
     AccountSession *m_session = nullptr;
+    Workspace m_workspace;
 
     // Widgets
     QStackedWidget *m_pages = nullptr;

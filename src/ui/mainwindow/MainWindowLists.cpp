@@ -628,8 +628,8 @@ void MainWindow::updateListCommands()
                                  static_cast<QAbstractItemView *>(lp->GrilleTypes),
                                  static_cast<QAbstractItemView *>(lp->TreeCat)}) {
         QPalette p = v->palette();
-        const QColor select = ColorFromValue(settings.ColorSelect);
-        const QColor text = ColorFromValue(settings.ColorFontSelect);
+        const QColor select = ColorFromValue(m_workspace.options.ColorSelect);
+        const QColor text = ColorFromValue(m_workspace.options.ColorFontSelect);
         if (p.color(QPalette::Active, QPalette::Highlight) == select
             && p.color(QPalette::Active, QPalette::HighlightedText) == text)
             continue;

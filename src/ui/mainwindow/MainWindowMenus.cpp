@@ -317,7 +317,7 @@ void MainWindow::updateActions()
 void MainWindow::updateRegisterMenu()
 {
     const bool a = !CurrentAccountFile.isEmpty() && ActivePage() == MainPage::Register;
-    const Operation *op = a ? CurrentOperation() : nullptr;
+    const Operation *op = a ? currentOperation() : nullptr;
     const bool r = op != nullptr;
     if (r) {
         Action("RecordPoint")->setEnabled(op->Mark.isEmpty());

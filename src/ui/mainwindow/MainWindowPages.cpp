@@ -223,6 +223,7 @@ QWidget *MainWindow::buildCategoriesPage()
     ListPages *lp = listPages();
     if (!m_categories)
         m_categories = new CategoryTree;
+        m_workspace.categories = m_categories;
     // The tree is shown sorted by text, as read and after each addition.
     m_categories->setSortOnAssign(true);
     m_categories->sortByText();
@@ -302,7 +303,7 @@ QWidget *MainWindow::buildNotesPage()
                 }
                 // The memo names the note's body file in "Notas", or holds the text itself.
                 const QString memo = note->Memo;
-                const QString file = QFileInfo(NotesFolder + QLatin1Char('/') + memo).absoluteFilePath();
+                const QString file = QFileInfo(m_workspace.notesFolder + QLatin1Char('/') + memo).absoluteFilePath();
                 const bool inNotes = !memo.contains(QLatin1Char('/')) && !memo.contains(QLatin1Char('\\'))
                     && memo.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) && QFileInfo(file).isFile();
                 QFile f(file);

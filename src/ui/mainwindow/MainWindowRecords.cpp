@@ -90,17 +90,17 @@ void MainWindow::buildRegisterCommands()
             connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         }
     // A double click modifies the row, the Delete key deletes it.
-    connect(RegisterView(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(registerView(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             modifyOperation();
     });
-    RegisterView()->installEventFilter(new DeleteKeyFilter(RegisterView(), [this] { deleteOperation(); }));
+    registerView()->installEventFilter(new DeleteKeyFilter(registerView(), [this] { deleteOperation(); }));
     // The commands follow the current row.
-    connect(RegisterView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
+    connect(registerView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
 
     // The entry combos of every record dialog read these.
     EntryListSettings &lists = entryListSettings();
-    lists.completeLists = [this] { return settings.Ok_CompletList; };
+    lists.completeLists = [this] { return m_workspace.options.Ok_CompletList; };
     lists.categories = [this] { return Categories(); };
 }
 
@@ -122,7 +122,7 @@ void MainWindow::addOperation()
     f->ComboLinkedAccount->setEnabled(true);
     f->btnSupRel->setEnabled(false);
     f->SplitLines.clear();
-    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, settings.IdPrec));
+    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, m_workspace.options.IdPrec));
     f->show();
     f->UpdateSplitState();
 }
@@ -130,10 +130,10 @@ void MainWindow::addOperation()
 void MainWindow::modifyOperation()
 {
     CloseFormEdit();
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op || !DataObject)
         return;
-    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ModifyReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ModifyReconciledWarning()))
         return;
     QPointer<OperationEditor> f = new OperationEditor(this);
     f->SplitLines = op->Splits;
@@ -159,7 +159,7 @@ void MainWindow::modifyOperation()
     f->Attachment.Reset();
     f->Attachment.Stored = op->Attachment;
     f->UpdateAttachmentControls();
-    const QString linkFile = LinkedAccountFile(DataPath, op->LinkedAccount);
+    const QString linkFile = LinkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
     if (!op->LinkedAccount.isEmpty() && linkFile.isEmpty())
         ShowMessageKind(BadFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // treated as no link
     if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
@@ -189,16 +189,16 @@ void MainWindow::modifyOperation()
 void MainWindow::deleteOperation()
 {
     CloseFormEdit();
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op || !DataObject)
         return;
-    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
-    const int row = CurrentRegisterRow();
+    const int row = currentRegisterRow();
     PlayDialogSound();
     if (Ui()->askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
                        DeleteDetail(*op))) {
-        const QString linkFile = LinkedAccountFile(DataPath, op->LinkedAccount);
+        const QString linkFile = LinkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
         if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
             const bool alsoThere = Ui()->askYesNo(
                 QStringLiteral("Suprimir relación"),
@@ -210,11 +210,11 @@ void MainWindow::deleteOperation()
         }
         BeginWait();
         DataObject->Operations.remove(op);
-        RefreshRegister(true);
+        refreshRegister(true);
         AccountModified = true;
         EndWait();
         const int rows = registerModel()->rowCount();
-        SelectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
+        selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
     }
     ShowRecordCount();
     registerRowClicked();
@@ -226,14 +226,14 @@ void MainWindow::deleteOperation()
 void MainWindow::markOperation()
 {
     CloseFormEdit();
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op)
         return;
     op->Mark = QStringLiteral("P");
     op->MarkDate = OperationEditor::CurrentStatementDate();
     PlayDialogSound();
-    RefreshRegister(false);
-    SelectOperationRow(op);
+    refreshRegister(false);
+    selectOperation(op);
     AccountModified = true;
     updateActions();
 }
@@ -241,16 +241,16 @@ void MainWindow::markOperation()
 void MainWindow::unmarkOperation()
 {
     CloseFormEdit();
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, settings.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
     op->Mark.clear();
     op->MarkDate.clear();
     PlayDialogSound();
-    RefreshRegister(false);
-    SelectOperationRow(op);
+    refreshRegister(false);
+    selectOperation(op);
     AccountModified = true;
     updateActions();
 }
@@ -258,14 +258,14 @@ void MainWindow::unmarkOperation()
 void MainWindow::duplicateOperation()
 {
     CloseFormEdit();
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op || !DataObject)
         return;
     DataObject->AppendOperation(DuplicateOperation(*op));
-    RefreshRegister(true);
-    PlaySoundFile(QDir(ExeFolder).filePath(QStringLiteral("003.wav")));
+    refreshRegister(true);
+    PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
-    SelectOperationRow(op);
+    selectOperation(op);
     ShowRecordCount();
     registerRowClicked();
     AccountModified = true;
@@ -275,7 +275,7 @@ void MainWindow::duplicateOperation()
 
 void MainWindow::showOperationDetails()
 {
-    Operation *op = CurrentOperation();
+    Operation *op = currentOperation();
     if (!op)
         return;
     OperationDetailsDialog form(op, this);

@@ -210,7 +210,7 @@ QWidget *MainWindow::buildRegisterPage()
     connect(m_register, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = m_register->indexAt(pos);
         if (index.isValid())
-            SelectRegisterRow(index.row());
+            selectRegisterRow(index.row());
         m_registerPopup->exec(m_register->viewport()->mapToGlobal(pos));
     });
     right->addWidget(m_register, 1);
@@ -224,10 +224,10 @@ QWidget *MainWindow::buildRegisterPage()
 
 void MainWindow::CheckVueClick(bool threeLines)
 {
-    settings.VueGrille = threeLines;
-    m_registerModel->setThreeLineView(threeLines, settings.HLine);
+    m_workspace.options.VueGrille = threeLines;
+    m_registerModel->setThreeLineView(threeLines, m_workspace.options.HLine);
     m_register->verticalHeader()->setDefaultSectionSize(
-        threeLines ? settings.HLine : qMax(RegisterModel::kRowHeight, fontMetrics().height() + 6));
+        threeLines ? m_workspace.options.HLine : qMax(RegisterModel::kRowHeight, fontMetrics().height() + 6));
 }
 
 void MainWindow::showBalances(const BalancePanel &p)
@@ -256,24 +256,24 @@ void MainWindow::showBalances(const BalancePanel &p)
         h->setSortIndicator(column, AccountSortOrder == 12 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void MainWindow::RefreshRegister(bool resort)
+void MainWindow::refreshRegister(bool resort)
 {
     RefreshOperationsGrid(resort);
     ShowRecordCount();
 }
 
-int MainWindow::CurrentRegisterRow() const
+int MainWindow::currentRegisterRow() const
 {
     const QModelIndex i = m_register->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-Operation *MainWindow::CurrentOperation() const
+Operation *MainWindow::currentOperation() const
 {
-    return m_registerModel->operationAt(CurrentRegisterRow());
+    return m_registerModel->operationAt(currentRegisterRow());
 }
 
-void MainWindow::SelectRegisterRow(int row)
+void MainWindow::selectRegisterRow(int row)
 {
     if (row < 0 || row >= m_registerModel->rowCount()) {
         m_register->selectionModel()->clearCurrentIndex();
@@ -286,16 +286,16 @@ void MainWindow::SelectRegisterRow(int row)
     m_register->scrollTo(index);
 }
 
-void MainWindow::SelectOperationRow(const Operation *op)
+void MainWindow::selectOperation(const Operation *op)
 {
     const int row = m_registerModel->rowOf(op);
     if (row >= 0)
-        SelectRegisterRow(row);
+        selectRegisterRow(row);
 }
 
 void MainWindow::registerRowClicked()
 {
-    const int row = CurrentRegisterRow();
+    const int row = currentRegisterRow();
     if (!CurrentAccountFile.isEmpty())
         m_status[1]->setText(row >= 0 ? QStringLiteral("Li : %1").arg(row + 1) : QString());
     const Operation *op = m_registerModel->operationAt(row);
@@ -309,10 +309,10 @@ void MainWindow::setSortOrder(int order)
         return;
     AccountSortOrder = order;
     BeginWait();
-    RefreshRegister(true);
+    refreshRegister(true);
     EndWait();
     const int rows = m_registerModel->rowCount();
-    SelectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
+    selectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
     registerRowClicked();
     updateActions();
 }
@@ -345,7 +345,7 @@ void MainWindow::quickSearch()
                     break;
                 }
         if (match) {
-            SelectRegisterRow(row);
+            selectRegisterRow(row);
             QuickSearchRow = row + 2 > rows ? 1 : row + 2;
             return;
         }

@@ -546,8 +546,8 @@ void MainWindow::schedulesPageEntry()
     SchedulesPage *sp = m_schedulePage;
     if (!sp)
         return;
-    applySelectionColors(sp->grid, settings);
-    applySelectionColors(sp->due, settings);
+    applySelectionColors(sp->grid, m_workspace.options);
+    applySelectionColors(sp->due, m_workspace.options);
     resizeListGrids();
     if (sp->model->rowCount() > 0)
         SelectScheduleRow(0);
@@ -632,7 +632,7 @@ void MainWindow::scheduleRowClicked()
     }
     sp->showSelected->setEnabled(true);
     if (sp->showSelected->isChecked())
-        ShowScheduleOccurrences(*e, DataPath);
+        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
 }
 
 void MainWindow::showSelectedScheduleOnly()
@@ -641,9 +641,9 @@ void MainWindow::showSelectedScheduleOnly()
     if (!sp || CurrentAccountFile.isEmpty() || !DataObject || DataObject->User.ScheduleInsert)
         return;
     if (!sp->showSelected->isChecked())
-        GenerateDueOperations(nullptr, DataPath);
+        GenerateDueOperations(nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = CurrentSchedule())
-        ShowScheduleOccurrences(*e, DataPath);
+        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
     else
         DueOccurrences()->clear();
     dueRowClicked();
@@ -673,8 +673,8 @@ void MainWindow::storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &sched
     m_schedulePage->pending = nullptr;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        GenerateDueOperations(nullptr, DataPath); // its alert text is not shown here
-        RefreshRegister(true);
+        GenerateDueOperations(nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        refreshRegister(true);
     }
     AccountModified = true;
 }
@@ -706,7 +706,7 @@ void MainWindow::modifySchedule()
     {
         ScheduleDialog dialog(this);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !ExistingLinkedAccountFile(DataPath, e->LinkedAccountSched).isEmpty();
+        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched).isEmpty();
         dialog.SetFields(ScheduleFieldsFrom(*e, linked));
         if (dialog.exec() == QDialog::Accepted && DataObject->Schedules.indexOf(e) >= 0)
             storeScheduleFromDialog(dialog, *e);
@@ -731,7 +731,7 @@ void MainWindow::deleteSchedule()
     ClearScheduleDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!DataObject->User.ScheduleInsert)
-        GenerateDueOperations(nullptr, DataPath);
+        GenerateDueOperations(nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateScheduleCommands();
     AccountModified = true;
@@ -741,7 +741,7 @@ void MainWindow::scheduleFromOperation()
 {
     if (CurrentAccountFile.isEmpty() || !DataObject || !m_schedulePage)
         return;
-    const Operation *op = CurrentOperation();
+    const Operation *op = currentOperation();
     if (!op)
         return;
     if (op->IsSplit()) {
@@ -797,13 +797,13 @@ void MainWindow::enterDueSchedule()
     if (!sp->due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, *DataObject, DataPath);
+    const DueEntry entry = EnterDueOccurrence(occurrence, *DataObject, m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
         ShowMessageKind(DueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     AccountModified = true;
-    RefreshRegister(true);
+    refreshRegister(true);
     DueOccurrences()->removeOccurrence(row);
     sp->due->clearSelection();
     sp->due->selectionModel()->clearCurrentIndex();

@@ -257,10 +257,10 @@ void ReconciliationWindow::ResetFields()
 
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
-    Operation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
+    Operation *current = frmMainQZ ? frmMainQZ->currentOperation() : nullptr;
     const BalancePanel p = RefreshOperationsGrid(resort);
     if (frmMainQZ && current)
-        frmMainQZ->SelectOperationRow(current);
+        frmMainQZ->selectOperation(current);
     m_difference = p.All.Difference;
     return m_difference;
 }
@@ -320,11 +320,11 @@ void ReconciliationWindow::reconcile()
     }
     // 5. Every pointed operation is reconciled on the statement date.
     ReconcilePointed(*DataObject, d.date);
-    Operation *current = frmMainQZ ? frmMainQZ->CurrentOperation() : nullptr;
+    Operation *current = frmMainQZ ? frmMainQZ->currentOperation() : nullptr;
     if (frmMainQZ) {
-        frmMainQZ->RefreshRegister(true);
+        frmMainQZ->refreshRegister(true);
         if (current)
-            frmMainQZ->SelectOperationRow(current);
+            frmMainQZ->selectOperation(current);
     }
     ShowMessageDlg(kDone, mtInformation, mbOK);
     if (frmMainQZ)
@@ -359,9 +359,9 @@ void ReconciliationWindow::ButtonSuivantClick()
     if (auto op = AdjustmentOperation(difference, d.date))
         added = DataObject->AppendOperation(std::move(op));
     if (frmMainQZ) {
-        frmMainQZ->RefreshRegister(true);
+        frmMainQZ->refreshRegister(true);
         if (added)
-            frmMainQZ->SelectOperationRow(added);
+            frmMainQZ->selectOperation(added);
         frmMainQZ->registerRowClicked();
     }
     setChoiceShown(false);

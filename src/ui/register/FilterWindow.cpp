@@ -567,9 +567,9 @@ void refreshRegisterFiltered()
         // Nothing shown: the criteria take effect when an account is shown.
         return;
     }
-    frmMainQZ->RefreshRegister(true);
+    frmMainQZ->refreshRegister(true);
     const int rows = frmMainQZ->registerModel()->rowCount();
-    frmMainQZ->SelectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
+    frmMainQZ->selectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
     frmMainQZ->registerRowClicked();
     frmMainQZ->updateActions();
 }

@@ -133,7 +133,7 @@ void setEditText(QComboBox *combo, const QString &text)
     }
 }
 
-int idPrec() { return frmMainQZ ? frmMainQZ->settings.IdPrec : 7; }
+int idPrec() { return frmMainQZ ? frmMainQZ->workspace().options.IdPrec : 7; }
 
 } // namespace
 
@@ -538,15 +538,15 @@ void OperationEditor::buildControls()
 
 QString OperationEditor::dataFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->DataPath.isEmpty())
-        return frmMainQZ->DataPath;
+    if (frmMainQZ && !frmMainQZ->workspace().dataFolder.isEmpty())
+        return frmMainQZ->workspace().dataFolder;
     return QFileInfo(CurrentAccountFile).absolutePath();
 }
 
 QString OperationEditor::attachmentsFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->AttachmentsFolder.isEmpty())
-        return frmMainQZ->AttachmentsFolder;
+    if (frmMainQZ && !frmMainQZ->workspace().attachmentsFolder.isEmpty())
+        return frmMainQZ->workspace().attachmentsFolder;
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
@@ -1256,9 +1256,9 @@ bool OperationEditor::SaveNewOperation()
 
     // 7. The register.
     if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->ExeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->RefreshRegister(true);
-        frmMainQZ->SelectOperationRow(EditedOperation);
+        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
+        frmMainQZ->refreshRegister(true);
+        frmMainQZ->selectOperation(EditedOperation);
         frmMainQZ->registerRowClicked();
     }
 
@@ -1382,9 +1382,9 @@ bool OperationEditor::SaveModifiedOperation()
 
     // 7. The register.
     if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->ExeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->RefreshRegister(true);
-        frmMainQZ->SelectOperationRow(op);
+        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
+        frmMainQZ->refreshRegister(true);
+        frmMainQZ->selectOperation(op);
         frmMainQZ->registerRowClicked();
     }
     return true;

@@ -221,13 +221,13 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
             ReplaceRow = 1;
             return 0;
         }
-        frmMainQZ->SelectRegisterRow(firstRow - 1);
+        frmMainQZ->selectRegisterRow(firstRow - 1);
         frmMainQZ->registerRowClicked();
         if (firstRow < rows)
             ReplaceRow = firstRow + 1;
         else
             ReplaceRow = firstRow;
-        frmMainQZ->RegisterView()->viewport()->update();
+        frmMainQZ->registerView()->viewport()->update();
         return changed;
     }
 
@@ -236,10 +236,10 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
         return 0;
     }
     ShowMessageKind(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
-    const Operation *current = frmMainQZ->CurrentOperation();
-    frmMainQZ->RefreshRegister(true);
+    const Operation *current = frmMainQZ->currentOperation();
+    frmMainQZ->refreshRegister(true);
     if (current)
-        frmMainQZ->SelectOperationRow(current);
+        frmMainQZ->selectOperation(current);
     frmMainQZ->registerRowClicked();
     return changed;
 }

@@ -213,7 +213,7 @@ bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool b
     }
     m_lastFound = found;
     SearchRow = found;
-    frmMainQZ->SelectRegisterRow(found - 1);
+    frmMainQZ->selectRegisterRow(found - 1);
     frmMainQZ->registerRowClicked();
     LabelSearch->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
     // The next search starts below, unless this was the last row, which is

@@ -138,7 +138,7 @@ ScheduleDialog::ScheduleDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(kScheduleAddTitle);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_dataPath = frmMainQZ ? frmMainQZ->DataPath : DataFolder;
+    m_dataPath = frmMainQZ ? frmMainQZ->workspace().dataFolder : DataFolder;
     buildControls();
     FormCreate();
     // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.

@@ -159,8 +159,8 @@ private:
     std::unique_ptr<MainWindow> newWindow()
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
-        w->settings.WelcomeScreen = false;
+        w->workspace().options.ConfirmExit = false;
+        w->workspace().options.WelcomeScreen = false;
         if (!w->FormShow(QString()))
             return nullptr;
         return w;
@@ -706,7 +706,7 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         addOperation("16/06/2024", "Mercadona", "85,40", "");
         addOperation("20/06/2024", "Empresa", "", "2100,00");
         addOperation("25/06/2024", "Iberdrola", "62,15", "");
-        w->RefreshRegister(true);
+        w->refreshRegister(true);
         seen = registerTexts(w.get());
         QCOMPARE(seen.size(), 4);
         QVERIFY(seen.last().endsWith("3.452,45 \u20AC"));
@@ -736,7 +736,7 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(w->OpenAccount(data() + "/Vieja.qzf"));
     addOperation("16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
-    w->settings.WelcomeScreen = true;
+    w->workspace().options.WelcomeScreen = true;
     createInDialog("Ahorro", "", [](NewAccountDialog *f) {
         f->ComboGroup->setEditText("Ahorro");
         f->ComboGroupExit();
@@ -951,7 +951,7 @@ void TestAccounts::closeAndWelcome()
     writeAccount(file, {"A"});
     auto w = newWindow();
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
-    w->settings.WelcomeScreen = true;
+    w->workspace().options.WelcomeScreen = true;
     QVERIFY(w->OpenAccount(file));
     addOperation("16/06/2024", "Nueva", "1,00", "");
     w->SetActivePage(MainPage::Payees); // not one of the account's pages: stays
@@ -964,7 +964,7 @@ void TestAccounts::closeAndWelcome()
 
     QVERIFY(w->OpenAccount(file));
     QCOMPARE(w->ActivePage(), MainPage::Register);
-    w->settings.WelcomeScreen = false;
+    w->workspace().options.WelcomeScreen = false;
     QVERIFY(w->FileCloseClick());
     QCOMPARE(w->ActivePage(), MainPage::Notes);
     QCOMPARE(welcome.count(), 1);

@@ -180,7 +180,7 @@ private Q_SLOTS:
         m_out = m_folders->root() + QStringLiteral("/out");
         QVERIFY(QDir().mkpath(m_out));
         m_main = std::make_unique<MainWindow>();
-        m_main->settings.ConfirmExit = false;
+        m_main->workspace().options.ConfirmExit = false;
         QVERIFY(m_main->FormShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
@@ -650,7 +650,7 @@ void TestExportDialogs::filterIgnored()
     FilterCriteria c;
     c.Payee = QStringLiteral("Empresa");
     SetRegisterFilterCriteria(c);
-    m_main->RefreshRegister(false);
+    m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter window is a tool window: the command closes it first.
@@ -671,12 +671,12 @@ void TestExportDialogs::filterIgnored()
     QVERIFY(written.contains(EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
     const QString finalBalance = DataObject->ComputeBalances(QString()).Final.toMoney();
     QVERIFY(written.endsWith(EncodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
-    m_main->RefreshRegister(false);
+    m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
     SetRegisterFilterCriteria(FilterCriteria());
-    m_main->RefreshRegister(false);
+    m_main->refreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
         w.EditFile->setText(out("todo.qif"));

@@ -115,7 +115,7 @@ private:
         m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_account);
         m_main = std::make_unique<MainWindow>();
-        m_main->settings.ConfirmExit = false;
+        m_main->workspace().options.ConfirmExit = false;
         QVERIFY(m_main->FormShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
@@ -256,7 +256,7 @@ void TestImportWizard::qifWizardImportsNewLines()
     QCOMPARE(registerLine(m_main.get(), 2),
              QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00|||"));
     QCOMPARE(registerLine(m_main.get(), 3), QStringLiteral("28/04/2005|Transferencia|Empresa|Nómina|||1250,00||"));
-    QCOMPARE(m_main->CurrentRegisterRow(), 3);
+    QCOMPARE(m_main->currentRegisterRow(), 3);
     QCOMPARE(m_main->findChild<QLabel *>("StatusPanel0")->text(), QStringLiteral("Reg : 4"));
     // The new type and payee are registered (a debit type, a credit type).
     const int dom = IndexOfType(DataObject->Types, QStringLiteral("Domiciliación"));
@@ -273,7 +273,7 @@ void TestImportWizard::marksAndSelectedImport()
     ScriptedUi ui;
     ui.answers = {mrNo};
     AccountSortOrder = 12;
-    m_main->RefreshRegister(true);
+    m_main->refreshRegister(true);
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
@@ -328,7 +328,7 @@ void TestImportWizard::marksAndSelectedImport()
     });
     QCOMPARE(DataObject->Operations.count(), 4);
     // Sorted by descending date: the first row is current.
-    QCOMPARE(m_main->CurrentRegisterRow(), 0);
+    QCOMPARE(m_main->currentRegisterRow(), 0);
     QCOMPARE(registerLine(m_main.get(), 0),
              QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00||R|10/05/2024"));
     // "&" is a reserved character: stored as a blank.
@@ -360,7 +360,7 @@ void TestImportWizard::ofxWizardImports()
     QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|CB|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/01/2005|FEE|Comisión €||||3,00|P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Dépôt|Nómina  enero||||1000,00|P|10/05/2024"));
-    QCOMPARE(m_main->CurrentRegisterRow(), 4);
+    QCOMPARE(m_main->currentRegisterRow(), 4);
 }
 
 void TestImportWizard::sameStatementTwiceAddsNothing()

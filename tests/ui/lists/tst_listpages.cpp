@@ -119,8 +119,8 @@ private:
     std::unique_ptr<MainWindow> newWindow(const QString &account = QString())
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
-        w->settings.WelcomeScreen = false;
+        w->workspace().options.ConfirmExit = false;
+        w->workspace().options.WelcomeScreen = false;
         if (!w->FormShow(account))
             return nullptr;
         return w;
@@ -318,7 +318,7 @@ void TestLists::payeeDialogCombos()
     CategoryTree *tree = w->Categories();
     const int before = tree->count();
     for (bool complete : {false, true}) {
-        w->settings.Ok_CompletList = complete;
+        w->workspace().options.Ok_CompletList = complete;
         QStringList seen;
         whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
             f->EditNom->setText(QStringLiteral("Luz"));

@@ -61,7 +61,7 @@ private:
     std::unique_ptr<MainWindow> newWindow()
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
+        w->workspace().options.ConfirmExit = false;
         return w;
     }
 
@@ -114,7 +114,7 @@ void TestMainWindow::startsWithAccountFromCommandLine()
     QCOMPARE(labelText(w.get(), "LabelSoldeValeur"), QStringLiteral("799,50 €"));
     QCOMPARE(labelText(w.get(), "StatusPanel0"), QStringLiteral("Reg : 3"));
     // The last row is current; its running balance is the final balance.
-    QCOMPARE(w->CurrentRegisterRow(), 2);
+    QCOMPARE(w->currentRegisterRow(), 2);
     QCOMPARE(w->registerModel()->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("749,50 €"));
     QCOMPARE(labelText(w.get(), "StatusPanel1"), QStringLiteral("Li : 3"));
     QVERIFY(ui.boxes.isEmpty());
@@ -127,9 +127,9 @@ void TestMainWindow::registerShowsCounterValueOnClick()
     writeAccount(file, {{"01/02/2024", "Tienda", "1000,00", ""}}, true);
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
-    w->SelectRegisterRow(0);
+    w->selectRegisterRow(0);
     w->registerRowClicked();
-    QCOMPARE(RowCounterValueText(*w->CurrentOperation(), DataObject->User),
+    QCOMPARE(RowCounterValueText(*w->currentOperation(), DataObject->User),
              QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 Pta"));
 }
 
@@ -189,15 +189,15 @@ void TestMainWindow::quickSearch()
     QVERIFY(edit);
     edit->setText("12.50");
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(w->CurrentRegisterRow(), 0);
+    QCOMPARE(w->currentRegisterRow(), 0);
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(w->CurrentRegisterRow(), 2); // the match on the last row: the next search starts over
+    QCOMPARE(w->currentRegisterRow(), 2); // the match on the last row: the next search starts over
     QCOMPARE(w->QuickSearchRow, 1);
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(w->CurrentRegisterRow(), 0);
+    QCOMPARE(w->currentRegisterRow(), 0);
     edit->setText("agua");
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(w->CurrentRegisterRow(), 1);
+    QCOMPARE(w->currentRegisterRow(), 1);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna relación encontrada."));
     QCOMPARE(w->QuickSearchRow, 1);
@@ -210,11 +210,11 @@ void TestMainWindow::sortFromHeading()
     writeAccount(file, {{"01/06/2024", "Zeta", "1,00", ""}, {"02/06/2024", "Alfa", "2,00", ""}});
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
-    auto *view = w->RegisterView();
+    auto *view = w->registerView();
     view->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
     QCOMPARE(AccountSortOrder, 12);
     QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
-    QCOMPARE(w->CurrentRegisterRow(), 0);
+    QCOMPARE(w->currentRegisterRow(), 0);
     // Newest first: the first row carries the final balance.
     QCOMPARE(w->registerModel()->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-3,00 €"));
     view->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
@@ -255,7 +255,7 @@ void TestMainWindow::exitQuestion()
     const QString file = m_folders->dataFolder() + "/Salir.qzf";
     writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
     auto w = newWindow();
-    w->settings.ConfirmExit = true;
+    w->workspace().options.ConfirmExit = true;
     QVERIFY(w->FormShow(file));
     ui.answers = {mrNo};
     QVERIFY(!w->close());
@@ -300,13 +300,13 @@ void TestMainWindow::settingsClamps()
     }
     ScriptedUi ui;
     auto w = newWindow();
-    QCOMPARE(w->settings.HLine, 46);
-    QCOMPARE(w->settings.IdPrec, 16);
-    QCOMPARE(w->settings.ChartsGroupDataPercent, 5);
-    QVERIFY(w->settings.SavePath.isEmpty());
-    QCOMPARE(QDir(w->DataPath).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
-    QVERIFY(QFileInfo(w->DataPath + "/Adjuntos").isDir());
-    QVERIFY(QFileInfo(w->DataPath + "/Notas").isDir());
+    QCOMPARE(w->workspace().options.HLine, 46);
+    QCOMPARE(w->workspace().options.IdPrec, 16);
+    QCOMPARE(w->workspace().options.ChartsGroupDataPercent, 5);
+    QVERIFY(w->workspace().options.SavePath.isEmpty());
+    QCOMPARE(QDir(w->workspace().dataFolder).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
+    QVERIFY(QFileInfo(w->workspace().dataFolder + "/Adjuntos").isDir());
+    QVERIFY(QFileInfo(w->workspace().dataFolder + "/Notas").isDir());
 }
 
 void TestMainWindow::everyPageReachable()

@@ -125,8 +125,8 @@ private slots:
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
         m_w = std::make_unique<MainWindow>();
-        m_w->settings.ConfirmExit = false;
-        m_w->settings.Ok_Wave = false;
+        m_w->workspace().options.ConfirmExit = false;
+        m_w->workspace().options.Ok_Wave = false;
         QVERIFY(m_w->FormShow(m_file));
         AccountModified = false;
     }
@@ -266,19 +266,19 @@ private slots:
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("-50,00"));
         f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
         Operation *gift = findOp(QStringLiteral("Regalo"));
-        m_w->SelectOperationRow(gift);
+        m_w->selectOperation(gift);
         m_w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(gift->Mark, QStringLiteral("P"));
         QCOMPARE(gift->MarkDate, QStringLiteral("15/03/2024"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         // Typing kept the register's current row.
-        QCOMPARE(m_w->CurrentOperation(), gift);
+        QCOMPARE(m_w->currentOperation(), gift);
 
         // The difference covers every operation, also under a filter.
         FilterCriteria c;
         c.Payee = QStringLiteral("Mercado");
         SetRegisterFilterCriteria(c);
-        m_w->RefreshRegister(false);
+        m_w->refreshRegister(false);
         QCOMPARE(m_w->registerModel()->rowCount(), 1);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         SetRegisterFilterCriteria(FilterCriteria());
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
         QCOMPARE(ExistingReconciliationWindow(), f);
-        m_w->RefreshRegister(false);
+        m_w->refreshRegister(false);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QCOMPARE(openWindow(), f);
         QCOMPARE(f->EditBalance->text(), QStringLiteral("100,00")); // written with two decimals when left
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QVERIFY(!f->isVisible());
         QVERIFY(AccountModified);
-        QCOMPARE(m_w->CurrentOperation(), adj);
+        QCOMPARE(m_w->currentOperation(), adj);
         QCOMPARE(labelText(m_w.get(), "LabelSoldePointe"), QStringLiteral("%1 €").arg(statement.contains(',')
                                                                                        ? QStringLiteral("60,25")
                                                                                        : QStringLiteral("40,00")));

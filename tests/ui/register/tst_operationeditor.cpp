@@ -133,8 +133,8 @@ class TestEditor : public QObject
     std::unique_ptr<MainWindow> openA()
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
-        w->settings.Ok_Wave = false;
+        w->workspace().options.ConfirmExit = false;
+        w->workspace().options.Ok_Wave = false;
         if (!w->FormShow(m_a))
             return nullptr;
         return w;
@@ -156,7 +156,7 @@ class TestEditor : public QObject
     // Runs the modify command on an operation; `script` drives the modal editor.
     void modify(MainWindow *w, const Operation *op, const std::function<void(OperationEditor *)> &script)
     {
-        w->SelectOperationRow(op);
+        w->selectOperation(op);
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [script] {
@@ -281,7 +281,7 @@ private slots:
 
         // The register shows it, selected, with its balance.
         const int row = w->registerModel()->rowOf(op);
-        QCOMPARE(w->CurrentRegisterRow(), row);
+        QCOMPARE(w->currentRegisterRow(), row);
         QCOMPARE(w->registerModel()->index(row, RegisterModel::ColBalance).data().toString(),
                  QStringLiteral("754,20 €"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("754,20 €"));
@@ -446,7 +446,7 @@ private slots:
                            {"06/06/2024", "Agua", "10,00", "", "Gasto"}});
         auto w = openA();
         QVERIFY(w);
-        w->settings.IdPrec = 7;
+        w->workspace().options.IdPrec = 7;
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QCOMPARE(f->EditCheck->text(), QStringLiteral("0000124"));
@@ -535,7 +535,7 @@ private slots:
         QCOMPARE(storedBalance(m_b), QStringLiteral("550,00 €"));
 
         // Deleting here, answering Yes twice, deletes it there.
-        w->SelectOperationRow(a);
+        w->selectOperation(a);
         ui.askYesNoAnswers = {true, true};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
         QCOMPARE(ui.boxes.size(), 2);
@@ -562,7 +562,7 @@ private slots:
         f->ButtonValider->click();
         const QString id = lastAdded()->LinkId;
         CloseFormEdit();
-        w->SelectOperationRow(lastAdded());
+        w->selectOperation(lastAdded());
         ui.askYesNoAnswers = {true, false};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
         QVERIFY(!findOp(QStringLiteral("B")));
@@ -695,7 +695,7 @@ private slots:
         // Delete: no question about a link, nothing written outside.
         op->LinkedAccount = QStringLiteral("../x");
         op->LinkId = QStringLiteral("{ID}");
-        w->SelectOperationRow(op);
+        w->selectOperation(op);
         ui.boxes.clear();
         ui.askYesNoAnswers = {true};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
@@ -717,7 +717,7 @@ private slots:
         OperationEditor::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
         auto w = openA();
         QVERIFY(w);
-        const QString folder = w->AttachmentsFolder;
+        const QString folder = w->workspace().attachmentsFolder;
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         QVERIFY(f->btnAdjuntar->isVisibleTo(f));
@@ -765,7 +765,7 @@ private slots:
                            {"13/06/2024", "Luz", "20,00", ""}});
         auto w = openA();
         QVERIFY(w);
-        w->settings.Ok_ModifAlert = true;
+        w->workspace().options.Ok_ModifAlert = true;
         for (const char *name : {"RecordAdd", "RecordModify", "RecordDelete", "RecordDuplicate", "RecordPoint",
                                  "RecordUnpoint", "RecordDetails"})
             QVERIFY2(w->Action(QString::fromLatin1(name))->isVisible(), name);
@@ -773,16 +773,16 @@ private slots:
 
         // Point: mark and today's statement date, no question.
         Operation *luz = findOp(QStringLiteral("Luz"));
-        w->SelectOperationRow(luz);
+        w->selectOperation(luz);
         w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(luz->Mark, QStringLiteral("P"));
         QCOMPARE(luz->MarkDate, QStringLiteral("15/06/2024"));
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(AccountModified);
-        QCOMPARE(w->CurrentOperation(), luz);
+        QCOMPARE(w->currentOperation(), luz);
         // Unpoint a reconciled one: the warning; No keeps it.
         Operation *renfe = findOp(QStringLiteral("Renfe"));
-        w->SelectOperationRow(renfe);
+        w->selectOperation(renfe);
         ui.answers = {mrNo};
         w->Action(QStringLiteral("RecordUnpoint"))->trigger();
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera\n¿está seguro(a) de querer continuar?"));
@@ -797,7 +797,7 @@ private slots:
         ui.answers = {mrNo};
         modify(w.get(), renfe, [](OperationEditor *) { QFAIL("the editor must not open"); });
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera.\n¿Esta seguro de querer continuar?"));
-        w->settings.Ok_ModifAlert = false;
+        w->workspace().options.Ok_ModifAlert = false;
         ui.boxes.clear();
         modify(w.get(), renfe, [](OperationEditor *e) { e->reject(); });
         QVERIFY(ui.boxes.isEmpty());
@@ -809,15 +809,15 @@ private slots:
                 e->reject();
             }
         });
-        emit w->RegisterView()->doubleClicked(w->registerModel()->index(w->registerModel()->rowOf(renfe), 2));
+        emit w->registerView()->doubleClicked(w->registerModel()->index(w->registerModel()->rowOf(renfe), 2));
         QVERIFY(opened);
 
         // Duplicate: a copy without mark; the selection stays.
         const int count = DataObject->Operations.count();
-        w->SelectOperationRow(renfe);
+        w->selectOperation(renfe);
         w->Action(QStringLiteral("RecordDuplicate"))->trigger();
         QCOMPARE(DataObject->Operations.count(), count + 1);
-        QCOMPARE(w->CurrentOperation(), renfe);
+        QCOMPARE(w->currentOperation(), renfe);
         Operation *copy = nullptr;
         for (Operation *o : DataObject->Operations)
             if (o->Payee == QLatin1String("Renfe") && o != renfe)
@@ -826,17 +826,17 @@ private slots:
         QVERIFY(copy->Mark.isEmpty());
 
         // Delete: No changes nothing; the Delete key asks too.
-        w->SelectOperationRow(copy);
+        w->selectOperation(copy);
         ui.boxes.clear();
         ui.askYesNoAnswers = {false};
-        QTest::keyClick(w->RegisterView(), Qt::Key_Delete);
+        QTest::keyClick(w->registerView(), Qt::Key_Delete);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].detail, QStringLiteral("Renfe del 12/06/2024"));
         QCOMPARE(DataObject->Operations.count(), count + 1);
         ui.askYesNoAnswers = {true};
-        QTest::keyClick(w->RegisterView(), Qt::Key_Delete);
+        QTest::keyClick(w->registerView(), Qt::Key_Delete);
         QCOMPARE(DataObject->Operations.count(), count);
-        QVERIFY(w->CurrentOperation());
+        QVERIFY(w->currentOperation());
 
         // Details: the point date changed there is the operation's.
         AccountModified = false;
@@ -934,7 +934,7 @@ private slots:
         auto w = openA();
         QVERIFY(w);
         QVERIFY(startAdding(w.get()));
-        w->SelectOperationRow(findOp(QStringLiteral("Mercado")));
+        w->selectOperation(findOp(QStringLiteral("Mercado")));
         w->Action(QStringLiteral("RecordPoint"))->trigger();
         QVERIFY(!ShownFormEdit());
         QVERIFY(!w->FormEditShown);

@@ -151,8 +151,8 @@ class TestSplitEditor : public QObject
     std::unique_ptr<MainWindow> openAccount()
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
-        w->settings.Ok_Wave = false;
+        w->workspace().options.ConfirmExit = false;
+        w->workspace().options.Ok_Wave = false;
         if (!w->FormShow(m_file))
             return nullptr;
         return w;
@@ -460,7 +460,7 @@ private slots:
         Operation *op = findOp(QStringLiteral("Hiper"));
         QVERIFY(op);
         QCOMPARE(splitMark(w.get(), op), 2);
-        w->SelectOperationRow(op);
+        w->selectOperation(op);
 
         QStringList seen;
         onNextModal([&](QWidget *m) {

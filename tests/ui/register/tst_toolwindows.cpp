@@ -106,7 +106,7 @@ private:
 
     QString payeeOfCurrentRow() const
     {
-        const Operation *op = m_w->CurrentOperation();
+        const Operation *op = m_w->currentOperation();
         return op ? op->Payee : QString();
     }
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
         writeAccount(file);
         m_w = std::make_unique<MainWindow>();
-        m_w->settings.ConfirmExit = false;
+        m_w->workspace().options.ConfirmExit = false;
         QVERIFY(m_w->FormShow(file));
         QCOMPARE(m_w->registerModel()->rowCount(), 5);
         AccountModified = false;
@@ -275,7 +275,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     f->ButtonClose->click();
     // Closed, the criteria stay in force for every refill.
-    m_w->RefreshRegister(true);
+    m_w->refreshRegister(true);
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(RegisterFilterCriteria().Payee, QStringLiteral("ene"));

@@ -135,7 +135,7 @@ private:
     std::unique_ptr<MainWindow> openWindow(const QString &file)
     {
         auto w = std::make_unique<MainWindow>();
-        w->settings.ConfirmExit = false;
+        w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->FormShow(file))
             return nullptr;
@@ -534,8 +534,8 @@ void TestSchedulePage::addFromRegisterRow()
     QVERIFY(inPopup);
 
     // A split operation cannot become a schedule.
-    w->SelectRegisterRow(2);
-    QVERIFY(w->CurrentOperation()->IsSplit());
+    w->selectRegisterRow(2);
+    QVERIFY(w->currentOperation()->IsSplit());
     w->updateActions();
     QVERIFY(toSchedule->isEnabled());
     QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](ScheduleDialog *) {}));
@@ -546,8 +546,8 @@ void TestSchedulePage::addFromRegisterRow()
     QCOMPARE(DataObject->Schedules.count(), 1);
 
     // A credit row: its amount and "Ingreso".
-    w->SelectRegisterRow(0);
-    QCOMPARE(w->CurrentOperation()->Payee, QStringLiteral("Empresa"));
+    w->selectRegisterRow(0);
+    QCOMPARE(w->currentOperation()->Payee, QStringLiteral("Empresa"));
     QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
         QCOMPARE(w->ActivePage(), MainPage::Schedules);
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
@@ -572,7 +572,7 @@ void TestSchedulePage::addFromRegisterRow()
 
     // A debit row: its amount and "Gasto", whatever the type says.
     w->SetActivePage(MainPage::Register);
-    w->SelectRegisterRow(1);
+    w->selectRegisterRow(1);
     QVERIFY(withDialog([&] { w->scheduleFromOperation(); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));

@@ -1,0 +1,22 @@
+#pragma once
+
+// What every window shares besides the open account: the program's folders,
+// its stored options and the category tree of the shared file. The main
+// window owns the one instance and hands it to the windows it opens.
+
+#include "MainSettings.h"
+
+#include <QString>
+
+class CategoryTree;
+
+struct Workspace
+{
+    QString exeFolder;          // the program's folder ("Cuentas" may sit beside it)
+    QString dataFolder;         // the account files and the shared file
+    QString attachmentsFolder;  // "Adjuntos" inside the data folder
+    QString notesFolder;        // "Notas" inside the data folder
+    QString currencySymbol;     // the desktop's currency symbol, for new accounts
+    MainSettings options;       // every stored option
+    CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
+};

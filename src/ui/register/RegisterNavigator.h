@@ -1,0 +1,27 @@
+#pragma once
+
+// The register page as the windows that work on its rows see it (operation
+// editor, search, replace, filter, reconciliation, import): its model and
+// view, the current row, and the commands that refresh it and move the
+// selection. The main window implements it and hands it to those windows.
+
+class QTableView;
+class RegisterModel;
+struct Operation;
+
+class RegisterNavigator
+{
+public:
+    virtual ~RegisterNavigator() = default;
+
+    virtual RegisterModel *registerModel() const = 0;
+    virtual QTableView *registerView() const = 0;
+    virtual int currentRegisterRow() const = 0;            // 0-based, -1 when none
+    virtual Operation *currentOperation() const = 0;
+    virtual void selectRegisterRow(int row) = 0;           // 0-based, -1 for none
+    virtual void selectOperation(const Operation *op) = 0;
+    // Refills the register and its balances (sorted again when `resort`).
+    virtual void refreshRegister(bool resort) = 0;
+    // What a click on the current row does: the details and commands follow it.
+    virtual void registerRowClicked() = 0;
+};
