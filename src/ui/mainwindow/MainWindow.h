@@ -58,7 +58,6 @@ class MainWindow : public QMainWindow, public RegisterNavigator
     Q_OBJECT
 
 public:
-    // `exeFolder` is the program's folder (the data folder "Cuentas" may sit beside it).
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
