@@ -7,8 +7,12 @@
 #include "Account.h"
 #include "ScheduleDates.h"
 #include "RegisterModel.h"
-#include "MainWindowLists.h"
+#include "CategoryTreeView.h"
+#include "ListGridDelegate.h"
+#include "ListPageWidgets.h"
+#include "ListPages.h"
 #include "PageFillers.h"
+#include "SchedulesPage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +105,8 @@ QWidget *MainWindow::buildSchedulesPage()
         due->setColumnHidden(c, true);
     m_listGrids.insert(int(MainPage::Schedules), grid);
     // The commands, the details and the due list around the two grids.
-    return pageFrame(QStringLiteral("Vencimientos"), buildSchedulesPanels(grid, due));
+    m_schedulePage = new SchedulesPage(*m_session, m_workspace, *this, this);
+    return pageFrame(QStringLiteral("Vencimientos"), m_schedulePage->buildPanels(grid, due));
 }
 
 QWidget *MainWindow::buildBudgetPage()
@@ -130,7 +135,7 @@ QWidget *MainWindow::buildBudgetPage()
 
 QWidget *MainWindow::buildPayeesPage()
 {
-    ListPages *lp = listPages();
+    ListPages *lp = buildListPages();
     auto *model = new PayeesModel(this);
     PageHooks().Payee = model;
     QTableView *grid = listGrid(model, "GrilleTiers");
@@ -150,7 +155,7 @@ QWidget *MainWindow::buildPayeesPage()
     popup->addSeparator();
     lp->PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
     lp->PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
+    popup->addSeparator(); // the print command follows (ListPages::buildCommands)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
 
@@ -176,7 +181,7 @@ QWidget *MainWindow::buildPayeesPage()
 
 QWidget *MainWindow::buildTypesPage()
 {
-    ListPages *lp = listPages();
+    ListPages *lp = buildListPages();
     auto *model = new PaymentTypesModel(this);
     PageHooks().Types = model;
     QTableView *grid = listGrid(model, "GrilleTypes");
@@ -195,7 +200,7 @@ QWidget *MainWindow::buildTypesPage()
     lp->TypeDelete = listAction(popup, content, "mnuTypesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
     lp->TypeOperations = listAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
+    popup->addSeparator(); // the print command follows (ListPages::buildCommands)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
 
@@ -220,7 +225,7 @@ QWidget *MainWindow::buildTypesPage()
 
 QWidget *MainWindow::buildCategoriesPage()
 {
-    ListPages *lp = listPages();
+    ListPages *lp = buildListPages();
     if (!m_categories)
         m_categories = new CategoryTree;
         m_workspace.categories = m_categories;
@@ -247,7 +252,7 @@ QWidget *MainWindow::buildCategoriesPage()
     lp->CatDelete = listAction(popup, content, "mnuCatSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
     lp->CatOperations = listAction(popup, content, "mnuCatOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
+    popup->addSeparator(); // the print command follows (ListPages::buildCommands)
     // A right click selects the node under the mouse first.
     connect(tree, &QWidget::customContextMenuRequested, this, [tree, popup](const QPoint &pos) {
         const QModelIndex index = tree->indexAt(pos);
