@@ -1,79 +1,19 @@
-// The category tree view: its pictures, and the drag and drop of its nodes.
+// The category tree view: the drag and drop of its nodes.
 
 #include "CategoryTreeView.h"
 
-#include "ListPageWidgets.h"
+#include "CategoryDelegate.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
-#include <QStyledItemDelegate>
+#include <QStyle>
 
 namespace {
 
 const char kCategoryMime[] = "application/x-talvera-category-node";
-
-// A category: a small folder; a subcategory: a tag.
-QIcon categoryIcon(bool sub)
-{
-    return QIcon(DrawnPicture(16, [sub](QPainter &p) {
-        if (!sub) {
-            p.setPen(QPen(QColor(0xA0, 0x6A, 0x10), 1));
-            p.setBrush(QColor(0xF2, 0xC1, 0x4E));
-            QPainterPath path;
-            path.moveTo(1.5, 4);
-            path.lineTo(6, 4);
-            path.lineTo(7.5, 5.5);
-            path.lineTo(14.5, 5.5);
-            path.lineTo(14.5, 13.5);
-            path.lineTo(1.5, 13.5);
-            path.closeSubpath();
-            p.drawPath(path);
-            p.setPen(QPen(QColor(0xFF, 0xE2, 0x9A), 1));
-            p.drawLine(QPointF(2.5, 7), QPointF(13.5, 7));
-        } else {
-            p.setPen(QPen(QColor(0x2F, 0x6F, 0xB5), 1));
-            p.setBrush(QColor(0xCF, 0xE0, 0xF5));
-            QPainterPath path;
-            path.moveTo(2.5, 4.5);
-            path.lineTo(9.5, 4.5);
-            path.lineTo(13.5, 8);
-            path.lineTo(9.5, 11.5);
-            path.lineTo(2.5, 11.5);
-            path.closeSubpath();
-            p.drawPath(path);
-            p.setBrush(QColor(0x2F, 0x6F, 0xB5));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QRectF(4.5, 7, 2, 2));
-        }
-    }));
-}
-
-// The categories' pictures: a folder for a category, a tag for a subcategory.
-class CategoryDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CategoryDelegate(QObject *parent)
-        : QStyledItemDelegate(parent), m_category(categoryIcon(false)), m_sub(categoryIcon(true))
-    {
-    }
-
-private:
-    QIcon m_category;
-    QIcon m_sub;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->icon = index.parent().isValid() ? m_sub : m_category;
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationSize = QSize(16, 16);
-    }
-};
 
 } // namespace
 
@@ -159,7 +99,7 @@ void CategoryTreeView::mouseMoveEvent(QMouseEvent *e)
     drag->setMimeData(data);
     const QModelIndex current = currentIndex();
     if (current.isValid()) {
-        const QIcon icon = categoryIcon(current.parent().isValid());
+        const QIcon icon = CategoryIcon(current.parent().isValid());
         drag->setPixmap(icon.pixmap(16, 16));
     }
     drag->exec(Qt::MoveAction);

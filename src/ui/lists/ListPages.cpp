@@ -112,6 +112,11 @@ ListPages::ListPages(AccountSession &session, Workspace &workspace, std::functio
     : QObject(window), m_session(session), m_workspace(workspace), m_filterShown(std::move(filterShown)),
       m_editorShown(std::move(editorShown)), m_window(window)
 {
+    // Whoever changes the payees or the types of the open account says so; the grids follow.
+    connect(&session, &AccountSession::listsChanged, this, [] {
+        RefreshPayeesGrid();
+        RefreshTypesGrid();
+    });
 }
 
 void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWidget *typesPage, QAction *print)

@@ -26,14 +26,9 @@ class RegisterModel;
 class RegisterDelegate;
 class BalanceGrid;
 class CategoryTree;
-class ScheduleDialog;
 class SchedulesPage;
 struct BalancePanel;
-struct Schedule;
 class ListPages;
-struct CategoryNode;
-struct Payee;
-struct PaymentType;
 struct Operation;
 
 // The pages, by the tag of their button.
