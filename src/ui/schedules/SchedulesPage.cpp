@@ -459,7 +459,7 @@ bool SchedulesPage::isShown() const { return m_pages && m_page && m_pages->curre
 
 void SchedulesPage::pageEntry()
 {
-        applySelectionColors(grid, m_workspace.options);
+    applySelectionColors(grid, m_workspace.options);
     applySelectionColors(due, m_workspace.options);
     emit gridsResizeWanted();
     if (model->rowCount() > 0)
@@ -471,7 +471,7 @@ void SchedulesPage::pageEntry()
 
 void SchedulesPage::updateCommands()
 {
-        const bool open = m_session.isOpen();
+    const bool open = m_session.isOpen();
     const bool has = open && currentSchedule();
     btnAjouter->setEnabled(open);
     actAdd->setEnabled(open);
@@ -496,7 +496,7 @@ int SchedulesPage::currentScheduleRow() const
 
 void SchedulesPage::selectScheduleRow(int row)
 {
-        if (row < 0 || row >= model->rowCount()) {
+    if (row < 0 || row >= model->rowCount()) {
         grid->selectionModel()->clearCurrentIndex();
         grid->clearSelection();
         return;
@@ -511,7 +511,7 @@ void SchedulesPage::selectScheduleRow(int row)
 void SchedulesPage::clearDetails()
 {
     for (QLabel *l : {lblCat, lblPer, lblTipo, lblNota, lblCuenta})
-            l->clear();
+        l->clear();
 }
 
 void SchedulesPage::scheduleRowClicked()
@@ -553,7 +553,7 @@ void SchedulesPage::showSelectedScheduleOnly()
 
 void SchedulesPage::dueRowClicked()
 {
-        const bool on = m_session.isOpen() && DueOccurrences()->rowCount() > 0
+    const bool on = m_session.isOpen() && DueOccurrences()->rowCount() > 0
         && due->selectionModel()->hasSelection() && due->currentIndex().isValid();
     saisir->setEnabled(on);
     actInsert->setEnabled(on);
