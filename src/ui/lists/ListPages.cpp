@@ -10,6 +10,8 @@
 #include "CategoryDialog.h"
 #include "CategoryTree.h"
 #include "CategoryTreeView.h"
+#include "ListGridDelegate.h"
+#include "ListPageWidgets.h"
 #include "MainSettings.h"
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
@@ -20,6 +22,8 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaMethod>
@@ -118,6 +122,157 @@ ListPages::ListPages(AccountSession &session, Workspace &workspace, std::functio
         RefreshTypesGrid();
     });
 }
+
+// ---- Building the pages ----------------------------------------------------------------------
+
+namespace {
+// A command of a list page's pop-up menu; its shortcut works while the focus is in the page.
+QAction *listAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
+                    const char *icon)
+{
+    QAction *a = menu->addAction(ListCommandIcon(QString::fromLatin1(icon)), text);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(shortcut));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        page->addAction(a);
+    }
+    return a;
+}
+} // namespace
+
+QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
+{
+    grid->setItemDelegate(new ListGridDelegate(grid));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    GridPayees = grid;
+    payeesModel = model;
+
+    auto *content = new QWidget;
+    auto *popup = new QMenu(m_window);
+    popup->setObjectName(QStringLiteral("mnupopTerceros"));
+    mnupopTerceros = popup;
+    PayeeAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
+    PayeeModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
+    PayeeDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
+    popup->addSeparator();
+    PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
+    PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
+    popup->addSeparator(); // the print command follows (buildCommands)
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+
+    QPushButton *print = ListPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
+    PrintButtons.append(print);
+    btnPayeeOperations = ListPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    PayeeDetails = new QLabel;
+    PayeeDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
+    QWidget *panel = BuildListPanel(
+        QStringLiteral("Acciones"),
+        {ListPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
+         ListPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
+         ListPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
+         ListPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
+         btnPayeeOperations, print},
+        PayeeDetails, popup, "SpeedBPopTiers");
+    auto *l = new QHBoxLayout(content);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    l->addWidget(grid, 1);
+    return content;
+}
+
+QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model)
+{
+    grid->setItemDelegate(new ListGridDelegate(grid));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    GrilleTypes = grid;
+    TypesModel = model;
+
+    auto *content = new QWidget;
+    auto *popup = new QMenu(m_window);
+    popup->setObjectName(QStringLiteral("mnupopTipos"));
+    mnupopTipos = popup;
+    TypeAdd = listAction(popup, content, "mnuTypesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
+    TypeModify = listAction(popup, content, "mnuTypesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    TypeDelete = listAction(popup, content, "mnuTypesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    popup->addSeparator();
+    TypeOperations = listAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
+    popup->addSeparator(); // the print command follows (buildCommands)
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+
+    QPushButton *print = ListPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
+    PrintButtons.append(print);
+    btnTypesOperations = ListPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    TypeDetails = new QLabel;
+    TypeDetails->setObjectName(QStringLiteral("LabelTypeDetails"));
+    QWidget *panel = BuildListPanel(
+        QStringLiteral("Acciones"),
+        {ListPageButton("btnTypesAjouter", QStringLiteral("Añadir un tipo"), QStringLiteral("add")),
+         ListPageButton("btnTypesModifier", QStringLiteral("Modificar el tipo"), QStringLiteral("edit")),
+         ListPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
+         btnTypesOperations, print},
+        TypeDetails, popup, "SpeedBPopTypes");
+    auto *l = new QHBoxLayout(content);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    l->addWidget(grid, 1);
+    return content;
+}
+
+QWidget *ListPages::buildCategoriesContent(CategoryTreeModel *model)
+{
+    auto *tree = new CategoryTreeView;
+    tree->setObjectName(QStringLiteral("TreeCat"));
+    tree->setModel(model);
+    tree->setAnimated(true);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeCat = tree;
+    CategoryModel = model;
+
+    auto *content = new QWidget;
+    auto *popup = new QMenu(m_window);
+    popup->setObjectName(QStringLiteral("mnupopCat"));
+    mnupopCat = popup;
+    CatAdd = listAction(popup, content, "mnuCatAjouter", QStringLiteral("Añadir &categoría"), QStringLiteral("F2"), "add");
+    CatAddSub = listAction(popup, content, "mnuCatAjouterS", QStringLiteral("Añadir &subcategoría"), QString(), "addsub");
+    CatModify = listAction(popup, content, "mnuCatModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    CatDelete = listAction(popup, content, "mnuCatSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    popup->addSeparator();
+    CatOperations = listAction(popup, content, "mnuCatOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
+    popup->addSeparator(); // the print command follows (buildCommands)
+    // A right click selects the node under the mouse first.
+    connect(tree, &QWidget::customContextMenuRequested, this, [tree, popup](const QPoint &pos) {
+        const QModelIndex index = tree->indexAt(pos);
+        if (index.isValid())
+            tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        popup->exec(tree->viewport()->mapToGlobal(pos));
+    });
+
+    QPushButton *print = ListPageButton("btnCategoriesImprimer", QStringLiteral("Imprimir las categorías"), QStringLiteral("print"));
+    PrintButtons.append(print);
+    btnCategoriesOperations = ListPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    CategoryDetails = new QLabel;
+    CategoryDetails->setObjectName(QStringLiteral("LabelCategoryDetails"));
+    QWidget *panel = BuildListPanel(
+        QStringLiteral("Acciones"),
+        {ListPageButton("btnCategoriesAjouter", QStringLiteral("Añadir una categoría"), QStringLiteral("add")),
+         ListPageButton("btnCategoriesAjouterS", QStringLiteral("Añadir una subcategoría"), QStringLiteral("addsub")),
+         ListPageButton("btnCategoriesModifier", QStringLiteral("Modificar la descripción"), QStringLiteral("edit")),
+         ListPageButton("btnCategoriesSupprimer", QStringLiteral("Eliminar"), QStringLiteral("delete")),
+         ListPageButton("btnCategoriesDevelopper", QStringLiteral("Expandir todas"), QStringLiteral("expand")),
+         ListPageButton("btnCategoriesReduire", QStringLiteral("Contraer todas"), QStringLiteral("collapse")),
+         btnCategoriesOperations, print},
+        CategoryDetails, popup, "SpeedBPopCat");
+    auto *l = new QHBoxLayout(content);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    l->addWidget(tree, 1);
+    return content;
+}
+
+// ---- The commands ----------------------------------------------------------------------------
 
 void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWidget *typesPage, QAction *print)
 {

@@ -46,6 +46,11 @@ public:
     ListPages(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
               std::function<bool()> editorShown, QWidget *window);
 
+    // The contents of the payees, types and categories pages, around their
+    // grids (`GrilleTiers`, `GrilleTypes`) and the category tree's model.
+    QWidget *buildPayeesContent(QTableView *grid, PayeesModel *model);
+    QWidget *buildTypesContent(QTableView *grid, PaymentTypesModel *model);
+    QWidget *buildCategoriesContent(CategoryTreeModel *model);
     // Connects the commands of the three built pages; `print` is the print command.
     void buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWidget *typesPage, QAction *print);
     // Brings the visibility of the pages' commands and the grids' colours up to date.
