@@ -7,7 +7,6 @@
 #include "DialogSound.h"
 #include "ListDialogs.h"
 #include "AlignedEdit.h"
-#include "MainWindow.h"
 #include "CategoryRules.h"
 #include "CalculatorPopup.h"
 #include "Application.h"
@@ -142,16 +141,13 @@ void setSortedItems(QComboBox *combo, QStringList items)
 
 } // namespace
 
-PayeeDialog::PayeeDialog(QWidget *parent) : QDialog(parent)
+PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *parent)
+    : QDialog(parent), Categories(categories), CompleteLists(completeLists)
 {
     setObjectName(QStringLiteral("FormModifTier"));
     setWindowTitle(QStringLiteral("Terceros"));
     setModal(true);
     SetFormVistaFont(this);
-    if (frmMainQZ) {
-        Categories = frmMainQZ->Categories();
-        CompleteLists = frmMainQZ->workspace().options.Ok_CompletList;
-    }
 
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -552,9 +548,9 @@ void PayeeDialog::ButtonValiderClick()
     accept();
 }
 
-bool MemorizePayeeOperation(QWidget *parent, Payee &payee)
+bool MemorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
 {
-    PayeeDialog form(parent);
+    PayeeDialog form(categories, completeLists, parent);
     form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
     PayeeFields f = PayeeFieldsOf(payee);
     f.Memorize = true;

@@ -21,7 +21,9 @@ class PayeeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PayeeDialog(QWidget *parent = nullptr);
+    // `categories`: the tree the combos list and complete; `completeLists`: the
+    // "Ok_CompletList" option.
+    PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *parent = nullptr);
     ~PayeeDialog() override;
 
     void SetFields(const PayeeFields &f);
@@ -31,10 +33,9 @@ public:
     // and the amount field holds an amount; empty otherwise.
     QString PayeeAmountText;
 
-    // The category tree the combos list and complete (the main window's by default).
+    // The category tree the combos list and complete.
     CategoryTree *Categories = nullptr;
-    // New categories and subcategories typed in the combos join the tree (the
-    // "Ok_CompletList" option; on by default, the main window's when there is one).
+    // New categories and subcategories typed in the combos join the tree.
     bool CompleteLists = true;
 
     QTabWidget *PageControl = nullptr;
@@ -88,4 +89,4 @@ private:
 // being entered). On OK `payee` takes the dialog's values as a change of the
 // payee would store them (the remembered category kept when the split
 // marker is chosen) and true is returned; the caller stores what it needs.
-bool MemorizePayeeOperation(QWidget *parent, Payee &payee);
+bool MemorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists);

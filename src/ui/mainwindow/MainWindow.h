@@ -26,15 +26,9 @@ class RegisterModel;
 class RegisterDelegate;
 class BalanceGrid;
 class CategoryTree;
-class ScheduleDialog;
 class SchedulesPage;
 struct BalancePanel;
-struct Schedule;
 class ListPages;
-struct CategoryNode;
-struct Payee;
-struct PaymentType;
-struct ListFilterRequest;
 struct Operation;
 
 // The pages, by the tag of their button.
@@ -158,45 +152,10 @@ public:
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
-    // The schedules page (MainSchedules.cpp).
-    void addSchedule();
-    void modifySchedule();
-    void deleteSchedule();
-    void scheduleFromOperation();
-    void addScheduleToBudget();
-    void enterDueSchedule();
-    void scheduleRowClicked();
-    void showSelectedScheduleOnly();
-    void dueRowClicked();
-    void ClearScheduleDetails();
-    Schedule *CurrentSchedule() const;
-    void SelectScheduleRow(int row);             // 0-based, -1 for none
-    int CurrentScheduleRow() const;              // 0-based, -1 when none
-    // The payees, categories and types pages (MainLists.cpp).
-    void addPayee();
-    void modifyPayee();
-    void deletePayee();
-    void searchPayee();
-    void showPayeeOperations();
-    Payee *GetSelectedPayee() const;
-    void SelectPayee(const Payee *t);
-    void addCategory();
-    void addSubcategory();
-    void modifyCategory();
-    void deleteCategory();
-    void expandCategories();
-    void collapseCategories();
-    void showCategoryOperations();
-    bool TreeCatDragOver(const QPoint &pos);   // viewport position of TreeCat
-    void TreeCatDragDrop(const QPoint &pos);
-    CategoryNode GetSelectedCategory() const;
-    void SelectCategory(CategoryNode node);
-    void addPaymentType();
-    void modifyPaymentType();
-    void deletePaymentType();
-    void showPaymentTypeOperations();
-    PaymentType *GetSelectedType() const;
-    void SelectType(const PaymentType *t);
+    // The schedules page.
+    SchedulesPage *schedulesPage() const { return m_schedulePage; }
+    // The payees, categories and types pages.
+    ListPages *listPages() const { return m_lists; }
 
     RegisterModel *registerModel() const override { return m_registerModel; }
     CategoryTree *Categories() const { return m_categories; }
@@ -248,19 +207,13 @@ private:
     void buildListCommands();
     void buildReconcileCommands();   // Reconciliation.cpp
     void updateListCommands();
-    ListPages *listPages();
-    void showFilteredRegister(const ListFilterRequest &request);
+    ListPages *buildListPages();
     bool writeBeforeLeaving();
     bool copyOpenAccountTo(const QString &target);
     bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
                           QString *error);
     QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
-    // The schedules page: its panels around the two grids, its commands.
-    QWidget *buildSchedulesPanels(QTableView *grid, QTableView *due);
     void buildScheduleCommands();
-    void schedulesPageEntry();
-    void updateScheduleCommands();
-    void storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &schedule);
     SchedulesPage *m_schedulePage = nullptr;
 
     AccountSession *m_session = nullptr;

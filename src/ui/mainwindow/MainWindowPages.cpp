@@ -7,8 +7,9 @@
 #include "Account.h"
 #include "ScheduleDates.h"
 #include "RegisterModel.h"
-#include "MainWindowLists.h"
+#include "ListPages.h"
 #include "PageFillers.h"
+#include "SchedulesPage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,20 +66,6 @@ QTableView *listGrid(QAbstractItemModel *model, const char *objectName)
     return v;
 }
 
-// A command of a list page's pop-up menu; its shortcut works while the focus is in the page.
-QAction *listAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
-                    const char *icon)
-{
-    QAction *a = menu->addAction(ListCommandIcon(QString::fromLatin1(icon)), text);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(QKeySequence(shortcut));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        page->addAction(a);
-    }
-    return a;
-}
-
 QWidget *pageFrame(const QString &title, QWidget *content)
 {
     auto *w = new QWidget;
@@ -101,7 +88,8 @@ QWidget *MainWindow::buildSchedulesPage()
         due->setColumnHidden(c, true);
     m_listGrids.insert(int(MainPage::Schedules), grid);
     // The commands, the details and the due list around the two grids.
-    return pageFrame(QStringLiteral("Vencimientos"), buildSchedulesPanels(grid, due));
+    m_schedulePage = new SchedulesPage(*m_session, m_workspace, *this, this);
+    return pageFrame(QStringLiteral("Vencimientos"), m_schedulePage->buildPanels(grid, due));
 }
 
 QWidget *MainWindow::buildBudgetPage()
@@ -130,152 +118,33 @@ QWidget *MainWindow::buildBudgetPage()
 
 QWidget *MainWindow::buildPayeesPage()
 {
-    ListPages *lp = listPages();
     auto *model = new PayeesModel(this);
     PageHooks().Payee = model;
     QTableView *grid = listGrid(model, "GrilleTiers");
-    grid->setItemDelegate(new ListGridDelegate(grid));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_listGrids.insert(int(MainPage::Payees), grid);
-    lp->GridPayees = grid;
-    lp->payeesModel = model;
-
-    auto *content = new QWidget;
-    auto *popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("mnupopTerceros"));
-    lp->mnupopTerceros = popup;
-    lp->PayeeAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
-    lp->PayeeModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
-    lp->PayeeDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
-    popup->addSeparator();
-    lp->PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
-    lp->PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
-
-    QPushButton *print = ListPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
-    lp->PrintButtons.append(print);
-    lp->btnPayeeOperations = ListPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    lp->PayeeDetails = new QLabel;
-    lp->PayeeDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
-    QWidget *panel = BuildListPanel(
-        QStringLiteral("Acciones"),
-        {ListPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
-         ListPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
-         ListPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
-         ListPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
-         lp->btnPayeeOperations, print},
-        lp->PayeeDetails, popup, "SpeedBPopTiers");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(grid, 1);
-    return pageFrame(QStringLiteral("Terceros"), content);
+    return pageFrame(QStringLiteral("Terceros"), buildListPages()->buildPayeesContent(grid, model));
 }
 
 QWidget *MainWindow::buildTypesPage()
 {
-    ListPages *lp = listPages();
     auto *model = new PaymentTypesModel(this);
     PageHooks().Types = model;
     QTableView *grid = listGrid(model, "GrilleTypes");
-    grid->setItemDelegate(new ListGridDelegate(grid));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
-    lp->GrilleTypes = grid;
-    lp->TypesModel = model;
-
-    auto *content = new QWidget;
-    auto *popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("mnupopTipos"));
-    lp->mnupopTipos = popup;
-    lp->TypeAdd = listAction(popup, content, "mnuTypesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
-    lp->TypeModify = listAction(popup, content, "mnuTypesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    lp->TypeDelete = listAction(popup, content, "mnuTypesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
-    popup->addSeparator();
-    lp->TypeOperations = listAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
-
-    QPushButton *print = ListPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
-    lp->PrintButtons.append(print);
-    lp->btnTypesOperations = ListPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    lp->TypeDetails = new QLabel;
-    lp->TypeDetails->setObjectName(QStringLiteral("LabelTypeDetails"));
-    QWidget *panel = BuildListPanel(
-        QStringLiteral("Acciones"),
-        {ListPageButton("btnTypesAjouter", QStringLiteral("Añadir un tipo"), QStringLiteral("add")),
-         ListPageButton("btnTypesModifier", QStringLiteral("Modificar el tipo"), QStringLiteral("edit")),
-         ListPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
-         lp->btnTypesOperations, print},
-        lp->TypeDetails, popup, "SpeedBPopTypes");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(grid, 1);
-    return pageFrame(QStringLiteral("Tipos de operación"), content);
+    return pageFrame(QStringLiteral("Tipos de operación"), buildListPages()->buildTypesContent(grid, model));
 }
 
 QWidget *MainWindow::buildCategoriesPage()
 {
-    ListPages *lp = listPages();
     if (!m_categories)
         m_categories = new CategoryTree;
         m_workspace.categories = m_categories;
     // The tree is shown sorted by text, as read and after each addition.
     m_categories->setSortOnAssign(true);
     m_categories->sortByText();
-    auto *tree = new CategoryTreeView;
-    tree->setObjectName(QStringLiteral("TreeCat"));
     auto *model = new CategoryTreeModel(m_categories, this);
     m_categoryModel = model;
-    tree->setModel(model);
-    tree->setAnimated(true);
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    lp->TreeCat = tree;
-    lp->CategoryModel = model;
-
-    auto *content = new QWidget;
-    auto *popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("mnupopCat"));
-    lp->mnupopCat = popup;
-    lp->CatAdd = listAction(popup, content, "mnuCatAjouter", QStringLiteral("Añadir &categoría"), QStringLiteral("F2"), "add");
-    lp->CatAddSub = listAction(popup, content, "mnuCatAjouterS", QStringLiteral("Añadir &subcategoría"), QString(), "addsub");
-    lp->CatModify = listAction(popup, content, "mnuCatModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    lp->CatDelete = listAction(popup, content, "mnuCatSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
-    popup->addSeparator();
-    lp->CatOperations = listAction(popup, content, "mnuCatOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
-    popup->addSeparator(); // the print command follows (buildListCommands)
-    // A right click selects the node under the mouse first.
-    connect(tree, &QWidget::customContextMenuRequested, this, [tree, popup](const QPoint &pos) {
-        const QModelIndex index = tree->indexAt(pos);
-        if (index.isValid())
-            tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        popup->exec(tree->viewport()->mapToGlobal(pos));
-    });
-
-    QPushButton *print = ListPageButton("btnCategoriesImprimer", QStringLiteral("Imprimir las categorías"), QStringLiteral("print"));
-    lp->PrintButtons.append(print);
-    lp->btnCategoriesOperations = ListPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    lp->CategoryDetails = new QLabel;
-    lp->CategoryDetails->setObjectName(QStringLiteral("LabelCategoryDetails"));
-    QWidget *panel = BuildListPanel(
-        QStringLiteral("Acciones"),
-        {ListPageButton("btnCategoriesAjouter", QStringLiteral("Añadir una categoría"), QStringLiteral("add")),
-         ListPageButton("btnCategoriesAjouterS", QStringLiteral("Añadir una subcategoría"), QStringLiteral("addsub")),
-         ListPageButton("btnCategoriesModifier", QStringLiteral("Modificar la descripción"), QStringLiteral("edit")),
-         ListPageButton("btnCategoriesSupprimer", QStringLiteral("Eliminar"), QStringLiteral("delete")),
-         ListPageButton("btnCategoriesDevelopper", QStringLiteral("Expandir todas"), QStringLiteral("expand")),
-         ListPageButton("btnCategoriesReduire", QStringLiteral("Contraer todas"), QStringLiteral("collapse")),
-         lp->btnCategoriesOperations, print},
-        lp->CategoryDetails, popup, "SpeedBPopCat");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(tree, 1);
-    return pageFrame(QStringLiteral("Categorías"), content);
+    return pageFrame(QStringLiteral("Categorías"), buildListPages()->buildCategoriesContent(model));
 }
 
 QWidget *MainWindow::buildNotesPage()

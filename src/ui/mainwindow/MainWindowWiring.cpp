@@ -5,7 +5,7 @@
 
 #include "OperationEditor.h"
 #include "FilterWindow.h"
-#include "MainWindowLists.h"
+#include "ListPages.h"
 #include "PayeeDialog.h"
 #include "ReconciliationWindow.h"
 #include "SplitEditor.h"
@@ -16,16 +16,18 @@
 void MainWindow::wireFeatures()
 {
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
-    ListFilterHook() = [](const ListFilterRequest &r) { FilterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); };
+    connect(m_lists, &ListPages::filterRequested, this,
+            [](const ListFilterRequest &r) { FilterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
-    OperationEditor::PayeeDialog = [](QWidget *parent, Payee &payee, PayeeMemo &memo) {
+    OperationEditor::PayeeDialog = [self = QPointer<MainWindow>(this)](QWidget *parent, Payee &payee, PayeeMemo &memo) {
         payee.Category = memo.Category;
         payee.Subcategory = memo.Subcategory;
         payee.Note = memo.Note;
         payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!MemorizePayeeOperation(parent, payee))
+        if (!MemorizePayeeOperation(parent, payee, self ? self->m_categories : nullptr,
+                                    self ? self->m_workspace.options.Ok_CompletList : true))
             return false;
         memo.Category = payee.Category;
         memo.Subcategory = payee.Subcategory;
@@ -36,14 +38,14 @@ void MainWindow::wireFeatures()
     };
 
     // The editor's add-type button, and the editor taking a type added meanwhile.
-    OperationEditor::AddTypeCommand = [] {
-        if (frmMainQZ)
-            frmMainQZ->addPaymentType();
+    OperationEditor::AddTypeCommand = [self = QPointer<MainWindow>(this)] {
+        if (self && self->m_lists)
+            self->m_lists->addPaymentType();
     };
-    TypeAddedHook() = [](const QString &name) {
+    connect(m_lists, &ListPages::typeAddedWhileEditing, this, [](const QString &name) {
         if (OperationEditor *edit = ShownFormEdit())
             edit->RefillTypes(name);
-    };
+    });
 
     // The editor's split command opens the split window on the amount typed.
     OperationEditor::SplitDialog = [](QWidget *parent, QList<SplitLine> &lines, Money total) {

@@ -9,7 +9,7 @@
 #include "DateEdit.h"
 #include "EntryCombos.h"
 #include "AlignedEdit.h"
-#include "MainWindow.h"
+#include "Account.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
@@ -132,13 +132,13 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(QWidget *parent) : QDialog(parent)
+ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder, QWidget *parent)
+    : QDialog(parent), m_account(account), m_dataPath(dataFolder)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_dataPath = frmMainQZ ? frmMainQZ->workspace().dataFolder : DataFolder;
     buildControls();
     FormCreate();
     // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
@@ -390,9 +390,7 @@ void ScheduleDialog::SelectType(const QString &typeName)
 
 void ScheduleDialog::ComboTypeChange()
 {
-    static const PaymentTypeList none;
-    const PaymentTypeList &types = DataObject ? DataObject->Types : none;
-    ComboDebCred->setCurrentIndex(DirectionOfType(types, ComboType->currentText()));
+    ComboDebCred->setCurrentIndex(DirectionOfType(m_account.Types, ComboType->currentText()));
 }
 
 void ScheduleDialog::ComboPeriodeClick()

@@ -11,6 +11,7 @@ class QPushButton;
 class QToolButton;
 class AlignedDateEdit;
 class AlignedEdit;
+class Account;
 
 // "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
 // operation. The caller presets the fields, runs the dialog and, after OK,
@@ -21,7 +22,9 @@ class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ScheduleDialog(QWidget *parent = nullptr);
+    // `account`: the open account, whose types tell the direction; `dataFolder`:
+    // where the linked accounts are looked for.
+    ScheduleDialog(const Account &account, const QString &dataFolder, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
     // Results of the OK button.
@@ -81,6 +84,7 @@ private:
     void leaveFocusedField();
     QWidget *controlOf(ScheduleField field) const;
 
+    const Account &m_account;
     QString m_dataPath;
     bool m_shown = false;
     bool m_closing = false;

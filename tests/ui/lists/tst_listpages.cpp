@@ -9,7 +9,8 @@
 #include "RegisterModel.h"
 #include "AlignedEdit.h"
 #include "MainWindow.h"
-#include "MainWindowLists.h"
+#include "CategoryTreeView.h"
+#include "ListPages.h"
 #include "CategoryDialog.h"
 #include "PayeeDialog.h"
 #include "PaymentTypeDialog.h"
@@ -148,13 +149,9 @@ private Q_SLOTS:
         cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
-        ListFilterHook() = nullptr;
-        TypeAddedHook() = nullptr;
     }
     void cleanup()
     {
-        ListFilterHook() = nullptr;
-        TypeAddedHook() = nullptr;
         delete cfgMain;
         cfgMain = nullptr;
         m_folders.reset();
@@ -196,7 +193,7 @@ void TestLists::payeeAddModifyDelete()
         QTest::keyClicks(f->EditMontant, "45.5");
         pressOk(f);
     });
-    w->addPayee();
+    w->listPages()->addPayee();
     QCOMPARE(title, QStringLiteral("Añadir un tercero"));
     Payee *t = payeeNamed(QStringLiteral("Iberdrola"));
     QVERIFY(t);
@@ -207,7 +204,7 @@ void TestLists::payeeAddModifyDelete()
     QCOMPARE(t->Subcategory, QStringLiteral("Luz"));
     QCOMPARE(t->Amount, QStringLiteral("45,50"));
     QVERIFY(t->AutoComplete);
-    QCOMPARE(w->GetSelectedPayee(), t);
+    QCOMPARE(w->listPages()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
     QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
@@ -217,7 +214,7 @@ void TestLists::payeeAddModifyDelete()
         f->EditNom->setText(QStringLiteral("IBERDROLA"));
         pressOk(f);
     });
-    w->addPayee();
+    w->listPages()->addPayee();
     QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
     QCOMPARE(DataObject->Payees.count(), 2);
 
@@ -231,32 +228,32 @@ void TestLists::payeeAddModifyDelete()
         seen << f->ComboCat->currentText() + f->EditMontant->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->SelectPayee(t);
-    w->modifyPayee();
+    w->listPages()->selectPayee(t);
+    w->listPages()->modifyPayee();
     QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
     QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
     QVERIFY(t->Category.isEmpty() && t->Amount.isEmpty() && !t->AutoComplete);
     QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
-    QCOMPARE(w->GetSelectedPayee(), t);
+    QCOMPARE(w->listPages()->selectedPayee(), t);
 
     // Renaming onto an existing name is accepted.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("agua"));
         pressOk(f);
     });
-    w->modifyPayee();
+    w->listPages()->modifyPayee();
     QCOMPARE(t->Name, QStringLiteral("agua"));
 
     // Delete: "No" keeps it, "Yes" removes it.
     ui.boxes.clear();
     ui.answers = {mrNo};
-    w->deletePayee();
+    w->listPages()->deletePayee();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
     QCOMPARE(DataObject->Payees.count(), 2);
     ui.answers = {mrYes};
-    w->deletePayee();
+    w->listPages()->deletePayee();
     QCOMPARE(DataObject->Payees.indexOf(t), -1);
     QCOMPARE(DataObject->Payees.count(), 1);
     QCOMPARE(pages(w.get())->payeesModel->rowCount(), 1);
@@ -304,7 +301,7 @@ void TestLists::payeeDialogFieldsAndMessages()
              << QString::number(f->PageControl->currentIndex());
         f->reject();
     });
-    w->addPayee();
+    w->listPages()->addPayee();
     QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
@@ -343,7 +340,7 @@ void TestLists::payeeDialogCombos()
             f->ComboScatExit();
             pressOk(f);
         });
-        w->addPayee();
+        w->listPages()->addPayee();
         QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
         QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
         // The payee keeps what was typed; the tree takes it only with completion on.
@@ -352,8 +349,8 @@ void TestLists::payeeDialogCombos()
         QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
-        w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
-        w->deletePayee();
+        w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->listPages()->deletePayee();
     }
 }
 
@@ -367,7 +364,7 @@ void TestLists::payeeSearch()
     whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
             f->ButtonSearch->click();
-            const Payee *t = w->GetSelectedPayee();
+            const Payee *t = w->listPages()->selectedPayee();
             found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->SearchStartRow());
         };
         f->EditSearch->setText(QStringLiteral("ar"));
@@ -383,7 +380,7 @@ void TestLists::payeeSearch()
         search();
         f->ButtonClose->click();
     });
-    w->searchPayee();
+    w->listPages()->searchPayee();
     // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
     // search says so and starts again from the first row.
     QCOMPARE(found, (QStringList{"Arturo@2", "Carla@3", "Mario@5", "Mario@1", "Arturo@2", "Carla@3", "Carla@1",
@@ -412,7 +409,7 @@ void TestLists::memorizeFromTheEditor()
         f->EditNote->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(MemorizePayeeOperation(w.get(), payee));
+    QVERIFY(MemorizePayeeOperation(w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
     QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
@@ -441,67 +438,67 @@ void TestLists::categoriesThroughTheDialog()
 
     AccountModified = false;
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
-    w->addCategory();
+    w->listPages()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
     named(QStringLiteral("  viajes & más "));
-    w->addCategory();
+    w->listPages()->addCategory();
     const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
     QVERIFY(viajes >= 0);
-    QCOMPARE(w->GetSelectedCategory().Category, viajes);
+    QCOMPARE(w->listPages()->selectedCategory().Category, viajes);
     QVERIFY(AccountModified);
     named(kSplitCategory);
-    w->addCategory();
+    w->listPages()->addCategory();
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QVERIFY(!tree->contains(kSplitCategory));
 
     // Subcategories: under the selected category, beside the selected subcategory.
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->SelectCategory(CategoryNode{ocio, 0});
+    w->listPages()->selectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
-    w->addSubcategory();
+    w->listPages()->addSubcategory();
     QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
-    QCOMPARE(CategoryNodeText(*tree, w->GetSelectedCategory()), QStringLiteral("Teatro"));
+    QCOMPARE(CategoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
-    w->addSubcategory();
+    w->listPages()->addSubcategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
 
     // Rename: a category may not take the reserved name; a subcategory may.
-    w->SelectCategory(CategoryNode{ocio, -1});
+    w->listPages()->selectCategory(CategoryNode{ocio, -1});
     QString preset;
     whenShown<CategoryDialog>([&preset](CategoryDialog *f) {
         preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
         f->EditNom->setText(kSplitCategory);
         pressOk(f);
     });
-    w->modifyCategory();
+    w->listPages()->modifyCategory();
     QCOMPARE(preset, QStringLiteral("Modificar la categoría|Ocio"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QCOMPARE(tree->name(ocio), QStringLiteral("Ocio"));
     named(QStringLiteral("diversión"));
-    w->modifyCategory();
+    w->listPages()->modifyCategory();
     QCOMPARE(tree->name(ocio), QStringLiteral("Diversión")); // kept in place, no sort
-    w->SelectCategory(CategoryNode{ocio, 0});
+    w->listPages()->selectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
-    w->modifyCategory();
+    w->listPages()->modifyCategory();
     QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
-    w->SelectCategory(CategoryNode{ocio, -1});
+    w->listPages()->selectCategory(CategoryNode{ocio, -1});
     const int count = tree->count();
     ui.answers = {mrNo};
-    w->deleteCategory();
+    w->listPages()->deleteCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Diversión>?"));
     QCOMPARE(tree->count(), count);
     ui.answers = {mrYes};
-    w->deleteCategory();
+    w->listPages()->deleteCategory();
     QCOMPARE(tree->count(), count - 1);
     QVERIFY(!tree->contains(QStringLiteral("Diversión")));
 
-    w->expandCategories();
+    w->listPages()->expandCategories();
     QVERIFY(pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
-    w->collapseCategories();
+    w->listPages()->collapseCategories();
     QVERIFY(!pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
 
     w.reset();
@@ -547,7 +544,7 @@ void TestLists::typesThroughTheDialog()
         f->EditArreteValue->setText(QStringLiteral("25"));
         pressOk(f);
     });
-    w->addPaymentType();
+    w->listPages()->addPaymentType();
     QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
     PaymentType *visa = typeNamed(QStringLiteral("Visa"));
     QVERIFY(visa);
@@ -555,14 +552,14 @@ void TestLists::typesThroughTheDialog()
     QCOMPARE(visa->ModeValue, QStringLiteral("El"));
     QCOMPARE(visa->DayValue, QStringLiteral("5"));
     QCOMPARE(visa->CutOffValue, QStringLiteral("25"));
-    QCOMPARE(w->GetSelectedType(), visa);
+    QCOMPARE(w->listPages()->selectedType(), visa);
 
     // Another case or trailing blanks make the same name.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("VISA  "));
         pressOk(f);
     });
-    w->addPaymentType();
+    w->listPages()->addPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
     QCOMPARE(DataObject->Types.count(), before + 1);
 
@@ -577,7 +574,7 @@ void TestLists::typesThroughTheDialog()
         seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->modifyPaymentType();
+    w->listPages()->modifyPaymentType();
     QCOMPARE(seen, (QStringList{"Cambiar el tipo", "Visa", "El", "5", "25", "enabled", "", "disabled"}));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
     QCOMPARE(visa->OperationType, quint8(1));
@@ -587,17 +584,17 @@ void TestLists::typesThroughTheDialog()
         f->EditNom->setText(QStringLiteral("cheque"));
         pressOk(f);
     });
-    w->SelectType(visa);
-    w->modifyPaymentType();
+    w->listPages()->selectType(visa);
+    w->listPages()->modifyPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
 
     ui.answers = {mrNo};
-    w->deletePaymentType();
+    w->listPages()->deletePaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
     QVERIFY(typeNamed(QStringLiteral("visa")));
     ui.answers = {mrYes};
-    w->deletePaymentType();
+    w->listPages()->deletePaymentType();
     QVERIFY(!typeNamed(QStringLiteral("visa")));
 
     // Added again, it reaches the shared file at the end of the run.
@@ -606,7 +603,7 @@ void TestLists::typesThroughTheDialog()
         f->chkIngreso->click();
         pressOk(f);
     });
-    w->addPaymentType();
+    w->listPages()->addPaymentType();
     w.reset();
     Account read;
     CategoryTree tree;
@@ -661,13 +658,13 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     ScriptedUi ui;
     auto w = newWindow();
     QStringList told;
-    TypeAddedHook() = [&told](const QString &name) { told << name; };
+    QObject::connect(w->listPages(), &ListPages::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
             f->EditNom->setText(name);
             pressOk(f);
         });
-        w->addPaymentType();
+        w->listPages()->addPaymentType();
     };
     addType(QStringLiteral("Bizum"));
     QVERIFY(told.isEmpty()); // no editor shown
@@ -689,42 +686,42 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     QCOMPARE(ops.size(), 2);
 
     w->SetActivePage(MainPage::Payees);
-    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
-    w->modifyPayee();
+    w->listPages()->modifyPayee();
     QVERIFY(payeeNamed(QStringLiteral("Luz del Sur")));
-    w->SelectPayee(payeeNamed(QStringLiteral("Mercado")));
+    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Mercado")));
     ui.answers = {mrYes};
-    w->deletePayee();
+    w->listPages()->deletePayee();
 
     w->SetActivePage(MainPage::PaymentTypes);
-    w->SelectType(typeNamed(QStringLiteral("Tarjeta")));
+    w->listPages()->selectType(typeNamed(QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
-    w->modifyPaymentType();
+    w->listPages()->modifyPaymentType();
     QVERIFY(typeNamed(QStringLiteral("Tarjeta oro")));
-    w->SelectType(typeNamed(QStringLiteral("Cheque")));
+    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
     ui.answers = {mrYes};
-    w->deletePaymentType();
+    w->listPages()->deletePaymentType();
 
     w->SetActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
-    w->SelectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
+    w->listPages()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
     whenShown<CategoryDialog>([](CategoryDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz"));
         pressOk(f);
     });
-    w->modifyCategory();
+    w->listPages()->modifyCategory();
     QCOMPARE(tree->indexOfSub(vivienda, QStringLiteral("Electricidad")), -1);
-    w->SelectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
+    w->listPages()->selectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
     ui.answers = {mrYes};
-    w->deleteCategory();
+    w->listPages()->deleteCategory();
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
     QCOMPARE(operationTexts(), ops);
@@ -755,10 +752,10 @@ void TestLists::operationsCommands()
         // No account open.
         auto w = windowWithPayees({"Luz"});
         w->SetActivePage(MainPage::Payees);
-        w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
-        w->showPayeeOperations();
-        w->showPaymentTypeOperations();
-        w->showCategoryOperations();
+        w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->listPages()->showPayeeOperations();
+        w->listPages()->showPaymentTypeOperations();
+        w->listPages()->showCategoryOperations();
         QCOMPARE(ui.boxes.size(), 3);
         for (const ScriptedUi::Box &b : ui.boxes)
             QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
@@ -770,20 +767,21 @@ void TestLists::operationsCommands()
     w->SetActivePage(MainPage::Payees);
     QVERIFY(!lp->btnPayeeOperations->isHidden());
     QList<ListFilterRequest> asked;
-    ListFilterHook() = [&asked](const ListFilterRequest &r) { asked << r; };
+    QObject::disconnect(lp, &ListPages::filterRequested, nullptr, nullptr);
+    QObject::connect(lp, &ListPages::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
     w->updateActions();
     QVERIFY(!lp->btnPayeeOperations->isHidden());
 
     // Nothing selected.
-    w->SelectPayee(nullptr);
-    w->showPayeeOperations();
+    w->listPages()->selectPayee(nullptr);
+    w->listPages()->showPayeeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
     w->SetActivePage(MainPage::PaymentTypes);
-    w->SelectType(nullptr);
-    w->showPaymentTypeOperations();
+    w->listPages()->selectType(nullptr);
+    w->listPages()->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
     w->SetActivePage(MainPage::Categories);
-    w->showCategoryOperations();
+    w->listPages()->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
     QVERIFY(asked.isEmpty());
@@ -791,8 +789,8 @@ void TestLists::operationsCommands()
     // A subcategory sets both the category and the subcategory; the account page comes first.
     CategoryTree *tree = w->Categories();
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->SelectCategory(CategoryNode{ocio, 0});
-    w->showCategoryOperations();
+    w->listPages()->selectCategory(CategoryNode{ocio, 0});
+    w->listPages()->showCategoryOperations();
     QCOMPARE(w->ActivePage(), MainPage::Register);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Category, QStringLiteral("Ocio"));
@@ -800,21 +798,21 @@ void TestLists::operationsCommands()
     QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
     w->SetActivePage(MainPage::Payees);
-    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
-    w->showPayeeOperations();
+    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
     w->SetActivePage(MainPage::PaymentTypes);
-    w->SelectType(typeNamed(QStringLiteral("Cheque")));
-    w->showPaymentTypeOperations();
+    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
+    w->listPages()->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
     w->SetActivePage(MainPage::PaymentTypes);
-    w->SelectType(typeNamed(QStringLiteral("Cheque")));
+    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
     w->FormFilterShown = true;
-    w->showPaymentTypeOperations();
+    w->listPages()->showPaymentTypeOperations();
     w->FormFilterShown = false;
     QCOMPARE(asked.size(), 3);
     QCOMPARE(w->ActivePage(), MainPage::PaymentTypes);
@@ -827,23 +825,23 @@ void TestLists::popupStates()
     auto w = windowWithPayees({"Luz"});
     ListPages *lp = pages(w.get());
     w->SetActivePage(MainPage::Payees);
-    w->SelectPayee(nullptr);
+    w->listPages()->selectPayee(nullptr);
     emit lp->mnupopTerceros->aboutToShow();
     QVERIFY(lp->PayeeAdd->isEnabled());
     QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
-    w->SelectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
     emit lp->mnupopTerceros->aboutToShow();
     QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
 
     emit lp->mnupopTipos->aboutToShow();
     QVERIFY(!lp->TypeModify->isEnabled());
-    w->SelectType(DataObject->Types.at(0));
+    w->listPages()->selectType(DataObject->Types.at(0));
     emit lp->mnupopTipos->aboutToShow();
     QVERIFY(lp->TypeModify->isEnabled() && lp->TypeDelete->isEnabled());
 
     emit lp->mnupopCat->aboutToShow();
     QVERIFY(!lp->CatModify->isEnabled() && !lp->CatDelete->isEnabled() && lp->CatAddSub->isEnabled());
-    w->SelectCategory(CategoryNode{0, -1});
+    w->listPages()->selectCategory(CategoryNode{0, -1});
     emit lp->mnupopCat->aboutToShow();
     QVERIFY(lp->CatModify->isEnabled() && lp->CatDelete->isEnabled());
     QCOMPARE(lp->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));

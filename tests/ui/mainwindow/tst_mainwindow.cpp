@@ -6,6 +6,7 @@
 #include "RegisterModel.h"
 #include "PageFillers.h"
 #include "MainWindow.h"
+#include "ListPages.h"
 #include "ProgramPassword.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
@@ -371,8 +372,8 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     DataObject->AddPayeeIfMissing(QStringLiteral("Luz"));
     RefreshPayeesGrid();
     w->SetActivePage(MainPage::Payees);
-    w->SelectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
-    w->showPayeeOperations();
+    w->listPages()->selectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
+    w->listPages()->showPayeeOperations();
     QCOMPARE(w->ActivePage(), MainPage::Register);
     QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));

@@ -11,6 +11,7 @@
 #include "AlignedEdit.h"
 #include "MainWindow.h"
 #include "ScheduleDialog.h"
+#include "SchedulesPage.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -217,7 +218,7 @@ void TestSchedulePage::addThroughDialog()
     QWidget *page = w->PageWidget(MainPage::Schedules);
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     QCOMPARE(grid->model()->rowCount(), 1);
-    QCOMPARE(w->CurrentScheduleRow(), 0); // the page selects its first row
+    QCOMPARE(w->schedulesPage()->currentScheduleRow(), 0); // the page selects its first row
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Electricidad"));
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Mensual"));
     QCOMPARE(labelText(page, "lblTipo"), QStringLiteral("Gasto"));
@@ -296,7 +297,7 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(int(e->OperationSched), 0);
     QVERIFY(AccountModified);
     // The new schedule is the current row, with its details.
-    QCOMPARE(w->CurrentSchedule(), e);
+    QCOMPARE(w->schedulesPage()->currentSchedule(), e);
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Agua"));
     QCOMPARE(labelText(page, "lblNota"), QStringLiteral("Bimestre"));
     // The new payee joined the shared list.
@@ -325,7 +326,7 @@ void TestSchedulePage::validationMessagesTogether()
     auto w = openWindow(file);
     QVERIFY(w);
     w->SetActivePage(MainPage::Schedules);
-    const bool shown = withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
+    const bool shown = withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         clickOk(d);
         QVERIFY(d->isVisible());
         QCOMPARE(ui.boxes.size(), 1);
@@ -365,7 +366,7 @@ void TestSchedulePage::validationMessagesTogether()
     QCOMPARE(ui.boxes.size(), 3);
     QCOMPARE(DataObject->Schedules.count(), 2);
     // A cancelled dialog adds nothing.
-    QVERIFY(withDialog([&] { w->addSchedule(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         d->EditDebut->setText("01/06/2024");
         d->ComboTier->setEditText("Nadie");
         d->ComboCat->setEditText("Vivienda");
@@ -447,8 +448,8 @@ void TestSchedulePage::modifyAndDelete()
     const int row = w->findChild<QTableView *>("GrilleEcheancier")->model()->rowCount();
     QCOMPARE(row, 2);
     const Schedule *luz = scheduleOf("Iberdrola");
-    w->SelectScheduleRow(static_cast<ScheduleModel *>(grid->model())->rowOf(luz));
-    QCOMPARE(w->CurrentSchedule(), luz);
+    w->schedulesPage()->selectScheduleRow(static_cast<ScheduleModel *>(grid->model())->rowOf(luz));
+    QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
 
     QVERIFY(withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
                        [&](ScheduleDialog *d) {
@@ -473,7 +474,7 @@ void TestSchedulePage::modifyAndDelete()
     QCOMPARE(scheduleOf("Iberdrola"), luz); // the same object, overwritten
     QCOMPARE(luz->AmountSched, QStringLiteral("42,00"));
     QCOMPARE(luz->Period, QStringLiteral("Trimestral"));
-    QCOMPARE(w->CurrentSchedule(), luz);
+    QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Trimestral"));
 
     // A double click modifies too.
@@ -499,11 +500,11 @@ void TestSchedulePage::modifyAndDelete()
         QVERIFY(o.Payee != "Iberdrola");
     QCOMPARE(DataObject->Operations.count(), ops);
     // The remaining schedule is current and shown.
-    QCOMPARE(w->CurrentSchedule()->PayeeSched, QStringLiteral("Naturgy"));
+    QCOMPARE(w->schedulesPage()->currentSchedule()->PayeeSched, QStringLiteral("Naturgy"));
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Gas"));
 
     ui.answers = {mrYes};
-    w->deleteSchedule();
+    w->schedulesPage()->deleteSchedule();
     QCOMPARE(grid->model()->rowCount(), 0);
     QVERIFY(labelText(page, "lblCat").isEmpty());
     QVERIFY(labelText(page, "lblPer").isEmpty());
@@ -512,7 +513,7 @@ void TestSchedulePage::modifyAndDelete()
     QVERIFY(child<QPushButton>(page, "btnEcheancierAjouter")->isEnabled());
     // Nothing to delete: no question.
     const int boxes = ui.boxes.size();
-    w->deleteSchedule();
+    w->schedulesPage()->deleteSchedule();
     QCOMPARE(ui.boxes.size(), boxes);
     QVERIFY(w->SaveAccount());
     QVERIFY(!ReadAll(file).contains("<RECORDECHEANCES>"));
@@ -567,13 +568,13 @@ void TestSchedulePage::addFromRegisterRow()
     QCOMPARE(int(e->OperationSched), 1);
     QCOMPARE(e->AmountSched, QStringLiteral("1000,00"));
     QCOMPARE(e->StartDate, QStringLiteral("01/05/2024"));
-    QCOMPARE(w->CurrentSchedule(), e);
+    QCOMPARE(w->schedulesPage()->currentSchedule(), e);
     QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblTipo"), QStringLiteral("Ingreso"));
 
     // A debit row: its amount and "Gasto", whatever the type says.
     w->SetActivePage(MainPage::Register);
     w->selectRegisterRow(1);
-    QVERIFY(withDialog([&] { w->scheduleFromOperation(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
@@ -598,7 +599,7 @@ void TestSchedulePage::budgetCopy()
     QAction *toBudget = page->findChild<QAction *>("mnuEcheancierAddToBud");
     QVERIFY(toBudget);
 
-    w->SelectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
     AccountModified = false;
     toBudget->trigger();
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
@@ -610,7 +611,7 @@ void TestSchedulePage::budgetCopy()
     QCOMPARE(ui.lastText(), QStringLiteral("¡Esta operación ya está incluida en el presupuesto!"));
     QCOMPARE(DataObject->Budgets.count(), 1);
 
-    w->SelectScheduleRow(grid->rowOf(scheduleOf("Sin categoría")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Sin categoría")));
     toBudget->trigger();
     QCOMPARE(ui.lastText(),
              QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
@@ -638,7 +639,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     };
 
     // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
-    QVERIFY(withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         QVERIFY(d->CheckActualise->isChecked());
         fill(d, "Agua");
         d->CheckActualise->setChecked(false);
@@ -647,7 +648,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     QCOMPARE(DataObject->Schedules.count(), 1);
     QCOMPARE(DataObject->Operations.count(), ops);
     // The box keeps its state, also through a cancel.
-    QVERIFY(withDialog([&] { w->addSchedule(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         QVERIFY(!d->CheckActualise->isChecked());
     }));
     {
@@ -656,7 +657,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
         QCOMPARE(cfg.ReadValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
     }
     // Checked: the due occurrences of the account's schedules go into the register at once.
-    QVERIFY(withDialog([&] { w->addSchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         fill(d, "Gas");
         d->CheckActualise->setChecked(true);
         clickOk(d);
@@ -685,14 +686,14 @@ void TestSchedulePage::showSelectedOnly()
     QVERIFY(only->isEnabled());
     QCOMPARE(DueOccurrences()->rowCount(), 4);
     auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
-    w->SelectScheduleRow(grid->rowOf(scheduleOf("Naturgy")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Naturgy")));
     only->click();
     QVERIFY(only->isChecked());
     QCOMPARE(DueOccurrences()->rowCount(), 2);
     for (const DueOccurrence &o : DueOccurrences()->occurrences())
         QCOMPARE(o.Payee, QStringLiteral("Naturgy"));
     // The list follows the selected schedule.
-    w->SelectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
     QCOMPARE(DueOccurrences()->rowCount(), 2);
     QCOMPARE(DueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
     only->click();
@@ -724,7 +725,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     QVERIFY(w);
     w->SetActivePage(MainPage::Schedules);
     QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
-    QVERIFY(withDialog([&] { w->modifySchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
         QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         // A protected account whose password is not given is not chosen.
         QCOMPARE(d->ComboLinkedAccount->count(), 3);
@@ -763,7 +764,7 @@ void TestSchedulePage::screenshots()
     w->SetActivePage(MainPage::Schedules);
     QTest::qWait(50);
     w->grab().save(shots + "/schedules-page.png");
-    QVERIFY(withDialog([&] { w->modifySchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
         QTest::qWait(50);
         d->grab().save(shots + "/schedule-dialog.png");
     }));

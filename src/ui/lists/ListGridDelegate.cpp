@@ -1,0 +1,18 @@
+#include "ListGridDelegate.h"
+
+#include "ListPageWidgets.h"
+#include "RegisterModel.h"
+
+void ListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant image = index.data(ImageIndexRole);
+    if (!image.isValid())
+        return;
+    const int i = image.toInt();
+    if (!m_icons.contains(i))
+        m_icons.insert(i, QIcon(ListGridPicture(i)));
+    option->icon = m_icons.value(i);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationSize = QSize(16, 16);
+}

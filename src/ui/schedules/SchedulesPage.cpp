@@ -1,0 +1,709 @@
+// The schedules page: the commands on the scheduled operations (add, modify,
+// delete, copy into the budget, add from a register row), the details of the
+// selected one, and the entry of the listed due occurrences into the register.
+
+#include "SchedulesPage.h"
+
+#include "PanelWidgets.h"
+#include "Account.h"
+#include "AccountSession.h"
+#include "RegisterNavigator.h"
+#include "ScheduleDates.h"
+#include "RegisterModel.h"
+#include "MainSettings.h"
+#include "ScheduleDialog.h"
+#include "ScheduleGridDelegate.h"
+#include "ScheduleRules.h"
+#include "PageFillers.h"
+#include "UserPrompts.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Glyph { Add, Modify, Delete, Print, More, Insert, Budget };
+
+// The small pictures of the page's commands.
+QIcon commandIcon(Glyph glyph)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor green(0x2E, 0x8B, 0x57), blue(0x2F, 0x6F, 0xB5), red(0xC0, 0x39, 0x2B), grey(0x55, 0x5F, 0x6B);
+    const auto pen = [&p](const QColor &c, qreal w) {
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    switch (glyph) {
+    case Glyph::Add:
+        p.setPen(Qt::NoPen);
+        p.setBrush(green);
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        pen(Qt::white, 3.5);
+        p.drawLine(QPointF(16, 9), QPointF(16, 23));
+        p.drawLine(QPointF(9, 16), QPointF(23, 16));
+        break;
+    case Glyph::Modify:
+        pen(blue, 3);
+        p.drawLine(QPointF(8, 24), QPointF(22, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawPolygon(QPolygonF({QPointF(5, 27), QPointF(7, 21), QPointF(11, 25)}));
+        p.drawRoundedRect(QRectF(20, 5, 7, 7), 2, 2);
+        pen(grey, 1.6);
+        p.drawLine(QPointF(5, 29), QPointF(27, 29));
+        break;
+    case Glyph::Delete:
+        p.setPen(Qt::NoPen);
+        p.setBrush(red);
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        pen(Qt::white, 3.5);
+        p.drawLine(QPointF(11, 11), QPointF(21, 21));
+        p.drawLine(QPointF(21, 11), QPointF(11, 21));
+        break;
+    case Glyph::Print:
+        pen(grey, 2);
+        p.setBrush(QColor(0xEE, 0xF2, 0xF7));
+        p.drawRoundedRect(QRectF(4, 12, 24, 12), 3, 3);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 4, 14, 9));
+        p.drawRect(QRectF(9, 20, 14, 9));
+        break;
+    case Glyph::More:
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QRectF(5 + i * 9, 13, 6, 6));
+        break;
+    case Glyph::Insert:
+        pen(green, 3);
+        p.drawLine(QPointF(16, 4), QPointF(16, 19));
+        p.drawPolyline(QPolygonF({QPointF(10, 13), QPointF(16, 19), QPointF(22, 13)}));
+        pen(grey, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(5, 19), QPointF(5, 27), QPointF(27, 27), QPointF(27, 19)}));
+        break;
+    case Glyph::Budget:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xB8, 0x86, 0x0B));
+        p.drawPie(QRectF(4, 4, 24, 24), 90 * 16, 270 * 16);
+        p.setBrush(QColor(0xE3, 0xB9, 0x4A));
+        p.drawPie(QRectF(6, 2, 24, 24), 0, 90 * 16);
+        break;
+    }
+    return QIcon(pm);
+}
+
+QPushButton *commandButton(const char *objectName, const QString &text, Glyph glyph)
+{
+    auto *b = new QPushButton(commandIcon(glyph), text);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setIconSize(QSize(20, 20));
+    b->setMinimumHeight(32);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; }"));
+    return b;
+}
+
+QLabel *detailCaption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #34495E;"));
+    return l;
+}
+
+QLabel *detailValue(const char *objectName)
+{
+    auto *l = new QLabel;
+    l->setObjectName(QString::fromLatin1(objectName));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setMinimumWidth(40);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+
+// Sets the selection colours of a grid from the options.
+void applySelectionColors(QTableView *view, const MainSettings &settings)
+{
+    QPalette pal = view->palette();
+    const QColor select = ColorFromValue(settings.ColorSelect);
+    const QColor text = ColorFromValue(settings.ColorFontSelect);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, select);
+        pal.setColor(g, QPalette::HighlightedText, text);
+    }
+    view->setPalette(pal);
+}
+
+} // namespace
+
+// ---- The page ----------------------------------------------------------------------------
+
+QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGrid)
+{
+    grid = scheduleGrid;
+    model = static_cast<ScheduleModel *>(grid->model());
+    due = dueGrid;
+    grid->setItemDelegate(new ScheduleGridDelegate(grid));
+    grid->setIconSize(QSize(14, 14));
+    // The payee takes the room left; the dates keep room for their mark.
+    QHeaderView *gh = grid->horizontalHeader();
+    gh->setStretchLastSection(false);
+    gh->setSectionResizeMode(3, QHeaderView::Stretch);
+    gh->setMinimumSectionSize(grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
+
+    // Left: the commands.
+    auto *left = new QFrame;
+    left->setObjectName(QStringLiteral("PanelBoutonsEche"));
+    left->setFrameShape(QFrame::StyledPanel);
+    left->setFixedWidth(236);
+    auto *ll = new QVBoxLayout(left);
+    ll->setSpacing(6);
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos"), 6));
+    btnAjouter = commandButton("btnEcheancierAjouter", QStringLiteral("Añadir un vencimiento"), Glyph::Add);
+    btnModifier = commandButton("btnEcheancierModifier", QStringLiteral("Cambiar el vencimiento"), Glyph::Modify);
+    btnSupprimer = commandButton("btnEcheancierSupprimer", QStringLiteral("Eliminar el vencimiento"), Glyph::Delete);
+    btnImprimer = commandButton("btnEcheancierImprimer", QStringLiteral("Imprimir los vencimientos"), Glyph::Print);
+    for (QPushButton *b : {btnAjouter, btnModifier, btnSupprimer, btnImprimer})
+        ll->addWidget(b);
+    more = new QToolButton;
+    more->setObjectName(QStringLiteral("SpeedBPopEche"));
+    more->setProperty("tag", 6);
+    more->setText(QStringLiteral("Más opciones"));
+    more->setIcon(commandIcon(Glyph::More));
+    more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    more->setMinimumHeight(28);
+    ll->addSpacing(4);
+    ll->addWidget(more);
+    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos a insertar"), 6));
+    showSelected = new QCheckBox(QStringLiteral("Ver solo la selección"));
+    showSelected->setObjectName(QStringLiteral("CBShowSelectedEcheance"));
+    showSelected->setToolTip(QStringLiteral("Efectivo cuando los vencimientos no están automatizados"));
+    showSelected->setEnabled(false);
+    ll->addWidget(showSelected);
+    ll->addStretch(1);
+
+    // Right, top: the schedules and the details of the selected one.
+    auto *top = new QWidget;
+    top->setObjectName(QStringLiteral("PanelEche"));
+    auto *tl = new QVBoxLayout(top);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    tl->addWidget(grid, 1);
+    auto *details = new QFrame;
+    details->setObjectName(QStringLiteral("PanelDetailEche"));
+    details->setStyleSheet(QStringLiteral(
+        "#PanelDetailEche { background: #F3F6FA; border: 1px solid #C9D3DF; border-top: none; }"));
+    auto *dl = new QGridLayout(details);
+    dl->setContentsMargins(10, 6, 10, 6);
+    dl->setHorizontalSpacing(8);
+    dl->setVerticalSpacing(3);
+    lblCat = detailValue("lblCat");
+    lblPer = detailValue("lblPer");
+    lblTipo = detailValue("lblTipo");
+    lblNota = detailValue("lblNota");
+    lblCuenta = detailValue("lblCuenta");
+    dl->addWidget(detailCaption(QStringLiteral("Categoría:")), 0, 0);
+    dl->addWidget(lblCat, 0, 1);
+    dl->addWidget(detailCaption(QStringLiteral("Periodicidad:")), 0, 2);
+    dl->addWidget(lblPer, 0, 3);
+    dl->addWidget(detailCaption(QStringLiteral("Tipo:")), 0, 4);
+    dl->addWidget(lblTipo, 0, 5);
+    dl->addWidget(detailCaption(QStringLiteral("Nota:")), 1, 0);
+    dl->addWidget(lblNota, 1, 1, 1, 3);
+    dl->addWidget(detailCaption(QStringLiteral("Cuenta:")), 1, 4);
+    dl->addWidget(lblCuenta, 1, 5);
+    dl->setColumnStretch(1, 3);
+    dl->setColumnStretch(3, 2);
+    dl->setColumnStretch(5, 2);
+    tl->addWidget(details);
+
+    // Right, bottom: the due occurrences waiting to be entered.
+    auto *bottom = new QWidget;
+    auto *bl = new QVBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(0);
+    auto *strip = new QFrame;
+    strip->setObjectName(QStringLiteral("PanelEchInsert"));
+    strip->setStyleSheet(QStringLiteral(
+        "#PanelEchInsert { background: #E4ECF5; border: 1px solid #C9D3DF; border-bottom: none; }"));
+    auto *sl = new QHBoxLayout(strip);
+    sl->setContentsMargins(8, 3, 4, 3);
+    auto *stripTitle = new QLabel(QStringLiteral(" Vencimientos a insertar"));
+    QFont stripFont = stripTitle->font();
+    stripFont.setBold(true);
+    stripTitle->setFont(stripFont);
+    stripTitle->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
+    sl->addWidget(stripTitle);
+    sl->addStretch(1);
+    saisir = new QToolButton;
+    saisir->setObjectName(QStringLiteral("SpeedBSaisirEche"));
+    saisir->setText(QStringLiteral("Introducir"));
+    saisir->setToolTip(QStringLiteral("Introducir este vencimiento en la cuenta"));
+    saisir->setIcon(commandIcon(Glyph::Insert));
+    saisir->setIconSize(QSize(16, 16));
+    saisir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    saisir->setAutoRaise(true);
+    saisir->setEnabled(false);
+    sl->addWidget(saisir);
+    bl->addWidget(strip);
+    bl->addWidget(due, 1);
+    due->setMinimumHeight(50);
+    QHeaderView *dh = due->horizontalHeader();
+    dh->setStretchLastSection(false);
+    const int widths[] = {80, 110, 160, 70, 70};
+    for (int c = 0; c < 5; ++c)
+        dh->resizeSection(c, widths[c]);
+    dh->setSectionResizeMode(DueOccurrencesModel::ColPayee, QHeaderView::Stretch);
+
+    auto *split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("SplitterEche"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(top);
+    split->addWidget(bottom);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    top->setMinimumHeight(50);
+
+    auto *content = new QWidget;
+    auto *cl = new QHBoxLayout(content);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(6);
+    cl->addWidget(left);
+    cl->addWidget(split, 1);
+    return content;
+}
+
+void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
+                                  QAction *toSchedule)
+{
+    m_page = page;
+    m_pages = pages;
+
+    // The grid's pop-up menu; its keys work while the page has the focus.
+    const auto pageAction = [this, page](const QIcon &icon, const QString &text, const char *name,
+                                         const QString &key, void (SchedulesPage::*handler)()) {
+        auto *a = new QAction(icon, text, page);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(QKeySequence(key));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            page->addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    actAdd = pageAction(commandIcon(Glyph::Add), QStringLiteral("Añadir"), "mnuEcheancierAjouter",
+                            QStringLiteral("F2"), &SchedulesPage::addSchedule);
+    actModify = pageAction(commandIcon(Glyph::Modify), QStringLiteral("Modificar"), "mnuEcheancierModifier",
+                               QStringLiteral("F3"), &SchedulesPage::modifySchedule);
+    actDelete = pageAction(commandIcon(Glyph::Delete), QStringLiteral("Eliminar"), "mnuEcheancierSupprimer",
+                               QStringLiteral("F4"), &SchedulesPage::deleteSchedule);
+    actBudget = pageAction(commandIcon(Glyph::Budget), QStringLiteral("Añadir al presupuesto"),
+                               "mnuEcheancierAddToBud", QString(), &SchedulesPage::addScheduleToBudget);
+    popup = new QMenu(m_window);
+    popup->setObjectName(QStringLiteral("mnupopVencimientos"));
+    popup->addAction(actAdd);
+    popup->addAction(actModify);
+    popup->addAction(actDelete);
+    popup->addSeparator();
+    popup->addAction(actBudget);
+    popup->addSeparator();
+    popup->addAction(print);
+    connect(popup, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+
+    actInsert = pageAction(commandIcon(Glyph::Insert), QStringLiteral("Insertar vencimiento en la cuenta"),
+                               "mnuInsertarVencimiento", QString(), &SchedulesPage::enterDueSchedule);
+    popupInsert = new QMenu(m_window);
+    popupInsert->setObjectName(QStringLiteral("mnupopInsertarVen"));
+    popupInsert->addAction(actInsert);
+    connect(popupInsert, &QMenu::aboutToShow, this, [this] { dueRowClicked(); });
+
+    // The buttons.
+    connect(btnAjouter, &QPushButton::clicked, this, [this] { addSchedule(); });
+    connect(btnModifier, &QPushButton::clicked, this, [this] { modifySchedule(); });
+    connect(btnSupprimer, &QPushButton::clicked, this, [this] { deleteSchedule(); });
+    connect(saisir, &QToolButton::clicked, this, [this] { enterDueSchedule(); });
+    connect(showSelected, &QCheckBox::clicked, this, [this] { showSelectedScheduleOnly(); });
+    connect(more, &QToolButton::clicked, this, [this] {
+        updateCommands();
+        popup->exec(QCursor::pos());
+    });
+    // Printing comes with the print command; the button follows it.
+    const auto followPrint = [this, print] {
+        btnImprimer->setVisible(print->isVisible());
+        btnImprimer->setEnabled(print->isEnabled());
+    };
+    followPrint();
+    connect(print, &QAction::changed, this, followPrint);
+    connect(btnImprimer, &QPushButton::clicked, print, &QAction::trigger);
+
+    // The grid: a click shows the details, a double click modifies, a right click pops the menu up.
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        scheduleRowClicked();
+        updateCommands();
+    });
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            modifySchedule();
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = grid->indexAt(pos);
+        if (index.isValid())
+            selectScheduleRow(index.row());
+        updateCommands();
+        popup->exec(grid->viewport()->mapToGlobal(pos));
+    });
+    // A refill keeps the row (or selects the schedule just stored).
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex i = grid->currentIndex();
+        lastRow = i.isValid() ? i.row() : -1;
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        const int rows = model->rowCount();
+        int row = -1;
+        if (pending)
+            row = model->rowOf(pending);
+        else if (lastRow >= 0)
+            row = qMin(lastRow, rows - 1);
+        else if (isShown() && rows > 0)
+            row = 0;
+        selectScheduleRow(row);
+        if (row < 0)
+            clearDetails();
+        updateCommands();
+    });
+
+    // The due list: its command follows the selection.
+    connect(due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
+    connect(DueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
+    connect(DueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
+    due->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(due, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = due->indexAt(pos);
+        if (index.isValid())
+            due->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        dueRowClicked();
+        popupInsert->exec(due->viewport()->mapToGlobal(pos));
+    });
+
+    // "Añadir al vencimiento" of the register.
+    toSchedule->setVisible(true);
+    toSchedule->setToolTip(QStringLiteral("Añadir este registro a la gestión de vencimientos"));
+    toSchedule->setStatusTip(toSchedule->toolTip());
+    connect(toSchedule, &QAction::triggered, this, [this] { scheduleFromOperation(); });
+
+    // Entering the page, by its button or from elsewhere.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (m_pages->widget(index) != m_page)
+            return;
+        // The page button that made the switch must not run the entry again.
+        entered = true;
+        QTimer::singleShot(0, this, [this] { entered = false; });
+        pageEntry();
+    });
+    if (pageButton)
+        connect(pageButton, &QAction::triggered, this, [this] {
+            // The button of the page already shown runs the entry again.
+            if (!entered && isShown())
+                pageEntry();
+            entered = false;
+        });
+
+    // Closing an account empties the due list and the details as well.
+    PageFillerHooks &hooks = PageHooks();
+    hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
+        if (previous)
+            previous();
+        DueOccurrences()->clear();
+        clearDetails();
+        showSelected->setEnabled(false);
+        updateCommands();
+    };
+    updateCommands();
+}
+
+SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator,
+                             QWidget *window)
+    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
+{
+}
+
+bool SchedulesPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
+
+void SchedulesPage::pageEntry()
+{
+    applySelectionColors(grid, m_workspace.options);
+    applySelectionColors(due, m_workspace.options);
+    emit gridsResizeWanted();
+    if (model->rowCount() > 0)
+        selectScheduleRow(0);
+    scheduleRowClicked();
+    dueRowClicked();
+    updateCommands();
+}
+
+void SchedulesPage::updateCommands()
+{
+    const bool open = m_session.isOpen();
+    const bool has = open && currentSchedule();
+    btnAjouter->setEnabled(open);
+    actAdd->setEnabled(open);
+    for (QWidget *b : {static_cast<QWidget *>(btnModifier), static_cast<QWidget *>(btnSupprimer)})
+        b->setEnabled(has);
+    for (QAction *a : {actModify, actDelete, actBudget})
+        a->setEnabled(has);
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+Schedule *SchedulesPage::currentSchedule() const
+{
+    return model->recordAt(currentScheduleRow());
+}
+
+int SchedulesPage::currentScheduleRow() const
+{
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void SchedulesPage::selectScheduleRow(int row)
+{
+    if (row < 0 || row >= model->rowCount()) {
+        grid->selectionModel()->clearCurrentIndex();
+        grid->clearSelection();
+        return;
+    }
+    const QModelIndex index = model->index(row, 0);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+// ---- Details ---------------------------------------------------------------------------------
+
+void SchedulesPage::clearDetails()
+{
+    for (QLabel *l : {lblCat, lblPer, lblTipo, lblNota, lblCuenta})
+        l->clear();
+}
+
+void SchedulesPage::scheduleRowClicked()
+{
+    const Schedule *e = currentSchedule();
+    if (!e)
+        return;
+    const ScheduleDetails d = ScheduleDetailsOf(*e);
+    lblCat->setText(d.Category);
+    lblPer->setText(d.Per);
+    lblTipo->setText(d.Tipo);
+    lblNota->setText(d.Nota);
+    lblCuenta->setText(d.Cuenta);
+    for (QLabel *l : {lblCat, lblNota, lblCuenta})
+        l->setToolTip(l->text());
+    if (m_session.account().User.ScheduleInsert) {
+        // The occurrences are inserted, never listed: nothing to choose from.
+        showSelected->setChecked(false);
+        showSelected->setEnabled(false);
+        return;
+    }
+    showSelected->setEnabled(true);
+    if (showSelected->isChecked())
+        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+}
+
+void SchedulesPage::showSelectedScheduleOnly()
+{
+    if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
+        return;
+    if (!showSelected->isChecked())
+        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+    else if (const Schedule *e = currentSchedule())
+        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+    else
+        DueOccurrences()->clear();
+    dueRowClicked();
+}
+
+void SchedulesPage::dueRowClicked()
+{
+    const bool on = m_session.isOpen() && DueOccurrences()->rowCount() > 0
+        && due->selectionModel()->hasSelection() && due->currentIndex().isValid();
+    saisir->setEnabled(on);
+    actInsert->setEnabled(on);
+}
+
+// ---- Add, modify, delete ---------------------------------------------------------------------
+
+void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
+{
+    ScheduleFields fields = dialog.Fields();
+    fields.StartDate = dialog.DebutText;
+    fields.EndDate = dialog.FinText;
+    StoreScheduleFields(fields, dialog.MontantText, schedule);
+    pending = &schedule;
+    RefreshScheduleGrid();
+    pending = nullptr;
+    if (dialog.CheckActualise->isChecked()) {
+        WaitCursor wait;
+        GenerateDueOperations(nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        m_navigator.refreshRegister(true);
+    }
+    m_session.setModified(true);
+}
+
+void SchedulesPage::addSchedule()
+{
+    if (!m_session.isOpen())
+        return;
+    {
+        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_window);
+        dialog.setWindowTitle(kScheduleAddTitle);
+        ScheduleFields fields = NewScheduleFields();
+        // The first type of the list, as the dialog chose it.
+        fields.Type = dialog.ComboType->currentText();
+        dialog.SetFields(fields);
+        if (dialog.exec() == QDialog::Accepted)
+            storeFromDialog(dialog, *m_session.account().Schedules.append(new Schedule));
+    }
+    scheduleRowClicked();
+}
+
+void SchedulesPage::modifySchedule()
+{
+    if (!m_session.isOpen())
+        return;
+    Schedule *e = currentSchedule();
+    if (!e)
+        return;
+    {
+        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_window);
+        dialog.setWindowTitle(kScheduleModifyTitle);
+        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched).isEmpty();
+        dialog.SetFields(ScheduleFieldsFrom(*e, linked));
+        if (dialog.exec() == QDialog::Accepted && m_session.account().Schedules.indexOf(e) >= 0)
+            storeFromDialog(dialog, *e);
+    }
+    scheduleRowClicked();
+}
+
+void SchedulesPage::deleteSchedule()
+{
+    if (!m_session.isOpen())
+        return;
+    Schedule *e = currentSchedule();
+    if (!e)
+        return;
+    if (ShowMessageKind(DeleteScheduleQuestion(e->PayeeSched), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    const int i = m_session.account().Schedules.indexOf(e);
+    if (i >= 0) {
+        m_session.account().Schedules.removeAt(i);
+        RefreshScheduleGrid();
+    }
+    clearDetails();
+    // The listed occurrences of the deleted schedule go; those entered stay in the register.
+    if (!m_session.account().User.ScheduleInsert)
+        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+    scheduleRowClicked();
+    updateCommands();
+    m_session.setModified(true);
+}
+
+void SchedulesPage::scheduleFromOperation()
+{
+    if (!m_session.isOpen())
+        return;
+    const Operation *op = m_navigator.currentOperation();
+    if (!op)
+        return;
+    if (op->IsSplit()) {
+        ShowMessageKind(kSplitToScheduleMessage, mtError, mbOK);
+        return;
+    }
+    const ScheduleFields fields = ScheduleFieldsFromOperation(*op);
+    emit pageWanted();
+    {
+        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_window);
+        dialog.setWindowTitle(kScheduleAddTitle);
+        dialog.SetFields(fields);
+        dialog.SelectType(fields.Type);
+        dialog.ComboDebCred->setCurrentIndex(fields.Direction);
+        if (dialog.exec() == QDialog::Accepted)
+            storeFromDialog(dialog, *m_session.account().Schedules.append(new Schedule));
+    }
+    scheduleRowClicked();
+}
+
+// ---- Budget ------------------------------------------------------------------------------------
+
+void SchedulesPage::addScheduleToBudget()
+{
+    if (!m_session.isOpen())
+        return;
+    const Schedule *e = currentSchedule();
+    if (!e)
+        return;
+    switch (CopyScheduleToBudget(*e, m_session.account().Budgets)) {
+    case BudgetCopyResult::NoCategory:
+        ShowMessageKind(kBudgetNoCategoryMessage, mtError, mbOK);
+        return;
+    case BudgetCopyResult::AlreadyThere:
+        ShowMessageKind(kBudgetAlreadyThereMessage, mtError, mbOK);
+        return;
+    case BudgetCopyResult::Added:
+        break;
+    }
+    RefreshBudgetGrids();
+    m_session.setModified(true);
+    ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
+}
+
+// ---- Due occurrences -------------------------------------------------------------------------------
+
+void SchedulesPage::enterDueSchedule()
+{
+    if (!m_session.isOpen())
+        return;
+    const int row = due->currentIndex().row();
+    if (!due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
+        return;
+    const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
+    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_workspace.dataFolder);
+    // A read-only file or a failed write has been said already; anything else is said here.
+    if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
+        && entry.Status != LinkStatus::WriteFailed)
+        ShowMessageKind(DueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
+    m_session.setModified(true);
+    m_navigator.refreshRegister(true);
+    DueOccurrences()->removeOccurrence(row);
+    due->clearSelection();
+    due->selectionModel()->clearCurrentIndex();
+    dueRowClicked();
+}

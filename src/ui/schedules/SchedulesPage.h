@@ -1,0 +1,100 @@
+#pragma once
+// The schedules page: the scheduled operations of the open account, the
+// details of the selected one, the due occurrences waiting to be entered, and
+// the commands on them.
+
+#include <QObject>
+
+class AccountSession;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+class RegisterNavigator;
+class ScheduleDialog;
+class ScheduleModel;
+struct Schedule;
+struct Workspace;
+
+class SchedulesPage : public QObject
+{
+    Q_OBJECT
+public:
+    // `window`: the main window, parent of the page's dialogs and menus.
+    SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
+
+    // The page's panels around its two grids: the schedules (`GrilleEcheancier`)
+    // and the due occurrences (`ListViewEcheIns`).
+    QWidget *buildPanels(QTableView *scheduleGrid, QTableView *dueGrid);
+    // Connects the commands. `page`: the page's widget in `pages`, where the
+    // command keys work; `pageButton`: the page's button; `print`: the print
+    // command; `toSchedule`: the register's "Añadir al vencimiento".
+    void buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
+                       QAction *toSchedule);
+
+    void addSchedule();
+    void modifySchedule();
+    void deleteSchedule();
+    void scheduleFromOperation();
+    void addScheduleToBudget();
+    void enterDueSchedule();
+    void scheduleRowClicked();
+    void showSelectedScheduleOnly();
+    void dueRowClicked();
+    void clearDetails();
+    Schedule *currentSchedule() const;
+    void selectScheduleRow(int row);             // 0-based, -1 for none
+    int currentScheduleRow() const;              // 0-based, -1 when none
+    // What entering the page does: colours, column widths, the first row selected.
+    void pageEntry();
+    void updateCommands();
+
+    QTableView *grid = nullptr;                  // GrilleEcheancier
+    ScheduleModel *model = nullptr;
+    QTableView *due = nullptr;                   // ListViewEcheIns
+    QPushButton *btnAjouter = nullptr;
+    QPushButton *btnModifier = nullptr;
+    QPushButton *btnSupprimer = nullptr;
+    QPushButton *btnImprimer = nullptr;
+    QToolButton *more = nullptr;
+    QCheckBox *showSelected = nullptr;           // CBShowSelectedEcheance
+    QLabel *lblCat = nullptr;
+    QLabel *lblPer = nullptr;
+    QLabel *lblTipo = nullptr;
+    QLabel *lblNota = nullptr;
+    QLabel *lblCuenta = nullptr;
+    QToolButton *saisir = nullptr;               // SpeedBSaisirEche
+    QMenu *popup = nullptr;                      // mnupopVencimientos
+    QMenu *popupInsert = nullptr;                // mnupopInsertarVen
+    QAction *actAdd = nullptr;
+    QAction *actModify = nullptr;
+    QAction *actDelete = nullptr;
+    QAction *actBudget = nullptr;
+    QAction *actInsert = nullptr;
+
+signals:
+    // The page must be shown (before the dialog of "Añadir al vencimiento").
+    void pageWanted();
+    // The list grids' columns must be fitted to their width.
+    void gridsResizeWanted();
+
+private:
+    bool isShown() const;
+    void storeFromDialog(ScheduleDialog &dialog, Schedule &schedule);
+
+    AccountSession &m_session;
+    Workspace &m_workspace;
+    RegisterNavigator &m_navigator;
+    QWidget *m_window = nullptr;
+    QWidget *m_page = nullptr;
+    QStackedWidget *m_pages = nullptr;
+
+    int lastRow = -1;                            // the current row before a refill
+    const Schedule *pending = nullptr;           // the schedule to select after a refill
+    bool entered = false;                        // the page entry already ran for this switch
+};
