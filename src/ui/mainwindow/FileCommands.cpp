@@ -61,10 +61,10 @@ void MainWindow::buildFileCommands()
 
 bool MainWindow::writeBeforeLeaving()
 {
-    if (CurrentAccountFile.isEmpty() || m_session->write(CurrentAccountFile))
+    if (m_session->fileName().isEmpty() || m_session->save())
         return true;
     // The write failed and said why; going on would lose the changes in memory.
-    return ShowMessageKind(UnsavedAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) == mrYes;
+    return ShowMessageKind(UnsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) == mrYes;
 }
 
 QString MainWindow::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
@@ -91,7 +91,7 @@ bool MainWindow::copyOpenAccountTo(const QString &target)
         return false;
     }
     QString error;
-    if (!CopyFileStream(CurrentAccountFile, target, &error)) {
+    if (!CopyFileStream(m_session->fileName(), target, &error)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
                         mtError, mbOK);
         return false;
@@ -102,7 +102,7 @@ bool MainWindow::copyOpenAccountTo(const QString &target)
 void MainWindow::ResetAfterClose(bool showWelcome)
 {
     ResetAccountView();
-    CurrentAccountFile.clear();
+    m_session->setFileName(QString());
     setWindowTitle(kProductTitle);
     m_labelInfoRap->clear();
     m_labelModif->clear();
@@ -140,23 +140,23 @@ void MainWindow::FileNewClick()
     if (!closed)
         return;
 
-    NewAccountDialog form(m_workspace.dataFolder, m_workspace.currencySymbol, this);
+    NewAccountDialog form(m_workspace, this);
     if (form.exec() != QDialog::Accepted)
         return;
     const NewAccountFields fields = form.Fields();
 
     ResetPeriodSelectors();
-    BuildNewAccount(*DataObject, fields, m_workspace.currencySymbol);
-    AccountModified = false;
-    CurrentAccountFile = fields.FilePath;
-    if (!m_session->write(CurrentAccountFile)) {
+    BuildNewAccount(m_session->account(), fields, m_workspace.currencySymbol);
+    m_session->setModified(false);
+    m_session->setFileName(fields.FilePath);
+    if (!m_session->save()) {
         // Said by the writer; nothing was created.
         ResetAfterClose(false);
         return;
     }
     QString alerts; // not shown for a new account
-    if (!m_session->open(CurrentAccountFile, alerts))
-        CurrentAccountFile.clear();
+    if (!m_session->open(m_session->fileName(), alerts))
+        m_session->setFileName(QString());
     FillAccountList();
 }
 
@@ -176,7 +176,7 @@ void MainWindow::FileOpenClick()
     const QString path = check.result == AccountArgument::Open ? check.path : chosen;
     if (!writeBeforeLeaving())
         return;
-    CurrentAccountFile.clear(); // written: the notes page must not write it again
+    m_session->setFileName(QString()); // written: the notes page must not write it again
     SetActivePage(MainPage::Notes);
     QCoreApplication::processEvents();
     if (!OpenAccount(path))
@@ -187,12 +187,12 @@ void MainWindow::openAccountFromCombo(int index)
 {
     const QList<AccountRecord> &list = m_accountsModel->records();
     const auto showOpenAccount = [this] {
-        m_accountCombo->setCurrentIndex(IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile));
+        m_accountCombo->setCurrentIndex(IndexOfOpenAccount(m_accountsModel->records(), m_session->fileName()));
     };
     if (index < 0 || index >= list.size())
         return;
     const QString path = QDir(m_workspace.dataFolder).filePath(list[index].Path);
-    if (IsSameAccountPath(path, CurrentAccountFile) || !QFileInfo(path).isFile()) {
+    if (IsSameAccountPath(path, m_session->fileName()) || !QFileInfo(path).isFile()) {
         showOpenAccount();
         return;
     }
@@ -207,22 +207,22 @@ void MainWindow::openAccountFromCombo(int index)
 
 void MainWindow::FilesaveClick()
 {
-    if (CurrentAccountFile.isEmpty())
+    if (m_session->fileName().isEmpty())
         return;
-    m_session->write(CurrentAccountFile);
+    m_session->save();
     FillAccountList();
 }
 
 void MainWindow::FileSaveAsClick()
 {
     CloseToolWindows();
-    if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
+    if (m_session->fileName().isEmpty() || !writeBeforeLeaving())
         return;
     const QString target = chooseAccountFile(true, QStringLiteral("Guardar la cuenta como..."),
-                                             SaveAsProposedName(CurrentAccountFile));
+                                             SaveAsProposedName(m_session->fileName()));
     if (target.isEmpty())
         return;
-    switch (CheckCopyTarget(CurrentAccountFile, target)) {
+    switch (CheckCopyTarget(m_session->fileName(), target)) {
     case CopyTarget::SameFile:
         ShowMessageKind(SaveOntoItselfMessage(), mtWarning, mbOK);
         return;
@@ -240,13 +240,13 @@ void MainWindow::FileSaveAsClick()
 bool MainWindow::SaveCopyAs()
 {
     CloseToolWindows(false);
-    if (CurrentAccountFile.isEmpty() || !writeBeforeLeaving())
+    if (m_session->fileName().isEmpty() || !writeBeforeLeaving())
         return false;
     const QString target = chooseAccountFile(true, QStringLiteral("Guardar la Cuenta como..."),
-                                             SaveCopyProposedName(CurrentAccountFile));
+                                             SaveCopyProposedName(m_session->fileName()));
     if (target.isEmpty())
         return false;
-    switch (CheckCopyTarget(CurrentAccountFile, target)) {
+    switch (CheckCopyTarget(m_session->fileName(), target)) {
     case CopyTarget::SameFile:
         ShowMessageKind(SaveOntoItselfMessage(), mtError, mbOK);
         return false;
@@ -266,14 +266,14 @@ bool MainWindow::SaveCopyAs()
 void MainWindow::FileDeleteClick()
 {
     CloseToolWindows();
-    if (CurrentAccountFile.isEmpty())
+    if (m_session->fileName().isEmpty())
         return;
-    if (ShowMessageKind(DeleteAccountQuestion(CurrentAccountFile), mtWarning, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(DeleteAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
         return;
     QString error;
-    if (!DeleteAccountFiles(CurrentAccountFile, &error)) {
+    if (!DeleteAccountFiles(m_session->fileName(), &error)) {
         ShowMessageKind(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(CurrentAccountFile), error),
+                            .arg(QDir::toNativeSeparators(m_session->fileName()), error),
                         mtError, mbOK);
         return;
     }
@@ -320,7 +320,7 @@ void MainWindow::FileSaveAllClick()
     if (m_sharedFileRead)
         writeSharedFile();
 
-    BackupDialog form(m_workspace.dataFolder, this);
+    BackupDialog form(m_workspace, this);
     const QString preset = lastBackupFolder();
     form.EditSave->setText(preset);
     if (!preset.isEmpty())
@@ -342,15 +342,16 @@ void MainWindow::FileSaveAllClick()
 
 void MainWindow::FileRestaureAllClick()
 {
-    if (!CurrentAccountFile.isEmpty()) {
-        const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(QFileInfo(CurrentAccountFile).completeBaseName())
-            + QStringLiteral("\n\n") + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
+    if (!m_session->fileName().isEmpty()) {
+        const QString name = QFileInfo(m_session->fileName()).completeBaseName();
+        const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(name) + QStringLiteral("\n\n")
+            + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
         if (ShowMessageKind(question, mtConfirmation, mbYes | mbNo) != mrYes)
             return;
         if (!FileCloseClick(true))
             return;
     }
-    RestoreDialog form(m_workspace.dataFolder, this);
+    RestoreDialog form(m_workspace, this);
     form.EditSave->setText(lastBackupFolder());
     if (form.exec() != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegisterNavigator.h"
+#include "ToolWindows.h"
 #include "Workspace.h"
 
 #include <QColor>
@@ -36,6 +37,7 @@ struct Payee;
 struct PaymentType;
 struct ListFilterRequest;
 struct Operation;
+enum class ImportMode;
 
 // The pages, by the tag of their button.
 enum class MainPage {
@@ -53,7 +55,7 @@ enum class MainPage {
 };
 
 // The program's main window.
-class MainWindow : public QMainWindow, public RegisterNavigator
+class MainWindow : public QMainWindow, public RegisterNavigator, public ToolWindowHost
 {
     Q_OBJECT
 
@@ -122,6 +124,13 @@ public:
     void FileRestaureAllClick();
     void openAccountFromCombo(int index);
     void ResetAfterClose(bool showWelcome);
+
+    // The entry points of the QIF and OFX imports (ImportCommands.cpp): the
+    // wizard, with the file loaded when `path` is not empty, then the backup
+    // offer and the import into the open account. The number of operations
+    // appended, or -1 when nothing was imported (cancelled at any step).
+    int ImportQIFFile(const QString &path);
+    int ImportOFXFile(const QString &path);
 
     // A second instance handed over a file (already checked).
     void HandleCopyData(const QString &path);
@@ -218,8 +227,11 @@ private:
     void HandleAfterShow();
     void buildPageActions();
     void wireFeatures();
+    bool isToolWindowShown(const QString &name) const override;
+    void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
     void buildImportCommands();
+    int runQifOfxImport(ImportMode format, const QString &path);
     void buildExportCommands();
     void buildMenus();
     void buildToolBars();

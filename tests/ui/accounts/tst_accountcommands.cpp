@@ -16,6 +16,7 @@
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
 #include "TestSupport.h"
+#include "Workspace.h"
 #include "Utils.h"
 #include "AccountFile.h"
 #include "SharedFile.h"
@@ -35,6 +36,15 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Esta cuenta no puede crearse");
+
+// The workspace the account dialogs are given: `folder` as the data folder.
+Workspace workspaceIn(const QString &folder)
+{
+    Workspace workspace;
+    workspace.dataFolder = folder;
+    workspace.currencySymbol = QStringLiteral("\u20AC");
+    return workspace;
+}
 
 // Runs `step` on the first shown top-level window of type T (a modal dialog
 // that the code under test is about to run), as soon as it is up.
@@ -167,7 +177,7 @@ private:
     }
     std::unique_ptr<NewAccountDialog> shownDialog()
     {
-        auto f = std::make_unique<NewAccountDialog>(data(), QStringLiteral("\u20AC"));
+        auto f = std::make_unique<NewAccountDialog>(workspaceIn(data()));
         f->show();
         QApplication::setActiveWindow(f.get());
         return f;
@@ -1108,7 +1118,7 @@ void TestAccounts::backupDialog()
     QTemporaryDir target;
     WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
-    BackupDialog f(data());
+    BackupDialog f(workspaceIn(data()));
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     QCOMPARE(f.CheckListFile->checkedCount(), 3);
     QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
@@ -1161,7 +1171,7 @@ void TestAccounts::backupDialog()
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
-    BackupDialog g(empty.path());
+    BackupDialog g(workspaceIn(empty.path()));
     g.EditSave->setText(target.path());
     g.ButtonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
@@ -1173,7 +1183,7 @@ void TestAccounts::restoreDialog()
     QTemporaryDir backup;
     WriteAll(backup.filePath("Casa.qzf"), "x");
     WriteAll(backup.filePath("Talvera.xmf"), "y");
-    RestoreDialog f(data());
+    RestoreDialog f(workspaceIn(data()));
     f.EditSave->setText(backup.path());
     f.show(); // lists the preset folder
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));

@@ -398,7 +398,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 {
     ScriptedUi ui;
     {
-        CsvExportDialog w(m_main.get());
+        CsvExportDialog w(m_main->workspace(), m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -416,7 +416,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         QVERIFY(!w.UsePeriod);
     }
     {
-        XmlExportDialog w(m_main.get());
+        XmlExportDialog w(m_main->session(), m_main->workspace(), m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

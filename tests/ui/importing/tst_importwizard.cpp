@@ -531,7 +531,7 @@ void TestImportWizard::backupQuestion()
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     };
-    QCOMPARE(ImportQIFFile(data("wizard_statement.qif")), 2);
+    QCOMPARE(m_main->ImportQIFFile(data("wizard_statement.qif")), 2);
     QCOMPARE(DataObject->Operations.count(), 4);
 }
 
@@ -690,7 +690,7 @@ void TestImportWizard::webImportDialog()
     QString handedOver;
     SetWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
     {
-        BankWebImportDialog dialog(m_main.get());
+        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), m_main.get());
         QList<QUrl> opened;
         dialog.OpenUrl = [&](const QUrl &u) {
             opened.append(u);
