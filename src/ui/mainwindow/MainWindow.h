@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountCommands.h"
 #include "RegisterNavigator.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class AccountSession;
 class QAction;
@@ -55,7 +57,8 @@ enum class MainPage {
 };
 
 // The program's main window.
-class MainWindow : public QMainWindow, public RegisterNavigator, public ToolWindowHost
+class MainWindow : public QMainWindow, public RegisterNavigator, public ToolWindowHost,
+                   public AccountCommandsHost
 {
     Q_OBJECT
 
@@ -263,11 +266,14 @@ private:
     void updateListCommands();
     ListPages *listPages();
     void showFilteredRegister(const ListFilterRequest &request);
-    bool writeBeforeLeaving();
-    bool copyOpenAccountTo(const QString &target);
-    bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
-                          QString *error);
-    QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
+    // What the account commands ask of the window (FileCommands.cpp).
+    void closeToolWindows(bool withFilter) override;
+    void showNoAccount(bool showWelcome) override;
+    void fillAccountList() override;
+    bool openAndShowAccount(const QString &fileName) override;
+    void showNotesPage() override;
+    void writeSharedFileIfRead() override;
+    void reloadSharedFile() override;
     // The schedules page: its panels around the two grids, its commands.
     QWidget *buildSchedulesPanels(QTableView *grid, QTableView *due);
     void buildScheduleCommands();
@@ -277,6 +283,7 @@ private:
     SchedulesPage *m_schedulePage = nullptr;
 
     AccountSession *m_session = nullptr;
+    std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;
 
     // Widgets
