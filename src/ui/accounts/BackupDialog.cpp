@@ -5,7 +5,7 @@
 #include "Settings.h"
 #include "DialogSound.h"
 #include "ListBox.h"
-#include "MainWindow.h"
+#include "Workspace.h"
 #include "UserPrompts.h"
 
 #include <QDir>
@@ -32,12 +32,14 @@ void FillBackupFileList(CheckListBox *list, const QStringList &names)
         else if (lower.contains(QStringLiteral(".xmf")))
             list->item(row)->setForeground(QColor(0, 128, 0));
     }
-    if (frmMainQZ) {
-        QPalette pal = list->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->workspace().options.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->workspace().options.ColorFontSelect));
-        list->setPalette(pal);
-    }
+}
+
+void ApplySelectionColors(QWidget *list, const MainSettings &options)
+{
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Highlight, ColorFromValue(options.ColorSelect));
+    pal.setColor(QPalette::HighlightedText, ColorFromValue(options.ColorFontSelect));
+    list->setPalette(pal);
 }
 
 QStringList CheckedBackupFiles(const CheckListBox *list)
@@ -79,7 +81,8 @@ QLabel *caption(const QString &text)
 }
 } // namespace
 
-BackupDialog::BackupDialog(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_dataPath(workspace.dataFolder)
 {
     setObjectName(QStringLiteral("FormSave"));
     setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
@@ -90,6 +93,7 @@ BackupDialog::BackupDialog(const QString &dataPath, QWidget *parent) : QDialog(p
     CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
     CheckListFile->setMinimumHeight(180);
+    ApplySelectionColors(CheckListFile, workspace.options);
     LabelSize = new QLabel;
     LabelSize->setObjectName(QStringLiteral("LabelSize"));
     EditSave = new QLineEdit;

@@ -8,6 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CheckListBox;
+struct MainSettings;
+struct Workspace;
+
+// Gives a list the selection colours of the options.
+void ApplySelectionColors(QWidget *list, const MainSettings &options);
 
 // Fills a check list with the files of a backup set, all checked, each
 // coloured by its kind (accounts blue, the shared file green).
@@ -23,7 +28,8 @@ class BackupDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BackupDialog(const QString &dataPath, QWidget *parent = nullptr);
+    // `workspace`: the data folder (what is backed up) and the colours.
+    explicit BackupDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     qint64 NeededSpace = 0;  // bytes of the checked files
     qint64 FreeSpace = 0;    // free bytes where the copies go

@@ -12,7 +12,8 @@
 #include "DateEdit.h"
 #include "ListBox.h"
 #include "AlignedEdit.h"
-#include "MainWindow.h"
+#include "BackupDialog.h"
+#include "Workspace.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
@@ -202,8 +203,8 @@ QWidget *withButtons(QWidget *field, std::initializer_list<QWidget *> buttons, b
 
 } // namespace
 
-NewAccountDialog::NewAccountDialog(const QString &dataPath, const QString &systemCurrency, QWidget *parent)
-    : QDialog(parent), m_dataPath(dataPath), m_systemCurrency(systemCurrency.trimmed())
+NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_dataPath(workspace.dataFolder), m_systemCurrency(workspace.currencySymbol.trimmed())
 {
     // Some systems name no currency: the program's own then.
     if (m_systemCurrency.isEmpty())
@@ -223,12 +224,7 @@ NewAccountDialog::NewAccountDialog(const QString &dataPath, const QString &syste
     ListNew->setFixedWidth(150);
     ListNew->setFixedHeight(3 * 30 + 2 * ListNew->frameWidth() + 4);
     ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
-    if (frmMainQZ) {
-        QPalette pal = ListNew->palette();
-        pal.setColor(QPalette::Highlight, ColorFromValue(frmMainQZ->workspace().options.ColorSelect));
-        pal.setColor(QPalette::HighlightedText, ColorFromValue(frmMainQZ->workspace().options.ColorFontSelect));
-        ListNew->setPalette(pal);
-    }
+    ApplySelectionColors(ListNew, workspace.options);
 
     PageControl1 = new QStackedWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

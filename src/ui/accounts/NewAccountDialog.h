@@ -15,6 +15,7 @@ class QToolButton;
 class DateEdit;
 class ListBox;
 class AlignedEdit;
+struct Workspace;
 
 // "Crear una nueva cuenta": the name and folder of a new account, its creation
 // date, opening balance, currency, group, limits, and the owner's and the
@@ -25,9 +26,9 @@ class NewAccountDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `dataPath`: the data folder (the default folder and the group file's
-    // folder); `systemCurrency`: the default currency symbol.
-    NewAccountDialog(const QString &dataPath, const QString &systemCurrency, QWidget *parent = nullptr);
+    // From `workspace`: the data folder (the default folder and the group
+    // file's folder), the default currency symbol and the colours.
+    explicit NewAccountDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     // Results of the OK button.
     QString NewFilePath;

@@ -6,6 +6,7 @@
 #include "ListBox.h"
 #include "BackupDialog.h"
 #include "UserPrompts.h"
+#include "Workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,8 @@
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 
-RestoreDialog::RestoreDialog(const QString &dataPath, QWidget *parent) : QDialog(parent), m_dataPath(dataPath)
+RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_dataPath(workspace.dataFolder)
 {
     setObjectName(QStringLiteral("FormRestaure"));
     setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));

@@ -7,6 +7,7 @@
 class QLineEdit;
 class QPushButton;
 class CheckListBox;
+struct Workspace;
 
 // "Restaurar todas las cuentas": a backup folder and the files found in it,
 // to copy back into the data folder.
@@ -14,7 +15,8 @@ class RestoreDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RestoreDialog(const QString &dataPath, QWidget *parent = nullptr);
+    // `workspace`: the data folder (where the copies go back) and the colours.
+    explicit RestoreDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     QLineEdit *EditSave = nullptr;
     QPushButton *ButtonChangeSave = nullptr;

@@ -1,5 +1,7 @@
 #include "CsvExportDialog.h"
 
+#include "Workspace.h"
+
 #include "FieldErrors.h"
 #include "DialogSound.h"
 #include "ExportDialogs.h"
@@ -25,7 +27,7 @@ enum { OutputCsv = 0, OutputText = 1 };
 const char16_t *const kSeparators[] = {u"\t", u";", u",", u"."};
 } // namespace
 
-CsvExportDialog::CsvExportDialog(QWidget *parent) : QDialog(parent)
+CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormExportCSV"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
@@ -130,7 +132,7 @@ void CsvExportDialog::ButtonFileClick()
     request.title = text ? QStringLiteral("Guardar en formato Texto") : QStringLiteral("Guardar en formato CSV");
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
-    request.folder = ExportStartFolder();
+    request.folder = ExportStartFolder(m_workspace.dataFolder);
     const QString path = ChooseExportFile(this, request);
     if (!ConfirmExportTarget(path, mtWarning))
         return;

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class ExportPeriodBox;
+struct Workspace;
 
 // "Exportar la cuenta a formato CSV o a texto plano": the period, the output
 // (CSV, or text with a chosen separator), the header line and the file of a
@@ -19,7 +20,7 @@ class CsvExportDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit CsvExportDialog(QWidget *parent = nullptr);
+    explicit CsvExportDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     // Results, set by OK.
     QString FileName;
@@ -53,4 +54,6 @@ protected:
 private:
     void FormShow();
     void ComboFormatChange();
+
+    const Workspace &m_workspace;
 };

@@ -9,7 +9,6 @@
 #include "HelpViewer.h"
 #include <QTextBrowser>
 #include "DateEdit.h"
-#include "MainWindow.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 
@@ -346,10 +345,10 @@ bool ConfirmExportTarget(const QString &path, int kind)
     return ShowMessageKind(ReplaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel) == mrOk;
 }
 
-QString ExportStartFolder()
+QString ExportStartFolder(const QString &dataFolder)
 {
-    if (frmMainQZ && !frmMainQZ->workspace().dataFolder.isEmpty())
-        return frmMainQZ->workspace().dataFolder;
+    if (!dataFolder.isEmpty())
+        return dataFolder;
     return QDir::homePath();
 }
 

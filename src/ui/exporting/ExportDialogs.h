@@ -111,8 +111,9 @@ void SetExportFileChooser(ExportFileChooser chooser);
 // mtWarning or mtConfirmation). True when the path may be used.
 bool ConfirmExportTarget(const QString &path, int kind);
 
-// The folder where the export save dialogs start: the data folder.
-QString ExportStartFolder();
+// The folder where the export save dialogs start: the data folder (the home
+// folder without one).
+QString ExportStartFolder(const QString &dataFolder);
 
 // ---- Modal parts -------------------------------------------------------------------------------
 

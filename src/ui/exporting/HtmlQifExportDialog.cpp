@@ -1,5 +1,7 @@
 #include "HtmlQifExportDialog.h"
 
+#include "Workspace.h"
+
 #include "FieldErrors.h"
 #include "DialogSound.h"
 #include "ExportDialogs.h"
@@ -14,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-HtmlQifExportDialog::HtmlQifExportDialog(QWidget *parent) : QDialog(parent)
+HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *parent) : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormExportHTML_QIF"));
 
@@ -69,7 +71,7 @@ void HtmlQifExportDialog::ButtonFileClick()
         request.filter = QStringLiteral("Archivo html (*.htm)|*.htm");
         request.defaultSuffix = QStringLiteral("htm");
     }
-    request.folder = ExportStartFolder();
+    request.folder = ExportStartFolder(m_workspace.dataFolder);
     const QString path = ChooseExportFile(this, request);
     if (!ConfirmExportTarget(path, mtWarning))
         return;

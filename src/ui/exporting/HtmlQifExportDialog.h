@@ -7,6 +7,7 @@
 class QLineEdit;
 class QPushButton;
 class ExportPeriodBox;
+struct Workspace;
 
 // The period and the file of an HTML or QIF export; the caller sets IsQIF
 // and the caption before showing it and reads the result fields after OK.
@@ -16,7 +17,7 @@ class HtmlQifExportDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit HtmlQifExportDialog(QWidget *parent = nullptr);
+    explicit HtmlQifExportDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     // Set by the caller: a QIF export (else HTML); chooses the save dialog.
     bool IsQIF = false;
@@ -42,4 +43,6 @@ protected:
 
 private:
     void FormShow();
+
+    const Workspace &m_workspace;
 };

@@ -1,5 +1,8 @@
 #include "XmlExportDialog.h"
 
+#include "AccountSession.h"
+#include "Workspace.h"
+
 #include "FieldErrors.h"
 #include "Account.h"
 #include "DialogSound.h"
@@ -91,7 +94,8 @@ void ColorPanel::changeEvent(QEvent *event)
 
 // ---- Dialog -------------------------------------------------------------------------------------------
 
-XmlExportDialog::XmlExportDialog(QWidget *parent) : QDialog(parent)
+XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormExportXML"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
@@ -224,9 +228,9 @@ void XmlExportDialog::ButtonFileClick()
     request.title = QStringLiteral("Guardar archivo XML");
     request.filter = QStringLiteral("Archivos XML (*.xml)|*.xml");
     request.defaultSuffix = QStringLiteral("xml");
-    request.folder = ExportStartFolder();
-    if (!CurrentAccountFile.isEmpty()) {
-        QString name = QFileInfo(CurrentAccountFile).fileName();
+    request.folder = ExportStartFolder(m_workspace.dataFolder);
+    if (!m_session.fileName().isEmpty()) {
+        QString name = QFileInfo(m_session.fileName()).fileName();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             name.truncate(dot);

@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class ExportPeriodBox;
+class AccountSession;
+struct Workspace;
 
 // A colour swatch of the XML export dialog: a click opens the colour dialog
 // on its colour; pressing the left button lowers its bevel, releasing raises it.
@@ -49,7 +51,7 @@ class XmlExportDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit XmlExportDialog(QWidget *parent = nullptr);
+    XmlExportDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
 
     // Results, set by OK.
     QString FileName;
@@ -86,5 +88,7 @@ private:
     void FormShow();
     void CheckHTMLClick();
 
+    const AccountSession &m_session;
+    const Workspace &m_workspace;
     QList<QWidget *> m_viewerControls;
 };

@@ -1,11 +1,12 @@
 #include "BankWebImportDialog.h"
 
 #include "Account.h"
+#include "AccountSession.h"
+#include "Workspace.h"
 #include "DialogSound.h"
 #include "StatementImportWizard.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
-#include "MainWindow.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -113,7 +114,8 @@ bool HasWebImportHandler(WebImportFormat format)
     return slot && *slot;
 }
 
-BankWebImportDialog::BankWebImportDialog(QWidget *parent) : QDialog(parent)
+BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormImportWeb"));
     setWindowTitle(QStringLiteral("Importar un extracto"));
@@ -216,7 +218,7 @@ BankWebImportDialog::BankWebImportDialog(QWidget *parent) : QDialog(parent)
     resize(660, sizeHint().height());
 
     // FormShow's bank address, read now so that the field is filled before any event.
-    m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
+    m_site->setText(QString(m_session.account().User.SiteBank));
 }
 
 void BankWebImportDialog::showEvent(QShowEvent *event)
@@ -225,7 +227,7 @@ void BankWebImportDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     PlayDialogSound();
-    m_site->setText(DataObject ? QString(DataObject->User.SiteBank) : QString());
+    m_site->setText(QString(m_session.account().User.SiteBank));
 }
 
 QString BankWebImportDialog::FileName() const { return m_file->text().trimmed(); }
@@ -242,8 +244,7 @@ int BankWebImportDialog::FormatIndex() const
 void BankWebImportDialog::EditSiteWebExit()
 {
     // Kept in the account record at once; the file gets it with the next write.
-    if (DataObject)
-        DataObject->User.SiteBank = BankSiteForAccount(m_site->text());
+    m_session.account().User.SiteBank = BankSiteForAccount(m_site->text());
 }
 
 void BankWebImportDialog::SBConnectClick() { ConnectToBankSite(m_site->text(), OpenUrl); }
@@ -251,7 +252,7 @@ void BankWebImportDialog::SBConnectClick() { ConnectToBankSite(m_site->text(), O
 void BankWebImportDialog::SpeedButton1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
-                       frmMainQZ ? frmMainQZ->workspace().options.StatementFolder : QString(),
+                       m_workspace.options.StatementFolder,
                        QtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
                                                    "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
                                                    "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"
@@ -290,12 +291,12 @@ void BankWebImportDialog::ButtonOKClick()
 
 void BankWebImportDialog::ButtonAideClick() { ShowHelp(HelpContext::BankWebImport); }
 
-bool RunWebImport()
+bool RunWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent)
 {
     QString path;
     int format = -1;
     {
-        BankWebImportDialog dialog(frmMainQZ);
+        BankWebImportDialog dialog(session, workspace, parent);
         if (RunImportDialog(dialog) != QDialog::Accepted)
             return false;
         path = dialog.FileName();

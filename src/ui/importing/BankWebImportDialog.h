@@ -11,6 +11,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class AccountSession;
+struct Workspace;
 
 // "Importar un extracto": helps the user fetch a statement from the bank's
 // web site, then choose the downloaded file and its format. The caller reads
@@ -20,7 +22,9 @@ class BankWebImportDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit BankWebImportDialog(QWidget *parent = nullptr);
+    // `session`: the account whose bank address is shown and kept;
+    // `workspace`: the statements' folder.
+    BankWebImportDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
 
     // What the caller reads after OK: the text of Edit1 and the entry of
     // ListBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
@@ -55,6 +59,8 @@ private:
     QLabel *m_unavailable = nullptr;
     QPushButton *m_ok = nullptr;
     QString m_chosen;
+    AccountSession &m_session;
+    const Workspace &m_workspace;
 };
 
 // The imports that take a downloaded statement, by the entry of the format
@@ -65,4 +71,4 @@ bool HasWebImportHandler(WebImportFormat format);
 
 // The command "&Importar un extracto": the dialog, then the chosen file to
 // the import of the chosen format. False when nothing was handed over.
-bool RunWebImport();
+bool RunWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent);

@@ -8,7 +8,8 @@
 #include "StatementDates.h"
 #include "ImportLists.h"
 #include "OfxReader.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
+#include "Workspace.h"
 #include "RegisterModel.h"
 #include "RepeatButton.h"
 #include "LinkLabel.h"
@@ -129,9 +130,9 @@ QFont memoFont()
     return f;
 }
 
-QString statementFolder()
+// Where the file dialogs start: the statements' folder of the options, else home.
+QString statementFolder(const QString &folder)
 {
-    const QString folder = frmMainQZ ? frmMainQZ->workspace().options.StatementFolder : QString();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
@@ -196,8 +197,10 @@ int RunImportDialog(QDialog &dialog)
 
 // ---- The form ---------------------------------------------------------------------------
 
-StatementImportWizard::StatementImportWizard(ImportMode format, QWidget *parent, ImportSettings *settings)
-    : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings())
+StatementImportWizard::StatementImportWizard(ImportMode format, const Workspace &workspace,
+                                             RegisterNavigator &navigator, QWidget *parent, ImportSettings *settings)
+    : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings()),
+      m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
     setWindowTitle(m_wizard.Caption());
@@ -732,8 +735,8 @@ void StatementImportWizard::showFileName()
 void StatementImportWizard::ChooseFileClick()
 {
     const bool qif = m_wizard.Format == ImportMode::QIF;
-    QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(), statementFolder(),
-                       QtFileFilter(m_wizard.OpenDialogFilter()));
+    QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(),
+                       statementFolder(m_workspace.options.StatementFolder), QtFileFilter(m_wizard.OpenDialogFilter()));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(m_wizard.DefaultExtension());
@@ -754,8 +757,9 @@ void StatementImportWizard::ButtonSaveMemoClick()
     if (text.isEmpty())
         return;
     const QFileInfo source(m_wizard.SourceFileName);
-    QFileDialog dialog(this, m_wizard.SaveDialogTitle(),
-                       m_wizard.SourceFileName.isEmpty() ? statementFolder() : source.absoluteFilePath(),
+    const QString start = m_wizard.SourceFileName.isEmpty() ? statementFolder(m_workspace.options.StatementFolder)
+                                                            : source.absoluteFilePath();
+    QFileDialog dialog(this, m_wizard.SaveDialogTitle(), start,
                        QtFileFilter(m_wizard.SaveDialogFilter()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(m_wizard.DefaultExtension());
@@ -1057,15 +1061,15 @@ QMenu *StatementImportWizard::PreparedPopup()
 
 void StatementImportWizard::RepeatBPriorClick(int step)
 {
-    if (!frmMainQZ || !frmMainQZ->registerModel())
+    if (!m_navigator.registerModel())
         return;
-    const int rows = frmMainQZ->registerModel()->rowCount();
+    const int rows = m_navigator.registerModel()->rowCount();
     if (rows == 0)
         return;
-    const int current = frmMainQZ->currentRegisterRow();
+    const int current = m_navigator.currentRegisterRow();
     const int row = current < 0 ? (step > 0 ? 0 : rows - 1) : qBound(0, current + step, rows - 1);
     if (row == current)
         return;
-    frmMainQZ->selectRegisterRow(row);
-    frmMainQZ->registerRowClicked();
+    m_navigator.selectRegisterRow(row);
+    m_navigator.registerRowClicked();
 }

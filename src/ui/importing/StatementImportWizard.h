@@ -24,6 +24,8 @@ class ImportListView;
 class ImportRowsModel;
 class OfxTypeMapModel;
 class ImportSettings;
+class RegisterNavigator;
+struct Workspace;
 
 // The import wizard for bank statements in QIF and OFX: the first page of
 // the format (the statement in a memo and the reading options), the
@@ -34,8 +36,10 @@ class StatementImportWizard : public QDialog
     Q_OBJECT
 
 public:
-    // `settings` null: the program's settings store.
-    explicit StatementImportWizard(ImportMode format, QWidget *parent = nullptr, ImportSettings *settings = nullptr);
+    // `workspace`: the statements' folder; `navigator`: the register the
+    // final page's arrows move in; `settings` null: the program's settings store.
+    StatementImportWizard(ImportMode format, const Workspace &workspace, RegisterNavigator &navigator,
+                          QWidget *parent = nullptr, ImportSettings *settings = nullptr);
     ~StatementImportWizard() override;
 
     QifOfxImport &Wizard() { return m_wizard; }
@@ -157,14 +161,11 @@ private:
     QPushButton *m_import = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_help = nullptr;
-};
 
-// The entry points of the QIF and OFX imports: the wizard, with the file
-// loaded when `path` is not empty, then the backup offer and the import into
-// the open account. The number of operations appended, or -1 when nothing
-// was imported (cancelled at any step).
-int ImportQIFFile(const QString &path);
-int ImportOFXFile(const QString &path);
+private:
+    const Workspace &m_workspace;
+    RegisterNavigator &m_navigator;
+};
 
 // How the entry points show their dialogs modally: exec() unless a test
 // drives them (the runner gets the dialog and returns its result).

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 
 #include "Account.h"
+#include "AccountSession.h"
 #include "Dates.h"
 #include "CsvExportDialog.h"
 #include "ExportDialogs.h"
@@ -38,11 +39,11 @@ ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 // active), in its order, within the period.
 // Every operation of the account is exported, also those the register's
 // filter hides; their running balances are then those of the whole account.
-ExportSelection operationsToWrite(const ExportPeriod &period)
+ExportSelection operationsToWrite(Account &account, const ExportPeriod &period)
 {
     if (IsFilterActive())
-        DataObject->ComputeBalances(QString());
-    return SelectOperationsForExport(DataObject->Operations, period, nullptr);
+        account.ComputeBalances(QString());
+    return SelectOperationsForExport(account.Operations, period, nullptr);
 }
 
 void showWriteFailure(const QString &reason)
@@ -53,7 +54,7 @@ void showWriteFailure(const QString &reason)
 
 // Builds the bytes (only when the selection is good) and writes them; the
 // failure, if any, is shown once the hourglass is gone.
-bool writeExport(const QString &path, const ExportSelection &selection,
+bool writeExport(RegisterNavigator &navigator, const QString &path, const ExportSelection &selection,
                  const std::function<QByteArray(const ExportOperations &)> &build)
 {
     QString error;
@@ -67,12 +68,10 @@ bool writeExport(const QString &path, const ExportSelection &selection,
     if (!ok)
         showWriteFailure(error);
     // The register shows its filtered balances again.
-    if (IsFilterActive() && frmMainQZ)
-        frmMainQZ->refreshRegister(false);
+    if (IsFilterActive())
+        navigator.refreshRegister(false);
     return ok;
 }
-
-bool accountOpen() { return DataObject && !CurrentAccountFile.isEmpty(); }
 
 } // namespace
 
@@ -92,58 +91,58 @@ void MainWindow::buildExportCommands()
 
 void MainWindow::ExportTexteCSVClick()
 {
-    if (!accountOpen())
+    if (!m_session->isOpen())
         return;
     CloseToolWindows();
-    CsvExportDialog dialog(this);
+    CsvExportDialog dialog(m_workspace, this);
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
-    writeExport(dialog.FileName, selection, [&](const ExportOperations &ops) {
+    writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return RegisterDelimitedText(ops, separator, header);
     });
 }
 
 void MainWindow::ExportQIFClick()
 {
-    if (!accountOpen())
+    if (!m_session->isOpen())
         return;
     CloseToolWindows();
-    HtmlQifExportDialog dialog(this);
+    HtmlQifExportDialog dialog(m_workspace, this);
     dialog.IsQIF = true;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato QIF"));
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    writeExport(dialog.FileName, selection,
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    writeExport(*this, dialog.FileName, selection,
                 [](const ExportOperations &ops) { return ExportTextBytes(RegisterQifLines(ops)); });
 }
 
 void MainWindow::ExportHTMLClick()
 {
-    if (!accountOpen())
+    if (!m_session->isOpen())
         return;
     CloseToolWindows();
-    HtmlQifExportDialog dialog(this);
+    HtmlQifExportDialog dialog(m_workspace, this);
     dialog.IsQIF = false;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato HTML"));
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    const QString account = AccountNameForExport(CurrentAccountFile);
-    writeExport(dialog.FileName, selection, [&](const ExportOperations &ops) {
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const QString account = AccountNameForExport(m_session->fileName());
+    writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return ExportHtmlBytes(RegisterHtmlLines(ops, account, Dates::today()));
     });
 }
 
 void MainWindow::ExportXMLClick()
 {
-    if (!accountOpen())
+    if (!m_session->isOpen())
         return;
     CloseToolWindows();
-    XmlExportDialog dialog(this);
+    XmlExportDialog dialog(*m_session, m_workspace, this);
     if (RunExportDialog(dialog) != QDialog::Accepted)
         return;
     const QString xmlPath = dialog.FileName;
@@ -162,12 +161,12 @@ void MainWindow::ExportXMLClick()
     if (withViewer && QFileInfo::exists(viewerPath) && !ConfirmExportTarget(viewerPath, mtConfirmation))
         withViewer = false;
 
-    const ExportSelection selection = operationsToWrite(periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    writeExport(xmlPath, selection,
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    writeExport(*this, xmlPath, selection,
                 [](const ExportOperations &ops) { return ExportLatin1Bytes(RegisterXmlLines(ops)); });
     // The viewer page is written even when the XML file failed.
     if (withViewer)
-        writeExport(viewerPath, ExportSelection(), [&](const ExportOperations &) {
+        writeExport(*this, viewerPath, ExportSelection(), [&](const ExportOperations &) {
             return ExportLatin1Bytes(XmlViewerLines(xmlPath, viewer, RegisterXmlViewerColumns()));
         });
 }

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "Account.h"
+#include "AccountSession.h"
 #include "StatementImportWizard.h"
 #include "BankWebImportDialog.h"
 #include "RegisterModel.h"
@@ -11,14 +12,33 @@
 #include "PageFillers.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace {
 
-int runQifOfxImport(ImportMode format, const QString &path)
+// After an import appended operations: the register re-sorted and refilled,
+// its count, the new current row, the account page, the payee and type lists.
+void refreshAfterImport(MainWindow &w)
 {
-    if (!DataObject)
-        return -1;
-    StatementImportWizard dialog(format, frmMainQZ);
+    w.refreshRegister(true);
+    const int rows = w.registerModel()->rowCount();
+    if (rows > 0)
+        w.selectRegisterRow(RegisterRowAfterImport(rows) - 1);
+    w.registerRowClicked();
+    w.session().setModified(true);
+    if (w.ActivePage() != MainPage::Register) {
+        w.PlayPageSound();
+        w.SetActivePage(MainPage::Register);
+    }
+    RefreshPayeesGrid();
+    RefreshTypesGrid();
+}
+
+} // namespace
+
+int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
+{
+    StatementImportWizard dialog(format, m_workspace, *this, this);
     if (!path.isEmpty()) {
         if (format == ImportMode::QIF)
             dialog.LoadQIFFile(path);
@@ -27,59 +47,39 @@ int runQifOfxImport(ImportMode format, const QString &path)
     }
     const bool accepted = RunImportDialog(dialog) == QDialog::Accepted;
     return ImportHandOver(
-        accepted, [] { return frmMainQZ && frmMainQZ->SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+        accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
 }
 
-// After an import appended operations: the register re-sorted and refilled,
-// its count, the new current row, the account page, the payee and type lists.
-void refreshAfterImport()
-{
-    MainWindow *w = frmMainQZ;
-    if (!w)
-        return;
-    w->refreshRegister(true);
-    const int rows = w->registerModel()->rowCount();
-    if (rows > 0)
-        w->selectRegisterRow(RegisterRowAfterImport(rows) - 1);
-    w->registerRowClicked();
-    AccountModified = true;
-    if (w->ActivePage() != MainPage::Register) {
-        w->PlayPageSound();
-        w->SetActivePage(MainPage::Register);
-    }
-    RefreshPayeesGrid();
-    RefreshTypesGrid();
-}
+int MainWindow::ImportQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF, path); }
 
-} // namespace
-
-int ImportQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF, path); }
-
-int ImportOFXFile(const QString &path) { return runQifOfxImport(ImportMode::OFX, path); }
+int MainWindow::ImportOFXFile(const QString &path) { return runQifOfxImport(ImportMode::OFX, path); }
 
 void MainWindow::buildImportCommands()
 {
-    SetImportRefreshHook(&refreshAfterImport);
+    SetImportRefreshHook([window = QPointer<MainWindow>(this)] {
+        if (window)
+            refreshAfterImport(*window);
+    });
 
-    const auto startImport = [this](int (*entryPoint)(const QString &)) {
-        if (CurrentAccountFile.isEmpty())
+    const auto startImport = [this](int (MainWindow::*entryPoint)(const QString &)) {
+        if (!m_session->isOpen())
             return;
         CloseToolWindows();
-        entryPoint(QString());
+        (this->*entryPoint)(QString());
     };
     QAction *qif = Action(QStringLiteral("ImportQIF"));
     qif->setVisible(true);
-    connect(qif, &QAction::triggered, this, [startImport] { startImport(&ImportQIFFile); });
+    connect(qif, &QAction::triggered, this, [startImport] { startImport(&MainWindow::ImportQIFFile); });
     QAction *ofx = Action(QStringLiteral("ImportOFX"));
     ofx->setVisible(true);
-    connect(ofx, &QAction::triggered, this, [startImport] { startImport(&ImportOFXFile); });
+    connect(ofx, &QAction::triggered, this, [startImport] { startImport(&MainWindow::ImportOFXFile); });
 
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
     connect(web, &QAction::triggered, this, [this] {
-        if (CurrentAccountFile.isEmpty())
+        if (!m_session->isOpen())
             return;
         CloseToolWindows();
-        RunWebImport();
+        RunWebImport(*m_session, m_workspace, this);
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AccountCommands.h"
 #include "RegisterNavigator.h"
+#include "ToolWindows.h"
 #include "Workspace.h"
 
 #include <QColor>
@@ -8,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class AccountSession;
 class QAction;
@@ -30,6 +33,7 @@ class SchedulesPage;
 struct BalancePanel;
 class ListPages;
 struct Operation;
+enum class ImportMode;
 
 // The pages, by the tag of their button.
 enum class MainPage {
@@ -47,7 +51,8 @@ enum class MainPage {
 };
 
 // The program's main window.
-class MainWindow : public QMainWindow, public RegisterNavigator
+class MainWindow : public QMainWindow, public RegisterNavigator, public ToolWindowHost,
+                   public AccountCommandsHost
 {
     Q_OBJECT
 
@@ -116,6 +121,13 @@ public:
     void openAccountFromCombo(int index);
     void ResetAfterClose(bool showWelcome);
 
+    // The entry points of the QIF and OFX imports (ImportCommands.cpp): the
+    // wizard, with the file loaded when `path` is not empty, then the backup
+    // offer and the import into the open account. The number of operations
+    // appended, or -1 when nothing was imported (cancelled at any step).
+    int ImportQIFFile(const QString &path);
+    int ImportOFXFile(const QString &path);
+
     // A second instance handed over a file (already checked).
     void HandleCopyData(const QString &path);
     // The session is ending: write the open account.
@@ -176,8 +188,11 @@ private:
     void HandleAfterShow();
     void buildPageActions();
     void wireFeatures();
+    bool isToolWindowShown(const QString &name) const override;
+    void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
     void buildImportCommands();
+    int runQifOfxImport(ImportMode format, const QString &path);
     void buildExportCommands();
     void buildMenus();
     void buildToolBars();
@@ -208,15 +223,19 @@ private:
     void buildReconcileCommands();   // Reconciliation.cpp
     void updateListCommands();
     ListPages *buildListPages();
-    bool writeBeforeLeaving();
-    bool copyOpenAccountTo(const QString &target);
-    bool copyWithProgress(const QString &from, const QString &to, const QStringList &names, QString *failed,
-                          QString *error);
-    QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
+    // What the account commands ask of the window (FileCommands.cpp).
+    void closeToolWindows(bool withFilter) override;
+    void showNoAccount(bool showWelcome) override;
+    void fillAccountList() override;
+    bool openAndShowAccount(const QString &fileName) override;
+    void showNotesPage() override;
+    void writeSharedFileIfRead() override;
+    void reloadSharedFile() override;
     void buildScheduleCommands();
     SchedulesPage *m_schedulePage = nullptr;
 
     AccountSession *m_session = nullptr;
+    std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;
 
     // Widgets

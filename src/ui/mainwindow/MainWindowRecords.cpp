@@ -5,6 +5,7 @@
 
 #include "CategoryTree.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "OperationEditor.h"
 #include "OperationEntry.h"
 #include "RegisterModel.h"
@@ -102,6 +103,7 @@ void MainWindow::buildRegisterCommands()
     EntryListSettings &lists = entryListSettings();
     lists.completeLists = [this] { return m_workspace.options.Ok_CompletList; };
     lists.categories = [this] { return Categories(); };
+    lists.account = [w = QPointer<MainWindow>(this)] { return w && w->m_session ? &w->m_session->account() : nullptr; };
 }
 
 // ---- Add and modify ------------------------------------------------------------------------------------------

@@ -58,3 +58,31 @@ void MainWindow::wireFeatures()
         return f ? NormalizeDateEntry(f->EditReconciliationDate->text()).text : QString();
     };
 }
+
+// The tool windows' flags, by the window's name.
+static bool MainWindow::*toolWindowFlag(const QString &name)
+{
+    if (name == QLatin1String("FormRapp"))
+        return &MainWindow::ReconciliationShown;
+    if (name == QLatin1String("FormReplace"))
+        return &MainWindow::FormReplaceShown;
+    if (name == QLatin1String("Form_Search"))
+        return &MainWindow::FormSearchShown;
+    if (name == QLatin1String("FormFilter"))
+        return &MainWindow::FormFilterShown;
+    return nullptr;
+}
+
+bool MainWindow::isToolWindowShown(const QString &name) const
+{
+    bool MainWindow::*flag = toolWindowFlag(name);
+    return flag && this->*flag;
+}
+
+void MainWindow::setToolWindowShown(const QString &name, bool shown)
+{
+    if (bool MainWindow::*flag = toolWindowFlag(name)) {
+        this->*flag = shown;
+        updateActions();
+    }
+}

@@ -83,7 +83,7 @@ QString StatementEdit::filterPastedText(const QString &pasted) const
 // ---- ReconciliationWindow ---------------------------------------------------------------------------------------
 
 ReconciliationWindow::ReconciliationWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Reconciliation, &MainWindow::ReconciliationShown,
+    : ToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Reconciliation,
                   HelpContext::Reconciliation, parent)
 {
     setWindowTitle(QStringLiteral("Conciliar la cuenta"));

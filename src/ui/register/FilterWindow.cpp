@@ -90,7 +90,7 @@ QString currentYearText() { return QString::number(Dates::today().year()); }
 } // namespace
 
 FilterWindow::FilterWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter, &MainWindow::FormFilterShown,
+    : ToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter,
                   HelpContext::Filter, parent)
 {
     setWindowTitle(QStringLiteral("Filtrar los registros"));

@@ -72,7 +72,7 @@ bool ReplaceInOperation(Operation &op, const QString &search, const QString &rep
 }
 
 ReplaceWindow::ReplaceWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace, &MainWindow::FormReplaceShown,
+    : ToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace,
                   HelpContext::Replace, parent)
 {
     setWindowTitle(QStringLiteral("Reemplazar"));

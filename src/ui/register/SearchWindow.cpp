@@ -64,7 +64,7 @@ bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact
 }
 
 SearchWindow::SearchWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, &MainWindow::FormSearchShown,
+    : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search,
                   HelpContext::Search, parent)
 {
     setWindowTitle(QStringLiteral("Buscar un registro"));

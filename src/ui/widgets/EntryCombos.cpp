@@ -165,18 +165,19 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
         return;
     const QString text = CleanEntryText(tiersCombo->currentText());
     setComboText(tiersCombo, text);
-    if (!CompleteListsEnabled() || !DataObject)
+    Account *account = entryListSettings().account ? entryListSettings().account() : nullptr;
+    if (!CompleteListsEnabled() || !account)
         return;
     if (FindComboItem(tiersCombo, text) < 0) {
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
-        AddEntryPayee(*DataObject, text);
+        AddEntryPayee(*account, text);
         RefreshPayeesGrid();
     }
-    const int i = IndexOfPayee(DataObject->Payees, text);
+    const int i = IndexOfPayee(account->Payees, text);
     if (i < 0)
         return;
-    const Payee &payee = *DataObject->Payees.at(i);
+    const Payee &payee = *account->Payees.at(i);
     EntryFields f;
     f.Category = catCombo ? catCombo->currentText() : QStringLiteral("-");
     f.Subcategory = sCatCombo ? sCatCombo->currentText() : QStringLiteral("-");

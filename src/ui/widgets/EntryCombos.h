@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class Account;
 class CategoryTree;
 
 // The common behaviour of the category, subcategory and payee combos of the
@@ -14,11 +15,13 @@ class CategoryTree;
 // category, and the empty fields of an entry filled from the chosen payee.
 
 // What the routines need of the main window; until it is set, completion is
-// on and there is no category tree (nothing is added to it).
+// on, there is no category tree (nothing is added to it) and no account (no
+// payee is added or filled in).
 struct EntryListSettings
 {
     std::function<bool()> completeLists;          // the option "Ok_CompletList"
     std::function<CategoryTree *()> categories;  // the category tree
+    std::function<Account *()> account;          // the open account's records
 };
 EntryListSettings &entryListSettings();
 bool CompleteListsEnabled();

@@ -1,7 +1,6 @@
 #include "ToolWindows.h"
 
 #include "DialogSound.h"
-#include "MainWindow.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -54,10 +53,18 @@ QStringList RegisteredToolWindows()
     return names;
 }
 
+// ---- ToolWindowHost -----------------------------------------------------------
+
+ToolWindowHost::~ToolWindowHost()
+{
+    for (ToolDialog *dialog : std::as_const(m_toolWindows))
+        dialog->m_host = nullptr;
+}
+
 // ---- ToolDialog ---------------------------------------------------------------
 
-ToolDialog::ToolDialog(const QString &name, int order, bool MainWindow::*flag, int helpContext, QWidget *parent)
-    : QDialog(parent), m_name(name), m_flag(flag), m_helpContext(helpContext)
+ToolDialog::ToolDialog(const QString &name, int order, int helpContext, QWidget *parent)
+    : QDialog(parent), m_name(name), m_host(dynamic_cast<ToolWindowHost *>(parent)), m_helpContext(helpContext)
 {
     setObjectName(name);
     setModal(false);
@@ -70,6 +77,8 @@ ToolDialog::ToolDialog(const QString &name, int order, bool MainWindow::*flag, i
     entry.isShown = [this] { return IsShownFlag(); };
     entry.close = [this] { close(); };
     RegisterToolWindow(entry);
+    if (m_host)
+        m_host->m_toolWindows.append(this);
 }
 
 ToolDialog::~ToolDialog()
@@ -77,16 +86,17 @@ ToolDialog::~ToolDialog()
     UnregisterToolWindow(m_name);
     if (isVisible())
         setFlag(false);
+    if (m_host)
+        m_host->m_toolWindows.removeAll(this);
 }
 
-bool ToolDialog::IsShownFlag() const { return frmMainQZ && m_flag && frmMainQZ->*m_flag; }
+bool ToolDialog::IsShownFlag() const { return m_host && m_host->isToolWindowShown(m_name); }
 
 void ToolDialog::setFlag(bool on)
 {
-    if (!frmMainQZ || !m_flag)
-        return;
-    frmMainQZ->*m_flag = on;
-    frmMainQZ->updateActions();
+    if (m_host)
+        m_host->setToolWindowShown(m_name, on);
+    emit shownChanged(on);
 }
 
 void ToolDialog::ButtonHelpClick()

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
-
-class MainWindow;
 
 // The non-modal tool windows that the main window closes before a page
 // switch and before opening, closing or copying an account. Each window
@@ -35,22 +34,44 @@ void CloseShownToolWindows(int lastOrder = 1 << 30);
 // The names registered, in closing order (for tests).
 QStringList RegisteredToolWindows();
 
+class ToolDialog;
+
+// What a tool window's parent keeps of it: whether it is shown (a flag the
+// parent's menus read). The main window implements it; a tool window whose
+// parent doesn't has no flag. The host lets go of its windows when it is
+// destroyed, before its widget base destroys them.
+class ToolWindowHost
+{
+public:
+    virtual ~ToolWindowHost();
+    virtual bool isToolWindowShown(const QString &name) const = 0;
+    // Sets the flag and updates what depends on it (the actions).
+    virtual void setToolWindowShown(const QString &name, bool shown) = 0;
+
+private:
+    friend class ToolDialog;
+    QList<ToolDialog *> m_toolWindows;
+};
+
 // Base of the singleton tool windows: modeless, a child of the main window
 // (so that it stays above it), registered for CloseShownToolWindows while it
-// exists. Showing it sets its flag in the main window and plays the dialog
-// sound; closing it (its "Cerrar", Escape or the title bar) only hides it
-// and clears the flag, so that everything typed in it is kept. F1 shows its
-// help.
+// exists. Showing it sets its flag in its host (the parent) and plays the
+// dialog sound; closing it (its "Cerrar", Escape or the title bar) only hides
+// it and clears the flag, so that everything typed in it is kept. F1 shows
+// its help. The flag's changes are also given by shownChanged.
 class ToolDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ToolDialog(const QString &name, int order, bool MainWindow::*flag, int helpContext, QWidget *parent);
+    ToolDialog(const QString &name, int order, int helpContext, QWidget *parent);
     ~ToolDialog() override;
 
     int HelpContext() const { return m_helpContext; }
-    // The window's flag in the main window (false without a main window).
+    // The window's flag in its host (false without a host).
     bool IsShownFlag() const;
+
+signals:
+    void shownChanged(bool shown);
 
 public slots:
     void ButtonHelpClick();
@@ -68,7 +89,8 @@ protected:
 private:
     void setFlag(bool on);
 
+    friend class ToolWindowHost;
     QString m_name;
-    bool MainWindow::*m_flag;
+    ToolWindowHost *m_host;
     int m_helpContext;
 };

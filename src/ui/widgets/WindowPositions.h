@@ -5,7 +5,7 @@
 class QWidget;
 
 // Window glue of the settings store: a window's position under its object
-// name (the main window's is "frmMainQZ") in the per-user section "Forms".
+// name in the per-user section "Forms".
 
 // Nothing without a window, a store or an object name. A maximised (or full
 // screen) window writes only "<name>Maximized"=1, so the bounds of the last

@@ -12,10 +12,12 @@
 #include "ListBox.h"
 #include "AlignedEdit.h"
 #include "MainWindow.h"
+#include "AccountSession.h"
 #include "NewAccountDialog.h"
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
 #include "TestSupport.h"
+#include "Workspace.h"
 #include "Utils.h"
 #include "AccountFile.h"
 #include "SharedFile.h"
@@ -35,6 +37,15 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Esta cuenta no puede crearse");
+
+// The workspace the account dialogs are given: `folder` as the data folder.
+Workspace workspaceIn(const QString &folder)
+{
+    Workspace workspace;
+    workspace.dataFolder = folder;
+    workspace.currencySymbol = QStringLiteral("\u20AC");
+    return workspace;
+}
 
 // Runs `step` on the first shown top-level window of type T (a modal dialog
 // that the code under test is about to run), as soon as it is up.
@@ -120,7 +131,7 @@ QStringList registerTexts(MainWindow *w)
     return rows;
 }
 
-void addOperation(const QString &date, const QString &payee, const QString &debit, const QString &credit)
+void addOperation(MainWindow *w, const QString &date, const QString &payee, const QString &debit, const QString &credit)
 {
     auto op = std::make_unique<Operation>();
     op->Date = date;
@@ -129,8 +140,8 @@ void addOperation(const QString &date, const QString &payee, const QString &debi
     op->Payee = payee;
     op->Debit = debit;
     op->Credit = credit;
-    DataObject->AppendOperation(std::move(op));
-    AccountModified = true;
+    w->session().account().AppendOperation(std::move(op));
+    w->session().setModified(true);
 }
 
 int comboRow(MainWindow *w, const QString &name)
@@ -167,7 +178,7 @@ private:
     }
     std::unique_ptr<NewAccountDialog> shownDialog()
     {
-        auto f = std::make_unique<NewAccountDialog>(data(), QStringLiteral("\u20AC"));
+        auto f = std::make_unique<NewAccountDialog>(workspaceIn(data()));
         f->show();
         QApplication::setActiveWindow(f.get());
         return f;
@@ -696,16 +707,16 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         QVERIFY(w);
         createInDialog("Casa", "1500,00");
         w->Action("FileNew")->trigger();
-        QCOMPARE(CurrentAccountFile, data() + "/Casa.qzf");
+        QCOMPARE(w->session().fileName(), data() + "/Casa.qzf");
         QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
         QCOMPARE(w->ActivePage(), MainPage::Register);
         QCOMPARE(w->registerModel()->rowCount(), 1);
         QCOMPARE(comboRow(w.get(), "Casa"), 0);
 
         // Three operations typed in.
-        addOperation("16/06/2024", "Mercadona", "85,40", "");
-        addOperation("20/06/2024", "Empresa", "", "2100,00");
-        addOperation("25/06/2024", "Iberdrola", "62,15", "");
+        addOperation(w.get(), "16/06/2024", "Mercadona", "85,40", "");
+        addOperation(w.get(), "20/06/2024", "Empresa", "", "2100,00");
+        addOperation(w.get(), "25/06/2024", "Iberdrola", "62,15", "");
         w->refreshRegister(true);
         seen = registerTexts(w.get());
         QCOMPARE(seen.size(), 4);
@@ -716,13 +727,13 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
     {
         auto w = newWindow(); // the program started again
         QVERIFY(w);
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(w->session().fileName().isEmpty());
         const int row = comboRow(w.get(), "Casa");
         QVERIFY(row >= 0);
         auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
         combo->setCurrentIndex(row);
         emit combo->activated(row);
-        QCOMPARE(CurrentAccountFile, data() + "/Casa.qzf");
+        QCOMPARE(w->session().fileName(), data() + "/Casa.qzf");
         QCOMPARE(registerTexts(w.get()), seen);
     }
     QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
@@ -734,7 +745,7 @@ void TestAccounts::newAccountFileOnDisk()
     writeAccount(data() + "/Vieja.qzf", {"A"});
     auto w = newWindow();
     QVERIFY(w->OpenAccount(data() + "/Vieja.qzf"));
-    addOperation("16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
     w->workspace().options.WelcomeScreen = true;
     createInDialog("Ahorro", "", [](NewAccountDialog *f) {
@@ -758,14 +769,14 @@ void TestAccounts::newAccountFileOnDisk()
     AccountInfos infos;
     QVERIFY(doc.ReadInfos(infos));
     QVERIFY(infos.Idc.isEmpty());
-    QCOMPARE(DataObject->User.Group.text(), QStringLiteral("Ahorro"));
+    QCOMPARE(w->session().account().User.Group.text(), QStringLiteral("Ahorro"));
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\n"));
     QVERIFY(ui.boxes.isEmpty());
 
     // A cancelled dialog leaves no account open and creates nothing.
     whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->Button2->click(); });
     w->FileNewClick();
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(QDir(data()).entryList({"*.qzf"}, QDir::Files).size(), 2);
 }
@@ -798,7 +809,7 @@ void TestAccounts::saveAsOntoItself()
     QVERIFY(!w->SaveCopyAs());
     QCOMPARE(ui.lastText(), QStringLiteral("¡Imposible guardar como... un archivo sobre si mismo!"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
 }
 
 void TestAccounts::saveAsOntoExistingAccount()
@@ -825,7 +836,7 @@ void TestAccounts::saveAsOntoExistingAccount()
     ui.answers = {mrYes};
     w->FileSaveAsClick();
     QCOMPARE(ReadAll(other), ReadAll(file));
-    QCOMPARE(CurrentAccountFile, file); // the open account stays open
+    QCOMPARE(w->session().fileName(), file); // the open account stays open
 
     // A new name: copied without a question.
     ui.boxes.clear();
@@ -854,7 +865,7 @@ void TestAccounts::saveCopyAs()
     QCOMPARE(ReadAll(data() + "/Copia_Casa.qzf"), ReadAll(file));
     QVERIFY(ui.boxes.isEmpty());
 
-    addOperation("16/06/2024", "Nueva", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     chooseInFileDialog(data() + "/Copia_Casa.qzf");
     ui.answers = {mrCancel};
     QVERIFY(!w->SaveCopyAs());
@@ -877,7 +888,7 @@ void TestAccounts::deleteAccount()
     auto w = newWindow();
     QVERIFY(w->OpenAccount(file));
     const QByteArray before = ReadAll(file);
-    addOperation("16/06/2024", "Nueva", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
 
     ui.answers = {mrNo};
     w->Action("FileDelete")->trigger();
@@ -888,14 +899,14 @@ void TestAccounts::deleteAccount()
                                            "¿ESTÁ SEGURO/A DE QUERER CONTINUAR?"));
     QCOMPARE(ReadAll(file), before); // not written, not deleted
     QVERIFY(QFileInfo::exists(budget));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
 
     ui.answers = {mrYes};
     w->FileDeleteClick();
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!QFileInfo::exists(budget));
     QVERIFY(QFileInfo::exists(data() + "/Otra.qzf"));
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(w->ActivePage(), MainPage::Notes);
     QCOMPARE(comboRow(w.get(), "Casa"), -1);
@@ -919,19 +930,19 @@ void TestAccounts::accountCombo()
     auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
     QCOMPARE(combo->toolTip(), QStringLiteral("Seleccionar cuenta"));
     w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
-    QCOMPARE(CurrentAccountFile, a);
+    QCOMPARE(w->session().fileName(), a);
     const QByteArray written = ReadAll(a);
 
     // The open account again: nothing at all.
-    addOperation("16/06/2024", "Cambio", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Cambio", "1,00", "");
     w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
     QCOMPARE(ReadAll(a), written);
-    QCOMPARE(CurrentAccountFile, a);
+    QCOMPARE(w->session().fileName(), a);
 
     // Another: the open one is written first.
     w->openAccountFromCombo(comboRow(w.get(), "Beta"));
     QVERIFY(ReadAll(a).contains("<TIERS>Cambio</TIERS>"));
-    QCOMPARE(CurrentAccountFile, b);
+    QCOMPARE(w->session().fileName(), b);
     QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
 
@@ -939,7 +950,7 @@ void TestAccounts::accountCombo()
     QVERIFY(QFile::remove(a));
     combo->setCurrentIndex(comboRow(w.get(), "Alfa"));
     w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
-    QCOMPARE(CurrentAccountFile, b);
+    QCOMPARE(w->session().fileName(), b);
     QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -953,11 +964,11 @@ void TestAccounts::closeAndWelcome()
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
     w->workspace().options.WelcomeScreen = true;
     QVERIFY(w->OpenAccount(file));
-    addOperation("16/06/2024", "Nueva", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     w->SetActivePage(MainPage::Payees); // not one of the account's pages: stays
     w->Action("FileClose")->trigger();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->ActivePage(), MainPage::Payees);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(welcome.count(), 1);
@@ -971,10 +982,10 @@ void TestAccounts::closeAndWelcome()
 
     // Save now writes and keeps the account open.
     QVERIFY(w->OpenAccount(file));
-    addOperation("17/06/2024", "Otra", "2,00", "");
+    addOperation(w.get(), "17/06/2024", "Otra", "2,00", "");
     w->Action("FileSave")->trigger();
     QVERIFY(ReadAll(file).contains("<TIERS>Otra</TIERS>"));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -985,7 +996,7 @@ void TestAccounts::closeWhenTheWriteFails()
     writeAccount(file, {"A"});
     auto w = newWindow();
     QVERIFY(w->OpenAccount(file));
-    addOperation("16/06/2024", "Nueva", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     ui.answers = {mrNo}; // the read-only box has one button
     QVERIFY(!w->FileCloseClick());
@@ -994,19 +1005,19 @@ void TestAccounts::closeWhenTheWriteFails()
     QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> no se ha podido guardar:\n\n"
                                            "si continúa, sus últimos cambios se perderán.\n\n"
                                            "¿Continuar de todos modos?"));
-    QCOMPARE(CurrentAccountFile, file); // still open, nothing lost
-    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(w->session().fileName(), file); // still open, nothing lost
+    QCOMPARE(w->session().account().Operations.count(), 2);
 
     // Another account chosen in the list asks the same.
     writeAccount(data() + "/Otra.qzf", {"B"});
     w->FillAccountList();
     ui.answers = {mrNo}; // the read-only box has one button
     w->openAccountFromCombo(comboRow(w.get(), "Otra"));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
 
     ui.answers = {mrYes};
     QVERIFY(w->FileCloseClick());
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QVERIFY(!ReadAll(file).contains("Nueva"));
 }
 
@@ -1020,7 +1031,7 @@ void TestAccounts::openFromDialog()
     chooseInFileDialog(file, nullptr, &title);
     w->Action("FileOpen")->trigger();
     QCOMPARE(title, QStringLiteral("Abrir una Cuenta VLK Talvera"));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
     QCOMPARE(w->registerModel()->rowCount(), 3);
 
     // A file of the same name elsewhere would be taken for this account: refused.
@@ -1031,16 +1042,16 @@ void TestAccounts::openFromDialog()
     w->FileOpenClick();
     QCOMPARE(ui.lastText(),
              QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
-    QCOMPARE(CurrentAccountFile, file);
+    QCOMPARE(w->session().fileName(), file);
 
     // Another file elsewhere opens, after the open account is written.
     const QString away = elsewhere.filePath("Viaje.qzf");
     writeAccount(away, {"V"});
-    addOperation("16/06/2024", "Nueva", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     chooseInFileDialog(away);
     w->FileOpenClick();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
-    QCOMPARE(QFileInfo(CurrentAccountFile).fileName(), QStringLiteral("Viaje.qzf"));
+    QCOMPARE(QFileInfo(w->session().fileName()).fileName(), QStringLiteral("Viaje.qzf"));
     QCOMPARE(w->registerModel()->rowCount(), 1);
 
     // A file that is not an account: the open fails and no account stays open.
@@ -1049,7 +1060,7 @@ void TestAccounts::openFromDialog()
     chooseInFileDialog(junk);
     w->FileOpenClick();
     QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ouvrir le fichier."));
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->registerModel()->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
 }
@@ -1108,7 +1119,7 @@ void TestAccounts::backupDialog()
     QTemporaryDir target;
     WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
-    BackupDialog f(data());
+    BackupDialog f(workspaceIn(data()));
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     QCOMPARE(f.CheckListFile->checkedCount(), 3);
     QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
@@ -1161,7 +1172,7 @@ void TestAccounts::backupDialog()
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
-    BackupDialog g(empty.path());
+    BackupDialog g(workspaceIn(empty.path()));
     g.EditSave->setText(target.path());
     g.ButtonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
@@ -1173,7 +1184,7 @@ void TestAccounts::restoreDialog()
     QTemporaryDir backup;
     WriteAll(backup.filePath("Casa.qzf"), "x");
     WriteAll(backup.filePath("Talvera.xmf"), "y");
-    RestoreDialog f(data());
+    RestoreDialog f(workspaceIn(data()));
     f.EditSave->setText(backup.path());
     f.show(); // lists the preset folder
     QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
@@ -1216,9 +1227,9 @@ void TestAccounts::backupThenRestore()
     auto w = newWindow();
     QVERIFY(w->Action("FileBackup")->isVisible());
     QVERIFY(w->Action("FileRestore")->isVisible());
-    QCOMPARE(DataObject->Payees.count(), 1);
+    QCOMPARE(w->session().account().Payees.count(), 1);
     QVERIFY(w->OpenAccount(d.filePath("Casa.qzf")));
-    addOperation("16/06/2024", "Antes de la copia", "1,00", "");
+    addOperation(w.get(), "16/06/2024", "Antes de la copia", "1,00", "");
 
     // Backup: the open account is written first; budget files and folders stay out.
     whenShown<BackupDialog>([&](BackupDialog *f) {
@@ -1233,18 +1244,18 @@ void TestAccounts::backupThenRestore()
     QVERIFY(ReadAll(backup.filePath("Casa.qzf")).contains("Antes de la copia"));
     QCOMPARE(ReadAll(backup.filePath("Otra.qzf")), ReadAll(d.filePath("Otra.qzf")));
     QCOMPARE(cfgMain->ReadValueDef("BackupPath", QString()).toString(), backup.path());
-    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+    QCOMPARE(w->session().fileName(), d.filePath("Casa.qzf"));
 
     // Things change after the backup.
     writeAccount(d.filePath("Otra.qzf"), {"B", "Después"});
     const QByteArray changedOtra = ReadAll(d.filePath("Otra.qzf"));
-    DataObject->Payees.append(new Payee{QStringLiteral("Nuevo")});
+    w->session().account().Payees.append(new Payee{QStringLiteral("Nuevo")});
 
     // The restore wants the account closed.
     ui.answers = {mrNo};
     w->FileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> debe cerrarse,\n\n ¿quiere cerrar esta cuenta ahora?"));
-    QCOMPARE(CurrentAccountFile, d.filePath("Casa.qzf"));
+    QCOMPARE(w->session().fileName(), d.filePath("Casa.qzf"));
 
     QStringList listed;
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
@@ -1255,11 +1266,11 @@ void TestAccounts::backupThenRestore()
     w->FileRestaureAllClick();
     QCOMPARE(listed, QStringList({"Casa.qzf", "Otra.qzf", "Talvera.xmf", "Grupos.txt"}));
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(ReadAll(d.filePath("Otra.qzf")), ReadAll(backup.filePath("Otra.qzf")));
     // The shared file came back and was read again.
-    QCOMPARE(DataObject->Payees.count(), 1);
-    QCOMPARE(DataObject->Payees.first()->Name, QStringLiteral("Ana"));
+    QCOMPARE(w->session().account().Payees.count(), 1);
+    QCOMPARE(w->session().account().Payees.first()->Name, QStringLiteral("Ana"));
     // What the restore replaced is kept aside, out of the lists.
     const QStringList kept = d.entryList({"Antes de restaurar *"}, QDir::Dirs);
     QCOMPARE(kept.size(), 1);
@@ -1270,7 +1281,7 @@ void TestAccounts::backupThenRestore()
     QVERIFY(comboRow(w.get(), "Otra") >= 0);
 
     // Restoring only an account keeps the payees of this run.
-    DataObject->Payees.append(new Payee{QStringLiteral("Luis")});
+    w->session().account().Payees.append(new Payee{QStringLiteral("Luis")});
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
         for (int i = 0; i < f->CheckListFile->count(); ++i)
             f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
@@ -1278,8 +1289,8 @@ void TestAccounts::backupThenRestore()
     });
     w->FileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
-    QCOMPARE(DataObject->Payees.count(), 2);
-    QCOMPARE(DataObject->Payees.last()->Name, QStringLiteral("Luis"));
+    QCOMPARE(w->session().account().Payees.count(), 2);
+    QCOMPARE(w->session().account().Payees.last()->Name, QStringLiteral("Luis"));
 }
 
 QTEST_MAIN(TestAccounts)

@@ -18,6 +18,7 @@
 #include "QifReader.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
+#include "AccountSession.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 #include "Utils.h"
@@ -398,7 +399,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 {
     ScriptedUi ui;
     {
-        CsvExportDialog w(m_main.get());
+        CsvExportDialog w(m_main->workspace(), m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -416,7 +417,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         QVERIFY(!w.UsePeriod);
     }
     {
-        XmlExportDialog w(m_main.get());
+        XmlExportDialog w(m_main->session(), m_main->workspace(), m_main.get());
         w.DisablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -461,9 +462,9 @@ void TestExportDialogs::qifExportReadsBack()
     // Our QIF reader gives back the register's operations.
     const StatementReadResult read = ReadQIF(DecodeStatementText(bytes).text, QifOptions());
     QVERIFY(read.ok);
-    QCOMPARE(read.rows.size(), DataObject->Operations.count());
+    QCOMPARE(read.rows.size(), m_main->session().account().Operations.count());
     for (int i = 0; i < read.rows.size(); ++i) {
-        const Operation *op = DataObject->Operations.at(i);
+        const Operation *op = m_main->session().account().Operations.at(i);
         const ImportRow &r = read.rows[i];
         QCOMPARE(QStringList({r.Date, r.Type, r.Payee, r.Category, r.Notes, r.Debit, r.Credit}),
                  QStringList({op->Date.text(), op->Type, op->Payee, op->Category, op->Notes, op->Debit.text(),
@@ -669,7 +670,7 @@ void TestExportDialogs::filterIgnored()
     const QByteArray written = ReadAll(target);
     QCOMPARE(written.count("\r\n"), 3);
     QVERIFY(written.contains(EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
-    const QString finalBalance = DataObject->ComputeBalances(QString()).Final.toMoney();
+    const QString finalBalance = m_main->session().account().ComputeBalances(QString()).Final.toMoney();
     QVERIFY(written.endsWith(EncodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
     m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);

@@ -11,6 +11,7 @@
 #include "RegisterModel.h"
 #include "ImportLists.h"
 #include "MainWindow.h"
+#include "AccountSession.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -119,7 +120,7 @@ private:
         QVERIFY(m_main->FormShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
-        AccountModified = false;
+        m_main->session().setModified(false);
     }
 
     // Runs the menu command of the import with the steps given.
@@ -249,8 +250,8 @@ void TestImportWizard::qifWizardImportsNewLines()
                                            "es recomendable realizar una copia de seguridad.\n\n"
                                            "¿Desea realizar una copia de la cuenta ahora?"));
     // The two new lines are in the account and in the register, sorted by date.
-    QCOMPARE(DataObject->Operations.count(), 4);
-    QVERIFY(AccountModified);
+    QCOMPARE(m_main->session().account().Operations.count(), 4);
+    QVERIFY(m_main->session().isModified());
     QCOMPARE(m_main->ActivePage(), MainPage::Register);
     QCOMPARE(m_main->registerModel()->rowCount(), 4);
     QCOMPARE(registerLine(m_main.get(), 2),
@@ -259,20 +260,20 @@ void TestImportWizard::qifWizardImportsNewLines()
     QCOMPARE(m_main->currentRegisterRow(), 3);
     QCOMPARE(m_main->findChild<QLabel *>("StatusPanel0")->text(), QStringLiteral("Reg : 4"));
     // The new type and payee are registered (a debit type, a credit type).
-    const int dom = IndexOfType(DataObject->Types, QStringLiteral("Domiciliación"));
+    const int dom = IndexOfType(m_main->session().account().Types, QStringLiteral("Domiciliación"));
     QVERIFY(dom >= 0);
-    QCOMPARE(DataObject->Types.at(dom)->OperationType, 0);
-    const int transfer = IndexOfType(DataObject->Types, QStringLiteral("Transferencia"));
+    QCOMPARE(m_main->session().account().Types.at(dom)->OperationType, 0);
+    const int transfer = IndexOfType(m_main->session().account().Types, QStringLiteral("Transferencia"));
     QVERIFY(transfer >= 0);
-    QCOMPARE(DataObject->Types.at(transfer)->OperationType, 1);
-    QVERIFY(IndexOfPayee(DataObject->Payees, QStringLiteral("Empresa")) >= 0);
+    QCOMPARE(m_main->session().account().Types.at(transfer)->OperationType, 1);
+    QVERIFY(IndexOfPayee(m_main->session().account().Payees, QStringLiteral("Empresa")) >= 0);
 }
 
 void TestImportWizard::marksAndSelectedImport()
 {
     ScriptedUi ui;
     ui.answers = {mrNo};
-    AccountSortOrder = 12;
+    m_main->session().setSortOrder(12);
     m_main->refreshRegister(true);
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.LoadQIFFile(data("wizard_statement.qif"));
@@ -326,7 +327,7 @@ void TestImportWizard::marksAndSelectedImport()
         click(&w, "ButtonImport");
         QVERIFY(!w.isVisible());
     });
-    QCOMPARE(DataObject->Operations.count(), 4);
+    QCOMPARE(m_main->session().account().Operations.count(), 4);
     // Sorted by descending date: the first row is current.
     QCOMPARE(m_main->currentRegisterRow(), 0);
     QCOMPARE(registerLine(m_main.get(), 0),
@@ -356,7 +357,7 @@ void TestImportWizard::ofxWizardImports()
         click(&w, "RadioOptions1");
         click(&w, "ButtonImport");
     });
-    QCOMPARE(DataObject->Operations.count(), 5);
+    QCOMPARE(m_main->session().account().Operations.count(), 5);
     QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|CB|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/01/2005|FEE|Comisión €||||3,00|P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Dépôt|Nómina  enero||||1000,00|P|10/05/2024"));
@@ -374,7 +375,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtonImport");
     };
     runCommand("ImportQIF", importAll);
-    QCOMPARE(DataObject->Operations.count(), 4);
+    QCOMPARE(m_main->session().account().Operations.count(), 4);
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
@@ -388,7 +389,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     });
-    QCOMPARE(DataObject->Operations.count(), 5);
+    QCOMPARE(m_main->session().account().Operations.count(), 5);
 
     // Once in the account, every line is present and the wizard goes no further.
     ui.boxes.clear();
@@ -402,7 +403,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
                                                "pas poursuivre l'importation"));
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
     });
-    QCOMPARE(DataObject->Operations.count(), 5);
+    QCOMPARE(m_main->session().account().Operations.count(), 5);
     QCOMPARE(m_main->registerModel()->rowCount(), 5);
     // No backup question was asked: nothing was to be imported.
     for (const auto &box : ui.boxes)
@@ -443,9 +444,9 @@ void TestImportWizard::malformedFilesChangeNothing()
         QVERIFY(w.Wizard().Import.Rows.isEmpty());
         QCOMPARE(w.ComparisonList()->model()->rowCount(), 0);
     });
-    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(m_main->session().account().Operations.count(), 2);
     QCOMPARE(m_main->registerModel()->rowCount(), 2);
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_main->session().isModified());
 }
 
 void TestImportWizard::malformedRealFiles()
@@ -470,8 +471,8 @@ void TestImportWizard::malformedRealFiles()
             }
         });
         // Nothing reaches the account without the import button.
-        QCOMPARE(DataObject->Operations.count(), 2);
-        QVERIFY(!AccountModified);
+        QCOMPARE(m_main->session().account().Operations.count(), 2);
+        QVERIFY(!m_main->session().isModified());
     }
 }
 
@@ -500,9 +501,9 @@ void TestImportWizard::cancelChangesNothing()
     });
     QCOMPARE(m_runs, 4);
     QVERIFY(ui.boxes.isEmpty()); // not even the backup question
-    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(m_main->session().account().Operations.count(), 2);
     QCOMPARE(m_main->registerModel()->rowCount(), 2);
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_main->session().isModified());
     QCOMPARE(ReadAll(m_account), before);
 }
 
@@ -518,10 +519,10 @@ void TestImportWizard::backupQuestion()
     // Cancel in the backup question: nothing imported.
     ui.answers = {mrCancel};
     runCommand("ImportQIF", importAll);
-    QCOMPARE(DataObject->Operations.count(), 2);
+    QCOMPARE(m_main->session().account().Operations.count(), 2);
     QVERIFY(ui.lastText().startsWith(QStringLiteral("Antes de realizar esta operación")));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Confirmación"));
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_main->session().isModified());
     // The entry point with a file: loaded before the wizard shows.
     ui.answers = {mrNo};
     m_steps = [&](StatementImportWizard &w) {
@@ -531,8 +532,8 @@ void TestImportWizard::backupQuestion()
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     };
-    QCOMPARE(ImportQIFFile(data("wizard_statement.qif")), 2);
-    QCOMPARE(DataObject->Operations.count(), 4);
+    QCOMPARE(m_main->ImportQIFFile(data("wizard_statement.qif")), 2);
+    QCOMPARE(m_main->session().account().Operations.count(), 4);
 }
 
 void TestImportWizard::popupAndPageButtons()
@@ -679,18 +680,18 @@ void TestImportWizard::largeStatement()
         QCOMPARE(w.FinalList()->model()->rowCount(), 10000);
         click(&w, "ButtonImport");
     });
-    QCOMPARE(DataObject->Operations.count(), 10002);
+    QCOMPARE(m_main->session().account().Operations.count(), 10002);
     QCOMPARE(m_main->registerModel()->rowCount(), 10002);
 }
 
 void TestImportWizard::webImportDialog()
 {
     ScriptedUi ui;
-    DataObject->User.SiteBank = QStringLiteral("www.mibanco.es");
+    m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
     SetWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
     {
-        BankWebImportDialog dialog(m_main.get());
+        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), m_main.get());
         QList<QUrl> opened;
         dialog.OpenUrl = [&](const QUrl &u) {
             opened.append(u);
@@ -718,8 +719,8 @@ void TestImportWizard::webImportDialog()
         dialog.EditSiteWeb()->setFocus();
         dialog.EditSiteWeb()->setText(QStringLiteral("https://") + QString(130, QLatin1Char('a')));
         QTest::keyClick(dialog.EditSiteWeb(), Qt::Key_Tab);
-        QCOMPARE(DataObject->User.SiteBank.text().size(), 120);
-        QVERIFY(DataObject->User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
+        QCOMPARE(m_main->session().account().User.SiteBank.text().size(), 120);
+        QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
 
         // The format list: nothing chosen at first; AEB 43 has no import yet.
         QListWidget *list = dialog.ListBox1();
@@ -742,7 +743,7 @@ void TestImportWizard::webImportDialog()
                                                "- No ha seleccionado nigún archivo para importar"));
         click(&dialog, "ButtonAnnuler");
     }
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_main->session().isModified());
 
     // The command hands the file to the import of the chosen format.
     SetImportDialogRunner([&](QDialog &d) {

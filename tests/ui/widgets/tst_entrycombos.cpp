@@ -62,6 +62,7 @@ private slots:
         m_complete = true;
         entryListSettings().completeLists = [this] { return m_complete; };
         entryListSettings().categories = [this] { return &m_tree; };
+        entryListSettings().account = [this] { return m_data.get(); };
         m_data = std::make_unique<Account>();
         DataObject = m_data.get();
     }

@@ -1,0 +1,328 @@
+#include "AccountCommands.h"
+
+#include "AccountFiles.h"
+#include "AccountSession.h"
+#include "BackupDialog.h"
+#include "BackupSets.h"
+#include "PageFillers.h"
+#include "RestoreDialog.h"
+#include "Settings.h"
+#include "SharedFile.h"
+#include "SingleInstance.h"
+#include "UserPrompts.h"
+#include "Utils.h"
+#include "Workspace.h"
+#include "NewAccountDialog.h"
+#include "AccountFile.h"
+#include "AccountList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressDialog>
+
+namespace {
+// The last folder of a backup or a restore, when it is still there.
+QString lastBackupFolder()
+{
+    const QString folder = cfgMain ? cfgMain->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+} // namespace
+
+AccountCommands::AccountCommands(AccountSession &session, const Workspace &workspace, AccountCommandsHost &host,
+                                 QWidget *parent)
+    : m_session(session), m_workspace(workspace), m_host(host), m_parent(parent)
+{
+}
+
+// ---- Shared steps ---------------------------------------------------------------------
+
+bool AccountCommands::writeBeforeLeaving()
+{
+    if (m_session.fileName().isEmpty() || m_session.save())
+        return true;
+    // The write failed and said why; going on would lose the changes in memory.
+    return ShowMessageKind(UnsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
+}
+
+QString AccountCommands::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
+{
+    QFileDialog dialog(m_parent, title, m_workspace.dataFolder,
+                       QStringLiteral("Archivos ") + kProductName + QStringLiteral(" (*.qzf)"));
+    dialog.setObjectName(QStringLiteral("AccountFileDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("qzf"));
+    // Replacing an existing file is asked by the command itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool AccountCommands::copyOpenAccountTo(const QString &target)
+{
+    if (IsReadOnlyFile(target)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + ReadOnlyFileMessage(QFileInfo(target).fileName()),
+                        mtError, mbOK);
+        return false;
+    }
+    QString error;
+    if (!CopyFileStream(m_session.fileName(), target, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
+                        mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool AccountCommands::copyWithProgress(const QString &from, const QString &to, const QStringList &names,
+                                       QString *failed, QString *error)
+{
+    QProgressDialog progress(QStringLiteral("Proceso en curso, por favor espere"), QString(), 0, int(names.size()),
+                             m_parent);
+    progress.setObjectName(QStringLiteral("FormProgress"));
+    progress.setWindowTitle(QStringLiteral("Progresión"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    BeginWait();
+    const bool ok = CopyFileSet(from, to, names, [&progress](int i) {
+        progress.setValue(i + 1);
+        QCoreApplication::processEvents();
+    }, failed, error);
+    EndWait();
+    progress.close();
+    return ok;
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+bool AccountCommands::closeAccount(bool showWelcome)
+{
+    m_host.closeToolWindows(true);
+    if (!writeBeforeLeaving())
+        return false;
+    m_host.showNoAccount(showWelcome);
+    m_host.fillAccountList();
+    return true;
+}
+
+bool AccountCommands::close(bool fromRestore) { return closeAccount(!fromRestore); }
+
+void AccountCommands::newAccount()
+{
+    // The open account is closed first, without the welcome page.
+    if (!closeAccount(false))
+        return;
+
+    NewAccountDialog form(m_workspace, m_parent);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const NewAccountFields fields = form.Fields();
+
+    ResetPeriodSelectors();
+    BuildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
+    m_session.setModified(false);
+    m_session.setFileName(fields.FilePath);
+    if (!m_session.save()) {
+        // Said by the writer; nothing was created.
+        m_host.showNoAccount(false);
+        return;
+    }
+    QString alerts; // not shown for a new account
+    if (!m_session.open(m_session.fileName(), alerts))
+        m_session.setFileName(QString());
+    m_host.fillAccountList();
+}
+
+void AccountCommands::openAccount()
+{
+    m_host.closeToolWindows(true);
+    const QString chosen = chooseAccountFile(false, QStringLiteral("Abrir una Cuenta ") + kProductName, QString());
+    if (chosen.isEmpty())
+        return;
+    // A file named like an account of the data folder would be taken for it
+    // by the transfers: refused, as on the command line.
+    const AccountArgumentCheck check = CheckAccountArgument(chosen, m_workspace.dataFolder);
+    if (check.result == AccountArgument::SameNameInDataFolder) {
+        ShowMessageKind(check.message, mtWarning, mbOK);
+        return;
+    }
+    const QString path = check.result == AccountArgument::Open ? check.path : chosen;
+    if (!writeBeforeLeaving())
+        return;
+    m_session.setFileName(QString()); // written: the notes page must not write it again
+    m_host.showNotesPage();
+    QCoreApplication::processEvents();
+    if (!m_host.openAndShowAccount(path))
+        m_host.showNoAccount(false);
+}
+
+bool AccountCommands::switchTo(const QString &path)
+{
+    if (IsSameAccountPath(path, m_session.fileName()) || !QFileInfo(path).isFile())
+        return false;
+    if (!writeBeforeLeaving())
+        return false;
+    if (!m_host.openAndShowAccount(path))
+        m_host.showNoAccount(false);
+    return true;
+}
+
+void AccountCommands::save()
+{
+    if (m_session.fileName().isEmpty())
+        return;
+    m_session.save();
+    m_host.fillAccountList();
+}
+
+void AccountCommands::saveAs()
+{
+    m_host.closeToolWindows(true);
+    if (m_session.fileName().isEmpty() || !writeBeforeLeaving())
+        return;
+    const QString target = chooseAccountFile(true, QStringLiteral("Guardar la cuenta como..."),
+                                             SaveAsProposedName(m_session.fileName()));
+    if (target.isEmpty())
+        return;
+    switch (CheckCopyTarget(m_session.fileName(), target)) {
+    case CopyTarget::SameFile:
+        ShowMessageKind(SaveOntoItselfMessage(), mtWarning, mbOK);
+        return;
+    case CopyTarget::Exists:
+        if (ShowMessageKind(SaveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        break;
+    case CopyTarget::Ok:
+        break;
+    }
+    if (copyOpenAccountTo(target))
+        m_host.fillAccountList();
+}
+
+bool AccountCommands::saveCopyAs()
+{
+    m_host.closeToolWindows(false);
+    if (m_session.fileName().isEmpty() || !writeBeforeLeaving())
+        return false;
+    const QString target = chooseAccountFile(true, QStringLiteral("Guardar la Cuenta como..."),
+                                             SaveCopyProposedName(m_session.fileName()));
+    if (target.isEmpty())
+        return false;
+    switch (CheckCopyTarget(m_session.fileName(), target)) {
+    case CopyTarget::SameFile:
+        ShowMessageKind(SaveOntoItselfMessage(), mtError, mbOK);
+        return false;
+    case CopyTarget::Exists:
+        if (ShowMessageKind(SaveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
+            return false;
+        break;
+    case CopyTarget::Ok:
+        break;
+    }
+    if (!copyOpenAccountTo(target))
+        return false;
+    m_host.fillAccountList();
+    return true;
+}
+
+void AccountCommands::deleteAccount()
+{
+    m_host.closeToolWindows(true);
+    if (m_session.fileName().isEmpty())
+        return;
+    if (ShowMessageKind(DeleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    QString error;
+    if (!DeleteAccountFiles(m_session.fileName(), &error)) {
+        ShowMessageKind(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
+                            .arg(QDir::toNativeSeparators(m_session.fileName()), error),
+                        mtError, mbOK);
+        return;
+    }
+    m_host.showNoAccount(true);
+    m_host.fillAccountList();
+}
+
+// ---- Backup and restore of all accounts ---------------------------------------------------
+
+void AccountCommands::backupAll()
+{
+    m_host.closeToolWindows(true);
+    if (!writeBeforeLeaving())
+        return;
+    m_host.writeSharedFileIfRead();
+
+    BackupDialog form(m_workspace, m_parent);
+    const QString preset = lastBackupFolder();
+    form.EditSave->setText(preset);
+    if (!preset.isEmpty())
+        form.UpdateFreeSpace(preset);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString target = form.Folder();
+    QString failed, error;
+    if (!copyWithProgress(m_workspace.dataFolder, target, form.CheckedFiles(), &failed, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                            .arg(failed, error),
+                        mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), target);
+    ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
+}
+
+void AccountCommands::restoreAll()
+{
+    if (!m_session.fileName().isEmpty()) {
+        const QString name = QFileInfo(m_session.fileName()).completeBaseName();
+        const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(name) + QStringLiteral("\n\n")
+            + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
+        if (ShowMessageKind(question, mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        if (!close(true))
+            return;
+    }
+    RestoreDialog form(m_workspace, m_parent);
+    form.EditSave->setText(lastBackupFolder());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString source = form.Folder();
+    const QStringList names = form.CheckedFiles();
+
+    // What this run changed in the payees, categories, types and notes goes to
+    // the file first, so that reading it again keeps it when it is not restored;
+    // the files about to be replaced are kept aside in the data folder.
+    m_host.writeSharedFileIfRead();
+    QString kept, failed, error;
+    if (!KeepFilesBeforeRestore(m_workspace.dataFolder, names, &kept, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
+                                       "No se ha restaurado nada.").arg(error),
+                        mtError, mbOK);
+        return;
+    }
+    const bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
+    if (QFileInfo(SharedFilePath(m_workspace.dataFolder)).isFile())
+        m_host.reloadSharedFile();
+    m_host.fillAccountList();
+    if (!ok) {
+        QString text = QStringLiteral("Imposible restaurar el archivo <%1>:\n\n%2\n\nLa restauración no ha terminado.")
+                           .arg(failed, error);
+        if (!kept.isEmpty())
+            text += QStringLiteral("\n\nLos archivos anteriores se conservan en la carpeta <%1>.").arg(kept);
+        ShowMessageKind(text, mtError, mbOK);
+        return;
+    }
+    if (cfgMain)
+        cfgMain->WriteValue(QStringLiteral("BackupPath"), source);
+    ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
+}
