@@ -197,8 +197,8 @@ void MainWindow::FormCreate()
 
     m_session = new AccountSession(this);
     DataObject = &m_session->account();
-    AccountModified = false;
-    LastAccountPassword.clear();
+    m_session->setModified(false);
+    m_session->setLastPassword(QString());
     m_workspace.exeFolder = QCoreApplication::applicationDirPath();
     m_workspace.currencySymbol = QLocale::system().currencySymbol();
     // Every date and amount text of the program is Spanish whatever the system says.
@@ -225,7 +225,7 @@ void MainWindow::FormCreate()
 
     LoadSettings();
 
-    CurrentAccountFile.clear();
+    m_session->setFileName(QString());
     m_status[3]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
                              .toString(Dates::today(), QStringLiteral(" dddd, d MMMM yyyy")));
 
@@ -279,7 +279,7 @@ void MainWindow::LoadSettings()
     m_workspace.attachmentsFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Adjuntos"));
     m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
     m_session->setBackupFolder(m_workspace.options.SavePath);
-    AccountSortOrder = m_workspace.options.TriGrid;
+    m_session->setSortOrder(m_workspace.options.TriGrid);
     OperationSortKey = m_workspace.options.TriGrid;
     if (SoundDevicePresent && !m_workspace.options.WavFile.isEmpty() && QFileInfo::exists(m_workspace.options.WavFile))
         PlaySoundFile(m_workspace.options.WavFile);
@@ -303,7 +303,7 @@ void MainWindow::SaveSettings()
         return;
     m_workspace.options.DataPath = m_workspace.dataFolder;
     m_workspace.options.SavePath = m_session->backupFolder();
-    m_workspace.options.TriGrid = AccountSortOrder;
+    m_workspace.options.TriGrid = m_session->sortOrder();
     m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
     m_workspace.options.save(*cfgMain);
     cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
@@ -350,10 +350,10 @@ bool MainWindow::FormShow(const QString &commandLineText)
         const QString file = check.result == AccountArgument::FileMissing ? QString()
                                                                             : AcceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
-            CurrentAccountFile = file;
+            m_session->setFileName(file);
             QString alerts; // not shown at start
             if (!m_session->open(file, alerts))
-                CurrentAccountFile.clear();
+                m_session->setFileName(QString());
         }
     }
     CheckVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
@@ -373,7 +373,7 @@ void MainWindow::readSharedFile()
         m_categories = new CategoryTree;
         m_workspace.categories = m_categories;
     const QString file = SharedFilePath(m_workspace.dataFolder);
-    ReadSharedFile(file, *DataObject, *m_categories);
+    ReadSharedFile(file, m_session->account(), *m_categories);
     m_sharedFileRead = true;
     RefreshPayeesGrid();
     RefreshTypesGrid();
@@ -404,17 +404,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     CloseToolWindows();
-    if (!CurrentAccountFile.isEmpty()) {
-        m_session->write(CurrentAccountFile);
-        CurrentAccountFile.clear();
+    if (!m_session->fileName().isEmpty()) {
+        m_session->save();
+        m_session->setFileName(QString());
     }
     event->accept();
 }
 
 void MainWindow::HandleQueryEndSession()
 {
-    if (!CurrentAccountFile.isEmpty())
-        m_session->write(CurrentAccountFile);
+    if (!m_session->fileName().isEmpty())
+        m_session->save();
 }
 
 void MainWindow::CloseWithoutAsking()
@@ -438,8 +438,8 @@ void MainWindow::HandleCopyData(const QString &path)
     raise();
     activateWindow();
     CloseToolWindows();
-    if (!CurrentAccountFile.isEmpty())
-        m_session->write(CurrentAccountFile);
+    if (!m_session->fileName().isEmpty())
+        m_session->save();
     OpenAccount(file);
 }
 
@@ -454,11 +454,11 @@ void MainWindow::CloseToolWindows(bool withFilter)
 
 bool MainWindow::OpenAccount(const QString &fileName)
 {
-    CurrentAccountFile = fileName;
+    m_session->setFileName(fileName);
     QString alerts;
     const bool ok = m_session->open(fileName, alerts);
     if (!ok) {
-        CurrentAccountFile.clear();
+        m_session->setFileName(QString());
         return false;
     }
     if (!alerts.isEmpty()) {
@@ -471,14 +471,14 @@ bool MainWindow::OpenAccount(const QString &fileName)
 
 bool MainWindow::SaveAccount()
 {
-    if (CurrentAccountFile.isEmpty())
+    if (m_session->fileName().isEmpty())
         return false;
-    return m_session->write(CurrentAccountFile);
+    return m_session->save();
 }
 
 void MainWindow::afterAccountOpened()
 {
-    setWindowTitle(QFileInfo(CurrentAccountFile).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
+    setWindowTitle(QFileInfo(m_session->fileName()).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
     FormResize();
     ShowRecordCount();
     const MainPage page = ActivePage();
@@ -489,12 +489,12 @@ void MainWindow::afterAccountOpened()
     else
         PageControlChange();
     const int rows = m_registerModel->rowCount();
-    selectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
+    selectRegisterRow(rows == 0 ? -1 : (m_session->sortOrder() == 12 ? 0 : rows - 1));
     registerRowClicked();
-    m_labelInfoRap->setText(DataObject->User.Reconciliation.text());
-    m_labelModif->setText(DataObject->User.Precedent.text());
-    m_balanceGrid->setTwoRows(DataObject->User.ContreValeur);
-    const int index = IndexOfOpenAccount(m_accountsModel->records(), CurrentAccountFile);
+    m_labelInfoRap->setText(m_session->account().User.Reconciliation.text());
+    m_labelModif->setText(m_session->account().User.Precedent.text());
+    m_balanceGrid->setTwoRows(m_session->account().User.ContreValeur);
+    const int index = IndexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
     m_accountCombo->setCurrentIndex(index);
     updateActions();
 }
@@ -514,7 +514,7 @@ void MainWindow::FillAccountList()
 {
     int open = -1;
     FillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, &open);
-    m_accountCombo->setCurrentIndex(CurrentAccountFile.isEmpty() ? -1 : open);
+    m_accountCombo->setCurrentIndex(m_session->fileName().isEmpty() ? -1 : open);
 }
 
 // ---- Pages -----------------------------------------------------------------------------
@@ -642,8 +642,8 @@ void MainWindow::PageControlChange()
         a->setChecked(true);
     switch (page) {
     case MainPage::Notes:
-        if (!CurrentAccountFile.isEmpty())
-            m_session->write(CurrentAccountFile);
+        if (!m_session->fileName().isEmpty())
+            m_session->save();
         FillAccountList();
         break;
     case MainPage::Register:
@@ -680,7 +680,7 @@ void MainWindow::ShowStatusText(const QString &text) { m_status[2]->setText(text
 
 void MainWindow::ShowRecordCount()
 {
-    if (CurrentAccountFile.isEmpty()) {
+    if (m_session->fileName().isEmpty()) {
         m_status[0]->clear();
         m_status[1]->clear();
         return;

@@ -1,6 +1,7 @@
 // The main window's commands: the menus, the bars and their enabled states.
 
 #include "MainWindow.h"
+#include "AccountSession.h"
 
 #include "AccountList.h"
 #include "DatePicker.h"
@@ -280,7 +281,7 @@ void MainWindow::buildToolBars()
 
 void MainWindow::updateActions()
 {
-    const bool open = !CurrentAccountFile.isEmpty();
+    const bool open = !m_session->fileName().isEmpty();
     const MainPage page = ActivePage();
     const bool onAccount = page == MainPage::Register;
     for (MainPage p : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget})
@@ -306,7 +307,7 @@ void MainWindow::updateActions()
     Action("ToolImportStatement")->setEnabled(open);
     for (QAction *a : m_sortActions)
         a->setEnabled(onAccount);
-    if (QAction *a = m_sortActions.value(AccountSortOrder))
+    if (QAction *a = m_sortActions.value(m_session->sortOrder()))
         a->setChecked(true);
     else if (QAction *checked = m_sortGroup->checkedAction())
         checked->setChecked(false);
@@ -316,7 +317,7 @@ void MainWindow::updateActions()
 
 void MainWindow::updateRegisterMenu()
 {
-    const bool a = !CurrentAccountFile.isEmpty() && ActivePage() == MainPage::Register;
+    const bool a = !m_session->fileName().isEmpty() && ActivePage() == MainPage::Register;
     const Operation *op = a ? currentOperation() : nullptr;
     const bool r = op != nullptr;
     if (r) {

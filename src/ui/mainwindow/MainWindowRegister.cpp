@@ -2,6 +2,7 @@
 // the left-hand panel of balances and quick search.
 
 #include "MainWindow.h"
+#include "AccountSession.h"
 #include "PanelWidgets.h"
 
 #include "Account.h"
@@ -198,7 +199,7 @@ QWidget *MainWindow::buildRegisterPage()
     // Clicking a heading sorts by it: the date toggles ascending and descending.
     connect(m_register->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         switch (column) {
-        case RegisterModel::ColDate: setSortOrder(AccountSortOrder == 11 ? 12 : 11); break;
+        case RegisterModel::ColDate: setSortOrder(m_session->sortOrder() == 11 ? 12 : 11); break;
         case RegisterModel::ColType: setSortOrder(1); break;
         case RegisterModel::ColPayee: setSortOrder(2); break;
         default: break;
@@ -248,12 +249,12 @@ void MainWindow::showBalances(const BalancePanel &p)
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);
     // The sort mark on the heading.
-    const int column = SortMarkColumn(AccountSortOrder);
+    const int column = SortMarkColumn(m_session->sortOrder());
     QHeaderView *h = m_register->horizontalHeader();
     if (column < 0)
         h->setSortIndicator(-1, Qt::AscendingOrder);
     else
-        h->setSortIndicator(column, AccountSortOrder == 12 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        h->setSortIndicator(column, m_session->sortOrder() == 12 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void MainWindow::refreshRegister(bool resort)
@@ -296,18 +297,18 @@ void MainWindow::selectOperation(const Operation *op)
 void MainWindow::registerRowClicked()
 {
     const int row = currentRegisterRow();
-    if (!CurrentAccountFile.isEmpty())
+    if (!m_session->fileName().isEmpty())
         m_status[1]->setText(row >= 0 ? QStringLiteral("Li : %1").arg(row + 1) : QString());
     const Operation *op = m_registerModel->operationAt(row);
-    if (op && DataObject && DataObject->User.ContreValeur)
-        m_balanceGrid->setCell(1, 0, RowCounterValueText(*op, DataObject->User));
+    if (op && m_session->account().User.ContreValeur)
+        m_balanceGrid->setCell(1, 0, RowCounterValueText(*op, m_session->account().User));
 }
 
 void MainWindow::setSortOrder(int order)
 {
     if (ActivePage() != MainPage::Register)
         return;
-    AccountSortOrder = order;
+    m_session->setSortOrder(order);
     BeginWait();
     refreshRegister(true);
     EndWait();
