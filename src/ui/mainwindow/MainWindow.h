@@ -36,6 +36,11 @@ struct Payee;
 struct PaymentType;
 struct ListFilterRequest;
 struct Operation;
+class SearchWindow;
+class ReplaceWindow;
+class FilterWindow;
+class ReconciliationWindow;
+class OperationEditor;
 
 // The pages, by the tag of their button.
 enum class MainPage {
@@ -205,6 +210,21 @@ public:
 
     static QString ProductName() { return QStringLiteral("VLK Talvera"); }
 
+    // The register's tool windows, each created on first use.
+    SearchWindow *searchWindow();
+    ReplaceWindow *replaceWindow();
+    FilterWindow *filterWindow();
+    ReconciliationWindow *reconciliationWindow();
+    // The reconciliation window if it was created, else null (nothing is created).
+    ReconciliationWindow *existingReconciliationWindow() const;
+    // A new operation editor on the open account, wired to this window.
+    OperationEditor *newOperationEditor();
+    // "Ver las operaciones" of the payees, categories, types and budget pages:
+    // the register page, the filter cleared, the names put into the filter
+    // window's combos (an empty name is left alone) and the filter applied.
+    void filterRegisterOn(const QString &type, const QString &payee, const QString &category,
+                          const QString &subcategory);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -247,7 +267,11 @@ private:
     void buildFileCommands();
     void buildFilterCommands();
     void buildListCommands();
-    void buildReconcileCommands();   // Reconciliation.cpp
+    void buildReconcileCommands();   // MainWindowReconciliation.cpp
+    QPointer<SearchWindow> m_searchWindow;
+    QPointer<ReplaceWindow> m_replaceWindow;
+    QPointer<FilterWindow> m_filterWindow;
+    QPointer<ReconciliationWindow> m_reconciliationWindow;
     void updateListCommands();
     ListPages *listPages();
     void showFilteredRegister(const ListFilterRequest &request);

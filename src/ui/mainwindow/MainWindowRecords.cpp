@@ -5,6 +5,7 @@
 
 #include "CategoryTree.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "OperationEditor.h"
 #include "OperationEntry.h"
 #include "RegisterModel.h"
@@ -106,12 +107,21 @@ void MainWindow::buildRegisterCommands()
 
 // ---- Add and modify ------------------------------------------------------------------------------------------
 
+OperationEditor *MainWindow::newOperationEditor()
+{
+    auto *f = new OperationEditor(*m_session, m_workspace, *this, this);
+    connect(f, &OperationEditor::shownChanged, this, [this](bool shown) { FormEditShown = shown; });
+    connect(f, &OperationEditor::soundRequested, this, &MainWindow::PlaySoundFile);
+    connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
+    return f;
+}
+
 void MainWindow::addOperation()
 {
     CloseFormEdit();
-    if (CurrentAccountFile.isEmpty() || !DataObject)
+    if (!m_session->isOpen())
         return;
-    auto *f = new OperationEditor(this);
+    auto *f = newOperationEditor();
     f->setWindowTitle(QStringLiteral("Añadir un registro"));
     f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
     f->EditMode = 0;
@@ -122,7 +132,7 @@ void MainWindow::addOperation()
     f->ComboLinkedAccount->setEnabled(true);
     f->btnSupRel->setEnabled(false);
     f->SplitLines.clear();
-    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, m_workspace.options.IdPrec));
+    f->EditCheck->setText(ProposeChequeNumber(m_session->account().Operations, m_session->sortOrder(), m_workspace.options.IdPrec));
     f->show();
     f->UpdateSplitState();
 }
@@ -131,11 +141,11 @@ void MainWindow::modifyOperation()
 {
     CloseFormEdit();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
     if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ModifyReconciledWarning()))
         return;
-    QPointer<OperationEditor> f = new OperationEditor(this);
+    QPointer<OperationEditor> f = newOperationEditor();
     f->SplitLines = op->Splits;
     f->PresetDates(op->Date, op->DateValue);
     if (!op->Credit.isEmpty()) {
@@ -190,7 +200,7 @@ void MainWindow::deleteOperation()
 {
     CloseFormEdit();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
     if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
@@ -209,9 +219,9 @@ void MainWindow::deleteOperation()
             DeleteLinkedOperation(linkFile, op->LinkId, !alsoThere);
         }
         BeginWait();
-        DataObject->Operations.remove(op);
+        m_session->account().Operations.remove(op);
         refreshRegister(true);
-        AccountModified = true;
+        m_session->setModified();
         EndWait();
         const int rows = registerModel()->rowCount();
         selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
@@ -234,7 +244,7 @@ void MainWindow::markOperation()
     PlayDialogSound();
     refreshRegister(false);
     selectOperation(op);
-    AccountModified = true;
+    m_session->setModified();
     updateActions();
 }
 
@@ -251,7 +261,7 @@ void MainWindow::unmarkOperation()
     PlayDialogSound();
     refreshRegister(false);
     selectOperation(op);
-    AccountModified = true;
+    m_session->setModified();
     updateActions();
 }
 
@@ -259,16 +269,16 @@ void MainWindow::duplicateOperation()
 {
     CloseFormEdit();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
-    DataObject->AppendOperation(DuplicateOperation(*op));
+    m_session->account().AppendOperation(DuplicateOperation(*op));
     refreshRegister(true);
     PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
     selectOperation(op);
     ShowRecordCount();
     registerRowClicked();
-    AccountModified = true;
+    m_session->setModified();
 }
 
 // ---- Details ----------------------------------------------------------------------------------------------------
@@ -278,6 +288,6 @@ void MainWindow::showOperationDetails()
     Operation *op = currentOperation();
     if (!op)
         return;
-    OperationDetailsDialog form(op, this);
+    OperationDetailsDialog form(*m_session, op, this);
     form.exec();
 }

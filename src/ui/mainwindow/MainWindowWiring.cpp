@@ -16,7 +16,10 @@
 void MainWindow::wireFeatures()
 {
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
-    ListFilterHook() = [](const ListFilterRequest &r) { FilterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); };
+    ListFilterHook() = [self = QPointer<MainWindow>(this)](const ListFilterRequest &r) {
+        if (self)
+            self->filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory);
+    };
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
     OperationEditor::PayeeDialog = [](QWidget *parent, Payee &payee, PayeeMemo &memo) {
@@ -51,8 +54,8 @@ void MainWindow::wireFeatures()
     };
 
     // An operation pointed meanwhile takes the reconciliation window's statement date (today without one).
-    OperationEditor::StatementDate = [] {
-        const ReconciliationWindow *f = ExistingReconciliationWindow();
+    OperationEditor::StatementDate = [self = QPointer<MainWindow>(this)] {
+        const ReconciliationWindow *f = self ? self->existingReconciliationWindow() : nullptr;
         return f ? NormalizeDateEntry(f->EditReconciliationDate->text()).text : QString();
     };
 }

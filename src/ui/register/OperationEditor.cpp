@@ -15,12 +15,14 @@
 #include <QTextBrowser>
 #include "Transfers.h"
 #include "EntryCombos.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
+#include "Workspace.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
 #include "AccountFile.h"
+#include "AccountSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,8 +135,6 @@ void setEditText(QComboBox *combo, const QString &text)
     }
 }
 
-int idPrec() { return frmMainQZ ? frmMainQZ->workspace().options.IdPrec : 7; }
-
 } // namespace
 
 // ---- The date and amount fields ------------------------------------------------------------------
@@ -201,7 +201,9 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 
 // ---- Creation --------------------------------------------------------------------------------------
 
-OperationEditor::OperationEditor(QWidget *parent) : QDialog(parent)
+OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                                 QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -538,15 +540,15 @@ void OperationEditor::buildControls()
 
 QString OperationEditor::dataFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->workspace().dataFolder.isEmpty())
-        return frmMainQZ->workspace().dataFolder;
-    return QFileInfo(CurrentAccountFile).absolutePath();
+    if (!m_workspace.dataFolder.isEmpty())
+        return m_workspace.dataFolder;
+    return QFileInfo(m_session.fileName()).absolutePath();
 }
 
 QString OperationEditor::attachmentsFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->workspace().attachmentsFolder.isEmpty())
-        return frmMainQZ->workspace().attachmentsFolder;
+    if (!m_workspace.attachmentsFolder.isEmpty())
+        return m_workspace.attachmentsFolder;
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
@@ -598,8 +600,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     g_shown = this;
-    if (frmMainQZ)
-        frmMainQZ->FormEditShown = true;
+    emit shownChanged(true);
     {
         const QString cat = ComboCat->currentText();
         const QSignalBlocker block(ComboCat);
@@ -626,8 +627,8 @@ void OperationEditor::finish()
     qApp->removeEventFilter(this);
     if (g_shown == this)
         g_shown = nullptr;
-    if (frmMainQZ && !g_shown)
-        frmMainQZ->FormEditShown = false;
+    if (!g_shown)
+        emit shownChanged(false);
     SplitLines.clear();
     EditedOperation = nullptr;
 }
@@ -927,15 +928,15 @@ void OperationEditor::ButtonDeventilerClick()
 
 void OperationEditor::memorizePayee()
 {
-    if (!PayeeDialog || !DataObject)
+    if (!PayeeDialog)
         return;
     const QString name = ComboTier->currentText();
     if (name.trimmed().isEmpty())
         return;
-    const int i = IndexOfPayee(DataObject->Payees, name);
+    const int i = IndexOfPayee(m_session.account().Payees, name);
     if (i < 0)
         return;
-    Payee *payee = DataObject->Payees.at(i);
+    Payee *payee = m_session.account().Payees.at(i);
     Payee edited = *payee;
     PayeeMemo memo;
     memo.Memorize = true;
@@ -1179,8 +1180,6 @@ QString OperationEditor::CurrentStatementDate()
 
 bool OperationEditor::SaveNewOperation()
 {
-    if (!DataObject)
-        return false;
     // 1. The dates.
     const QString date = NormalizeDateEditText(EditDate);
     EditDate->setText(date);
@@ -1197,7 +1196,7 @@ bool OperationEditor::SaveNewOperation()
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
     const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), idPrec());
+                                       EditCheck->text(), m_workspace.options.IdPrec);
     const auto amountText = StoredAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("Introducción numérica incorrecta para el importe"), mtWarning, mbOK);
@@ -1248,19 +1247,17 @@ bool OperationEditor::SaveNewOperation()
     op->MarkDate = op->Mark.isEmpty() ? QString() : CurrentStatementDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
-    EditedOperation = DataObject->AppendOperation(std::move(op));
+    EditedOperation = m_session.account().AppendOperation(std::move(op));
 
     // 6. The attached document.
     StoreAttachment();
-    AccountModified = true;
+    m_session.setModified();
 
     // 7. The register.
-    if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->refreshRegister(true);
-        frmMainQZ->selectOperation(EditedOperation);
-        frmMainQZ->registerRowClicked();
-    }
+    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    m_navigator.refreshRegister(true);
+    m_navigator.selectOperation(EditedOperation);
+    m_navigator.registerRowClicked();
 
     // 8. Ready for the next entry: date, value date, direction and type stay.
     ComboTier->setEditText(QString());
@@ -1275,8 +1272,7 @@ bool OperationEditor::SaveNewOperation()
     UpdateAttachmentControls();
     ButtonCancel->setText(QStringLiteral("C&errar"));
     LabelBalance->setText(mainBalanceText());
-    if (frmMainQZ)
-        frmMainQZ->ShowRecordCount();
+    emit operationAdded();
     ComboTypeChange();
     NextChequeNumber();
     SplitLines.clear();
@@ -1287,7 +1283,7 @@ bool OperationEditor::SaveNewOperation()
 
 bool OperationEditor::SaveModifiedOperation()
 {
-    if (!EditedOperation || !DataObject)
+    if (!EditedOperation)
         return false;
     Operation *op = EditedOperation;
     // 1. The dates.
@@ -1306,7 +1302,7 @@ bool OperationEditor::SaveModifiedOperation()
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
     const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), idPrec());
+                                       EditCheck->text(), m_workspace.options.IdPrec);
     const auto amountText = StoredAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("¡Introducción numérica incorecta para un importe en Euros!"), mtWarning, mbOK);
@@ -1317,7 +1313,7 @@ bool OperationEditor::SaveModifiedOperation()
 
     // 3. The opening operation carries the opening balance and the creation date.
     if (IsCreationOperation(ComboTier->currentText())) {
-        AccountDetails &user = DataObject->User;
+        AccountDetails &user = m_session.account().User;
         const QString signedAmount = SignedOpeningAmount(*amountText, IsIncome());
         const auto a = Money::parse(signedAmount);
         const auto b = Money::parse(user.OpeningBalance);
@@ -1378,15 +1374,13 @@ bool OperationEditor::SaveModifiedOperation()
 
     // 6. The attached document.
     StoreAttachment();
-    AccountModified = true;
+    m_session.setModified();
 
     // 7. The register.
-    if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->refreshRegister(true);
-        frmMainQZ->selectOperation(op);
-        frmMainQZ->registerRowClicked();
-    }
+    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    m_navigator.refreshRegister(true);
+    m_navigator.selectOperation(op);
+    m_navigator.registerRowClicked();
     return true;
 }
 
@@ -1394,7 +1388,7 @@ void OperationEditor::NextChequeNumber()
 {
     if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
         return;
-    EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), idPrec()));
+    EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
 }
 
 // ---- The shown editor ----------------------------------------------------------------------------------------------
@@ -1403,7 +1397,7 @@ OperationEditor *ShownFormEdit() { return g_shown; }
 
 void CloseFormEdit()
 {
-    // Closing frees it (it deletes itself on close) and clears FormEditShown at once.
+    // Closing frees it (it deletes itself on close) and tells at once that no editor is shown.
     if (OperationEditor *f = g_shown)
         f->close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window in which the user adds or modifies one operation of the open account.
+
 #include "Account.h"
 #include "OperationEntry.h"
 #include "DateEdit.h"
@@ -17,6 +19,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class AccountSession;
+class RegisterNavigator;
+struct Workspace;
 
 // A date field of the operation editor: besides the date entry of every date
 // field, the keypad's "+" and "-" step a complete date by a day, and it tells
@@ -70,7 +75,8 @@ class OperationEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OperationEditor(QWidget *parent = nullptr);
+    OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                    QWidget *parent = nullptr);
     ~OperationEditor() override;
 
     // ---- State -------------------------------------------------------------------------
@@ -193,6 +199,14 @@ public:
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
 
+signals:
+    // The editor was shown, or the last shown editor went away.
+    void shownChanged(bool shown);
+    // A sound file to play (the operation was stored).
+    void soundRequested(const QString &path);
+    // An operation was added: the record count changed.
+    void operationAdded();
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -210,6 +224,9 @@ private:
     QString mainBalanceText() const;
     bool linkChosen() const;
 
+    AccountSession &m_session;
+    const Workspace &m_workspace;
+    RegisterNavigator &m_navigator;
     bool m_finished = false;
     QString m_categoryOnEnter;   // the category when its field took the focus
     bool m_closing = false;

@@ -5,6 +5,7 @@
 #include <functional>
 
 class MainWindow;
+using ToolWindowFlag = bool MainWindow::*; // the main window's flag of a tool window
 
 // The non-modal tool windows that the main window closes before a page
 // switch and before opening, closing or copying an account. Each window

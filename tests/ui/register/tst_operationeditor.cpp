@@ -840,7 +840,7 @@ private slots:
 
         // Details: the point date changed there is the operation's.
         AccountModified = false;
-        OperationDetailsDialog details(renfe, w.get());
+        OperationDetailsDialog details(w->session(), renfe, w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
         QVERIFY(!details.CustomButtonPrint->isVisibleTo(&details));
