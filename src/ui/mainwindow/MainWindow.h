@@ -217,6 +217,8 @@ public:
     ReconciliationWindow *reconciliationWindow();
     // The reconciliation window if it was created, else null (nothing is created).
     ReconciliationWindow *existingReconciliationWindow() const;
+    // The reconciliation window's statement date, or today without one.
+    QString pointingDate() const override;
     // A new operation editor on the open account, wired to this window.
     OperationEditor *newOperationEditor();
     // "Ver las operaciones" of the payees, categories, types and budget pages:

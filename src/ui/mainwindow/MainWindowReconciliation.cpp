@@ -4,6 +4,9 @@
 #include "MainWindow.h"
 
 #include "AccountSession.h"
+#include "DateEdit.h"
+#include "Dates.h"
+#include "EntryRules.h"
 #include "PageFillers.h"
 #include "ReconciliationWindow.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
@@ -25,6 +28,13 @@ ReconciliationWindow *MainWindow::reconciliationWindow()
 }
 
 ReconciliationWindow *MainWindow::existingReconciliationWindow() const { return m_reconciliationWindow; }
+
+QString MainWindow::pointingDate() const
+{
+    const QString d = m_reconciliationWindow
+        ? NormalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
+    return d.isEmpty() ? Dates::format(Dates::today()) : d;
+}
 
 void MainWindow::buildReconcileCommands()
 {

@@ -113,6 +113,7 @@ OperationEditor *MainWindow::newOperationEditor()
     connect(f, &OperationEditor::shownChanged, this, [this](bool shown) { FormEditShown = shown; });
     connect(f, &OperationEditor::soundRequested, this, &MainWindow::PlaySoundFile);
     connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
+    connect(f, &OperationEditor::addTypeRequested, this, &MainWindow::addPaymentType);
     return f;
 }
 
@@ -240,7 +241,7 @@ void MainWindow::markOperation()
     if (!op)
         return;
     op->Mark = QStringLiteral("P");
-    op->MarkDate = OperationEditor::CurrentStatementDate();
+    op->MarkDate = pointingDate();
     PlayDialogSound();
     refreshRegister(false);
     selectOperation(op);

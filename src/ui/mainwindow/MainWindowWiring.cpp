@@ -39,10 +39,6 @@ void MainWindow::wireFeatures()
     };
 
     // The editor's add-type button, and the editor taking a type added meanwhile.
-    OperationEditor::AddTypeCommand = [] {
-        if (frmMainQZ)
-            frmMainQZ->addPaymentType();
-    };
     TypeAddedHook() = [](const QString &name) {
         if (OperationEditor *edit = ShownFormEdit())
             edit->RefillTypes(name);
@@ -51,11 +47,5 @@ void MainWindow::wireFeatures()
     // The editor's split command opens the split window on the amount typed.
     OperationEditor::SplitDialog = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
         return EditSplitLines(parent, lines, total);
-    };
-
-    // An operation pointed meanwhile takes the reconciliation window's statement date (today without one).
-    OperationEditor::StatementDate = [self = QPointer<MainWindow>(this)] {
-        const ReconciliationWindow *f = self ? self->existingReconciliationWindow() : nullptr;
-        return f ? NormalizeDateEntry(f->EditReconciliationDate->text()).text : QString();
     };
 }

@@ -54,8 +54,6 @@ using namespace OperationEntry;
 
 std::function<bool(QWidget *, QList<SplitLine> &, Money)> OperationEditor::SplitDialog;
 std::function<bool(QWidget *, Payee &, PayeeMemo &)> OperationEditor::PayeeDialog;
-std::function<void()> OperationEditor::AddTypeCommand;
-std::function<QString()> OperationEditor::StatementDate;
 std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
 std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
 
@@ -491,7 +489,7 @@ void OperationEditor::buildControls()
     // What later parts bring: offered only once they are there.
     ButtonSplit->setVisible(bool(SplitDialog));
     ButtonMemoTier->setVisible(bool(PayeeDialog));
-    SpeedB_Type->setVisible(bool(AddTypeCommand));
+    SpeedB_Type->setVisible(true);
 
     // Wiring.
     connect(EditDate, &EditDateField::changedByKey, this, [this] { UpdateValueDate(); });
@@ -835,8 +833,7 @@ void OperationEditor::SelectTypeText(const QString &type)
 
 void OperationEditor::SpeedB_TypeClick()
 {
-    if (AddTypeCommand)
-        AddTypeCommand();
+    emit addTypeRequested();
 }
 
 // ---- Payee, categories, split ----------------------------------------------------------------------------------
@@ -1172,12 +1169,6 @@ bool OperationEditor::CheckSplitTotal(QString &category, const QString &linkedAc
     return false;
 }
 
-QString OperationEditor::CurrentStatementDate()
-{
-    const QString d = StatementDate ? StatementDate() : QString();
-    return d.isEmpty() ? Dates::format(Dates::today()) : d;
-}
-
 bool OperationEditor::SaveNewOperation()
 {
     // 1. The dates.
@@ -1244,7 +1235,7 @@ bool OperationEditor::SaveNewOperation()
     op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->Mark = MarkCode(ComboMarquage->currentIndex());
-    op->MarkDate = op->Mark.isEmpty() ? QString() : CurrentStatementDate();
+    op->MarkDate = op->Mark.isEmpty() ? QString() : m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
     EditedOperation = m_session.account().AppendOperation(std::move(op));
@@ -1368,7 +1359,7 @@ bool OperationEditor::SaveModifiedOperation()
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->Mark = MarkCode(ComboMarquage->currentIndex());
     if (!hadPointDate && !op->Mark.isEmpty())
-        op->MarkDate = CurrentStatementDate();
+        op->MarkDate = m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
 

@@ -189,12 +189,6 @@ public:
     // payee's contact fields and the memo; true on OK. Until it is set, the
     // memorise command is not offered.
     static std::function<bool(QWidget *parent, Payee &payee, PayeeMemo &memo)> PayeeDialog;
-    // The main window's add-type command. Until it is set, the button is not offered.
-    static std::function<void()> AddTypeCommand;
-    // The statement date of the reconciliation window; today until it is set.
-    static std::function<QString()> StatementDate;
-    // The date a pointed operation takes: that statement date, or today.
-    static QString CurrentStatementDate();
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
@@ -206,6 +200,8 @@ signals:
     void soundRequested(const QString &path);
     // An operation was added: the record count changed.
     void operationAdded();
+    // The add-type button was clicked.
+    void addTypeRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;
