@@ -221,6 +221,10 @@ public:
     QString pointingDate() const override;
     // A new operation editor on the open account, wired to this window.
     OperationEditor *newOperationEditor();
+    // The operation editor that is shown, if any.
+    OperationEditor *shownOperationEditor() const;
+    // Closes and frees the shown editor (the register commands and the page switch do).
+    void closeOperationEditor();
     // "Ver las operaciones" of the payees, categories, types and budget pages:
     // the register page, the filter cleared, the names put into the filter
     // window's combos (an empty name is left alone) and the filter applied.
@@ -274,6 +278,7 @@ private:
     QPointer<ReplaceWindow> m_replaceWindow;
     QPointer<FilterWindow> m_filterWindow;
     QPointer<ReconciliationWindow> m_reconciliationWindow;
+    QPointer<OperationEditor> m_shownEditor;
     void updateListCommands();
     ListPages *listPages();
     void showFilteredRegister(const ListFilterRequest &request);

@@ -107,10 +107,27 @@ void MainWindow::buildRegisterCommands()
 
 // ---- Add and modify ------------------------------------------------------------------------------------------
 
+OperationEditor *MainWindow::shownOperationEditor() const { return m_shownEditor; }
+
+void MainWindow::closeOperationEditor()
+{
+    // Closing frees it (it deletes itself on close) and tells at once that no editor is shown.
+    if (OperationEditor *f = m_shownEditor)
+        f->close();
+}
+
 OperationEditor *MainWindow::newOperationEditor()
 {
     auto *f = new OperationEditor(*m_session, m_workspace, *this, this);
-    connect(f, &OperationEditor::shownChanged, this, [this](bool shown) { FormEditShown = shown; });
+    // The session goes first when the window is destroyed: the editors freed
+    // with the window then no longer report.
+    connect(f, &OperationEditor::shownChanged, m_session, [this, f](bool shown) {
+        if (shown)
+            m_shownEditor = f;
+        else if (m_shownEditor == f)
+            m_shownEditor = nullptr;
+        FormEditShown = !m_shownEditor.isNull();
+    });
     connect(f, &OperationEditor::soundRequested, this, &MainWindow::PlaySoundFile);
     connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
     connect(f, &OperationEditor::addTypeRequested, this, &MainWindow::addPaymentType);
@@ -119,7 +136,7 @@ OperationEditor *MainWindow::newOperationEditor()
 
 void MainWindow::addOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     if (!m_session->isOpen())
         return;
     auto *f = newOperationEditor();
@@ -140,7 +157,7 @@ void MainWindow::addOperation()
 
 void MainWindow::modifyOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
@@ -199,7 +216,7 @@ void MainWindow::modifyOperation()
 
 void MainWindow::deleteOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
@@ -236,7 +253,7 @@ void MainWindow::deleteOperation()
 
 void MainWindow::markOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
@@ -251,7 +268,7 @@ void MainWindow::markOperation()
 
 void MainWindow::unmarkOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
@@ -268,7 +285,7 @@ void MainWindow::unmarkOperation()
 
 void MainWindow::duplicateOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;

@@ -39,8 +39,8 @@ void MainWindow::wireFeatures()
     };
 
     // The editor's add-type button, and the editor taking a type added meanwhile.
-    TypeAddedHook() = [](const QString &name) {
-        if (OperationEditor *edit = ShownFormEdit())
+    TypeAddedHook() = [self = QPointer<MainWindow>(this)](const QString &name) {
+        if (OperationEditor *edit = self ? self->shownOperationEditor() : nullptr)
             edit->RefillTypes(name);
     };
 

@@ -59,8 +59,6 @@ std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFi
 
 namespace {
 
-QPointer<OperationEditor> g_shown;
-
 // ---- The small buttons' pictures ------------------------------------------------------------
 
 enum class Glyph { Plus, Save, Remove, Clip };
@@ -597,7 +595,6 @@ void OperationEditor::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    g_shown = this;
     emit shownChanged(true);
     {
         const QString cat = ComboCat->currentText();
@@ -623,10 +620,7 @@ void OperationEditor::finish()
         return;
     m_finished = true;
     qApp->removeEventFilter(this);
-    if (g_shown == this)
-        g_shown = nullptr;
-    if (!g_shown)
-        emit shownChanged(false);
+    emit shownChanged(false);
     SplitLines.clear();
     EditedOperation = nullptr;
 }
@@ -1380,15 +1374,4 @@ void OperationEditor::NextChequeNumber()
     if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
         return;
     EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
-}
-
-// ---- The shown editor ----------------------------------------------------------------------------------------------
-
-OperationEditor *ShownFormEdit() { return g_shown; }
-
-void CloseFormEdit()
-{
-    // Closing frees it (it deletes itself on close) and tells at once that no editor is shown.
-    if (OperationEditor *f = g_shown)
-        f->close();
 }

@@ -194,7 +194,7 @@ public:
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
 
 signals:
-    // The editor was shown, or the last shown editor went away.
+    // The editor was shown, or it was closed or freed.
     void shownChanged(bool shown);
     // A sound file to play (the operation was stored).
     void soundRequested(const QString &path);
@@ -229,7 +229,3 @@ private:
     QString m_lastValueDateBase; // the date the value date was last computed from
 };
 
-// The editor that is shown, if any.
-OperationEditor *ShownFormEdit();
-// Closes and frees the shown editor (the register commands and the page switch do).
-void CloseFormEdit();
