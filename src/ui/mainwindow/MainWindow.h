@@ -274,11 +274,6 @@ private:
     void buildFilterCommands();
     void buildListCommands();
     void buildReconcileCommands();   // MainWindowReconciliation.cpp
-    QPointer<SearchWindow> m_searchWindow;
-    QPointer<ReplaceWindow> m_replaceWindow;
-    QPointer<FilterWindow> m_filterWindow;
-    QPointer<ReconciliationWindow> m_reconciliationWindow;
-    QPointer<OperationEditor> m_shownEditor;
     void updateListCommands();
     ListPages *listPages();
     void showFilteredRegister(const ListFilterRequest &request);
@@ -339,6 +334,12 @@ private:
     bool m_sharedFileRead = false;
     bool m_closing = false;
     bool m_passwordRefused = false;
+    // The register's tool windows once created, and the operation editor shown.
+    QPointer<SearchWindow> m_searchWindow;
+    QPointer<ReplaceWindow> m_replaceWindow;
+    QPointer<FilterWindow> m_filterWindow;
+    QPointer<ReconciliationWindow> m_reconciliationWindow;
+    QPointer<OperationEditor> m_shownEditor;
 };
 
 extern MainWindow *frmMainQZ;
