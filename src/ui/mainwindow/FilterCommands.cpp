@@ -9,9 +9,54 @@
 #include "SearchWindow.h"
 #include "ToolWindows.h"
 #include "ReplaceWindow.h"
+#include "AccountSession.h"
 
 #include <QAction>
 #include <QToolButton>
+
+SearchWindow *MainWindow::searchWindow()
+{
+    if (!m_searchWindow)
+        m_searchWindow = new SearchWindow(*this, this);
+    return m_searchWindow;
+}
+
+ReplaceWindow *MainWindow::replaceWindow()
+{
+    if (!m_replaceWindow)
+        m_replaceWindow = new ReplaceWindow(*m_session, *this, this);
+    return m_replaceWindow;
+}
+
+FilterWindow *MainWindow::filterWindow()
+{
+    if (!m_filterWindow) {
+        m_filterWindow = new FilterWindow(*m_session, m_workspace, *this, this);
+        connect(m_filterWindow, &FilterWindow::filterApplied, this, &MainWindow::updateActions);
+    }
+    return m_filterWindow;
+}
+
+void MainWindow::filterRegisterOn(const QString &type, const QString &payee, const QString &category,
+                                  const QString &subcategory)
+{
+    SetActivePage(MainPage::Register);
+    FilterWindow *f = filterWindow();
+    f->ButtonNoFilterClick();
+    f->show();
+    f->raise();
+    if (!type.isEmpty())
+        FilterWindow::SelectItem(f->ComboType, type);
+    if (!payee.isEmpty())
+        FilterWindow::SelectItem(f->ComboTier, payee);
+    if (!category.isEmpty())
+        FilterWindow::SelectItem(f->ComboCat, category);
+    if (!subcategory.isEmpty()) {
+        f->ComboScatEnter();
+        FilterWindow::SelectItem(f->ComboScat, subcategory);
+    }
+    f->ButtonFilterClick();
+}
 
 void MainWindow::buildFilterCommands()
 {
@@ -24,16 +69,16 @@ void MainWindow::buildFilterCommands()
         // btnCompteFiltrerClick: the window, unless it is already shown.
         if (FormFilterShown)
             return;
-        FilterWindow *f = GetFormFilter();
+        FilterWindow *f = filterWindow();
         f->show();
         f->raise();
         f->activateWindow();
     });
     QAction *noFilter = Action(QStringLiteral("NoFilter1"));
     noFilter->setVisible(true);
-    connect(noFilter, &QAction::triggered, this, [] {
+    connect(noFilter, &QAction::triggered, this, [this] {
         // btnCompteAnnulerFiltreClick: the window's "Cancelar el filtro".
-        GetFormFilter()->ButtonNoFilterClick();
+        filterWindow()->ButtonNoFilterClick();
     });
 
     QAction *search = Action(QStringLiteral("EditSearch"));
@@ -41,7 +86,7 @@ void MainWindow::buildFilterCommands()
     connect(search, &QAction::triggered, this, [this] {
         if (FormSearchShown)
             return;
-        SearchWindow *s = GetFormSearch();
+        SearchWindow *s = searchWindow();
         s->show();
         s->raise();
         s->activateWindow();
@@ -49,9 +94,9 @@ void MainWindow::buildFilterCommands()
     QAction *replace = Action(QStringLiteral("EditReplace"));
     replace->setVisible(true);
     connect(replace, &QAction::triggered, this, [this] {
-        if (FormReplaceShown || ActivePage() != MainPage::Register || CurrentAccountFile.isEmpty())
+        if (FormReplaceShown || ActivePage() != MainPage::Register || !m_session->isOpen())
             return;
-        ReplaceWindow *r = GetFormReplace();
+        ReplaceWindow *r = replaceWindow();
         r->show();
         r->raise();
         r->activateWindow();

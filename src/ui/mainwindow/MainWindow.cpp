@@ -446,7 +446,7 @@ void MainWindow::HandleCopyData(const QString &path)
 void MainWindow::CloseToolWindows(bool withFilter)
 {
     // The tool windows register themselves as they are built.
-    CloseFormEdit(); // the operation editor first, then the registered tool windows
+    closeOperationEditor(); // the operation editor first, then the registered tool windows
     CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Reconciliation);
 }
 

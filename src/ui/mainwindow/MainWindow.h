@@ -34,6 +34,11 @@ struct BalancePanel;
 class ListPages;
 struct Operation;
 enum class ImportMode;
+class SearchWindow;
+class ReplaceWindow;
+class FilterWindow;
+class ReconciliationWindow;
+class OperationEditor;
 
 // The pages, by the tag of their button.
 enum class MainPage {
@@ -175,6 +180,27 @@ public:
 
     static QString ProductName() { return QStringLiteral("VLK Talvera"); }
 
+    // The register's tool windows, each created on first use.
+    SearchWindow *searchWindow();
+    ReplaceWindow *replaceWindow();
+    FilterWindow *filterWindow();
+    ReconciliationWindow *reconciliationWindow();
+    // The reconciliation window if it was created, else null (nothing is created).
+    ReconciliationWindow *existingReconciliationWindow() const;
+    // The reconciliation window's statement date, or today without one.
+    QString pointingDate() const override;
+    // A new operation editor on the open account, wired to this window.
+    OperationEditor *newOperationEditor();
+    // The operation editor that is shown, if any.
+    OperationEditor *shownOperationEditor() const;
+    // Closes and frees the shown editor (the register commands and the page switch do).
+    void closeOperationEditor();
+    // "Ver las operaciones" of the payees, categories, types and budget pages:
+    // the register page, the filter cleared, the names put into the filter
+    // window's combos (an empty name is left alone) and the filter applied.
+    void filterRegisterOn(const QString &type, const QString &payee, const QString &category,
+                          const QString &subcategory);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -220,7 +246,7 @@ private:
     void buildFileCommands();
     void buildFilterCommands();
     void buildListCommands();
-    void buildReconcileCommands();   // Reconciliation.cpp
+    void buildReconcileCommands();   // MainWindowReconciliation.cpp
     void updateListCommands();
     ListPages *buildListPages();
     // What the account commands ask of the window (FileCommands.cpp).
@@ -279,6 +305,12 @@ private:
     bool m_sharedFileRead = false;
     bool m_closing = false;
     bool m_passwordRefused = false;
+    // The register's tool windows once created, and the operation editor shown.
+    QPointer<SearchWindow> m_searchWindow;
+    QPointer<ReplaceWindow> m_replaceWindow;
+    QPointer<FilterWindow> m_filterWindow;
+    QPointer<ReconciliationWindow> m_reconciliationWindow;
+    QPointer<OperationEditor> m_shownEditor;
 };
 
 extern MainWindow *frmMainQZ;

@@ -2,6 +2,7 @@
 // delete, duplicate, point, unpoint and details.
 
 #include "MainWindow.h"
+#include "ListPages.h"
 
 #include "CategoryTree.h"
 #include "Account.h"
@@ -108,12 +109,42 @@ void MainWindow::buildRegisterCommands()
 
 // ---- Add and modify ------------------------------------------------------------------------------------------
 
+OperationEditor *MainWindow::shownOperationEditor() const { return m_shownEditor; }
+
+void MainWindow::closeOperationEditor()
+{
+    // Closing frees it (it deletes itself on close) and tells at once that no editor is shown.
+    if (OperationEditor *f = m_shownEditor)
+        f->close();
+}
+
+OperationEditor *MainWindow::newOperationEditor()
+{
+    auto *f = new OperationEditor(*m_session, m_workspace, *this, this);
+    // The session goes first when the window is destroyed: the editors freed
+    // with the window then no longer report.
+    connect(f, &OperationEditor::shownChanged, m_session, [this, f](bool shown) {
+        if (shown)
+            m_shownEditor = f;
+        else if (m_shownEditor == f)
+            m_shownEditor = nullptr;
+        FormEditShown = !m_shownEditor.isNull();
+    });
+    connect(f, &OperationEditor::soundRequested, this, &MainWindow::PlaySoundFile);
+    connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
+    connect(f, &OperationEditor::addTypeRequested, this, [this] {
+        if (m_lists)
+            m_lists->addPaymentType();
+    });
+    return f;
+}
+
 void MainWindow::addOperation()
 {
-    CloseFormEdit();
-    if (CurrentAccountFile.isEmpty() || !DataObject)
+    closeOperationEditor();
+    if (!m_session->isOpen())
         return;
-    auto *f = new OperationEditor(this);
+    auto *f = newOperationEditor();
     f->setWindowTitle(QStringLiteral("Añadir un registro"));
     f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
     f->EditMode = 0;
@@ -124,20 +155,20 @@ void MainWindow::addOperation()
     f->ComboLinkedAccount->setEnabled(true);
     f->btnSupRel->setEnabled(false);
     f->SplitLines.clear();
-    f->EditCheck->setText(ProposeChequeNumber(DataObject->Operations, AccountSortOrder, m_workspace.options.IdPrec));
+    f->EditCheck->setText(ProposeChequeNumber(m_session->account().Operations, m_session->sortOrder(), m_workspace.options.IdPrec));
     f->show();
     f->UpdateSplitState();
 }
 
 void MainWindow::modifyOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
     if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ModifyReconciledWarning()))
         return;
-    QPointer<OperationEditor> f = new OperationEditor(this);
+    QPointer<OperationEditor> f = newOperationEditor();
     f->SplitLines = op->Splits;
     f->PresetDates(op->Date, op->DateValue);
     if (!op->Credit.isEmpty()) {
@@ -190,9 +221,9 @@ void MainWindow::modifyOperation()
 
 void MainWindow::deleteOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
     if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
         return;
@@ -211,9 +242,9 @@ void MainWindow::deleteOperation()
             DeleteLinkedOperation(linkFile, op->LinkId, !alsoThere);
         }
         BeginWait();
-        DataObject->Operations.remove(op);
+        m_session->account().Operations.remove(op);
         refreshRegister(true);
-        AccountModified = true;
+        m_session->setModified();
         EndWait();
         const int rows = registerModel()->rowCount();
         selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
@@ -227,22 +258,22 @@ void MainWindow::deleteOperation()
 
 void MainWindow::markOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
     op->Mark = QStringLiteral("P");
-    op->MarkDate = OperationEditor::CurrentStatementDate();
+    op->MarkDate = pointingDate();
     PlayDialogSound();
     refreshRegister(false);
     selectOperation(op);
-    AccountModified = true;
+    m_session->setModified();
     updateActions();
 }
 
 void MainWindow::unmarkOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
     if (!op)
         return;
@@ -253,24 +284,24 @@ void MainWindow::unmarkOperation()
     PlayDialogSound();
     refreshRegister(false);
     selectOperation(op);
-    AccountModified = true;
+    m_session->setModified();
     updateActions();
 }
 
 void MainWindow::duplicateOperation()
 {
-    CloseFormEdit();
+    closeOperationEditor();
     Operation *op = currentOperation();
-    if (!op || !DataObject)
+    if (!op)
         return;
-    DataObject->AppendOperation(DuplicateOperation(*op));
+    m_session->account().AppendOperation(DuplicateOperation(*op));
     refreshRegister(true);
     PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
     selectOperation(op);
     ShowRecordCount();
     registerRowClicked();
-    AccountModified = true;
+    m_session->setModified();
 }
 
 // ---- Details ----------------------------------------------------------------------------------------------------
@@ -280,6 +311,6 @@ void MainWindow::showOperationDetails()
     Operation *op = currentOperation();
     if (!op)
         return;
-    OperationDetailsDialog form(op, this);
+    OperationDetailsDialog form(*m_session, op, this);
     form.exec();
 }

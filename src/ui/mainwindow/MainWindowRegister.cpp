@@ -244,7 +244,8 @@ void MainWindow::showBalances(const BalancePanel &p)
     if (!p.ShowContreValeur)
         m_balanceGrid->setCell(1, 0, QString());
     m_labelFiltre->setText(p.LabelFiltre);
-    ShowReconciliationDifference(p.LabelEcart);
+    if (m_reconciliationWindow)
+        m_reconciliationWindow->ShowDifference(p.LabelEcart);
     QPalette pal = m_labelFiltre->palette();
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);

@@ -17,7 +17,7 @@ void MainWindow::wireFeatures()
 {
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
     connect(m_lists, &ListPages::filterRequested, this,
-            [](const ListFilterRequest &r) { FilterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
+            [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
     OperationEditor::PayeeDialog = [self = QPointer<MainWindow>(this)](QWidget *parent, Payee &payee, PayeeMemo &memo) {
@@ -37,25 +37,15 @@ void MainWindow::wireFeatures()
         return true;
     };
 
-    // The editor's add-type button, and the editor taking a type added meanwhile.
-    OperationEditor::AddTypeCommand = [self = QPointer<MainWindow>(this)] {
-        if (self && self->m_lists)
-            self->m_lists->addPaymentType();
-    };
-    connect(m_lists, &ListPages::typeAddedWhileEditing, this, [](const QString &name) {
-        if (OperationEditor *edit = ShownFormEdit())
+    // The editor taking a type added meanwhile.
+    connect(m_lists, &ListPages::typeAddedWhileEditing, this, [this](const QString &name) {
+        if (OperationEditor *edit = shownOperationEditor())
             edit->RefillTypes(name);
     });
 
     // The editor's split command opens the split window on the amount typed.
     OperationEditor::SplitDialog = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
         return EditSplitLines(parent, lines, total);
-    };
-
-    // An operation pointed meanwhile takes the reconciliation window's statement date (today without one).
-    OperationEditor::StatementDate = [] {
-        const ReconciliationWindow *f = ExistingReconciliationWindow();
-        return f ? NormalizeDateEntry(f->EditReconciliationDate->text()).text : QString();
     };
 }
 

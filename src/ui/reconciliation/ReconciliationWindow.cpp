@@ -7,7 +7,7 @@
 #include "DialogSound.h"
 #include "FieldButtons.h"
 #include "DateEdit.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "Application.h"
@@ -23,18 +23,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Reconciliation;
-
-namespace {
-QPointer<ReconciliationWindow> g_rapp;
-
-bool accountOpen() { return DataObject && !CurrentAccountFile.isEmpty(); }
-} // namespace
 
 // ---- StatementEdit ---------------------------------------------------------------------------------
 
@@ -82,9 +75,9 @@ QString StatementEdit::filterPastedText(const QString &pasted) const
 
 // ---- ReconciliationWindow ---------------------------------------------------------------------------------------
 
-ReconciliationWindow::ReconciliationWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Reconciliation,
-                  HelpContext::Reconciliation, parent)
+ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavigator &navigator, QWidget *parent)
+    : ToolDialog(QStringLiteral("FormRapp"), ToolWindowOrder::Reconciliation, HelpContext::Reconciliation, parent),
+      m_session(session), m_navigator(navigator)
 {
     setWindowTitle(QStringLiteral("Conciliar la cuenta"));
     setWindowFlag(Qt::Tool, true);
@@ -255,12 +248,14 @@ void ReconciliationWindow::ResetFields()
     setChoiceShown(false);
 }
 
+bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
+
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
-    Operation *current = frmMainQZ ? frmMainQZ->currentOperation() : nullptr;
+    Operation *current = m_navigator.currentOperation();
     const BalancePanel p = RefreshOperationsGrid(resort);
-    if (frmMainQZ && current)
-        frmMainQZ->selectOperation(current);
+    if (current)
+        m_navigator.selectOperation(current);
     m_difference = p.All.Difference;
     return m_difference;
 }
@@ -319,18 +314,14 @@ void ReconciliationWindow::reconcile()
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.
-    ReconcilePointed(*DataObject, d.date);
-    Operation *current = frmMainQZ ? frmMainQZ->currentOperation() : nullptr;
-    if (frmMainQZ) {
-        frmMainQZ->refreshRegister(true);
-        if (current)
-            frmMainQZ->selectOperation(current);
-    }
+    ReconcilePointed(m_session.account(), d.date);
+    Operation *current = m_navigator.currentOperation();
+    m_navigator.refreshRegister(true);
+    if (current)
+        m_navigator.selectOperation(current);
     ShowMessageDlg(kDone, mtInformation, mbOK);
-    if (frmMainQZ)
-        if (auto *info = frmMainQZ->findChild<QLabel *>(QStringLiteral("LabelInfoRap")))
-            info->setText(d.date);
-    AccountModified = true;
+    emit reconciled(d.date);
+    m_session.setModified();
     close();
 }
 
@@ -357,68 +348,15 @@ void ReconciliationWindow::ButtonSuivantClick()
     const Money difference = refreshBalances(false);
     Operation *added = nullptr;
     if (auto op = AdjustmentOperation(difference, d.date))
-        added = DataObject->AppendOperation(std::move(op));
-    if (frmMainQZ) {
-        frmMainQZ->refreshRegister(true);
-        if (added)
-            frmMainQZ->selectOperation(added);
-        frmMainQZ->registerRowClicked();
-    }
+        added = m_session.account().AppendOperation(std::move(op));
+    m_navigator.refreshRegister(true);
+    if (added)
+        m_navigator.selectOperation(added);
+    m_navigator.registerRowClicked();
     setChoiceShown(false);
     if (added)
-        AccountModified = true;
+        m_session.setModified();
     reconcile();
 }
 
 void ReconciliationWindow::showReconciliationHelp() { ShowHelp(HelpContext::Reconciliation); }
-
-// ---- Access ------------------------------------------------------------------------------------------
-
-ReconciliationWindow *GetReconciliationWindow()
-{
-    if (!g_rapp)
-        g_rapp = new ReconciliationWindow(frmMainQZ);
-    return g_rapp;
-}
-
-ReconciliationWindow *ExistingReconciliationWindow() { return g_rapp; }
-
-void ShowReconciliationDifference(const QString &text)
-{
-    if (g_rapp)
-        g_rapp->ShowDifference(text);
-}
-
-// ---- The main window's reconciliation commands -----------------------------------------------------------
-
-void MainWindow::buildReconcileCommands()
-{
-    QAction *reconcile = Action(QStringLiteral("AccountReconcile"));
-    reconcile->setVisible(true);
-    connect(reconcile, &QAction::triggered, this, [this] {
-        // Rapprochement1Click: on the account page, unless the window is shown already.
-        if (ActivePage() != MainPage::Register || ReconciliationShown || CurrentAccountFile.isEmpty())
-            return;
-        ReconciliationWindow *f = GetReconciliationWindow();
-        f->show();
-        f->raise();
-        f->activateWindow();
-    });
-    QAction *help = Action(QStringLiteral("RecordReconcileHelp"));
-    help->setVisible(true);
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::Reconciliation); });
-
-    // While the window exists, its statement balance enters the register's balances.
-    m_session->statementText = [] {
-        const ReconciliationWindow *f = ExistingReconciliationWindow();
-        return f ? f->EditBalance->text() : QString();
-    };
-    // Opening or closing an account resets its fields.
-    PageFillerHooks &hooks = PageHooks();
-    hooks.resetAccountPage = [previous = hooks.resetAccountPage] {
-        if (previous)
-            previous();
-        if (ReconciliationWindow *f = ExistingReconciliationWindow())
-            f->ResetFields();
-    };
-}

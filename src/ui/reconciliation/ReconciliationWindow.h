@@ -1,5 +1,7 @@
 #pragma once
 
+// The reconciliation window of the register ("Conciliar la cuenta").
+
 #include "AlignedEdit.h"
 #include "Reconciliation.h"
 #include "ToolWindows.h"
@@ -9,6 +11,8 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class AlignedDateEdit;
+class AccountSession;
+class RegisterNavigator;
 
 // The statement balance field: digits and one decimal comma ("." and ","
 // both give it); the minus key is never typed but toggles a minus sign at
@@ -39,7 +43,8 @@ class ReconciliationWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit ReconciliationWindow(QWidget *parent = nullptr);
+    ReconciliationWindow(AccountSession &session, RegisterNavigator &navigator,
+                         QWidget *parent = nullptr);
 
     AlignedDateEdit *EditReconciliationDate = nullptr;   // "Fecha del extracto"
     QToolButton *SpeedButton1 = nullptr;        // the date picker
@@ -70,21 +75,22 @@ public slots:
     void ButtonSuivantClick();
     void showReconciliationHelp();
 
+signals:
+    // The pointed operations were reconciled on `date`.
+    void reconciled(const QString &date);
+
 protected:
     void FormShow() override;
 
 private:
+    bool accountOpen() const;
     void setChoiceShown(bool shown);
     // Recomputes the register's balances, keeping its current row.
     Money refreshBalances(bool resort);
 
+    AccountSession &m_session;
+    RegisterNavigator &m_navigator;
     Money m_difference;
     bool m_resetting = false;
 };
 
-// The one reconciliation window, created on first use.
-ReconciliationWindow *GetReconciliationWindow();
-// The window if it was created, else null (nothing is created).
-ReconciliationWindow *ExistingReconciliationWindow();
-// The register's difference for the window (nothing when it does not exist).
-void ShowReconciliationDifference(const QString &text);

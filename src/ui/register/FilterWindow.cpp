@@ -4,15 +4,17 @@
 #include "CategoryTree.h"
 #include "EntryRules.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "Dates.h"
 #include "FieldButtons.h"
 #include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "DateEdit.h"
-#include "MainWindow.h"
 #include "PageFillers.h"
 #include "LinkLabel.h"
+#include "RegisterNavigator.h"
+#include "Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +25,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<FilterWindow> g_filter;
 
 QComboBox *entryCombo(const char *name)
 {
@@ -89,9 +88,10 @@ QString currentYearText() { return QString::number(Dates::today().year()); }
 
 } // namespace
 
-FilterWindow::FilterWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter,
-                  HelpContext::Filter, parent)
+FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                           QWidget *parent)
+    : ToolDialog(QStringLiteral("FormFilter"), ToolWindowOrder::Filter, HelpContext::Filter, parent),
+      m_session(session), m_workspace(workspace), m_navigator(navigator)
 {
     setWindowTitle(QStringLiteral("Filtrar los registros"));
     setWindowFlag(Qt::Tool, true);
@@ -508,8 +508,8 @@ void FilterWindow::ComboScatEnter()
     // The subcategories of the category typed (none for a split).
     QStringList subs;
     const QString cat = ComboCat->currentText().trimmed();
-    if (!cat.isEmpty() && cat != kSplitCategory && frmMainQZ && frmMainQZ->Categories())
-        subs = frmMainQZ->Categories()->subCategoriesOf(cat);
+    if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categories)
+        subs = m_workspace.categories->subCategoriesOf(cat);
     refillKeepingText(ComboScat, subs);
 }
 
@@ -560,20 +560,18 @@ bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Buttons ---------------------------------------------------------------------------------------
 
-namespace {
-void refreshRegisterFiltered()
+void FilterWindow::refreshRegisterFiltered()
 {
-    if (!frmMainQZ || CurrentAccountFile.isEmpty()) {
+    if (!m_session.isOpen()) {
         // Nothing shown: the criteria take effect when an account is shown.
         return;
     }
-    frmMainQZ->refreshRegister(true);
-    const int rows = frmMainQZ->registerModel()->rowCount();
-    frmMainQZ->selectRegisterRow(rows == 0 ? -1 : (AccountSortOrder == 12 ? 0 : rows - 1));
-    frmMainQZ->registerRowClicked();
-    frmMainQZ->updateActions();
+    m_navigator.refreshRegister(true);
+    const int rows = m_navigator.registerModel()->rowCount();
+    m_navigator.selectRegisterRow(rows == 0 ? -1 : (m_session.sortOrder() == 12 ? 0 : rows - 1));
+    m_navigator.registerRowClicked();
+    emit filterApplied();
 }
-} // namespace
 
 void FilterWindow::ButtonFilterClick()
 {
@@ -606,32 +604,4 @@ void FilterWindow::ButtonNoFilterClick()
     applyEnabledStates();
     syncCriteria();
     refreshRegisterFiltered();
-}
-
-FilterWindow *GetFormFilter()
-{
-    if (!g_filter)
-        g_filter = new FilterWindow(frmMainQZ);
-    return g_filter;
-}
-
-void FilterRegisterOn(const QString &type, const QString &tiers, const QString &cat, const QString &scat)
-{
-    if (frmMainQZ)
-        frmMainQZ->SetActivePage(MainPage::Register);
-    FilterWindow *f = GetFormFilter();
-    f->ButtonNoFilterClick();
-    f->show();
-    f->raise();
-    if (!type.isEmpty())
-        FilterWindow::SelectItem(f->ComboType, type);
-    if (!tiers.isEmpty())
-        FilterWindow::SelectItem(f->ComboTier, tiers);
-    if (!cat.isEmpty())
-        FilterWindow::SelectItem(f->ComboCat, cat);
-    if (!scat.isEmpty()) {
-        f->ComboScatEnter();
-        FilterWindow::SelectItem(f->ComboScat, scat);
-    }
-    f->ButtonFilterClick();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The filter window of the register ("Filtrar los registros").
+
 #include "FilterCriteria.h"
 #include "ToolWindows.h"
 
@@ -10,6 +12,9 @@ class QPushButton;
 class QToolButton;
 class DateEdit;
 class LinkLabel;
+class AccountSession;
+class RegisterNavigator;
+struct Workspace;
 
 // "Filtrar los registros": the criteria of the register's filter. Every
 // change of a control is passed on at once to the register's filter
@@ -20,7 +25,7 @@ class FilterWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit FilterWindow(QWidget *parent = nullptr);
+    FilterWindow(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator, QWidget *parent = nullptr);
 
     // Period
     QComboBox *ComboMois = nullptr;
@@ -87,21 +92,21 @@ protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    // The register was refilled with the criteria and its last row selected.
+    void filterApplied();
+
 private:
+    // Refills the register with the criteria when an account is open.
+    void refreshRegisterFiltered();
     void applyEnabledStates();
     void emptyWhileChecked(QCheckBox *box, QWidget *field);
     void refillLists();
     void syncCriteria();
     void selectCurrentYear();
     bool m_loading = false;
+    AccountSession &m_session;
+    const Workspace &m_workspace;
+    RegisterNavigator &m_navigator;
 };
 
-// The one filter window, created on first use.
-FilterWindow *GetFormFilter();
-
-// "Ver las operaciones" of the payees, categories, types and budget pages,
-// once they have made their own checks: the account page is shown, the filter
-// cleared ("Cancelar el filtro"), the window shown with the given names put
-// into its combos (each by exact name; an empty name is left alone) and the
-// filter applied.
-void FilterRegisterOn(const QString &type, const QString &tiers, const QString &cat, const QString &scat);

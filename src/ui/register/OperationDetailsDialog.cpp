@@ -2,6 +2,7 @@
 
 #include "DatePicker.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
 #include "HelpViewer.h"
@@ -59,7 +60,8 @@ QLabel *valueLabel(const char *name, QWidget *parent)
 }
 } // namespace
 
-OperationDetailsDialog::OperationDetailsDialog(Operation *op, QWidget *parent) : QDialog(parent), m_op(op)
+OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operation *op, QWidget *parent)
+    : QDialog(parent), m_session(session), m_op(op)
 {
     setObjectName(QStringLiteral("Inforecord"));
     setWindowTitle(QStringLiteral("Detalles sobre el registro seleccionado"));
@@ -231,7 +233,7 @@ void OperationDetailsDialog::ApplyPointDate()
     if (!m_op)
         return;
     m_op->MarkDate = EditDateP->text();
-    AccountModified = true;
+    m_session.setModified();
 }
 
 void OperationDetailsDialog::Speed_DClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window that shows every detail of one operation of the register.
+
 #include "DateEdit.h"
 
 #include <QDialog>
@@ -9,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class AccountSession;
 struct Operation;
 
 // The reconciliation date field of the details window: a double click opens
@@ -32,7 +35,7 @@ class OperationDetailsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OperationDetailsDialog(Operation *op, QWidget *parent = nullptr);
+    OperationDetailsDialog(AccountSession &session, Operation *op, QWidget *parent = nullptr);
 
     QLabel *LabelDate = nullptr;
     QLabel *LabelDateValue = nullptr;
@@ -69,5 +72,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    AccountSession &m_session;
     Operation *m_op;
 };

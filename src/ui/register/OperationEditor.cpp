@@ -15,12 +15,14 @@
 #include <QTextBrowser>
 #include "Transfers.h"
 #include "EntryCombos.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
+#include "Workspace.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
 #include "AccountFile.h"
+#include "AccountSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,14 +54,10 @@ using namespace OperationEntry;
 
 std::function<bool(QWidget *, QList<SplitLine> &, Money)> OperationEditor::SplitDialog;
 std::function<bool(QWidget *, Payee &, PayeeMemo &)> OperationEditor::PayeeDialog;
-std::function<void()> OperationEditor::AddTypeCommand;
-std::function<QString()> OperationEditor::StatementDate;
 std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
 std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
 
 namespace {
-
-QPointer<OperationEditor> g_shown;
 
 // ---- The small buttons' pictures ------------------------------------------------------------
 
@@ -133,8 +131,6 @@ void setEditText(QComboBox *combo, const QString &text)
     }
 }
 
-int idPrec() { return frmMainQZ ? frmMainQZ->workspace().options.IdPrec : 7; }
-
 } // namespace
 
 // ---- The date and amount fields ------------------------------------------------------------------
@@ -201,7 +197,9 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 
 // ---- Creation --------------------------------------------------------------------------------------
 
-OperationEditor::OperationEditor(QWidget *parent) : QDialog(parent)
+OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                                 QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -489,7 +487,7 @@ void OperationEditor::buildControls()
     // What later parts bring: offered only once they are there.
     ButtonSplit->setVisible(bool(SplitDialog));
     ButtonMemoTier->setVisible(bool(PayeeDialog));
-    SpeedB_Type->setVisible(bool(AddTypeCommand));
+    SpeedB_Type->setVisible(true);
 
     // Wiring.
     connect(EditDate, &EditDateField::changedByKey, this, [this] { UpdateValueDate(); });
@@ -538,15 +536,15 @@ void OperationEditor::buildControls()
 
 QString OperationEditor::dataFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->workspace().dataFolder.isEmpty())
-        return frmMainQZ->workspace().dataFolder;
-    return QFileInfo(CurrentAccountFile).absolutePath();
+    if (!m_workspace.dataFolder.isEmpty())
+        return m_workspace.dataFolder;
+    return QFileInfo(m_session.fileName()).absolutePath();
 }
 
 QString OperationEditor::attachmentsFolder() const
 {
-    if (frmMainQZ && !frmMainQZ->workspace().attachmentsFolder.isEmpty())
-        return frmMainQZ->workspace().attachmentsFolder;
+    if (!m_workspace.attachmentsFolder.isEmpty())
+        return m_workspace.attachmentsFolder;
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
@@ -597,9 +595,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    g_shown = this;
-    if (frmMainQZ)
-        frmMainQZ->FormEditShown = true;
+    emit shownChanged(true);
     {
         const QString cat = ComboCat->currentText();
         const QSignalBlocker block(ComboCat);
@@ -624,10 +620,7 @@ void OperationEditor::finish()
         return;
     m_finished = true;
     qApp->removeEventFilter(this);
-    if (g_shown == this)
-        g_shown = nullptr;
-    if (frmMainQZ && !g_shown)
-        frmMainQZ->FormEditShown = false;
+    emit shownChanged(false);
     SplitLines.clear();
     EditedOperation = nullptr;
 }
@@ -834,8 +827,7 @@ void OperationEditor::SelectTypeText(const QString &type)
 
 void OperationEditor::SpeedB_TypeClick()
 {
-    if (AddTypeCommand)
-        AddTypeCommand();
+    emit addTypeRequested();
 }
 
 // ---- Payee, categories, split ----------------------------------------------------------------------------------
@@ -927,15 +919,15 @@ void OperationEditor::ButtonDeventilerClick()
 
 void OperationEditor::memorizePayee()
 {
-    if (!PayeeDialog || !DataObject)
+    if (!PayeeDialog)
         return;
     const QString name = ComboTier->currentText();
     if (name.trimmed().isEmpty())
         return;
-    const int i = IndexOfPayee(DataObject->Payees, name);
+    const int i = IndexOfPayee(m_session.account().Payees, name);
     if (i < 0)
         return;
-    Payee *payee = DataObject->Payees.at(i);
+    Payee *payee = m_session.account().Payees.at(i);
     Payee edited = *payee;
     PayeeMemo memo;
     memo.Memorize = true;
@@ -1171,16 +1163,8 @@ bool OperationEditor::CheckSplitTotal(QString &category, const QString &linkedAc
     return false;
 }
 
-QString OperationEditor::CurrentStatementDate()
-{
-    const QString d = StatementDate ? StatementDate() : QString();
-    return d.isEmpty() ? Dates::format(Dates::today()) : d;
-}
-
 bool OperationEditor::SaveNewOperation()
 {
-    if (!DataObject)
-        return false;
     // 1. The dates.
     const QString date = NormalizeDateEditText(EditDate);
     EditDate->setText(date);
@@ -1197,7 +1181,7 @@ bool OperationEditor::SaveNewOperation()
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
     const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), idPrec());
+                                       EditCheck->text(), m_workspace.options.IdPrec);
     const auto amountText = StoredAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("Introducción numérica incorrecta para el importe"), mtWarning, mbOK);
@@ -1245,22 +1229,20 @@ bool OperationEditor::SaveNewOperation()
     op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->Mark = MarkCode(ComboMarquage->currentIndex());
-    op->MarkDate = op->Mark.isEmpty() ? QString() : CurrentStatementDate();
+    op->MarkDate = op->Mark.isEmpty() ? QString() : m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
-    EditedOperation = DataObject->AppendOperation(std::move(op));
+    EditedOperation = m_session.account().AppendOperation(std::move(op));
 
     // 6. The attached document.
     StoreAttachment();
-    AccountModified = true;
+    m_session.setModified();
 
     // 7. The register.
-    if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->refreshRegister(true);
-        frmMainQZ->selectOperation(EditedOperation);
-        frmMainQZ->registerRowClicked();
-    }
+    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    m_navigator.refreshRegister(true);
+    m_navigator.selectOperation(EditedOperation);
+    m_navigator.registerRowClicked();
 
     // 8. Ready for the next entry: date, value date, direction and type stay.
     ComboTier->setEditText(QString());
@@ -1275,8 +1257,7 @@ bool OperationEditor::SaveNewOperation()
     UpdateAttachmentControls();
     ButtonCancel->setText(QStringLiteral("C&errar"));
     LabelBalance->setText(mainBalanceText());
-    if (frmMainQZ)
-        frmMainQZ->ShowRecordCount();
+    emit operationAdded();
     ComboTypeChange();
     NextChequeNumber();
     SplitLines.clear();
@@ -1287,7 +1268,7 @@ bool OperationEditor::SaveNewOperation()
 
 bool OperationEditor::SaveModifiedOperation()
 {
-    if (!EditedOperation || !DataObject)
+    if (!EditedOperation)
         return false;
     Operation *op = EditedOperation;
     // 1. The dates.
@@ -1306,7 +1287,7 @@ bool OperationEditor::SaveModifiedOperation()
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
     const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), idPrec());
+                                       EditCheck->text(), m_workspace.options.IdPrec);
     const auto amountText = StoredAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("¡Introducción numérica incorecta para un importe en Euros!"), mtWarning, mbOK);
@@ -1317,7 +1298,7 @@ bool OperationEditor::SaveModifiedOperation()
 
     // 3. The opening operation carries the opening balance and the creation date.
     if (IsCreationOperation(ComboTier->currentText())) {
-        AccountDetails &user = DataObject->User;
+        AccountDetails &user = m_session.account().User;
         const QString signedAmount = SignedOpeningAmount(*amountText, IsIncome());
         const auto a = Money::parse(signedAmount);
         const auto b = Money::parse(user.OpeningBalance);
@@ -1372,21 +1353,19 @@ bool OperationEditor::SaveModifiedOperation()
     op->Notes = ReplaceReservedChars(EditNote->text());
     op->Mark = MarkCode(ComboMarquage->currentIndex());
     if (!hadPointDate && !op->Mark.isEmpty())
-        op->MarkDate = CurrentStatementDate();
+        op->MarkDate = m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
 
     // 6. The attached document.
     StoreAttachment();
-    AccountModified = true;
+    m_session.setModified();
 
     // 7. The register.
-    if (frmMainQZ) {
-        frmMainQZ->PlaySoundFile(QDir(frmMainQZ->workspace().exeFolder).filePath(QStringLiteral("003.wav")));
-        frmMainQZ->refreshRegister(true);
-        frmMainQZ->selectOperation(op);
-        frmMainQZ->registerRowClicked();
-    }
+    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    m_navigator.refreshRegister(true);
+    m_navigator.selectOperation(op);
+    m_navigator.registerRowClicked();
     return true;
 }
 
@@ -1394,16 +1373,5 @@ void OperationEditor::NextChequeNumber()
 {
     if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
         return;
-    EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), idPrec()));
-}
-
-// ---- The shown editor ----------------------------------------------------------------------------------------------
-
-OperationEditor *ShownFormEdit() { return g_shown; }
-
-void CloseFormEdit()
-{
-    // Closing frees it (it deletes itself on close) and clears FormEditShown at once.
-    if (OperationEditor *f = g_shown)
-        f->close();
+    EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window in which the user adds or modifies one operation of the open account.
+
 #include "Account.h"
 #include "OperationEntry.h"
 #include "DateEdit.h"
@@ -17,6 +19,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class AccountSession;
+class RegisterNavigator;
+struct Workspace;
 
 // A date field of the operation editor: besides the date entry of every date
 // field, the keypad's "+" and "-" step a complete date by a day, and it tells
@@ -70,7 +75,8 @@ class OperationEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OperationEditor(QWidget *parent = nullptr);
+    OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                    QWidget *parent = nullptr);
     ~OperationEditor() override;
 
     // ---- State -------------------------------------------------------------------------
@@ -183,15 +189,19 @@ public:
     // payee's contact fields and the memo; true on OK. Until it is set, the
     // memorise command is not offered.
     static std::function<bool(QWidget *parent, Payee &payee, PayeeMemo &memo)> PayeeDialog;
-    // The main window's add-type command. Until it is set, the button is not offered.
-    static std::function<void()> AddTypeCommand;
-    // The statement date of the reconciliation window; today until it is set.
-    static std::function<QString()> StatementDate;
-    // The date a pointed operation takes: that statement date, or today.
-    static QString CurrentStatementDate();
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
+
+signals:
+    // The editor was shown, or it was closed or freed.
+    void shownChanged(bool shown);
+    // A sound file to play (the operation was stored).
+    void soundRequested(const QString &path);
+    // An operation was added: the record count changed.
+    void operationAdded();
+    // The add-type button was clicked.
+    void addTypeRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -210,13 +220,12 @@ private:
     QString mainBalanceText() const;
     bool linkChosen() const;
 
+    AccountSession &m_session;
+    const Workspace &m_workspace;
+    RegisterNavigator &m_navigator;
     bool m_finished = false;
     QString m_categoryOnEnter;   // the category when its field took the focus
     bool m_closing = false;
     QString m_lastValueDateBase; // the date the value date was last computed from
 };
 
-// The editor that is shown, if any.
-OperationEditor *ShownFormEdit();
-// Closes and frees the shown editor (the register commands and the page switch do).
-void CloseFormEdit();

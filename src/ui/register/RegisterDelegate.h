@@ -1,5 +1,7 @@
 #pragma once
 
+// How the register page draws its rows and pictures.
+
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>

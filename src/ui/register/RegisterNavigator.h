@@ -5,6 +5,10 @@
 // view, the current row, and the commands that refresh it and move the
 // selection. The main window implements it and hands it to those windows.
 
+#include "Dates.h"
+
+#include <QString>
+
 class QTableView;
 class RegisterModel;
 struct Operation;
@@ -24,4 +28,7 @@ public:
     virtual void refreshRegister(bool resort) = 0;
     // What a click on the current row does: the details and commands follow it.
     virtual void registerRowClicked() = 0;
+    // The date an operation pointed now takes: the statement date being
+    // reconciled, or today.
+    virtual QString pointingDate() const { return Dates::format(Dates::today()); }
 };

@@ -1,10 +1,12 @@
 #include "ReplaceWindow.h"
 
 #include "Account.h"
+#include "AccountFile.h"
+#include "AccountSession.h"
 #include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "Utils.h"
@@ -15,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -32,8 +33,6 @@ QLabel *boldCaption(const QString &text)
 }
 
 bool sameText(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
-
-QPointer<ReplaceWindow> g_replace;
 
 } // namespace
 
@@ -71,9 +70,9 @@ bool ReplaceInOperation(Operation &op, const QString &search, const QString &rep
     }
 }
 
-ReplaceWindow::ReplaceWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace,
-                  HelpContext::Replace, parent)
+ReplaceWindow::ReplaceWindow(AccountSession &session, RegisterNavigator &navigator, QWidget *parent)
+    : ToolDialog(QStringLiteral("FormReplace"), ToolWindowOrder::Replace, HelpContext::Replace, parent),
+      m_session(session), m_navigator(navigator)
 {
     setWindowTitle(QStringLiteral("Reemplazar"));
 
@@ -190,13 +189,13 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
     const QString replacement = ReplaceReservedChars(typed);
     if (replacement == kSplitCategory) {
         ShowMessageKind(QStringLiteral("El valor %1 es ua palabra reservada de %2")
-                            .arg(kSplitCategory, MainWindow::ProductName()),
+                            .arg(kSplitCategory, kProductName),
                         mtInformation, mbOK);
         return -1;
     }
     if (search.isEmpty())
         return 0;
-    RegisterModel *model = frmMainQZ ? frmMainQZ->registerModel() : nullptr;
+    RegisterModel *model = m_navigator.registerModel();
     const int rows = model ? model->rowCount() : 0;
     int changed = 0;
     int firstRow = 0;
@@ -213,7 +212,7 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
     // Only an account that changed is marked so (its next write then dates
     // the change).
     if (changed)
-        AccountModified = true;
+        m_session.setModified();
 
     if (!all) {
         if (!changed) {
@@ -221,13 +220,13 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
             ReplaceRow = 1;
             return 0;
         }
-        frmMainQZ->selectRegisterRow(firstRow - 1);
-        frmMainQZ->registerRowClicked();
+        m_navigator.selectRegisterRow(firstRow - 1);
+        m_navigator.registerRowClicked();
         if (firstRow < rows)
             ReplaceRow = firstRow + 1;
         else
             ReplaceRow = firstRow;
-        frmMainQZ->registerView()->viewport()->update();
+        m_navigator.registerView()->viewport()->update();
         return changed;
     }
 
@@ -236,17 +235,10 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
         return 0;
     }
     ShowMessageKind(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
-    const Operation *current = frmMainQZ->currentOperation();
-    frmMainQZ->refreshRegister(true);
+    const Operation *current = m_navigator.currentOperation();
+    m_navigator.refreshRegister(true);
     if (current)
-        frmMainQZ->selectOperation(current);
-    frmMainQZ->registerRowClicked();
+        m_navigator.selectOperation(current);
+    m_navigator.registerRowClicked();
     return changed;
-}
-
-ReplaceWindow *GetFormReplace()
-{
-    if (!g_replace)
-        g_replace = new ReplaceWindow(frmMainQZ);
-    return g_replace;
 }

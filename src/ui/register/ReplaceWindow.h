@@ -1,10 +1,14 @@
 #pragma once
 
+// The replace window of the register ("Reemplazar").
+
 #include "ToolWindows.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class AccountSession;
+class RegisterNavigator;
 struct Operation;
 
 // The fields of the replace window, by index of "En el campo".
@@ -21,7 +25,8 @@ class ReplaceWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit ReplaceWindow(QWidget *parent = nullptr);
+    ReplaceWindow(AccountSession &session, RegisterNavigator &navigator,
+                  QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QLineEdit *EditReplace = nullptr;
@@ -48,7 +53,8 @@ public slots:
 protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
-// The one replace window, created on first use.
-ReplaceWindow *GetFormReplace();
+private:
+    AccountSession &m_session;
+    RegisterNavigator &m_navigator;
+};

@@ -4,7 +4,7 @@
 #include "RegisterModel.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
-#include "MainWindow.h"
+#include "RegisterNavigator.h"
 #include "UserPrompts.h"
 
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,8 +33,6 @@ QLabel *boldCaption(const QString &text)
     l->setFont(f);
     return l;
 }
-
-QPointer<SearchWindow> g_search;
 
 } // namespace
 
@@ -63,9 +60,9 @@ bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact
     }
 }
 
-SearchWindow::SearchWindow(QWidget *parent)
-    : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search,
-                  HelpContext::Search, parent)
+SearchWindow::SearchWindow(RegisterNavigator &navigator, QWidget *parent)
+    : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, HelpContext::Search, parent),
+      m_navigator(navigator)
 {
     setWindowTitle(QStringLiteral("Buscar un registro"));
 
@@ -184,7 +181,7 @@ bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool b
 {
     if (text.isEmpty())
         return false;
-    RegisterModel *model = frmMainQZ ? frmMainQZ->registerModel() : nullptr;
+    RegisterModel *model = m_navigator.registerModel();
     const int rows = model ? model->rowCount() : 0;
     int found = 0;
     if (!backwards) {
@@ -213,19 +210,12 @@ bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool b
     }
     m_lastFound = found;
     SearchRow = found;
-    frmMainQZ->selectRegisterRow(found - 1);
-    frmMainQZ->registerRowClicked();
+    m_navigator.selectRegisterRow(found - 1);
+    m_navigator.registerRowClicked();
     LabelSearch->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
     // The next search starts below, unless this was the last row, which is
     // found again.
     if (found < rows)
         SearchRow = found + 1;
     return true;
-}
-
-SearchWindow *GetFormSearch()
-{
-    if (!g_search)
-        g_search = new SearchWindow(frmMainQZ);
-    return g_search;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The search window of the register ("Buscar un registro").
+
 #include "ToolWindows.h"
 
 class QCheckBox;
@@ -7,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RegisterNavigator;
 struct Operation;
 
 // The fields of the search window, by index of "En el campo".
@@ -25,7 +28,7 @@ class SearchWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    explicit SearchWindow(QWidget *parent = nullptr);
+    SearchWindow(RegisterNavigator &navigator, QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QComboBox *ListSearch = nullptr;
@@ -56,8 +59,6 @@ protected:
 
 private:
     void resetSearch();
+    RegisterNavigator &m_navigator;
     int m_lastFound = 0;  // the row of the last match, 0 when none
 };
-
-// The one search window, created on first use.
-SearchWindow *GetFormSearch();

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window that splits the amount of one operation over several categories.
+
 #include "SplitLines.h"
 
 #include <QDialog>

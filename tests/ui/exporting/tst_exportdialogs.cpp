@@ -655,7 +655,7 @@ void TestExportDialogs::filterIgnored()
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter window is a tool window: the command closes it first.
-    GetFormFilter()->show();
+    m_main->filterWindow()->show();
     QVERIFY(m_main->FormFilterShown);
 
     ScriptedUi ui;

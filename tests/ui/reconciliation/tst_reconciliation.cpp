@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -94,7 +95,7 @@ class TestReconciliation : public QObject
     ReconciliationWindow *openWindow()
     {
         m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
-        ReconciliationWindow *f = ExistingReconciliationWindow();
+        ReconciliationWindow *f = m_w->existingReconciliationWindow();
         if (!f || !f->isVisible())
             return nullptr;
         f->activateWindow();
@@ -132,8 +133,9 @@ private slots:
     }
     void cleanup()
     {
+        QPointer<ReconciliationWindow> window = m_w->existingReconciliationWindow();
         m_w.reset();
-        QVERIFY(!ExistingReconciliationWindow()); // freed with the main window
+        QVERIFY(!window); // freed with the main window
         m_ui.reset();
         delete cfgMain;
         cfgMain = nullptr;
@@ -219,7 +221,7 @@ private slots:
     // the statement and the pointing; the field's keys; hiding keeps the fields.
     void differenceFollowsStatementAndPointing()
     {
-        QVERIFY(!ExistingReconciliationWindow());
+        QVERIFY(!m_w->existingReconciliationWindow());
         QVERIFY(m_w->Action(QStringLiteral("AccountReconcile"))->isVisible());
         QVERIFY(m_w->Action(QStringLiteral("RecordReconcileHelp"))->isVisible());
         ReconciliationWindow *f = openWindow();
@@ -287,7 +289,7 @@ private slots:
         f->ButtonClose->click();
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
-        QCOMPARE(ExistingReconciliationWindow(), f);
+        QCOMPARE(m_w->existingReconciliationWindow(), f);
         m_w->refreshRegister(false);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QCOMPARE(openWindow(), f);
@@ -420,7 +422,7 @@ private slots:
     {
         m_w->SetActivePage(MainPage::Payees);
         m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
-        QVERIFY(!ExistingReconciliationWindow() || !ExistingReconciliationWindow()->isVisible());
+        QVERIFY(!m_w->existingReconciliationWindow() || !m_w->existingReconciliationWindow()->isVisible());
         m_w->SetActivePage(MainPage::Register);
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);

@@ -144,7 +144,7 @@ class TestEditor : public QObject
     OperationEditor *startAdding(MainWindow *w)
     {
         w->Action(QStringLiteral("RecordAdd"))->trigger();
-        OperationEditor *f = ShownFormEdit();
+        OperationEditor *f = w->shownOperationEditor();
         if (!f)
             return nullptr;
         f->activateWindow();
@@ -159,8 +159,8 @@ class TestEditor : public QObject
         w->selectOperation(op);
         QTimer timer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [script] {
-            QPointer<OperationEditor> f = ShownFormEdit();
+        connect(&timer, &QTimer::timeout, this, [script, w] {
+            QPointer<OperationEditor> f = w->shownOperationEditor();
             if (!f) {
                 if (QWidget *m = QApplication::activeModalWidget())
                     m->close();
@@ -200,7 +200,6 @@ private slots:
     }
     void cleanup()
     {
-        CloseFormEdit();
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         delete cfgMain;
         cfgMain = nullptr;
@@ -288,7 +287,7 @@ private slots:
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Reg : 3"));
 
         // The window stays, ready for the next entry.
-        QCOMPARE(ShownFormEdit(), f);
+        QCOMPARE(w->shownOperationEditor(), f);
         QCOMPARE(f->ButtonCancel->text(), QStringLiteral("C&errar"));
         QCOMPARE(f->EditDate->text(), QStringLiteral("20/06/2024"));
         QCOMPARE(f->ComboType->currentText(), QStringLiteral("Cajero"));
@@ -320,7 +319,7 @@ private slots:
         typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
         QCOMPARE(IndexOfPayee(DataObject->Payees, QStringLiteral("Nadie")), -1);
-        QVERIFY(!ShownFormEdit());
+        QVERIFY(!w->shownOperationEditor());
         QVERIFY(!w->FormEditShown);
     }
 
@@ -354,7 +353,7 @@ private slots:
         QCOMPARE(ui.boxes[0].text, QStringLiteral("El formatode fecha --/--/---- es necesario"));
         QCOMPARE(DataObject->Operations.count(), 3);
         QCOMPARE(f->EditMontantF->text(), QStringLiteral("5,00"));
-        QCOMPARE(ShownFormEdit(), f);
+        QCOMPARE(w->shownOperationEditor(), f);
     }
 
     void fieldKeys()
@@ -456,7 +455,7 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(lastAdded()->Type, QStringLiteral("Cheque 0000124"));
         QCOMPARE(f->EditCheck->text(), QStringLiteral("0000125"));
-        CloseFormEdit();
+        w->closeOperationEditor();
 
         // Modifying a cheque operation shows the type and its number apart, and keeps them.
         Operation *cheque = findOp(QStringLiteral("Luz"));
@@ -516,7 +515,7 @@ private slots:
         // After the entry the link choice is gone and the fields are free again.
         QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
         QVERIFY(f->ComboType->isEnabled() && f->ComboTier->isEnabled());
-        CloseFormEdit();
+        w->closeOperationEditor();
 
         // Changing the amount here changes it there.
         const QString id = a->LinkId;
@@ -561,7 +560,7 @@ private slots:
         chooseLinked(f, QStringLiteral("B"));
         f->ButtonValider->click();
         const QString id = lastAdded()->LinkId;
-        CloseFormEdit();
+        w->closeOperationEditor();
         w->selectOperation(lastAdded());
         ui.askYesNoAnswers = {true, false};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
@@ -585,7 +584,7 @@ private slots:
         f->ButtonValider->click();
         Operation *a = lastAdded();
         const QString id = a->LinkId;
-        CloseFormEdit();
+        w->closeOperationEditor();
         ui.askYesNoAnswer = true;
         modify(w.get(), a, [](OperationEditor *e) {
             e->removeLink();
@@ -742,7 +741,7 @@ private slots:
         QCOMPARE(ReadAll(QDir(folder).filePath(stored)), QByteArray("%PDF"));
         QVERIFY(QFileInfo::exists(doc));
         QVERIFY(!f->btnClip->isVisibleTo(f)); // ready for the next entry
-        CloseFormEdit();
+        w->closeOperationEditor();
         // Modify: the clip shows the stored one; "Eliminar" and OK delete its file.
         Operation *op = lastAdded();
         modify(w.get(), op, [](OperationEditor *e) {
@@ -803,8 +802,8 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
         // A double click on a row modifies it.
         bool opened = false;
-        QTimer::singleShot(0, this, [&opened] {
-            if (OperationEditor *e = ShownFormEdit()) {
+        QTimer::singleShot(0, this, [&opened, &w] {
+            if (OperationEditor *e = w->shownOperationEditor()) {
                 opened = e->EditMode == 1;
                 e->reject();
             }
@@ -840,7 +839,7 @@ private slots:
 
         // Details: the point date changed there is the operation's.
         AccountModified = false;
-        OperationDetailsDialog details(renfe, w.get());
+        OperationDetailsDialog details(w->session(), renfe, w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
         QVERIFY(!details.CustomButtonPrint->isVisibleTo(&details));
@@ -897,7 +896,7 @@ private slots:
         QVERIFY(!f->ButtonSplit->isVisibleTo(f));
         QVERIFY(f->ButtonMemoTier->isVisibleTo(f));
         QVERIFY(f->SpeedB_Type->isVisibleTo(f));
-        CloseFormEdit();
+        w->closeOperationEditor();
         // Once it is, the amount checks come first, and the lines are stored when they fit.
         OperationEditor::SplitDialog = [](QWidget *, QList<SplitLine> &lines, Money) {
             lines = {SplitLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
@@ -936,11 +935,11 @@ private slots:
         QVERIFY(startAdding(w.get()));
         w->selectOperation(findOp(QStringLiteral("Mercado")));
         w->Action(QStringLiteral("RecordPoint"))->trigger();
-        QVERIFY(!ShownFormEdit());
+        QVERIFY(!w->shownOperationEditor());
         QVERIFY(!w->FormEditShown);
         QVERIFY(startAdding(w.get()));
         w->CloseAccount();
-        QVERIFY(!ShownFormEdit());
+        QVERIFY(!w->shownOperationEditor());
     }
 };
 

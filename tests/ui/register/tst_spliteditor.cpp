@@ -181,7 +181,6 @@ private slots:
     }
     void cleanup()
     {
-        CloseFormEdit();
         SplitEditor::RunLineDialog = nullptr;
         OperationEditor::SplitDialog = nullptr;
         delete cfgMain;
@@ -386,7 +385,7 @@ private slots:
         auto w = openAccount();
         QVERIFY(w);
         w->Action(QStringLiteral("RecordAdd"))->trigger();
-        OperationEditor *f = ShownFormEdit();
+        OperationEditor *f = w->shownOperationEditor();
         QVERIFY(f);
         QVERIFY(f->ButtonSplit->isVisibleTo(f));
         f->EditMontantF->setText(QStringLiteral("100,00"));
@@ -441,7 +440,7 @@ private slots:
         QCOMPARE(splitMark(w.get(), op), 2);
         QCOMPARE(splitMark(w.get(), findOp(QStringLiteral("Mercado"))), -1);
 
-        CloseFormEdit();
+        w->closeOperationEditor();
         QVERIFY(w->SaveAccount());
         const auto stored = readOperations(m_file);
         QCOMPARE(int(stored.size()), 3);

@@ -158,13 +158,13 @@ private Q_SLOTS:
 
 void TestToolWindows::singletonsAndFlags()
 {
-    FilterWindow *f = GetFormFilter();
-    QCOMPARE(GetFormFilter(), f);
-    QCOMPARE(GetFormSearch(), GetFormSearch());
-    QCOMPARE(GetFormReplace(), GetFormReplace());
+    FilterWindow *f = m_w->filterWindow();
+    QCOMPARE(m_w->filterWindow(), f);
+    QCOMPARE(m_w->searchWindow(), m_w->searchWindow());
+    QCOMPARE(m_w->replaceWindow(), m_w->replaceWindow());
     QCOMPARE(f->windowTitle(), QStringLiteral("Filtrar los registros"));
-    QCOMPARE(GetFormSearch()->windowTitle(), QStringLiteral("Buscar un registro"));
-    QCOMPARE(GetFormReplace()->windowTitle(), QStringLiteral("Reemplazar"));
+    QCOMPARE(m_w->searchWindow()->windowTitle(), QStringLiteral("Buscar un registro"));
+    QCOMPARE(m_w->replaceWindow()->windowTitle(), QStringLiteral("Reemplazar"));
     QVERIFY(!f->isModal());
     QVERIFY(!m_w->FormFilterShown);
 
@@ -180,10 +180,10 @@ void TestToolWindows::singletonsAndFlags()
     // Shown again, it is the same window with its fields.
     m_w->Action("Filter1")->trigger();
     QVERIFY(f->isVisible());
-    QCOMPARE(GetFormFilter(), f);
+    QCOMPARE(m_w->filterWindow(), f);
     QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Ene"));
 
-    SearchWindow *s = GetFormSearch();
+    SearchWindow *s = m_w->searchWindow();
     m_w->Action("EditSearch")->trigger();
     QVERIFY(s->isVisible());
     QVERIFY(m_w->FormSearchShown);
@@ -191,7 +191,7 @@ void TestToolWindows::singletonsAndFlags()
     QVERIFY(!s->isVisible());
     QVERIFY(!m_w->FormSearchShown);
 
-    ReplaceWindow *r = GetFormReplace();
+    ReplaceWindow *r = m_w->replaceWindow();
     QVERIFY(m_w->Action("EditReplace")->isEnabled());
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
@@ -204,33 +204,33 @@ void TestToolWindows::singletonsAndFlags()
 void TestToolWindows::closingToolWindows()
 {
     QCOMPARE(RegisteredToolWindows(), QStringList{});
-    GetFormFilter()->show();
-    GetFormReplace()->show();
-    GetFormSearch()->show();
+    m_w->filterWindow()->show();
+    m_w->replaceWindow()->show();
+    m_w->searchWindow()->show();
     QCOMPARE(RegisteredToolWindows(),
              (QStringList{QStringLiteral("Form_Search"), QStringLiteral("FormReplace"), QStringLiteral("FormFilter")}));
     // The copy command closes all but the filter.
     m_w->CloseToolWindows(false);
-    QVERIFY(!GetFormSearch()->isVisible());
-    QVERIFY(!GetFormReplace()->isVisible());
-    QVERIFY(GetFormFilter()->isVisible());
+    QVERIFY(!m_w->searchWindow()->isVisible());
+    QVERIFY(!m_w->replaceWindow()->isVisible());
+    QVERIFY(m_w->filterWindow()->isVisible());
     QVERIFY(!m_w->FormSearchShown && !m_w->FormReplaceShown && m_w->FormFilterShown);
     m_w->CloseToolWindows();
-    QVERIFY(!GetFormFilter()->isVisible());
+    QVERIFY(!m_w->filterWindow()->isVisible());
     QVERIFY(!m_w->FormFilterShown);
 
     // A page switch closes them too.
-    GetFormSearch()->show();
-    GetFormFilter()->show();
+    m_w->searchWindow()->show();
+    m_w->filterWindow()->show();
     m_w->SetActivePage(MainPage::Payees);
-    QVERIFY(!GetFormSearch()->isVisible());
-    QVERIFY(!GetFormFilter()->isVisible());
+    QVERIFY(!m_w->searchWindow()->isVisible());
+    QVERIFY(!m_w->filterWindow()->isVisible());
     QVERIFY(!m_w->FormSearchShown && !m_w->FormFilterShown);
 }
 
 void TestToolWindows::filterWindowFiltersTheRegister()
 {
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->show();
     QCOMPARE(f->ComboMois->count(), 19);
     QCOMPARE(f->ComboAnnee->count(), 62);
@@ -268,7 +268,7 @@ void TestToolWindows::filterWindowFiltersTheRegister()
 
 void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
 {
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->show();
     f->ComboTier->setEditText(QStringLiteral("ene"));
     f->ButtonFilter->click();
@@ -300,7 +300,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
 
 void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
 {
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->show();
     f->ComboTier->setEditText(QStringLiteral("Gas"));
     f->CheckPayee->setChecked(true);
@@ -322,7 +322,7 @@ void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
 
 void TestToolWindows::periodLinksAndBadPeriod()
 {
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->show();
     f->CheckDate_Filter->setChecked(true);
     QVERIFY(f->EditDate_D->isEnabled() && f->EditDate_F->isEnabled() && f->SpeedB_D->isEnabled());
@@ -366,7 +366,7 @@ void TestToolWindows::periodLinksAndBadPeriod()
 void TestToolWindows::chequeTypeAndDataCombos()
 {
     m_w->Categories()->addCategory(QStringLiteral("Prueba de filtro"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->ComboTier->setEditText(QStringLiteral("Ren"));
     f->show();
     // Showing fills the lists and keeps what was typed.
@@ -396,11 +396,11 @@ void TestToolWindows::chequeTypeAndDataCombos()
     // "Ver las operaciones": cleared, one criterion, applied.
     f->close();
     DataObject->AddPayeeIfMissing(QStringLiteral("Gas"));
-    FilterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
+    m_w->filterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
     QVERIFY(f->isVisible());
     QCOMPARE(f->ComboType->currentText(), QString());
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
-    FilterRegisterOn(QString(), QStringLiteral("Nadie"), QString(), QString());
+    m_w->filterRegisterOn(QString(), QStringLiteral("Nadie"), QString(), QString());
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
 }
 
@@ -415,9 +415,9 @@ void TestToolWindows::accountPageButtonsAndActions()
     QVERIFY(m_w->Action("Filter1")->isVisible());
     QCOMPARE(m_w->Action("Filter1")->shortcut(), QKeySequence(QStringLiteral("F8")));
     filter->click();
-    QVERIFY(GetFormFilter()->isVisible());
-    GetFormFilter()->ComboTier->setEditText(QStringLiteral("Gas"));
-    GetFormFilter()->ButtonFilter->click();
+    QVERIFY(m_w->filterWindow()->isVisible());
+    m_w->filterWindow()->ComboTier->setEditText(QStringLiteral("Gas"));
+    m_w->filterWindow()->ButtonFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 1);
     noFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
@@ -432,7 +432,7 @@ void TestToolWindows::accountPageButtonsAndActions()
 
 void TestToolWindows::searchStepsThroughMatches()
 {
-    SearchWindow *s = GetFormSearch();
+    SearchWindow *s = m_w->searchWindow();
     s->show();
     QCOMPARE(s->ListSearch->count(), 8);
     QVERIFY(!s->ButtonSearch->isEnabled());
@@ -473,7 +473,7 @@ void TestToolWindows::searchStepsThroughMatches()
 
 void TestToolWindows::searchExactAndSplitLines()
 {
-    SearchWindow *s = GetFormSearch();
+    SearchWindow *s = m_w->searchWindow();
     s->show();
     s->EditSearch->setText(QStringLiteral("ene"));
     s->ListSearch->setCurrentIndex(SearchPayees);
@@ -514,7 +514,7 @@ void TestToolWindows::searchExactAndSplitLines()
 
 void TestToolWindows::searchBackwardsAndFilteredRows()
 {
-    SearchWindow *s = GetFormSearch();
+    SearchWindow *s = m_w->searchWindow();
     s->show();
     s->EditSearch->setText(QStringLiteral("ene"));
     s->ListSearch->setCurrentIndex(SearchPayees);
@@ -531,7 +531,7 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
 
     // Only the rows the filter shows are searched.
-    FilterWindow *f = GetFormFilter();
+    FilterWindow *f = m_w->filterWindow();
     f->ComboMois->setCurrentIndex(4);
     f->ButtonFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 2);
@@ -548,7 +548,7 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
 
 void TestToolWindows::replaceAll()
 {
-    ReplaceWindow *r = GetFormReplace();
+    ReplaceWindow *r = m_w->replaceWindow();
     r->show();
     QCOMPARE(r->ListSearch->count(), 5);
     r->EditSearch->setText(QStringLiteral("casa"));
@@ -589,7 +589,7 @@ void TestToolWindows::replaceAll()
 
 void TestToolWindows::replaceOneByOne()
 {
-    ReplaceWindow *r = GetFormReplace();
+    ReplaceWindow *r = m_w->replaceWindow();
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
     r->EditSearch->setText(QStringLiteral("luz"));
@@ -627,7 +627,7 @@ void TestToolWindows::replaceOneByOne()
 
 void TestToolWindows::replaceRefusals()
 {
-    ReplaceWindow *r = GetFormReplace();
+    ReplaceWindow *r = m_w->replaceWindow();
     r->show();
     // A blank cannot start the replacement.
     r->EditReplace->setFocus();

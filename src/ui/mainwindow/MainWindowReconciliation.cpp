@@ -1,0 +1,69 @@
+// The main window's reconciliation commands: "Conciliar" of the register
+// and the one reconciliation window they show.
+
+#include "MainWindow.h"
+
+#include "AccountSession.h"
+#include "DateEdit.h"
+#include "Dates.h"
+#include "EntryRules.h"
+#include "PageFillers.h"
+#include "ReconciliationWindow.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "HelpViewer.h"
+
+#include <QAction>
+#include <QLabel>
+
+ReconciliationWindow *MainWindow::reconciliationWindow()
+{
+    if (!m_reconciliationWindow) {
+        m_reconciliationWindow = new ReconciliationWindow(*m_session, *this, this);
+        connect(m_reconciliationWindow, &ReconciliationWindow::reconciled, this, [this](const QString &date) {
+            if (auto *info = findChild<QLabel *>(QStringLiteral("LabelInfoRap")))
+                info->setText(date);
+        });
+    }
+    return m_reconciliationWindow;
+}
+
+ReconciliationWindow *MainWindow::existingReconciliationWindow() const { return m_reconciliationWindow; }
+
+QString MainWindow::pointingDate() const
+{
+    const QString d = m_reconciliationWindow
+        ? NormalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
+    return d.isEmpty() ? Dates::format(Dates::today()) : d;
+}
+
+void MainWindow::buildReconcileCommands()
+{
+    QAction *reconcile = Action(QStringLiteral("AccountReconcile"));
+    reconcile->setVisible(true);
+    connect(reconcile, &QAction::triggered, this, [this] {
+        // Rapprochement1Click: on the account page, unless the window is shown already.
+        if (ActivePage() != MainPage::Register || ReconciliationShown || !m_session->isOpen())
+            return;
+        ReconciliationWindow *f = reconciliationWindow();
+        f->show();
+        f->raise();
+        f->activateWindow();
+    });
+    QAction *help = Action(QStringLiteral("RecordReconcileHelp"));
+    help->setVisible(true);
+    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::Reconciliation); });
+
+    // While the window exists, its statement balance enters the register's balances.
+    m_session->statementText = [this] {
+        const ReconciliationWindow *f = m_reconciliationWindow;
+        return f ? f->EditBalance->text() : QString();
+    };
+    // Opening or closing an account resets its fields.
+    PageFillerHooks &hooks = PageHooks();
+    hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
+        if (previous)
+            previous();
+        if (ReconciliationWindow *f = m_reconciliationWindow)
+            f->ResetFields();
+    };
+}
