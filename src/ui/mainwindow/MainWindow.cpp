@@ -50,7 +50,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MainWindow *frmMainQZ = nullptr;
 
 namespace {
 
@@ -174,7 +173,6 @@ QLabel *boldLabel(const QString &text = QString())
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    frmMainQZ = this;
     setObjectName(QStringLiteral("frmMainQZ"));
     setWindowTitle(kProductTitle);
     setMinimumSize(790, 580);
@@ -263,7 +261,6 @@ MainWindow::~MainWindow()
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
     delete m_categories;
-    frmMainQZ = nullptr;
 }
 
 // ---- Settings ----------------------------------------------------------------------------
@@ -382,7 +379,7 @@ void MainWindow::readSharedFile()
 
 void MainWindow::writeSharedFile()
 {
-    if (!m_categories || !DataObject)
+    if (!m_categories || !m_session)
         return;
     WriteSharedFile(SharedFilePath(m_workspace.dataFolder), m_session->account(), *m_categories, m_session->backupFolder());
 }

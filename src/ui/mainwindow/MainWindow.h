@@ -313,7 +313,6 @@ private:
     QPointer<OperationEditor> m_shownEditor;
 };
 
-extern MainWindow *frmMainQZ;
 
 // The help context of a page (0 for none).
 int HelpContextOfPage(MainPage page);
