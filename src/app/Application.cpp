@@ -109,7 +109,7 @@ SplashScreen::SplashScreen(const QString &folder)
 
 // ---- About ------------------------------------------------------------------
 
-AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de"));
@@ -164,9 +164,9 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     QString web, email;
-    if (cfgMain) {
-        web = cfgMain->ReadValueDef(QStringLiteral("AboutWeb"), QString()).toString();
-        email = cfgMain->ReadValueDef(QStringLiteral("AboutEmail"), QString()).toString();
+    if (settings) {
+        web = settings->ReadValueDef(QStringLiteral("AboutWeb"), QString()).toString();
+        email = settings->ReadValueDef(QStringLiteral("AboutEmail"), QString()).toString();
     }
     setWebAddress(web);
     setEmailAddress(email);
@@ -452,7 +452,7 @@ Application::Application(bool showSplash)
 {
     AppObject = this;
     SetUi(&m_ui);
-    m_aboutFactory = [](QWidget *parent) -> QDialog * { return new AboutDialog(parent); };
+    m_aboutFactory = [this](QWidget *parent) -> QDialog * { return new AboutDialog(m_config, parent); };
     if (showSplash) {
         m_splash = new SplashScreen(GetAppPath());
         m_splash->show();
@@ -480,7 +480,7 @@ void Application::CloseSplash()
 
 void Application::ShowAbout(QWidget *parent)
 {
-    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(parent);
+    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(m_config, parent);
     if (!about)
         return;
     about->setAttribute(Qt::WA_DeleteOnClose);

@@ -35,7 +35,8 @@ class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget *parent = nullptr);
+    // `settings`: where the web and mail addresses shown are read (null: none shown).
+    explicit AboutDialog(Settings *settings = nullptr, QWidget *parent = nullptr);
     void setWebAddress(const QString &address);
     void setEmailAddress(const QString &address);
     QString webAddress() const { return m_web; }
@@ -128,9 +129,9 @@ public:
 
     static QString GetAppPath(); // with a trailing "/"
 
-    // The store in use is the global cfgMain.
-    Settings *Config() const { return cfgMain; }
-    void SetConfig(Settings *config) { cfgMain = config; }
+    // The settings store of the run (the main window's).
+    Settings *Config() const { return m_config; }
+    void SetConfig(Settings *config) { m_config = config; }
 
     SplashScreen *Splash() const { return m_splash; }
     void CloseSplash();
@@ -145,6 +146,7 @@ public:
     WidgetUi &widgetUi() { return m_ui; }
 
 private:
+    Settings *m_config = nullptr;
     WidgetUi m_ui;
     QPointer<SplashScreen> m_splash;
     AboutFactory m_aboutFactory;

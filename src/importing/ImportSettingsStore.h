@@ -10,16 +10,12 @@ class Settings;
 class SettingsImportStore : public ImportSettings
 {
 public:
-    // `config` null: the store in use (cfgMain) at each call.
+    // `config` null: nothing is kept (defaults are read back).
     explicit SettingsImportStore(Settings *config = nullptr) : m_config(config) {}
 
     QVariant ReadValueDef(const QString &key, const QVariant &def) const override;
     void WriteValue(const QString &key, const QVariant &value) override;
 
 private:
-    Settings *config() const;
     Settings *m_config;
 };
-
-// The adapter over cfgMain that the import dialogs use by default.
-ImportSettings &ProgramImportSettings();

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CategoryTree;
+class Settings;
 
 struct Workspace
 {
@@ -18,5 +19,6 @@ struct Workspace
     QString notesFolder;        // "Notas" inside the data folder
     QString currencySymbol;     // the desktop's currency symbol, for new accounts
     MainSettings options;       // every stored option
+    Settings *settings = nullptr;       // the settings store they are kept in; owned by the main window
     CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
 };

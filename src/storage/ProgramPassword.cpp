@@ -130,7 +130,3 @@ bool CheckProgramPassword(Settings &config)
                        [&config](const QString &typed) { return MatchProgramPassword(config, typed); });
 }
 
-bool CheckProgramPassword()
-{
-    return cfgMain ? CheckProgramPassword(*cfgMain) : true;
-}

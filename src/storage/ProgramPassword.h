@@ -33,4 +33,3 @@ bool MatchProgramPassword(Settings &config, const QString &typed);
 // the third wrong entry: the caller then ends the program (exit code 0).
 // True when no password is set or the right one was typed.
 bool CheckProgramPassword(Settings &config);
-bool CheckProgramPassword(); // with cfgMain (true when there is none)

@@ -14,7 +14,6 @@
 #include <QUrl>
 #include <limits>
 
-Settings *cfgMain = nullptr;
 
 namespace {
 

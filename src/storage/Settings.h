@@ -126,9 +126,6 @@ private:
     bool m_writeErrorShown = false;
 };
 
-// The settings store in use (the main window's); set by whoever creates it.
-extern Settings *cfgMain;
-
 // ---- Utility functions ------------------------------------------------------
 
 // The program's folder with a trailing "/".

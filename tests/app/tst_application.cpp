@@ -127,7 +127,6 @@ private slots:
     }
     void cleanup()
     {
-        cfgMain = nullptr;
         m_tmp.reset();
     }
 
@@ -223,7 +222,6 @@ private slots:
         QVERIFY(app.GetAppPath().endsWith(QLatin1Char('/')));
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         app.SetConfig(&cfg);
-        QCOMPARE(cfgMain, &cfg);
         QCOMPARE(app.Config(), &cfg);
     }
 
@@ -286,12 +284,10 @@ private slots:
     void noPasswordNoPrompt()
     {
         RecordingUi ui;
-        QVERIFY(CheckProgramPassword()); // no store at all
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(CheckProgramPassword(cfg));
         QVERIFY(cfg.WriteValue(QStringLiteral("Password"), QString()));
-        cfgMain = &cfg;
-        QVERIFY(CheckProgramPassword());
+        QVERIFY(CheckProgramPassword(cfg));
         QVERIFY(ui.attempts.isEmpty());
         QVERIFY(!ProgramPasswordIsSet(cfg));
     }
@@ -589,9 +585,8 @@ private slots:
         }
         QVERIFY(cfg.WriteValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
         QVERIFY(cfg.WriteValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
-        cfgMain = &cfg;
         {
-            AboutDialog withLinks;
+            AboutDialog withLinks(&cfg);
             QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
             QCOMPARE(withLinks.emailAddress(), QStringLiteral("soporte@example.org"));
             QVERIFY(!withLinks.lblWeb->isHidden());

@@ -25,9 +25,9 @@
 
 namespace {
 // The last folder of a backup or a restore, when it is still there.
-QString lastBackupFolder()
+QString lastBackupFolder(Settings *settings)
 {
-    const QString folder = cfgMain ? cfgMain->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
+    const QString folder = settings ? settings->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 } // namespace
@@ -262,7 +262,7 @@ void AccountCommands::backupAll()
     m_host.writeSharedFileIfRead();
 
     BackupDialog form(m_workspace, m_parent);
-    const QString preset = lastBackupFolder();
+    const QString preset = lastBackupFolder(m_workspace.settings);
     form.EditSave->setText(preset);
     if (!preset.isEmpty())
         form.UpdateFreeSpace(preset);
@@ -276,8 +276,8 @@ void AccountCommands::backupAll()
                         mtError, mbOK);
         return;
     }
-    if (cfgMain)
-        cfgMain->WriteValue(QStringLiteral("BackupPath"), target);
+    if (m_workspace.settings)
+        m_workspace.settings->WriteValue(QStringLiteral("BackupPath"), target);
     ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
 }
 
@@ -293,7 +293,7 @@ void AccountCommands::restoreAll()
             return;
     }
     RestoreDialog form(m_workspace, m_parent);
-    form.EditSave->setText(lastBackupFolder());
+    form.EditSave->setText(lastBackupFolder(m_workspace.settings));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString source = form.Folder();
@@ -322,7 +322,7 @@ void AccountCommands::restoreAll()
         ShowMessageKind(text, mtError, mbOK);
         return;
     }
-    if (cfgMain)
-        cfgMain->WriteValue(QStringLiteral("BackupPath"), source);
+    if (m_workspace.settings)
+        m_workspace.settings->WriteValue(QStringLiteral("BackupPath"), source);
     ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
 }

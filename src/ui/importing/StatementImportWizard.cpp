@@ -199,8 +199,8 @@ int RunImportDialog(QDialog &dialog)
 
 StatementImportWizard::StatementImportWizard(ImportMode format, const Workspace &workspace,
                                              RegisterNavigator &navigator, QWidget *parent, ImportSettings *settings)
-    : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings()),
-      m_workspace(workspace), m_navigator(navigator)
+    : QDialog(parent), m_wizard(format), m_programSettings(workspace.settings),
+      m_settings(settings ? settings : &m_programSettings), m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
     setWindowTitle(m_wizard.Caption());
@@ -695,8 +695,8 @@ void StatementImportWizard::done(int result)
 void StatementImportWizard::saveSettings()
 {
     readOptionsFromControls();
-    if (cfgMain && m_settings == &ProgramImportSettings()) {
-        Settings::BatchScope batch(*cfgMain);
+    if (m_workspace.settings && m_settings == &m_programSettings) {
+        Settings::BatchScope batch(*m_workspace.settings);
         m_wizard.SaveSettings(*m_settings);
     } else {
         m_wizard.SaveSettings(*m_settings);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportSettingsStore.h"
 #include "QifOfxImport.h"
 
 #include <QDialog>
@@ -114,6 +115,7 @@ private:
     void saveSettings();
 
     QifOfxImport m_wizard;
+    SettingsImportStore m_programSettings; // the program's settings store, used unless the caller gives one
     ImportSettings *m_settings;
     bool m_settingsSaved = false;
 

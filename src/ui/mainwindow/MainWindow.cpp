@@ -182,14 +182,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 void MainWindow::FormCreate()
 {
     // The settings store of the whole run.
-    if (!cfgMain) {
-        auto *cfg = new Settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        cfg->MaximizeForm = true;
-        cfg->Loaded();
-        cfgMain = cfg;
-    }
+    m_settings = std::make_unique<Settings>(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    m_settings->MaximizeForm = true;
+    m_settings->Loaded();
+    m_workspace.settings = m_settings.get();
     if (AppObject) {
-        AppObject->SetConfig(cfgMain);
+        AppObject->SetConfig(m_settings.get());
         AppObject->CloseSplash();
     }
 
@@ -243,7 +241,7 @@ void MainWindow::FormCreate()
     SetActivePage(MainPage::Notes);
 
     resize(1100, 720);
-    LoadFormPosition(this);
+    LoadFormPosition(this, m_settings.get());
 }
 
 MainWindow::~MainWindow()
@@ -252,8 +250,8 @@ MainWindow::~MainWindow()
     SaveSettings();
     if (m_sharedFileRead)
         writeSharedFile();
-    if (cfgMain && cfgMain->SaveFormPosition)
-        StoreFormPosition(this);
+    if (m_settings->SaveFormPosition)
+        StoreFormPosition(this, m_settings.get());
     PageFillerHooks &ph = PageHooks();
     ph = PageFillerHooks();
     DataObject = nullptr;
@@ -267,9 +265,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::LoadSettings()
 {
-    const QString location = cfgMain->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
+    const QString location = m_settings->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
     const QString base = BaseDataFolder(m_workspace.exeFolder, location);
-    m_workspace.options.load(*cfgMain, base);
+    m_workspace.options.load(*m_settings, base);
     m_workspace.dataFolder = QDir::cleanPath(m_workspace.options.DataPath);
     EnsureDataFolders(m_workspace.dataFolder);
     DataFolder = m_workspace.dataFolder;
@@ -283,12 +281,12 @@ void MainWindow::LoadSettings()
     applyRegisterSettings();
 
     // The bar layout, unless the program's version changed since it was kept.
-    const QString version = cfgMain->ReadLocalValueDef(QStringLiteral("Version"), QString()).toString();
+    const QString version = m_settings->ReadLocalValueDef(QStringLiteral("Version"), QString()).toString();
     if (version != GetFileVersionText()) {
-        cfgMain->WriteLocalValue(QStringLiteral("Version"), GetFileVersionText());
+        m_settings->WriteLocalValue(QStringLiteral("Version"), GetFileVersionText());
     } else {
         const QByteArray state = QByteArray::fromBase64(
-            cfgMain->ReadLocalValueDef(QStringLiteral("BarsState"), QString()).toString().toLatin1());
+            m_settings->ReadLocalValueDef(QStringLiteral("BarsState"), QString()).toString().toLatin1());
         if (!state.isEmpty())
             restoreState(state);
     }
@@ -296,14 +294,14 @@ void MainWindow::LoadSettings()
 
 void MainWindow::SaveSettings()
 {
-    if (!cfgMain)
+    if (!m_settings)
         return;
     m_workspace.options.DataPath = m_workspace.dataFolder;
     m_workspace.options.SavePath = m_session->backupFolder();
     m_workspace.options.TriGrid = m_session->sortOrder();
     m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
-    m_workspace.options.save(*cfgMain);
-    cfgMain->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
+    m_workspace.options.save(*m_settings);
+    m_settings->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
 
 void MainWindow::applyRegisterSettings()
@@ -332,7 +330,7 @@ void MainWindow::ApplyThemeColors()
 
 bool MainWindow::FormShow(const QString &commandLineText)
 {
-    if (!CheckProgramPassword()) {
+    if (!CheckProgramPassword(*m_settings)) {
         m_passwordRefused = true;
         return false;
     }

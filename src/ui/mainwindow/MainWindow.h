@@ -13,6 +13,7 @@
 #include <memory>
 
 class AccountSession;
+class Settings;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -260,6 +261,7 @@ private:
     void buildScheduleCommands();
     SchedulesPage *m_schedulePage = nullptr;
 
+    std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;

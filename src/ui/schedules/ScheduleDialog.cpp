@@ -132,8 +132,8 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder, QWidget *parent)
-    : QDialog(parent), m_account(account), m_dataPath(dataFolder)
+ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder, Settings *settings, QWidget *parent)
+    : QDialog(parent), m_account(account), m_dataPath(dataFolder), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -142,8 +142,8 @@ ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder
     buildControls();
     FormCreate();
     // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
-    if (cfgMain)
-        CheckActualise->setChecked(cfgMain->ReadValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
+    if (m_settings)
+        CheckActualise->setChecked(m_settings->ReadValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
     // The keys and the wheel of the fields go through eventFilter.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -151,8 +151,8 @@ ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder
 
 ScheduleDialog::~ScheduleDialog()
 {
-    if (cfgMain)
-        cfgMain->WriteValue(kActualizarCuentaSetting, CheckActualise->isChecked());
+    if (m_settings)
+        m_settings->WriteValue(kActualizarCuentaSetting, CheckActualise->isChecked());
 }
 
 void ScheduleDialog::buildControls()

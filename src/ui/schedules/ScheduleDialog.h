@@ -18,13 +18,16 @@ class Account;
 // reads DebutText, FinText and MontantText and the other fields (Fields()).
 // The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
 // setting "ActualizarCuenta" whatever button closes the dialog.
+class Settings;
+
 class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `account`: the open account, whose types tell the direction; `dataFolder`:
-    // where the linked accounts are looked for.
-    ScheduleDialog(const Account &account, const QString &dataFolder, QWidget *parent = nullptr);
+    // where the linked accounts are looked for; `settings`: where the state of
+    // "Actualizar la cuenta al cerrar" is kept (null: not kept).
+    ScheduleDialog(const Account &account, const QString &dataFolder, Settings *settings, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
     // Results of the OK button.
@@ -86,6 +89,7 @@ private:
 
     const Account &m_account;
     QString m_dataPath;
+    Settings *m_settings = nullptr;
     bool m_shown = false;
     bool m_closing = false;
     QString m_category; // the category the subcategory belongs to

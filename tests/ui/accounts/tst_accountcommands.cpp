@@ -189,15 +189,11 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
     }
     void cleanup()
     {
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -1243,7 +1239,7 @@ void TestAccounts::backupThenRestore()
              QStringList({"Casa.qzf", "Grupos.txt", "Otra.qzf", "Talvera.xmf"}));
     QVERIFY(ReadAll(backup.filePath("Casa.qzf")).contains("Antes de la copia"));
     QCOMPARE(ReadAll(backup.filePath("Otra.qzf")), ReadAll(d.filePath("Otra.qzf")));
-    QCOMPARE(cfgMain->ReadValueDef("BackupPath", QString()).toString(), backup.path());
+    QCOMPARE(w->workspace().settings->ReadValueDef("BackupPath", QString()).toString(), backup.path());
     QCOMPARE(w->session().fileName(), d.filePath("Casa.qzf"));
 
     // Things change after the backup.

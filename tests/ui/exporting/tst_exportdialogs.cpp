@@ -147,8 +147,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
         SetRegisterFilterCriteria(FilterCriteria());
@@ -194,8 +192,6 @@ private Q_SLOTS:
         ColorPanel::ChooseColor = nullptr;
         SetRegisterFilterCriteria(FilterCriteria());
         m_main.reset();
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }

@@ -140,8 +140,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
         m_runs = 0;
@@ -161,8 +159,6 @@ private Q_SLOTS:
     {
         SetImportDialogRunner(nullptr);
         m_main.reset();
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -589,11 +585,11 @@ void TestImportWizard::optionsKeptInSettings()
         click(&w, "CB_Note");
         click(&w, "ButtonAnnuler");
     });
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 2);
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 2);
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
     // Read back by the next wizard, of either format; "Reiniciar todo" restores the letters.
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 2);
@@ -609,7 +605,7 @@ void TestImportWizard::optionsKeptInSettings()
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentIndex(), 2);
         QCOMPARE(child<QComboBox>(&w, "ComboFormatDateQif")->currentIndex(), 0);
     });
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
 }
 
 void TestImportWizard::ofxTypeMapEdit()
@@ -645,7 +641,7 @@ void TestImportWizard::ofxTypeMapEdit()
         QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("CB"));
         click(&w, "ButtonAnnuler");
     });
-    QCOMPARE(cfgMain->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
 }
 
 // A statement of ten thousand lines goes through the wizard (the lists read

@@ -116,8 +116,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 3, 20));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         LastAccountPassword.clear();
         AccountSortOrder = 11;
@@ -137,8 +135,6 @@ private slots:
         m_w.reset();
         QVERIFY(!window); // freed with the main window
         m_ui.reset();
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         SetRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());

@@ -186,8 +186,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         LastAccountPassword.clear();
         AccountSortOrder = 11;
@@ -201,8 +199,6 @@ private slots:
     void cleanup()
     {
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
         OperationEditor::ChooseAttachmentFile = nullptr;

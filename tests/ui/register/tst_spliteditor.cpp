@@ -170,8 +170,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         LastAccountPassword.clear();
         AccountSortOrder = 11;
@@ -183,8 +181,6 @@ private slots:
     {
         SplitEditor::RunLineDialog = nullptr;
         OperationEditor::SplitDialog = nullptr;
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }

@@ -115,8 +115,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         AccountSortOrder = 11;
         SetRegisterFilterCriteria(FilterCriteria());
@@ -133,8 +131,6 @@ private Q_SLOTS:
     {
         m_w.reset();
         m_ui.reset();
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         SetRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());

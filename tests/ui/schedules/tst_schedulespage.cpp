@@ -180,16 +180,12 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        delete cfgMain;
-        cfgMain = nullptr;
         CurrentAccountFile.clear();
         LastAccountPassword.clear();
         AccountSortOrder = 11;
     }
     void cleanup()
     {
-        delete cfgMain;
-        cfgMain = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
