@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountCommands.h"
+#include "OperationEditor.h"
 #include "RegisterNavigator.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
@@ -192,6 +193,8 @@ public:
     QString pointingDate() const override;
     // A new operation editor on the open account, wired to this window.
     OperationEditor *newOperationEditor();
+    // The windows the operation editors are lent (split window, payee dialog).
+    EditorDialogs &editorDialogs() { return m_editorDialogs; }
     // The operation editor that is shown, if any.
     OperationEditor *shownOperationEditor() const;
     // Closes and frees the shown editor (the register commands and the page switch do).
@@ -265,6 +268,7 @@ private:
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;
+    EditorDialogs m_editorDialogs;
 
     // Widgets
     QStackedWidget *m_pages = nullptr;

@@ -120,7 +120,7 @@ void MainWindow::closeOperationEditor()
 
 OperationEditor *MainWindow::newOperationEditor()
 {
-    auto *f = new OperationEditor(*m_session, m_workspace, *this, this);
+    auto *f = new OperationEditor(*m_session, m_workspace, *this, m_editorDialogs, this);
     // The session goes first when the window is destroyed: the editors freed
     // with the window then no longer report.
     connect(f, &OperationEditor::shownChanged, m_session, [this, f](bool shown) {

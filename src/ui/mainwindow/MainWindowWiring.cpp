@@ -20,7 +20,7 @@ void MainWindow::wireFeatures()
             [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
-    OperationEditor::PayeeDialog = [self = QPointer<MainWindow>(this)](QWidget *parent, Payee &payee, PayeeMemo &memo) {
+    m_editorDialogs.payee = [self = QPointer<MainWindow>(this)](QWidget *parent, Payee &payee, PayeeMemo &memo) {
         payee.Category = memo.Category;
         payee.Subcategory = memo.Subcategory;
         payee.Note = memo.Note;
@@ -44,7 +44,7 @@ void MainWindow::wireFeatures()
     });
 
     // The editor's split command opens the split window on the amount typed.
-    OperationEditor::SplitDialog = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
+    m_editorDialogs.split = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
         return EditSplitLines(parent, lines, total);
     };
 }

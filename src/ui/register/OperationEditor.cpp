@@ -52,8 +52,6 @@
 
 using namespace OperationEntry;
 
-std::function<bool(QWidget *, QList<SplitLine> &, Money)> OperationEditor::SplitDialog;
-std::function<bool(QWidget *, Payee &, PayeeMemo &)> OperationEditor::PayeeDialog;
 std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
 std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
 
@@ -198,8 +196,8 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 // ---- Creation --------------------------------------------------------------------------------------
 
 OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
-                                 QWidget *parent)
-    : QDialog(parent), m_session(session), m_workspace(workspace), m_navigator(navigator)
+                                 const EditorDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_session(session), m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -485,8 +483,8 @@ void OperationEditor::buildControls()
     InstallComboCapitalize(ComboScat);
 
     // What later parts bring: offered only once they are there.
-    ButtonSplit->setVisible(bool(SplitDialog));
-    ButtonMemoTier->setVisible(bool(PayeeDialog));
+    ButtonSplit->setVisible(bool(m_dialogs.split));
+    ButtonMemoTier->setVisible(bool(m_dialogs.payee));
     SpeedB_Type->setVisible(true);
 
     // Wiring.
@@ -658,12 +656,12 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
         ButtonCancel->setText(QStringLiteral("&Cancelar"));
         const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_M) {
-            if (PayeeDialog)
+            if (m_dialogs.payee)
                 memorizePayee();
             return true;
         }
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_V) {
-            if (SplitDialog && ButtonSplit->isEnabled())
+            if (m_dialogs.split && ButtonSplit->isEnabled())
                 editSplits();
             return true;
         }
@@ -874,7 +872,7 @@ void OperationEditor::UpdateSplitState()
         ComboScat->setEnabled(free);
     }
     // Without the split window only an existing split can be undone.
-    ButtonDeventiler->setVisible(SplitDialog || ButtonDeventiler->isEnabled());
+    ButtonDeventiler->setVisible(m_dialogs.split || ButtonDeventiler->isEnabled());
 }
 
 void OperationEditor::EnableEntryFields()
@@ -890,7 +888,7 @@ void OperationEditor::EnableEntryFields()
 
 void OperationEditor::editSplits()
 {
-    if (!SplitDialog)
+    if (!m_dialogs.split)
         return;
     const QString text = EditMontantF->text();
     if (text.trimmed().isEmpty()) {
@@ -903,7 +901,7 @@ void OperationEditor::editSplits()
         return;
     }
     QList<SplitLine> lines = SplitLines;
-    if (!SplitDialog(this, lines, *amount))
+    if (!m_dialogs.split(this, lines, *amount))
         return;
     SplitLines = lines;
     ComboCat->setEditText(kSplitCategory);
@@ -919,7 +917,7 @@ void OperationEditor::ButtonDeventilerClick()
 
 void OperationEditor::memorizePayee()
 {
-    if (!PayeeDialog)
+    if (!m_dialogs.payee)
         return;
     const QString name = ComboTier->currentText();
     if (name.trimmed().isEmpty())
@@ -935,7 +933,7 @@ void OperationEditor::memorizePayee()
     memo.Subcategory = ComboScat->currentText();
     memo.Amount = EditMontantF->text().trimmed().isEmpty() ? QString() : EditMontantF->text();
     memo.Note = EditNote->text();
-    if (!PayeeDialog(this, edited, memo) || edited.Name.trimmed().isEmpty())
+    if (!m_dialogs.payee(this, edited, memo) || edited.Name.trimmed().isEmpty())
         return;
     payee->Tel = edited.Tel;
     payee->Comment = edited.Comment;

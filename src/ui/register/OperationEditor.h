@@ -68,6 +68,16 @@ struct PayeeMemo
     QString Note;
 };
 
+// What other windows lend the editor: the split window, which edits the lines
+// of an amount (true on OK), and the payee dialog in its "Memorizar esta
+// operación" form, which edits the payee's contact fields and the memo (true
+// on OK). A command whose window is not given is not offered.
+struct EditorDialogs
+{
+    std::function<bool(QWidget *parent, QList<SplitLine> &lines, Money total)> split;
+    std::function<bool(QWidget *parent, Payee &payee, PayeeMemo &memo)> payee;
+};
+
 // The window in which the user types one operation of the open account: in
 // add mode it is modeless and stays open for entry after entry, in modify
 // mode it is modal for one operation.
@@ -76,7 +86,7 @@ class OperationEditor : public QDialog
     Q_OBJECT
 public:
     OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
-                    QWidget *parent = nullptr);
+                    const EditorDialogs &dialogs, QWidget *parent = nullptr);
     ~OperationEditor() override;
 
     // ---- State -------------------------------------------------------------------------
@@ -181,14 +191,6 @@ public:
     void mnuSaveAttClick();
     void mnuDeleteAttClick();
 
-    // ---- What later parts of the program provide ---------------------------------------------
-    // The split window: edits the lines of an amount; true on OK. Until it is
-    // set, the split command is not offered.
-    static std::function<bool(QWidget *parent, QList<SplitLine> &lines, Money total)> SplitDialog;
-    // The payee dialog in its "Memorizar esta operación" form: edits the
-    // payee's contact fields and the memo; true on OK. Until it is set, the
-    // memorise command is not offered.
-    static std::function<bool(QWidget *parent, Payee &payee, PayeeMemo &memo)> PayeeDialog;
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
     static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
@@ -210,6 +212,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    EditorDialogs m_dialogs;
     void buildControls();
     void fillLinkedAccounts();
     void dateLeft(bool changed);

@@ -202,7 +202,6 @@ private slots:
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
         OperationEditor::ChooseAttachmentFile = nullptr;
-        OperationEditor::SplitDialog = nullptr;
     }
 
     // Going back through the category keeps the subcategory; choosing another category empties it.
@@ -884,7 +883,7 @@ private slots:
         ScriptedUi ui;
         auto w = openA();
         QVERIFY(w);
-        OperationEditor::SplitDialog = nullptr; // as before the split window is wired
+        w->editorDialogs().split = nullptr; // as before the split window is wired
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
         // Without the split window its command is not offered. The
@@ -894,7 +893,7 @@ private slots:
         QVERIFY(f->SpeedB_Type->isVisibleTo(f));
         w->closeOperationEditor();
         // Once it is, the amount checks come first, and the lines are stored when they fit.
-        OperationEditor::SplitDialog = [](QWidget *, QList<SplitLine> &lines, Money) {
+        w->editorDialogs().split = [](QWidget *, QList<SplitLine> &lines, Money) {
             lines = {SplitLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
                      SplitLine{QStringLiteral("Hogar"), QString(), QStringLiteral("50,00")}};
             return true;

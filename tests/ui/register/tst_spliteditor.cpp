@@ -180,7 +180,6 @@ private slots:
     void cleanup()
     {
         SplitEditor::RunLineDialog = nullptr;
-        OperationEditor::SplitDialog = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
