@@ -197,7 +197,7 @@ int RunImportDialog(QDialog &dialog)
 // ---- The form ---------------------------------------------------------------------------
 
 StatementImportWizard::StatementImportWizard(ImportMode format, QWidget *parent, ImportSettings *settings)
-    : QDialog(parent), m_wizard(format), m_settings(settings ? settings : &ProgramImportSettings())
+    : QDialog(parent), m_wizard(*DataObject, format), m_settings(settings ? settings : &ProgramImportSettings())
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
     setWindowTitle(m_wizard.Caption());
@@ -939,7 +939,7 @@ void StatementImportWizard::ButtonImportClick()
 int StatementImportWizard::ImportIntoAccount()
 {
     return m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
-                                      ImportMark(m_mark->checkedId()));
+                                      ImportMark(m_mark->checkedId()), AccountModified);
 }
 
 void StatementImportWizard::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }

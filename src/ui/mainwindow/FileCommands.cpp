@@ -101,7 +101,7 @@ bool MainWindow::copyOpenAccountTo(const QString &target)
 
 void MainWindow::ResetAfterClose(bool showWelcome)
 {
-    ResetAccountView();
+    ResetAccountView(m_session->account());
     CurrentAccountFile.clear();
     setWindowTitle(kProductTitle);
     m_labelInfoRap->clear();

@@ -40,15 +40,15 @@ void refreshAfterImport()
     w->refreshRegister(true);
     const int rows = w->registerModel()->rowCount();
     if (rows > 0)
-        w->selectRegisterRow(RegisterRowAfterImport(rows) - 1);
+        w->selectRegisterRow(RegisterRowAfterImport(rows, AccountSortOrder) - 1);
     w->registerRowClicked();
     AccountModified = true;
     if (w->ActivePage() != MainPage::Register) {
         w->PlayPageSound();
         w->SetActivePage(MainPage::Register);
     }
-    RefreshPayeesGrid();
-    RefreshTypesGrid();
+    RefreshPayeesGrid(*DataObject);
+    RefreshTypesGrid(*DataObject);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "CategoryTree.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "RegisterModel.h"
 #include "AlignedEdit.h"
 #include "MainWindow.h"
@@ -731,7 +732,7 @@ void MainWindow::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session->account());
     SelectPayee(added);
 }
 
@@ -751,7 +752,7 @@ void MainWindow::modifyPayee()
     const PayeeFields f = form.Fields();
     if (!StoredPayeeName(f.Name).trimmed().isEmpty())
         ApplyPayeeFields(*t, f, form.PayeeAmountText);
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session->account());
     SelectPayee(t);
 }
 
@@ -764,7 +765,7 @@ void MainWindow::deletePayee()
     if (ShowMessageKind(DeletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeletePayee(DataObject->Payees, t);
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session->account());
     selectRowAfterDeletion(m_lists->GridPayees, row);
 }
 
@@ -980,7 +981,7 @@ void MainWindow::addPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session->account());
     SelectType(added);
     if (FormEditShown && TypeAddedHook())
         TypeAddedHook()(added->Name);
@@ -1007,7 +1008,7 @@ void MainWindow::modifyPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session->account());
     SelectType(t);
 }
 
@@ -1020,7 +1021,7 @@ void MainWindow::deletePaymentType()
     if (ShowMessageKind(DeleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeleteType(DataObject->Types, t);
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session->account());
     selectRowAfterDeletion(m_lists->GrilleTypes, row);
 }
 

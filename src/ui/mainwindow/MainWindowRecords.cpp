@@ -5,6 +5,7 @@
 
 #include "CategoryTree.h"
 #include "Account.h"
+#include "AccountSession.h"
 #include "OperationEditor.h"
 #include "OperationEntry.h"
 #include "RegisterModel.h"
@@ -206,7 +207,7 @@ void MainWindow::deleteOperation()
                     + op->LinkedAccount,
                 QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
             // A failure there is told by the call and does not stop the deletion here.
-            DeleteLinkedOperation(linkFile, op->LinkId, !alsoThere);
+            DeleteLinkedOperation(m_session->fileName(), linkFile, op->LinkId, !alsoThere);
         }
         BeginWait();
         DataObject->Operations.remove(op);

@@ -7,6 +7,7 @@
 #include "PanelWidgets.h"
 
 #include "Account.h"
+#include "AccountSession.h"
 #include "ScheduleDates.h"
 #include "RegisterModel.h"
 #include "MainSettings.h"
@@ -632,7 +633,7 @@ void MainWindow::scheduleRowClicked()
     }
     sp->showSelected->setEnabled(true);
     if (sp->showSelected->isChecked())
-        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+        ShowScheduleOccurrences(*m_session, *e, m_workspace.dataFolder);
 }
 
 void MainWindow::showSelectedScheduleOnly()
@@ -641,9 +642,9 @@ void MainWindow::showSelectedScheduleOnly()
     if (!sp || CurrentAccountFile.isEmpty() || !DataObject || DataObject->User.ScheduleInsert)
         return;
     if (!sp->showSelected->isChecked())
-        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+        GenerateDueOperations(*m_session, nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = CurrentSchedule())
-        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+        ShowScheduleOccurrences(*m_session, *e, m_workspace.dataFolder);
     else
         DueOccurrences()->clear();
     dueRowClicked();
@@ -669,11 +670,11 @@ void MainWindow::storeScheduleFromDialog(ScheduleDialog &dialog, Schedule &sched
     fields.EndDate = dialog.FinText;
     StoreScheduleFields(fields, dialog.MontantText, schedule);
     m_schedulePage->pending = &schedule;
-    RefreshScheduleGrid();
+    RefreshScheduleGrid(m_session->account());
     m_schedulePage->pending = nullptr;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        GenerateDueOperations(nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        GenerateDueOperations(*m_session, nullptr, m_workspace.dataFolder); // its alert text is not shown here
         refreshRegister(true);
     }
     AccountModified = true;
@@ -706,7 +707,7 @@ void MainWindow::modifySchedule()
     {
         ScheduleDialog dialog(this);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched).isEmpty();
+        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session->fileName()).isEmpty();
         dialog.SetFields(ScheduleFieldsFrom(*e, linked));
         if (dialog.exec() == QDialog::Accepted && DataObject->Schedules.indexOf(e) >= 0)
             storeScheduleFromDialog(dialog, *e);
@@ -726,12 +727,12 @@ void MainWindow::deleteSchedule()
     const int i = DataObject->Schedules.indexOf(e);
     if (i >= 0) {
         DataObject->Schedules.removeAt(i);
-        RefreshScheduleGrid();
+        RefreshScheduleGrid(m_session->account());
     }
     ClearScheduleDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!DataObject->User.ScheduleInsert)
-        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+        GenerateDueOperations(*m_session, nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateScheduleCommands();
     AccountModified = true;
@@ -781,7 +782,7 @@ void MainWindow::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    RefreshBudgetGrids();
+    RefreshBudgetGrids(m_session->account());
     AccountModified = true;
     ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
 }
@@ -797,7 +798,7 @@ void MainWindow::enterDueSchedule()
     if (!sp->due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, *DataObject, m_workspace.dataFolder);
+    const DueEntry entry = EnterDueOccurrence(occurrence, *m_session, m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)

@@ -258,7 +258,7 @@ void ReconciliationWindow::ResetFields()
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
     Operation *current = frmMainQZ ? frmMainQZ->currentOperation() : nullptr;
-    const BalancePanel p = RefreshOperationsGrid(resort);
+    const BalancePanel p = RefreshOperationsGrid(*DataObject, AccountSortOrder, resort);
     if (frmMainQZ && current)
         frmMainQZ->selectOperation(current);
     m_difference = p.All.Difference;

@@ -171,7 +171,7 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
         AddEntryPayee(*DataObject, text);
-        RefreshPayeesGrid();
+        RefreshPayeesGrid(*DataObject);
     }
     const int i = IndexOfPayee(DataObject->Payees, text);
     if (i < 0)

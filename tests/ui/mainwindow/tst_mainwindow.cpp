@@ -369,7 +369,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
     DataObject->AddPayeeIfMissing(QStringLiteral("Luz"));
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(*DataObject);
     w->SetActivePage(MainPage::Payees);
     w->SelectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
     w->showPayeeOperations();
