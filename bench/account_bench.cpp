@@ -40,7 +40,6 @@ double peakRssMb()
 int generate(const QString &path, int count)
 {
     Account data;
-    DataObject = &data;
     QRandomGenerator rng(42);
     const QStringList payees = {"Mercadona", "Iberdrola", "Telefónica", "Farmacia López", "Gasolinera Repsol",
                                 "El Corte Inglés", "Ayuntamiento", "Seguros Mapfre", "Peña & Hijos", "Café Central",
@@ -89,7 +88,6 @@ int generate(const QString &path, int count)
     }
     QString error;
     const bool ok = WriteFileAtomically(path, BuildAccountDocument(data), &error);
-    DataObject = nullptr;
     if (!ok) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
@@ -115,7 +113,6 @@ int main(int argc, char **argv)
 
     AccountSession session;
     Account &data = session.account();
-    DataObject = &data;
     QElapsedTimer t;
     t.start();
     QString alerts;
@@ -132,13 +129,13 @@ int main(int argc, char **argv)
     // Refill after one edit: the register model attached, the list already in order.
     RegisterModel registerModel;
     PageHooks().Register = &registerModel;
-    AccountSortOrder = 11;
-    RefreshOperationsGrid(true); // first fill sorts
+    session.setSortOrder(11);
+    RefreshOperationsGrid(data, session.sortOrder(), true); // first fill sorts
     Operation *edited = data.Operations.at(data.Operations.count() / 2);
     edited->Debit = QStringLiteral("12,34");
     edited->Credit = QString();
     t.restart();
-    const BalancePanel panel = RefreshOperationsGrid(true);
+    const BalancePanel panel = RefreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillMs = t.elapsed();
 
     // The same with a payee filter active (the register's compiled filter).
@@ -148,12 +145,12 @@ int main(int argc, char **argv)
     SetRegisterFilterCriteria(criteria);
     edited->Debit = QStringLiteral("43,21");
     t.restart();
-    const BalancePanel filteredPanel = RefreshOperationsGrid(true);
+    const BalancePanel filteredPanel = RefreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillFilteredMs = t.elapsed();
     SetRegisterFilterCriteria(FilterCriteria());
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
-    RefreshOperationsGrid(false);
+    RefreshOperationsGrid(data, session.sortOrder(), false);
     PageHooks().Register = nullptr;
 
     QTemporaryDir dir;
@@ -185,6 +182,5 @@ int main(int argc, char **argv)
         p.waitForFinished(-1);
         std::printf("xmllint_ms=%lld\n", t.elapsed());
     }
-    DataObject = nullptr;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "Account.h"
 #include "RegisterModel.h"
 #include "MainWindow.h"
+#include "AccountSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
 
     // A payee filter, as the filter window sets it.
     FilterCriteria criteria = RegisterFilterCriteria();
-    criteria.Payee = DataObject->Operations.count() ? DataObject->Operations.at(0)->Payee : QString();
+    const Account &open = w->session().account();
+    criteria.Payee = open.Operations.count() ? open.Operations.at(0)->Payee : QString();
     t.restart();
     SetRegisterFilterCriteria(criteria);
     w->refreshRegister(false);

@@ -153,7 +153,8 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     imp.CompareWithAccount(data.Operations);
     imp.BuildFinalList();
     result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
-    result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None);
+    bool modified = false;
+    result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None, modified);
     result.ms = double(timer.nsecsElapsed()) / 1e6;
     result.appendMs = result.ms - result.readMs - result.compareMs;
     result.rows = int(r.rows.size());

@@ -426,11 +426,11 @@ bool readFile(const QString &fileName, QByteArray &bytes)
     return f.error() == QFileDevice::NoError;
 }
 
-bool isOpenAccountFile(const QString &fileName)
+bool isSameFile(const QString &fileName, const QString &openAccountFile)
 {
-    if (CurrentAccountFile.isEmpty())
+    if (openAccountFile.isEmpty())
         return false;
-    const QFileInfo a(fileName), b(CurrentAccountFile);
+    const QFileInfo a(fileName), b(openAccountFile);
     const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
     return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
 }
@@ -451,10 +451,10 @@ struct EditOutcome
 
 // Copies the other file through the callback, adjusts SOLDE by the outcome's
 // delta and writes the result over the file.
-LinkStatus rewriteAccountFile(const QString &fileName, const AccountCopier::RecordFn &onRecord,
+LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fileName, const AccountCopier::RecordFn &onRecord,
                                const Operation *append, EditOutcome &outcome, QString *writeError)
 {
-    if (isOpenAccountFile(fileName))
+    if (isSameFile(fileName, openAccountFile))
         return LinkStatus::Unreadable; // the open account is written from memory on close
     if (IsReadOnlyFile(fileName)) {
         showReadOnly(fileName);
@@ -519,12 +519,12 @@ QString LinkedAccountFile(const QString &dataFolder, const QString &accountName)
     return QDir(dataFolder).filePath(accountName + kAccountExtension);
 }
 
-QString OpenAccountName()
+QString OpenAccountName(const QString &openAccountFile)
 {
-    return CurrentAccountFile.isEmpty() ? QString() : QFileInfo(CurrentAccountFile).completeBaseName();
+    return openAccountFile.isEmpty() ? QString() : QFileInfo(openAccountFile).completeBaseName();
 }
 
-bool CanModifyAccountFile(const QString &fileName)
+bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword)
 {
     if (IsReadOnlyFile(fileName)) {
         showReadOnly(fileName);
@@ -541,18 +541,18 @@ bool CanModifyAccountFile(const QString &fileName)
         if (!r.ok || copier.failed || !readInfos(copier, infos))
             return false;
     }
-    if (!infos.idc.trimmed().isEmpty() && infos.idc != LastAccountPassword)
+    if (!infos.idc.trimmed().isEmpty() && infos.idc != lastPassword)
         return AskPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), infos.idc);
     return true;
 }
 
-LinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus AddLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return LinkStatus::Unreadable;
-    const QString self = OpenAccountName();
+    const QString self = OpenAccountName(openAccountFile);
     Operation op;
     op.Date = date;
     op.DateValue = dateValue;
@@ -574,21 +574,21 @@ LinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, co
     if (a)
         outcome.delta = kind == lkIncome ? *a : -*a;
     QString error;
-    const LinkStatus status = rewriteAccountFile(fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
     if (status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié\n\n%1").arg(error),
                         mtError, mbOK);
     return status;
 }
 
-LinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus ModifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue)
 {
     if (linkId.isEmpty())
         return LinkStatus::NotFound; // an empty link would match every unlinked operation
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return LinkStatus::Unreadable;
-    const QString self = OpenAccountName();
+    const QString self = OpenAccountName(openAccountFile);
     const QString type = counterpartType(isTransfer, kind);
     const auto newAmount = recordAmount(amount);
     EditOutcome outcome;
@@ -616,14 +616,14 @@ LinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId,
         return true;
     };
     QString error;
-    const LinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"), mtInformation,
                         mbOK);
     return status;
 }
 
-LinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly)
+LinkStatus DeleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly)
 {
     if (linkId.isEmpty())
         return LinkStatus::NotFound;
@@ -656,7 +656,7 @@ LinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId,
         return false;
     };
     QString error;
-    const LinkStatus status = rewriteAccountFile(fileName, onRecord, nullptr, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
         ShowMessageKind(QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"), mtInformation,
                         mbOK);

@@ -32,26 +32,30 @@ enum LinkKind { lkIncome = 0, lkExpense = 1 };
 QString LinkedAccountFile(const QString &dataFolder, const QString &accountName);
 
 // The open account's name as a counterpart shows it: the file name of
-// CurrentAccountFile without folder and extension.
-QString OpenAccountName();
+// `openAccountFile` without folder and extension.
+QString OpenAccountName(const QString &openAccountFile);
 
 // True when the other file may be changed: it is not read-only (else the
 // read-only message), it is an account file we can read, and its password, when
-// it has one that differs from LastAccountPassword, was typed correctly.
-bool CanModifyAccountFile(const QString &fileName);
+// it has one that differs from `lastPassword` (the one typed for the open
+// account), was typed correctly.
+bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword);
+
+// `openAccountFile`, the open account's file, names the counterparts and is
+// never rewritten by the three functions below (it is written from memory).
 
 // Appends the counterpart to the other file and adjusts its balance.
 // Kind: lkIncome, the amount goes to CREDIT; lkExpense, to DEBIT. Its type is
 // "Traspasos" for a transfer, else "Ingreso" or "Gasto" by its kind.
-LinkStatus AddLinkedOperation(const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus AddLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue);
 
 // Rewrites every counterpart with that link (date, value date, type, payee and
 // amount; category and note stay) and adjusts the balance by the change of each.
-LinkStatus ModifyLinkedOperation(const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus ModifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue);
 
 // Removes the first counterpart with that link and adjusts the balance, or with
 // unlinkOnly only clears its LIAISON and ID_LIEN (the balance stays).
-LinkStatus DeleteLinkedOperation(const QString &fileName, const QString &linkId, bool unlinkOnly);
+LinkStatus DeleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly);

@@ -15,12 +15,6 @@ int letterSetting(const ImportSettings &s, const QString &key, int def)
     return v >= 0 && v < kQifLetterCount ? v : def;
 }
 
-const OperationList &emptyOperations()
-{
-    static const OperationList none;
-    return none;
-}
-
 } // namespace
 
 const QStringList &QifTagSettingKeys()
@@ -31,9 +25,9 @@ const QStringList &QifTagSettingKeys()
     return keys;
 }
 
-QifOfxImport::QifOfxImport(ImportMode format)
+QifOfxImport::QifOfxImport(Account &account, ImportMode format)
     : Format(format == ImportMode::QIF ? ImportMode::QIF : ImportMode::OFX), OfxTypeMap(OfxDefaultTypeMap()),
-      Import(Format)
+      Import(Format), m_account(&account)
 {
 }
 
@@ -47,8 +41,6 @@ void QifOfxImport::SetImportFormat(const QString &format)
     Format = format == QLatin1String("QIF") ? ImportMode::QIF : ImportMode::OFX;
     Import.Mode = Format;
 }
-
-Account *QifOfxImport::account() const { return target ? target : DataObject; }
 
 // ---- Settings --------------------------------------------------------------------
 
@@ -210,16 +202,13 @@ bool QifOfxImport::finishReading(const StatementReadResult &result)
 
 void QifOfxImport::Compare()
 {
-    const Account *data = account();
-    Import.CompareWithAccount(data ? data->Operations : emptyOperations());
+    Import.CompareWithAccount(m_account->Operations);
 }
 
-int QifOfxImport::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark)
+int QifOfxImport::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
+                                    bool &modified)
 {
-    Account *data = account();
-    if (!data)
-        return 0;
-    return Import.ImportIntoAccount(*data, scope, selectedFinal, mark);
+    return Import.ImportIntoAccount(*m_account, scope, selectedFinal, mark, modified);
 }
 
 // ---- Writing the memo back -------------------------------------------------------

@@ -20,7 +20,8 @@
 class QifOfxImport
 {
 public:
-    explicit QifOfxImport(ImportMode format = ImportMode::QIF);
+    // `account`: the account compared with and appended to.
+    explicit QifOfxImport(Account &account, ImportMode format = ImportMode::QIF);
 
     // ImportFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
     QString ImportFormat() const;
@@ -40,7 +41,6 @@ public:
     bool OfxEditable = false;    // OFX_READONLY
 
     StatementImport Import;     // comparison, final list and append
-    Account *target = nullptr; // the account compared with and appended to (null: DataObject)
 
     // What FormShow resets (list emptied, date formats 0 and 6) and reads
     // (LoadOfxTypeMap, LoadQifTags, LoadCompareOptions).
@@ -75,8 +75,9 @@ public:
 
     // The action "Comparar".
     void Compare();
-    // ImportIntoAccount, after the entry point's backup question.
-    int ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
+    // ImportIntoAccount, after the entry point's backup question; sets
+    // `modified` when something was appended.
+    int ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark, bool &modified);
 
     // "&Registrar los cambios": writes the memo to `path` (chosen in the save
     // dialog) in the encoding it was loaded with, CR LF line ends; asks before
@@ -92,7 +93,7 @@ public:
     QString DefaultExtension() const;    // "qif" / "ofx"
 
 private:
-    Account *account() const;
+    Account *m_account;
     bool finishReading(const StatementReadResult &result);
 };
 

@@ -259,7 +259,7 @@ Operation StatementImport::MakeOperation(const ImportRow &row, ImportMark mark) 
 }
 
 int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal,
-                                        ImportMark mark)
+                                        ImportMark mark, bool &modified)
 {
     QList<int> positions;
     if (scope == ImportScope::All) {
@@ -312,7 +312,7 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         }
     }
     if (appended > 0) {
-        AccountModified = true;
+        modified = true;
         RunImportRefreshHook();
     }
     return appended;
@@ -328,7 +328,7 @@ void RunImportRefreshHook()
         g_refreshHook();
 }
 
-int RegisterRowAfterImport(int lastRow) { return AccountSortOrder == 12 ? 1 : lastRow; }
+int RegisterRowAfterImport(int lastRow, int sortOrder) { return sortOrder == 12 ? 1 : lastRow; }
 
 BackupChoice AskBackupBeforeImport()
 {

@@ -121,9 +121,10 @@ public:
     // ImportAll / ImportSelected: appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
     // account; registers missing types and payees under their cleaned names;
-    // sets AccountModified and runs the refresh hook when something was
-    // appended. Returns the number of operations appended.
-    int ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
+    // sets `modified` and runs the refresh hook when something was appended.
+    // Returns the number of operations appended.
+    int ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
+                          bool &modified);
 
     // The operation a row becomes (without appending it).
     Operation MakeOperation(const ImportRow &row, ImportMark mark) const;
@@ -135,8 +136,8 @@ public:
 void SetImportRefreshHook(std::function<void()> hook);
 void RunImportRefreshHook();
 // The register row made current after an import: the last row, or row 1
-// when the register is sorted by descending date (AccountSortOrder 12).
-int RegisterRowAfterImport(int lastRow);
+// when the register is sorted by descending date (`sortOrder` 12).
+int RegisterRowAfterImport(int lastRow, int sortOrder);
 
 // ---- Hand-over of the entry points ------------------------------------------
 

@@ -63,7 +63,6 @@ int CompareTextLocale(const QString &a, const QString &b)
 
 Account::Account()
 {
-    OperationSortKey = 11;
     ClearUserData();
 }
 
@@ -71,7 +70,7 @@ Account::~Account() = default;
 
 void Account::SortOperations(int key)
 {
-    OperationSortKey = key;
+    m_sortKey = key;
     // Unreadable dates have day 0 and come before every real date; ties go by
     // order number so that the order is total and 12 is the exact reverse of 11.
     switch (key) {
@@ -181,7 +180,7 @@ Balances Account::computeBalances(const QString &statement, bool filtered)
 
     qint64 debits = 0, credits = 0, pointedDebits = 0, pointedCredits = 0, todaySum = 0, valueSum = 0;
     const int n = Operations.count();
-    const bool backwards = OperationSortKey == 12;
+    const bool backwards = m_sortKey == 12;
     for (int k = 0; k < n; ++k) {
         Operation *op = Operations.at(backwards ? n - 1 - k : k);
         if (filtered && !FilterAccepts(*op))
@@ -250,7 +249,7 @@ Account::RegisterBalances Account::ComputeRegisterBalances(const QString &statem
         accepted->clear();
         accepted->reserve(size_t(n));
     }
-    const bool backwards = OperationSortKey == 12;
+    const bool backwards = m_sortKey == 12;
     for (int k = 0; k < n; ++k) {
         Operation *op = Operations.at(backwards ? n - 1 - k : k);
         const qint64 d = op->Debit.value().cents();

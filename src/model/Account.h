@@ -300,7 +300,12 @@ public:
     void ClearTypes() { Types.clear(); }
     void ClearNotes() { Notes.clear(); }
 
+    // Sorts the operations by `key`: 1 type, 2 payee, 3 category, 4 subcategory,
+    // 5 note, 11 date ascending, 12 date descending (any other key leaves them).
     void SortOperations(int key);
+    // The key of the last SortOperations (11 until then); the balance walks go
+    // backwards through a list sorted by 12.
+    int sortKey() const { return m_sortKey; }
     void SortSchedules();
     void SortBudgets();
     void SortPayees();
@@ -332,6 +337,8 @@ public:
 
 private:
     Balances computeBalances(const QString &statement, bool filtered);
+
+    int m_sortKey = 11;
 };
 
 // The one instance, owned by the main window (or by whoever runs the core).

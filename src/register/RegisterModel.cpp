@@ -226,8 +226,8 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == ImageIndexRole) {
-        if (section == SortMarkColumn(AccountSortOrder))
-            return SortMarkImage(AccountSortOrder);
+        if (section == SortMarkColumn(m_sortOrder))
+            return SortMarkImage(m_sortOrder);
         return QVariant();
     }
     return RecordGridModel::headerData(section, orientation, role);

@@ -9,10 +9,10 @@
 #include <vector>
 
 // The main window's grids as table models. Each holds only pointers to the
-// records of DataObject, set in one model reset by the page fillers; data()
-// formats the cell that is asked for and nothing else. After records are
-// removed from DataObject the grid must be refilled (or cleared) before the
-// view can paint again, exactly as the rows of a grid must be.
+// records of the open account, set in one model reset by the page fillers;
+// data() formats the cell that is asked for and nothing else. After records
+// are removed from the account the grid must be refilled (or cleared) before
+// the view can paint again, exactly as the rows of a grid must be.
 
 // Roles beyond Qt's.
 enum GridRole {
@@ -151,6 +151,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setOperations(std::vector<Operation *> rows) { setRecords(std::move(rows)); }
+    // The register's order (see SortMarkColumn), for the sort mark of the headings.
+    void setSortOrder(int sortOrder) { m_sortOrder = sortOrder; }
+    int sortOrder() const { return m_sortOrder; }
     Operation *operationAt(int row) const { return recordAt(row); }
 
     // The three-line view ("Mostrar en 3 líneas"): column 2 shows payee,
@@ -176,6 +179,7 @@ private:
     QString storedText(const Operation &op, int column) const;
 
     bool m_threeLines = false;
+    int m_sortOrder = 11;
     int m_lineHeight = 46;
     QString m_dateFormat = QStringLiteral("dd/mm/yyyy");
     bool m_plainDateFormat = true;

@@ -1,4 +1,5 @@
 #include "ScheduleDates.h"
+#include "AccountSession.h"
 
 #include "Dates.h"
 #include "DataFolders.h"
@@ -106,13 +107,14 @@ OccurrenceKey makeKey(qint32 day, const QString &type, const QString &tiers, con
 class DueWalker
 {
 public:
-    DueWalker(Account &data, const QString &dataFolder)
-        : m_data(data), m_dataFolder(dataFolder), m_insert(data.User.ScheduleInsert)
+    DueWalker(AccountSession &session, const QString &dataFolder)
+        : m_data(session.account()), m_openAccountFile(session.fileName()), m_lastPassword(session.lastPassword()),
+          m_dataFolder(dataFolder), m_insert(m_data.User.ScheduleInsert)
     {
         const QDate today = Dates::today();
         m_today = Dates::toDay(today);
         m_monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
-        m_oldest = qint64(m_today) - qint64(data.User.ScheduleDayMin);
+        m_oldest = qint64(m_today) - qint64(m_data.User.ScheduleDayMin);
     }
 
     // False when a date of the schedule cannot be read.
@@ -165,7 +167,7 @@ private:
                 const QString id = NewGuidString();
                 // An expense here is an income there, and the other way round.
                 const LinkStatus status =
-                    AddLinkedOperation(file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
+                    AddLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
                                        e.SubcategorySched, e.CategorySched, valueDate);
                 if (status == LinkStatus::Done) {
                     liaison = e.LinkedAccountSched;
@@ -227,11 +229,13 @@ private:
         const QString key = QFileInfo(file).absoluteFilePath();
         auto it = m_access.find(key);
         if (it == m_access.end())
-            it = m_access.insert(key, CanModifyAccountFile(file));
+            it = m_access.insert(key, CanModifyAccountFile(file, m_lastPassword));
         return it.value();
     }
 
     Account &m_data;
+    QString m_openAccountFile;
+    QString m_lastPassword;
     QString m_dataFolder;
     bool m_insert;
     qint32 m_today = 0;
@@ -284,12 +288,6 @@ bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const Q
     for (QDate d = start; d.isValid() && d <= *end && dates.size() < maxCount; d = nextOccurrence(d, period, startDay))
         dates.append(d);
     return true;
-}
-
-QString ComputeValueDate(const QString &typeName, const QString &dateText)
-{
-    static const PaymentTypeList none;
-    return ComputeValueDate(typeName, dateText, DataObject ? DataObject->Types : none);
 }
 
 QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types)
@@ -416,16 +414,14 @@ QString DueAlertLine(const QString &valueDate, const QString &tiers, const QStri
     return line;
 }
 
-QString GenerateDueOperations(DueSummary *summary, const QString &dataFolder)
+QString GenerateDueOperations(AccountSession &session, DueSummary *summary, const QString &dataFolder)
 {
     DueSummary none;
     DueSummary &result = summary ? *summary : none;
     result = DueSummary();
     DueOccurrences()->clear();
-    if (!DataObject)
-        return QString();
-    DueWalker walker(*DataObject, folderOrDefault(dataFolder));
-    for (const Schedule *e : DataObject->Schedules) {
+    DueWalker walker(session, folderOrDefault(dataFolder));
+    for (const Schedule *e : session.account().Schedules) {
         if (!walker.run(*e)) {
             walker.summary.failed = true;
             ShowMessageKind(kDueDateError, mtError, mbOK);
@@ -440,18 +436,16 @@ QString GenerateDueOperations(DueSummary *summary, const QString &dataFolder)
            + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
 }
 
-DueSummary ShowScheduleOccurrences(const Schedule &schedule, const QString &dataFolder)
+DueSummary ShowScheduleOccurrences(AccountSession &session, const Schedule &schedule, const QString &dataFolder)
 {
     DueOccurrences()->clear();
-    if (!DataObject)
-        return DueSummary();
-    DueWalker walker(*DataObject, folderOrDefault(dataFolder));
+    DueWalker walker(session, folderOrDefault(dataFolder));
     if (!walker.run(schedule)) {
         walker.summary.failed = true;
         ShowMessageKind(kDueDateError, mtError, mbOK);
     }
     DueOccurrences()->setOccurrences(walker.listedItems);
     if (walker.summary.inserted > 0)
-        AccountModified = true;
+        session.setModified();
     return walker.summary;
 }

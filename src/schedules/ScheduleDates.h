@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class AccountSession;
+
 // Scheduled operations: their occurrence dates, the occurrences that have
 // fallen due (inserted into the register or listed for the user), and the
 // value date of an operation by the rule of its type of payment.
@@ -29,8 +31,7 @@ bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const Q
 // The value date of an operation of that type on that date, "dd/mm/yyyy", or
 // empty when the type is unknown or has no usable rule. Rules ("Ninguno",
 // "El", "Antes", "Después") come from the type's ModeValue, DayValue and
-// CutOffValue. The first form looks in DataObject's types.
-QString ComputeValueDate(const QString &typeName, const QString &dateText);
+// CutOffValue, among `types`.
 QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types);
 
 // ---- Due occurrences ------------------------------------------------------------------
@@ -83,7 +84,7 @@ DueOccurrencesModel *DueOccurrences();
 // What one walk over the schedules did.
 struct DueSummary
 {
-    int inserted = 0;               // operations appended to DataObject
+    int inserted = 0;               // operations appended to the account
     int listed = 0;                 // occurrences put in DueOccurrences()
     bool failed = false;            // a schedule date could not be read (the message was shown)
     bool counterpartWritten = false; // a counterpart went into another account file
@@ -100,15 +101,18 @@ inline const QString kDueDateError = QStringLiteral("Ha ocurrido un error, verif
 QString DueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit);
 
-// For every schedule of DataObject, in list order: the occurrences that fell
+// For every schedule of the session's account, in list order: the occurrences that fell
 // due and are not in the register yet are inserted as operations (the
 // account's ScheduleInsert) or listed in DueOccurrences(). A linked schedule
 // writes each inserted occurrence's counterpart into the linked account of the
 // data folder (its password asked once per file and walk). Returns the alert
 // text (empty when nothing was inserted). A date that cannot be read ends the
 // walk with kDueDateError; what was inserted before stays.
-QString GenerateDueOperations(DueSummary *summary = nullptr, const QString &dataFolder = QString());
+QString GenerateDueOperations(AccountSession &session, DueSummary *summary = nullptr,
+                              const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
-// alert: inserts or lists its missing occurrences.
-DueSummary ShowScheduleOccurrences(const Schedule &schedule, const QString &dataFolder = QString());
+// alert: inserts or lists its missing occurrences; the session is marked
+// modified when one was inserted.
+DueSummary ShowScheduleOccurrences(AccountSession &session, const Schedule &schedule,
+                                   const QString &dataFolder = QString());

@@ -1,5 +1,7 @@
 #include "ScheduleRules.h"
 
+#include "AccountSession.h"
+
 #include "Dates.h"
 #include "Money.h"
 #include "Utils.h"
@@ -125,14 +127,14 @@ int DirectionOfType(const PaymentTypeList &types, const QString &typeName)
     return 0;
 }
 
-QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName)
+QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName, const QString &openAccountFile)
 {
     const QString file = LinkedAccountFile(dataFolder, accountName);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return QString();
     // Never the open account itself: its file is rewritten from memory.
-    if (!CurrentAccountFile.isEmpty()) {
-        const QString self = QFileInfo(CurrentAccountFile).canonicalFilePath();
+    if (!openAccountFile.isEmpty()) {
+        const QString self = QFileInfo(openAccountFile).canonicalFilePath();
         if (!self.isEmpty() && QFileInfo(file).canonicalFilePath() == self)
             return QString();
     }
@@ -140,13 +142,14 @@ QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &acco
 }
 
 QStringList LinkedAccountChoices(const QStringList &accountNames, const QString &dataFolder,
-                                 const QString &openAccountName)
+                                 const QString &openAccountFile)
 {
+    const QString openAccountName = OpenAccountName(openAccountFile);
     QStringList out;
     for (const QString &name : accountNames) {
         if (name.isEmpty() || name.compare(openAccountName, Qt::CaseInsensitive) == 0 || out.contains(name))
             continue;
-        if (!ExistingLinkedAccountFile(dataFolder, name).isEmpty())
+        if (!ExistingLinkedAccountFile(dataFolder, name, openAccountFile).isEmpty())
             out.append(name);
     }
     out.append(QString());
@@ -210,8 +213,10 @@ BudgetCopyResult CopyScheduleToBudget(const Schedule &e, BudgetLineList &budgets
 
 // ---- Due occurrences -------------------------------------------------------------
 
-DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const QString &dataFolder)
+DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountSession &session, const QString &dataFolder)
 {
+    Account &data = session.account();
+    const QString openAccountFile = session.fileName();
     DueEntry entry;
     QString valueDate = ComputeValueDate(o.Type, o.Date, data.Types);
     if (valueDate.isEmpty())
@@ -219,16 +224,16 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const QString
 
     QString liaison, idLien;
     if (!o.LinkedAccount.isEmpty()) {
-        const QString file = ExistingLinkedAccountFile(dataFolder, o.LinkedAccount);
+        const QString file = ExistingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
         if (file.isEmpty()) {
             entry.Link = DueLink::Missing;
-        } else if (!CanModifyAccountFile(file)) {
+        } else if (!CanModifyAccountFile(file, session.lastPassword())) {
             entry.Link = DueLink::Refused;
         } else {
             const QString id = NewGuidString();
             const bool debit = !o.Debit.isEmpty();
             // A debit here is a credit there, and the other way round.
-            entry.Status = AddLinkedOperation(file, id, o.Date, false, debit ? lkIncome : lkExpense,
+            entry.Status = AddLinkedOperation(openAccountFile, file, id, o.Date, false, debit ? lkIncome : lkExpense,
                                               debit ? o.Debit : o.Credit, o.Note, o.Subcategory, o.Category, valueDate);
             if (entry.Status == LinkStatus::Done) {
                 entry.Link = DueLink::Linked;

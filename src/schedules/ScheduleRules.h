@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class AccountSession;
+
 // What the schedule dialog and the schedules page do, without widgets: the
 // dialog's fields as texts, their checks, storing them into a scheduled
 // operation, the dialog's presets (new, from a schedule, from a register
@@ -84,14 +86,15 @@ ScheduleFields ScheduleFieldsFromOperation(const Operation &op);
 int DirectionOfType(const PaymentTypeList &types, const QString &typeName);
 
 // The accounts a schedule may be linked to: the names whose account file
-// exists in the data folder, without the open account (letter case aside),
-// plus one empty entry, sorted.
+// exists in the data folder, without the open account (`openAccountFile`,
+// its name compared letter case aside), plus one empty entry, sorted.
 QStringList LinkedAccountChoices(const QStringList &accountNames, const QString &dataFolder,
-                                 const QString &openAccountName);
+                                 const QString &openAccountFile);
 // The account file of a linked account when it exists and is not the open
-// account's own file; empty otherwise (also for a name that is not a plain
-// file name).
-QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName);
+// account's own file (`openAccountFile`); empty otherwise (also for a name
+// that is not a plain file name).
+QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName,
+                                  const QString &openAccountFile);
 
 // A date field's text moved by some days ("dd/mm/yyyy"); empty when the text
 // is shorter than 10 characters or not a date.
@@ -150,13 +153,13 @@ struct DueEntry
     LinkStatus Status = LinkStatus::NotFound; // AddLinkedOperation's answer when it was called
 };
 
-// Appends the occurrence to the account as an operation: value date by the
+// Appends the occurrence to the session's account as an operation: value date by the
 // type's rule (the date itself when the rule gives none); for a linked
 // account whose file exists and may be changed, a new link identifier and
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
 // no link.
-DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &data, const QString &dataFolder);
+DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, AccountSession &session, const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.
 QString DueLinkFailedMessage(const QString &account);

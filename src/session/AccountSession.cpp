@@ -134,7 +134,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
 
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
-    const QString dueText = GenerateDueOperations();
+    const QString dueText = GenerateDueOperations(*this);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);
@@ -158,7 +158,7 @@ bool AccountSession::write(const QString &fileName)
                         mtError, mbOK);
         return false;
     }
-    const QByteArray document = BuildAccountDocument(account());
+    const QByteArray document = BuildAccountDocument(account(), isModified());
     QString error;
     if (!SaveAccountDocument(document, fileName, &error)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")

@@ -37,12 +37,12 @@ PageFillerHooks &PageHooks()
 
 void ConnectPageFillers(AccountSession &session)
 {
-    QObject::connect(&session, &AccountSession::cleared, &session, [] { ResetAccountView(); });
+    QObject::connect(&session, &AccountSession::cleared, &session, [&session] { ResetAccountView(session.account()); });
     QObject::connect(&session, &AccountSession::readFailed, &session, [] { ResetPeriodSelectors(); });
-    QObject::connect(&session, &AccountSession::loaded, &session, [] {
-        RefreshOperationsGrid(true);
-        RefreshScheduleGrid();
-        RefreshBudgetGrids();
+    QObject::connect(&session, &AccountSession::loaded, &session, [&session] {
+        RefreshOperationsGrid(session.account(), session.sortOrder(), true);
+        RefreshScheduleGrid(session.account());
+        RefreshBudgetGrids(session.account());
     });
 }
 
@@ -88,30 +88,26 @@ void ClearNotesGrid()
         PageHooks().clearNoteEditor();
 }
 
-void ClearSharedLists()
+void ClearSharedLists(Account &account)
 {
     // The grids let go of the records before they are freed.
     ClearPayeesGrid();
     ClearTypesGrid();
     if (auto *m = PageHooks().Notes)
         m->clear();
-    if (!DataObject)
-        return;
-    DataObject->ClearPayees();
-    DataObject->ClearTypes();
-    DataObject->ClearNotes();
+    account.ClearPayees();
+    account.ClearTypes();
+    account.ClearNotes();
 }
 
-void ResetAccountView()
+void ResetAccountView(Account &account)
 {
     ClearOperationsGrid();
     ClearScheduleGrid();
     ClearBudgetGrids();
-    if (DataObject) {
-        DataObject->ClearOperations();
-        DataObject->ClearSchedules();
-        DataObject->ClearBudgets();
-    }
+    account.ClearOperations();
+    account.ClearSchedules();
+    account.ClearBudgets();
     auto &h = PageHooks();
     if (h.Register)
         h.Register->refreshHeadings();
@@ -121,13 +117,12 @@ void ResetAccountView()
         h.BudgetRevenus->refreshHeadings();
     if (h.BudgetDepenses)
         h.BudgetDepenses->refreshHeadings();
-    ResetMainFormState();
+    ResetMainFormState(account);
 }
 
-void ResetMainFormState()
+void ResetMainFormState(Account &account)
 {
-    if (DataObject)
-        DataObject->ClearUserData();
+    account.ClearUserData();
     auto &h = PageHooks();
     if (h.resetAccountPage)
         h.resetAccountPage();
@@ -144,22 +139,15 @@ void ResetMainFormState()
 
 // ---- Register ----------------------------------------------------------------------
 
-BalancePanel RefreshOperationsGrid(bool Resort)
+BalancePanel RefreshOperationsGrid(Account &data, int sortOrder, bool Resort)
 {
     auto &h = PageHooks();
     BalancePanel p;
     p.FilterActive = IsFilterActive();
     p.LabelFiltre = p.FilterActive ? QStringLiteral("Filtro activado") : QStringLiteral("Filtro desactivado");
     p.LabelFiltreColor = p.FilterActive ? QColor(Qt::blue) : QColor(Qt::black);
-    if (!DataObject) {
-        ClearOperationsGrid();
-        showBalances(p);
-        return p;
-    }
-    Account &data = *DataObject;
-
-    if (Resort && AccountSortOrder != 10)
-        data.SortOperations(AccountSortOrder);
+    if (Resort && sortOrder != 10)
+        data.SortOperations(sortOrder);
 
     const QString statement = h.statementText ? h.statementText() : QString();
     std::vector<Operation *> rows;
@@ -169,8 +157,10 @@ BalancePanel RefreshOperationsGrid(bool Resort)
         p.All = walked.All;
         p.Filtered = walked.Filtered;
         p.RecordCount = int(rows.size());
-        if (h.Register)
+        if (h.Register) {
+            h.Register->setSortOrder(sortOrder);
             h.Register->setOperations(std::move(rows));
+        }
     }
 
     p.LabelBalanceValue = p.All.ValueToday.toMoney();
@@ -199,28 +189,20 @@ const BalancePanel &CurrentBalancePanel() { return g_panel; }
 
 // ---- Other grids ----------------------------------------------------------------------
 
-void RefreshScheduleGrid()
+void RefreshScheduleGrid(Account &account)
 {
     auto *m = PageHooks().Schedules;
-    if (!DataObject) {
-        ClearScheduleGrid();
-        return;
-    }
-    DataObject->SortSchedules();
+    account.SortSchedules();
     if (m)
-        m->setRecords(allOf(DataObject->Schedules));
+        m->setRecords(allOf(account.Schedules));
 }
 
-void RefreshBudgetGrids()
+void RefreshBudgetGrids(Account &account)
 {
     auto &h = PageHooks();
-    if (!DataObject) {
-        ClearBudgetGrids();
-        return;
-    }
-    DataObject->SortBudgets();
+    account.SortBudgets();
     std::vector<BudgetLine *> income, expense;
-    for (BudgetLine *b : DataObject->Budgets)
+    for (BudgetLine *b : account.Budgets)
         (b->TypeOp == 0 ? expense : income).push_back(b);
     if (h.BudgetRevenus)
         h.BudgetRevenus->setRecords(std::move(income));
@@ -228,38 +210,26 @@ void RefreshBudgetGrids()
         h.BudgetDepenses->setRecords(std::move(expense));
 }
 
-void RefreshPayeesGrid()
+void RefreshPayeesGrid(Account &account)
 {
-    if (!DataObject) {
-        ClearPayeesGrid();
-        return;
-    }
-    DataObject->SortPayees();
+    account.SortPayees();
     if (auto *m = PageHooks().Payee)
-        m->setRecords(allOf(DataObject->Payees));
+        m->setRecords(allOf(account.Payees));
 }
 
-void RefreshTypesGrid()
+void RefreshTypesGrid(Account &account)
 {
-    if (!DataObject) {
-        ClearTypesGrid();
-        return;
-    }
-    DataObject->SortTypes();
+    account.SortTypes();
     if (auto *m = PageHooks().Types)
-        m->setRecords(allOf(DataObject->Types));
+        m->setRecords(allOf(account.Types));
 }
 
-void RefreshNotesGrid()
+void RefreshNotesGrid(Account &account)
 {
-    if (!DataObject) {
-        ClearNotesGrid();
-        return;
-    }
     ClearNotesGrid();
-    DataObject->SortNotes();
+    account.SortNotes();
     if (auto *m = PageHooks().Notes)
-        m->setRecords(allOf(DataObject->Notes));
+        m->setRecords(allOf(account.Notes));
 }
 
 void SetSharedGridHeaders()
@@ -312,23 +282,19 @@ void ResetPeriodSelectors()
 
 // ---- Name lists --------------------------------------------------------------------------
 
-QStringList FillPayeeNames()
+QStringList FillPayeeNames(const Account &account)
 {
     QStringList names;
-    if (!DataObject)
-        return names;
-    names.reserve(DataObject->Payees.count());
-    for (const Payee *t : DataObject->Payees)
+    names.reserve(account.Payees.count());
+    for (const Payee *t : account.Payees)
         names.append(t->Name);
     return names;
 }
 
-QStringList FillTypeNames(int Kind)
+QStringList FillTypeNames(const Account &account, int Kind)
 {
     QStringList names;
-    if (!DataObject)
-        return names;
-    for (const PaymentType *t : DataObject->Types)
+    for (const PaymentType *t : account.Types)
         if (Kind == -1 || t->OperationType == Kind)
             names.append(t->Name);
     return names;
@@ -397,13 +363,10 @@ void convertSplitLines(Operation &op, Money oldTotal, bool totalKnown, const Con
 
 } // namespace
 
-bool ConvertAmounts(bool Multiply, double Rate)
+bool ConvertAmounts(Account &data, bool Multiply, double Rate)
 {
     if (!std::isfinite(Rate) || Rate == 0.0)
         return false;
-    if (!DataObject)
-        return true;
-    Account &data = *DataObject;
     const Converter convert{Multiply, static_cast<long double>(Rate)};
 
     const int n = data.Operations.count();
@@ -437,13 +400,14 @@ bool ConvertAmounts(bool Multiply, double Rate)
 
 // ---- Account list -------------------------------------------------------------------------------
 
-QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible, int *openIndex)
+QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
+                                      const QString &openAccountFile, int *openIndex)
 {
     WaitCursor wait;
     const QList<AccountRecord> list = BuildAccountList(dataFolder, balanceVisible);
     if (FillCombo && PageHooks().Accounts)
         PageHooks().Accounts->setRecords(list);
     if (openIndex)
-        *openIndex = IndexOfOpenAccount(list, CurrentAccountFile);
+        *openIndex = IndexOfOpenAccount(list, openAccountFile);
     return list;
 }

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <functional>
 
-// The page fillers: they put DataObject into the main window's grids (table
-// models), compute the texts of the register's balance panel, reset the pages
+// The page fillers: they put the open account's records into the main
+// window's grids (table models), compute the texts of the register's balance panel, reset the pages
 // when an account is closed or opened, give the name lists of the combo
 // boxes, convert every amount by a rate and list the account files.
 //
@@ -99,11 +99,11 @@ void ConnectPageFillers(AccountSession &session);
 
 // ---- Resets ------------------------------------------------------------------
 
-// Empties the register, schedule and budget grids, frees the operations,
-// scheduled operations and budget lines, then ResetMainFormState.
-void ResetAccountView();
+// Empties the register, schedule and budget grids, frees the account's
+// operations, scheduled operations and budget lines, then ResetMainFormState.
+void ResetAccountView(Account &account);
 // Resets the account record and the account page; the balance texts are emptied.
-void ResetMainFormState();
+void ResetMainFormState(Account &account);
 
 void ClearOperationsGrid();
 void ClearScheduleGrid();
@@ -112,25 +112,27 @@ void ClearPayeesGrid();
 void ClearTypesGrid();
 void ClearNotesGrid();     // also empties the note editor
 
-// Empties the payee, type and note grids, then frees the three lists.
-void ClearSharedLists();
+// Empties the payee, type and note grids, then frees the account's three lists.
+void ClearSharedLists(Account &account);
 
 // ---- Refills -------------------------------------------------------------------
 
-// The register and its balances: sorts by AccountSortOrder when Resort is set
-// and the order is not 10, walks the balances once (all operations and, while
+// The register and its balances: sorts the account by `sortOrder` (the
+// register's order, also its heading's sort mark) when Resort is set and the
+// order is not 10, walks the balances once (all operations and, while
 // the filter is active, the filtered ones), fills the register with the
 // operations the filter accepts, shows the balance texts and the record
 // count. Returns the texts shown.
-BalancePanel RefreshOperationsGrid(bool Resort);
+BalancePanel RefreshOperationsGrid(Account &account, int sortOrder, bool Resort);
 // The texts of the last refill (empty before the first and after a reset).
 const BalancePanel &CurrentBalancePanel();
 
-void RefreshScheduleGrid();
-void RefreshBudgetGrids();
-void RefreshPayeesGrid();
-void RefreshTypesGrid();
-void RefreshNotesGrid();
+// Each sorts the account's list and fills its grid.
+void RefreshScheduleGrid(Account &account);
+void RefreshBudgetGrids(Account &account);
+void RefreshPayeesGrid(Account &account);
+void RefreshTypesGrid(Account &account);
+void RefreshNotesGrid(Account &account);
 // The payee, type and note grids read their headings again.
 void SetSharedGridHeaders();
 
@@ -140,10 +142,10 @@ void ResetPeriodSelectors();
 
 // ---- Name lists ----------------------------------------------------------------
 
-// The payee names in list order.
-QStringList FillPayeeNames();
-// All type names when Kind is -1, else those whose OperationType is Kind.
-QStringList FillTypeNames(int Kind);
+// The account's payee names in list order.
+QStringList FillPayeeNames(const Account &account);
+// All the account's type names when Kind is -1, else those whose OperationType is Kind.
+QStringList FillTypeNames(const Account &account, int Kind);
 // The top-level category names (PageHooks().categoryNames; empty when unset).
 QStringList FillCategoryNames();
 // Refills `items` with the top-level category names; returns the row of
@@ -152,19 +154,19 @@ int RefillCategoryListBox(QStringList &items, const QString &selectedText);
 
 // ---- Conversion ------------------------------------------------------------------
 
-// Converts every stored amount by Rate (times when Multiply, else divided):
+// Converts every stored amount of the account by Rate (times when Multiply, else divided):
 // debits, credits and split lines of the operations (an amount that does not
 // read is kept; split lines that added up to their operation still do, the
 // rounding going to the last line), the amounts of the scheduled operations
 // and the non-empty amounts of the budget lines (one that does not read
 // becomes "0"). A rate of 0 or one that is not finite changes nothing and
 // returns false.
-bool ConvertAmounts(bool Multiply, double Rate);
+bool ConvertAmounts(Account &account, bool Multiply, double Rate);
 
 // ---- Account list ------------------------------------------------------------------
 
 // The account files of the data folder (BuildAccountList); when FillCombo,
 // PageHooks().Accounts takes them and *openIndex (when given) the row of the
-// open account, -1 when none.
+// open account's file `openAccountFile`, -1 when none.
 QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
-                                      int *openIndex = nullptr);
+                                      const QString &openAccountFile, int *openIndex = nullptr);

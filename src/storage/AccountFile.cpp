@@ -690,7 +690,7 @@ void WriteInfos(XmlWriter &w, const Account &data)
                    finalBalance(data).toMoney(u.CurrencyString.text()));
 }
 
-void WritePrivateData(XmlWriter &w, const Account &data, bool crypt)
+void WritePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified)
 {
     const U &u = data.User;
     w.startElement(FileTags::kPrivateData);
@@ -699,7 +699,7 @@ void WritePrivateData(XmlWriter &w, const Account &data, bool crypt)
         w.textElement(f.tag, crypt ? ScrambleText(v) : v);
     }
     w.textElement("CURRENCYSTRING", u.CurrencyString.text());
-    w.textElement("PRECEDENT", AccountModified ? Dates::format(Dates::today()) : u.Precedent.text());
+    w.textElement("PRECEDENT", modified ? Dates::format(Dates::today()) : u.Precedent.text());
     w.textElement("RAPP", u.Reconciliation.text());
     w.textElement("ECHEANCED", boolText(u.ScheduleDetails));
     w.textElement("ECHEANCEINSERT", boolText(u.ScheduleInsert));
@@ -787,12 +787,12 @@ void WriteOperations(XmlWriter &w, const Account &data)
     w.endElement(FileTags::kAccountData);
 }
 
-QByteArray BuildAccountDocument(const Account &data)
+QByteArray BuildAccountDocument(const Account &data, bool modified)
 {
     XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
     w.startElement(FileTags::kRootAccount);
     WriteInfos(w, data);
-    WritePrivateData(w, data, data.User.Crypt);
+    WritePrivateData(w, data, data.User.Crypt, modified);
     WriteSchedules(w, data);
     WriteBudgets(w, data);
     WriteOperations(w, data);

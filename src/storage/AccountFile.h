@@ -77,13 +77,15 @@ QString EncodeBalance(const QString &text, bool crypt, bool balanceVisible);
 void WriteInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
                     const QString &solde);
 void WriteInfos(XmlWriter &w, const Account &data);
-void WritePrivateData(XmlWriter &w, const Account &data, bool crypt);
+// PRECEDENT takes today's date when `modified`, else the stored one.
+void WritePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified);
 void WriteSchedules(XmlWriter &w, const Account &data);
 void WriteBudgets(XmlWriter &w, const Account &data);
 void WriteOperations(XmlWriter &w, const Account &data);
 void WriteOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment = true);
-// The whole document of an account, as written by WriteAccountFile.
-QByteArray BuildAccountDocument(const Account &data);
+// The whole document of an account, as the session writes it;
+// `modified`: the account changed since it was opened (see WritePrivateData).
+QByteArray BuildAccountDocument(const Account &data, bool modified = false);
 // Serialises a document over the file, atomically, with the wait cursor.
 bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
 

@@ -108,6 +108,8 @@ class TestLinkedOps : public QObject
 
     QTemporaryDir m_dir;
     QString m_b;
+    QString m_openFile;     // the open account's file
+    QString m_lastPassword; // the password typed for it
 
     void writeB(const AccountFixture &fx) { WriteAll(m_b, makeAccount(fx)); }
 
@@ -115,8 +117,8 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        CurrentAccountFile = m_dir.filePath("A.qzf");
-        LastAccountPassword.clear();
+        m_openFile = m_dir.filePath("A.qzf");
+        m_lastPassword.clear();
         Money::SetCurrentCurrencySymbol(QStringLiteral("£")); // the open account's; never used for B
         m_b = m_dir.filePath("B.qzf");
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -129,7 +131,7 @@ private slots:
         writeB({});
         const QByteArray original = ReadAll(m_b);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
                                     "11/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.100,00 €"));
@@ -144,7 +146,7 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
 
         // Removing it again gives back the very same file.
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -182,7 +184,7 @@ private slots:
         fx.balanceVisible = balanceVisible;
         fx.currency = currency;
         writeB(fx);
-        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         if (!balanceVisible)
@@ -219,7 +221,7 @@ private slots:
         fx.linked = {{"{G}", oldCredit, oldDebit}};
         writeB(fx);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         const auto ops = readOperations(m_b);
@@ -236,24 +238,24 @@ private slots:
         fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
         writeB(fx);
 
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", true), LinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", true), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         auto ops = readOperations(m_b);
         QCOMPARE(int(ops.size()), 4); // with the adjustment of the fixture
         QCOMPARE(ops[1]->Credit.text(), QStringLiteral("100,00"));
         QVERIFY(ops[1]->LinkedAccount.isEmpty());
         QVERIFY(ops[1]->LinkId.isEmpty());
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::NotFound);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::NotFound);
 
         // A counterpart with neither debit nor credit is never deleted.
         const QByteArray before = ReadAll(m_b);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{E}", false), LinkStatus::Kept);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{E}", false), LinkStatus::Kept);
         QCOMPARE(ReadAll(m_b), before);
 
         // A full delete takes the amount back out of the balance.
         fx.linked = {{"{G}", "", "250,00"}};
         writeB(fx);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
         QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
         QVERIFY(ui.boxes.isEmpty());
@@ -265,7 +267,7 @@ private slots:
         AccountFixture fx;
         fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
         writeB(fx);
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
                  LinkStatus::Done);
         auto ops = readOperations(m_b);
         auto c = withLink(ops, "{G}");
@@ -275,7 +277,7 @@ private slots:
         // Both changes count: 1000 - 20 + 30.
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
 
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         ops = readOperations(m_b);
         c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 1);
@@ -293,11 +295,11 @@ private slots:
         const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
                                                "utilice el Explorador de Windows para localizar\n"
                                                "el archivo y cambiarle dicho atributo.");
-        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::ReadOnly);
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::ReadOnly);
-        QVERIFY(!CanModifyAccountFile(m_b));
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::ReadOnly);
+        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
         QCOMPARE(ui.boxes.size(), 4);
         for (const auto &box : ui.boxes) {
             QCOMPARE(box.caption, QStringLiteral("Error"));
@@ -341,20 +343,20 @@ private slots:
         QFETCH(bool, infosReadable);
         ScriptedUi ui;
         WriteAll(m_b, bytes);
-        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), bytes);
         if (!wholeFile) {
             // The records can still be changed where they are.
-            QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
+            QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
             return;
         }
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
-        QCOMPARE(DeleteLinkedOperation(m_b, "{G}", false), LinkStatus::Unreadable);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
-        QCOMPARE(CanModifyAccountFile(m_b), infosReadable);
+        QCOMPARE(CanModifyAccountFile(m_b, m_lastPassword), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }
 
@@ -376,9 +378,9 @@ private slots:
         AccountDetails userBefore;
         QVERIFY(doc.ReadPrivateData(userBefore, false, 1));
 
-        QCOMPARE(AddLinkedOperation(m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
-        QCOMPARE(ModifyLinkedOperation(m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
                  LinkStatus::Done);
         const QByteArray after = ReadAll(m_b);
         QVERIFY(after.contains("<BAR> </BAR>"));
@@ -411,10 +413,10 @@ private slots:
         QVERIFY(LinkedAccountFile("/data", "..").isEmpty());
         QVERIFY(LinkedAccountFile("/data", "").isEmpty());
         QVERIFY(LinkedAccountFile("", "B").isEmpty());
-        QCOMPARE(AddLinkedOperation(QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(AddLinkedOperation(m_openFile, QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
-        CurrentAccountFile = "/somewhere/Mi.Cuenta.qzf";
-        QCOMPARE(OpenAccountName(), QStringLiteral("Mi.Cuenta"));
+        m_openFile = "/somewhere/Mi.Cuenta.qzf";
+        QCOMPARE(OpenAccountName(m_openFile), QStringLiteral("Mi.Cuenta"));
     }
 
     void emptyLinkIdMatchesNothing()
@@ -422,8 +424,8 @@ private slots:
         ScriptedUi ui;
         writeB({});
         const QByteArray original = ReadAll(m_b);
-        QCOMPARE(ModifyLinkedOperation(m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
-        QCOMPARE(DeleteLinkedOperation(m_b, "", false), LinkStatus::NotFound);
+        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
+        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "", false), LinkStatus::NotFound);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -432,8 +434,8 @@ private slots:
         ScriptedUi ui;
         writeB({});
         const QByteArray original = ReadAll(m_b);
-        CurrentAccountFile = m_b;
-        QCOMPARE(AddLinkedOperation(m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        m_openFile = m_b;
+        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), original);
     }
@@ -447,24 +449,24 @@ private slots:
         writeB(fx);
 
         ui.passwords = {"clé1"};
-        QVERIFY(CanModifyAccountFile(m_b));
+        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
         QCOMPARE(ui.attempts.size(), 1);
-        QVERIFY(LastAccountPassword.isEmpty());
+        QVERIFY(m_lastPassword.isEmpty());
 
         ui.passwords = {"x", "y", "z"};
-        QVERIFY(!CanModifyAccountFile(m_b));
+        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
         ui.passwords.clear(); // cancel
-        QVERIFY(!CanModifyAccountFile(m_b));
+        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
 
-        LastAccountPassword = "clé1";
+        m_lastPassword = "clé1";
         ui.attempts.clear();
-        QVERIFY(CanModifyAccountFile(m_b));
+        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
 
         fx.password.clear();
         writeB(fx);
-        LastAccountPassword = "other";
-        QVERIFY(CanModifyAccountFile(m_b));
+        m_lastPassword = "other";
+        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
     }
 };

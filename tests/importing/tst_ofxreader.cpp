@@ -85,12 +85,10 @@ void TestImportOfx::init()
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
     m_data = new Account;
-    DataObject = m_data;
 }
 
 void TestImportOfx::cleanup()
 {
-    DataObject = nullptr;
     delete m_data;
     delete m_ui;
     Dates::setTodayForTesting(QDate());
@@ -402,7 +400,7 @@ void TestImportOfx::cutAndDamagedFiles()
 
 void TestImportOfx::wizard()
 {
-    QifOfxImport w(ImportMode::OFX);
+    QifOfxImport w(*m_data, ImportMode::OFX);
     QCOMPARE(w.ImportFormat(), QStringLiteral("OFX"));
     QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo OFX"));
     QCOMPARE(w.HelpContext(), 409);
@@ -452,7 +450,7 @@ void TestImportOfx::wizard()
 void TestImportOfx::typeMapSettings()
 {
     ImportSettingsMap s;
-    QifOfxImport w(ImportMode::OFX);
+    QifOfxImport w(*m_data, ImportMode::OFX);
     w.OpenDialog(s);
     QCOMPARE(w.OfxTypeMap, OfxDefaultTypeMap());
     QVERIFY(!w.OfxEditable);
@@ -466,7 +464,7 @@ void TestImportOfx::typeMapSettings()
     QCOMPARE(s.values.value(QStringLiteral("OFX_CHECK")).toString(), QStringLiteral("Chèque"));
     QCOMPARE(s.values.value(QStringLiteral("OFX_READONLY")).toBool(), true);
 
-    QifOfxImport w2(ImportMode::OFX);
+    QifOfxImport w2(*m_data, ImportMode::OFX);
     w2.OpenDialog(s);
     QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta"));
     QVERIFY(w2.OfxEditable);

@@ -79,13 +79,10 @@ void TestImportQif::init()
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
     m_data = new Account;
-    DataObject = m_data;
-    AccountModified = false;
 }
 
 void TestImportQif::cleanup()
 {
-    DataObject = nullptr;
     delete m_data;
     delete m_ui;
     Dates::setTodayForTesting(QDate());
@@ -518,7 +515,7 @@ void TestImportQif::realData()
 
 void TestImportQif::wizardMessages()
 {
-    QifOfxImport w(ImportMode::QIF);
+    QifOfxImport w(*m_data, ImportMode::QIF);
     QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
     QCOMPARE(w.Caption(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
     QCOMPARE(w.HelpContext(), 408);
@@ -553,7 +550,7 @@ void TestImportQif::wizardMessages()
 
 void TestImportQif::wizardLoadsAndGuesses()
 {
-    QifOfxImport w(ImportMode::QIF);
+    QifOfxImport w(*m_data, ImportMode::QIF);
     ImportSettingsMap settings;
     w.OpenDialog(settings);
     QCOMPARE(w.QifDateFormat, 0);
@@ -577,7 +574,7 @@ void TestImportQif::wizardLoadsAndGuesses()
 void TestImportQif::loadRefusesWhatIsNotAFile()
 {
     QTemporaryDir tmp;
-    QifOfxImport w(ImportMode::QIF);
+    QifOfxImport w(*m_data, ImportMode::QIF);
     QString error;
     QVERIFY(w.LoadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
     QVERIFY(w.SourceFileName.isEmpty());
@@ -602,7 +599,7 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
 void TestImportQif::settingsRoundTrip()
 {
     ImportSettingsMap s;
-    QifOfxImport w(ImportMode::QIF);
+    QifOfxImport w(*m_data, ImportMode::QIF);
     w.OpenDialog(s);
     QCOMPARE(w.QifTags.date, 0);
     QCOMPARE(w.QifTags.amount, 1);
@@ -624,7 +621,7 @@ void TestImportQif::settingsRoundTrip()
     // Out-of-range or unreadable values fall back to the defaults.
     s.values.insert(QStringLiteral("QIF_DATE"), 99);
     s.values.insert(QStringLiteral("QIF_MEMO"), QStringLiteral("abc"));
-    QifOfxImport w2(ImportMode::QIF);
+    QifOfxImport w2(*m_data, ImportMode::QIF);
     w2.OpenDialog(s);
     QCOMPARE(w2.QifTags.date, 0);
     QCOMPARE(w2.QifTags.memo, 4);
@@ -637,7 +634,7 @@ void TestImportQif::settingsRoundTrip()
 void TestImportQif::saveMemo()
 {
     QTemporaryDir tmp;
-    QifOfxImport w(ImportMode::QIF);
+    QifOfxImport w(*m_data, ImportMode::QIF);
     const QString text = w.LoadQIFFile(data("qif_cp1252.qif"));
     const QString target = tmp.filePath(QStringLiteral("edited.qif"));
     QVERIFY(w.SaveMemo(target, text + QStringLiteral("D05/02/2006\nT-1\nNÑu\n^")));

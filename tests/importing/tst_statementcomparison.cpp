@@ -80,6 +80,7 @@ private Q_SLOTS:
 private:
     ScriptedUi *m_ui = nullptr;
     Account *m_data = nullptr;
+    bool m_modified = false; // the open account changed
 };
 
 void TestImportCompare::init()
@@ -87,9 +88,7 @@ void TestImportCompare::init()
     Dates::setTodayForTesting(QDate(2024, 5, 10));
     m_ui = new ScriptedUi;
     m_data = new Account;
-    DataObject = m_data;
-    AccountModified = false;
-    AccountSortOrder = 11;
+    m_modified = false;
     SetImportRefreshHook(nullptr);
     // A (03/03/2005, Luz, debit 30,00) and B (10/03/2005, Agua, debit 12,5).
     addOperation(*m_data, QStringLiteral("03/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"));
@@ -99,7 +98,6 @@ void TestImportCompare::init()
 void TestImportCompare::cleanup()
 {
     SetImportRefreshHook(nullptr);
-    DataObject = nullptr;
     delete m_data;
     delete m_ui;
     Dates::setTodayForTesting(QDate());
@@ -203,7 +201,7 @@ void TestImportCompare::reservedCharacters()
     imp.SetRows(qifRows(qif));
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(imp.BuildFinalList(), 1);
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None), 1);
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None, m_modified), 1);
     QCOMPARE(m_data->Operations.last()->Payee, QStringLiteral("Empresa   Hijos"));
     QCOMPARE(m_data->Operations.last()->Type, QStringLiteral("Trans fer"));
 
@@ -274,9 +272,9 @@ void TestImportCompare::appendsOperations()
                                        "D17/04/2005\nT5\nPAbono\n^\n")));
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(imp.BuildFinalList(), 3);
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled), 3);
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled, m_modified), 3);
     QCOMPARE(m_data->Operations.count(), 5);
-    QVERIFY(AccountModified);
+    QVERIFY(m_modified);
     QCOMPARE(refreshed, 1);
 
     const Operation *a = m_data->Operations.at(2);
@@ -310,9 +308,8 @@ void TestImportCompare::appendsOperations()
     QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::Pointed).Mark, QStringLiteral("P"));
 
     // The register's current row afterwards.
-    QCOMPARE(RegisterRowAfterImport(5), 5);
-    AccountSortOrder = 12;
-    QCOMPARE(RegisterRowAfterImport(5), 1);
+    QCOMPARE(RegisterRowAfterImport(5, 11), 5);
+    QCOMPARE(RegisterRowAfterImport(5, 12), 1);
 }
 
 void TestImportCompare::appendsSelectedRows()
@@ -322,15 +319,15 @@ void TestImportCompare::appendsSelectedRows()
     imp.CompareWithAccount(m_data->Operations);
     QCOMPARE(imp.BuildFinalList(), 3);
     // In list order whatever the order of the selection; positions outside are ignored.
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed), 2);
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed, m_modified), 2);
     QCOMPARE(m_data->Operations.at(2)->Payee, QStringLiteral("a"));
     QCOMPARE(m_data->Operations.at(3)->Payee, QStringLiteral("c"));
     QCOMPARE(m_data->Operations.at(3)->Mark, QStringLiteral("P"));
     QCOMPARE(m_data->Operations.at(3)->Id, 3);
 
-    AccountModified = false;
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {}, ImportMark::None), 0);
-    QVERIFY(!AccountModified);
+    m_modified = false;
+    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {}, ImportMark::None, m_modified), 0);
+    QVERIFY(!m_modified);
 }
 
 void TestImportCompare::importTwiceAddsNothing()
@@ -345,25 +342,25 @@ void TestImportCompare::importTwiceAddsNothing()
     settings.values.insert(QStringLiteral("ImportReleve_CB_Note"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_DebCred"), true);
 
-    QifOfxImport first(ImportMode::QIF);
+    QifOfxImport first(*m_data, ImportMode::QIF);
     first.OpenDialog(settings);
     first.SourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(first.ParseFirstPage(statement));
     QCOMPARE(first.Import.CountNew(), 2);
     QVERIFY(first.Import.NextFromComparison());
-    QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
+    QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     const int tiers = m_data->Payees.count();
     const int types = m_data->Types.count();
     QCOMPARE(tiers, 2);
     QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Peña   Hijos"));
 
-    QifOfxImport second(ImportMode::QIF);
+    QifOfxImport second(*m_data, ImportMode::QIF);
     second.OpenDialog(settings);
     second.SourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(second.ParseFirstPage(statement));
     QCOMPARE(states(second.Import), QStringLiteral("00"));
     QVERIFY(!second.Import.NextFromComparison());
-    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 0);
+    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 0);
     QCOMPARE(m_data->Operations.count(), 4);
     QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
@@ -371,7 +368,7 @@ void TestImportCompare::importTwiceAddsNothing()
     // Even when appended again by hand, a cleaned name is never added twice.
     second.Import.MarkRows({0, 1}, RowState::New);
     second.Import.BuildFinalList();
-    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None), 2);
+    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
 }
@@ -524,7 +521,7 @@ void TestImportCompare::webDialog()
     // The field is kept at 120 characters in the account record, without marking the account changed.
     m_data->User.SiteBank = BankSiteForAccount(QString(130, QLatin1Char('w')));
     QCOMPARE(m_data->User.SiteBank.text().size(), 120);
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_modified);
 }
 
 QTEST_GUILESS_MAIN(TestImportCompare)

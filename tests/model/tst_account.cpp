@@ -153,7 +153,7 @@ void TestDataObj::dateOrderIsTotal()
     for (const Operation *op : d.Operations)
         ids << op->Id;
     QCOMPARE(ids, QList<int>({5, 3, 7, 9, 1})); // the exact reverse
-    QCOMPARE(OperationSortKey, 12);
+    QCOMPARE(d.sortKey(), 12);
 
     // A large list with unreadable dates sorts the same way twice (a strict weak order).
     Account big;

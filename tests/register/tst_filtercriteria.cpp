@@ -60,7 +60,7 @@ Operation build(const OpSpec &s)
     return op;
 }
 
-Operation *addOp(const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &tiers,
                     const QString &p = QString(), const QString &cat = QString())
 {
     auto op = std::make_unique<Operation>();
@@ -71,7 +71,7 @@ Operation *addOp(const QString &date, const QString &debit, const QString &credi
     op->Payee = tiers;
     op->Mark = p;
     op->Category = cat;
-    return DataObject->AppendOperation(std::move(op));
+    return data.AppendOperation(std::move(op));
 }
 
 } // namespace
@@ -391,16 +391,15 @@ void TestDataFilter::matchOperationFilterWithGivenDates()
 void TestDataFilter::registerAndBalancesFiltered()
 {
     Account data;
-    DataObject = &data;
     InstallRegisterFilter();
-    addOp(QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
+    addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
-    addOp(QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
 
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
     SetRegisterFilterCriteria(c);
-    BalancePanel p = RefreshOperationsGrid(true);
+    BalancePanel p = RefreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(p.LabelFiltreColor, QColor(Qt::blue));
@@ -415,70 +414,63 @@ void TestDataFilter::registerAndBalancesFiltered()
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("-30,00"));
 
     SetRegisterFilterCriteria(FilterCriteria());
-    p = RefreshOperationsGrid(true);
+    p = RefreshOperationsGrid(data, 11, true);
     QVERIFY(!p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
     QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  70,00 €"));
     QCOMPARE(p.RecordCount, 2);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("70,00"));
-    DataObject = nullptr;
 }
 
 void TestDataFilter::emptyBoxAloneFiltersAndSaysActive()
 {
     Account data;
-    DataObject = &data;
     InstallRegisterFilter();
-    addOp(QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
+    addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
           QStringLiteral("Casa"));
-    addOp(QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     FilterCriteria c;
     c.CatEmpty = true;
     SetRegisterFilterCriteria(c);
-    const BalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(p.RecordCount, 1);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
-    DataObject = nullptr;
 }
 
 void TestDataFilter::otherPeriodWithoutEndKeepsOtherCriteria()
 {
     Account data;
-    DataObject = &data;
     InstallRegisterFilter();
-    addOp(QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
-    addOp(QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
+    addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     FilterCriteria c;
     c.OtherPeriod = true;
     c.DateFrom = QStringLiteral("01/01/2024");
     c.Payee = QStringLiteral("ana");
     SetRegisterFilterCriteria(c);
-    const BalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.RecordCount, 1);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
-    DataObject = nullptr;
 }
 
 void TestDataFilter::currentYearTakenAtEachRefill()
 {
     // "Mayo" with year "-Todos-" is May of the year of each refill.
     Account data;
-    DataObject = &data;
     InstallRegisterFilter();
-    addOp(QStringLiteral("10/05/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("A"));
-    addOp(QStringLiteral("10/05/2025"), QStringLiteral("2,00"), QString(), QStringLiteral("B"));
+    addOp(data, QStringLiteral("10/05/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("A"));
+    addOp(data, QStringLiteral("10/05/2025"), QStringLiteral("2,00"), QString(), QStringLiteral("B"));
     FilterCriteria c;
     c.MonthIndex = 5;
     SetRegisterFilterCriteria(c);
-    BalancePanel p = RefreshOperationsGrid(true);
+    BalancePanel p = RefreshOperationsGrid(data, 11, true);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-1,00"));
     Dates::setTodayForTesting(QDate(2025, 1, 2));
-    p = RefreshOperationsGrid(true);
+    p = RefreshOperationsGrid(data, 11, true);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-2,00"));
-    DataObject = nullptr;
 }
 
 void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
@@ -486,7 +478,6 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     // The walk tests each operation once; its accepted list and the filtered
     // balances agree with the pure test over the same operations.
     Account data;
-    DataObject = &data;
     InstallRegisterFilter();
     const QStringList payees = {QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("Mariana"),
                                 QStringLiteral("Juan")};
@@ -496,7 +487,7 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     c.Payee = QStringLiteral("ana");
     c.Pointage = 4;
     for (int i = 0; i < 200; ++i) {
-        Operation *op = addOp(Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1),
+        Operation *op = addOp(data, Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1),
                                  QString(), payees[i % 4], i % 3 ? QStringLiteral("P") : QString());
         if (DataFilter::FilterAcceptsOperation(*op, c, Dates::today())) {
             expected -= (i + 1) * 100;
@@ -508,7 +499,6 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     const auto walked = data.ComputeRegisterBalances(QString(), IsFilterActive(), &rows);
     QCOMPARE(int(rows.size()), expectedRows);
     QCOMPARE(walked.Filtered.Final.cents(), expected);
-    DataObject = nullptr;
 }
 
 QTEST_GUILESS_MAIN(TestDataFilter)

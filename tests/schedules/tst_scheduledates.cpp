@@ -113,7 +113,6 @@ private slots:
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_session = new AccountSession;
         m_data = &m_session->account();
-        DataObject = m_data;
         CreateDefaultTypes(m_data->Types);
         user().ScheduleInsert = true;
         user().ScheduleDetails = true;
@@ -121,21 +120,20 @@ private slots:
         m_dir = new QTemporaryDir;
         DataFolder = m_dir->filePath("data");
         QDir().mkpath(DataFolder);
-        CurrentAccountFile = QDir(DataFolder).filePath("A.qzf");
-        LastAccountPassword.clear();
-        AccountModified = false;
+        m_session->setFileName(QDir(DataFolder).filePath("A.qzf"));
+        m_session->setLastPassword(QString());
+        m_session->setModified(false);
     }
 
     void cleanup()
     {
-        DataObject = nullptr;
+        m_session->setFileName(QString());
         delete m_session;
         m_session = nullptr;
         m_data = nullptr;
         delete m_dir;
         m_dir = nullptr;
         DataFolder.clear();
-        CurrentAccountFile.clear();
         Dates::setTodayForTesting(QDate());
     }
 
@@ -266,7 +264,7 @@ private slots:
         add(u"Dia0", u"El", u"0", u"25");
         add(u"DespuesX", u"Después", u"x", u"");
         add(u"DespuesMucho", u"Después", u"2000000000", u"");
-        QCOMPARE(ComputeValueDate(type, date), value);
+        QCOMPARE(ComputeValueDate(type, date, m_data->Types), value);
     }
 
     void alertLine()
@@ -302,7 +300,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
 
         DueSummary summary;
-        const QString alert = GenerateDueOperations(&summary);
+        const QString alert = GenerateDueOperations(*m_session, &summary);
         QCOMPARE(operationDates(*m_data), dates);
         QCOMPARE(summary.inserted, dates.size());
         QVERIFY(!summary.failed);
@@ -324,7 +322,7 @@ private slots:
         QCOMPARE(alert, expected);
 
         // A second walk finds every occurrence in the register.
-        QCOMPARE(GenerateDueOperations(&summary), QString());
+        QCOMPARE(GenerateDueOperations(*m_session, &summary), QString());
         QCOMPARE(summary.inserted, 0);
         QCOMPARE(m_data->Operations.count(), dates.size());
         QVERIFY(ui.boxes.isEmpty());
@@ -334,7 +332,7 @@ private slots:
     {
         user().ScheduleDetails = false;
         m_data->Schedules.append(makeSchedule("14/04/2024", ""));
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"14/05/2024", "14/06/2024"}));
     }
 
@@ -343,14 +341,14 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "20/12/2024");
         e->NoticeSched = true;
         m_data->Schedules.append(e);
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 9);
         QCOMPARE(m_data->Operations.first()->Date.text(), QStringLiteral("20/04/2024"));
         QCOMPARE(m_data->Operations.last()->Date.text(), QStringLiteral("20/12/2024"));
         // Without an end date NoticeSched changes nothing.
         m_data->ClearOperations();
         e->EndDate.clear();
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
     }
 
@@ -361,7 +359,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         m_data->Schedules.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
         DueSummary summary;
-        const QString alert = GenerateDueOperations(&summary);
+        const QString alert = GenerateDueOperations(*m_session, &summary);
         QVERIFY(summary.failed);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -371,7 +369,7 @@ private slots:
 
         ui.boxes.clear();
         m_data->Schedules.at(1)->EndDate = "abc";
-        summary = ShowScheduleOccurrences(*m_data->Schedules.at(1));
+        summary = ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
         QVERIFY(summary.failed);
         QCOMPARE(ui.lastText(), kDueDateError);
     }
@@ -380,10 +378,10 @@ private slots:
     {
         ScriptedUi ui;
         m_data->Schedules.append(makeSchedule("20/06/2024", "01/06/2024"));
-        QCOMPARE(GenerateDueOperations(), QString());
+        QCOMPARE(GenerateDueOperations(*m_session), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QVERIFY(ui.boxes.isEmpty());
-        QCOMPARE(ShowScheduleOccurrences(*m_data->Schedules.at(0)).inserted, 0);
+        QCOMPARE(ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(0)).inserted, 0);
     }
 
     // Occurrences are matched field by field, dates as dates, letter case ignored.
@@ -408,7 +406,7 @@ private slots:
         QFETCH(bool, blocks);
         addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
     }
 
@@ -416,7 +414,7 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"20/05/2024", "20/06/2024"}));
     }
 
@@ -426,7 +424,7 @@ private slots:
         e->TypeSched = "Tarjeta";
         e->OperationSched = 1;
         m_data->Schedules.append(e);
-        const QString alert = GenerateDueOperations();
+        const QString alert = GenerateDueOperations(*m_session);
         const Operation &op = *m_data->Operations.at(0);
         QCOMPARE(op.DateValue.text(), QStringLiteral("05/07/2024"));
         QCOMPARE(op.Credit.text(), QStringLiteral("45,30"));
@@ -443,7 +441,7 @@ private slots:
         income->LinkedAccountSched = "B";
         m_data->Schedules.append(income);
         DueSummary summary;
-        QCOMPARE(GenerateDueOperations(&summary), QString());
+        QCOMPARE(GenerateDueOperations(*m_session, &summary), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QCOMPARE(summary.listed, 4);
         DueOccurrencesModel *model = DueOccurrences();
@@ -463,7 +461,7 @@ private slots:
         QCOMPARE(o.LinkedAccount, QStringLiteral("B"));
 
         // One schedule alone, from the schedules page; the list is emptied first.
-        const DueSummary one = ShowScheduleOccurrences(*income);
+        const DueSummary one = ShowScheduleOccurrences(*m_session, *income);
         QCOMPARE(one.listed, 1);
         QCOMPARE(model->rowCount(), 1);
         model->removeOccurrence(0);
@@ -474,10 +472,10 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
         m_data->Schedules.append(makeSchedule("01/06/2024", "", "Semanal"));
-        const DueSummary s = ShowScheduleOccurrences(*m_data->Schedules.at(1));
+        const DueSummary s = ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
         QCOMPARE(s.inserted, 5); // 01/06 to 29/06
-        QVERIFY(AccountModified);
-        QCOMPARE(ShowScheduleOccurrences(*m_data->Schedules.at(1)).inserted, 0);
+        QVERIFY(m_session->isModified());
+        QCOMPARE(ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1)).inserted, 0);
     }
 
     // Opening the same account twice inserts nothing the second time.
@@ -491,14 +489,14 @@ private slots:
         file.User.AlertSchedules = true;
         file.User.BalanceAllowed = true;
         file.Schedules.append(makeSchedule("20/01/2024", ""));
-        const QString path = CurrentAccountFile;
+        const QString path = m_session->fileName();
         WriteAll(path, BuildAccountDocument(file));
 
         QString alert;
         QVERIFY(m_session->open(path, alert));
         QCOMPARE(m_data->Operations.count(), 3);
         QVERIFY(alert.startsWith(kDueAlertTitle));
-        QVERIFY(!AccountModified);
+        QVERIFY(!m_session->isModified());
         QVERIFY(m_session->write(path));
 
         QVERIFY(m_session->open(path, alert));
@@ -514,9 +512,9 @@ private slots:
         Account file;
         file.User.ScheduleInsert = true;
         file.Schedules.append(makeSchedule("20/01/2024", "31/02/2024"));
-        WriteAll(CurrentAccountFile, BuildAccountDocument(file));
+        WriteAll(m_session->fileName(), BuildAccountDocument(file));
         QString alert;
-        QVERIFY(m_session->open(CurrentAccountFile, alert));
+        QVERIFY(m_session->open(m_session->fileName(), alert));
         QCOMPARE(ui.lastText(), kDueDateError);
     }
 
@@ -529,7 +527,7 @@ private slots:
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
         DueSummary summary;
-        GenerateDueOperations(&summary);
+        GenerateDueOperations(*m_session, &summary);
         QVERIFY(summary.counterpartWritten);
         QCOMPARE(m_data->Operations.count(), 3);
         const auto other = readOperations(b);
@@ -567,7 +565,7 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
@@ -596,7 +594,7 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
@@ -620,17 +618,17 @@ private slots:
         ScriptedUi ui;
         const QString evil = m_dir->filePath("evil.qzf");
         WriteAll(evil, otherAccount());
-        WriteAll(CurrentAccountFile, otherAccount());
+        WriteAll(m_session->fileName(), otherAccount());
         const QByteArray original = ReadAll(evil);
         Schedule *e = makeSchedule("20/05/2024", "");
         e->LinkedAccountSched = name;
         m_data->Schedules.append(e);
-        GenerateDueOperations();
+        GenerateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 2);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
         QCOMPARE(ReadAll(evil), original);
-        QCOMPARE(ReadAll(CurrentAccountFile), original);
+        QCOMPARE(ReadAll(m_session->fileName()), original);
         QVERIFY(ui.boxes.isEmpty());
     }
 };

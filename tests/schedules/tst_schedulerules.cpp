@@ -3,6 +3,7 @@
 // steps and the entry of a listed due occurrence.
 
 #include "Account.h"
+#include "AccountSession.h"
 #include "ScheduleRules.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -57,13 +58,10 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        LastAccountPassword.clear();
     }
     void cleanup()
     {
         Dates::setTodayForTesting(QDate());
-        CurrentAccountFile.clear();
     }
 
     void checks_data();
@@ -309,16 +307,18 @@ void TestScheduleLogic::linkedAccountChoices()
     QTemporaryDir dir;
     for (const char *name : {"Casa.qzf", "Ahorro.qzf", "ahorro viejo.qzf", "Zeta.qzf"})
         WriteAll(dir.filePath(name), "x");
-    CurrentAccountFile = dir.filePath("Casa.qzf");
+    const QString open = dir.filePath("Casa.qzf");
     const QStringList names = {"Zeta", "Casa", "Ahorro", "Borrada", "ahorro viejo", "../Casa", "Ahorro"};
-    QCOMPARE(LinkedAccountChoices(names, dir.path(), "casa"),
+    // Named in another letter case than its file ("casa.qzf" does not exist).
+    QCOMPARE(LinkedAccountChoices(names, dir.path(), dir.filePath("casa.qzf")),
              QStringList({"", "Ahorro", "ahorro viejo", "Zeta"}));
+    QCOMPARE(LinkedAccountChoices(names, dir.path(), open), QStringList({"", "Ahorro", "ahorro viejo", "Zeta"}));
     // The open account is never a link, whatever its name's case.
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Casa").isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Borrada").isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "../Ahorro").isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "").isEmpty());
-    QCOMPARE(ExistingLinkedAccountFile(dir.path(), "Zeta"), QDir(dir.path()).filePath("Zeta.qzf"));
+    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Casa", open).isEmpty());
+    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Borrada", open).isEmpty());
+    QVERIFY(ExistingLinkedAccountFile(dir.path(), "../Ahorro", open).isEmpty());
+    QVERIFY(ExistingLinkedAccountFile(dir.path(), "", open).isEmpty());
+    QCOMPARE(ExistingLinkedAccountFile(dir.path(), "Zeta", open), QDir(dir.path()).filePath("Zeta.qzf"));
 }
 
 void TestScheduleLogic::dateSteps()
@@ -362,8 +362,10 @@ void TestScheduleLogic::enterDueOccurrence()
     const QString b = dir.filePath("Ahorro.qzf");
     writeAccount(a);
     writeAccount(b);
-    CurrentAccountFile = a;
-    Account data;
+    AccountSession session;
+    session.setFileName(a);
+    session.setLastPassword(QString());
+    Account &data = session.account();
     auto *type = new PaymentType;
     type->Name = "Gasto";
     type->ModeValue = QStringLiteral("Después");
@@ -379,7 +381,7 @@ void TestScheduleLogic::enterDueOccurrence()
     o.Subcategory = "Mensual";
     o.Note = "Hucha";
     o.LinkedAccount = "Ahorro";
-    const DueEntry entry = EnterDueOccurrence(o, data, dir.path());
+    const DueEntry entry = EnterDueOccurrence(o, session, dir.path());
     QCOMPARE(entry.Link, DueLink::Linked);
     QVERIFY(entry.operation);
     QCOMPARE(data.Operations.count(), 1);
@@ -409,7 +411,7 @@ void TestScheduleLogic::enterDueOccurrence()
     c.Type = "Ingreso";
     c.Debit.clear();
     c.Credit = "7,50";
-    const DueEntry second = EnterDueOccurrence(c, data, dir.path());
+    const DueEntry second = EnterDueOccurrence(c, session, dir.path());
     QCOMPARE(second.Link, DueLink::Linked);
     QCOMPARE(second.operation->DateValue.text(), QStringLiteral("01/06/2024"));
     QVERIFY(ReadAll(b).contains("<DEBIT>7,50</DEBIT>"));
@@ -423,9 +425,11 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     QTemporaryDir dir;
     const QString a = dir.filePath("Casa.qzf");
     writeAccount(a);
-    CurrentAccountFile = a;
+    AccountSession session;
+    session.setFileName(a);
+    session.setLastPassword(QString());
     const QByteArray before = ReadAll(a);
-    Account data;
+    Account &data = session.account();
     DueOccurrence o;
     o.Date = "01/06/2024";
     o.Type = "Gasto";
@@ -437,7 +441,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
         {"Casa", DueLink::Missing}};
     for (const auto &c : cases) {
         o.LinkedAccount = QString::fromLatin1(c.liaison);
-        const DueEntry entry = EnterDueOccurrence(o, data, dir.path());
+        const DueEntry entry = EnterDueOccurrence(o, session, dir.path());
         QCOMPARE(entry.Link, c.link);
         QVERIFY(entry.operation->LinkedAccount.isEmpty());
         QVERIFY(entry.operation->LinkId.isEmpty());
@@ -450,7 +454,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     writeAccount(locked, "Clave");
     const QByteArray lockedBefore = ReadAll(locked);
     o.LinkedAccount = "Caja";
-    const DueEntry refused = EnterDueOccurrence(o, data, dir.path());
+    const DueEntry refused = EnterDueOccurrence(o, session, dir.path());
     QCOMPARE(refused.Link, DueLink::Refused);
     QVERIFY(refused.operation->LinkedAccount.isEmpty());
     QCOMPARE(ReadAll(locked), lockedBefore);
@@ -459,7 +463,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     // An account file that cannot be read: the counterpart fails, the operation stays unlinked.
     WriteAll(dir.filePath("Rota.qzf"), "<VLK_KX_V5><COMPTEDATA>");
     o.LinkedAccount = "Rota";
-    const DueEntry broken = EnterDueOccurrence(o, data, dir.path());
+    const DueEntry broken = EnterDueOccurrence(o, session, dir.path());
     QVERIFY(broken.Link == DueLink::Refused || broken.Link == DueLink::Failed);
     QVERIFY(broken.operation->LinkedAccount.isEmpty());
     QVERIFY(DueLinkFailedMessage("Rota").contains("<Rota>"));

@@ -19,7 +19,7 @@
 
 namespace {
 
-Operation *addOp(const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &tiers,
                     const QString &p = QString())
 {
     auto op = std::make_unique<Operation>();
@@ -29,7 +29,7 @@ Operation *addOp(const QString &date, const QString &debit, const QString &credi
     op->Credit = credit;
     op->Payee = tiers;
     op->Mark = p;
-    return DataObject->AppendOperation(std::move(op));
+    return data.AppendOperation(std::move(op));
 }
 
 QStringList datesOf(const RegisterModel &m)
@@ -44,8 +44,6 @@ QStringList datesOf(const RegisterModel &m)
 void writeAccount(const QString &path, const QString &group, bool balanceVisible, const QString &credit)
 {
     Account data;
-    Account *saved = DataObject;
-    DataObject = &data;
     data.User.Group = group;
     data.User.BalanceAllowed = balanceVisible;
     data.User.Crypt = true;
@@ -55,7 +53,6 @@ void writeAccount(const QString &path, const QString &group, bool balanceVisible
     op->Payee = QStringLiteral("Luis");
     data.AppendOperation(std::move(op));
     WriteAll(path, BuildAccountDocument(data));
-    DataObject = saved;
 }
 
 } // namespace
@@ -97,6 +94,8 @@ private slots:
 private:
     std::unique_ptr<Account> m_data;
     std::unique_ptr<RegisterModel> m_register;
+    int m_sortOrder = 11;  // the register's order
+    QString m_openFile;    // the open account's file
     QList<BalancePanel> m_shown;
     int m_recordCounts = 0;
 };
@@ -106,7 +105,6 @@ void TestPageFillers::init()
     Dates::setTodayForTesting(QDate(2024, 3, 15));
     Money::SetCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_data = std::make_unique<Account>();
-    DataObject = m_data.get();
     m_register = std::make_unique<RegisterModel>();
     PageHooks() = PageFillerHooks();
     PageHooks().Register = m_register.get();
@@ -116,26 +114,25 @@ void TestPageFillers::init()
     PageHooks().showRecordCount = [this] { ++m_recordCounts; };
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
-    AccountSortOrder = 11;
-    CurrentAccountFile.clear();
+    m_sortOrder = 11;
+    m_openFile.clear();
 }
 
 void TestPageFillers::cleanup()
 {
     PageHooks() = PageFillerHooks();
     m_register.reset();
-    DataObject = nullptr;
     m_data.reset();
     FilterAcceptsOperation = nullptr;
     FilterIsActive = nullptr;
-    AccountSortOrder = 11;
-    CurrentAccountFile.clear();
+    m_sortOrder = 11;
+    m_openFile.clear();
     Dates::setTodayForTesting(QDate());
 }
 
 void TestPageFillers::emptyAccountTexts()
 {
-    const BalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(p.LabelBalance, QStringLiteral("0,00 €"));
     QCOMPARE(p.LabelBalanceMarked, QStringLiteral("0,00 €"));
     QCOMPARE(p.LabelBalanceToday, QStringLiteral("0,00 €"));
@@ -158,9 +155,9 @@ void TestPageFillers::emptyAccountTexts()
 
 void TestPageFillers::filteredBalanceTexts()
 {
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
+    addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
-    addOp(QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    addOp(*m_data, QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     FilterAcceptsOperation = [](const Operation &op) { return op.Payee.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
     FilterIsActive = [] { return true; };
     m_data->User.ContreValeur = true;
@@ -168,7 +165,7 @@ void TestPageFillers::filteredBalanceTexts()
     m_data->User.ContreTaux = 2.0;
     m_data->User.ContreMoney = QStringLiteral("$");
 
-    const BalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     // The labels keep the balances of every operation...
     QCOMPARE(p.LabelBalance, QStringLiteral("70,00 €"));
     QCOMPARE(p.LabelBalanceMarked, QStringLiteral("100,00 €"));
@@ -195,12 +192,12 @@ void TestPageFillers::filterFlagFollowsHook()
     // The filter window decides whether the filter is active (a box ticked
     // with an empty field counts): the label and panel follow its answer, and
     // the rows are always those the filter test accepts.
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("Luis"));
-    Operation *cat = addOp(QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
+    addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("Luis"));
+    Operation *cat = addOp(*m_data, QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
     cat->Category = QStringLiteral("Ocio");
     FilterAcceptsOperation = [](const Operation &op) { return op.Category.isEmpty(); };
     FilterIsActive = [] { return true; };
-    BalancePanel p = RefreshOperationsGrid(false);
+    BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, false);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(m_register->operationAt(0)->Payee, QStringLiteral("Luis"));
@@ -208,7 +205,7 @@ void TestPageFillers::filterFlagFollowsHook()
 
     FilterAcceptsOperation = nullptr;
     FilterIsActive = [] { return false; };
-    p = RefreshOperationsGrid(false);
+    p = RefreshOperationsGrid(*m_data, m_sortOrder, false);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
     QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  6,00 €"));
     QCOMPARE(m_register->rowCount(), 2);
@@ -216,12 +213,12 @@ void TestPageFillers::filterFlagFollowsHook()
 
 void TestPageFillers::statementDifference()
 {
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
-    addOp(QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
-    Operation *later = addOp(QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
+    addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
+    addOp(*m_data, QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
+    Operation *later = addOp(*m_data, QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
     later->DateValue = QStringLiteral("18/03/2024");
     PageHooks().statementText = [] { return QStringLiteral("50,00"); };
-    const BalancePanel p = RefreshOperationsGrid(true);
+    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(p.LabelEcart, QStringLiteral("25,00"));
     QCOMPARE(p.LabelBalance, QStringLiteral("74,00 €"));
     QCOMPARE(p.LabelBalanceToday, QStringLiteral("79,00 €"));   // not the one of 20/03
@@ -235,7 +232,7 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
         const QDate d = QDate(2024, 1, 1).addDays(int(rng.bounded(120)));
         const QString amount = Money::fromCents(rng.bounded(1, 50000)).toFixed();
         const bool debit = rng.bounded(2) == 0;
-        Operation *op = addOp(Dates::format(d), debit ? amount : QString(), debit ? QString() : amount,
+        Operation *op = addOp(*m_data, Dates::format(d), debit ? amount : QString(), debit ? QString() : amount,
                                  QStringLiteral("T%1").arg(rng.bounded(5)), rng.bounded(3) == 0 ? QStringLiteral("P") : QString());
         if (i % 17 == 0)
             op->Debit = QStringLiteral("abc");
@@ -276,31 +273,31 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
 
 void TestPageFillers::sortOrders()
 {
-    addOp(QStringLiteral("03/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("C"));
-    addOp(QStringLiteral("01/01/2024"), QStringLiteral("2,00"), QString(), QStringLiteral("A"));
-    addOp(QStringLiteral("02/02/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("B"));
+    addOp(*m_data, QStringLiteral("03/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("C"));
+    addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("2,00"), QString(), QStringLiteral("A"));
+    addOp(*m_data, QStringLiteral("02/02/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("B"));
 
-    AccountSortOrder = 10;
-    RefreshOperationsGrid(true);
+    m_sortOrder = 10;
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "01/01/2024", "02/02/2024"}));
 
-    AccountSortOrder = 12;
-    RefreshOperationsGrid(true);
+    m_sortOrder = 12;
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     // Walked from the end: the newest (first) row holds the final balance.
     QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
     QCOMPARE(m_register->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("-2,00 €"));
 
     // Order 10 after 12 keeps the descending list (and its walk).
-    AccountSortOrder = 10;
-    RefreshOperationsGrid(true);
+    m_sortOrder = 10;
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 
-    AccountSortOrder = 11;
-    RefreshOperationsGrid(false); // no re-sort asked
+    m_sortOrder = 11;
+    RefreshOperationsGrid(*m_data, m_sortOrder, false); // no re-sort asked
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"01/01/2024", "02/02/2024", "03/03/2024"}));
     QCOMPARE(m_register->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 }
@@ -308,20 +305,20 @@ void TestPageFillers::sortOrders()
 void TestPageFillers::refillAfterEditKeepsRowsCurrent()
 {
     for (int i = 1; i <= 5; ++i)
-        addOp(QStringLiteral("%1/03/2024").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("1,00"), QString(),
+        addOp(*m_data, QStringLiteral("%1/03/2024").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("1,00"), QString(),
               QStringLiteral("P%1").arg(i));
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->rowCount(), 5);
     QSignalSpy resets(m_register.get(), &QAbstractItemModel::modelReset);
 
     // An edit that changes an amount and one that moves a date.
     m_data->Operations.at(2)->Debit = QStringLiteral("10,00");
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(resets.count(), 1); // one reset per refill
     QCOMPARE(m_register->index(4, RegisterModel::ColBalance).data().toString(), QStringLiteral("-14,00 €"));
     m_data->Operations.at(0)->Date = QStringLiteral("31/03/2024");
-    addOp(QStringLiteral("15/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Nuevo"));
-    const BalancePanel p = RefreshOperationsGrid(true);
+    addOp(*m_data, QStringLiteral("15/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Nuevo"));
+    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->rowCount(), 6);
     QCOMPARE(p.RecordCount, 6);
     QCOMPARE(datesOf(*m_register).last(), QStringLiteral("31/03/2024"));
@@ -332,20 +329,20 @@ void TestPageFillers::refillAfterEditKeepsRowsCurrent()
 
 void TestPageFillers::registerCellTexts()
 {
-    Operation *op = addOp(QStringLiteral("05/03/2024"), QStringLiteral("45,10"), QString(), QStringLiteral("Luz"),
+    Operation *op = addOp(*m_data, QStringLiteral("05/03/2024"), QStringLiteral("45,10"), QString(), QStringLiteral("Luz"),
                              QStringLiteral("P"));
     op->Type = QStringLiteral("Tarjeta");
     op->Category = QStringLiteral("Casa");
     op->Subcategory = QStringLiteral("Electricidad");
     op->Notes = QStringLiteral("Enero");
     op->LinkedAccount = QStringLiteral("Ahorro");
-    Operation *linked = addOp(QStringLiteral("06/03/2024"), QString(), QStringLiteral("5,00"), QStringLiteral("Gas"),
+    Operation *linked = addOp(*m_data, QStringLiteral("06/03/2024"), QString(), QStringLiteral("5,00"), QStringLiteral("Gas"),
                                  QStringLiteral("R"));
     linked->LinkedAccount = QStringLiteral("Ahorro");
     linked->Category = QStringLiteral("Casa");
-    Operation *split = addOp(QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
+    Operation *split = addOp(*m_data, QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
     split->Category = kSplitCategory;
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
 
     auto cell = [this](int r, int c, int role = Qt::DisplayRole) { return m_register->index(r, c).data(role); };
     QCOMPARE(m_register->columnCount(), 7);
@@ -403,23 +400,23 @@ void TestPageFillers::registerDateFormats()
     QFETCH(QString, stored);
     QFETCH(QString, format);
     QFETCH(QString, shown);
-    addOp(stored, QStringLiteral("1,00"), QString(), QStringLiteral("X"));
+    addOp(*m_data, stored, QStringLiteral("1,00"), QString(), QStringLiteral("X"));
     m_register->setShortDateFormat(format);
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->index(0, 0).data().toString(), shown);
     QCOMPARE(m_register->index(0, 0).data(Qt::EditRole).toString(), stored);
 }
 
 void TestPageFillers::registerColorsAndAlignment()
 {
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
-    addOp(QStringLiteral("02/03/2024"), QStringLiteral("25,00"), QString(), QStringLiteral("B"));
-    addOp(QStringLiteral("03/03/2024"), QString(), QStringLiteral("20,00"), QStringLiteral("C"));
+    addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    addOp(*m_data, QStringLiteral("02/03/2024"), QStringLiteral("25,00"), QString(), QStringLiteral("B"));
+    addOp(*m_data, QStringLiteral("03/03/2024"), QString(), QStringLiteral("20,00"), QStringLiteral("C"));
     RegisterColors colors;
     colors.Imp = QColor(1, 2, 3);
     colors.Pair = QColor(4, 5, 6);
     m_register->setColors(colors);
-    RefreshOperationsGrid(true);
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
 
     auto brush = [this](int r, int c, int role) { return m_register->index(r, c).data(role).value<QBrush>().color(); };
     // The first data row is an odd row of the grid.
@@ -465,7 +462,8 @@ void TestPageFillers::registerSortMark()
     QFETCH(int, order);
     QFETCH(int, column);
     QFETCH(int, image);
-    AccountSortOrder = order;
+    m_sortOrder = order;
+    RefreshOperationsGrid(*m_data, m_sortOrder, false);
     for (int c = 0; c < RegisterModel::ColumnCount; ++c) {
         const QVariant v = m_register->headerData(c, Qt::Horizontal, ImageIndexRole);
         if (c == column)
@@ -478,9 +476,9 @@ void TestPageFillers::registerSortMark()
 void TestPageFillers::counterValueTexts()
 {
     AccountDetails &u = m_data->User;
-    Operation *op = addOp(QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
-    Operation *empty = addOp(QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
-    Operation *bad = addOp(QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
+    Operation *op = addOp(*m_data, QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
+    Operation *empty = addOp(*m_data, QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
+    Operation *bad = addOp(*m_data, QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
 
     QVERIFY(RowCounterValueText(*op, u).isEmpty()); // counter-value off
     u.ContreValeur = true;
@@ -495,14 +493,14 @@ void TestPageFillers::counterValueTexts()
     QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
 
     // The panel: counter-value of the final balance, thousands separated.
-    BalancePanel p = RefreshOperationsGrid(true);
+    BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QVERIFY(p.ShowContreValeur);
     QCOMPARE(p.InfoContreValeur, QStringLiteral("-166.386,00 Pta"));
     // A rate of 0 (possible in a file) shows nothing instead of dividing by it.
     u.ContreOpp = 0;
     u.ContreTaux = 0.0;
     QVERIFY(RowCounterValueText(*op, u).isEmpty());
-    p = RefreshOperationsGrid(true);
+    p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
     QVERIFY(p.InfoContreValeur.isEmpty());
     u.ContreTaux = std::numeric_limits<double>::quiet_NaN();
     QVERIFY(RowCounterValueText(*op, u).isEmpty());
@@ -524,19 +522,19 @@ void TestPageFillers::resetAccountView()
     PageHooks().clearReport = [&] { calls << "report"; };
     PageHooks().initBudgetGrid = [&] { calls << "budget"; };
 
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
     m_data->Schedules.append(new Schedule);
     m_data->Budgets.append(new BudgetLine);
     m_data->User.Name = QStringLiteral("García");
     m_data->User.ContreValeur = true;
-    RefreshOperationsGrid(true);
-    RefreshScheduleGrid();
-    RefreshBudgetGrids();
+    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    RefreshScheduleGrid(*m_data);
+    RefreshBudgetGrids(*m_data);
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(schedules.rowCount(), 1);
     QCOMPARE(expense.rowCount(), 1);
 
-    ResetAccountView();
+    ResetAccountView(*m_data);
     QCOMPARE(m_register->rowCount(), 0);
     QCOMPARE(schedules.rowCount(), 0);
     QCOMPARE(expense.rowCount(), 0);
@@ -554,7 +552,7 @@ void TestPageFillers::resetAccountView()
     // The session's open/close path reaches the fillers through its signals.
     AccountSession session;
     ConnectPageFillers(session);
-    addOp(QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
+    addOp(session.account(), QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
     emit session.loaded();
     QCOMPARE(m_register->rowCount(), 1);
     emit session.cleared();
@@ -591,7 +589,7 @@ void TestPageFillers::otherGrids()
     e2->StartDate = QStringLiteral("05/01/2024");
     e2->OperationSched = 1;
     e2->PayeeSched = QStringLiteral("Empresa");
-    RefreshScheduleGrid();
+    RefreshScheduleGrid(*m_data);
     QCOMPARE(schedules.rowCount(), 2);
     QCOMPARE(schedules.index(0, 3).data().toString(), QStringLiteral("Empresa")); // income first
     QCOMPARE(schedules.index(0, 0).data(ImageIndexRole).toInt(), 2);
@@ -605,7 +603,7 @@ void TestPageFillers::otherGrids()
         b->CategoryBud = QStringLiteral("Cat%1").arg(2 - i);
         b->AmountBud = QStringLiteral("%1,00").arg(i);
     }
-    RefreshBudgetGrids();
+    RefreshBudgetGrids(*m_data);
     QCOMPARE(income.rowCount(), 1);
     QCOMPARE(expense.rowCount(), 2);
     QCOMPARE(income.index(0, 3).data().toString(), QStringLiteral("Cat1"));
@@ -618,7 +616,7 @@ void TestPageFillers::otherGrids()
         t->Name = QString::fromUtf8(name);
         t->Banco = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
     }
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(*m_data);
     QCOMPARE(tiers.index(0, 0).data().toString(), QStringLiteral("ana"));
     QCOMPARE(tiers.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
 
@@ -627,7 +625,7 @@ void TestPageFillers::otherGrids()
     auto *creditType = m_data->Types.append(new PaymentType);
     creditType->Name = QStringLiteral("Transferencia");
     creditType->OperationType = 1;
-    RefreshTypesGrid();
+    RefreshTypesGrid(*m_data);
     QCOMPARE(types.index(0, 0).data().toString(), QStringLiteral("Transferencia")); // credit types first
     QCOMPARE(types.index(0, 2).data().toString(), QStringLiteral("Ingreso"));
     QCOMPARE(types.index(1, 2).data().toString(), QStringLiteral("Gasto"));
@@ -636,13 +634,13 @@ void TestPageFillers::otherGrids()
     auto *n = m_data->Notes.append(new Note);
     n->Name = QStringLiteral("Seguro");
     n->Date = QStringLiteral("01/04/2024");
-    RefreshNotesGrid();
+    RefreshNotesGrid(*m_data);
     QCOMPARE(notes.index(0, 1).data().toString(), QStringLiteral("01/04/2024"));
     QCOMPARE(notes.index(0, 0).data(ImageIndexRole).toInt(), 5);
     QCOMPARE(editorCleared, 1);
 
     // The shared lists: the grids let go first, then the records are freed.
-    ClearSharedLists();
+    ClearSharedLists(*m_data);
     QCOMPARE(tiers.rowCount(), 0);
     QCOMPARE(types.rowCount(), 0);
     QCOMPARE(notes.rowCount(), 0);
@@ -659,16 +657,16 @@ void TestPageFillers::nameLists()
         auto *t = m_data->Payees.append(new Payee);
         t->Name = QString::fromUtf8(name);
     }
-    QCOMPARE(FillPayeeNames(), QStringList({"Luis", "Ana"})); // list order, no sort
+    QCOMPARE(FillPayeeNames(*m_data), QStringList({"Luis", "Ana"})); // list order, no sort
     const struct { const char *name; quint8 kind; } types[] = {{"Gasto", 0}, {"Ingreso", 1}, {"Cheque", 0}, {"Nómina", 1}};
     for (const auto &t : types) {
         auto *rec = m_data->Types.append(new PaymentType);
         rec->Name = QString::fromUtf8(t.name);
         rec->OperationType = t.kind;
     }
-    QCOMPARE(FillTypeNames(-1), QStringList({"Gasto", "Ingreso", "Cheque", "Nómina"}));
-    QCOMPARE(FillTypeNames(1), QStringList({"Ingreso", "Nómina"}));
-    QCOMPARE(FillTypeNames(0), QStringList({"Gasto", "Cheque"}));
+    QCOMPARE(FillTypeNames(*m_data, -1), QStringList({"Gasto", "Ingreso", "Cheque", "Nómina"}));
+    QCOMPARE(FillTypeNames(*m_data, 1), QStringList({"Ingreso", "Nómina"}));
+    QCOMPARE(FillTypeNames(*m_data, 0), QStringList({"Gasto", "Cheque"}));
 
     QVERIFY(FillCategoryNames().isEmpty()); // no category tree yet
     QStringList tree{"Casa", "Ocio"};
@@ -705,8 +703,8 @@ void TestPageFillers::convertAmounts()
     QFETCH(double, rate);
     QFETCH(QString, amount);
     QFETCH(QString, converted);
-    Operation *op = addOp(QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
-    QVERIFY(ConvertAmounts(multiply, rate));
+    Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
+    QVERIFY(ConvertAmounts(*m_data, multiply, rate));
     QCOMPARE(op->Debit.text(), converted);
     QCOMPARE(op->Credit.text(), converted);
 }
@@ -714,8 +712,8 @@ void TestPageFillers::convertAmounts()
 void TestPageFillers::convertAmountsScenario()
 {
     ScriptedUi ui;
-    Operation *a = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
-    Operation *b = addOp(QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
+    Operation *a = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    Operation *b = addOp(*m_data, QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
     auto *e1 = m_data->Schedules.append(new Schedule);
     e1->AmountSched = QStringLiteral("abc");
     auto *e2 = m_data->Schedules.append(new Schedule);
@@ -727,7 +725,7 @@ void TestPageFillers::convertAmountsScenario()
     auto *b3 = m_data->Budgets.append(new BudgetLine);
     b3->AmountBud = QStringLiteral("diez");
 
-    QVERIFY(ConvertAmounts(false, 2.0));
+    QVERIFY(ConvertAmounts(*m_data, false, 2.0));
     QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
     QCOMPARE(a->Credit.text(), QString());
     QCOMPARE(a->Debit.value(), Money::fromCents(5000)); // the parsed value follows the text
@@ -744,7 +742,7 @@ void TestPageFillers::convertAmountsScenario()
 
 void TestPageFillers::convertSplitLinesKeepTheirTotal()
 {
-    Operation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
     op->Category = kSplitCategory;
     for (const char *amount : {"33,33", "33,33", "33,34"}) {
         SplitLine l;
@@ -753,14 +751,14 @@ void TestPageFillers::convertSplitLinesKeepTheirTotal()
         op->Splits.append(l);
     }
     // Lines that did not add up are converted one by one.
-    Operation *loose = addOp(QStringLiteral("02/01/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("B"));
+    Operation *loose = addOp(*m_data, QStringLiteral("02/01/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("B"));
     for (const char *amount : {"3,33", "x"}) {
         SplitLine l;
         l.Amount = QString::fromLatin1(amount);
         loose->Splits.append(l);
     }
 
-    QVERIFY(ConvertAmounts(true, 1.5));
+    QVERIFY(ConvertAmounts(*m_data, true, 1.5));
     QCOMPARE(op->Debit.text(), QStringLiteral("150,00"));
     // 49,995 rounds to 50,00 twice; the last line takes what is left.
     QCOMPARE(op->Splits[0].Amount.text(), QStringLiteral("50,00"));
@@ -785,10 +783,10 @@ void TestPageFillers::convertRefusesBadRate()
 {
     QFETCH(bool, multiply);
     QFETCH(double, rate);
-    Operation *op = addOp(QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
+    Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
     auto *e = m_data->Schedules.append(new Schedule);
     e->AmountSched = QStringLiteral("abc");
-    QVERIFY(!ConvertAmounts(multiply, rate));
+    QVERIFY(!ConvertAmounts(*m_data, multiply, rate));
     QCOMPARE(op->Debit.text(), QStringLiteral("100,00"));
     QCOMPARE(e->AmountSched, QStringLiteral("abc"));
 }
@@ -839,9 +837,9 @@ void TestPageFillers::accountFolderListing()
 
     AccountListModel combo;
     PageHooks().Accounts = &combo;
-    CurrentAccountFile = dir.filePath(QStringLiteral("e.qzf"));
+    m_openFile = dir.filePath(QStringLiteral("e.qzf"));
     int openIndex = -2;
-    const QList<AccountRecord> list = FillAccountCombo(true, dir.path(), true, &openIndex);
+    const QList<AccountRecord> list = FillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
     QStringList names, paths;
     for (const AccountRecord &r : list) {
         names << r.Name.text();
@@ -865,16 +863,16 @@ void TestPageFillers::accountFolderListing()
     QCOMPARE(combo.indexOfName(QStringLiteral("e")), 4);
 
     // With balances hidden by the option, none is shown; the combo is left alone.
-    const QList<AccountRecord> hidden = FillAccountCombo(false, dir.path(), false, &openIndex);
+    const QList<AccountRecord> hidden = FillAccountCombo(false, dir.path(), false, m_openFile, &openIndex);
     for (const AccountRecord &r : hidden)
         QVERIFY(r.Balance.isEmpty());
     QCOMPARE(hidden[1].Group.text(), QStringLiteral("Casa"));
 
-    CurrentAccountFile.clear();
-    FillAccountCombo(true, dir.path(), true, &openIndex);
+    m_openFile.clear();
+    FillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
     QCOMPARE(openIndex, -1);
-    CurrentAccountFile = QStringLiteral("/elsewhere/zz.qzf");
-    QCOMPARE(IndexOfOpenAccount(list, CurrentAccountFile), -1);
+    m_openFile = QStringLiteral("/elsewhere/zz.qzf");
+    QCOMPARE(IndexOfOpenAccount(list, m_openFile), -1);
     QVERIFY(BuildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());
     QVERIFY(BuildAccountList(QString(), true).isEmpty());
 }

@@ -42,7 +42,6 @@ void fillEverything(Account &d)
     u.IdIban = QStringLiteral("ES00 1234 5678 0101 2345 6789");
     u.IdBic = QStringLiteral("BANKESMMXXX");
     u.Password = QStringLiteral("clé1");
-    LastAccountPassword = u.Password; // reopening in the tests asks nothing
     u.CurrencyString = QStringLiteral("€");
     u.Precedent = QStringLiteral("01/02/2024");
     u.Reconciliation = QStringLiteral("31/01/2024");
@@ -130,15 +129,22 @@ private:
     std::unique_ptr<AccountSession> m_session;
     Account *m_data = nullptr;
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    // Opens a file into a fresh session.
+    // Fills the open account with every field; reopening it asks nothing.
+    void fillOpenAccount()
+    {
+        fillEverything(*m_data);
+        m_session->setLastPassword(m_data->User.Password);
+    }
+    // Opens a file into a fresh session, which knows the password typed last.
     bool reopen(const QString &file, QString *alerts = nullptr)
     {
+        const QString password = m_session ? m_session->lastPassword() : QString();
         m_session.reset();
         m_session = std::make_unique<AccountSession>();
+        m_session->setLastPassword(password);
         m_data = &m_session->account();
-        DataObject = m_data;
         QString a;
-        CurrentAccountFile = file;
+        m_session->setFileName(file);
         const bool ok = m_session->open(file, a);
         if (alerts)
             *alerts = a;
@@ -151,13 +157,11 @@ private Q_SLOTS:
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_session = std::make_unique<AccountSession>();
         m_data = &m_session->account();
-        DataObject = m_data;
-        LastAccountPassword.clear();
-        AccountModified = false;
+        m_session->setLastPassword(QString());
+        m_session->setModified(false);
     }
     void cleanup()
     {
-        DataObject = nullptr;
         m_session.reset();
         m_data = nullptr;
         Dates::setTodayForTesting(QDate());
@@ -189,7 +193,7 @@ private Q_SLOTS:
 
 void TestAccountFile::roundTripIsByteExact()
 {
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString a = path("rt.qzf");
     QVERIFY(m_session->write(a));
     const QByteArray first = ReadAll(a);
@@ -210,7 +214,7 @@ void TestAccountFile::roundTripIsByteExact()
 
 void TestAccountFile::roundTripKeepsEveryValue()
 {
-    fillEverything(*m_data);
+    fillOpenAccount();
     Account original;
     fillEverything(original);
     const QString a = path("values.qzf");
@@ -254,7 +258,7 @@ void TestAccountFile::roundTripKeepsEveryValue()
 
 void TestAccountFile::clearTextWhenNotCrypted()
 {
-    fillEverything(*m_data);
+    fillOpenAccount();
     m_data->User.Crypt = false;
     const QString a = path("clear.qzf");
     QVERIFY(m_session->write(a));
@@ -395,8 +399,8 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     QFETCH(QString, message);
     ScriptedUi ui;
     // An account is open first; the bad file must leave no account open.
-    fillEverything(*m_data);
-    CurrentAccountFile = path("bad.qzf");
+    fillOpenAccount();
+    m_session->setFileName(path("bad.qzf"));
     const QString a = path("bad.qzf");
     WriteAll(a, bytes);
     bool failedHook = false;
@@ -404,7 +408,7 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     QString alerts;
     QVERIFY(!m_session->open(a, alerts));
     QVERIFY(failedHook);
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().text, message);
     QCOMPARE(m_data->Operations.count(), 0);
@@ -420,7 +424,7 @@ void TestAccountFile::unknownVersionRefused()
     QVERIFY(!reopen(a));
     QCOMPARE(ui.lastText(), QStringLiteral("Archivo no compatible con esta versión de VLK Talvera"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ReadAll(a), bytes);
     QString balance, group;
     QVERIFY(!ReadAccountSummary(a, balance, group));
@@ -438,8 +442,8 @@ void TestAccountFile::missingFile()
 
 void TestAccountFile::password()
 {
-    fillEverything(*m_data);
-    LastAccountPassword.clear();
+    fillOpenAccount();
+    m_session->setLastPassword(QString());
     const QString a = path("pw.qzf");
     QVERIFY(m_session->write(a));
     {
@@ -449,7 +453,7 @@ void TestAccountFile::password()
         QCOMPARE(ui.attempts, QStringList({"1er intento", "2º intento", "3º intento"}));
         QCOMPARE(ui.boxes.size(), 3);
         QCOMPARE(ui.boxes.first().text, QStringLiteral("¡Contraseña incorrecta!"));
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(m_session->fileName().isEmpty());
     }
     {
         ScriptedUi ui; // cancel at once
@@ -460,7 +464,7 @@ void TestAccountFile::password()
         ScriptedUi ui;
         ui.passwords = {"x", "clé1"};
         QVERIFY(reopen(a));
-        QCOMPARE(LastAccountPassword, QStringLiteral("clé1"));
+        QCOMPARE(m_session->lastPassword(), QStringLiteral("clé1"));
         QCOMPARE(m_data->Operations.count(), 3);
     }
     {
@@ -473,7 +477,7 @@ void TestAccountFile::password()
 void TestAccountFile::readOnlyFileNotWritten()
 {
     ScriptedUi ui;
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString a = path("ro.qzf");
     WriteAll(a, "old bytes");
     QFile::setPermissions(a, QFileDevice::ReadOwner);
@@ -488,7 +492,7 @@ void TestAccountFile::readOnlyFileNotWritten()
 void TestAccountFile::failedWriteKeepsOldFile()
 {
     ScriptedUi ui;
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString a = path("full.qzf");
     QVERIFY(m_session->write(a));
     const QByteArray before = ReadAll(a);
@@ -516,22 +520,22 @@ void TestAccountFile::failedWriteKeepsOldFile()
 
 void TestAccountFile::precedentDate()
 {
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString a = path("prec.qzf");
-    AccountModified = false;
+    m_session->setModified(false);
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>01/02/2024</PRECEDENT>"));
-    AccountModified = true;
+    m_session->setModified(true);
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
     QCOMPARE(m_data->User.Precedent.text(), QStringLiteral("01/02/2024")); // memory unchanged
-    QVERIFY(AccountModified);
+    QVERIFY(m_session->isModified());
 }
 
 void TestAccountFile::autoBackupCopy()
 {
     ScriptedUi ui;
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString backup = path("backup");
     QDir().mkpath(backup);
     m_session->setBackupFolder(backup);
@@ -600,7 +604,7 @@ void TestAccountFile::balanceAlerts()
 
 void TestAccountFile::summary()
 {
-    fillEverything(*m_data);
+    fillOpenAccount();
     const QString a = path("sum.qzf");
     QVERIFY(m_session->write(a));
     QString balance, group;

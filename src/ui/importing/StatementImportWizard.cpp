@@ -1,4 +1,5 @@
 #include "StatementImportWizard.h"
+#include "AccountSession.h"
 
 #include "Settings.h"
 #include "DialogSound.h"
@@ -197,9 +198,9 @@ int RunImportDialog(QDialog &dialog)
 
 // ---- The form ---------------------------------------------------------------------------
 
-StatementImportWizard::StatementImportWizard(ImportMode format, const Workspace &workspace,
+StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace,
                                              RegisterNavigator &navigator, QWidget *parent, ImportSettings *settings)
-    : QDialog(parent), m_wizard(format), m_programSettings(workspace.settings),
+    : QDialog(parent), m_wizard(session.account(), format), m_session(session), m_programSettings(workspace.settings),
       m_settings(settings ? settings : &m_programSettings), m_workspace(workspace), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
@@ -942,8 +943,11 @@ void StatementImportWizard::ButtonImportClick()
 
 int StatementImportWizard::ImportIntoAccount()
 {
-    return m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
-                                      ImportMark(m_mark->checkedId()));
+    bool modified = m_session.isModified();
+    const int added = m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
+                                                 ImportMark(m_mark->checkedId()), modified);
+    m_session.setModified(modified);
+    return added;
 }
 
 void StatementImportWizard::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
+class AccountSession;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -39,7 +40,7 @@ class StatementImportWizard : public QDialog
 public:
     // `workspace`: the statements' folder; `navigator`: the register the
     // final page's arrows move in; `settings` null: the program's settings store.
-    StatementImportWizard(ImportMode format, const Workspace &workspace, RegisterNavigator &navigator,
+    StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace, RegisterNavigator &navigator,
                           QWidget *parent = nullptr, ImportSettings *settings = nullptr);
     ~StatementImportWizard() override;
 
@@ -115,6 +116,7 @@ private:
     void saveSettings();
 
     QifOfxImport m_wizard;
+    AccountSession &m_session;
     SettingsImportStore m_programSettings; // the program's settings store, used unless the caller gives one
     ImportSettings *m_settings;
     bool m_settingsSaved = false;

@@ -117,9 +117,9 @@ ListPages::ListPages(AccountSession &session, Workspace &workspace, std::functio
       m_editorShown(std::move(editorShown)), m_window(window)
 {
     // Whoever changes the payees or the types of the open account says so; the grids follow.
-    connect(&session, &AccountSession::listsChanged, this, [] {
-        RefreshPayeesGrid();
-        RefreshTypesGrid();
+    connect(&session, &AccountSession::listsChanged, this, [this] {
+        RefreshPayeesGrid(m_session.account());
+        RefreshTypesGrid(m_session.account());
     });
 }
 
@@ -486,7 +486,7 @@ void ListPages::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session.account());
     selectPayee(added);
 }
 
@@ -506,7 +506,7 @@ void ListPages::modifyPayee()
     const PayeeFields f = form.Fields();
     if (!StoredPayeeName(f.Name).trimmed().isEmpty())
         ApplyPayeeFields(*t, f, form.PayeeAmountText);
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session.account());
     selectPayee(t);
 }
 
@@ -519,7 +519,7 @@ void ListPages::deletePayee()
     if (ShowMessageKind(DeletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(m_session.account());
     selectRowAfterDeletion(GridPayees, row);
 }
 
@@ -734,7 +734,7 @@ void ListPages::addPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session.account());
     selectType(added);
     if (m_editorShown())
         emit typeAddedWhileEditing(added->Name);
@@ -761,7 +761,7 @@ void ListPages::modifyPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session.account());
     selectType(t);
 }
 
@@ -774,7 +774,7 @@ void ListPages::deletePaymentType()
     if (ShowMessageKind(DeleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeleteType(m_session.account().Types, t);
-    RefreshTypesGrid();
+    RefreshTypesGrid(m_session.account());
     selectRowAfterDeletion(GrilleTypes, row);
 }
 

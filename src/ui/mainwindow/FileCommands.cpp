@@ -75,7 +75,7 @@ void MainWindow::writeSharedFileIfRead()
 
 void MainWindow::ResetAfterClose(bool showWelcome)
 {
-    ResetAccountView();
+    ResetAccountView(m_session->account());
     m_session->setFileName(QString());
     setWindowTitle(kProductTitle);
     m_labelInfoRap->clear();

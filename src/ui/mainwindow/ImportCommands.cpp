@@ -23,22 +23,22 @@ void refreshAfterImport(MainWindow &w)
     w.refreshRegister(true);
     const int rows = w.registerModel()->rowCount();
     if (rows > 0)
-        w.selectRegisterRow(RegisterRowAfterImport(rows) - 1);
+        w.selectRegisterRow(RegisterRowAfterImport(rows, w.session().sortOrder()) - 1);
     w.registerRowClicked();
     w.session().setModified(true);
     if (w.ActivePage() != MainPage::Register) {
         w.PlayPageSound();
         w.SetActivePage(MainPage::Register);
     }
-    RefreshPayeesGrid();
-    RefreshTypesGrid();
+    RefreshPayeesGrid(w.session().account());
+    RefreshTypesGrid(w.session().account());
 }
 
 } // namespace
 
 int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
 {
-    StatementImportWizard dialog(format, m_workspace, *this, this);
+    StatementImportWizard dialog(*m_session, format, m_workspace, *this, this);
     if (!path.isEmpty()) {
         if (format == ImportMode::QIF)
             dialog.LoadQIFFile(path);

@@ -370,9 +370,9 @@ void MainWindow::readSharedFile()
     const QString file = SharedFilePath(m_workspace.dataFolder);
     ReadSharedFile(file, m_session->account(), *m_categories);
     m_sharedFileRead = true;
-    RefreshPayeesGrid();
-    RefreshTypesGrid();
-    RefreshNotesGrid();
+    RefreshPayeesGrid(m_session->account());
+    RefreshTypesGrid(m_session->account());
+    RefreshNotesGrid(m_session->account());
 }
 
 void MainWindow::writeSharedFile()
@@ -508,7 +508,7 @@ void MainWindow::afterAccountClosed()
 void MainWindow::FillAccountList()
 {
     int open = -1;
-    FillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, &open);
+    FillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open);
     m_accountCombo->setCurrentIndex(m_session->fileName().isEmpty() ? -1 : open);
 }
 

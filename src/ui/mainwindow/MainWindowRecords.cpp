@@ -239,7 +239,7 @@ void MainWindow::deleteOperation()
                     + op->LinkedAccount,
                 QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
             // A failure there is told by the call and does not stop the deletion here.
-            DeleteLinkedOperation(linkFile, op->LinkId, !alsoThere);
+            DeleteLinkedOperation(m_session->fileName(), linkFile, op->LinkId, !alsoThere);
         }
         BeginWait();
         m_session->account().Operations.remove(op);

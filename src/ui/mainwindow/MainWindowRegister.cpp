@@ -6,6 +6,7 @@
 #include "PanelWidgets.h"
 
 #include "Account.h"
+#include "AccountSession.h"
 #include "RegisterModel.h"
 #include "PageFillers.h"
 #include "ReconciliationWindow.h"
@@ -260,7 +261,7 @@ void MainWindow::showBalances(const BalancePanel &p)
 
 void MainWindow::refreshRegister(bool resort)
 {
-    RefreshOperationsGrid(resort);
+    RefreshOperationsGrid(m_session->account(), m_session->sortOrder(), resort);
     ShowRecordCount();
 }
 

@@ -253,7 +253,7 @@ bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
     Operation *current = m_navigator.currentOperation();
-    const BalancePanel p = RefreshOperationsGrid(resort);
+    const BalancePanel p = RefreshOperationsGrid(m_session.account(), m_session.sortOrder(), resort);
     if (current)
         m_navigator.selectOperation(current);
     m_difference = p.All.Difference;

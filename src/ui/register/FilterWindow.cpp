@@ -372,8 +372,8 @@ void FilterWindow::refillLists()
 {
     refillKeepingText(ComboCat, FillCategoryNames());
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
-    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(-1));
-    refillKeepingText(ComboTier, FillPayeeNames());
+    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(*DataObject, -1));
+    refillKeepingText(ComboTier, FillPayeeNames(*DataObject));
 }
 
 void FilterWindow::applyEnabledStates()

@@ -313,13 +313,13 @@ void ScheduleDialog::FormCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
     const QStringList accounts = PageHooks().Accounts ? PageHooks().Accounts->names() : QStringList();
-    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, OpenAccountName()));
+    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, CurrentAccountFile));
     ComboLinkedAccount->setCurrentIndex(-1);
-    SetSortedItems(ComboType, FillTypeNames(-1));
+    SetSortedItems(ComboType, FillTypeNames(*DataObject, -1));
     ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
     setItemsKeepingText(ComboCat, FillCategoryNames());
-    setItemsKeepingText(ComboTier, FillPayeeNames());
+    setItemsKeepingText(ComboTier, FillPayeeNames(*DataObject));
 }
 
 void ScheduleDialog::showEvent(QShowEvent *e)
@@ -401,8 +401,8 @@ void ScheduleDialog::ComboPeriodeClick()
 
 void ScheduleDialog::linkedAccountClicked()
 {
-    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText());
-    if (file.isEmpty() || !CanModifyAccountFile(file))
+    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), CurrentAccountFile);
+    if (file.isEmpty() || !CanModifyAccountFile(file, LastAccountPassword))
         ComboLinkedAccount->setCurrentIndex(-1);
 }
 

@@ -535,7 +535,7 @@ void SchedulesPage::scheduleRowClicked()
     }
     showSelected->setEnabled(true);
     if (showSelected->isChecked())
-        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+        ShowScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -543,9 +543,9 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
     if (!showSelected->isChecked())
-        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule())
-        ShowScheduleOccurrences(*e, m_workspace.dataFolder);
+        ShowScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
     else
         DueOccurrences()->clear();
     dueRowClicked();
@@ -568,11 +568,11 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     fields.EndDate = dialog.FinText;
     StoreScheduleFields(fields, dialog.MontantText, schedule);
     pending = &schedule;
-    RefreshScheduleGrid();
+    RefreshScheduleGrid(m_session.account());
     pending = nullptr;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        GenerateDueOperations(nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
@@ -605,7 +605,7 @@ void SchedulesPage::modifySchedule()
     {
         ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched).isEmpty();
+        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
         dialog.SetFields(ScheduleFieldsFrom(*e, linked));
         if (dialog.exec() == QDialog::Accepted && m_session.account().Schedules.indexOf(e) >= 0)
             storeFromDialog(dialog, *e);
@@ -625,12 +625,12 @@ void SchedulesPage::deleteSchedule()
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {
         m_session.account().Schedules.removeAt(i);
-        RefreshScheduleGrid();
+        RefreshScheduleGrid(m_session.account());
     }
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
-        GenerateDueOperations(nullptr, m_workspace.dataFolder);
+        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
     m_session.setModified(true);
@@ -680,7 +680,7 @@ void SchedulesPage::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    RefreshBudgetGrids();
+    RefreshBudgetGrids(m_session.account());
     m_session.setModified(true);
     ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
 }
@@ -695,7 +695,7 @@ void SchedulesPage::enterDueSchedule()
     if (!due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_workspace.dataFolder);
+    const DueEntry entry = EnterDueOccurrence(occurrence, m_session, m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)

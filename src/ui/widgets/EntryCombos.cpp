@@ -172,7 +172,7 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
         AddEntryPayee(*account, text);
-        RefreshPayeesGrid();
+        RefreshPayeesGrid(*account);
     }
     const int i = IndexOfPayee(account->Payees, text);
     if (i < 0)

@@ -135,7 +135,7 @@ private:
             t->Name = n;
             DataObject->Payees.append(t);
         }
-        RefreshPayeesGrid();
+        RefreshPayeesGrid(*DataObject);
         return w;
     }
     static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }

@@ -366,7 +366,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
     DataObject->AddPayeeIfMissing(QStringLiteral("Luz"));
-    RefreshPayeesGrid();
+    RefreshPayeesGrid(*DataObject);
     w->SetActivePage(MainPage::Payees);
     w->listPages()->selectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
     w->listPages()->showPayeeOperations();

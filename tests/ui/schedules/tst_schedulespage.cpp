@@ -425,7 +425,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QVERIFY(!insert->isEnabled());
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
     // Entered occurrences are not listed again.
-    GenerateDueOperations();
+    GenerateDueOperations(w->session());
     QCOMPARE(DueOccurrences()->rowCount(), 0);
     QVERIFY(ui.boxes.isEmpty());
 }

@@ -346,7 +346,7 @@ private slots:
         sub.setEditable(true);
         type.addItems({QStringLiteral("Recibo"), QStringLiteral("Transferencia")});
         QLineEdit note, amount;
-        SetSortedItems(&tiers, FillPayeeNames());
+        SetSortedItems(&tiers, FillPayeeNames(*DataObject));
 
         // A new payee with trailing blanks: trimmed, added once.
         tiers.setEditText(QStringLiteral("Juan   "));
@@ -359,7 +359,7 @@ private slots:
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        SetSortedItems(&tiers, FillPayeeNames());
+        SetSortedItems(&tiers, FillPayeeNames(*DataObject));
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         int named = 0;
