@@ -6,13 +6,7 @@
 #include <QLocale>
 #include <cmath>
 
-int OperationSortKey = 11;
-Account *DataObject = nullptr;
 OperationFilter FilterAcceptsOperation;
-QString CurrentAccountFile;
-QString LastAccountPassword;
-bool AccountModified = false;
-int AccountSortOrder = 11;
 
 std::function<bool()> FilterIsActive;
 

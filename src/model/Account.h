@@ -265,10 +265,6 @@ struct AccountDetails
 
 // ---- The open account ----------------------------------------------------
 
-// The key of the operation order: 1 type, 2 payee, 3 category, 4 subcategory,
-// 5 note, 11 date ascending, 12 date descending.
-extern int OperationSortKey;
-
 // The balances of the register (all amounts in hundredths).
 struct Balances
 {
@@ -341,9 +337,6 @@ private:
     int m_sortKey = 11;
 };
 
-// The one instance, owned by the main window (or by whoever runs the core).
-extern Account *DataObject;
-
 // The filter test of the register; accepts everything until a filter is set.
 using OperationFilter = std::function<bool(const Operation &)>;
 extern OperationFilter FilterAcceptsOperation;
@@ -366,9 +359,3 @@ int CompareTextLocale(const QString &a, const QString &b);
 // text when the rate is 0 or not finite.
 QString CounterValueText(Money balance, const AccountDetails &user);
 
-// ---- Globals of the open account ------------------------------------------
-
-extern QString CurrentAccountFile;   // full path of the open account, empty when none
-extern QString LastAccountPassword;  // password of the account opened last
-extern bool AccountModified;         // the open account changed since it was opened
-extern int AccountSortOrder;         // the register's order (1..5, 10 none, 11, 12)

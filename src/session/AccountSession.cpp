@@ -14,14 +14,6 @@ AccountSession::AccountSession(QObject *parent) : QObject(parent), m_account(std
 
 AccountSession::~AccountSession() = default;
 
-QString AccountSession::fileName() const { return CurrentAccountFile; }
-void AccountSession::setFileName(const QString &fileName) { CurrentAccountFile = fileName; }
-QString AccountSession::lastPassword() const { return LastAccountPassword; }
-void AccountSession::setLastPassword(const QString &password) { LastAccountPassword = password; }
-bool AccountSession::isModified() const { return AccountModified; }
-void AccountSession::setModified(bool modified) { AccountModified = modified; }
-int AccountSession::sortOrder() const { return AccountSortOrder; }
-void AccountSession::setSortOrder(int order) { AccountSortOrder = order; }
 QString AccountSession::backupFolder() const { return m_backupFolder; }
 void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 

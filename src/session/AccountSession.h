@@ -27,18 +27,18 @@ public:
     const Account &account() const { return *m_account; }
 
     // Full path of the open account; empty when none is open.
-    QString fileName() const;
-    void setFileName(const QString &fileName);
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
     bool isOpen() const { return !fileName().isEmpty(); }
     // The password of the account opened last (asked again only for another one).
-    QString lastPassword() const;
-    void setLastPassword(const QString &password);
+    QString lastPassword() const { return m_lastPassword; }
+    void setLastPassword(const QString &password) { m_lastPassword = password; }
     // Whether the open account changed since it was opened or written.
-    bool isModified() const;
-    void setModified(bool modified = true);
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true) { m_modified = modified; }
     // The register's order (1..5, 10 none, 11 date ascending, 12 descending).
-    int sortOrder() const;
-    void setSortOrder(int order);
+    int sortOrder() const { return m_sortOrder; }
+    void setSortOrder(int order) { m_sortOrder = order; }
     // The automatic backup folder (empty: none): every account write is copied there.
     QString backupFolder() const;
     void setBackupFolder(const QString &folder);
@@ -85,5 +85,9 @@ signals:
 
 private:
     std::unique_ptr<Account> m_account;
+    QString m_fileName;
+    QString m_lastPassword;
+    bool m_modified = false;
+    int m_sortOrder = 11;
     QString m_backupFolder;
 };

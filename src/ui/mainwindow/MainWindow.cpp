@@ -192,7 +192,6 @@ void MainWindow::FormCreate()
     }
 
     m_session = new AccountSession(this);
-    DataObject = &m_session->account();
     m_session->setModified(false);
     m_session->setLastPassword(QString());
     m_workspace.exeFolder = QCoreApplication::applicationDirPath();
@@ -254,7 +253,6 @@ MainWindow::~MainWindow()
         StoreFormPosition(this, m_settings.get());
     PageFillerHooks &ph = PageHooks();
     ph = PageFillerHooks();
-    DataObject = nullptr;
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
@@ -275,7 +273,6 @@ void MainWindow::LoadSettings()
     m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
     m_session->setBackupFolder(m_workspace.options.SavePath);
     m_session->setSortOrder(m_workspace.options.TriGrid);
-    OperationSortKey = m_workspace.options.TriGrid;
     if (SoundDevicePresent && !m_workspace.options.WavFile.isEmpty() && QFileInfo::exists(m_workspace.options.WavFile))
         PlaySoundFile(m_workspace.options.WavFile);
     applyRegisterSettings();

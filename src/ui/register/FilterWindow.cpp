@@ -372,8 +372,8 @@ void FilterWindow::refillLists()
 {
     refillKeepingText(ComboCat, FillCategoryNames());
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
-    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(*DataObject, -1));
-    refillKeepingText(ComboTier, FillPayeeNames(*DataObject));
+    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(m_session.account(), -1));
+    refillKeepingText(ComboTier, FillPayeeNames(m_session.account()));
 }
 
 void FilterWindow::applyEnabledStates()

@@ -554,7 +554,7 @@ QStringList OperationEditor::LinkedAccountNames() const
     const AccountListModel *accounts = PageHooks().Accounts;
     if (!accounts)
         return names;
-    const QString self = OpenAccountName(CurrentAccountFile);
+    const QString self = OpenAccountName(m_session.fileName());
     for (const AccountRecord &r : accounts->records()) {
         const QString name = r.Name;
         if (name.compare(self, Qt::CaseInsensitive) == 0)
@@ -579,7 +579,7 @@ void OperationEditor::RefillTypes(const QString &select)
     const QString keep = select;
     {
         const QSignalBlocker block(ComboType);
-        SetSortedItems(ComboType, FillTypeNames(*DataObject, IsIncome() ? 1 : 0));
+        SetSortedItems(ComboType, FillTypeNames(m_session.account(), IsIncome() ? 1 : 0));
         const int row = keep.isEmpty() ? -1 : FindComboItem(ComboType, keep);
         ComboType->setCurrentIndex(row >= 0 ? row : (ComboType->count() > 0 ? 0 : -1));
     }
@@ -604,7 +604,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     {
         const QString payee = ComboTier->currentText();
         const QSignalBlocker block(ComboTier);
-        SetSortedItems(ComboTier, FillPayeeNames(*DataObject));
+        SetSortedItems(ComboTier, FillPayeeNames(m_session.account()));
         setEditText(ComboTier, payee);
     }
     ComboTierChange();
@@ -721,7 +721,7 @@ void OperationEditor::dateLeft(bool changed)
 void OperationEditor::UpdateValueDate()
 {
     const QString date = EditDate->text();
-    QString value = ComputeValueDate(ComboType->currentText(), date, DataObject->Types);
+    QString value = ComputeValueDate(ComboType->currentText(), date, m_session.account().Types);
     if (value.isEmpty() && Dates::parse(date)) {
         // A type without a rule: the value date goes with the date unless it was set apart from it.
         const QString current = EditDateValue->text();
@@ -958,7 +958,7 @@ void OperationEditor::memorizePayee()
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    RefreshPayeesGrid(*DataObject);
+    RefreshPayeesGrid(m_session.account());
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------
@@ -968,7 +968,7 @@ void OperationEditor::linkedAccountClicked()
     const QString name = ComboLinkedAccount->currentText();
     if (!name.isEmpty()) {
         const QString file = LinkedAccountFile(dataFolder(), name);
-        if (file.isEmpty() || !QFileInfo(file).isFile() || !CanModifyAccountFile(file, LastAccountPassword))
+        if (file.isEmpty() || !QFileInfo(file).isFile() || !CanModifyAccountFile(file, m_session.lastPassword()))
             ComboLinkedAccount->setCurrentIndex(-1);
     }
     linkedAccountChanged();
@@ -1201,7 +1201,7 @@ bool OperationEditor::SaveNewOperation()
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             const QString id = NewGuidString();
             const LinkStatus status =
-                AddLinkedOperation(CurrentAccountFile, file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
+                AddLinkedOperation(m_session.fileName(), file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
                                    ReplaceReservedChars(EditNote->text()), ReplaceReservedChars(ComboScat->currentText()),
                                    ReplaceReservedChars(category), valueDate);
             if (status == LinkStatus::Done) {
@@ -1320,7 +1320,7 @@ bool OperationEditor::SaveModifiedOperation()
         if (!chosen.isEmpty()) {
             const QString file = LinkedAccountFile(dataFolder(), chosen);
             if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                const LinkStatus status = ModifyLinkedOperation(CurrentAccountFile, file, LinkId, date, true,
+                const LinkStatus status = ModifyLinkedOperation(m_session.fileName(), file, LinkId, date, true,
                                                                  IsIncome() ? lkExpense : lkIncome, *amountText, valueDate);
                 if (status == LinkStatus::Done) {
                     liaison = chosen;
@@ -1330,7 +1330,7 @@ bool OperationEditor::SaveModifiedOperation()
         } else {
             const QString file = LinkedAccountFile(dataFolder(), LinkedAccount);
             if (!file.isEmpty() && QFileInfo(file).isFile())
-                DeleteLinkedOperation(CurrentAccountFile, file, LinkId, true);
+                DeleteLinkedOperation(m_session.fileName(), file, LinkId, true);
         }
     }
 

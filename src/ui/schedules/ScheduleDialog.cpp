@@ -1,4 +1,5 @@
 #include "ScheduleDialog.h"
+#include "AccountSession.h"
 
 #include "FieldErrors.h"
 #include "DatePicker.h"
@@ -132,8 +133,9 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(const Account &account, const QString &dataFolder, Settings *settings, QWidget *parent)
-    : QDialog(parent), m_account(account), m_dataPath(dataFolder), m_settings(settings)
+ScheduleDialog::ScheduleDialog(const AccountSession &session, const QString &dataFolder, Settings *settings,
+                               QWidget *parent)
+    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(dataFolder), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -313,13 +315,13 @@ void ScheduleDialog::FormCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
     const QStringList accounts = PageHooks().Accounts ? PageHooks().Accounts->names() : QStringList();
-    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, CurrentAccountFile));
+    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, m_session.fileName()));
     ComboLinkedAccount->setCurrentIndex(-1);
-    SetSortedItems(ComboType, FillTypeNames(*DataObject, -1));
+    SetSortedItems(ComboType, FillTypeNames(m_account, -1));
     ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
     setItemsKeepingText(ComboCat, FillCategoryNames());
-    setItemsKeepingText(ComboTier, FillPayeeNames(*DataObject));
+    setItemsKeepingText(ComboTier, FillPayeeNames(m_account));
 }
 
 void ScheduleDialog::showEvent(QShowEvent *e)
@@ -401,8 +403,8 @@ void ScheduleDialog::ComboPeriodeClick()
 
 void ScheduleDialog::linkedAccountClicked()
 {
-    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), CurrentAccountFile);
-    if (file.isEmpty() || !CanModifyAccountFile(file, LastAccountPassword))
+    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), m_session.fileName());
+    if (file.isEmpty() || !CanModifyAccountFile(file, m_session.lastPassword()))
         ComboLinkedAccount->setCurrentIndex(-1);
 }
 

@@ -18,16 +18,18 @@ class Account;
 // reads DebutText, FinText and MontantText and the other fields (Fields()).
 // The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
 // setting "ActualizarCuenta" whatever button closes the dialog.
+class AccountSession;
 class Settings;
 
 class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `account`: the open account, whose types tell the direction; `dataFolder`:
+    // `session`: the open account, whose types tell the direction; `dataFolder`:
     // where the linked accounts are looked for; `settings`: where the state of
     // "Actualizar la cuenta al cerrar" is kept (null: not kept).
-    ScheduleDialog(const Account &account, const QString &dataFolder, Settings *settings, QWidget *parent = nullptr);
+    ScheduleDialog(const AccountSession &session, const QString &dataFolder, Settings *settings,
+                   QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
     // Results of the OK button.
@@ -87,6 +89,7 @@ private:
     void leaveFocusedField();
     QWidget *controlOf(ScheduleField field) const;
 
+    const AccountSession &m_session;
     const Account &m_account;
     QString m_dataPath;
     Settings *m_settings = nullptr;

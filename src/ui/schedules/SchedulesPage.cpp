@@ -583,7 +583,7 @@ void SchedulesPage::addSchedule()
     if (!m_session.isOpen())
         return;
     {
-        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         ScheduleFields fields = NewScheduleFields();
         // The first type of the list, as the dialog chose it.
@@ -603,7 +603,7 @@ void SchedulesPage::modifySchedule()
     if (!e)
         return;
     {
-        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
         const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
         dialog.SetFields(ScheduleFieldsFrom(*e, linked));
@@ -650,7 +650,7 @@ void SchedulesPage::scheduleFromOperation()
     const ScheduleFields fields = ScheduleFieldsFromOperation(*op);
     emit pageWanted();
     {
-        ScheduleDialog dialog(m_session.account(), m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         dialog.SetFields(fields);
         dialog.SelectType(fields.Type);
