@@ -199,7 +199,10 @@ void MainWindow::FormCreate()
     // Every date and amount text of the program is Spanish whatever the system says.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
-    SetDialogSoundHandler([this] { PlayDialogSound(); });
+    SetDialogSoundHandler([self = QPointer<MainWindow>(this)] {
+        if (self)
+            self->PlayDialogSound();
+    });
 
     buildPages();
     buildPageActions();
@@ -253,6 +256,7 @@ MainWindow::~MainWindow()
         StoreFormPosition(this, m_settings.get());
     PageFillerHooks &ph = PageHooks();
     ph = PageFillerHooks();
+    SetDialogSoundHandler(nullptr); // the dialogs that outlive the window play nothing
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountCommands.h"
+#include "AccountSession.h"
 #include "OperationEditor.h"
 #include "RegisterNavigator.h"
 #include "ToolWindows.h"

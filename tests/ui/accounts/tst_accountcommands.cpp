@@ -189,8 +189,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
     }
     void cleanup()
     {
@@ -718,8 +716,8 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         QCOMPARE(seen.size(), 4);
         QVERIFY(seen.last().endsWith("3.452,45 \u20AC"));
         QVERIFY(w->close());
+        QVERIFY(w->session().fileName().isEmpty());
     }
-    QVERIFY(CurrentAccountFile.isEmpty());
     {
         auto w = newWindow(); // the program started again
         QVERIFY(w);

@@ -147,8 +147,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
         SetRegisterFilterCriteria(FilterCriteria());
         m_runs = 0;
         m_requests.clear();

@@ -140,8 +140,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
         m_runs = 0;
         SetImportDialogRunner([this](QDialog &d) {
             ++m_runs;

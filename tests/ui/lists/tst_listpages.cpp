@@ -87,24 +87,24 @@ void writeAccount(const QString &path)
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
 
-QStringList operationTexts()
+QStringList operationTexts(const Account &account)
 {
     QStringList rows;
-    for (const Operation *op : DataObject->Operations)
+    for (const Operation *op : account.Operations)
         rows << QStringList{op->Type, op->Payee, op->Category, op->Subcategory}.join(QLatin1Char('|'));
     return rows;
 }
 
-Payee *payeeNamed(const QString &name)
+Payee *payeeNamed(const Account &account, const QString &name)
 {
-    const int i = IndexOfPayee(DataObject->Payees, name);
-    return i < 0 ? nullptr : DataObject->Payees.at(i);
+    const int i = IndexOfPayee(account.Payees, name);
+    return i < 0 ? nullptr : account.Payees.at(i);
 }
 
-PaymentType *typeNamed(const QString &name)
+PaymentType *typeNamed(const Account &account, const QString &name)
 {
-    const int i = IndexOfType(DataObject->Types, name);
-    return i < 0 ? nullptr : DataObject->Types.at(i);
+    const int i = IndexOfType(account.Types, name);
+    return i < 0 ? nullptr : account.Types.at(i);
 }
 
 } // namespace
@@ -133,9 +133,9 @@ private:
         for (const QString &n : names) {
             auto *t = new Payee;
             t->Name = n;
-            DataObject->Payees.append(t);
+            w->session().account().Payees.append(t);
         }
-        RefreshPayeesGrid(*DataObject);
+        RefreshPayeesGrid(w->session().account());
         return w;
     }
     static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
@@ -145,8 +145,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
     }
     void cleanup()
     {
@@ -191,7 +189,7 @@ void TestLists::payeeAddModifyDelete()
     });
     w->listPages()->addPayee();
     QCOMPARE(title, QStringLiteral("Añadir un tercero"));
-    Payee *t = payeeNamed(QStringLiteral("Iberdrola"));
+    Payee *t = payeeNamed(w->session().account(), QStringLiteral("Iberdrola"));
     QVERIFY(t);
     QCOMPARE(t->Name, QStringLiteral("Iberdrola")); // capital first letter, no leading blank
     QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
@@ -212,7 +210,7 @@ void TestLists::payeeAddModifyDelete()
     });
     w->listPages()->addPayee();
     QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
-    QCOMPARE(DataObject->Payees.count(), 2);
+    QCOMPARE(w->session().account().Payees.count(), 2);
 
     // Modify: the fields come preset; unchecking the remember box empties the operation.
     QStringList seen;
@@ -247,11 +245,11 @@ void TestLists::payeeAddModifyDelete()
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
-    QCOMPARE(DataObject->Payees.count(), 2);
+    QCOMPARE(w->session().account().Payees.count(), 2);
     ui.answers = {mrYes};
     w->listPages()->deletePayee();
-    QCOMPARE(DataObject->Payees.indexOf(t), -1);
-    QCOMPARE(DataObject->Payees.count(), 1);
+    QCOMPARE(w->session().account().Payees.indexOf(t), -1);
+    QCOMPARE(w->session().account().Payees.count(), 1);
     QCOMPARE(pages(w.get())->payeesModel->rowCount(), 1);
 
     // A double click on a row modifies it.
@@ -301,7 +299,7 @@ void TestLists::payeeDialogFieldsAndMessages()
     QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
-    QCOMPARE(DataObject->Payees.count(), 0);
+    QCOMPARE(w->session().account().Payees.count(), 0);
 }
 
 void TestLists::payeeDialogCombos()
@@ -340,12 +338,12 @@ void TestLists::payeeDialogCombos()
         QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
         QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
         // The payee keeps what was typed; the tree takes it only with completion on.
-        QCOMPARE(payeeNamed(QStringLiteral("Luz"))->Category, QStringLiteral("Mascotas"));
+        QCOMPARE(payeeNamed(w->session().account(), QStringLiteral("Luz"))->Category, QStringLiteral("Mascotas"));
         QCOMPARE(tree->count(), complete ? before + 1 : before);
         QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
-        w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
         w->listPages()->deletePayee();
     }
 }
@@ -432,7 +430,7 @@ void TestLists::categoriesThroughTheDialog()
     QCOMPARE(tree->name(0), QStringLiteral("Ahorro"));
     QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Vivienda"));
 
-    AccountModified = false;
+    w->session().setModified(false);
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
     w->listPages()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
@@ -441,7 +439,7 @@ void TestLists::categoriesThroughTheDialog()
     const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
     QVERIFY(viajes >= 0);
     QCOMPARE(w->listPages()->selectedCategory().Category, viajes);
-    QVERIFY(AccountModified);
+    QVERIFY(w->session().isModified());
     named(kSplitCategory);
     w->listPages()->addCategory();
     QCOMPARE(ui.lastText(),
@@ -528,7 +526,7 @@ void TestLists::typesThroughTheDialog()
     ScriptedUi ui;
     auto w = newWindow();
     w->SetActivePage(MainPage::PaymentTypes);
-    const int before = DataObject->Types.count();
+    const int before = w->session().account().Types.count();
     QString title;
     whenShown<PaymentTypeDialog>([&title](PaymentTypeDialog *f) {
         title = f->windowTitle() + QLatin1Char('|') + (f->chkGasto->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
@@ -542,7 +540,7 @@ void TestLists::typesThroughTheDialog()
     });
     w->listPages()->addPaymentType();
     QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
-    PaymentType *visa = typeNamed(QStringLiteral("Visa"));
+    PaymentType *visa = typeNamed(w->session().account(), QStringLiteral("Visa"));
     QVERIFY(visa);
     QCOMPARE(visa->OperationType, quint8(0));
     QCOMPARE(visa->ModeValue, QStringLiteral("El"));
@@ -557,7 +555,7 @@ void TestLists::typesThroughTheDialog()
     });
     w->listPages()->addPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
-    QCOMPARE(DataObject->Types.count(), before + 1);
+    QCOMPARE(w->session().account().Types.count(), before + 1);
 
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
     QStringList seen;
@@ -588,10 +586,10 @@ void TestLists::typesThroughTheDialog()
     ui.answers = {mrNo};
     w->listPages()->deletePaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
-    QVERIFY(typeNamed(QStringLiteral("visa")));
+    QVERIFY(typeNamed(w->session().account(), QStringLiteral("visa")));
     ui.answers = {mrYes};
     w->listPages()->deletePaymentType();
-    QVERIFY(!typeNamed(QStringLiteral("visa")));
+    QVERIFY(!typeNamed(w->session().account(), QStringLiteral("visa")));
 
     // Added again, it reaches the shared file at the end of the run.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
@@ -677,31 +675,31 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     const QString file = data() + QStringLiteral("/Casa.qzf");
     writeAccount(file);
     auto w = windowWithPayees({"Luz", "Mercado"}, file);
-    QCOMPARE(CurrentAccountFile, file);
-    const QStringList ops = operationTexts();
+    QCOMPARE(w->session().fileName(), file);
+    const QStringList ops = operationTexts(w->session().account());
     QCOMPARE(ops.size(), 2);
 
     w->SetActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
     w->listPages()->modifyPayee();
-    QVERIFY(payeeNamed(QStringLiteral("Luz del Sur")));
-    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Mercado")));
+    QVERIFY(payeeNamed(w->session().account(), QStringLiteral("Luz del Sur")));
+    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Mercado")));
     ui.answers = {mrYes};
     w->listPages()->deletePayee();
 
     w->SetActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(QStringLiteral("Tarjeta")));
+    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
     w->listPages()->modifyPaymentType();
-    QVERIFY(typeNamed(QStringLiteral("Tarjeta oro")));
-    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
+    QVERIFY(typeNamed(w->session().account(), QStringLiteral("Tarjeta oro")));
+    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     ui.answers = {mrYes};
     w->listPages()->deletePaymentType();
 
@@ -720,7 +718,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     w->listPages()->deleteCategory();
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
-    QCOMPARE(operationTexts(), ops);
+    QCOMPARE(operationTexts(w->session().account()), ops);
     w->SetActivePage(MainPage::Register);
     QVERIFY(w->registerModel()->index(0, RegisterModel::ColPayee).data().toString().startsWith(
         QStringLiteral("Luz\nVivienda :  Electricidad")));
@@ -748,7 +746,7 @@ void TestLists::operationsCommands()
         // No account open.
         auto w = windowWithPayees({"Luz"});
         w->SetActivePage(MainPage::Payees);
-        w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
         w->listPages()->showPayeeOperations();
         w->listPages()->showPaymentTypeOperations();
         w->listPages()->showCategoryOperations();
@@ -794,19 +792,19 @@ void TestLists::operationsCommands()
     QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
     w->SetActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     w->listPages()->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
     w->SetActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
+    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->listPages()->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
     w->SetActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(QStringLiteral("Cheque")));
+    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->FormFilterShown = true;
     w->listPages()->showPaymentTypeOperations();
     w->FormFilterShown = false;
@@ -825,13 +823,13 @@ void TestLists::popupStates()
     emit lp->mnupopTerceros->aboutToShow();
     QVERIFY(lp->PayeeAdd->isEnabled());
     QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
-    w->listPages()->selectPayee(payeeNamed(QStringLiteral("Luz")));
+    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     emit lp->mnupopTerceros->aboutToShow();
     QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
 
     emit lp->mnupopTipos->aboutToShow();
     QVERIFY(!lp->TypeModify->isEnabled());
-    w->listPages()->selectType(DataObject->Types.at(0));
+    w->listPages()->selectType(w->session().account().Types.at(0));
     emit lp->mnupopTipos->aboutToShow();
     QVERIFY(lp->TypeModify->isEnabled() && lp->TypeDelete->isEnabled());
 

@@ -71,8 +71,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
     }
     void cleanup()
     {
@@ -126,7 +124,7 @@ void TestMainWindow::registerShowsCounterValueOnClick()
     QVERIFY(w->FormShow(file));
     w->selectRegisterRow(0);
     w->registerRowClicked();
-    QCOMPARE(RowCounterValueText(*w->currentOperation(), DataObject->User),
+    QCOMPARE(RowCounterValueText(*w->currentOperation(), w->session().account().User),
              QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 Pta"));
 }
 
@@ -144,7 +142,7 @@ void TestMainWindow::commandLineRefusals()
         QVERIFY(w->FormShow(other));
         QCOMPARE(ui.lastText(),
                  QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(w->session().fileName().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     }
     {
@@ -154,14 +152,14 @@ void TestMainWindow::commandLineRefusals()
         auto w = newWindow();
         QVERIFY(w->FormShow(txt));
         QVERIFY(ui.boxes.isEmpty());
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(w->session().fileName().isEmpty());
     }
     {
         ScriptedUi ui; // a missing account file is said
         auto w = newWindow();
         QVERIFY(w->FormShow(elsewhere.filePath("nada.qzf")));
         QCOMPARE(ui.lastText(), QStringLiteral("El archivo no existe"));
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(w->session().fileName().isEmpty());
     }
     {
         ScriptedUi ui; // upper-case extension in another folder, no namesake: opens
@@ -169,7 +167,7 @@ void TestMainWindow::commandLineRefusals()
         writeAccount(upper, {{"01/06/2024", "C", "3,00", ""}});
         auto w = newWindow();
         QVERIFY(w->FormShow(upper));
-        QVERIFY(!CurrentAccountFile.isEmpty());
+        QVERIFY(!w->session().fileName().isEmpty());
         QCOMPARE(w->registerModel()->rowCount(), 1);
     }
 }
@@ -209,13 +207,13 @@ void TestMainWindow::sortFromHeading()
     QVERIFY(w->FormShow(file));
     auto *view = w->registerView();
     view->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
-    QCOMPARE(AccountSortOrder, 12);
+    QCOMPARE(w->session().sortOrder(), 12);
     QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
     QCOMPARE(w->currentRegisterRow(), 0);
     // Newest first: the first row carries the final balance.
     QCOMPARE(w->registerModel()->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-3,00 €"));
     view->horizontalHeader()->sectionClicked(RegisterModel::ColPayee);
-    QCOMPARE(AccountSortOrder, 2);
+    QCOMPARE(w->session().sortOrder(), 2);
     QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(RegisterModel::ColPayee));
     w.reset(); // the order is kept as a setting
@@ -234,9 +232,9 @@ void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
     QVERIFY(!QFileInfo::exists(shared));
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
-    AccountModified = true; // as after an edit
+    w->session().setModified(true); // as after an edit
     QVERIFY(w->close());
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
     QVERIFY(ReadAll(file) != before);
     QVERIFY(ReadAll(file).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
     w.reset();
@@ -258,10 +256,10 @@ void TestMainWindow::exitQuestion()
     QVERIFY(!w->close());
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Confirmar"));
     QCOMPARE(ui.lastText(), QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"));
-    QVERIFY(!CurrentAccountFile.isEmpty()); // still open
+    QVERIFY(!w->session().fileName().isEmpty()); // still open
     ui.answers = {mrYes};
     QVERIFY(w->close());
-    QVERIFY(CurrentAccountFile.isEmpty());
+    QVERIFY(w->session().fileName().isEmpty());
 }
 
 void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
@@ -365,10 +363,10 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
                         {"03/06/2024", "Luz", "30,00", ""}});
     auto w = newWindow();
     QVERIFY(w->FormShow(file));
-    DataObject->AddPayeeIfMissing(QStringLiteral("Luz"));
-    RefreshPayeesGrid(*DataObject);
+    w->session().account().AddPayeeIfMissing(QStringLiteral("Luz"));
+    RefreshPayeesGrid(w->session().account());
     w->SetActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(DataObject->Payees.at(IndexOfPayee(DataObject->Payees, QStringLiteral("Luz"))));
+    w->listPages()->selectPayee(w->session().account().Payees.at(IndexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
     w->listPages()->showPayeeOperations();
     QCOMPARE(w->ActivePage(), MainPage::Register);
     QCOMPARE(w->registerModel()->rowCount(), 2);

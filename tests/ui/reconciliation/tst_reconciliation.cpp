@@ -58,18 +58,18 @@ void writeAccount(const QString &path)
     QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
 }
 
-Operation *findOp(const QString &tiers)
+Operation *findOp(const Account &account, const QString &tiers)
 {
-    for (Operation *o : DataObject->Operations)
+    for (Operation *o : account.Operations)
         if (o->Payee == tiers)
             return o;
     return nullptr;
 }
 
-QStringList marks()
+QStringList marks(const Account &account)
 {
     QStringList out;
-    for (const Operation *o : DataObject->Operations)
+    for (const Operation *o : account.Operations)
         out << o->Payee + QLatin1Char(':') + o->Mark + QLatin1Char(':') + o->MarkDate;
     return out;
 }
@@ -116,9 +116,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 3, 20));
-        CurrentAccountFile.clear();
-        LastAccountPassword.clear();
-        AccountSortOrder = 11;
         SetRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
@@ -127,7 +124,7 @@ private slots:
         m_w->workspace().options.ConfirmExit = false;
         m_w->workspace().options.Ok_Wave = false;
         QVERIFY(m_w->FormShow(m_file));
-        AccountModified = false;
+        m_w->session().setModified(false);
     }
     void cleanup()
     {
@@ -263,7 +260,7 @@ private slots:
         typeStatement(f, QStringLiteral("100"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("-50,00"));
         f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
-        Operation *gift = findOp(QStringLiteral("Regalo"));
+        Operation *gift = findOp(m_w->session().account(), QStringLiteral("Regalo"));
         m_w->selectOperation(gift);
         m_w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(gift->Mark, QStringLiteral("P"));
@@ -302,16 +299,16 @@ private slots:
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         f->ButtonReconcile->click();
         QCOMPARE(m_ui->lastText(), kDone);
-        QCOMPARE(marks(), QStringList({"Vieja:R:01/01/2024", "Empresa:R:15/03/2024", "Mercado:R:15/03/2024",
+        QCOMPARE(marks(m_w->session().account()), QStringList({"Vieja:R:01/01/2024", "Empresa:R:15/03/2024", "Mercado:R:15/03/2024",
                                        "Regalo::"}));
-        QCOMPARE(DataObject->User.Reconciliation.text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(m_w->session().account().User.Reconciliation.text(), QStringLiteral("15/03/2024"));
         QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("15/03/2024"));
         QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("15/03/2024"));
-        QVERIFY(AccountModified);
+        QVERIFY(m_w->session().isModified());
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
         // The register shows the marks.
-        const int row = m_w->registerModel()->rowOf(findOp(QStringLiteral("Empresa")));
+        const int row = m_w->registerModel()->rowOf(findOp(m_w->session().account(), QStringLiteral("Empresa")));
         QCOMPARE(m_w->registerModel()->index(row, RegisterModel::ColP).data(ImageIndexRole).toInt(), 5);
 
         // Saved: the marks, their date and the account's reconciliation date.
@@ -352,22 +349,22 @@ private slots:
         QVERIFY(f->ChoiceShown());
         QVERIFY(f->isVisible());
         QCOMPARE(f->ListReconciliationErrors->currentRow(), int(ContinuePointing));
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
+        QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
         const int tall = f->height();
 
         // "Continuar a puntear la cuenta" only goes back.
         f->ButtonSuivant->click();
         QVERIFY(!f->ChoiceShown());
         QVERIFY(f->height() < tall);
-        QCOMPARE(DataObject->Operations.count(), 4);
-        QVERIFY(!AccountModified);
+        QCOMPARE(m_w->session().account().Operations.count(), 4);
+        QVERIFY(!m_w->session().isModified());
 
         // "Ajustar el saldo automáticamente": the adjustment, then the reconciliation.
         f->ButtonReconcile->click();
         f->ListReconciliationErrors->setCurrentRow(AdjustBalance);
         f->ButtonSuivant->click();
-        QCOMPARE(DataObject->Operations.count(), 5);
-        Operation *adj = findOp(QStringLiteral("VLK Talvera"));
+        QCOMPARE(m_w->session().account().Operations.count(), 5);
+        Operation *adj = findOp(m_w->session().account(), QStringLiteral("VLK Talvera"));
         QVERIFY(adj);
         QCOMPARE(adj->Type, type);
         QCOMPARE(adj->Debit.text(), debit);
@@ -377,12 +374,12 @@ private slots:
         QCOMPARE(adj->Mark, QStringLiteral("R"));
         QCOMPARE(adj->MarkDate, QStringLiteral("15/03/2024"));
         QCOMPARE(adj->Id, 4);
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->Mark, QStringLiteral("R"));
-        QCOMPARE(findOp(QStringLiteral("Regalo"))->Mark, QString());
+        QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("R"));
+        QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Regalo"))->Mark, QString());
         QCOMPARE(m_ui->lastText(), kDone);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QVERIFY(!f->isVisible());
-        QVERIFY(AccountModified);
+        QVERIFY(m_w->session().isModified());
         QCOMPARE(m_w->currentOperation(), adj);
         QCOMPARE(labelText(m_w.get(), "LabelSoldePointe"), QStringLiteral("%1 €").arg(statement.contains(',')
                                                                                        ? QStringLiteral("60,25")
@@ -407,8 +404,8 @@ private slots:
         f->EditReconciliationDate->clear();
         f->ButtonReconcile->click();
         QCOMPARE(m_ui->lastText(), kDone);
-        QCOMPARE(findOp(QStringLiteral("Empresa"))->MarkDate, QStringLiteral("20/03/2024"));
-        QCOMPARE(DataObject->User.Reconciliation.text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->MarkDate, QStringLiteral("20/03/2024"));
+        QCOMPARE(m_w->session().account().User.Reconciliation.text(), QStringLiteral("20/03/2024"));
         QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("20/03/2024"));
     }
 
@@ -434,7 +431,7 @@ private slots:
 
         // Closing the account resets them.
         m_w->Action(QStringLiteral("FileClose"))->trigger();
-        QVERIFY(CurrentAccountFile.isEmpty());
+        QVERIFY(m_w->session().fileName().isEmpty());
         QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
         QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
         QVERIFY(f->LabelEcart->text().isEmpty());

@@ -111,11 +111,11 @@ bool tabTo(QWidget *target)
     return focused() == target;
 }
 
-Operation *lastAdded() { return DataObject->Operations.count() ? DataObject->Operations.last() : nullptr; }
+Operation *lastAdded(const Account &account) { return account.Operations.count() ? account.Operations.last() : nullptr; }
 
-Operation *findOp(const QString &tiers)
+Operation *findOp(const Account &account, const QString &tiers)
 {
-    for (Operation *o : DataObject->Operations)
+    for (Operation *o : account.Operations)
         if (o->Payee == tiers)
             return o;
     return nullptr;
@@ -186,10 +186,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        LastAccountPassword.clear();
-        AccountSortOrder = 11;
-        AccountModified = false;
         m_a = m_folders->dataFolder() + QStringLiteral("/A.qzf");
         m_b = m_folders->dataFolder() + QStringLiteral("/B.qzf");
         writeAccount(m_a, {{"01/06/2024", "Empresa", "", "1000,00", "Ingreso"},
@@ -258,8 +254,8 @@ private slots:
         press(Qt::Key_Return);
 
         QVERIFY(ui.boxes.isEmpty());
-        Operation *op = lastAdded();
-        QCOMPARE(DataObject->Operations.count(), 3);
+        Operation *op = lastAdded(w->session().account());
+        QCOMPARE(w->session().account().Operations.count(), 3);
         QCOMPARE(op->Date.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->DateValue.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->Type, QStringLiteral("Cajero"));
@@ -269,9 +265,9 @@ private slots:
         QCOMPARE(op->Category, QStringLiteral("Ocio"));
         QCOMPARE(op->Notes, QStringLiteral("Compra semanal"));
         QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty());
-        QVERIFY(AccountModified);
+        QVERIFY(w->session().isModified());
         // The new payee went to the shared list.
-        QVERIFY(IndexOfPayee(DataObject->Payees, QStringLiteral("Super sol")) >= 0);
+        QVERIFY(IndexOfPayee(w->session().account().Payees, QStringLiteral("Super sol")) >= 0);
 
         // The register shows it, selected, with its balance.
         const int row = w->registerModel()->rowOf(op);
@@ -305,15 +301,15 @@ private slots:
         QVERIFY(tabTo(f->ComboTier));
         typeText(QStringLiteral("Empresa"));
         press(Qt::Key_Return);
-        QCOMPARE(DataObject->Operations.count(), 4);
-        QCOMPARE(lastAdded()->Credit.text(), QStringLiteral("100,00"));
+        QCOMPARE(w->session().account().Operations.count(), 4);
+        QCOMPARE(lastAdded(w->session().account())->Credit.text(), QStringLiteral("100,00"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("854,20 €"));
 
         // Escape ends it; a payee typed meanwhile is not kept.
         QVERIFY(tabTo(f->ComboTier));
         typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
-        QCOMPARE(IndexOfPayee(DataObject->Payees, QStringLiteral("Nadie")), -1);
+        QCOMPARE(IndexOfPayee(w->session().account().Payees, QStringLiteral("Nadie")), -1);
         QVERIFY(!w->shownOperationEditor());
         QVERIFY(!w->FormEditShown);
     }
@@ -332,12 +328,12 @@ private slots:
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
         QCOMPARE(ui.boxes[0].text, QStringLiteral("Importe vacío"));
         QCOMPARE(ui.boxes[0].detail, QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"));
-        QCOMPARE(DataObject->Operations.count(), 2);
+        QCOMPARE(w->session().account().Operations.count(), 2);
         // Yes stores "0".
         ui.askYesNoAnswer = true;
         f->ButtonValider->click();
-        QCOMPARE(DataObject->Operations.count(), 3);
-        QCOMPARE(lastAdded()->Debit.text(), QStringLiteral("0"));
+        QCOMPARE(w->session().account().Operations.count(), 3);
+        QCOMPARE(lastAdded(w->session().account())->Debit.text(), QStringLiteral("0"));
         // Without a date: the warning, nothing stored, the window stays with what was typed.
         ui.boxes.clear();
         f->EditDate->clear();
@@ -346,7 +342,7 @@ private slots:
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
         QCOMPARE(ui.boxes[0].text, QStringLiteral("El formatode fecha --/--/---- es necesario"));
-        QCOMPARE(DataObject->Operations.count(), 3);
+        QCOMPARE(w->session().account().Operations.count(), 3);
         QCOMPARE(f->EditMontantF->text(), QStringLiteral("5,00"));
         QCOMPARE(w->shownOperationEditor(), f);
     }
@@ -418,7 +414,7 @@ private slots:
         // Cheque types show the number field.
         auto type = std::make_unique<PaymentType>();
         type->Name = QStringLiteral("CHEQUERA");
-        DataObject->Types.append(std::move(type));
+        w->session().account().Types.append(std::move(type));
         f->chkGasto->setChecked(true);
         for (const char *t : {"CHEQUERA", "Cheque", "Cajero"}) {
             f->ComboType->setCurrentIndex(f->ComboType->findText(QString::fromLatin1(t)));
@@ -448,12 +444,12 @@ private slots:
         f->EditMontantF->setText(QStringLiteral("12,00"));
         f->ComboTier->setEditText(QStringLiteral("Gas"));
         f->ButtonValider->click();
-        QCOMPARE(lastAdded()->Type, QStringLiteral("Cheque 0000124"));
+        QCOMPARE(lastAdded(w->session().account())->Type, QStringLiteral("Cheque 0000124"));
         QCOMPARE(f->EditCheck->text(), QStringLiteral("0000125"));
         w->closeOperationEditor();
 
         // Modifying a cheque operation shows the type and its number apart, and keeps them.
-        Operation *cheque = findOp(QStringLiteral("Luz"));
+        Operation *cheque = findOp(w->session().account(), QStringLiteral("Luz"));
         modify(w.get(), cheque, [](OperationEditor *e) {
             QCOMPARE(e->ComboType->currentText(), QStringLiteral("Cheque"));
             QCOMPARE(e->EditCheck->text(), QStringLiteral("0000123"));
@@ -465,7 +461,7 @@ private slots:
         QCOMPARE(cheque->Type, QStringLiteral("Cheque 0000123"));
         QCOMPARE(cheque->Notes, QStringLiteral("nota"));
         // A type the list does not hold is kept whole.
-        Operation *agua = findOp(QStringLiteral("Agua"));
+        Operation *agua = findOp(w->session().account(), QStringLiteral("Agua"));
         agua->Type = QStringLiteral("Recibo 2024");
         modify(w.get(), agua, [](OperationEditor *e) { e->ButtonValider->click(); });
         QCOMPARE(agua->Type, QStringLiteral("Recibo 2024"));
@@ -492,7 +488,7 @@ private slots:
         f->ButtonValider->click();
         QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
 
-        Operation *a = lastAdded();
+        Operation *a = lastAdded(w->session().account());
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
         QCOMPARE(a->LinkedAccount, QStringLiteral("B"));
@@ -539,7 +535,7 @@ private slots:
         QCOMPARE(ui.boxes[1].caption, QStringLiteral("Suprimir relación"));
         QCOMPARE(ui.boxes[1].text, QStringLiteral("El registro está relacionado con un registro de la cuenta  B"));
         QCOMPARE(ui.boxes[1].detail, QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
-        QVERIFY(!findOp(QStringLiteral("B")));
+        QVERIFY(!findOp(w->session().account(), QStringLiteral("B")));
         QVERIFY(!withLink(readOperations(m_b), id));
         QCOMPARE(storedBalance(m_b), QStringLiteral("500,00 €"));
     }
@@ -554,12 +550,12 @@ private slots:
         f->EditMontantF->setText(QStringLiteral("10,00"));
         chooseLinked(f, QStringLiteral("B"));
         f->ButtonValider->click();
-        const QString id = lastAdded()->LinkId;
+        const QString id = lastAdded(w->session().account())->LinkId;
         w->closeOperationEditor();
-        w->selectOperation(lastAdded());
+        w->selectOperation(lastAdded(w->session().account()));
         ui.askYesNoAnswers = {true, false};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
-        QVERIFY(!findOp(QStringLiteral("B")));
+        QVERIFY(!findOp(w->session().account(), QStringLiteral("B")));
         // The counterpart stays there, without its link.
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
@@ -577,7 +573,7 @@ private slots:
         f->EditMontantF->setText(QStringLiteral("10,00"));
         chooseLinked(f, QStringLiteral("B"));
         f->ButtonValider->click();
-        Operation *a = lastAdded();
+        Operation *a = lastAdded(w->session().account());
         const QString id = a->LinkId;
         w->closeOperationEditor();
         ui.askYesNoAnswer = true;
@@ -621,7 +617,7 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY(ui.lastText().contains(QStringLiteral("modo solo lectura")));
-        Operation *a = lastAdded();
+        Operation *a = lastAdded(w->session().account());
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
         QVERIFY(a->LinkedAccount.isEmpty());
@@ -650,7 +646,7 @@ private slots:
         f->EditMontantF->setText(QStringLiteral("5,00"));
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié"));
-        QVERIFY(lastAdded()->LinkedAccount.isEmpty());
+        QVERIFY(lastAdded(w->session().account())->LinkedAccount.isEmpty());
         QCOMPARE(ReadAll(m_b), QByteArray("<VLK_KX_V5><COMPTEDATA>"));
     }
 
@@ -670,7 +666,7 @@ private slots:
         const QByteArray xBefore = ReadAll(outsideAccount);
         auto w = openA();
         QVERIFY(w);
-        Operation *op = findOp(QStringLiteral("Raro"));
+        Operation *op = findOp(w->session().account(), QStringLiteral("Raro"));
         QVERIFY(op);
         // Modify: no link offered, the attachment removed deletes nothing outside.
         modify(w.get(), op, [&ui](OperationEditor *e) {
@@ -694,7 +690,7 @@ private slots:
         ui.askYesNoAnswers = {true};
         w->Action(QStringLiteral("RecordDelete"))->trigger();
         QCOMPARE(ui.boxes.size(), 1);
-        QVERIFY(!findOp(QStringLiteral("Raro")));
+        QVERIFY(!findOp(w->session().account(), QStringLiteral("Raro")));
         QCOMPARE(ReadAll(outsideAccount), xBefore);
         // The editor never offers such a name.
         OperationEditor *f = startAdding(w.get());
@@ -725,20 +721,20 @@ private slots:
         f->mnuDeleteAttClick();
         f->EditMontantF->setText(QStringLiteral("1,00"));
         f->ButtonValider->click();
-        QVERIFY(lastAdded()->Attachment.isEmpty());
+        QVERIFY(lastAdded(w->session().account())->Attachment.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
         // Chosen and OK: copied under the time stamp, the original untouched.
         f->btnAdjuntarClick();
         f->EditMontantF->setText(QStringLiteral("2,00"));
         f->ButtonValider->click();
-        const QString stored = lastAdded()->Attachment;
+        const QString stored = lastAdded(w->session().account())->Attachment;
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}-factura\\.pdf$")).match(stored).hasMatch());
         QCOMPARE(ReadAll(QDir(folder).filePath(stored)), QByteArray("%PDF"));
         QVERIFY(QFileInfo::exists(doc));
         QVERIFY(!f->btnClip->isVisibleTo(f)); // ready for the next entry
         w->closeOperationEditor();
         // Modify: the clip shows the stored one; "Eliminar" and OK delete its file.
-        Operation *op = lastAdded();
+        Operation *op = lastAdded(w->session().account());
         modify(w.get(), op, [](OperationEditor *e) {
             QVERIFY(e->btnClip->isVisibleTo(e));
             QCOMPARE(e->btnClip->text(), QStringLiteral("(factura)"));
@@ -766,16 +762,16 @@ private slots:
         QVERIFY(w->PageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
 
         // Point: mark and today's statement date, no question.
-        Operation *luz = findOp(QStringLiteral("Luz"));
+        Operation *luz = findOp(w->session().account(), QStringLiteral("Luz"));
         w->selectOperation(luz);
         w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(luz->Mark, QStringLiteral("P"));
         QCOMPARE(luz->MarkDate, QStringLiteral("15/06/2024"));
         QVERIFY(ui.boxes.isEmpty());
-        QVERIFY(AccountModified);
+        QVERIFY(w->session().isModified());
         QCOMPARE(w->currentOperation(), luz);
         // Unpoint a reconciled one: the warning; No keeps it.
-        Operation *renfe = findOp(QStringLiteral("Renfe"));
+        Operation *renfe = findOp(w->session().account(), QStringLiteral("Renfe"));
         w->selectOperation(renfe);
         ui.answers = {mrNo};
         w->Action(QStringLiteral("RecordUnpoint"))->trigger();
@@ -807,13 +803,13 @@ private slots:
         QVERIFY(opened);
 
         // Duplicate: a copy without mark; the selection stays.
-        const int count = DataObject->Operations.count();
+        const int count = w->session().account().Operations.count();
         w->selectOperation(renfe);
         w->Action(QStringLiteral("RecordDuplicate"))->trigger();
-        QCOMPARE(DataObject->Operations.count(), count + 1);
+        QCOMPARE(w->session().account().Operations.count(), count + 1);
         QCOMPARE(w->currentOperation(), renfe);
         Operation *copy = nullptr;
-        for (Operation *o : DataObject->Operations)
+        for (Operation *o : w->session().account().Operations)
             if (o->Payee == QLatin1String("Renfe") && o != renfe)
                 copy = o;
         QVERIFY(copy);
@@ -826,14 +822,14 @@ private slots:
         QTest::keyClick(w->registerView(), Qt::Key_Delete);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].detail, QStringLiteral("Renfe del 12/06/2024"));
-        QCOMPARE(DataObject->Operations.count(), count + 1);
+        QCOMPARE(w->session().account().Operations.count(), count + 1);
         ui.askYesNoAnswers = {true};
         QTest::keyClick(w->registerView(), Qt::Key_Delete);
-        QCOMPARE(DataObject->Operations.count(), count);
+        QCOMPARE(w->session().account().Operations.count(), count);
         QVERIFY(w->currentOperation());
 
         // Details: the point date changed there is the operation's.
-        AccountModified = false;
+        w->session().setModified(false);
         OperationDetailsDialog details(w->session(), renfe, w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
@@ -841,7 +837,7 @@ private slots:
         details.EditDateP->setText(QStringLiteral("20/03/2024"));
         details.ApplyPointDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
-        QVERIFY(AccountModified);
+        QVERIFY(w->session().isModified());
     }
 
     void modifyOpeningOperation()
@@ -850,10 +846,10 @@ private slots:
         writeAccount(m_a, {{"01/06/2024", kCreationPayee, "", "1000,00", "Ingreso"}});
         auto w = openA();
         QVERIFY(w);
-        Operation *opening = findOp(kCreationPayee);
+        Operation *opening = findOp(w->session().account(), kCreationPayee);
         QVERIFY(opening);
-        DataObject->User.OpeningBalance = QStringLiteral("1000,00");
-        DataObject->User.DateCreation = QStringLiteral("01/06/2024");
+        w->session().account().User.OpeningBalance = QStringLiteral("1000,00");
+        w->session().account().User.DateCreation = QStringLiteral("01/06/2024");
         // No: nothing changes and the window stays for another try.
         ui.answers = {mrNo};
         bool stayed = false;
@@ -867,7 +863,7 @@ private slots:
         QCOMPARE(ui.lastText(), QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el "
                                                "saldo inicial\n\n¿Desea continuar?"));
         QCOMPARE(opening->Credit.text(), QStringLiteral("1000,00"));
-        QCOMPARE(DataObject->User.OpeningBalance, QStringLiteral("1000,00"));
+        QCOMPARE(w->session().account().User.OpeningBalance, QStringLiteral("1000,00"));
         // Yes: the opening balance follows.
         ui.answers = {mrYes};
         modify(w.get(), opening, [](OperationEditor *e) {
@@ -875,7 +871,7 @@ private slots:
             e->ButtonValider->click();
         });
         QCOMPARE(opening->Credit.text(), QStringLiteral("1200,00"));
-        QCOMPARE(DataObject->User.OpeningBalance, QStringLiteral("1200,00"));
+        QCOMPARE(w->session().account().User.OpeningBalance, QStringLiteral("1200,00"));
     }
 
     void splitWithoutDialogAndUndo()
@@ -913,8 +909,8 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
                                                "importe total [100,00]\neste registro se registrará sin dsglose."));
-        QVERIFY(lastAdded()->Category.isEmpty());
-        QVERIFY(lastAdded()->Splits.isEmpty());
+        QVERIFY(lastAdded(w->session().account())->Category.isEmpty());
+        QVERIFY(lastAdded(w->session().account())->Splits.isEmpty());
         // Undone: the category is emptied and free again.
         f->EditMontantF->setText(QStringLiteral("200,00"));
         f->editSplits();
@@ -928,7 +924,7 @@ private slots:
         auto w = openA();
         QVERIFY(w);
         QVERIFY(startAdding(w.get()));
-        w->selectOperation(findOp(QStringLiteral("Mercado")));
+        w->selectOperation(findOp(w->session().account(), QStringLiteral("Mercado")));
         w->Action(QStringLiteral("RecordPoint"))->trigger();
         QVERIFY(!w->shownOperationEditor());
         QVERIFY(!w->FormEditShown);

@@ -131,9 +131,9 @@ std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
     return out;
 }
 
-Operation *findOp(const QString &tiers)
+Operation *findOp(const Account &account, const QString &tiers)
 {
-    for (Operation *o : DataObject->Operations)
+    for (Operation *o : account.Operations)
         if (o->Payee == tiers)
             return o;
     return nullptr;
@@ -170,10 +170,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        LastAccountPassword.clear();
-        AccountSortOrder = 11;
-        AccountModified = false;
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
     }
@@ -428,12 +424,12 @@ private slots:
         ui.boxes.clear();
         f->ButtonValider->click();
         QVERIFY(ui.boxes.isEmpty());
-        Operation *op = findOp(QStringLiteral("Super"));
+        Operation *op = findOp(w->session().account(), QStringLiteral("Super"));
         QVERIFY(op);
         QCOMPARE(op->Category, kSplitCategory);
         QCOMPARE(describe(op->Splits), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(splitMark(w.get(), op), 2);
-        QCOMPARE(splitMark(w.get(), findOp(QStringLiteral("Mercado"))), -1);
+        QCOMPARE(splitMark(w.get(), findOp(w->session().account(), QStringLiteral("Mercado"))), -1);
 
         w->closeOperationEditor();
         QVERIFY(w->SaveAccount());
@@ -451,7 +447,7 @@ private slots:
         ScriptedUi ui;
         auto w = openAccount();
         QVERIFY(w);
-        Operation *op = findOp(QStringLiteral("Hiper"));
+        Operation *op = findOp(w->session().account(), QStringLiteral("Hiper"));
         QVERIFY(op);
         QCOMPARE(splitMark(w.get(), op), 2);
         w->selectOperation(op);
@@ -486,7 +482,7 @@ private slots:
         QCOMPARE(op->Category, QStringLiteral("Alimentación"));
         QVERIFY(op->Splits.isEmpty());
         QCOMPARE(splitMark(w.get(), op), -1);
-        QVERIFY(AccountModified);
+        QVERIFY(w->session().isModified());
 
         QVERIFY(w->SaveAccount());
         const auto stored = readOperations(m_file);

@@ -115,8 +115,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        AccountSortOrder = 11;
         SetRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
@@ -125,7 +123,7 @@ private Q_SLOTS:
         m_w->workspace().options.ConfirmExit = false;
         QVERIFY(m_w->FormShow(file));
         QCOMPARE(m_w->registerModel()->rowCount(), 5);
-        AccountModified = false;
+        m_w->session().setModified(false);
     }
     void cleanup()
     {
@@ -391,7 +389,7 @@ void TestToolWindows::chequeTypeAndDataCombos()
 
     // "Ver las operaciones": cleared, one criterion, applied.
     f->close();
-    DataObject->AddPayeeIfMissing(QStringLiteral("Gas"));
+    m_w->session().account().AddPayeeIfMissing(QStringLiteral("Gas"));
     m_w->filterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
     QVERIFY(f->isVisible());
     QCOMPARE(f->ComboType->currentText(), QString());
@@ -552,8 +550,8 @@ void TestToolWindows::replaceAll()
     r->EditReplace->setText(QStringLiteral("Hogar"));
     QTest::mouseClick(r->ButtonAll, Qt::LeftButton);
     QCOMPARE(m_ui->lastText(), QStringLiteral("Reemplazo terminado"));
-    QVERIFY(AccountModified);
-    const OperationList &ops = DataObject->Operations;
+    QVERIFY(m_w->session().isModified());
+    const OperationList &ops = m_w->session().account().Operations;
     QCOMPARE(ops.at(1)->Category, QStringLiteral("Hogar"));
     QCOMPARE(ops.at(2)->Category, kSplitCategory);
     QCOMPARE(ops.at(2)->Splits.at(0).Category.text(), QStringLiteral("Ocio"));
@@ -561,10 +559,10 @@ void TestToolWindows::replaceAll()
     QCOMPARE(r->ReplaceRow, 1);
 
     // Nothing left to replace: said, nothing marked.
-    AccountModified = false;
+    m_w->session().setModified(false);
     r->ButtonAll->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
-    QVERIFY(!AccountModified);
+    QVERIFY(!m_w->session().isModified());
 
     // Reserved characters become blanks; split lines keep 30 characters.
     r->EditSearch->setText(QStringLiteral("hogar"));
@@ -591,13 +589,13 @@ void TestToolWindows::replaceOneByOne()
     r->EditSearch->setText(QStringLiteral("luz"));
     r->ListSearch->setCurrentIndex(ReplaceSCat);
     r->EditReplace->setText(QStringLiteral("Electricidad"));
-    const OperationList &ops = DataObject->Operations;
+    const OperationList &ops = m_w->session().account().Operations;
     r->ButtonReplace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
     QCOMPARE(ops.at(1)->Subcategory, QStringLiteral("Electricidad"));
     QCOMPARE(ops.at(2)->Splits.at(1).Subcategory.text(), QStringLiteral("Luz"));
     QCOMPARE(r->ReplaceRow, 3);
-    QVERIFY(AccountModified);
+    QVERIFY(m_w->session().isModified());
     // The subcategory used only in the second split line: replaced there, and it stops.
     r->ButtonReplace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
@@ -637,12 +635,12 @@ void TestToolWindows::replaceRefusals()
     r->ButtonAll->click();
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("El valor [Operación desglosada] es ua palabra reservada de VLK Talvera"));
-    QCOMPARE(DataObject->Operations.at(0)->Category, QStringLiteral("Transporte"));
-    QVERIFY(!AccountModified);
+    QCOMPARE(m_w->session().account().Operations.at(0)->Category, QStringLiteral("Transporte"));
+    QVERIFY(!m_w->session().isModified());
     r->ButtonReplace->click();
     QCOMPARE(m_ui->boxes.size(), 2);
-    QCOMPARE(DataObject->Operations.at(0)->Category, QStringLiteral("Transporte"));
-    QVERIFY(!AccountModified);
+    QCOMPARE(m_w->session().account().Operations.at(0)->Category, QStringLiteral("Transporte"));
+    QVERIFY(!m_w->session().isModified());
 }
 
 QTEST_MAIN(TestToolWindows)

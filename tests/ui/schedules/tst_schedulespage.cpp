@@ -116,9 +116,9 @@ void selectRow(QTableView *view, int row)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-const Schedule *scheduleOf(const QString &tiers)
+const Schedule *scheduleOf(const Account &account, const QString &tiers)
 {
-    for (const Schedule *e : DataObject->Schedules)
+    for (const Schedule *e : account.Schedules)
         if (e->PayeeSched == tiers)
             return e;
     return nullptr;
@@ -180,9 +180,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        CurrentAccountFile.clear();
-        LastAccountPassword.clear();
-        AccountSortOrder = 11;
     }
     void cleanup()
     {
@@ -218,7 +215,7 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Electricidad"));
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Mensual"));
     QCOMPARE(labelText(page, "lblTipo"), QStringLiteral("Gasto"));
-    AccountModified = false;
+    w->session().setModified(false);
 
     const bool shown = withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
                                   [&](ScheduleDialog *d) {
@@ -262,7 +259,7 @@ void TestSchedulePage::addThroughDialog()
         d->ComboTier->setEditText("Canal de Isabel II  ");
         d->ComboCat->setFocus();
         QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Canal de Isabel II"));
-        QVERIFY(IndexOfPayee(DataObject->Payees, "Canal de Isabel II") >= 0);
+        QVERIFY(IndexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
         d->ComboCat->setEditText("Vivienda");
         d->ComboScat->setFocus();
         // Entering the subcategory lists those of the category.
@@ -281,7 +278,7 @@ void TestSchedulePage::addThroughDialog()
     });
     QVERIFY(shown);
     QCOMPARE(grid->model()->rowCount(), 2);
-    const Schedule *e = scheduleOf("Canal de Isabel II");
+    const Schedule *e = scheduleOf(w->session().account(), "Canal de Isabel II");
     QVERIFY(e);
     QCOMPARE(e->StartDate, QStringLiteral("01/06/2024"));
     QCOMPARE(e->AmountSched, QStringLiteral("25,50"));
@@ -291,13 +288,13 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(e->NoteSched, QStringLiteral("Bimestre"));
     QCOMPARE(e->Period, QStringLiteral("Mensual"));
     QCOMPARE(int(e->OperationSched), 0);
-    QVERIFY(AccountModified);
+    QVERIFY(w->session().isModified());
     // The new schedule is the current row, with its details.
     QCOMPARE(w->schedulesPage()->currentSchedule(), e);
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Agua"));
     QCOMPARE(labelText(page, "lblNota"), QStringLiteral("Bimestre"));
     // The new payee joined the shared list.
-    QVERIFY(IndexOfPayee(DataObject->Payees, "Canal de Isabel II") >= 0);
+    QVERIFY(IndexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
     // Its occurrence of June is listed with those of the other schedule.
     QCOMPARE(DueOccurrences()->rowCount(), 3);
     bool listed = false;
@@ -360,7 +357,7 @@ void TestSchedulePage::validationMessagesTogether()
     });
     QVERIFY(shown);
     QCOMPARE(ui.boxes.size(), 3);
-    QCOMPARE(DataObject->Schedules.count(), 2);
+    QCOMPARE(w->session().account().Schedules.count(), 2);
     // A cancelled dialog adds nothing.
     QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         d->EditDebut->setText("01/06/2024");
@@ -368,8 +365,8 @@ void TestSchedulePage::validationMessagesTogether()
         d->ComboCat->setEditText("Vivienda");
         QTest::mouseClick(d->ButtonCancel, Qt::LeftButton);
     }));
-    QCOMPARE(DataObject->Schedules.count(), 2);
-    QCOMPARE(IndexOfPayee(DataObject->Payees, "Nadie"), -1);
+    QCOMPARE(w->session().account().Schedules.count(), 2);
+    QCOMPARE(IndexOfPayee(w->session().account().Payees, "Nadie"), -1);
 }
 
 void TestSchedulePage::occurrencesListedAndEntered()
@@ -392,7 +389,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QCOMPARE(due->model()->index(1, 0).data().toString(), QStringLiteral("01/06/2024"));
     QCOMPARE(due->model()->index(0, DueOccurrencesModel::ColDebit).data().toString(), QStringLiteral("40,00"));
     QVERIFY(!enter->isEnabled());
-    AccountModified = false;
+    w->session().setModified(false);
 
     selectRow(due, 0);
     QVERIFY(enter->isEnabled());
@@ -401,9 +398,9 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("880,00 €"));
     QCOMPARE(due->model()->rowCount(), 1);
     QVERIFY(!enter->isEnabled());
-    QVERIFY(AccountModified);
+    QVERIFY(w->session().isModified());
     const Operation *op = nullptr;
-    for (const Operation *o : DataObject->Operations)
+    for (const Operation *o : w->session().account().Operations)
         if (o->Payee == "Iberdrola")
             op = o;
     QVERIFY(op);
@@ -443,7 +440,7 @@ void TestSchedulePage::modifyAndDelete()
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     const int row = w->findChild<QTableView *>("GrilleEcheancier")->model()->rowCount();
     QCOMPARE(row, 2);
-    const Schedule *luz = scheduleOf("Iberdrola");
+    const Schedule *luz = scheduleOf(w->session().account(), "Iberdrola");
     w->schedulesPage()->selectScheduleRow(static_cast<ScheduleModel *>(grid->model())->rowOf(luz));
     QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
 
@@ -466,8 +463,8 @@ void TestSchedulePage::modifyAndDelete()
         d->ComboPeriode->setCurrentIndex(d->ComboPeriode->findText("Trimestral"));
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Schedules.count(), 2);
-    QCOMPARE(scheduleOf("Iberdrola"), luz); // the same object, overwritten
+    QCOMPARE(w->session().account().Schedules.count(), 2);
+    QCOMPARE(scheduleOf(w->session().account(), "Iberdrola"), luz); // the same object, overwritten
     QCOMPARE(luz->AmountSched, QStringLiteral("42,00"));
     QCOMPARE(luz->Period, QStringLiteral("Trimestral"));
     QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
@@ -479,22 +476,22 @@ void TestSchedulePage::modifyAndDelete()
     }));
 
     // "No" keeps it.
-    const int ops = DataObject->Operations.count();
+    const int ops = w->session().account().Operations.count();
     ui.answers = {mrNo};
     QTest::mouseClick(child<QPushButton>(page, "btnEcheancierSupprimer"), Qt::LeftButton);
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
-    QCOMPARE(DataObject->Schedules.count(), 2);
+    QCOMPARE(w->session().account().Schedules.count(), 2);
     // "Yes" deletes it, and its listed occurrences with it.
     ui.answers = {mrYes};
     page->findChild<QAction *>("mnuEcheancierSupprimer")->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Iberdrola>?"));
-    QCOMPARE(DataObject->Schedules.count(), 1);
-    QVERIFY(!scheduleOf("Iberdrola"));
+    QCOMPARE(w->session().account().Schedules.count(), 1);
+    QVERIFY(!scheduleOf(w->session().account(), "Iberdrola"));
     QCOMPARE(grid->model()->rowCount(), 1);
     for (const DueOccurrence &o : DueOccurrences()->occurrences())
         QVERIFY(o.Payee != "Iberdrola");
-    QCOMPARE(DataObject->Operations.count(), ops);
+    QCOMPARE(w->session().account().Operations.count(), ops);
     // The remaining schedule is current and shown.
     QCOMPARE(w->schedulesPage()->currentSchedule()->PayeeSched, QStringLiteral("Naturgy"));
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Gas"));
@@ -540,7 +537,7 @@ void TestSchedulePage::addFromRegisterRow()
     QCOMPARE(ui.lastText(),
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
     QCOMPARE(w->ActivePage(), MainPage::Register);
-    QCOMPARE(DataObject->Schedules.count(), 1);
+    QCOMPARE(w->session().account().Schedules.count(), 1);
 
     // A credit row: its amount and "Ingreso".
     w->selectRegisterRow(0);
@@ -558,8 +555,8 @@ void TestSchedulePage::addFromRegisterRow()
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Schedules.count(), 2);
-    const Schedule *e = scheduleOf("Empresa");
+    QCOMPARE(w->session().account().Schedules.count(), 2);
+    const Schedule *e = scheduleOf(w->session().account(), "Empresa");
     QVERIFY(e);
     QCOMPARE(int(e->OperationSched), 1);
     QCOMPARE(e->AmountSched, QStringLiteral("1000,00"));
@@ -575,7 +572,7 @@ void TestSchedulePage::addFromRegisterRow()
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
     }));
-    QCOMPARE(DataObject->Schedules.count(), 2); // cancelled
+    QCOMPARE(w->session().account().Schedules.count(), 2); // cancelled
 }
 
 void TestSchedulePage::budgetCopy()
@@ -595,23 +592,23 @@ void TestSchedulePage::budgetCopy()
     QAction *toBudget = page->findChild<QAction *>("mnuEcheancierAddToBud");
     QVERIFY(toBudget);
 
-    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
-    AccountModified = false;
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Iberdrola")));
+    w->session().setModified(false);
     toBudget->trigger();
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
     QCOMPARE(ui.lastText(), QStringLiteral("La operación ha sido añadida en el presupuesto."));
-    QCOMPARE(DataObject->Budgets.count(), 1);
-    QVERIFY(AccountModified);
+    QCOMPARE(w->session().account().Budgets.count(), 1);
+    QVERIFY(w->session().isModified());
     toBudget->trigger();
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
     QCOMPARE(ui.lastText(), QStringLiteral("¡Esta operación ya está incluida en el presupuesto!"));
-    QCOMPARE(DataObject->Budgets.count(), 1);
+    QCOMPARE(w->session().account().Budgets.count(), 1);
 
-    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Sin categoría")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Sin categoría")));
     toBudget->trigger();
     QCOMPARE(ui.lastText(),
              QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
-    QCOMPARE(DataObject->Budgets.count(), 1);
+    QCOMPARE(w->session().account().Budgets.count(), 1);
     QVERIFY(w->SaveAccount());
     QVERIFY(ReadAll(file).contains("<CATBUD>Vivienda</CATBUD>"));
 }
@@ -625,7 +622,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     QVERIFY(w);
     w->SetActivePage(MainPage::Schedules);
     QWidget *page = w->PageWidget(MainPage::Schedules);
-    const int ops = DataObject->Operations.count();
+    const int ops = w->session().account().Operations.count();
     const auto fill = [](ScheduleDialog *d, const char *tiers) {
         d->EditDebut->setText("01/06/2024");
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
@@ -641,8 +638,8 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
         d->CheckActualise->setChecked(false);
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Schedules.count(), 1);
-    QCOMPARE(DataObject->Operations.count(), ops);
+    QCOMPARE(w->session().account().Schedules.count(), 1);
+    QCOMPARE(w->session().account().Operations.count(), ops);
     // The box keeps its state, also through a cancel.
     QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         QVERIFY(!d->CheckActualise->isChecked());
@@ -658,7 +655,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
         d->CheckActualise->setChecked(true);
         clickOk(d);
     }));
-    QCOMPARE(DataObject->Operations.count(), ops + 2);
+    QCOMPARE(w->session().account().Operations.count(), ops + 2);
     QCOMPARE(w->registerModel()->rowCount(), ops + 2);
     QCOMPARE(DueOccurrences()->rowCount(), 0);
     // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
@@ -682,14 +679,14 @@ void TestSchedulePage::showSelectedOnly()
     QVERIFY(only->isEnabled());
     QCOMPARE(DueOccurrences()->rowCount(), 4);
     auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
-    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Naturgy")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Naturgy")));
     only->click();
     QVERIFY(only->isChecked());
     QCOMPARE(DueOccurrences()->rowCount(), 2);
     for (const DueOccurrence &o : DueOccurrences()->occurrences())
         QCOMPARE(o.Payee, QStringLiteral("Naturgy"));
     // The list follows the selected schedule.
-    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf("Iberdrola")));
+    w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Iberdrola")));
     QCOMPARE(DueOccurrences()->rowCount(), 2);
     QCOMPARE(DueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
     only->click();
@@ -739,7 +736,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
         d->ComboLinkedAccount->setCurrentIndex(-1);
         clickOk(d);
     }));
-    QVERIFY(DataObject->Schedules.at(0)->LinkedAccountSched.isEmpty());
+    QVERIFY(w->session().account().Schedules.at(0)->LinkedAccountSched.isEmpty());
     QVERIFY(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
 }
 

@@ -64,12 +64,10 @@ private slots:
         entryListSettings().categories = [this] { return &m_tree; };
         entryListSettings().account = [this] { return m_data.get(); };
         m_data = std::make_unique<Account>();
-        DataObject = m_data.get();
     }
     void cleanup()
     {
         entryListSettings() = EntryListSettings();
-        DataObject = nullptr;
         m_data.reset();
     }
 
@@ -339,31 +337,31 @@ private slots:
         auto t = std::make_unique<Payee>(payee(QStringLiteral("Iberdrola"), true, QStringLiteral("Hogar"),
                                                   QStringLiteral("Luz"), QStringLiteral("30,00"),
                                                   QStringLiteral("Recibo")));
-        DataObject->Payees.append(std::move(t));
+        m_data->Payees.append(std::move(t));
         QComboBox tiers, cat, sub, type;
         tiers.setEditable(true);
         cat.setEditable(true);
         sub.setEditable(true);
         type.addItems({QStringLiteral("Recibo"), QStringLiteral("Transferencia")});
         QLineEdit note, amount;
-        SetSortedItems(&tiers, FillPayeeNames(*DataObject));
+        SetSortedItems(&tiers, FillPayeeNames(*m_data));
 
         // A new payee with trailing blanks: trimmed, added once.
         tiers.setEditText(QStringLiteral("Juan   "));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Juan"));
-        QCOMPARE(DataObject->Payees.count(), 2);
+        QCOMPARE(m_data->Payees.count(), 2);
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        QCOMPARE(DataObject->Payees.count(), 2);
+        QCOMPARE(m_data->Payees.count(), 2);
         QCOMPARE(tiers.count(), 2);
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        SetSortedItems(&tiers, FillPayeeNames(*DataObject));
+        SetSortedItems(&tiers, FillPayeeNames(*m_data));
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         int named = 0;
-        for (const Payee *p : DataObject->Payees)
+        for (const Payee *p : m_data->Payees)
             named += p->Name == QLatin1String("A B");
         QCOMPARE(named, 1);
 
@@ -381,7 +379,7 @@ private slots:
         tiers.setEditText(QStringLiteral("Otro  "));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Otro"));
-        QCOMPARE(DataObject->Payees.count(), 3);
+        QCOMPARE(m_data->Payees.count(), 3);
         tiers.setEditText(QStringLiteral("Iberdrola"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QString());
