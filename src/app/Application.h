@@ -92,9 +92,9 @@ public:
     QProgressBar *ProgressBarOperations = nullptr;
 };
 
-// The widget implementation of the core's UiHooks: QMessageBox with Spanish
+// The widget implementation of the core's UserPrompts: QMessageBox with Spanish
 // button texts, the password dialog, the wait cursor and the progress window.
-class WidgetUi : public UiHooks
+class WidgetUi : public UserPrompts
 {
 public:
     ~WidgetUi() override;
@@ -115,7 +115,7 @@ private:
 
 // The application object: the program's folder, the settings store in use,
 // the about window and the three boxes. Creating it installs WidgetUi as the
-// core's UiHooks, makes it the global AppObject and (by default) shows the
+// core's UserPrompts, makes it the global AppObject and (by default) shows the
 // splash window; destroying it undoes both.
 class Application
 {

@@ -5,7 +5,7 @@
 // The application's message box, for callers that give the box as the
 // classic flags: one button set plus one icon. Shown through Ui(), so tests
 // script it like every other box. Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry,
-// 5 Ignore, 6 Yes, 7 No (the ModalResult numbers of UiHooks.h).
+// 5 Ignore, 6 Yes, 7 No (the ModalResult numbers of UserPrompts.h).
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5,

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-class HeadlessUi final : public UiHooks
+class HeadlessUi final : public UserPrompts
 {
 public:
     int messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons) override
@@ -37,13 +37,13 @@ public:
 };
 
 HeadlessUi g_headless;
-UiHooks *g_ui = &g_headless;
+UserPrompts *g_ui = &g_headless;
 int g_waitCount = 0;
 } // namespace
 
-UiHooks *Ui() { return g_ui; }
+UserPrompts *Ui() { return g_ui; }
 
-void SetUi(UiHooks *hooks) { g_ui = hooks ? hooks : &g_headless; }
+void SetUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
 
 int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
 {

@@ -25,10 +25,10 @@ enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class BoxIcon { None, Warning, Error, Information, Question };
 
-class UiHooks
+class UserPrompts
 {
 public:
-    virtual ~UiHooks() = default;
+    virtual ~UserPrompts() = default;
 
     // A plain modal message box; returns the ModalResult of the button pressed.
     virtual int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) = 0;
@@ -49,8 +49,8 @@ public:
 
 // The hooks in use; never null (a headless default that writes to stderr and
 // answers OK / Cancel is installed until the program sets its own).
-UiHooks *Ui();
-void SetUi(UiHooks *hooks); // nullptr restores the headless default
+UserPrompts *Ui();
+void SetUi(UserPrompts *hooks); // nullptr restores the headless default
 
 // Message boxes built on the hooks.
 int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons);

@@ -204,7 +204,7 @@ private slots:
     {
         Application app(false);
         QCOMPARE(AppObject, &app);
-        QCOMPARE(Ui(), static_cast<UiHooks *>(&app.widgetUi()));
+        QCOMPARE(Ui(), static_cast<UserPrompts *>(&app.widgetUi()));
         {
             RecordingUi ui;
             ui.askYesNoAnswer = true;

@@ -11,7 +11,7 @@
 
 // Records every box the core shows and answers from a script, so that tests
 // check the exact texts without a display.
-class ScriptedUi : public UiHooks
+class ScriptedUi : public UserPrompts
 {
 public:
     struct Box { QString caption; QString text; QString detail; };
