@@ -84,10 +84,10 @@ int generate(const QString &path, int count)
         op->Mark = i < count - 200 ? QStringLiteral("R") : QString();
         if (!op->Mark.isEmpty())
             op->MarkDate = op->Date.text();
-        data.AppendOperation(std::move(op));
+        data.appendOperation(std::move(op));
     }
     QString error;
-    const bool ok = WriteFileAtomically(path, BuildAccountDocument(data), &error);
+    const bool ok = writeFileAtomically(path, buildAccountDocument(data), &error);
     if (!ok) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
@@ -128,30 +128,30 @@ int main(int argc, char **argv)
 
     // Refill after one edit: the register model attached, the list already in order.
     RegisterModel registerModel;
-    PageHooks().Register = &registerModel;
+    pageHooks().Register = &registerModel;
     session.setSortOrder(11);
-    RefreshOperationsGrid(data, session.sortOrder(), true); // first fill sorts
+    refreshOperationsGrid(data, session.sortOrder(), true); // first fill sorts
     Operation *edited = data.Operations.at(data.Operations.count() / 2);
     edited->Debit = QStringLiteral("12,34");
     edited->Credit = QString();
     t.restart();
-    const BalancePanel panel = RefreshOperationsGrid(data, session.sortOrder(), true);
+    const BalancePanel panel = refreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillMs = t.elapsed();
 
     // The same with a payee filter active (the register's compiled filter).
-    InstallRegisterFilter();
+    installRegisterFilter();
     FilterCriteria criteria;
     criteria.Payee = QStringLiteral("mercadona");
-    SetRegisterFilterCriteria(criteria);
+    setRegisterFilterCriteria(criteria);
     edited->Debit = QStringLiteral("43,21");
     t.restart();
-    const BalancePanel filteredPanel = RefreshOperationsGrid(data, session.sortOrder(), true);
+    const BalancePanel filteredPanel = refreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillFilteredMs = t.elapsed();
-    SetRegisterFilterCriteria(FilterCriteria());
-    FilterAcceptsOperation = nullptr;
-    FilterIsActive = nullptr;
-    RefreshOperationsGrid(data, session.sortOrder(), false);
-    PageHooks().Register = nullptr;
+    setRegisterFilterCriteria(FilterCriteria());
+    filterAcceptsOperation = nullptr;
+    filterIsActive = nullptr;
+    refreshOperationsGrid(data, session.sortOrder(), false);
+    pageHooks().Register = nullptr;
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("copy.qzf"));

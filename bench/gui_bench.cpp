@@ -65,17 +65,17 @@ int main(int argc, char **argv)
     const qint64 sortMs = t.elapsed() / 2;
 
     // A payee filter, as the filter window sets it.
-    FilterCriteria criteria = RegisterFilterCriteria();
+    FilterCriteria criteria = registerFilterCriteria();
     const Account &open = w->session().account();
     criteria.Payee = open.Operations.count() ? open.Operations.at(0)->Payee : QString();
     t.restart();
-    SetRegisterFilterCriteria(criteria);
+    setRegisterFilterCriteria(criteria);
     w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 filterMs = t.elapsed();
     const int filteredRows = w->registerModel()->rowCount();
     t.restart();
-    SetRegisterFilterCriteria(FilterCriteria());
+    setRegisterFilterCriteria(FilterCriteria());
     w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 unfilterMs = t.elapsed();

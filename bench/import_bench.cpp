@@ -83,7 +83,7 @@ QByteArray makeOfx(const QList<Line> &lines)
     }
     s += QStringLiteral("</BANKTRANLIST>\r\n<LEDGERBAL><BALAMT>0.00<DTASOF>20250101</LEDGERBAL>\r\n</STMTRS>\r\n"
                         "</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n");
-    return EncodeWindows1252(s);
+    return encodeWindows1252(s);
 }
 
 QByteArray makeQif(const QList<Line> &lines)
@@ -112,14 +112,14 @@ void fillAccount(Account &data, const QList<Line> &lines)
             op->Debit = amount;
         else
             op->Credit = amount;
-        data.AppendOperation(std::move(op));
+        data.appendOperation(std::move(op));
     }
     for (int i = 0; i < lines.size(); ++i) {
         auto op = std::make_unique<Operation>();
         op->Date = Dates::format(QDate(2010, 1, 1).addDays(i % 1800));
         op->Payee = QStringLiteral("Otro %1").arg(i % 700);
         op->Debit = QStringLiteral("%1,00").arg(i % 900 + 1);
-        data.AppendOperation(std::move(op));
+        data.appendOperation(std::move(op));
     }
 }
 
@@ -138,7 +138,7 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     fillAccount(data, lines);
     QElapsedTimer timer;
     timer.start();
-    const DecodedText text = mode == ImportMode::OFX ? DecodeOfxText(bytes) : DecodeStatementText(bytes);
+    const DecodedText text = mode == ImportMode::OFX ? decodeOfxText(bytes) : decodeStatementText(bytes);
     const StatementReadResult r = read(text.text);
     if (!r.ok) {
         std::fprintf(stderr, "reading failed: %s\n", qPrintable(r.error));
@@ -149,9 +149,9 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     StatementImport imp(mode);
     imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
-    imp.SetRows(r.rows);
-    imp.CompareWithAccount(data.Operations);
-    imp.BuildFinalList();
+    imp.setRows(r.rows);
+    imp.compareWithAccount(data.Operations);
+    imp.buildFinalList();
     result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
     bool modified = false;
     result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None, modified);
@@ -172,8 +172,8 @@ int main(int argc, char **argv)
     const QByteArray ofx = makeOfx(lines);
     const QByteArray qif = makeQif(lines);
 
-    const RunResult o = run(ofx, ImportMode::OFX, lines, [](const QString &t) { return ReadOFX(t, OfxOptions()); });
-    const RunResult q = run(qif, ImportMode::QIF, lines, [](const QString &t) { return ReadQIF(t, QifOptions()); });
+    const RunResult o = run(ofx, ImportMode::OFX, lines, [](const QString &t) { return readOFX(t, OfxOptions()); });
+    const RunResult q = run(qif, ImportMode::QIF, lines, [](const QString &t) { return readQIF(t, QifOptions()); });
 
     std::printf("transactions=%d\n", count);
     std::printf("ofx_bytes=%lld\n", qint64(ofx.size()));

@@ -11,14 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const DecodedText text = DecodeOfxText(bytes);
+    const DecodedText text = decodeOfxText(bytes);
     OfxOptions options;
-    FuzzCheckResult(ReadOFX(text.text, options));
+    fuzzCheckResult(readOFX(text.text, options));
     if (size > 0 && data[size - 1] % 4 == 0) {
         // Another date format and a short type map.
         options.dateFormat = data[0] % 13;
         options.typeMap = QStringList{QStringLiteral("Cheque")};
-        FuzzCheckResult(ReadOFX(text.text, options));
+        fuzzCheckResult(readOFX(text.text, options));
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const DecodedText text = DecodeStatementText(bytes);
+    const DecodedText text = decodeStatementText(bytes);
 
     // The options come from the input too, so that every letter and format gets its turn.
     QifOptions options;
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (size > 1 && (data[1] & 0x01))
             options.tags.memo = options.tags.date;            // two fields on one letter
     }
-    FuzzCheckResult(ReadQIF(text.text, options));
-    GuessDateFormat(QifDateValues(text.text, options.tags, 50), options.dateFormat);
+    fuzzCheckResult(readQIF(text.text, options));
+    guessDateFormat(qifDateValues(text.text, options.tags, 50), options.dateFormat);
 
     // Every line through the amount parser and the date formats.
     const QStringView all(text.text);
@@ -38,17 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             end = all.size();
         const QStringView line = all.sliced(start, end - start);
         for (int n = 0; n <= 3; ++n) {
-            if (const auto a = ParseImportAmount(line, AmountNotation(n))) {
-                const DebitCreditTexts dc = SplitDebitCredit(*a);
-                FuzzCheck(dc.debit.isEmpty() != dc.credit.isEmpty());
+            if (const auto a = parseImportAmount(line, AmountNotation(n))) {
+                const DebitCreditTexts dc = splitDebitCredit(*a);
+                fuzzCheck(dc.debit.isEmpty() != dc.credit.isEmpty());
             }
         }
-        const QString d = ConvertDate(lines % 14, line);
-        FuzzCheck(d.isEmpty() || Dates::parseDay(d) != 0);
+        const QString d = convertDate(lines % 14, line);
+        fuzzCheck(d.isEmpty() || Dates::parseDay(d) != 0);
         start = end + 1;
         ++lines;
     }
     // Writing the text back never fails.
-    EncodeStatementText(text.text, text.encoding, text.byteOrderMark);
+    encodeStatementText(text.text, text.encoding, text.byteOrderMark);
     return 0;
 }

@@ -29,21 +29,21 @@ KeyFilterResult filterFirstLetter(int position, QChar typed)
 }
 } // namespace
 
-KeyFilterResult FilterFileNameKey(int position, QChar typed)
+KeyFilterResult filterFileNameKey(int position, QChar typed)
 {
     if (kFileNameReservedChars.contains(typed))
         return {};
     return filterFirstLetter(position, typed);
 }
 
-KeyFilterResult FilterGroupKey(int position, QChar typed)
+KeyFilterResult filterGroupKey(int position, QChar typed)
 {
     if (kGroupReservedChars.contains(typed))
         return {};
     return filterFirstLetter(position, typed);
 }
 
-KeyFilterResult FilterCurrencyKey(QChar typed)
+KeyFilterResult filterCurrencyKey(QChar typed)
 {
     KeyFilterResult r;
     if (typed == u' ' || typed == u',' || typed == u'-' || typed == u'.' || (typed >= u'0' && typed <= u'9'))
@@ -53,7 +53,7 @@ KeyFilterResult FilterCurrencyKey(QChar typed)
     return r;
 }
 
-AccountNameFault CheckAccountName(const QString &name)
+AccountNameFault checkAccountName(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return AccountNameFault::Empty;
@@ -61,12 +61,12 @@ AccountNameFault CheckAccountName(const QString &name)
         if (kFileNameReservedChars.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
             return AccountNameFault::BadCharacter;
     // What reaches the file system must be a plain name (no separator, no "..").
-    if (!IsPlainFileName(name + kAccountExtension))
+    if (!isPlainFileName(name + kAccountExtension))
         return AccountNameFault::BadCharacter;
     return AccountNameFault::None;
 }
 
-QString AccountNameFaultMessage(AccountNameFault fault)
+QString accountNameFaultMessage(AccountNameFault fault)
 {
     switch (fault) {
     case AccountNameFault::None: return QString();
@@ -78,15 +78,15 @@ QString AccountNameFaultMessage(AccountNameFault fault)
     return QString();
 }
 
-QString NewAccountFilePath(const QString &folder, const QString &name)
+QString newAccountFilePath(const QString &folder, const QString &name)
 {
     return QDir(folder).filePath(name + kAccountExtension);
 }
 
-QString ClashingAccountFile(const QString &folder, const QString &name)
+QString clashingAccountFile(const QString &folder, const QString &name)
 {
     const QString wanted = name + kAccountExtension;
-    const QString exact = NewAccountFilePath(folder, name);
+    const QString exact = newAccountFilePath(folder, name);
     if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
         return exact;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -98,7 +98,7 @@ QString ClashingAccountFile(const QString &folder, const QString &name)
     return QString();
 }
 
-QString AccountExistsMessage(const QString &path)
+QString accountExistsMessage(const QString &path)
 {
     return QStringLiteral("¡El archivo <%1> ya  existe! ").arg(path) + QLatin1Char('\n')
         + QStringLiteral("Elija otro nombre u otra carpeta para esta cuenta.");
@@ -106,18 +106,18 @@ QString AccountExistsMessage(const QString &path)
 
 // ---- Amount fields ---------------------------------------------------------------
 
-QString AmountFieldTextOnExit(const QString &text)
+QString amountFieldTextOnExit(const QString &text)
 {
     const auto m = Money::parse(text.trimmed());
     return m ? m->toFixed() : Money().toFixed();
 }
 
-QString ToggleLeadingMinus(const QString &text)
+QString toggleLeadingMinus(const QString &text)
 {
     return text.startsWith(QLatin1Char('-')) ? text.mid(1) : QLatin1Char('-') + text;
 }
 
-bool IsAmountInProgress(const QString &text)
+bool isAmountInProgress(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,"))
@@ -125,7 +125,7 @@ bool IsAmountInProgress(const QString &text)
     return Money::parse(t).has_value();
 }
 
-std::optional<QString> InitialBalanceText(const QString &text)
+std::optional<QString> initialBalanceText(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -136,14 +136,14 @@ std::optional<QString> InitialBalanceText(const QString &text)
     return m->toFixed();
 }
 
-std::optional<QString> CreationDateFromText(const QString &text)
+std::optional<QString> creationDateFromText(const QString &text)
 {
     const QString t = text.trimmed();
     if (const auto d = Dates::parse(t))
         return Dates::format(*d);
-    if (t.isEmpty() || t.count(LocaleDateSeparator()) >= 2)
+    if (t.isEmpty() || t.count(localeDateSeparator()) >= 2)
         return std::nullopt;
-    const DateEntryResult r = NormalizeDateEntry(t);
+    const DateEntryResult r = normalizeDateEntry(t);
     if (!r.ok || r.text.isEmpty())
         return std::nullopt;
     return r.text;
@@ -151,19 +151,19 @@ std::optional<QString> CreationDateFromText(const QString &text)
 
 // ---- The new account -------------------------------------------------------------
 
-QString CreationNote(const QString &creationDate)
+QString creationNote(const QString &creationDate)
 {
     return QStringLiteral("Creación de la cuenta el ") + creationDate;
 }
 
-void BuildNewAccount(Account &data, const NewAccountFields &f, const QString &systemCurrency)
+void buildNewAccount(Account &data, const NewAccountFields &f, const QString &systemCurrency)
 {
-    data.ClearOperations();
-    data.ClearSchedules();
-    data.ClearBudgets();
+    data.clearOperations();
+    data.clearSchedules();
+    data.clearBudgets();
     data.User = AccountDetails();
     AccountDetails &u = data.User;
-    const auto clean = [](const QString &s) { return ReplaceReservedChars(s); };
+    const auto clean = [](const QString &s) { return replaceReservedChars(s); };
 
     u.Name = clean(f.Name);
     u.Surname = clean(f.Surname);
@@ -216,8 +216,8 @@ void BuildNewAccount(Account &data, const NewAccountFields &f, const QString &sy
     op->Type = QStringLiteral("Ingreso");
     op->Payee = kCreationPayee;
     op->Credit = f.InitialBalance;
-    op->Notes = CreationNote(u.DateCreation.text());
-    data.AppendOperation(std::move(op));
+    op->Notes = creationNote(u.DateCreation.text());
+    data.appendOperation(std::move(op));
 }
 
 // ---- Copies and deletes ------------------------------------------------------------
@@ -239,7 +239,7 @@ bool IsSameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool IsSameAccountPath(const QString &a, const QString &b)
+bool isSameAccountPath(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
@@ -250,33 +250,33 @@ bool IsSameAccountPath(const QString &a, const QString &b)
     return IsSameFile(a, b);
 }
 
-CopyTarget CheckCopyTarget(const QString &openFile, const QString &target)
+CopyTarget checkCopyTarget(const QString &openFile, const QString &target)
 {
-    if (IsSameAccountPath(openFile, target))
+    if (isSameAccountPath(openFile, target))
         return CopyTarget::SameFile;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return CopyTarget::Exists;
     return CopyTarget::Ok;
 }
 
-QString SaveOntoItselfMessage()
+QString saveOntoItselfMessage()
 {
     return QStringLiteral("¡Imposible guardar como... un archivo sobre si mismo!");
 }
 
-QString SaveAsReplaceQuestion(const QString &target)
+QString saveAsReplaceQuestion(const QString &target)
 {
     return QStringLiteral("La Cuenta <%1>, ya existe").arg(target) + QStringLiteral("\n\n")
         + QStringLiteral("¿Reemplazar el archivo existente?");
 }
 
-QString SaveCopyReplaceQuestion(const QString &target)
+QString saveCopyReplaceQuestion(const QString &target)
 {
     return QStringLiteral("¡La cuenta <%1>, ya existe!").arg(target) + QStringLiteral("\n\n")
         + QStringLiteral("¿Reemplazar el archivo existente?");
 }
 
-QString DeleteAccountQuestion(const QString &accountFile)
+QString deleteAccountQuestion(const QString &accountFile)
 {
     return QStringLiteral("ESTÁ A PUNTO DE ELIMINAR LA CUENTA :") + QStringLiteral("\n\n")
         + QFileInfo(accountFile).fileName().toUpper() + QStringLiteral("\n\n")
@@ -285,27 +285,27 @@ QString DeleteAccountQuestion(const QString &accountFile)
         + QStringLiteral("¿ESTÁ SEGURO/A DE QUERER CONTINUAR?");
 }
 
-QString SaveAsProposedName(const QString &openFile) { return QFileInfo(openFile).completeBaseName(); }
+QString saveAsProposedName(const QString &openFile) { return QFileInfo(openFile).completeBaseName(); }
 
-QString SaveCopyProposedName(const QString &openFile)
+QString saveCopyProposedName(const QString &openFile)
 {
     return QStringLiteral("Copia_") + QFileInfo(openFile).fileName();
 }
 
-QString UnsavedAccountQuestion(const QString &accountFile)
+QString unsavedAccountQuestion(const QString &accountFile)
 {
     return QStringLiteral("La cuenta <%1> no se ha podido guardar:").arg(QFileInfo(accountFile).completeBaseName())
         + QStringLiteral("\n\n") + QStringLiteral("si continúa, sus últimos cambios se perderán.")
         + QStringLiteral("\n\n") + QStringLiteral("¿Continuar de todos modos?");
 }
 
-QString BudgetFileOf(const QString &accountFile)
+QString budgetFileOf(const QString &accountFile)
 {
     const QFileInfo fi(accountFile);
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".bdg"));
 }
 
-bool DeleteAccountFiles(const QString &accountFile, QString *error)
+bool deleteAccountFiles(const QString &accountFile, QString *error)
 {
     QFile account(accountFile);
     if (!account.remove()) {
@@ -313,7 +313,7 @@ bool DeleteAccountFiles(const QString &accountFile, QString *error)
             *error = account.errorString();
         return false;
     }
-    const QString budget = BudgetFileOf(accountFile);
+    const QString budget = budgetFileOf(accountFile);
     if (QFileInfo(budget).isFile())
         QFile::remove(budget);
     return true;
@@ -332,7 +332,7 @@ const QString &cp1252HighChars()
         QString s;
         for (char16_t c = 0x80; c <= 0x9F; ++c)
             s.append(QChar(c));
-        MapC1ToCp1252(s);
+        mapC1ToCp1252(s);
         return s;
     }();
     return chars;
@@ -362,9 +362,9 @@ QString oneLine(const QString &name)
 }
 } // namespace
 
-QString GroupFilePath(const QString &dataPath) { return QDir(dataPath).filePath(kGroupFileName); }
+QString groupFilePath(const QString &dataPath) { return QDir(dataPath).filePath(kGroupFileName); }
 
-QStringList DecodeGroupLines(const QByteArray &data)
+QStringList decodeGroupLines(const QByteArray &data)
 {
     QString text;
     if (data.startsWith("\xEF\xBB\xBF")) {
@@ -374,18 +374,18 @@ QStringList DecodeGroupLines(const QByteArray &data)
         text = utf8.decode(data);
         if (utf8.hasError()) {
             text = QString::fromLatin1(data);
-            MapC1ToCp1252(text);
+            mapC1ToCp1252(text);
         }
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList names;
     for (const QString &line : text.split(QLatin1Char('\n')))
-        AddGroupName(names, oneLine(line));
+        addGroupName(names, oneLine(line));
     return names;
 }
 
-QByteArray EncodeGroupLines(const QStringList &names)
+QByteArray encodeGroupLines(const QStringList &names)
 {
     QByteArray out;
     bool cp1252 = true;
@@ -410,7 +410,7 @@ QByteArray EncodeGroupLines(const QStringList &names)
     return out;
 }
 
-GroupFile ReadGroupFile(const QString &path)
+GroupFile readGroupFile(const QString &path)
 {
     GroupFile g;
     g.path = path;
@@ -428,26 +428,26 @@ GroupFile ReadGroupFile(const QString &path)
         g.writable = false;
         return g;
     }
-    g.names = DecodeGroupLines(data);
+    g.names = decodeGroupLines(data);
     return g;
 }
 
-bool SaveGroupFile(const GroupFile &file, const QStringList &names, QString *error)
+bool saveGroupFile(const GroupFile &file, const QStringList &names, QString *error)
 {
     if (!file.writable || file.path.isEmpty()) {
         if (error)
             *error = QStringLiteral("El archivo no se pudo leer; se conserva tal como está.");
         return false;
     }
-    if (IsReadOnlyFile(file.path) || (QFileInfo::exists(file.path) && !QFileInfo(file.path).isFile())) {
+    if (isReadOnlyFile(file.path) || (QFileInfo::exists(file.path) && !QFileInfo(file.path).isFile())) {
         if (error)
-            *error = ReadOnlyFileMessage(QFileInfo(file.path).fileName());
+            *error = readOnlyFileMessage(QFileInfo(file.path).fileName());
         return false;
     }
-    return WriteFileAtomically(file.path, EncodeGroupLines(names), error);
+    return writeFileAtomically(file.path, encodeGroupLines(names), error);
 }
 
-bool AddGroupName(QStringList &names, const QString &text)
+bool addGroupName(QStringList &names, const QString &text)
 {
     QString name = text;
     while (!name.isEmpty() && name.back().isSpace())
@@ -461,7 +461,7 @@ bool AddGroupName(QStringList &names, const QString &text)
     return true;
 }
 
-QString DeleteGroupQuestion(const QString &name)
+QString deleteGroupQuestion(const QString &name)
 {
     return QStringLiteral("¿Eliminar el grupo \"%1\" de la lista?").arg(name);
 }

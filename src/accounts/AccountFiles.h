@@ -26,45 +26,45 @@ inline const QString kGroupReservedChars = QStringLiteral("&;<>|");
 // Key filters of the new-account dialog.
 // Name of the account: the reserved characters are refused; a letter a..z
 // typed at position 0 becomes upper case; a blank there is refused.
-KeyFilterResult FilterFileNameKey(int position, QChar typed);
+KeyFilterResult filterFileNameKey(int position, QChar typed);
 // Group: "&", ";", "<", ">" and "|" are refused; a..z at position 0 becomes
 // upper case; a blank there is refused.
-KeyFilterResult FilterGroupKey(int position, QChar typed);
+KeyFilterResult filterGroupKey(int position, QChar typed);
 // Currency symbol: blank, ",", "-", "." and digits are refused.
-KeyFilterResult FilterCurrencyKey(QChar typed);
+KeyFilterResult filterCurrencyKey(QChar typed);
 
 enum class AccountNameFault { None, Empty, BadCharacter };
 // The name typed (already trimmed) as a file name: not empty, no reserved or
 // control character (so no separator, no "..", no hidden file).
-AccountNameFault CheckAccountName(const QString &name);
-QString AccountNameFaultMessage(AccountNameFault fault);
+AccountNameFault checkAccountName(const QString &name);
+QString accountNameFaultMessage(AccountNameFault fault);
 
 // The file of a new account: the folder joined with the name and ".qzf".
-QString NewAccountFilePath(const QString &folder, const QString &name);
+QString newAccountFilePath(const QString &folder, const QString &name);
 // An existing file of the folder that the new account would clash with: the
 // same name and ".qzf" in any letter case (empty when none).
-QString ClashingAccountFile(const QString &folder, const QString &name);
+QString clashingAccountFile(const QString &folder, const QString &name);
 // "¡El archivo <path> ya  existe! " + line break + "Elija otro nombre u otra carpeta para esta cuenta."
-QString AccountExistsMessage(const QString &path);
+QString accountExistsMessage(const QString &path);
 
 // ---- Amount fields of the dialog -----------------------------------------------------
 
 // What an amount field holds when it is left: a blank or a text that is not an
 // amount gives "0,00", an amount is written with two decimals.
-QString AmountFieldTextOnExit(const QString &text);
+QString amountFieldTextOnExit(const QString &text);
 // The "-" key of the opening balance: adds a leading minus sign, or removes
 // the first character when the text already starts with one.
-QString ToggleLeadingMinus(const QString &text);
+QString toggleLeadingMinus(const QString &text);
 // While typing: true when the text is an amount or the start of one ("-", ",", "-,").
-bool IsAmountInProgress(const QString &text);
+bool isAmountInProgress(const QString &text);
 // The opening balance handed to the account: blank gives "0,00", an amount
 // "%.2f"; nullopt when it is not an amount.
-std::optional<QString> InitialBalanceText(const QString &text);
+std::optional<QString> initialBalanceText(const QString &text);
 
 // The creation date typed: a whole date is taken as it is written (an
 // impossible one such as 31/02 is refused), a partial one ("5", "5/3") is
 // completed from today. Written "dd/mm/yyyy"; nullopt when it is no date.
-std::optional<QString> CreationDateFromText(const QString &text);
+std::optional<QString> creationDateFromText(const QString &text);
 
 // ---- The new account -----------------------------------------------------------------
 
@@ -86,15 +86,15 @@ struct NewAccountFields
 };
 
 // The note of the opening operation.
-QString CreationNote(const QString &creationDate);
+QString creationNote(const QString &creationDate);
 // Empties the account in `data` (operations, schedules, budget lines and the
 // account record) and fills it as a new account: the record from the fields
-// (each text through ReplaceReservedChars and cut to its field), no password,
+// (each text through replaceReservedChars and cut to its field), no password,
 // CRYPT off, due schedules inserted without asking from 61 days back, balance
 // shown, no counter-value, last change today, and one operation: the "Ingreso"
 // of the opening balance from "Creación de la cuenta" on the creation date.
 // An empty currency takes `systemCurrency`, and "€" when that is empty too.
-void BuildNewAccount(Account &data, const NewAccountFields &fields, const QString &systemCurrency);
+void buildNewAccount(Account &data, const NewAccountFields &fields, const QString &systemCurrency);
 
 // ---- Copies and deletes --------------------------------------------------------------
 
@@ -103,34 +103,34 @@ void BuildNewAccount(Account &data, const NewAccountFields &fields, const QStrin
 bool IsSameFile(const QString &a, const QString &b);
 // The open account and a chosen path: the same text without regard to case,
 // or the same file.
-bool IsSameAccountPath(const QString &a, const QString &b);
+bool isSameAccountPath(const QString &a, const QString &b);
 
 enum class CopyTarget { Ok, SameFile, Exists };
 // Whether the open account file may be copied to `target`.
-CopyTarget CheckCopyTarget(const QString &openFile, const QString &target);
+CopyTarget checkCopyTarget(const QString &openFile, const QString &target);
 
-QString SaveOntoItselfMessage();                        // "¡Imposible guardar como... un archivo sobre si mismo!"
-QString SaveAsReplaceQuestion(const QString &target);   // "La Cuenta <%s>, ya existe" ...
-QString SaveCopyReplaceQuestion(const QString &target); // "¡La cuenta <%s>, ya existe!" ...
-QString DeleteAccountQuestion(const QString &accountFile);
+QString saveOntoItselfMessage();                        // "¡Imposible guardar como... un archivo sobre si mismo!"
+QString saveAsReplaceQuestion(const QString &target);   // "La Cuenta <%s>, ya existe" ...
+QString saveCopyReplaceQuestion(const QString &target); // "¡La cuenta <%s>, ya existe!" ...
+QString deleteAccountQuestion(const QString &accountFile);
 // The proposed names of the two save dialogs.
-QString SaveAsProposedName(const QString &openFile);   // the file name without extension
-QString SaveCopyProposedName(const QString &openFile); // "Copia_" + the file name
+QString saveAsProposedName(const QString &openFile);   // the file name without extension
+QString saveCopyProposedName(const QString &openFile); // "Copia_" + the file name
 
 // When the open account could not be written before another command goes on:
 // whether to go on all the same (its last changes are then lost).
-QString UnsavedAccountQuestion(const QString &accountFile);
+QString unsavedAccountQuestion(const QString &accountFile);
 
 // The budget file that goes with an account (the same path with ".bdg").
-QString BudgetFileOf(const QString &accountFile);
+QString budgetFileOf(const QString &accountFile);
 // Deletes an account file, then its budget file when there is one. False
 // (with the reason) when the account file could not be deleted.
-bool DeleteAccountFiles(const QString &accountFile, QString *error = nullptr);
+bool deleteAccountFiles(const QString &accountFile, QString *error = nullptr);
 
 // ---- The group names file --------------------------------------------------------------
 
 inline const QString kGroupFileName = QStringLiteral("Grupos.txt");
-QString GroupFilePath(const QString &dataPath);
+QString groupFilePath(const QString &dataPath);
 
 // The group list as read when a dialog opens. A file that exists but cannot be
 // read (no permission, not a file, not text) is not `writable`: the list
@@ -142,19 +142,19 @@ struct GroupFile
     bool existed = false;
     bool writable = true;
 };
-GroupFile ReadGroupFile(const QString &path);
+GroupFile readGroupFile(const QString &path);
 // The lines of the file's bytes: CR, LF or CRLF ends; blank lines and repeats
 // (without regard to case) dropped; trailing blanks removed. UTF-8 when the
 // bytes are valid UTF-8 (or carry its mark), else Windows-1252.
-QStringList DecodeGroupLines(const QByteArray &data);
+QStringList decodeGroupLines(const QByteArray &data);
 // One name a line, each ended by CR LF, in Windows-1252; in UTF-8 with its
 // mark when a name holds a character that Windows-1252 has not.
-QByteArray EncodeGroupLines(const QStringList &names);
+QByteArray encodeGroupLines(const QStringList &names);
 // Rewrites the whole file atomically with `names`. Nothing is written when the
 // file was unreadable when read, or is read-only now. False when not written.
-bool SaveGroupFile(const GroupFile &file, const QStringList &names, QString *error = nullptr);
+bool saveGroupFile(const GroupFile &file, const QStringList &names, QString *error = nullptr);
 // Adds the text (without trailing blanks) unless it is blank or already listed
 // without regard to case. True when added.
-bool AddGroupName(QStringList &names, const QString &text);
+bool addGroupName(QStringList &names, const QString &text);
 // "¿Eliminar el grupo "<name>" de la lista?"
-QString DeleteGroupQuestion(const QString &name);
+QString deleteGroupQuestion(const QString &name);

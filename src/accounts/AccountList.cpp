@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalances)
+QList<AccountRecord> buildAccountList(const QString &dataFolder, bool showBalances)
 {
     QList<AccountRecord> list;
     if (dataFolder.isEmpty())
@@ -20,7 +20,7 @@ QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalanc
         r.Path = name;
         r.Name = QFileInfo(name).completeBaseName();
         QString balance, group;
-        const bool shown = ReadAccountSummary(dir.filePath(name), balance, group);
+        const bool shown = readAccountSummary(dir.filePath(name), balance, group);
         r.Group = group;
         if (shown && showBalances)
             r.Balance = balance;
@@ -29,7 +29,7 @@ QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalanc
     return list;
 }
 
-int IndexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile)
+int indexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile)
 {
     if (currentAccountFile.isEmpty())
         return -1;

@@ -20,11 +20,11 @@ struct AccountRecord
 // the balance only when the file shows it (OKSOLDE) and `showBalances` (the
 // "Ok_Solde" option) is on. A file that cannot be read gets an empty group
 // and balance. Folders and hidden files are not listed.
-QList<AccountRecord> BuildAccountList(const QString &dataFolder, bool showBalances);
+QList<AccountRecord> buildAccountList(const QString &dataFolder, bool showBalances);
 
 // The row of the open account (the file name of `currentAccountFile` without
 // extension) in a list, -1 when none is open or it is not listed.
-int IndexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile);
+int indexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile);
 
 // The account combo `ComboCompteOpen`: one row per account, showing its name.
 class AccountListModel : public QAbstractListModel

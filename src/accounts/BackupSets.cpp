@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-QStringList ListBackupFileSet(const QString &folder)
+QStringList listBackupFileSet(const QString &folder)
 {
     QStringList names;
     const QDir dir(folder);
@@ -31,7 +31,7 @@ QStringList ListBackupFileSet(const QString &folder)
     return names;
 }
 
-qint64 SizeOfFiles(const QString &folder, const QStringList &names)
+qint64 sizeOfFiles(const QString &folder, const QStringList &names)
 {
     qint64 total = 0;
     const QDir dir(folder);
@@ -43,7 +43,7 @@ qint64 SizeOfFiles(const QString &folder, const QStringList &names)
     return total;
 }
 
-qint64 FreeBytesAt(const QString &folder)
+qint64 freeBytesAt(const QString &folder)
 {
     // The nearest folder that exists tells the volume.
     QString path = QFileInfo(folder).absoluteFilePath();
@@ -96,17 +96,17 @@ QString FormatByteSize(bool withBytes, qint64 size)
     return text;
 }
 
-QString NeededSpaceText(qint64 bytes)
+QString neededSpaceText(qint64 bytes)
 {
     return QStringLiteral("Espacio de disco necesario: %1 Kb").arg(bytes / 1024);
 }
 
-QString FreeSpaceText(qint64 bytes)
+QString freeSpaceText(qint64 bytes)
 {
     return QStringLiteral("Espacio de disco disponible: ") + FormatByteSize(true, bytes);
 }
 
-bool IsSameFolder(const QString &folder, const QString &dataPath)
+bool isSameFolder(const QString &folder, const QString &dataPath)
 {
     if (folder.isEmpty() || dataPath.isEmpty())
         return false;
@@ -117,19 +117,19 @@ bool IsSameFolder(const QString &folder, const QString &dataPath)
     return IsSameFile(a, b);
 }
 
-QString DataFolderChosenForBackupMessage()
+QString dataFolderChosenForBackupMessage()
 {
     return QStringLiteral("Ha seleccionado la carpeta de trabajo de %1,").arg(QStringLiteral("VLK Talvera"))
         + QStringLiteral("\n\n") + QStringLiteral("la carpeta de copia de seguridad debe ser diferente de la de la carpeta.");
 }
 
-QString DataFolderChosenForRestoreMessage()
+QString dataFolderChosenForRestoreMessage()
 {
     return QStringLiteral("Ha seleccionado la carpeta de trabajo de %1,").arg(QStringLiteral("VLK Talvera"))
         + QStringLiteral("\n\n") + QStringLiteral("la carpeta de restauración debe ser diferente de esta carpeta.");
 }
 
-QString NotEnoughSpaceMessage()
+QString notEnoughSpaceMessage()
 {
     return QStringLiteral("El espacio disponible en este dispositivo no es suficiente para realizar la copia de los archivos");
 }
@@ -151,23 +151,23 @@ QList<BackupFault> checkChoice(int listCount, int checkedCount, const QString &f
 }
 } // namespace
 
-QList<BackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder)
+QList<BackupFault> checkBackupChoice(int listCount, int checkedCount, const QString &folder)
 {
     return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo seleccionado"),
                        QStringLiteral("La carpeta de copia de seguridad no ha sido indicada"));
 }
 
-QList<BackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder)
+QList<BackupFault> checkRestoreChoice(int listCount, int checkedCount, const QString &folder)
 {
     return checkChoice(listCount, checkedCount, folder, QStringLiteral("Ningún archivo ha sido seleccionado"),
                        QStringLiteral("La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
 }
 
-bool CopyFileSet(const QString &from, const QString &to, const QStringList &names,
+bool copyFileSet(const QString &from, const QString &to, const QStringList &names,
                  const std::function<void(int)> &step, QString *failed, QString *error)
 {
     const QDir source(from), target(to);
-    if (IsSameFolder(from, to)) {
+    if (isSameFolder(from, to)) {
         if (failed)
             failed->clear();
         if (error)
@@ -179,9 +179,9 @@ bool CopyFileSet(const QString &from, const QString &to, const QStringList &name
             step(i);
         const QString name = names[i];
         QString why;
-        if (!IsPlainFileName(name)) {
+        if (!isPlainFileName(name)) {
             why = QStringLiteral("Nombre de archivo no válido.");
-        } else if (!CopyFileStream(source.filePath(name), target.filePath(name), &why)) {
+        } else if (!copyFileStream(source.filePath(name), target.filePath(name), &why)) {
             if (why.isEmpty())
                 why = QStringLiteral("Error de escritura.");
         } else {
@@ -196,32 +196,32 @@ bool CopyFileSet(const QString &from, const QString &to, const QStringList &name
     return true;
 }
 
-QString KeptFolderName(const QDateTime &when)
+QString keptFolderName(const QDateTime &when)
 {
     return QStringLiteral("Antes de restaurar ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
 }
 
-bool KeepFilesBeforeRestore(const QString &dataPath, const QStringList &names, QString *keptFolder, QString *error)
+bool keepFilesBeforeRestore(const QString &dataPath, const QStringList &names, QString *keptFolder, QString *error)
 {
     const QDir data(dataPath);
     QStringList present;
     for (const QString &name : names)
-        if (IsPlainFileName(name) && QFileInfo(data.filePath(name)).isFile())
+        if (isPlainFileName(name) && QFileInfo(data.filePath(name)).isFile())
             present.append(name);
     if (keptFolder)
         keptFolder->clear();
     if (present.isEmpty())
         return true;
-    QString folder = data.filePath(KeptFolderName(QDateTime::currentDateTime()));
+    QString folder = data.filePath(keptFolderName(QDateTime::currentDateTime()));
     for (int n = 2; QFileInfo::exists(folder); ++n)
-        folder = data.filePath(KeptFolderName(QDateTime::currentDateTime()) + QStringLiteral(" (%1)").arg(n));
+        folder = data.filePath(keptFolderName(QDateTime::currentDateTime()) + QStringLiteral(" (%1)").arg(n));
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("No se pudo crear la carpeta %1").arg(folder);
         return false;
     }
     QString failed, why;
-    if (!CopyFileSet(dataPath, folder, present, {}, &failed, &why)) {
+    if (!copyFileSet(dataPath, folder, present, {}, &failed, &why)) {
         if (error)
             *error = failed + QStringLiteral(": ") + why;
         return false;

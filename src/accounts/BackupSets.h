@@ -15,29 +15,29 @@
 // files and their kin), sorted by name; then "Talvera.xmf" and "Grupos.txt"
 // when they are there. Folders ("Notas", "Adjuntos", ...) and budget files
 // are not part of it.
-QStringList ListBackupFileSet(const QString &folder);
+QStringList listBackupFileSet(const QString &folder);
 
 // The bytes of the named files of a folder (those missing count 0).
-qint64 SizeOfFiles(const QString &folder, const QStringList &names);
+qint64 sizeOfFiles(const QString &folder, const QStringList &names);
 // The bytes free for us on the volume that holds the folder (-1 when unknown).
-qint64 FreeBytesAt(const QString &folder);
+qint64 freeBytesAt(const QString &folder);
 
 // "Espacio de disco necesario: %d Kb", the bytes divided by 1024 rounded down.
-QString NeededSpaceText(qint64 bytes);
+QString neededSpaceText(qint64 bytes);
 // "Espacio de disco disponible: " and the size with its byte count.
-QString FreeSpaceText(qint64 bytes);
+QString freeSpaceText(qint64 bytes);
 // A byte count as "octets", "Ko", "Mo" or "Go", with Spanish separators;
 // with `withBytes` the byte count follows in brackets from 1024 on.
 QString FormatByteSize(bool withBytes, qint64 size);
 
 // True when `folder` is the data folder: the same path without regard to
 // letter case, or the same folder through a link.
-bool IsSameFolder(const QString &folder, const QString &dataPath);
+bool isSameFolder(const QString &folder, const QString &dataPath);
 
 // The refusal when the data folder itself is chosen ("VLK Talvera" named in it).
-QString DataFolderChosenForBackupMessage();
-QString DataFolderChosenForRestoreMessage();
-QString NotEnoughSpaceMessage();
+QString dataFolderChosenForBackupMessage();
+QString dataFolderChosenForRestoreMessage();
+QString notEnoughSpaceMessage();
 
 // The checks of the OK buttons. Each failure names its field.
 enum class BackupField { List, Folder };
@@ -46,8 +46,8 @@ struct BackupFault
     QString text;
     BackupField field;
 };
-QList<BackupFault> CheckBackupChoice(int listCount, int checkedCount, const QString &folder);
-QList<BackupFault> CheckRestoreChoice(int listCount, int checkedCount, const QString &folder);
+QList<BackupFault> checkBackupChoice(int listCount, int checkedCount, const QString &folder);
+QList<BackupFault> checkRestoreChoice(int listCount, int checkedCount, const QString &folder);
 inline const QString kBackupFaultTitle = QStringLiteral("La copia de seguridad no puede iniciarse");
 inline const QString kRestoreFaultTitle = QStringLiteral("La restauración no ha podido iniciarse");
 
@@ -55,13 +55,13 @@ inline const QString kRestoreFaultTitle = QStringLiteral("La restauración no ha
 // file of the same name there is replaced). `step` is called before each file
 // with its index. Stops at the first failure: false, with the file and the
 // reason in *failed and *error.
-bool CopyFileSet(const QString &from, const QString &to, const QStringList &names,
+bool copyFileSet(const QString &from, const QString &to, const QStringList &names,
                  const std::function<void(int)> &step, QString *failed, QString *error);
 
 // Before a restore replaces files of the data folder, they are copied into a
 // folder of their own inside it (never listed nor backed up). Returns that
 // folder (empty when nothing was there to keep); false when a copy failed.
-bool KeepFilesBeforeRestore(const QString &dataPath, const QStringList &names, QString *keptFolder,
+bool keepFilesBeforeRestore(const QString &dataPath, const QStringList &names, QString *keptFolder,
                             QString *error);
 // The name of that folder for a moment ("Antes de restaurar yyyy-mm-dd hh.mm.ss").
-QString KeptFolderName(const QDateTime &when);
+QString keptFolderName(const QDateTime &when);

@@ -184,7 +184,7 @@ std::optional<Money> recordAmount(const QString &text)
 {
     if (text.isEmpty())
         return Money();
-    const QString digits = FilterNumericChars(text);
+    const QString digits = filterNumericChars(text);
     return Money::parse(digits);
 }
 
@@ -320,7 +320,7 @@ public:
         const char *tag = m_names.name(f.name);
         if (name == FileTags::kAccountData && m_append) {
             flushFrame(f);
-            WriteOperationRecord(writer, *m_append, false);
+            writeOperationRecord(writer, *m_append, false);
             appended = true;
         }
         if (f.started) {
@@ -406,14 +406,14 @@ bool readInfos(const AccountCopier &c, OtherInfos &infos)
         infos.version = 0;
     if (infos.version != 0 && infos.version != 1)
         return false;
-    infos.crypt = ParseBoolValue(c.values[AccountCopier::vCrypt].single()).value_or(false);
-    infos.balanceVisible = ParseBoolValue(c.values[AccountCopier::vBalanceVisible].single()).value_or(false);
+    infos.crypt = parseBoolValue(c.values[AccountCopier::vCrypt].single()).value_or(false);
+    infos.balanceVisible = parseBoolValue(c.values[AccountCopier::vBalanceVisible].single()).value_or(false);
     const QString idc = c.values[AccountCopier::vIdc].single();
-    infos.idc = infos.crypt && !idc.isEmpty() ? UnscrambleText(StoredFormForVersion(idc, infos.version)) : idc;
-    infos.solde = StoredFormForVersion(c.values[AccountCopier::vBalance].single(), infos.version);
+    infos.idc = infos.crypt && !idc.isEmpty() ? unscrambleText(storedFormForVersion(idc, infos.version)) : idc;
+    infos.solde = storedFormForVersion(c.values[AccountCopier::vBalance].single(), infos.version);
     if (infos.crypt)
-        infos.solde = UnscrambleText(infos.solde);
-    infos.currency = StoredFormForVersion(c.values[AccountCopier::vCurrency].single(), infos.version);
+        infos.solde = unscrambleText(infos.solde);
+    infos.currency = storedFormForVersion(c.values[AccountCopier::vCurrency].single(), infos.version);
     return true;
 }
 
@@ -437,7 +437,7 @@ bool isSameFile(const QString &fileName, const QString &openAccountFile)
 
 void showReadOnly(const QString &fileName)
 {
-    ShowMessageKind(ReadOnlyFileMessage(QFileInfo(fileName).fileName()), mtError, mbOK);
+    ShowMessageKind(readOnlyFileMessage(QFileInfo(fileName).fileName()), mtError, mbOK);
 }
 
 // What an edit found, for the balance.
@@ -456,7 +456,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
 {
     if (isSameFile(fileName, openAccountFile))
         return LinkStatus::Unreadable; // the open account is written from memory on close
-    if (IsReadOnlyFile(fileName)) {
+    if (isReadOnlyFile(fileName)) {
         showReadOnly(fileName);
         return LinkStatus::ReadOnly;
     }
@@ -465,7 +465,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
     if (!readFile(fileName, bytes))
         return LinkStatus::Unreadable;
     AccountCopier copier(true, onRecord, append, bytes.size() + 4096);
-    const XmlParseResult r = ParseXml(bytes, copier);
+    const XmlParseResult r = parseXml(bytes, copier);
     bytes.clear();
     OtherInfos infos;
     if (!r.ok || copier.failed || !readInfos(copier, infos))
@@ -481,10 +481,10 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
     // The single SOLDE element takes the new balance, in the other account's currency.
     if (infos.balanceVisible && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vBalance].count == 1
         && copier.soldeStart >= 0) {
-        const auto s = Money::parse(FilterNumericChars(infos.solde));
+        const auto s = Money::parse(filterNumericChars(infos.solde));
         if (s) {
             const QString text = (*s + outcome.delta).toMoney(infos.currency);
-            const QString stored = EncodeBalance(text, infos.crypt, infos.balanceVisible);
+            const QString stored = encodeBalance(text, infos.crypt, infos.balanceVisible);
             QByteArray element(qsizetype(copier.soldeDepth) * 2, ' ');
             if (stored.isEmpty()) {
                 element += "<SOLDE/>\n";
@@ -496,7 +496,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
             document.replace(copier.soldeStart, copier.soldeEnd - copier.soldeStart, element);
         }
     }
-    if (!SaveAccountDocument(document, fileName, writeError))
+    if (!saveAccountDocument(document, fileName, writeError))
         return LinkStatus::WriteFailed;
     return LinkStatus::Done;
 }
@@ -512,9 +512,9 @@ QString counterpartType(bool isTransfer, int kind)
 
 // ---- Public -------------------------------------------------------------------------------------
 
-QString LinkedAccountFile(const QString &dataFolder, const QString &accountName)
+QString linkedAccountFile(const QString &dataFolder, const QString &accountName)
 {
-    if (!IsPlainFileName(accountName) || dataFolder.isEmpty())
+    if (!isPlainFileName(accountName) || dataFolder.isEmpty())
         return QString();
     return QDir(dataFolder).filePath(accountName + kAccountExtension);
 }
@@ -524,9 +524,9 @@ QString OpenAccountName(const QString &openAccountFile)
     return openAccountFile.isEmpty() ? QString() : QFileInfo(openAccountFile).completeBaseName();
 }
 
-bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword)
+bool canModifyAccountFile(const QString &fileName, const QString &lastPassword)
 {
-    if (IsReadOnlyFile(fileName)) {
+    if (isReadOnlyFile(fileName)) {
         showReadOnly(fileName);
         return false;
     }
@@ -537,16 +537,16 @@ bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword)
         if (!readFile(fileName, bytes))
             return false;
         AccountCopier copier(false, [](RecordBuffer &) { return true; }, nullptr);
-        const XmlParseResult r = ParseXml(bytes, copier);
+        const XmlParseResult r = parseXml(bytes, copier);
         if (!r.ok || copier.failed || !readInfos(copier, infos))
             return false;
     }
     if (!infos.idc.trimmed().isEmpty() && infos.idc != lastPassword)
-        return AskPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), infos.idc);
+        return askPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), infos.idc);
     return true;
 }
 
-LinkStatus AddLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue)
 {
@@ -581,7 +581,7 @@ LinkStatus AddLinkedOperation(const QString &openAccountFile, const QString &fil
     return status;
 }
 
-LinkStatus ModifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue)
 {
     if (linkId.isEmpty())
@@ -623,7 +623,7 @@ LinkStatus ModifyLinkedOperation(const QString &openAccountFile, const QString &
     return status;
 }
 
-LinkStatus DeleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly)
+LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly)
 {
     if (linkId.isEmpty())
         return LinkStatus::NotFound;

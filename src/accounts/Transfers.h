@@ -29,7 +29,7 @@ enum LinkKind { lkIncome = 0, lkExpense = 1 };
 // The file of a linked account: the data folder, the name and ".qzf". Empty
 // when the name is not a plain file name (a separator, "..", an absolute path),
 // so that a name read from a file can never reach outside the data folder.
-QString LinkedAccountFile(const QString &dataFolder, const QString &accountName);
+QString linkedAccountFile(const QString &dataFolder, const QString &accountName);
 
 // The open account's name as a counterpart shows it: the file name of
 // `openAccountFile` without folder and extension.
@@ -39,7 +39,7 @@ QString OpenAccountName(const QString &openAccountFile);
 // read-only message), it is an account file we can read, and its password, when
 // it has one that differs from `lastPassword` (the one typed for the open
 // account), was typed correctly.
-bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword);
+bool canModifyAccountFile(const QString &fileName, const QString &lastPassword);
 
 // `openAccountFile`, the open account's file, names the counterparts and is
 // never rewritten by the three functions below (it is written from memory).
@@ -47,15 +47,15 @@ bool CanModifyAccountFile(const QString &fileName, const QString &lastPassword);
 // Appends the counterpart to the other file and adjusts its balance.
 // Kind: lkIncome, the amount goes to CREDIT; lkExpense, to DEBIT. Its type is
 // "Traspasos" for a transfer, else "Ingreso" or "Gasto" by its kind.
-LinkStatus AddLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue);
 
 // Rewrites every counterpart with that link (date, value date, type, payee and
 // amount; category and note stay) and adjusts the balance by the change of each.
-LinkStatus ModifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue);
 
 // Removes the first counterpart with that link and adjusts the balance, or with
 // unlinkOnly only clears its LIAISON and ID_LIEN (the balance stays).
-LinkStatus DeleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly);
+LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly);

@@ -20,7 +20,7 @@ Application *AppObject = nullptr;
 
 namespace {
 
-void CentreOnScreen(QWidget *w)
+void centreOnScreen(QWidget *w)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -48,7 +48,7 @@ private:
     bool m_active;
 };
 
-QString LinkHtml(const QString &text)
+QString linkHtml(const QString &text)
 {
     return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped());
 }
@@ -104,7 +104,7 @@ SplashScreen::SplashScreen(const QString &folder)
     }
     imgSplash->setGeometry(0, 0, size.width(), size.height());
     setFixedSize(size);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 // ---- About ------------------------------------------------------------------
@@ -125,7 +125,7 @@ AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
 
     lblVersion = new QLabel(QStringLiteral("Versión"), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setText(lblVersion->text() + QLatin1Char(' ') + GetFileVersionText());
+    lblVersion->setText(lblVersion->text() + QLatin1Char(' ') + getFileVersionText());
 
     lblWeb = new QLabel(this);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
@@ -165,8 +165,8 @@ AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
 
     QString web, email;
     if (settings) {
-        web = settings->ReadValueDef(QStringLiteral("AboutWeb"), QString()).toString();
-        email = settings->ReadValueDef(QStringLiteral("AboutEmail"), QString()).toString();
+        web = settings->readValueDef(QStringLiteral("AboutWeb"), QString()).toString();
+        email = settings->readValueDef(QStringLiteral("AboutEmail"), QString()).toString();
     }
     setWebAddress(web);
     setEmailAddress(email);
@@ -176,27 +176,27 @@ AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
 void AboutDialog::setWebAddress(const QString &address)
 {
     m_web = address.trimmed();
-    lblWeb->setText(LinkHtml(m_web));
+    lblWeb->setText(linkHtml(m_web));
     lblWeb->setVisible(!m_web.isEmpty());
 }
 
 void AboutDialog::setEmailAddress(const QString &address)
 {
     m_email = address.trimmed();
-    lblEmail->setText(LinkHtml(m_email));
+    lblEmail->setText(linkHtml(m_email));
     lblEmail->setVisible(!m_email.isEmpty());
 }
 
 void AboutDialog::lblWebClick()
 {
     if (!m_web.isEmpty())
-        OpenWebAddress(m_web);
+        openWebAddress(m_web);
 }
 
 void AboutDialog::lblEmailClick()
 {
     if (!m_email.isEmpty())
-        OpenWebAddress(QStringLiteral("mailto:") + m_email);
+        openWebAddress(QStringLiteral("mailto:") + m_email);
 }
 
 // ---- Password ---------------------------------------------------------------
@@ -244,7 +244,7 @@ PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent)
 void PasswordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    CentreOnScreen(this);
+    centreOnScreen(this);
     Password->setFocus();
 }
 
@@ -283,7 +283,7 @@ OpenProgressWindow::OpenProgressWindow(const QString &title, const QStringList &
     ProgressBarOperations = bars.value(2);
     setMinimumWidth(340);
     adjustSize();
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 void OpenProgressWindow::setProgress(int bar, qint64 value, qint64 maximum)
@@ -361,7 +361,7 @@ int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon ic
     for (const Choice &c : choices)
         if (clicked && clicked == box.button(c.button))
             result = c.result;
-    UpdateAllForms();
+    updateAllForms();
     return result;
 }
 
@@ -377,7 +377,7 @@ bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QStri
     box.setEscapeButton(QMessageBox::No);
     box.exec();
     const bool yes = box.clickedButton() == box.button(QMessageBox::Yes);
-    UpdateAllForms();
+    updateAllForms();
     return yes;
 }
 
@@ -388,7 +388,7 @@ void WidgetUi::showInfo(const QString &caption, const QString &text, const QStri
     box.setInformativeText(detail);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     box.exec();
-    UpdateAllForms();
+    updateAllForms();
 }
 
 void WidgetUi::showError(const QString &text, const QString &detail)
@@ -399,7 +399,7 @@ void WidgetUi::showError(const QString &text, const QString &detail)
     box.setInformativeText(detail);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     box.exec();
-    UpdateAllForms();
+    updateAllForms();
 }
 
 bool WidgetUi::promptPassword(const QString &caption, const QString &attempt, QString *typed)
@@ -451,10 +451,10 @@ void WidgetUi::progressEnd()
 Application::Application(bool showSplash)
 {
     AppObject = this;
-    SetUi(&m_ui);
+    setUi(&m_ui);
     m_aboutFactory = [this](QWidget *parent) -> QDialog * { return new AboutDialog(m_config, parent); };
     if (showSplash) {
-        m_splash = new SplashScreen(GetAppPath());
+        m_splash = new SplashScreen(getAppPath());
         m_splash->show();
         m_splash->repaint();
     }
@@ -462,23 +462,23 @@ Application::Application(bool showSplash)
 
 Application::~Application()
 {
-    CloseSplash();
+    closeSplash();
     if (Ui() == &m_ui)
-        SetUi(nullptr);
+        setUi(nullptr);
     if (AppObject == this)
         AppObject = nullptr;
 }
 
-QString Application::GetAppPath() { return ProgramFolder(); }
+QString Application::getAppPath() { return programFolder(); }
 
-void Application::CloseSplash()
+void Application::closeSplash()
 {
     if (m_splash)
         m_splash->close(); // deletes itself
     m_splash = nullptr;
 }
 
-void Application::ShowAbout(QWidget *parent)
+void Application::showAbout(QWidget *parent)
 {
     QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(m_config, parent);
     if (!about)
@@ -501,7 +501,7 @@ void Application::ShowInfo(const QString &caption, const QString &text, const QS
 
 void Application::ShowError(const QString &text, const QString &detail) { Ui()->showError(text, detail); }
 
-void UpdateAllForms()
+void updateAllForms()
 {
     if (QWidget *active = QApplication::activeWindow())
         active->update();

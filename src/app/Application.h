@@ -127,17 +127,17 @@ public:
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
 
-    static QString GetAppPath(); // with a trailing "/"
+    static QString getAppPath(); // with a trailing "/"
 
     // The settings store of the run (the main window's).
     Settings *Config() const { return m_config; }
-    void SetConfig(Settings *config) { m_config = config; }
+    void setConfig(Settings *config) { m_config = config; }
 
     SplashScreen *Splash() const { return m_splash; }
-    void CloseSplash();
+    void closeSplash();
 
-    void SetAboutFormClass(AboutFactory factory) { m_aboutFactory = std::move(factory); }
-    void ShowAbout(QWidget *parent = nullptr);
+    void setAboutFormClass(AboutFactory factory) { m_aboutFactory = std::move(factory); }
+    void showAbout(QWidget *parent = nullptr);
 
     bool AskYesNo(const QString &caption, const QString &text, const QString &detail);
     void ShowInfo(const QString &caption, const QString &text, const QString &detail);
@@ -155,8 +155,8 @@ private:
 extern Application *AppObject;
 
 // Repaints the active window and then every visible top-level window.
-void UpdateAllForms();
+void updateAllForms();
 
 // Windows look-and-feel touches: nothing to do here (kept so callers stay as they are).
-inline void SetFormVistaFont(QWidget *) {}
-inline void SetExplorerTheme(QWidget *) {}
+inline void setFormVistaFont(QWidget *) {}
+inline void setExplorerTheme(QWidget *) {}

@@ -25,12 +25,12 @@
 
 // ---- The account named on the command line ----------------------------------
 
-QString SameNameAccountMessage()
+QString sameNameAccountMessage()
 {
     return QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas.");
 }
 
-AccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder)
+AccountArgumentCheck checkAccountArgument(const QString &path, const QString &dataFolder)
 {
     AccountArgumentCheck check;
     if (path.isEmpty())
@@ -80,16 +80,16 @@ AccountArgumentCheck CheckAccountArgument(const QString &path, const QString &da
         if (entry.exists()) {
             check.result = AccountArgument::SameNameInDataFolder;
             check.path.clear();
-            check.message = SameNameAccountMessage();
+            check.message = sameNameAccountMessage();
             return check;
         }
     }
     return check;
 }
 
-QString AcceptAccountArgument(const QString &path, const QString &dataFolder)
+QString acceptAccountArgument(const QString &path, const QString &dataFolder)
 {
-    const AccountArgumentCheck check = CheckAccountArgument(path, dataFolder);
+    const AccountArgumentCheck check = checkAccountArgument(path, dataFolder);
     if (check.result == AccountArgument::SameNameInDataFolder)
         ShowMessageKind(check.message, mtWarning, mbOK);
     return check.result == AccountArgument::Open ? check.path : QString();
@@ -99,7 +99,7 @@ QString AcceptAccountArgument(const QString &path, const QString &dataFolder)
 
 namespace {
 
-const QByteArray Magic("TLV1");
+const QByteArray magic("TLV1");
 constexpr int HeaderBytes = 8;
 constexpr char Ack = 0x06;
 constexpr char Nak = 0x15;
@@ -111,7 +111,7 @@ constexpr int WriteMs = 2000;
 constexpr int AckMs = 5000;
 constexpr int MaxSocketPathBytes = 100;      // sun_path holds 108 bytes with the NUL
 
-bool PeerUid(qintptr fd, uid_t *uid)
+bool peerUid(qintptr fd, uid_t *uid)
 {
     if (fd < 0)
         return false;
@@ -125,7 +125,7 @@ bool PeerUid(qintptr fd, uid_t *uid)
 
 // A real folder (not a link) of ours that nobody else can enter. With
 // `fixMode`, a folder of ours left open to others is closed first.
-bool IsPrivateFolder(const QString &path, bool fixMode)
+bool isPrivateFolder(const QString &path, bool fixMode)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
@@ -136,7 +136,7 @@ bool IsPrivateFolder(const QString &path, bool fixMode)
     return true;
 }
 
-bool FitsSocketPath(const QString &folder)
+bool fitsSocketPath(const QString &folder)
 {
     // "/talvera-" + 16 hex + ".sock"
     return QFile::encodeName(folder).size() + 30 <= MaxSocketPathBytes;
@@ -159,8 +159,8 @@ QString SingleInstance::InstanceKey(const QString &programPath, uint uid)
 QString SingleInstance::RuntimeFolder(QString *error)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime, false)
-        && FitsSocketPath(runtime))
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime, false)
+        && fitsSocketPath(runtime))
         return QDir::cleanPath(runtime);
 
     // No usable runtime folder: our own one in the temporary folder.
@@ -171,12 +171,12 @@ QString SingleInstance::RuntimeFolder(QString *error)
             *error = QStringLiteral("No se puede crear la carpeta %1").arg(own);
         return QString();
     }
-    if (!IsPrivateFolder(own, true)) {
+    if (!isPrivateFolder(own, true)) {
         if (error)
             *error = QStringLiteral("La carpeta %1 no es privada de este usuario").arg(own);
         return QString();
     }
-    if (!FitsSocketPath(own)) {
+    if (!fitsSocketPath(own)) {
         if (error)
             *error = QStringLiteral("La ruta %1 es demasiado larga").arg(own);
         return QString();
@@ -201,7 +201,7 @@ bool SingleInstance::isListening() const
     return m_server && m_server->isListening();
 }
 
-bool SingleInstance::CheckPreviousInstance(const QString &commandLineText)
+bool SingleInstance::checkPreviousInstance(const QString &commandLineText)
 {
     if (m_state != State::Idle)
         return m_state == State::Second;
@@ -269,7 +269,7 @@ bool SingleInstance::CheckPreviousInstance(const QString &commandLineText)
 bool SingleInstance::handOver(QLocalSocket &socket, const QString &text)
 {
     uid_t uid = 0;
-    if (!PeerUid(socket.socketDescriptor(), &uid) || uid != geteuid()) {
+    if (!peerUid(socket.socketDescriptor(), &uid) || uid != geteuid()) {
         m_error = QStringLiteral("El servidor no es de este usuario");
         socket.abort();
         return false;
@@ -281,7 +281,7 @@ bool SingleInstance::handOver(QLocalSocket &socket, const QString &text)
         m_error = QStringLiteral("Ruta demasiado larga");
         body.clear();
     }
-    QByteArray message = Magic;
+    QByteArray message = magic;
     message.resize(HeaderBytes);
     qToBigEndian<quint32>(quint32(body.size()), message.data() + 4);
     message += body;
@@ -328,7 +328,7 @@ void SingleInstance::onNewConnection()
         if (!socket)
             break;
         uid_t uid = 0;
-        if (m_clients >= MaxClients || !PeerUid(socket->socketDescriptor(), &uid) || uid != m_acceptedUid) {
+        if (m_clients >= MaxClients || !peerUid(socket->socketDescriptor(), &uid) || uid != m_acceptedUid) {
             delete socket; // closes it; nothing of it is queued yet
             continue;
         }
@@ -364,7 +364,7 @@ void SingleInstance::onClientData(QLocalSocket *socket)
     if (socket->bytesAvailable() < HeaderBytes)
         return;
     const QByteArray head = socket->peek(HeaderBytes);
-    if (head.size() < HeaderBytes || !head.startsWith(Magic)) {
+    if (head.size() < HeaderBytes || !head.startsWith(magic)) {
         dropClient(socket);
         return;
     }

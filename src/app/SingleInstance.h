@@ -30,17 +30,17 @@ struct AccountArgumentCheck
 };
 
 // The refusal shown when an outside file would shadow an account of the data folder.
-QString SameNameAccountMessage();
+QString sameNameAccountMessage();
 
 // Pure check, no box shown. `dataFolder` may be empty (no data-folder test).
 // Names in the data folder are compared without regard to case; whether the
 // two are the same file is decided on canonical paths, so links and "./" do
 // not fool it.
-AccountArgumentCheck CheckAccountArgument(const QString &path, const QString &dataFolder);
+AccountArgumentCheck checkAccountArgument(const QString &path, const QString &dataFolder);
 
 // The check plus its box: shows the refusal (warning, OK) when there is one and
 // returns the path to open, or an empty text when nothing must be opened.
-QString AcceptAccountArgument(const QString &path, const QString &dataFolder);
+QString acceptAccountArgument(const QString &path, const QString &dataFolder);
 
 // ---- One instance per user and program copy -------------------------------------
 
@@ -71,7 +71,7 @@ public:
     // False: this is the first instance, it now listens for later starts.
     // When the runtime folder, the lock or the socket cannot be set up, the
     // program runs unguarded (false, with errorString() set and a warning).
-    bool CheckPreviousInstance(const QString &commandLineText);
+    bool checkPreviousInstance(const QString &commandLineText);
 
     // Gives up the record: stops listening, removes the socket and unlocks, so
     // that the next start becomes the first instance. Call it last, after the
@@ -98,7 +98,7 @@ public:
 signals:
     // Each accepted message from a later start: first the request to come to
     // the front, then, when a path came with it, the path (raw text: pass it to
-    // AcceptAccountArgument like the command line). Both are queued, never
+    // acceptAccountArgument like the command line). Both are queued, never
     // emitted from inside the socket handling.
     void raiseRequested();
     void fileReceived(const QString &path);

@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTexts);
 
     SingleInstance instance;
-    if (instance.CheckPreviousInstance(CommandLineText()))
+    if (instance.checkPreviousInstance(CommandLineText()))
         return 0;
 
     AppObject = new Application;
@@ -48,25 +48,25 @@ int main(int argc, char *argv[])
         w->raise();
         w->activateWindow();
     });
-    QObject::connect(&instance, &SingleInstance::fileReceived, w, &MainWindow::HandleCopyData);
+    QObject::connect(&instance, &SingleInstance::fileReceived, w, &MainWindow::handleCopyData);
 
     // The end of the session writes the open account, whatever the answer.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, w, [w](QSessionManager &) {
-        w->HandleQueryEndSession();
+        w->handleQueryEndSession();
     });
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
         auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, w);
         QObject::connect(notifier, &QSocketNotifier::activated, w, [w] {
             char c;
             [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
-            w->CloseWithoutAsking();
+            w->closeWithoutAsking();
         });
         std::signal(SIGTERM, onTerminate);
         std::signal(SIGHUP, onTerminate);
     }
 
     int code = 0;
-    if (w->FormShow(CommandLineText())) {
+    if (w->formShow(CommandLineText())) {
         w->show();
         code = app.exec();
     }

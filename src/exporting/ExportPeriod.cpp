@@ -13,7 +13,7 @@ bool ExportPeriod::contains(const QString &dateText, bool *readable) const
     return d && *d >= from && *d <= to;
 }
 
-ExportPeriodCheck CheckExportPeriod(const ExportPeriodChoice &choice, const QDate &today)
+ExportPeriodCheck checkExportPeriod(const ExportPeriodChoice &choice, const QDate &today)
 {
     ExportPeriodCheck check;
     if (!choice.otherPeriod && choice.monthIndex == 0 && choice.year == 0)
@@ -47,7 +47,7 @@ ExportPeriodCheck CheckExportPeriod(const ExportPeriodChoice &choice, const QDat
     }
 
     qint32 from = 0, to = 0;
-    if (!PeriodRange(choice.monthIndex, choice.year, today, &from, &to)) {
+    if (!periodRange(choice.monthIndex, choice.year, today, &from, &to)) {
         // Not reachable from the lists; keeps a wrong index from exporting everything.
         check.errors.append({QStringLiteral("El periodo no es válido"), ExportPeriodField::None});
         return check;

@@ -49,7 +49,7 @@ struct ExportPeriodCheck
 //  - "Otro periodo" ticked: both dates must be given and valid, the end not
 //    before the start;
 //  - otherwise the month list's period in the chosen year (today's year for "-Todos-").
-ExportPeriodCheck CheckExportPeriod(const ExportPeriodChoice &choice, const QDate &today);
+ExportPeriodCheck checkExportPeriod(const ExportPeriodChoice &choice, const QDate &today);
 
 // The messages of the checks.
 inline const QString kExportErrorsTitle = QStringLiteral("La exportación no puede comenzar");

@@ -54,7 +54,7 @@ bool windows1252Byte(char16_t c, char *byte)
     }
     if (QChar::isSurrogate(c))
         return false;
-    const QByteArray one = EncodeWindows1252(QString(QChar(c)));
+    const QByteArray one = encodeWindows1252(QString(QChar(c)));
     if (one.size() == 1 && one.at(0) != '?') {
         *byte = one.at(0);
         return true;
@@ -83,17 +83,17 @@ bool isBlank(const QString &text)
 
 // ---- Text ---------------------------------------------------------------------------------
 
-QByteArray ExportTextBytes(const QStringList &lines)
+QByteArray exportTextBytes(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {
-        out.append(EncodeWindows1252(line));
+        out.append(encodeWindows1252(line));
         out.append(kLineEnd);
     }
     return out;
 }
 
-QByteArray ExportHtmlBytes(const QStringList &lines)
+QByteArray exportHtmlBytes(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {
@@ -103,7 +103,7 @@ QByteArray ExportHtmlBytes(const QStringList &lines)
     return out;
 }
 
-QByteArray ExportLatin1Bytes(const QStringList &lines)
+QByteArray exportLatin1Bytes(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {
@@ -115,7 +115,7 @@ QByteArray ExportLatin1Bytes(const QStringList &lines)
 
 // ---- Delimited text ------------------------------------------------------------------------
 
-QString QuoteDelimitedField(const QString &cell, const QString &separator)
+QString quoteDelimitedField(const QString &cell, const QString &separator)
 {
     const bool needsQuotes = (!separator.isEmpty() && cell.contains(separator)) || cell.contains(u'"')
         || cell.contains(u'\r') || cell.contains(u'\n');
@@ -126,31 +126,31 @@ QString QuoteDelimitedField(const QString &cell, const QString &separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString DelimitedLine(const QStringList &cells, const QString &separator)
+QString delimitedLine(const QStringList &cells, const QString &separator)
 {
     QString line;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line.append(separator);
-        line.append(QuoteDelimitedField(cells[i], separator));
+        line.append(quoteDelimitedField(cells[i], separator));
     }
     return line;
 }
 
-QByteArray DelimitedText(const QList<QStringList> &rows, const QString &separator, const QStringList &header)
+QByteArray delimitedText(const QList<QStringList> &rows, const QString &separator, const QStringList &header)
 {
     QStringList lines;
     lines.reserve(rows.size() + 1);
     if (!header.isEmpty())
-        lines.append(DelimitedLine(header, separator));
+        lines.append(delimitedLine(header, separator));
     for (const QStringList &row : rows)
-        lines.append(DelimitedLine(row, separator));
-    return ExportTextBytes(lines);
+        lines.append(delimitedLine(row, separator));
+    return exportTextBytes(lines);
 }
 
 // ---- HTML ---------------------------------------------------------------------------------------
 
-QString EscapeHtml(const QString &text)
+QString escapeHtml(const QString &text)
 {
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
@@ -175,7 +175,7 @@ QString EscapeHtml(const QString &text)
     return out;
 }
 
-QString EscapeEuroSign(const QString &text)
+QString escapeEuroSign(const QString &text)
 {
     if (!text.contains(QChar(0x20AC)))
         return text;
@@ -184,20 +184,20 @@ QString EscapeEuroSign(const QString &text)
     return out;
 }
 
-QString HtmlCellLine(const QString &open, const QString &value, const QString &close, const QString &blankCell)
+QString htmlCellLine(const QString &open, const QString &value, const QString &close, const QString &blankCell)
 {
     if (!blankCell.isEmpty() && isBlank(value))
         return blankCell;
-    return open + EscapeHtml(value) + close;
+    return open + escapeHtml(value) + close;
 }
 
-QString GeneratedByText(const QDate &day)
+QString generatedByText(const QDate &day)
 {
     return QStringLiteral("Generado por %1 el %2")
-        .arg(kProductName, FormatShortDate(day, QStringLiteral("dddd, d mmmm, yyyy")));
+        .arg(kProductName, formatShortDate(day, QStringLiteral("dddd, d mmmm, yyyy")));
 }
 
-QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells, const QList<HtmlCellTemplate> &templates,
+QStringList htmlRowLines(const QString &rowOpen, const QStringList &cells, const QList<HtmlCellTemplate> &templates,
                          const QString &rowClose)
 {
     QStringList lines;
@@ -206,7 +206,7 @@ QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells, const
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const HtmlCellTemplate t = templates.isEmpty() ? HtmlCellTemplate()
                                                         : templates.value(i, templates.constLast());
-        lines.append(HtmlCellLine(t.open, cells[i], t.close, t.blank));
+        lines.append(htmlCellLine(t.open, cells[i], t.close, t.blank));
     }
     lines.append(rowClose);
     return lines;
@@ -214,7 +214,7 @@ QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells, const
 
 // ---- XML -------------------------------------------------------------------------------------------
 
-QString EscapeXmlText(const QString &text)
+QString escapeXmlText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -245,7 +245,7 @@ QString EscapeXmlText(const QString &text)
     return out;
 }
 
-QStringList XmlRecordLines(const QString &root, const QString &record, const QStringList &fields,
+QStringList xmlRecordLines(const QString &root, const QString &record, const QStringList &fields,
                            const QList<QStringList> &rows)
 {
     QStringList lines;
@@ -257,7 +257,7 @@ QStringList XmlRecordLines(const QString &root, const QString &record, const QSt
     for (const QStringList &row : rows) {
         lines.append(recordOpen);
         for (qsizetype f = 0; f < fields.size(); ++f)
-            lines.append(QLatin1Char('<') + fields[f] + QLatin1Char('>') + EscapeXmlText(row.value(f))
+            lines.append(QLatin1Char('<') + fields[f] + QLatin1Char('>') + escapeXmlText(row.value(f))
                          + QStringLiteral("</") + fields[f] + QLatin1Char('>'));
         lines.append(recordClose);
     }
@@ -265,7 +265,7 @@ QStringList XmlRecordLines(const QString &root, const QString &record, const QSt
     return lines;
 }
 
-QString XmlViewerPath(const QString &xmlPath)
+QString xmlViewerPath(const QString &xmlPath)
 {
     // Only the last extension of the file's name is replaced ("a.b.xml" gives "a.b.html").
     const qsizetype slash = xmlPath.lastIndexOf(QLatin1Char('/'));
@@ -275,7 +275,7 @@ QString XmlViewerPath(const QString &xmlPath)
     return xmlPath + QStringLiteral(".html");
 }
 
-QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
+QStringList xmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
                            const QList<XmlViewerColumn> &columns)
 {
     const QFileInfo fi(xmlPath);
@@ -286,17 +286,17 @@ QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &optio
         if (dot > 0)
             title.truncate(dot);
     }
-    const QString safeTitle = EscapeHtml(title);
-    const QString tableColour = ColorToHtml(options.tableBack);
-    const QString headText = ColorToHtml(options.headText);
+    const QString safeTitle = escapeHtml(title);
+    const QString tableColour = colorToHtml(options.tableBack);
+    const QString headText = colorToHtml(options.headText);
 
     QStringList lines;
     lines << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">") << QStringLiteral("<HTML>")
           << QStringLiteral("<HEAD>")
           << QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
           << QStringLiteral("<TITLE>") + safeTitle + QStringLiteral("</TITLE>") << QStringLiteral("</HEAD>")
-          << QStringLiteral("<BODY BGCOLOR=\"") + ColorToHtml(options.pageBack) + QStringLiteral("\" TEXT=\"#000000\">")
-          << QStringLiteral("<XML ID=\"dsoCompte\" SRC=\"") + EscapeHtml(fi.fileName()) + QStringLiteral("\"></XML>")
+          << QStringLiteral("<BODY BGCOLOR=\"") + colorToHtml(options.pageBack) + QStringLiteral("\" TEXT=\"#000000\">")
+          << QStringLiteral("<XML ID=\"dsoCompte\" SRC=\"") + escapeHtml(fi.fileName()) + QStringLiteral("\"></XML>")
           << QStringLiteral("<H2 ALIGN=\"CENTER\">") + safeTitle + QStringLiteral("</H2>");
     if (options.linesPerPage < 1) {
         lines << QStringLiteral("<TABLE ID=\"CompteTable\" DATASRC=\"#dsoCompte\" BORDER=\"0\" CELLSPACING=\"0\" "
@@ -314,11 +314,11 @@ QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &optio
                 + QStringLiteral("\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\" WIDTH=\"100%\" BGCOLOR=\"")
                 + tableColour + QStringLiteral("\">");
     }
-    lines << QStringLiteral("<THEAD BGCOLOR=\"") + ColorToHtml(options.headBack) + QStringLiteral("\">");
+    lines << QStringLiteral("<THEAD BGCOLOR=\"") + colorToHtml(options.headBack) + QStringLiteral("\">");
     for (const XmlViewerColumn &c : columns)
         lines << QStringLiteral("<TH ALIGN=\"") + c.headAlign + QStringLiteral("\" WIDTH=\"") + c.width
                 + QStringLiteral("\"><FONT  COLOR=\"") + headText + QStringLiteral("\"  SIZE=\"-1\">")
-                + EscapeHtml(c.heading) + QStringLiteral("</FONT></TH>");
+                + escapeHtml(c.heading) + QStringLiteral("</FONT></TH>");
     lines << QStringLiteral("</THEAD>") << QStringLiteral("<TR>");
     for (const XmlViewerColumn &c : columns)
         lines << QStringLiteral("<TD ALIGN=\"") + c.cellAlign + QStringLiteral("\"><FONT   SIZE=\"-1\"><SPAN DATAFLD=\"")
@@ -330,7 +330,7 @@ QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &optio
 
 // ---- Files -------------------------------------------------------------------------------------------
 
-bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeExportFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty()) {
         if (error)
@@ -343,26 +343,26 @@ bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *erro
             *error = QStringLiteral("<%1> no es un archivo").arg(path);
         return false;
     }
-    if (IsReadOnlyFile(path)) {
+    if (isReadOnlyFile(path)) {
         if (error)
-            *error = ReadOnlyFileMessage(path);
+            *error = readOnlyFileMessage(path);
         return false;
     }
-    return WriteFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes, error);
 }
 
-bool WriteDelimitedFile(const QString &path, const QList<QStringList> &rows, const QString &separator,
+bool writeDelimitedFile(const QString &path, const QList<QStringList> &rows, const QString &separator,
                         const QStringList &header, QString *error)
 {
-    return WriteExportFile(path, DelimitedText(rows, separator, header), error);
+    return writeExportFile(path, delimitedText(rows, separator, header), error);
 }
 
-bool WriteHtmlFile(const QString &path, const QStringList &lines, QString *error)
+bool writeHtmlFile(const QString &path, const QStringList &lines, QString *error)
 {
-    return WriteExportFile(path, ExportHtmlBytes(lines), error);
+    return writeExportFile(path, exportHtmlBytes(lines), error);
 }
 
-QString ReplaceExistingFileQuestion(const QString &path)
+QString replaceExistingFileQuestion(const QString &path)
 {
     return QStringLiteral("El archivo <%1> ya existe\n¿Reemplazar archivo existente?").arg(path);
 }

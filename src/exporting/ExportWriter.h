@@ -18,47 +18,47 @@
 //   they are.
 // - HTML and XML escape & < > and the double quote in every value taken
 //   from the data; the templates around them are written as they stand.
-// - Files are written whole and atomically (WriteExportFile): a failure
+// - Files are written whole and atomically (writeExportFile): a failure
 //   leaves the old file as it was.
 
 // ---- Text ---------------------------------------------------------------------------------
 
 // The lines joined with CR LF after each, in Windows-1252 ("?" for what it cannot hold).
-QByteArray ExportTextBytes(const QStringList &lines);
+QByteArray exportTextBytes(const QStringList &lines);
 // The same for an HTML page: characters Windows-1252 cannot hold become "&#N;".
-QByteArray ExportHtmlBytes(const QStringList &lines);
+QByteArray exportHtmlBytes(const QStringList &lines);
 // The same in ISO-8859-1: every character above U+00FF (the euro sign
 // included) and the C1 codes become "&#N;" (pages declared iso-8859-1, XML).
-QByteArray ExportLatin1Bytes(const QStringList &lines);
+QByteArray exportLatin1Bytes(const QStringList &lines);
 
 // ---- Delimited text ------------------------------------------------------------------------
 
 // A cell as written: unchanged, or between double quotes (inner quotes
 // doubled) when it holds the separator, a double quote, CR or LF.
-QString QuoteDelimitedField(const QString &cell, const QString &separator);
+QString quoteDelimitedField(const QString &cell, const QString &separator);
 // The cells of one line joined by the separator.
-QString DelimitedLine(const QStringList &cells, const QString &separator);
+QString delimitedLine(const QStringList &cells, const QString &separator);
 // Whole file: one line a row (an optional header row first when given).
-QByteArray DelimitedText(const QList<QStringList> &rows, const QString &separator,
+QByteArray delimitedText(const QList<QStringList> &rows, const QString &separator,
                          const QStringList &header = QStringList());
 
 // ---- HTML ---------------------------------------------------------------------------------------
 
 // & < > " as entities; everything else unchanged.
-QString EscapeHtml(const QString &text);
+QString escapeHtml(const QString &text);
 // Every euro sign replaced by "&#8364;"; the text unchanged when it holds none.
-QString EscapeEuroSign(const QString &text);
+QString escapeEuroSign(const QString &text);
 
 // One table cell line: open + escaped value + close; or `blankCell` when the
 // value is empty or only blanks and `blankCell` is given.
-QString HtmlCellLine(const QString &open, const QString &value, const QString &close,
+QString htmlCellLine(const QString &open, const QString &value, const QString &close,
                      const QString &blankCell = QString());
 // The usual blank cell of the exports' tables.
 inline const QString kHtmlBlankCell = QStringLiteral("   <td>&nbsp;</td>");
 
 // "Generado por VLK Talvera el viernes, 10 mayo, 2024": the program's name and
 // a day written "dddd, d mmmm, yyyy" with Spanish day and month names.
-QString GeneratedByText(const QDate &day);
+QString generatedByText(const QDate &day);
 
 // The lines of one table row: `rowOpen`, one cell line a cell after the
 // template of its column (the last template serves the columns beyond), and
@@ -69,20 +69,20 @@ struct HtmlCellTemplate
     QString close;                      // "</font></td>"
     QString blank;                      // the line for a blank cell; empty: open + close
 };
-QStringList HtmlRowLines(const QString &rowOpen, const QStringList &cells,
+QStringList htmlRowLines(const QString &rowOpen, const QStringList &cells,
                          const QList<HtmlCellTemplate> &templates,
                          const QString &rowClose = QStringLiteral("  </tr>"));
 
 // ---- XML -------------------------------------------------------------------------------------------
 
 // A value for an XML element or attribute: & < > " escaped, characters XML
-// cannot hold dropped (Latin-1 encoding is left to ExportLatin1Bytes).
-QString EscapeXmlText(const QString &text);
+// cannot hold dropped (Latin-1 encoding is left to exportLatin1Bytes).
+QString escapeXmlText(const QString &text);
 
 // A data file of flat records, one element a line, without indentation:
 // the declaration, <root>, then per row <record>, one <field>value</field>
 // line a field, </record>, and </root>. Missing cells are empty.
-QStringList XmlRecordLines(const QString &root, const QString &record, const QStringList &fields,
+QStringList xmlRecordLines(const QString &root, const QString &record, const QStringList &fields,
                            const QList<QStringList> &rows);
 
 // The HTML page that shows such a file as a table through the browser's XML
@@ -105,10 +105,10 @@ struct XmlViewerOptions
     QColor tableBack = QColor(0xE1, 0xE1, 0xF0);
 };
 // The viewer page of the XML file at `xmlPath`.
-QStringList XmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
+QStringList xmlViewerLines(const QString &xmlPath, const XmlViewerOptions &options,
                            const QList<XmlViewerColumn> &columns);
 // Where the viewer page of an XML file goes: the same name with ".html".
-QString XmlViewerPath(const QString &xmlPath);
+QString xmlViewerPath(const QString &xmlPath);
 
 // ---- Files -------------------------------------------------------------------------------------------
 
@@ -117,11 +117,11 @@ inline const QString kExportWriteError = QStringLiteral("Imposible guardar el ar
 
 // Writes the whole file atomically. On failure returns false and sets
 // *error to a readable reason; the old file (if any) is left as it was.
-bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeExportFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // Rows of cells to a delimited-text file; lines of a page to an HTML file.
-bool WriteDelimitedFile(const QString &path, const QList<QStringList> &rows, const QString &separator,
+bool writeDelimitedFile(const QString &path, const QList<QStringList> &rows, const QString &separator,
                         const QStringList &header = QStringList(), QString *error = nullptr);
-bool WriteHtmlFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+bool writeHtmlFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // "El archivo <path> ya existe" + line break + "¿Reemplazar archivo existente?"
-QString ReplaceExistingFileQuestion(const QString &path);
+QString replaceExistingFileQuestion(const QString &path);

@@ -20,7 +20,7 @@ bool isEmptyAmount(const AmountText &amount) { return amount.text().trimmed().is
 
 } // namespace
 
-ExportSelection SelectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
+ExportSelection selectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
                                            const std::function<bool(const Operation &)> &shown)
 {
     ExportSelection selection;
@@ -46,7 +46,7 @@ ExportSelection SelectOperationsForExport(const OperationList &operations, const
     return selection;
 }
 
-QString AccountNameForExport(const QString &accountFile)
+QString accountNameForExport(const QString &accountFile)
 {
     QString name = QFileInfo(accountFile).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -55,29 +55,29 @@ QString AccountNameForExport(const QString &accountFile)
     return name;
 }
 
-QStringList RegisterExportCells(const Operation &op)
+QStringList registerExportCells(const Operation &op)
 {
     return {op.Date.text(), op.Type, op.Payee, op.Category, op.Subcategory, op.Notes,
             op.Debit.text(), op.Credit.text(), op.Mark, op.BalanceText()};
 }
 
-QStringList RegisterDelimitedHeader()
+QStringList registerDelimitedHeader()
 {
     return {QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Tercero"),
             QStringLiteral("Categoría"), QStringLiteral("Subcategoría"), QStringLiteral("Notas"),
             QStringLiteral("Gasto"), QStringLiteral("Ingreso"), QStringLiteral("P"), QStringLiteral("Saldo")};
 }
 
-QByteArray RegisterDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader)
+QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
     for (const Operation *op : ops)
-        rows.append(RegisterExportCells(*op));
-    return DelimitedText(rows, separator, withHeader ? RegisterDelimitedHeader() : QStringList());
+        rows.append(registerExportCells(*op));
+    return delimitedText(rows, separator, withHeader ? registerDelimitedHeader() : QStringList());
 }
 
-QStringList RegisterQifLines(const ExportOperations &ops)
+QStringList registerQifLines(const ExportOperations &ops)
 {
     QStringList lines;
     lines.reserve(1 + ops.size() * 7);
@@ -97,9 +97,9 @@ QStringList RegisterQifLines(const ExportOperations &ops)
     return lines;
 }
 
-QStringList RegisterHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today)
+QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today)
 {
-    const QString name = EscapeHtml(accountName);
+    const QString name = escapeHtml(accountName);
     QStringList lines;
     lines.reserve(20 + ops.size() * 10);
     lines << QStringLiteral("<html>") << QStringLiteral("<head>")
@@ -129,27 +129,27 @@ QStringList RegisterHtmlLines(const ExportOperations &ops, const QString &accoun
                                     kHtmlBlankCell};
     const QList<HtmlCellTemplate> templates{text, text, text, text, amount, amount, mark, balance};
     for (const Operation *op : ops)
-        lines << HtmlRowLines(QStringLiteral("  <tr>"),
+        lines << htmlRowLines(QStringLiteral("  <tr>"),
                               {op->Date.text(), op->Type, op->Payee, op->Category, op->Debit.text(), op->Credit.text(),
                                op->Mark, op->BalanceText()},
                               templates);
     lines << QStringLiteral("</table>") << QStringLiteral("</Div>")
-          << QStringLiteral("<p align=\"right\"><font size=\"-1\">") + EscapeHtml(GeneratedByText(today))
+          << QStringLiteral("<p align=\"right\"><font size=\"-1\">") + escapeHtml(generatedByText(today))
             + QStringLiteral("</font></p>")
           << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
 }
 
-QStringList RegisterXmlLines(const ExportOperations &ops)
+QStringList registerXmlLines(const ExportOperations &ops)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
     // The file is ISO-8859-1: the balance's euro sign (and any other character
     // above U+00FF, in any field) is written as its reference "&#8364;" when
-    // the lines are encoded (ExportLatin1Bytes).
+    // the lines are encoded (exportLatin1Bytes).
     for (const Operation *op : ops)
-        rows.append(RegisterExportCells(*op));
-    return XmlRecordLines(QStringLiteral("COMPTEDATA"), QStringLiteral("RECORDCOMPTE"),
+        rows.append(registerExportCells(*op));
+    return xmlRecordLines(QStringLiteral("COMPTEDATA"), QStringLiteral("RECORDCOMPTE"),
                           {QStringLiteral("DATE"), QStringLiteral("TYPE"), QStringLiteral("TIERS"),
                            QStringLiteral("CAT"), QStringLiteral("SCAT"), QStringLiteral("NOTES"),
                            QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("P"),
@@ -157,7 +157,7 @@ QStringList RegisterXmlLines(const ExportOperations &ops)
                           rows);
 }
 
-QList<XmlViewerColumn> RegisterXmlViewerColumns()
+QList<XmlViewerColumn> registerXmlViewerColumns()
 {
     const auto col = [](const char16_t *heading, const char *field, const char *headAlign, const char *width,
                         const char *cellAlign) {

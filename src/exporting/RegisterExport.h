@@ -28,29 +28,29 @@ struct ExportSelection
 // The operations to write, in list order: those the register shows (when
 // `shown` is given, those it accepts) and, with a period, those dated in it.
 // With a period, an operation whose date cannot be read stops the export.
-ExportSelection SelectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
+ExportSelection selectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
                                            const std::function<bool(const Operation &)> &shown = {});
 
 // The account's name in the exports: the file name without folder and extension.
-QString AccountNameForExport(const QString &accountFile);
+QString accountNameForExport(const QString &accountFile);
 
 // The ten cells of an operation: date, type, payee, category, subcategory,
 // note, debit, credit, reconciliation mark, running balance.
-QStringList RegisterExportCells(const Operation &op);
-QStringList RegisterDelimitedHeader();
+QStringList registerExportCells(const Operation &op);
+QStringList registerDelimitedHeader();
 
 // Delimited text: the optional header line, then one line an operation.
-QByteArray RegisterDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader);
+QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader);
 
 // QIF: "!Type:Bank", then per operation D date, P type, N payee, L category,
 // M note, T-debit or T credit, "^". Line breaks inside a value become blanks.
-QStringList RegisterQifLines(const ExportOperations &ops);
+QStringList registerQifLines(const ExportOperations &ops);
 
 // The HTML page of the register (the account's name as title and heading,
 // a "Generado por" line dated `today`).
-QStringList RegisterHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today);
+QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today);
 
 // The XML data file: COMPTEDATA, one RECORDCOMPTE an operation.
-QStringList RegisterXmlLines(const ExportOperations &ops);
+QStringList registerXmlLines(const ExportOperations &ops);
 // The columns of its viewer page.
-QList<XmlViewerColumn> RegisterXmlViewerColumns();
+QList<XmlViewerColumn> registerXmlViewerColumns();

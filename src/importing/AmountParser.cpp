@@ -234,7 +234,7 @@ std::optional<Money> toMoney(const Shape &shape, char decimal)
 
 } // namespace
 
-std::optional<ImportAmount> ParseImportAmount(QStringView text, AmountNotation notation)
+std::optional<ImportAmount> parseImportAmount(QStringView text, AmountNotation notation)
 {
     const auto shape = readShape(text);
     if (!shape)
@@ -245,7 +245,7 @@ std::optional<ImportAmount> ParseImportAmount(QStringView text, AmountNotation n
     return ImportAmount{*money, shape->negative};
 }
 
-AmountNotation GuessAmountNotation(const QStringList &samples)
+AmountNotation guessAmountNotation(const QStringList &samples)
 {
     int pointVotes = 0, commaVotes = 0;
     for (const QString &sample : samples) {
@@ -286,7 +286,7 @@ AmountNotation GuessAmountNotation(const QStringList &samples)
     return AmountNotation::Auto;
 }
 
-DebitCreditTexts SplitDebitCredit(const ImportAmount &amount)
+DebitCreditTexts splitDebitCredit(const ImportAmount &amount)
 {
     DebitCreditTexts out;
     if (amount.negative || amount.value.isNegative())

@@ -31,13 +31,13 @@ struct ImportAmount
     bool negative = false;  // the text carried a minus, also for "-0"
 };
 
-std::optional<ImportAmount> ParseImportAmount(QStringView text, AmountNotation notation = AmountNotation::Auto);
+std::optional<ImportAmount> parseImportAmount(QStringView text, AmountNotation notation = AmountNotation::Auto);
 
 // The notation that reads every sample of a column without ambiguity:
 // DecimalPoint or DecimalComma when some sample shows which mark is decimal
 // (both marks present, a lone mark not followed by three digits, or a leading
 // zero before it), else Auto.
-AmountNotation GuessAmountNotation(const QStringList &samples);
+AmountNotation guessAmountNotation(const QStringList &samples);
 
 // The debit and credit texts of a statement amount ("%.2f" with the decimal
 // comma): a negative amount fills the debit with its magnitude, any other
@@ -47,4 +47,4 @@ struct DebitCreditTexts
     QString debit;
     QString credit;
 };
-DebitCreditTexts SplitDebitCredit(const ImportAmount &amount);
+DebitCreditTexts splitDebitCredit(const ImportAmount &amount);

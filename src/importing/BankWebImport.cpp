@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-std::optional<QUrl> BankWebUrl(const QString &text)
+std::optional<QUrl> bankWebUrl(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -35,16 +35,16 @@ std::optional<QUrl> BankWebUrl(const QString &text)
     return url;
 }
 
-bool ConnectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open)
+bool connectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open)
 {
     if (text.trimmed().isEmpty()) {
-        ShowMessageDlg(QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"),
+        showMessageDlg(QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"),
                        mtWarning, mbOK);
         return false;
     }
-    const auto url = BankWebUrl(text);
+    const auto url = bankWebUrl(text);
     if (!url) {
-        ShowMessageDlg(QStringLiteral("La dirección de su banco no es una dirección web (http o https):\n%1")
+        showMessageDlg(QStringLiteral("La dirección de su banco no es una dirección web (http o https):\n%1")
                            .arg(text.trimmed().left(120)),
                        mtWarning, mbOK);
         return false;
@@ -52,9 +52,9 @@ bool ConnectToBankSite(const QString &text, const std::function<bool(const QUrl 
     return open ? open(*url) : false;
 }
 
-QString BankSiteForAccount(const QString &text) { return text.left(120); }
+QString bankSiteForAccount(const QString &text) { return text.left(120); }
 
-WebImportFormat WebImportFormatForFile(const QString &path)
+WebImportFormat webImportFormatForFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("ofx") || suffix == QLatin1String("qif"))
@@ -62,9 +62,9 @@ WebImportFormat WebImportFormatForFile(const QString &path)
     return WebImportFormat::Delimited;
 }
 
-QString WebImportFileError(const QString &fileName)
+QString webImportFileError(const QString &fileName)
 {
     return fileName.trimmed().isEmpty() ? QStringLiteral("No ha seleccionado nigún archivo para importar") : QString();
 }
 
-QString WebImportValidationTitle() { return QStringLiteral("La importación no puede comenzar"); }
+QString webImportValidationTitle() { return QStringLiteral("La importación no puede comenzar"); }

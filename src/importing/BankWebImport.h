@@ -13,15 +13,15 @@
 // http or https URL with a host. A bare host name ("www.mibanco.es") is taken
 // as http. Anything else (file paths, file:, javascript:, other schemes,
 // blanks or control characters inside) gives nullopt.
-std::optional<QUrl> BankWebUrl(const QString &text);
+std::optional<QUrl> bankWebUrl(const QString &text);
 
 // SBConnect: an empty address warns "Por favor, indique la dirección de su
 // banco en los parámetros de la cuenta"; an address that is not a web address
 // warns too; otherwise `open` is called with the URL. True when opened.
-bool ConnectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open);
+bool connectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open);
 
 // The bank web site as the account record keeps it (at most 120 characters).
-QString BankSiteForAccount(const QString &text);
+QString bankSiteForAccount(const QString &text);
 
 // The entries of the format list.
 enum class WebImportFormat { None = -1, Delimited = 0, Aeb43 = 1 };
@@ -29,9 +29,9 @@ enum class WebImportFormat { None = -1, Delimited = 0, Aeb43 = 1 };
 // The entry preselected for a chosen file, by its extension in lower case:
 // ".ofx" and ".qif" (which this dialog's caller does not import) select
 // nothing; every other extension selects "Texto delimitado/CSV".
-WebImportFormat WebImportFormatForFile(const QString &path);
+WebImportFormat webImportFormatForFile(const QString &path);
 
-// ButtonOK: the validation error for an empty file name (empty when none),
-// shown under WebImportValidationTitle().
-QString WebImportFileError(const QString &fileName);
-QString WebImportValidationTitle();
+// buttonOK: the validation error for an empty file name (empty when none),
+// shown under webImportValidationTitle().
+QString webImportFileError(const QString &fileName);
+QString webImportValidationTitle();

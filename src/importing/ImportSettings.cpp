@@ -3,13 +3,13 @@
 int ImportSettings::readInt(const QString &key, int def) const
 {
     bool ok = false;
-    const int v = ReadValueDef(key, def).toInt(&ok);
+    const int v = readValueDef(key, def).toInt(&ok);
     return ok ? v : def;
 }
 
 bool ImportSettings::readBool(const QString &key, bool def) const
 {
-    const QVariant v = ReadValueDef(key, def);
+    const QVariant v = readValueDef(key, def);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     const QString s = v.toString().trimmed();
@@ -22,6 +22,6 @@ bool ImportSettings::readBool(const QString &key, bool def) const
 
 QString ImportSettings::readString(const QString &key, const QString &def) const
 {
-    const QVariant v = ReadValueDef(key, def);
+    const QVariant v = readValueDef(key, def);
     return v.isValid() ? v.toString() : def;
 }

@@ -11,8 +11,8 @@ class ImportSettings
 {
 public:
     virtual ~ImportSettings() = default;
-    virtual QVariant ReadValueDef(const QString &key, const QVariant &def) const = 0;
-    virtual void WriteValue(const QString &key, const QVariant &value) = 0;
+    virtual QVariant readValueDef(const QString &key, const QVariant &def) const = 0;
+    virtual void writeValue(const QString &key, const QVariant &value) = 0;
 
     int readInt(const QString &key, int def) const;
     bool readBool(const QString &key, bool def) const;
@@ -24,9 +24,9 @@ class ImportSettingsMap : public ImportSettings
 public:
     QVariantMap values;
 
-    QVariant ReadValueDef(const QString &key, const QVariant &def) const override
+    QVariant readValueDef(const QString &key, const QVariant &def) const override
     {
         return values.value(key, def);
     }
-    void WriteValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
+    void writeValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
 };

@@ -2,14 +2,14 @@
 
 #include "Settings.h"
 
-QVariant SettingsImportStore::ReadValueDef(const QString &key, const QVariant &def) const
+QVariant SettingsImportStore::readValueDef(const QString &key, const QVariant &def) const
 {
     Settings *cfg = m_config;
-    return cfg ? cfg->ReadValueDef(key, def) : def;
+    return cfg ? cfg->readValueDef(key, def) : def;
 }
 
-void SettingsImportStore::WriteValue(const QString &key, const QVariant &value)
+void SettingsImportStore::writeValue(const QString &key, const QVariant &value)
 {
     if (Settings *cfg = m_config)
-        cfg->WriteValue(key, value);
+        cfg->writeValue(key, value);
 }

@@ -274,7 +274,7 @@ private:
     void flushText()
     {
         if (m_pendingKnown) {
-            const QString value = CleanFieldText(m_value);
+            const QString value = cleanFieldText(m_value);
             leaf(m_pending, value);
         }
         m_pendingKnown = false;
@@ -421,14 +421,14 @@ private:
         const bool error = m_status.severity == QLatin1String("ERROR")
             || (m_status.severity.isEmpty() && !m_status.code.isEmpty() && m_status.code != QLatin1String("0"));
         const QString message = m_status.message.isEmpty() ? QStringLiteral("(sans message)")
-                                                           : QuoteForMessage(m_status.message, 200);
+                                                           : quoteForMessage(m_status.message, 200);
         if (error) {
             if (m_statusError.isEmpty())
                 m_statusError = QStringLiteral("La banque a répondu par une erreur (code %1) :\n%2")
-                                    .arg(QuoteForMessage(m_status.code, 12), message);
+                                    .arg(quoteForMessage(m_status.code, 12), message);
         } else if (m_status.severity == QLatin1String("WARN")) {
             m_result.warnings.append(QStringLiteral("Avertissement de la banque (code %1) : %2")
-                                         .arg(QuoteForMessage(m_status.code, 12), message));
+                                         .arg(quoteForMessage(m_status.code, 12), message));
         }
         m_status = Status();
     }
@@ -451,27 +451,27 @@ private:
         if (t.dtPosted.isEmpty()) {
             QStringList what;
             if (!payee.isEmpty())
-                what << QuoteForMessage(payee);
+                what << quoteForMessage(payee);
             if (!t.trnAmt.isEmpty())
-                what << QuoteForMessage(t.trnAmt, 20);
+                what << quoteForMessage(t.trnAmt, 20);
             if (!t.fitId.isEmpty())
-                what << QStringLiteral("FITID %1").arg(QuoteForMessage(t.fitId, 30));
+                what << QStringLiteral("FITID %1").arg(quoteForMessage(t.fitId, 30));
             stop(QStringLiteral("Opération sans date (<DTPOSTED>) : %1\n\nImportation abandonnée")
                      .arg(what.isEmpty() ? QStringLiteral("?") : what.join(QStringLiteral(", "))));
             return;
         }
-        const auto date = ReadImportDate(m_options.dateFormat, t.dtPosted);
+        const auto date = readImportDate(m_options.dateFormat, t.dtPosted);
         if (!date) {
-            stop(QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée").arg(QuoteForMessage(t.dtPosted)));
+            stop(QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée").arg(quoteForMessage(t.dtPosted)));
             return;
         }
         ImportRow row;
         row.Date = Dates::format(*date);
-        row.Type = MapOfxType(t.trnType, m_options.typeMap);
+        row.Type = mapOfxType(t.trnType, m_options.typeMap);
         row.Payee = payee;
         row.Notes = t.memo;
-        if (const auto amount = ParseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
-            const DebitCreditTexts dc = SplitDebitCredit(*amount);
+        if (const auto amount = parseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
+            const DebitCreditTexts dc = splitDebitCredit(*amount);
             row.Debit = dc.debit;
             row.Credit = dc.credit;
         }
@@ -513,7 +513,7 @@ private:
 
 } // namespace
 
-const QStringList &OfxTypeNames()
+const QStringList &ofxTypeNames()
 {
     static const QStringList names = {
         QStringLiteral("CHECK"),   QStringLiteral("DIRECTDEP"), QStringLiteral("ATM"),
@@ -524,7 +524,7 @@ const QStringList &OfxTypeNames()
     return names;
 }
 
-const QStringList &OfxDefaultTypeMap()
+const QStringList &ofxDefaultTypeMap()
 {
     static const QStringList types = {
         QStringLiteral("Chèque"),
@@ -543,28 +543,28 @@ const QStringList &OfxDefaultTypeMap()
     return types;
 }
 
-const QStringList &OfxTypeSettingKeys()
+const QStringList &ofxTypeSettingKeys()
 {
     static const QStringList keys = [] {
         QStringList k;
-        for (const QString &name : OfxTypeNames())
+        for (const QString &name : ofxTypeNames())
             k.append(QStringLiteral("OFX_") + name);
         return k;
     }();
     return keys;
 }
 
-QString MapOfxType(const QString &ofxType, const QStringList &typeMap)
+QString mapOfxType(const QString &ofxType, const QStringList &typeMap)
 {
-    const QStringList &names = OfxTypeNames();
+    const QStringList &names = ofxTypeNames();
     for (int i = 0; i < names.size(); ++i) {
         if (names[i].compare(ofxType, Qt::CaseInsensitive) == 0)
-            return i < typeMap.size() ? typeMap[i] : OfxDefaultTypeMap()[i];
+            return i < typeMap.size() ? typeMap[i] : ofxDefaultTypeMap()[i];
     }
     return ofxType;
 }
 
-StatementReadResult ReadOFX(const QString &text, const OfxOptions &options)
+StatementReadResult readOFX(const QString &text, const OfxOptions &options)
 {
     StatementReadResult result;
     OfxScanner scanner(text, options, result);
@@ -599,7 +599,7 @@ StatementReadResult ReadOFX(const QString &text, const OfxOptions &options)
     for (const auto &s : result.statements) {
         if (s.rows > 0) {
             ++withRows;
-            accounts.append(s.accountId.isEmpty() ? QStringLiteral("?") : QuoteForMessage(s.accountId, 34));
+            accounts.append(s.accountId.isEmpty() ? QStringLiteral("?") : quoteForMessage(s.accountId, 34));
         }
     }
     if (withRows > 1)

@@ -33,17 +33,17 @@
 // file, a status with severity WARN.
 
 // The 13 transaction types of the type map, in the grid's order.
-const QStringList &OfxTypeNames();
+const QStringList &ofxTypeNames();
 // Their default types of payment.
-const QStringList &OfxDefaultTypeMap();
+const QStringList &ofxDefaultTypeMap();
 // The setting keys of the type map ("OFX_CHECK" ... "OFX_OTHER").
-const QStringList &OfxTypeSettingKeys();
+const QStringList &ofxTypeSettingKeys();
 
-// MapOfxType: the type of payment for an OFX type name (compared without
+// mapOfxType: the type of payment for an OFX type name (compared without
 // regard to case); a name not in the map is returned as it is.
-// `typeMap` holds the 13 correspondences in OfxTypeNames() order; missing
+// `typeMap` holds the 13 correspondences in ofxTypeNames() order; missing
 // entries take their default.
-QString MapOfxType(const QString &ofxType, const QStringList &typeMap);
+QString mapOfxType(const QString &ofxType, const QStringList &typeMap);
 
 struct OfxOptions
 {
@@ -51,4 +51,4 @@ struct OfxOptions
     QStringList typeMap;     // the 13 correspondences (empty: the defaults)
 };
 
-StatementReadResult ReadOFX(const QString &text, const OfxOptions &options);
+StatementReadResult readOFX(const QString &text, const OfxOptions &options);

@@ -17,7 +17,7 @@ int letterSetting(const ImportSettings &s, const QString &key, int def)
 
 } // namespace
 
-const QStringList &QifTagSettingKeys()
+const QStringList &qifTagSettingKeys()
 {
     static const QStringList keys = {QStringLiteral("QIF_DATE"),  QStringLiteral("QIF_MONTANT"),
                                      QStringLiteral("QIF_TYPE"),  QStringLiteral("QIF_TIERS"),
@@ -26,17 +26,17 @@ const QStringList &QifTagSettingKeys()
 }
 
 QifOfxImport::QifOfxImport(Account &account, ImportMode format)
-    : Format(format == ImportMode::QIF ? ImportMode::QIF : ImportMode::OFX), OfxTypeMap(OfxDefaultTypeMap()),
+    : Format(format == ImportMode::QIF ? ImportMode::QIF : ImportMode::OFX), OfxTypeMap(ofxDefaultTypeMap()),
       Import(Format), m_account(&account)
 {
 }
 
-QString QifOfxImport::ImportFormat() const
+QString QifOfxImport::importFormat() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("QIF") : QStringLiteral("OFX");
 }
 
-void QifOfxImport::SetImportFormat(const QString &format)
+void QifOfxImport::setImportFormat(const QString &format)
 {
     Format = format == QLatin1String("QIF") ? ImportMode::QIF : ImportMode::OFX;
     Import.Mode = Format;
@@ -44,20 +44,20 @@ void QifOfxImport::SetImportFormat(const QString &format)
 
 // ---- Settings --------------------------------------------------------------------
 
-void QifOfxImport::OpenDialog(const ImportSettings &settings)
+void QifOfxImport::openDialog(const ImportSettings &settings)
 {
     Import.Clear();
-    LoadOfxTypeMap(settings);
-    LoadQifTags(settings);
+    loadOfxTypeMap(settings);
+    loadQifTags(settings);
     Import.Criteria.load(settings);
     OfxDateFormat = kOfxDefaultDateFormat;
     QifDateFormat = kQifDefaultDateFormat;
 }
 
-void QifOfxImport::LoadQifTags(const ImportSettings &s)
+void QifOfxImport::loadQifTags(const ImportSettings &s)
 {
     const QifTagLetters d;
-    const QStringList &k = QifTagSettingKeys();
+    const QStringList &k = qifTagSettingKeys();
     QifTags.date = letterSetting(s, k[0], d.date);
     QifTags.amount = letterSetting(s, k[1], d.amount);
     QifTags.type = letterSetting(s, k[2], d.type);
@@ -67,10 +67,10 @@ void QifOfxImport::LoadQifTags(const ImportSettings &s)
     QifEditable = s.readBool(QStringLiteral("QIF_READONLY"), false);
 }
 
-void QifOfxImport::LoadOfxTypeMap(const ImportSettings &s)
+void QifOfxImport::loadOfxTypeMap(const ImportSettings &s)
 {
-    const QStringList &keys = OfxTypeSettingKeys();
-    const QStringList &defaults = OfxDefaultTypeMap();
+    const QStringList &keys = ofxTypeSettingKeys();
+    const QStringList &defaults = ofxDefaultTypeMap();
     OfxTypeMap.clear();
     for (int i = 0; i < keys.size(); ++i)
         OfxTypeMap.append(s.readString(keys[i], defaults[i]));
@@ -79,67 +79,67 @@ void QifOfxImport::LoadOfxTypeMap(const ImportSettings &s)
 
 void QifOfxImport::SaveSettings(ImportSettings &s) const
 {
-    const QStringList &k = QifTagSettingKeys();
-    s.WriteValue(k[0], QifTags.date);
-    s.WriteValue(k[1], QifTags.amount);
-    s.WriteValue(k[2], QifTags.type);
-    s.WriteValue(k[3], QifTags.payee);
-    s.WriteValue(k[4], QifTags.category);
-    s.WriteValue(k[5], QifTags.memo);
-    const QStringList &keys = OfxTypeSettingKeys();
+    const QStringList &k = qifTagSettingKeys();
+    s.writeValue(k[0], QifTags.date);
+    s.writeValue(k[1], QifTags.amount);
+    s.writeValue(k[2], QifTags.type);
+    s.writeValue(k[3], QifTags.payee);
+    s.writeValue(k[4], QifTags.category);
+    s.writeValue(k[5], QifTags.memo);
+    const QStringList &keys = ofxTypeSettingKeys();
     for (int i = 0; i < keys.size(); ++i)
-        s.WriteValue(keys[i], i < OfxTypeMap.size() ? OfxTypeMap[i] : OfxDefaultTypeMap()[i]);
-    s.WriteValue(QStringLiteral("OFX_READONLY"), OfxEditable);
-    s.WriteValue(QStringLiteral("QIF_READONLY"), QifEditable);
+        s.writeValue(keys[i], i < OfxTypeMap.size() ? OfxTypeMap[i] : ofxDefaultTypeMap()[i]);
+    s.writeValue(QStringLiteral("OFX_READONLY"), OfxEditable);
+    s.writeValue(QStringLiteral("QIF_READONLY"), QifEditable);
     Import.Criteria.save(s);
 }
 
-void QifOfxImport::ResetQifDefaults()
+void QifOfxImport::resetQifDefaults()
 {
     QifTags = QifTagLetters();
     QifDateFormat = kQifDefaultDateFormat;
 }
 
-void QifOfxImport::ResetOfxTypeMap() { OfxTypeMap = OfxDefaultTypeMap(); }
+void QifOfxImport::resetOfxTypeMap() { OfxTypeMap = ofxDefaultTypeMap(); }
 
-bool QifOfxImport::SetOfxCorrespondence(int gridRow, const QString &typeName)
+bool QifOfxImport::setOfxCorrespondence(int gridRow, const QString &typeName)
 {
-    if (gridRow < 1 || gridRow > OfxTypeNames().size())
+    if (gridRow < 1 || gridRow > ofxTypeNames().size())
         return false;
-    while (OfxTypeMap.size() < OfxTypeNames().size())
-        OfxTypeMap.append(OfxDefaultTypeMap()[OfxTypeMap.size()]);
+    while (OfxTypeMap.size() < ofxTypeNames().size())
+        OfxTypeMap.append(ofxDefaultTypeMap()[OfxTypeMap.size()]);
     OfxTypeMap[gridRow - 1] = typeName;
     return true;
 }
 
-QString QifOfxImport::MapOfxType(const QString &ofxType) const { return ::MapOfxType(ofxType, OfxTypeMap); }
+QString QifOfxImport::mapOfxType(const QString &ofxType) const { return ::mapOfxType(ofxType, OfxTypeMap); }
 
 // ---- Loading and reading ---------------------------------------------------------
 
-QString QifOfxImport::LoadQIFFile(const QString &path, QString *error)
+QString QifOfxImport::loadQIFFile(const QString &path, QString *error)
 {
     WaitCursor wait;
-    SourceFileName = path;
-    const LoadedStatement loaded = LoadStatementFile(path, StatementFileKind::Text);
+    sourceFileName = path;
+    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Text);
     if (!loaded.ok) {
-        SourceFileName.clear();
+        sourceFileName.clear();
         if (error)
             *error = loaded.error;
         return QString();
     }
     LoadedEncoding = loaded.decoded.encoding;
     LoadedByteOrderMark = loaded.decoded.byteOrderMark;
-    QifDateFormat = GuessDateFormat(QifDateValues(loaded.decoded.text, QifTags), QifDateFormat);
+    QifDateFormat = guessDateFormat(qifDateValues(loaded.decoded.text, QifTags), QifDateFormat);
     return loaded.decoded.text;
 }
 
-QString QifOfxImport::LoadOFXFile(const QString &path, QString *error)
+QString QifOfxImport::loadOFXFile(const QString &path, QString *error)
 {
     WaitCursor wait;
-    SourceFileName = path;
-    const LoadedStatement loaded = LoadStatementFile(path, StatementFileKind::Ofx);
+    sourceFileName = path;
+    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Ofx);
     if (!loaded.ok) {
-        SourceFileName.clear();
+        sourceFileName.clear();
         if (error)
             *error = loaded.error;
         return QString();
@@ -149,14 +149,14 @@ QString QifOfxImport::LoadOFXFile(const QString &path, QString *error)
     return loaded.decoded.text;
 }
 
-bool QifOfxImport::ParseFirstPage(const QString &memoText)
+bool QifOfxImport::parseFirstPage(const QString &memoText)
 {
-    return Format == ImportMode::QIF ? ParseQIF(memoText) : ParseOFX(memoText);
+    return Format == ImportMode::QIF ? parseQIF(memoText) : parseOFX(memoText);
 }
 
-bool QifOfxImport::ParseQIF(const QString &memoText)
+bool QifOfxImport::parseQIF(const QString &memoText)
 {
-    if (SourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
+    if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
         ShowMessageKind(QStringLiteral("Aucun fichier QIF à importer."), mtInformation, mbOK);
         return false;
     }
@@ -164,14 +164,14 @@ bool QifOfxImport::ParseQIF(const QString &memoText)
     {
         WaitCursor wait;
         Import.Clear();
-        result = ReadQIF(memoText, QifOptions{QifTags, QifDateFormat});
+        result = readQIF(memoText, QifOptions{QifTags, QifDateFormat});
     }
     return finishReading(result);
 }
 
-bool QifOfxImport::ParseOFX(const QString &memoText)
+bool QifOfxImport::parseOFX(const QString &memoText)
 {
-    if (SourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
+    if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
         ShowMessageKind(QStringLiteral("Aucun fichier OFX à importer."), mtInformation, mbOK);
         return false;
     }
@@ -179,7 +179,7 @@ bool QifOfxImport::ParseOFX(const QString &memoText)
     {
         WaitCursor wait;
         Import.Clear();
-        result = ReadOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap});
+        result = readOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap});
     }
     return finishReading(result);
 }
@@ -192,7 +192,7 @@ bool QifOfxImport::finishReading(const StatementReadResult &result)
     }
     {
         WaitCursor wait;
-        Import.SetRows(result.rows);
+        Import.setRows(result.rows);
         Compare();
     }
     if (!result.warnings.isEmpty())
@@ -202,7 +202,7 @@ bool QifOfxImport::finishReading(const StatementReadResult &result)
 
 void QifOfxImport::Compare()
 {
-    Import.CompareWithAccount(m_account->Operations);
+    Import.compareWithAccount(m_account->Operations);
 }
 
 int QifOfxImport::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
@@ -231,7 +231,7 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
     if (!text.endsWith(QLatin1String("\r\n")))
         text.append(QLatin1String("\r\n"));
     QString reason;
-    if (!WriteFileAtomically(path, EncodeStatementText(text, LoadedEncoding, LoadedByteOrderMark), &reason)) {
+    if (!writeFileAtomically(path, encodeStatementText(text, LoadedEncoding, LoadedByteOrderMark), &reason)) {
         ShowMessageKind(QStringLiteral("Impossible d'enregistrer le fichier < %1 > :\n%2").arg(path, reason), mtError,
                         mbOK);
         return false;
@@ -245,25 +245,25 @@ QString QifOfxImport::Caption() const
                                      : QStringLiteral("Importar un archivo OFX");
 }
 
-QString QifOfxImport::SaveDialogTitle() const
+QString QifOfxImport::saveDialogTitle() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Enregistrer le fichier QIF sous...")
                                      : QStringLiteral("Enregistrer le fichier OFX sous...");
 }
 
-QString QifOfxImport::SaveDialogFilter() const
+QString QifOfxImport::saveDialogFilter() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Fichier QIF (*.qif)|*.qif")
                                      : QStringLiteral("Fichier OFX (*.ofx)|*.ofx");
 }
 
-QString QifOfxImport::OpenDialogFilter() const
+QString QifOfxImport::openDialogFilter() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("Fichiers QIF (*.qif),|*.qif")
                                      : QStringLiteral("Archivos OFX (*.ofx)|*.ofx");
 }
 
-QString QifOfxImport::DefaultExtension() const
+QString QifOfxImport::defaultExtension() const
 {
     return Format == ImportMode::QIF ? QStringLiteral("qif") : QStringLiteral("ofx");
 }

@@ -14,8 +14,8 @@
 // list, and, through Import, the comparison, final list and append.
 //
 // The dialog: fills its combo boxes, grid and check boxes from this object,
-// writes them back before calling it, puts LoadQIFFile/LoadOFXFile's text in
-// its memo, calls ParseFirstPage with the memo's text on "&Siguiente >>", and
+// writes them back before calling it, puts loadQIFFile/loadOFXFile's text in
+// its memo, calls parseFirstPage with the memo's text on "&Siguiente >>", and
 // shows Import.Rows / Import.FinalRows. Messages go through the UI hooks.
 class QifOfxImport
 {
@@ -23,12 +23,12 @@ public:
     // `account`: the account compared with and appended to.
     explicit QifOfxImport(Account &account, ImportMode format = ImportMode::QIF);
 
-    // ImportFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
-    QString ImportFormat() const;
-    void SetImportFormat(const QString &format);
+    // importFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
+    QString importFormat() const;
+    void setImportFormat(const QString &format);
     ImportMode Format;
 
-    QString SourceFileName;
+    QString sourceFileName;
     TextEncoding LoadedEncoding = TextEncoding::Windows1252;  // for writing the memo back
     bool LoadedByteOrderMark = false;
 
@@ -42,36 +42,36 @@ public:
 
     StatementImport Import;     // comparison, final list and append
 
-    // What FormShow resets (list emptied, date formats 0 and 6) and reads
-    // (LoadOfxTypeMap, LoadQifTags, LoadCompareOptions).
-    void OpenDialog(const ImportSettings &settings);
-    void LoadQifTags(const ImportSettings &settings);
-    void LoadOfxTypeMap(const ImportSettings &settings);
+    // What formShow resets (list emptied, date formats 0 and 6) and reads
+    // (loadOfxTypeMap, loadQifTags, LoadCompareOptions).
+    void openDialog(const ImportSettings &settings);
+    void loadQifTags(const ImportSettings &settings);
+    void loadOfxTypeMap(const ImportSettings &settings);
     // FormDestroy and SaveCompareOptions: every option back to the settings,
     // also after Cancel.
     void SaveSettings(ImportSettings &settings) const;
 
-    void ResetQifDefaults();         // "Reiniciar &todo" of the QIF page
-    void ResetOfxTypeMap();          // "Reiniciar &todo" of the OFX page
+    void resetQifDefaults();         // "Reiniciar &todo" of the QIF page
+    void resetOfxTypeMap();          // "Reiniciar &todo" of the OFX page
     // "Modifier un Type": row 1..13 of the grid.
-    bool SetOfxCorrespondence(int gridRow, const QString &typeName);
-    QString MapOfxType(const QString &ofxType) const;
+    bool setOfxCorrespondence(int gridRow, const QString &typeName);
+    QString mapOfxType(const QString &ofxType) const;
 
-    // LoadQIFFile / LoadOFXFile: the text for the memo. A file that cannot be
-    // read gives an empty text, an empty SourceFileName and the reason in
+    // loadQIFFile / loadOFXFile: the text for the memo. A file that cannot be
+    // read gives an empty text, an empty sourceFileName and the reason in
     // *error (the dialog may show it). Loading a QIF file also picks the
     // date format that reads its dates when the current one does not.
-    QString LoadQIFFile(const QString &path, QString *error = nullptr);
-    QString LoadOFXFile(const QString &path, QString *error = nullptr);
+    QString loadQIFFile(const QString &path, QString *error = nullptr);
+    QString loadOFXFile(const QString &path, QString *error = nullptr);
 
-    // "&Siguiente >>" on the first page (ParseQIF or ParseOFX by the format):
+    // "&Siguiente >>" on the first page (parseQIF or parseOFX by the format):
     // reads the memo, shows what went wrong or what was left out, fills
     // Import.Rows and runs the comparison. False: stay on the first page.
-    bool ParseFirstPage(const QString &memoText);
-    bool ParseQIF(const QString &memoText);
-    bool ParseOFX(const QString &memoText);
+    bool parseFirstPage(const QString &memoText);
+    bool parseQIF(const QString &memoText);
+    bool parseOFX(const QString &memoText);
     // The "SubCategoría" criterion is shown in OFX mode only.
-    bool SubcategoryCriterionVisible() const { return Format != ImportMode::QIF; }
+    bool subcategoryCriterionVisible() const { return Format != ImportMode::QIF; }
 
     // The action "Comparar".
     void Compare();
@@ -87,10 +87,10 @@ public:
     // Texts of the dialog that depend on the format.
     QString Caption() const;             // window caption
     int HelpContext() const { return Format == ImportMode::QIF ? 408 : 409; }
-    QString SaveDialogTitle() const;     // "Enregistrer le fichier QIF sous..."
-    QString SaveDialogFilter() const;    // "Fichier QIF (*.qif)|*.qif"
-    QString OpenDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"
-    QString DefaultExtension() const;    // "qif" / "ofx"
+    QString saveDialogTitle() const;     // "Enregistrer le fichier QIF sous..."
+    QString saveDialogFilter() const;    // "Fichier QIF (*.qif)|*.qif"
+    QString openDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"
+    QString defaultExtension() const;    // "qif" / "ofx"
 
 private:
     Account *m_account;
@@ -98,4 +98,4 @@ private:
 };
 
 // Setting keys of the QIF letters in the order date, amount, type, payee, category, memo.
-const QStringList &QifTagSettingKeys();
+const QStringList &qifTagSettingKeys();

@@ -81,7 +81,7 @@ int QifTagLetters::indexOf(QChar letter)
     return -1;
 }
 
-StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
+StatementReadResult readQIF(const QString &text, const QifOptions &options)
 {
     StatementReadResult result;
     const QChar dateLetter = QifTagLetters::letter(options.tags.date);
@@ -152,27 +152,27 @@ StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
             return true;
         const QStringView value = l.mid(1).trimmed();
         if (tag == dateLetter) {
-            const auto d = ReadImportDate(options.dateFormat, value);
+            const auto d = readImportDate(options.dateFormat, value);
             if (!d) {
                 result.error = QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée")
-                                   .arg(QuoteForMessage(value));
+                                   .arg(quoteForMessage(value));
                 return false;
             }
             rec.date = Dates::format(*d);
             rec.any = true;
         }
         if (tag == typeLetter) {
-            rec.type = CleanFieldText(value);
+            rec.type = cleanFieldText(value);
             rec.any = true;
         }
         if (tag == payeeLetter) {
-            rec.payee = CleanFieldText(value);
+            rec.payee = cleanFieldText(value);
             rec.any = true;
         }
         if (tag == amountLetter) {
-            const auto amount = ParseImportAmount(value, AmountNotation::Auto);
+            const auto amount = parseImportAmount(value, AmountNotation::Auto);
             if (amount) {
-                const DebitCreditTexts dc = SplitDebitCredit(*amount);
+                const DebitCreditTexts dc = splitDebitCredit(*amount);
                 rec.debit = dc.debit;
                 rec.credit = dc.credit;
             } else {
@@ -182,11 +182,11 @@ StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
             rec.any = true;
         }
         if (tag == categoryLetter) {
-            rec.category = CleanFieldText(value);
+            rec.category = cleanFieldText(value);
             rec.any = true;
         }
         if (tag == memoLetter) {
-            rec.note = CleanFieldText(value);
+            rec.note = cleanFieldText(value);
             rec.any = true;
         }
         return true;
@@ -205,7 +205,7 @@ StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
         result.warnings.append(QStringLiteral("%1 enregistrement(s) de la section « %2 » ignoré(s) : seules les opérations bancaires sont importées.")
                                    .arg(it.value())
-                                   .arg(QuoteForMessage(it.key())));
+                                   .arg(quoteForMessage(it.key())));
 
     if (result.rows.isEmpty()) {
         result.error = QStringLiteral("Aucune opération bancaire à importer dans ce fichier.");
@@ -218,7 +218,7 @@ StatementReadResult ReadQIF(const QString &text, const QifOptions &options)
     return result;
 }
 
-QStringList QifDateValues(const QString &text, const QifTagLetters &tags, int maxCount)
+QStringList qifDateValues(const QString &text, const QifTagLetters &tags, int maxCount)
 {
     QStringList values;
     const QChar dateLetter = QifTagLetters::letter(tags.date);

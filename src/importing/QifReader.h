@@ -58,8 +58,8 @@ struct QifOptions
 //   "Date < value > non valide !\n\nImportation abandonnée" and no row.
 // - A text with no transaction at all is refused with a message.
 // Values are trimmed; a category with a colon stays whole.
-StatementReadResult ReadQIF(const QString &text, const QifOptions &options);
+StatementReadResult readQIF(const QString &text, const QifOptions &options);
 
 // The date texts of the records (the values of the date letter), for
 // guessing the date format of a file before reading it.
-QStringList QifDateValues(const QString &text, const QifTagLetters &tags, int maxCount = 2000);
+QStringList qifDateValues(const QString &text, const QifTagLetters &tags, int maxCount = 2000);

@@ -94,7 +94,7 @@ std::optional<QDate> readGroups(Order order, QStringView text)
 
 } // namespace
 
-QStringList QifDateFormatNames()
+QStringList qifDateFormatNames()
 {
     return {QStringLiteral("jj/mm/aaaa"), QStringLiteral("jj/mm/aa"), QStringLiteral("jjmmaaaa"),
             QStringLiteral("jjmmaa"),     QStringLiteral("aaaa/mm/jj"), QStringLiteral("aa/mm/jj"),
@@ -103,7 +103,7 @@ QStringList QifDateFormatNames()
             QStringLiteral("Autre")};
 }
 
-QStringList OfxDateFormatNames()
+QStringList ofxDateFormatNames()
 {
     return {QStringLiteral("jj/mm/aaaa"), QStringLiteral("dd/mm/aa"), QStringLiteral("ddmmaaaa"),
             QStringLiteral("ddmmaa"),     QStringLiteral("aaaa/mm/dd"), QStringLiteral("aa/mm/dd"),
@@ -112,7 +112,7 @@ QStringList OfxDateFormatNames()
             QStringLiteral("Otro")};
 }
 
-std::optional<QDate> ReadImportDate(int formatIndex, QStringView text)
+std::optional<QDate> readImportDate(int formatIndex, QStringView text)
 {
     if (formatIndex < 0 || formatIndex > kDateFormatOther)
         return std::nullopt;
@@ -137,17 +137,17 @@ std::optional<QDate> ReadImportDate(int formatIndex, QStringView text)
     return readGroups(f.order, text);
 }
 
-QString ConvertDate(int formatIndex, QStringView text)
+QString convertDate(int formatIndex, QStringView text)
 {
-    const auto d = ReadImportDate(formatIndex, text);
+    const auto d = readImportDate(formatIndex, text);
     return d ? Dates::format(*d) : QString();
 }
 
-int GuessDateFormat(const QStringList &values, int current)
+int guessDateFormat(const QStringList &values, int current)
 {
     const auto readsAll = [&values](int format) {
         for (const QString &v : values)
-            if (!v.trimmed().isEmpty() && !ReadImportDate(format, v))
+            if (!v.trimmed().isEmpty() && !readImportDate(format, v))
                 return false;
         return true;
     };

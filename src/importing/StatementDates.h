@@ -43,17 +43,17 @@ constexpr int kDateFormatOther = 12;
 constexpr int kQifDefaultDateFormat = 0;
 constexpr int kOfxDefaultDateFormat = 6;
 
-QStringList QifDateFormatNames();
-QStringList OfxDateFormatNames();
+QStringList qifDateFormatNames();
+QStringList ofxDateFormatNames();
 
 // The date of Text in the format, or nullopt.
-std::optional<QDate> ReadImportDate(int formatIndex, QStringView text);
+std::optional<QDate> readImportDate(int formatIndex, QStringView text);
 
-// ConvertDate: "dd/mm/yyyy", or empty when Text is no date in that format
+// convertDate: "dd/mm/yyyy", or empty when Text is no date in that format
 // (also for an index outside 0..12).
-QString ConvertDate(int formatIndex, QStringView text);
+QString convertDate(int formatIndex, QStringView text);
 
 // The format a list of dates is written in: `current` when it reads every
 // value; otherwise the first of D/M/Y, M/D/Y and Y/M/D (in the variant of the
 // same shape as the values) that reads them all; `current` when none does.
-int GuessDateFormat(const QStringList &values, int current);
+int guessDateFormat(const QStringList &values, int current);

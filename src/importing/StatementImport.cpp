@@ -65,15 +65,15 @@ bool buildKey(const KeyFields &f, const CompareCriteria &c, bool useSubcategory,
         key.append(QLatin1Char('|'));
     }
     if (c.Type)
-        addPart(key, ReplaceReservedChars(f.type).toCaseFolded());
+        addPart(key, replaceReservedChars(f.type).toCaseFolded());
     if (c.Payee)
-        addPart(key, ReplaceReservedChars(f.tiers));
+        addPart(key, replaceReservedChars(f.tiers));
     if (c.Category)
-        addPart(key, ReplaceReservedChars(f.cat));
+        addPart(key, replaceReservedChars(f.cat));
     if (c.Subcategory && useSubcategory)
-        addPart(key, ReplaceReservedChars(f.scat));
+        addPart(key, replaceReservedChars(f.scat));
     if (c.Note)
-        addPart(key, ReplaceReservedChars(f.note));
+        addPart(key, replaceReservedChars(f.note));
     if (c.DebCred) {
         addPart(key, f.debit);
         addPart(key, f.credit);
@@ -100,10 +100,10 @@ void CompareCriteria::save(ImportSettings &s) const
 {
     const bool values[7] = {Date, Type, Payee, Category, Subcategory, Note, DebCred};
     for (int i = 0; i < 7; ++i)
-        s.WriteValue(QLatin1String(kCriteriaKeys[i]), values[i]);
+        s.writeValue(QLatin1String(kCriteriaKeys[i]), values[i]);
 }
 
-WizardButtons WizardButtonsFor(WizardPage page)
+WizardButtons wizardButtonsFor(WizardPage page)
 {
     switch (page) {
     case WizardPage::First: return {true, false, false, false};
@@ -113,7 +113,7 @@ WizardButtons WizardButtonsFor(WizardPage page)
     return {true, false, false, false};
 }
 
-PopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
+PopupState popupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion)
 {
     const bool comparison = page == WizardPage::Compare;
     return {comparison, comparison && anyCriterion, rowCount > 0, selectedCount > 0, selectedCount > 0};
@@ -121,7 +121,7 @@ PopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool 
 
 // ---- Rows, comparison, final list ---------------------------------------------
 
-void StatementImport::SetRows(QList<ImportRow> rows)
+void StatementImport::setRows(QList<ImportRow> rows)
 {
     Rows = std::move(rows);
     FinalRows.clear();
@@ -133,7 +133,7 @@ void StatementImport::Clear()
     FinalRows.clear();
 }
 
-void StatementImport::CompareWithAccount(const OperationList &operations)
+void StatementImport::compareWithAccount(const OperationList &operations)
 {
     if (!Criteria.any())
         return;
@@ -157,19 +157,19 @@ void StatementImport::CompareWithAccount(const OperationList &operations)
     }
 }
 
-void StatementImport::MarkRows(const QList<int> &rows, RowState state)
+void StatementImport::markRows(const QList<int> &rows, RowState state)
 {
     for (int i : rows)
         if (i >= 0 && i < Rows.size())
             Rows[i].State = state;
 }
 
-int StatementImport::CountNew() const
+int StatementImport::countNew() const
 {
     return int(std::count_if(Rows.cbegin(), Rows.cend(), [](const ImportRow &r) { return r.State == RowState::New; }));
 }
 
-int StatementImport::BuildFinalList()
+int StatementImport::buildFinalList()
 {
     FinalRows.clear();
     for (int i = 0; i < Rows.size(); ++i)
@@ -178,18 +178,18 @@ int StatementImport::BuildFinalList()
     return int(FinalRows.size());
 }
 
-bool StatementImport::NextFromComparison()
+bool StatementImport::nextFromComparison()
 {
-    if (BuildFinalList() > 0)
+    if (buildFinalList() > 0)
         return true;
     if (Mode == ImportMode::CSV)
-        ShowMessageDlg(NoNewRowMessage(), mtInformation, mbOK);
+        showMessageDlg(noNewRowMessage(), mtInformation, mbOK);
     else
-        ShowMessageKind(NoNewRowMessage(), mtInformation, mbOK);
+        ShowMessageKind(noNewRowMessage(), mtInformation, mbOK);
     return false;
 }
 
-QString StatementImport::RecordCountText(int count, CountContext context) const
+QString StatementImport::recordCountText(int count, CountContext context) const
 {
     if (Mode != ImportMode::CSV)
         return QString::number(count) + QStringLiteral(" enregistrements");
@@ -198,7 +198,7 @@ QString StatementImport::RecordCountText(int count, CountContext context) const
     return QString::number(count) + QStringLiteral(" registros");
 }
 
-QString StatementImport::NoNewRowMessage() const
+QString StatementImport::noNewRowMessage() const
 {
     if (Mode == ImportMode::CSV)
         return QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación");
@@ -206,16 +206,16 @@ QString StatementImport::NoNewRowMessage() const
                           "l'importation");
 }
 
-QString StatementImport::ValidationTitle() const
+QString StatementImport::validationTitle() const
 {
     return Mode == ImportMode::CSV ? QStringLiteral("El archivo no puede importarse")
                                    : QStringLiteral("Le fichier ne peut être importé");
 }
 
-ImportCheck StatementImport::CheckImport(ImportScope scope, const QList<int> &selectedFinal) const
+ImportCheck StatementImport::checkImport(ImportScope scope, const QList<int> &selectedFinal) const
 {
     ImportCheck check;
-    check.title = ValidationTitle();
+    check.title = validationTitle();
     const bool csv = Mode == ImportMode::CSV;
     if (FinalRows.isEmpty())
         check.errors.append(csv ? QStringLiteral("La lista no contiene ningún registro para importar")
@@ -233,14 +233,14 @@ Operation StatementImport::MakeOperation(const ImportRow &row, ImportMark mark) 
     Operation op;
     op.Date = row.Date;
     op.DateValue = (Mode == ImportMode::CSV && !row.DateValue.isEmpty()) ? row.DateValue : row.Date;
-    op.Type = ReplaceReservedChars(row.Type);
-    op.Payee = ReplaceReservedChars(row.Payee);
-    op.Category = ReplaceReservedChars(row.Category);
+    op.Type = replaceReservedChars(row.Type);
+    op.Payee = replaceReservedChars(row.Payee);
+    op.Category = replaceReservedChars(row.Category);
     // The split marker would make an operation split without any split line.
     if (op.Category == kSplitCategory)
         op.Category.clear();
-    op.Subcategory = ReplaceReservedChars(row.Subcategory);
-    op.Notes = ReplaceReservedChars(row.Notes);
+    op.Subcategory = replaceReservedChars(row.Subcategory);
+    op.Notes = replaceReservedChars(row.Notes);
     op.Debit = row.Debit;
     op.Credit = row.Credit;
     switch (mark) {
@@ -294,45 +294,45 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         auto op = std::make_unique<Operation>(MakeOperation(row, mark));
         const QString type = op->Type;
         const QString tiers = op->Payee;
-        data.AppendOperation(std::move(op));
+        data.appendOperation(std::move(op));
         ++appended;
         if (!type.isEmpty()) {
             const QString folded = type.toCaseFolded();
             if (!knownTypes.contains(folded)) {
-                data.AddTypeIfMissing(type, !row.Debit.isEmpty());
+                data.addTypeIfMissing(type, !row.Debit.isEmpty());
                 knownTypes.insert(folded);
             }
         }
         if (!tiers.isEmpty()) {
             const QString folded = tiers.toCaseFolded();
             if (!knownPayees.contains(folded)) {
-                data.AddPayeeIfMissing(tiers);
+                data.addPayeeIfMissing(tiers);
                 knownPayees.insert(folded);
             }
         }
     }
     if (appended > 0) {
         modified = true;
-        RunImportRefreshHook();
+        runImportRefreshHook();
     }
     return appended;
 }
 
 // ---- Refresh and hand-over ----------------------------------------------------
 
-void SetImportRefreshHook(std::function<void()> hook) { g_refreshHook = std::move(hook); }
+void setImportRefreshHook(std::function<void()> hook) { g_refreshHook = std::move(hook); }
 
-void RunImportRefreshHook()
+void runImportRefreshHook()
 {
     if (g_refreshHook)
         g_refreshHook();
 }
 
-int RegisterRowAfterImport(int lastRow, int sortOrder) { return sortOrder == 12 ? 1 : lastRow; }
+int registerRowAfterImport(int lastRow, int sortOrder) { return sortOrder == 12 ? 1 : lastRow; }
 
-BackupChoice AskBackupBeforeImport()
+BackupChoice askBackupBeforeImport()
 {
-    const int answer = ShowMessageDlg(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+    const int answer = showMessageDlg(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
                                                      "es recomendable realizar una copia de seguridad.\n\n"
                                                      "¿Desea realizar una copia de la cuenta ahora?"),
                                       mtConfirmation, mbYes | mbNo | mbCancel);
@@ -343,12 +343,12 @@ BackupChoice AskBackupBeforeImport()
     return BackupChoice::Cancel;
 }
 
-int ImportHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+int importHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
                    const std::function<int()> &importIntoAccount)
 {
     if (!dialogAccepted)
         return -1;
-    switch (AskBackupBeforeImport()) {
+    switch (askBackupBeforeImport()) {
     case BackupChoice::Cancel:
         return -1;
     case BackupChoice::Copy:

@@ -51,7 +51,7 @@ struct WizardButtons
     bool importVisible;
     bool recordLabelVisible;
 };
-WizardButtons WizardButtonsFor(WizardPage page);
+WizardButtons wizardButtonsFor(WizardPage page);
 
 // The popup menu of the two lists when it opens: the marks and "Comparar"
 // only on the comparison page ("Comparar" also needs a ticked criterion);
@@ -65,7 +65,7 @@ struct PopupState
     bool selectNoneEnabled;
     bool invertEnabled;
 };
-PopupState PopupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
+PopupState popupStateFor(WizardPage page, int rowCount, int selectedCount, bool anyCriterion);
 
 // Validation of the import button: errors to show together under the title.
 struct ImportCheck
@@ -86,37 +86,37 @@ public:
     CompareCriteria Criteria;
 
     // Takes the rows of a reader (state "0", present) and empties the final list.
-    void SetRows(QList<ImportRow> rows);
+    void setRows(QList<ImportRow> rows);
     void Clear();
 
-    bool AnyCompareCriterion() const { return Criteria.any(); }
+    bool anyCompareCriterion() const { return Criteria.any(); }
 
-    // CompareWithAccount: with no criterion ticked nothing changes; else every
+    // compareWithAccount: with no criterion ticked nothing changes; else every
     // row with a date becomes present when some operation passes every ticked
-    // criterion, new otherwise. Texts are compared after ReplaceReservedChars
+    // criterion, new otherwise. Texts are compared after replaceReservedChars
     // on both sides, so that a row stored earlier (whose "&" became a blank)
     // is found again. Linear in rows plus operations.
-    void CompareWithAccount(const OperationList &operations);
+    void compareWithAccount(const OperationList &operations);
 
     // "Marcar como nueva" / "Marcar como presente" on rows of the comparison list.
-    void MarkRows(const QList<int> &rows, RowState state);
-    int CountNew() const;
+    void markRows(const QList<int> &rows, RowState state);
+    int countNew() const;
 
-    // BuildFinalList: the rows in state new, in list order; returns their number.
-    int BuildFinalList();
+    // buildFinalList: the rows in state new, in list order; returns their number.
+    int buildFinalList();
     // "&Siguiente >>" on the comparison page: builds the final list; when no
     // row is new, shows the wizard's message and returns false (stay on the page).
-    bool NextFromComparison();
+    bool nextFromComparison();
 
     // LabelRecord texts.
-    enum class CountContext { AfterReading, BackToComparison, FinalList };
-    QString RecordCountText(int count, CountContext context) const;
+    enum class CountContext { AfterReading, BackToComparison, finalList };
+    QString recordCountText(int count, CountContext context) const;
 
-    QString NoNewRowMessage() const;
-    QString ValidationTitle() const;
+    QString noNewRowMessage() const;
+    QString validationTitle() const;
     // The import button: an empty final list, or no selected row when only the
     // selected ones are to be imported. `selectedFinal` holds positions in FinalRows.
-    ImportCheck CheckImport(ImportScope scope, const QList<int> &selectedFinal) const;
+    ImportCheck checkImport(ImportScope scope, const QList<int> &selectedFinal) const;
 
     // ImportAll / ImportSelected: appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
@@ -133,11 +133,11 @@ public:
 // The main window's refresh after an import (register re-sorted and refilled,
 // record count, current row, account page, payee and type lists). Every
 // importer calls it after appending operations; until it is set, nothing.
-void SetImportRefreshHook(std::function<void()> hook);
-void RunImportRefreshHook();
+void setImportRefreshHook(std::function<void()> hook);
+void runImportRefreshHook();
 // The register row made current after an import: the last row, or row 1
 // when the register is sorted by descending date (`sortOrder` 12).
-int RegisterRowAfterImport(int lastRow, int sortOrder);
+int registerRowAfterImport(int lastRow, int sortOrder);
 
 // ---- Hand-over of the entry points ------------------------------------------
 
@@ -145,12 +145,12 @@ enum class BackupChoice { Cancel, Copy, NoCopy };
 
 // "Antes de realizar esta operación en la cuenta ... ¿Desea realizar una copia
 // de la cuenta ahora?" with Yes, No and Cancel, through the UI hooks.
-BackupChoice AskBackupBeforeImport();
+BackupChoice askBackupBeforeImport();
 
-// What ImportQIFFile, ImportOFXFile and ImportCSVFile do once their dialog
+// What importQIFFile, importOFXFile and ImportCSVFile do once their dialog
 // has closed: nothing unless it closed with OK; then the backup offer;
 // Cancel imports nothing; Yes runs `saveCopyAs` and imports only when it
 // returns true; No imports at once. Returns what `importIntoAccount`
 // returned, or -1 when it was not called.
-int ImportHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+int importHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
                    const std::function<int()> &importIntoAccount);

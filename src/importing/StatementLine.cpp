@@ -1,6 +1,6 @@
 #include "StatementLine.h"
 
-QString CleanFieldText(QStringView text)
+QString cleanFieldText(QStringView text)
 {
     QString out;
     out.reserve(text.size());
@@ -14,9 +14,9 @@ QString CleanFieldText(QStringView text)
     return out.trimmed();
 }
 
-QString QuoteForMessage(QStringView text, int maxLength)
+QString quoteForMessage(QStringView text, int maxLength)
 {
-    QString s = CleanFieldText(text);
+    QString s = cleanFieldText(text);
     if (s.size() > maxLength) {
         s.truncate(maxLength > 0 && s[maxLength - 1].isHighSurrogate() ? maxLength - 1 : maxLength);
         s.append(QChar(0x2026)); // "…"

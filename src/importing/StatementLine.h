@@ -49,7 +49,7 @@ struct StatementReadResult
 
 // A value read from a file as one field: control characters (line breaks,
 // tabs, NUL, C1 codes) become blanks and the blanks around are removed.
-QString CleanFieldText(QStringView text);
+QString cleanFieldText(QStringView text);
 
 // A value shown inside a message: cleaned and cut to a readable length.
-QString QuoteForMessage(QStringView text, int maxLength = 40);
+QString quoteForMessage(QStringView text, int maxLength = 40);

@@ -68,7 +68,7 @@ QStringConverter::Encoding qtEncoding(TextEncoding e)
 QString decodeAs(QByteArrayView body, TextEncoding enc)
 {
     if (enc == TextEncoding::Windows1252)
-        return DecodeWindows1252(body);
+        return decodeWindows1252(body);
     QStringDecoder decoder(qtEncoding(enc), QStringConverter::Flag::Stateless);
     return decoder.decode(body);
 }
@@ -173,9 +173,9 @@ DecodedText decode(const QByteArray &bytes, bool ofx)
         case Declared::Utf8:
             if (IsValidUtf8(bytes))
                 return finish(QString::fromUtf8(bytes), TextEncoding::Utf8, false);
-            return finish(DecodeWindows1252(bytes), TextEncoding::Windows1252, false);
+            return finish(decodeWindows1252(bytes), TextEncoding::Windows1252, false);
         case Declared::Windows1252:
-            return finish(DecodeWindows1252(bytes), TextEncoding::Windows1252, false);
+            return finish(decodeWindows1252(bytes), TextEncoding::Windows1252, false);
         case Declared::None:
             break;
         }
@@ -184,7 +184,7 @@ DecodedText decode(const QByteArray &bytes, bool ofx)
         return finish(decodeAs(bytes, enc), enc, false);
     if (IsValidUtf8(bytes))
         return finish(QString::fromUtf8(bytes), TextEncoding::Utf8, false);
-    return finish(DecodeWindows1252(bytes), TextEncoding::Windows1252, false);
+    return finish(decodeWindows1252(bytes), TextEncoding::Windows1252, false);
 }
 
 const QHash<char16_t, char> &cp1252Reverse()
@@ -193,7 +193,7 @@ const QHash<char16_t, char> &cp1252Reverse()
         QHash<char16_t, char> t;
         for (int b = 0x80; b <= 0x9F; ++b) {
             QString s(1, QChar(char16_t(b)));
-            MapC1ToCp1252(s);
+            mapC1ToCp1252(s);
             if (s[0].unicode() != char16_t(b))
                 t.insert(s[0].unicode(), char(b));
         }
@@ -204,7 +204,7 @@ const QHash<char16_t, char> &cp1252Reverse()
 
 } // namespace
 
-QString TextEncodingName(TextEncoding encoding)
+QString textEncodingName(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8: return QStringLiteral("UTF-8");
@@ -255,14 +255,14 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString DecodeWindows1252(QByteArrayView bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text = QString::fromLatin1(bytes.data(), bytes.size());
-    MapC1ToCp1252(text);
+    mapC1ToCp1252(text);
     return text;
 }
 
-QByteArray EncodeWindows1252(const QString &text)
+QByteArray encodeWindows1252(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -282,20 +282,20 @@ QByteArray EncodeWindows1252(const QString &text)
     return out;
 }
 
-DecodedText DecodeStatementText(const QByteArray &bytes) { return decode(bytes, false); }
+DecodedText decodeStatementText(const QByteArray &bytes) { return decode(bytes, false); }
 
-DecodedText DecodeOfxText(const QByteArray &bytes) { return decode(bytes, true); }
+DecodedText decodeOfxText(const QByteArray &bytes) { return decode(bytes, true); }
 
-QByteArray EncodeStatementText(const QString &text, TextEncoding encoding, bool byteOrderMark)
+QByteArray encodeStatementText(const QString &text, TextEncoding encoding, bool byteOrderMark)
 {
     if (encoding == TextEncoding::Windows1252)
-        return EncodeWindows1252(text);
+        return encodeWindows1252(text);
     QStringEncoder encoder(qtEncoding(encoding),
                            byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.encode(text);
 }
 
-LoadedStatement LoadStatementFile(const QString &path, StatementFileKind kind)
+LoadedStatement loadStatementFile(const QString &path, StatementFileKind kind)
 {
     LoadedStatement result;
     const auto fail = [&](const QString &reason) {
@@ -323,6 +323,6 @@ LoadedStatement LoadStatementFile(const QString &path, StatementFileKind kind)
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     result.ok = true;
-    result.decoded = kind == StatementFileKind::Ofx ? DecodeOfxText(bytes) : DecodeStatementText(bytes);
+    result.decoded = kind == StatementFileKind::Ofx ? decodeOfxText(bytes) : decodeStatementText(bytes);
     return result;
 }

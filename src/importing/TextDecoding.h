@@ -24,21 +24,21 @@ struct DecodedText
     bool byteOrderMark = false;
 };
 
-QString TextEncodingName(TextEncoding encoding);
+QString textEncodingName(TextEncoding encoding);
 
 bool IsValidUtf8(QByteArrayView bytes);
-QString DecodeWindows1252(QByteArrayView bytes);
+QString decodeWindows1252(QByteArrayView bytes);
 // Characters Windows-1252 cannot hold become "?".
-QByteArray EncodeWindows1252(const QString &text);
+QByteArray encodeWindows1252(const QString &text);
 
 // Any statement text (QIF, delimited text, AEB 43): rules 1, 3 and 4.
-DecodedText DecodeStatementText(const QByteArray &bytes);
+DecodedText decodeStatementText(const QByteArray &bytes);
 // An OFX file: rules 1 to 4.
-DecodedText DecodeOfxText(const QByteArray &bytes);
+DecodedText decodeOfxText(const QByteArray &bytes);
 
 // The bytes of a text in an encoding (with its byte-order mark when it had one),
 // for writing an edited statement back as it came.
-QByteArray EncodeStatementText(const QString &text, TextEncoding encoding, bool byteOrderMark);
+QByteArray encodeStatementText(const QString &text, TextEncoding encoding, bool byteOrderMark);
 
 // Reading a statement file from disk.
 enum class StatementFileKind { Text, Ofx };
@@ -55,4 +55,4 @@ constexpr qint64 kMaxStatementFileBytes = 32 * 1024 * 1024;
 
 // Reads a regular file of at most kMaxStatementFileBytes and decodes it.
 // Devices, pipes, folders, missing and unreadable files are refused with a reason.
-LoadedStatement LoadStatementFile(const QString &path, StatementFileKind kind);
+LoadedStatement loadStatementFile(const QString &path, StatementFileKind kind);

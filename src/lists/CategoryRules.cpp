@@ -31,54 +31,54 @@ CategoryNode sortAndFind(CategoryTree &tree, quint64 categoryUid, const QString 
 
 } // namespace
 
-bool CategoryNodeExists(const CategoryTree &tree, CategoryNode node)
+bool categoryNodeExists(const CategoryTree &tree, CategoryNode node)
 {
     if (node.Category < 0 || node.Category >= tree.count())
         return false;
     return node.Sub < 0 || node.Sub < tree.subCategories(node.Category).size();
 }
 
-QString CategoryNodeText(const CategoryTree &tree, CategoryNode node)
+QString categoryNodeText(const CategoryTree &tree, CategoryNode node)
 {
-    if (!CategoryNodeExists(tree, node))
+    if (!categoryNodeExists(tree, node))
         return QString();
     return node.isSub() ? tree.subCategories(node.Category).at(node.Sub) : tree.name(node.Category);
 }
 
-QString CategoryNameMissingMessage(bool subCategory)
+QString categoryNameMissingMessage(bool subCategory)
 {
     return subCategory ? QStringLiteral("El nombre de la subcategoría no ha sido introducido")
                        : QStringLiteral("El nombre de la categoría no ha sido introducido");
 }
 
-QString CategoryCheckTitle(bool subCategory)
+QString categoryCheckTitle(bool subCategory)
 {
     return subCategory ? QStringLiteral("Esta subcategoría no puede validarse")
                        : QStringLiteral("Esta categoría no puede validarse");
 }
 
-QString PrepareCategoryName(const QString &typed)
+QString prepareCategoryName(const QString &typed)
 {
-    QString name = ReplaceReservedChars(typed.trimmed()).trimmed();
-    CapitalizeFirst(name);
+    QString name = replaceReservedChars(typed.trimmed()).trimmed();
+    capitalizeFirst(name);
     return name;
 }
 
-QString ReservedCategoryMessage()
+QString reservedCategoryMessage()
 {
     return QStringLiteral("El nombre de esta categoría %1 está reservada al programa").arg(kSplitCategory);
 }
 
-QString DuplicateCategoryMessage(const QString &name) { return QStringLiteral("La categoría <%1> ya existe").arg(name); }
+QString duplicateCategoryMessage(const QString &name) { return QStringLiteral("La categoría <%1> ya existe").arg(name); }
 
-QString DuplicateSubCategoryMessage(const QString &name)
+QString duplicateSubCategoryMessage(const QString &name)
 {
     return QStringLiteral("La subcategoría <%1> ya existe").arg(name);
 }
 
-QString DeleteCategoryQuestion(const QString &text) { return QStringLiteral("¿Eliminar <%1>?").arg(text); }
+QString deleteCategoryQuestion(const QString &text) { return QStringLiteral("¿Eliminar <%1>?").arg(text); }
 
-CategoryEdit AddCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added)
+CategoryEdit addCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added)
 {
     if (added)
         *added = CategoryNode();
@@ -95,12 +95,12 @@ CategoryEdit AddCategoryNamed(CategoryTree &tree, const QString &name, CategoryN
     return CategoryEdit::Done;
 }
 
-CategoryEdit AddSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
+CategoryEdit addSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
                                   CategoryNode *added)
 {
     if (added)
         *added = CategoryNode();
-    if (!CategoryNodeExists(tree, selected))
+    if (!categoryNodeExists(tree, selected))
         return CategoryEdit::NoNode;
     const int parent = selected.Category;
     if (tree.indexOfSub(parent, name) >= 0) {
@@ -115,9 +115,9 @@ CategoryEdit AddSubCategoryNamed(CategoryTree &tree, CategoryNode selected, cons
     return CategoryEdit::Done;
 }
 
-CategoryEdit RenameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name)
+CategoryEdit renameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name)
 {
-    if (!CategoryNodeExists(tree, node))
+    if (!categoryNodeExists(tree, node))
         return CategoryEdit::NoNode;
     if (node.isSub()) {
         tree.renameSubCategory(node.Category, node.Sub, name);
@@ -129,9 +129,9 @@ CategoryEdit RenameCategoryNode(CategoryTree &tree, CategoryNode node, const QSt
     return CategoryEdit::Done;
 }
 
-bool DeleteCategoryNode(CategoryTree &tree, CategoryNode node)
+bool deleteCategoryNode(CategoryTree &tree, CategoryNode node)
 {
-    if (!CategoryNodeExists(tree, node))
+    if (!categoryNodeExists(tree, node))
         return false;
     if (node.isSub())
         tree.removeSubCategory(node.Category, node.Sub);
@@ -142,21 +142,21 @@ bool DeleteCategoryNode(CategoryTree &tree, CategoryNode node)
 
 // ---- Moving ----------------------------------------------------------------------------
 
-bool CanDragCategoryNode(const CategoryTree &tree, CategoryNode node)
+bool canDragCategoryNode(const CategoryTree &tree, CategoryNode node)
 {
-    if (!CategoryNodeExists(tree, node))
+    if (!categoryNodeExists(tree, node))
         return false;
     return node.isSub() || tree.subCategories(node.Category).isEmpty();
 }
 
-bool CanDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target)
+bool canDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target)
 {
     // Dropping a category on itself would make it its own subcategory.
-    return CanDragCategoryNode(tree, source) && CategoryNodeExists(tree, target) && !target.isSub()
+    return canDragCategoryNode(tree, source) && categoryNodeExists(tree, target) && !target.isSub()
         && !(source == target);
 }
 
-CategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft, int buttonRight)
+CategoryDropZone classifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft, int buttonRight)
 {
     if (x >= labelLeft && x < labelRight)
         return CategoryDropZone::Label;
@@ -167,14 +167,14 @@ CategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int 
     return CategoryDropZone::Elsewhere;
 }
 
-bool MoveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
+bool moveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
                       CategoryNode *moved)
 {
     if (moved)
         *moved = source;
-    if (zone == CategoryDropZone::Elsewhere || !CanDropCategoryNode(tree, source, target))
+    if (zone == CategoryDropZone::Elsewhere || !canDropCategoryNode(tree, source, target))
         return false;
-    const QString text = CategoryNodeText(tree, source);
+    const QString text = categoryNodeText(tree, source);
     const quint64 targetUid = tree.at(target.Category).Uid;
     if (source.isSub())
         tree.removeSubCategory(source.Category, source.Sub);
@@ -196,11 +196,11 @@ bool MoveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode targ
 
 // ---- Names typed in the category combos ----------------------------------------------
 
-QString TypedCategoryText(const QString &text) { return TrimRightBlanks(text); }
+QString typedCategoryText(const QString &text) { return trimRightBlanks(text); }
 
-bool AddTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
+bool addTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
 {
-    const QString cat = TypedCategoryText(ReplaceReservedChars(category));
+    const QString cat = typedCategoryText(replaceReservedChars(category));
     if (cat.trimmed().isEmpty() || cat == kSplitCategory)
         return false;
     bool changed = false;
@@ -209,7 +209,7 @@ bool AddTypedCategory(CategoryTree &tree, const QString &category, const QString
         row = tree.addCategory(cat);
         changed = true;
     }
-    const QString sub = TypedCategoryText(ReplaceReservedChars(subCategory));
+    const QString sub = typedCategoryText(replaceReservedChars(subCategory));
     if (!sub.trimmed().isEmpty() && tree.indexOfSub(row, sub) < 0) {
         tree.addSubCategory(row, sub);
         changed = true;

@@ -22,23 +22,23 @@ struct CategoryNode
 };
 
 // Whether the node exists in the tree.
-bool CategoryNodeExists(const CategoryTree &tree, CategoryNode node);
+bool categoryNodeExists(const CategoryTree &tree, CategoryNode node);
 // The node's text (empty when it does not exist).
-QString CategoryNodeText(const CategoryTree &tree, CategoryNode node);
+QString categoryNodeText(const CategoryTree &tree, CategoryNode node);
 
 // The dialog's check: the name is blank (also once its reserved characters are replaced).
-QString CategoryNameMissingMessage(bool subCategory);
-QString CategoryCheckTitle(bool subCategory);
+QString categoryNameMissingMessage(bool subCategory);
+QString categoryCheckTitle(bool subCategory);
 
 // The name the dialog's text becomes: trimmed, the reserved characters
 // (& ; < > |) replaced by blanks, trimmed again, the first letter a capital.
-QString PrepareCategoryName(const QString &typed);
+QString prepareCategoryName(const QString &typed);
 
 // "El nombre de esta categoría [Operación desglosada] está reservada al programa"
-QString ReservedCategoryMessage();
-QString DuplicateCategoryMessage(const QString &name);    // "La categoría <%s> ya existe"
-QString DuplicateSubCategoryMessage(const QString &name); // "La subcategoría <%s> ya existe"
-QString DeleteCategoryQuestion(const QString &text);      // "¿Eliminar <%s>?"
+QString reservedCategoryMessage();
+QString duplicateCategoryMessage(const QString &name);    // "La categoría <%s> ya existe"
+QString duplicateSubCategoryMessage(const QString &name); // "La subcategoría <%s> ya existe"
+QString deleteCategoryQuestion(const QString &text);      // "¿Eliminar <%s>?"
 
 enum class CategoryEdit { Done, Reserved, Duplicate, NoNode };
 
@@ -46,25 +46,25 @@ enum class CategoryEdit { Done, Reserved, Duplicate, NoNode };
 // (nothing else happens) and for a name that a category has, letter case
 // aside. After a refused duplicate and after an addition the tree is sorted
 // by text. `added` receives the new category's node.
-CategoryEdit AddCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added = nullptr);
+CategoryEdit addCategoryNamed(CategoryTree &tree, const QString &name, CategoryNode *added = nullptr);
 // Adds a subcategory under the selected category, or under the category of
 // the selected subcategory; refused when that category has a subcategory of
 // the name, letter case aside. No name is reserved here. The tree is sorted
 // by text afterwards in both cases.
-CategoryEdit AddSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
+CategoryEdit addSubCategoryNamed(CategoryTree &tree, CategoryNode selected, const QString &name,
                                   CategoryNode *added = nullptr);
 // Renames a node; a category may not take the split marker. No test for a
 // duplicate, no sort.
-CategoryEdit RenameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name);
+CategoryEdit renameCategoryNode(CategoryTree &tree, CategoryNode node, const QString &name);
 // Deletes a node with its subcategories.
-bool DeleteCategoryNode(CategoryTree &tree, CategoryNode node);
+bool deleteCategoryNode(CategoryTree &tree, CategoryNode node);
 
 // ---- Moving nodes by drag and drop ----------------------------------------------------
 
 // A node can be dragged when it is a subcategory or a category without subcategories.
-bool CanDragCategoryNode(const CategoryTree &tree, CategoryNode node);
+bool canDragCategoryNode(const CategoryTree &tree, CategoryNode node);
 // A drop is accepted over a category other than the dragged node itself.
-bool CanDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target);
+bool canDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target);
 
 // Where in a category's row the drop point lies.
 enum class CategoryDropZone {
@@ -75,23 +75,23 @@ enum class CategoryDropZone {
 // `x` is the drop point; the row's label (picture and name) spans
 // [labelLeft, labelRight); the expand button, when the row has one, spans
 // [buttonLeft, buttonRight); everything left of the label is the indentation.
-CategoryDropZone ClassifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft = -1,
+CategoryDropZone classifyCategoryDrop(int x, int labelLeft, int labelRight, int buttonLeft = -1,
                                        int buttonRight = -1);
 
 // Moves the dragged node by the drop zone, then sorts the tree by text. No
 // test for a duplicate. `moved` receives where the node ended. False when
 // nothing moved.
-bool MoveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
+bool moveCategoryNode(CategoryTree &tree, CategoryNode source, CategoryNode target, CategoryDropZone zone,
                       CategoryNode *moved = nullptr);
 
 // ---- Names typed in the category combos of a record dialog ----------------------------
 
 // What a category combo keeps when it is left: trailing blanks removed.
-QString TypedCategoryText(const QString &text);
+QString typedCategoryText(const QString &text);
 // The category (and subcategory) chosen in a record dialog join the tree when
 // they are new: a category that is not blank, not the split marker and not
 // in the tree (letter case aside) is added; a subcategory that is not blank
 // is added under the first category of that name unless it is there. The
-// texts go through ReplaceReservedChars. The tree is then sorted by text.
+// texts go through replaceReservedChars. The tree is then sorted by text.
 // True when the tree changed.
-bool AddTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory);
+bool addTypedCategory(CategoryTree &tree, const QString &category, const QString &subCategory);

@@ -26,21 +26,21 @@ std::optional<Money> typedAmount(const QString &text)
 
 void setPersonalFields(Payee &t, const PayeeFields &f)
 {
-    t.Name = StoredPayeeName(f.Name);
-    t.Tel = ReplaceReservedChars(f.Tel);
-    t.Comment = ReplaceReservedChars(f.Comment);
-    t.Dir = ReplaceReservedChars(f.Dir);
-    t.Pob = ReplaceReservedChars(f.Pob);
-    t.Banco = ReplaceReservedChars(f.Banco);
-    t.CodBanco = ReplaceReservedChars(f.CodBanco);
-    t.Oficina = ReplaceReservedChars(f.Oficina);
-    t.DC = ReplaceReservedChars(f.DC);
-    t.Cuenta = ReplaceReservedChars(f.Cuenta);
+    t.Name = storedPayeeName(f.Name);
+    t.Tel = replaceReservedChars(f.Tel);
+    t.Comment = replaceReservedChars(f.Comment);
+    t.Dir = replaceReservedChars(f.Dir);
+    t.Pob = replaceReservedChars(f.Pob);
+    t.Banco = replaceReservedChars(f.Banco);
+    t.CodBanco = replaceReservedChars(f.CodBanco);
+    t.Oficina = replaceReservedChars(f.Oficina);
+    t.DC = replaceReservedChars(f.DC);
+    t.Cuenta = replaceReservedChars(f.Cuenta);
 }
 
 } // namespace
 
-PayeeFields PayeeFieldsOf(const Payee &t)
+PayeeFields payeeFieldsOf(const Payee &t)
 {
     PayeeFields f;
     f.Name = t.Name;
@@ -61,7 +61,7 @@ PayeeFields PayeeFieldsOf(const Payee &t)
     return f;
 }
 
-QString PayeeAmountTextOnExit(const QString &text)
+QString payeeAmountTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
@@ -73,10 +73,10 @@ QString PayeeAmountTextOnExit(const QString &text)
     return m->toFixed();
 }
 
-PayeeCheck CheckPayeeFields(const PayeeFields &f)
+PayeeCheck checkPayeeFields(const PayeeFields &f)
 {
     PayeeCheck c;
-    c.NameMissing = StoredPayeeName(f.Name).trimmed().isEmpty();
+    c.NameMissing = storedPayeeName(f.Name).trimmed().isEmpty();
     if (f.Memorize && !f.Amount.isEmpty()) {
         const std::optional<Money> m = typedAmount(f.Amount);
         if (m)
@@ -87,32 +87,32 @@ PayeeCheck CheckPayeeFields(const PayeeFields &f)
     return c;
 }
 
-QString StoredPayeeName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
+QString storedPayeeName(const QString &typed) { return trimRightBlanks(replaceReservedChars(typed)); }
 
-std::unique_ptr<Payee> PayeeFromFields(const PayeeFields &f, const QString &montantText)
+std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &montantText)
 {
     auto t = std::make_unique<Payee>();
     setPersonalFields(*t, f);
     if (f.Memorize) {
         if (f.Category != kSplitCategory)
-            t->Category = ReplaceReservedChars(f.Category);
-        t->Subcategory = ReplaceReservedChars(f.Subcategory);
-        t->Note = ReplaceReservedChars(f.Note);
+            t->Category = replaceReservedChars(f.Category);
+        t->Subcategory = replaceReservedChars(f.Subcategory);
+        t->Note = replaceReservedChars(f.Note);
         t->Amount = montantText;
         t->AutoComplete = true;
     }
     return t;
 }
 
-void ApplyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText)
+void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText)
 {
     setPersonalFields(t, f);
     if (f.Memorize) {
         if (f.Category != kSplitCategory)
-            t.Category = ReplaceReservedChars(f.Category);
-        t.Subcategory = ReplaceReservedChars(f.Subcategory);
+            t.Category = replaceReservedChars(f.Category);
+        t.Subcategory = replaceReservedChars(f.Subcategory);
         t.Amount = montantText;
-        t.Note = ReplaceReservedChars(f.Note);
+        t.Note = replaceReservedChars(f.Note);
         t.AutoComplete = true;
     } else {
         t.Category.clear();
@@ -127,18 +127,18 @@ PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &mo
 {
     if (added)
         *added = nullptr;
-    const QString name = StoredPayeeName(f.Name);
+    const QString name = storedPayeeName(f.Name);
     if (name.trimmed().isEmpty())
         return PayeeAddResult::NameMissing;
-    if (IndexOfPayee(list, name) >= 0)
+    if (indexOfPayee(list, name) >= 0)
         return PayeeAddResult::Duplicate;
-    Payee *t = list.append(PayeeFromFields(f, montantText));
+    Payee *t = list.append(payeeFromFields(f, montantText));
     if (added)
         *added = t;
     return PayeeAddResult::Added;
 }
 
-QString DeletePayeeQuestion(const QString &name)
+QString deletePayeeQuestion(const QString &name)
 {
     return QStringLiteral("¿Eliminar el tercero <%1>?").arg(name);
 }
@@ -152,12 +152,12 @@ BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, con
 {
     if (!allDigits(codBanco, 4) || !allDigits(oficina, 4) || !allDigits(dc, 2) || !allDigits(cuenta, 10))
         return BankKeyState::Incomplete;
-    return CheckBankAccountKey(codBanco, oficina, cuenta, dc) ? BankKeyState::Valid : BankKeyState::Invalid;
+    return checkBankAccountKey(codBanco, oficina, cuenta, dc) ? BankKeyState::Valid : BankKeyState::Invalid;
 }
 
 // ---- Search ---------------------------------------------------------------------------
 
-bool PayeeNameMatches(const QString &name, const QString &text, bool exact)
+bool payeeNameMatches(const QString &name, const QString &text, bool exact)
 {
     if (exact)
         return name.compare(text, Qt::CaseInsensitive) == 0;
@@ -171,7 +171,7 @@ PayeeSearch::Outcome PayeeSearch::Next(const std::vector<Payee *> &rows, const Q
     const int last = int(rows.size());
     for (int r = qMax(1, StartRow); r <= last; ++r) {
         const Payee *t = rows[size_t(r - 1)];
-        if (!t || !PayeeNameMatches(t->Name, text, exact))
+        if (!t || !payeeNameMatches(t->Name, text, exact))
             continue;
         if (row)
             *row = r;

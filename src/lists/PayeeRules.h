@@ -40,12 +40,12 @@ struct PayeeFields
 };
 
 // The fields preset from a payee (the remembered operation as stored).
-PayeeFields PayeeFieldsOf(const Payee &t);
+PayeeFields payeeFieldsOf(const Payee &t);
 
 // The amount field when it is left: a blank text stays as it is, a text that
 // is not a number is emptied, a non-zero number is written with two decimals
 // ("12.5" and "12,5" give "12,50") and zero stays as typed.
-QString PayeeAmountTextOnExit(const QString &text);
+QString payeeAmountTextOnExit(const QString &text);
 
 // What the dialog's OK button finds.
 inline const QString kPayeeNameMissing = QStringLiteral("Nombre de tercero no introducido");
@@ -61,23 +61,23 @@ struct PayeeCheck
     QString MontantText;
     bool ok() const { return !NameMissing && !AmountInvalid; }
 };
-PayeeCheck CheckPayeeFields(const PayeeFields &f);
+PayeeCheck checkPayeeFields(const PayeeFields &f);
 
 // The name a payee is stored under: the reserved characters replaced by
 // blanks, then the trailing blanks removed.
-QString StoredPayeeName(const QString &typed);
+QString storedPayeeName(const QString &typed);
 
-// A new payee from the fields: every text through ReplaceReservedChars; the
+// A new payee from the fields: every text through replaceReservedChars; the
 // remembered operation only when the remember box is checked (the split
 // marker as category stores no category). `montantText` is the check's
 // MontantText.
-std::unique_ptr<Payee> PayeeFromFields(const PayeeFields &f, const QString &montantText);
+std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &montantText);
 
 // Overwrites a payee with the fields: every personal and bank field; with the
 // remember box checked the remembered category (kept when the split marker
 // is chosen), subcategory, amount and note, and the flag on; unchecked, the
 // four remembered fields emptied and the flag off.
-void ApplyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText);
+void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText);
 
 // Adding a payee to the list.
 enum class PayeeAddResult { Added, Duplicate, NameMissing };
@@ -88,7 +88,7 @@ PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &mo
                          Payee **added = nullptr);
 
 // The question before a deletion.
-QString DeletePayeeQuestion(const QString &name);
+QString deletePayeeQuestion(const QString &name);
 // Frees and removes the payee when it is in the list.
 bool DeletePayee(PayeeList &list, const Payee *t);
 
@@ -104,14 +104,14 @@ inline const QString kPayeeNotFound = QStringLiteral("Enregistrement non trouvé
 
 // Whether a payee's name answers the search: exact, the name equals the text
 // letter case aside; otherwise the text occurs in the name, letter case aside.
-bool PayeeNameMatches(const QString &name, const QString &text, bool exact);
+bool payeeNameMatches(const QString &name, const QString &text, bool exact);
 
 // The search of the payee search dialog over the grid's rows. Rows are
 // counted as the grid counts them, the first payee being row 1.
 class PayeeSearch
 {
 public:
-    int StartRow = 1; // `SearchStartRow`: where the next search starts
+    int StartRow = 1; // `searchStartRow`: where the next search starts
 
     enum Outcome { Blank, Found, NotFound };
     // Visits the rows from StartRow to the last (null rows skipped). On a

@@ -10,15 +10,15 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
-QStringList TypeValueModes() { return {kModeNone, kModeOn, kModeBefore, kModeAfter}; }
+QStringList typeValueModes() { return {kModeNone, kModeOn, kModeBefore, kModeAfter}; }
 
-PaymentTypeFields TypeFieldsOf(const PaymentType &t)
+PaymentTypeFields typeFieldsOf(const PaymentType &t)
 {
     PaymentTypeFields f;
     f.Name = t.Name;
     f.Comment = t.Comment;
     f.Income = t.OperationType == 1;
-    f.ModeValue = TypeValueModes().contains(t.ModeValue) ? t.ModeValue : kModeNone;
+    f.ModeValue = typeValueModes().contains(t.ModeValue) ? t.ModeValue : kModeNone;
     f.DayValue = t.DayValue;
     f.CutOffValue = t.CutOffValue;
     return f;
@@ -36,7 +36,7 @@ PaymentTypeDayStates TypeDayStates(const QString &mode)
     return s;
 }
 
-void ApplyTypeMode(PaymentTypeFields &f)
+void applyTypeMode(PaymentTypeFields &f)
 {
     const PaymentTypeDayStates s = TypeDayStates(f.ModeValue);
     if (!s.JourEnabled)
@@ -45,7 +45,7 @@ void ApplyTypeMode(PaymentTypeFields &f)
         f.CutOffValue.clear();
 }
 
-QString TypeDayTextAfterChange(const QString &text)
+QString typeDayTextAfterChange(const QString &text)
 {
     if (text.isEmpty())
         return text;
@@ -56,9 +56,9 @@ QString TypeDayTextAfterChange(const QString &text)
     return text;
 }
 
-bool TypeDayKeyAccepted(QChar typed) { return isDigit(typed); }
+bool typeDayKeyAccepted(QChar typed) { return isDigit(typed); }
 
-bool FilterTypeNameKey(int position, QChar typed, QChar *result)
+bool filterTypeNameKey(int position, QChar typed, QChar *result)
 {
     *result = typed;
     if (isDigit(typed))
@@ -72,23 +72,23 @@ bool FilterTypeNameKey(int position, QChar typed, QChar *result)
     return true;
 }
 
-QString FilterTypeNamePaste(int position, const QString &pasted)
+QString filterTypeNamePaste(int position, const QString &pasted)
 {
     QString out;
     for (QChar c : pasted) {
         if (c == u'\n' || c == u'\r' || c == u'\t')
             c = u' ';
         QChar r;
-        if (FilterTypeNameKey(position + int(out.size()), c, &r))
+        if (filterTypeNameKey(position + int(out.size()), c, &r))
             out.append(r);
     }
     return out;
 }
 
-QList<PaymentTypeFault> CheckTypeFields(const PaymentTypeFields &f)
+QList<PaymentTypeFault> checkTypeFields(const PaymentTypeFields &f)
 {
     QList<PaymentTypeFault> faults;
-    if (StoredTypeName(f.Name).trimmed().isEmpty())
+    if (storedTypeName(f.Name).trimmed().isEmpty())
         faults.append({PaymentTypeField::Name, QStringLiteral("Nombre de tipo no introducido")});
     const QString valueDayMissing = QStringLiteral("El día de valor no ha sido introducido");
     if (f.ModeValue == kModeOn) {
@@ -103,12 +103,12 @@ QList<PaymentTypeFault> CheckTypeFields(const PaymentTypeFields &f)
     return faults;
 }
 
-QString StoredTypeName(const QString &typed) { return TrimRightBlanks(ReplaceReservedChars(typed)); }
+QString storedTypeName(const QString &typed) { return trimRightBlanks(replaceReservedChars(typed)); }
 
-void ApplyTypeFields(PaymentType &t, const PaymentTypeFields &f)
+void applyTypeFields(PaymentType &t, const PaymentTypeFields &f)
 {
-    t.Name = StoredTypeName(f.Name);
-    t.Comment = ReplaceReservedChars(f.Comment);
+    t.Name = storedTypeName(f.Name);
+    t.Comment = replaceReservedChars(f.Comment);
     t.OperationType = f.Income ? 1 : 0;
     t.ModeValue = f.ModeValue;
     t.DayValue = f.DayValue;
@@ -119,40 +119,40 @@ PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, Payme
 {
     if (added)
         *added = nullptr;
-    const QString name = StoredTypeName(f.Name);
+    const QString name = storedTypeName(f.Name);
     if (name.trimmed().isEmpty())
         return PaymentTypeSave::NameMissing;
-    if (IndexOfType(list, name) >= 0)
+    if (indexOfType(list, name) >= 0)
         return PaymentTypeSave::Duplicate;
     auto *t = new PaymentType;
-    ApplyTypeFields(*t, f);
+    applyTypeFields(*t, f);
     list.append(t);
     if (added)
         *added = t;
     return PaymentTypeSave::Saved;
 }
 
-PaymentTypeSave ModifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f)
+PaymentTypeSave modifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f)
 {
-    const QString name = StoredTypeName(f.Name);
+    const QString name = storedTypeName(f.Name);
     if (name.trimmed().isEmpty())
         return PaymentTypeSave::NameMissing;
     for (const PaymentType *other : list)
         if (other != &type && other->Name.compare(name, Qt::CaseInsensitive) == 0)
             return PaymentTypeSave::Duplicate;
-    ApplyTypeFields(type, f);
+    applyTypeFields(type, f);
     return PaymentTypeSave::Saved;
 }
 
-QString DeleteTypeQuestion(const QString &name) { return QStringLiteral("¿Eliminar el tipo <%1>?").arg(name); }
+QString deleteTypeQuestion(const QString &name) { return QStringLiteral("¿Eliminar el tipo <%1>?").arg(name); }
 
-bool DeleteType(PaymentTypeList &list, const PaymentType *t) { return t && list.remove(t); }
+bool deleteType(PaymentTypeList &list, const PaymentType *t) { return t && list.remove(t); }
 
 QString TypeValueDateExample(const PaymentTypeFields &f, const QString &date)
 {
     PaymentTypeList one;
     auto *t = one.append(new PaymentType);
-    ApplyTypeFields(*t, f);
+    applyTypeFields(*t, f);
     t->Name = QStringLiteral("x"); // the name plays no part in the rule
-    return ComputeValueDate(t->Name, date, one);
+    return computeValueDate(t->Name, date, one);
 }

@@ -22,7 +22,7 @@ inline const QString kModeNone = QStringLiteral("Ninguno");
 inline const QString kModeOn = QStringLiteral("El");
 inline const QString kModeBefore = QStringLiteral("Antes");
 inline const QString kModeAfter = QStringLiteral("Después");
-QStringList TypeValueModes();
+QStringList typeValueModes();
 
 // The type dialog's fields as they stand.
 struct PaymentTypeFields
@@ -36,7 +36,7 @@ struct PaymentTypeFields
 };
 
 // The fields preset from a type. A rule that is not one of the four shows as "Ninguno".
-PaymentTypeFields TypeFieldsOf(const PaymentType &t);
+PaymentTypeFields typeFieldsOf(const PaymentType &t);
 
 // What a rule makes of the two day fields: "Ninguno" empties and disables
 // both; "El" enables both; "Antes" and "Después" enable the value day and
@@ -48,19 +48,19 @@ struct PaymentTypeDayStates
 };
 PaymentTypeDayStates TypeDayStates(const QString &mode);
 // Applies the rule to the fields' day texts (the disabled ones are emptied).
-void ApplyTypeMode(PaymentTypeFields &f);
+void applyTypeMode(PaymentTypeFields &f);
 
 // A day field's text after a change: a text that is not an integer, or an
 // integer of 32 or more, is emptied.
-QString TypeDayTextAfterChange(const QString &text);
+QString typeDayTextAfterChange(const QString &text);
 // The day fields let only digits in.
-bool TypeDayKeyAccepted(QChar typed);
+bool typeDayKeyAccepted(QChar typed);
 // The name and comment fields: a letter typed at position 0 becomes a
 // capital, a blank there and a digit anywhere are refused. `accepted` false
 // when refused; `result` is what goes in.
-bool FilterTypeNameKey(int position, QChar typed, QChar *result);
+bool filterTypeNameKey(int position, QChar typed, QChar *result);
 // A pasted text through that filter.
-QString FilterTypeNamePaste(int position, const QString &pasted);
+QString filterTypeNamePaste(int position, const QString &pasted);
 
 // The check of the OK button, in order.
 enum class PaymentTypeField { Name, DayValue, CutOffValue };
@@ -70,24 +70,24 @@ struct PaymentTypeFault
     QString Message;
 };
 inline const QString kTypeCheckTitle = QStringLiteral("Este tipo no es válido");
-QList<PaymentTypeFault> CheckTypeFields(const PaymentTypeFields &f);
+QList<PaymentTypeFault> checkTypeFields(const PaymentTypeFields &f);
 
 // The name a type is stored under: the reserved characters replaced by
 // blanks, then the trailing blanks removed.
-QString StoredTypeName(const QString &typed);
+QString storedTypeName(const QString &typed);
 
-// Writes the fields into a type (name and comment through ReplaceReservedChars).
-void ApplyTypeFields(PaymentType &t, const PaymentTypeFields &f);
+// Writes the fields into a type (name and comment through replaceReservedChars).
+void applyTypeFields(PaymentType &t, const PaymentTypeFields &f);
 
 enum class PaymentTypeSave { Saved, Duplicate, NameMissing };
 inline const QString kTypeDuplicate = QStringLiteral("Est enombre de tipo ya existe");
 // Appends a type unless one has the same stored name, letter case aside.
 PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, PaymentType **added = nullptr);
 // Overwrites a type unless another type has the same stored name, letter case aside.
-PaymentTypeSave ModifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f);
+PaymentTypeSave modifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f);
 
-QString DeleteTypeQuestion(const QString &name); // "¿Eliminar el tipo <%s>?"
-bool DeleteType(PaymentTypeList &list, const PaymentType *t);
+QString deleteTypeQuestion(const QString &name); // "¿Eliminar el tipo <%s>?"
+bool deleteType(PaymentTypeList &list, const PaymentType *t);
 
 // The value date an operation of a type with these fields would get on
 // `date` ("dd/mm/yyyy"); empty when the rule gives none.

@@ -6,21 +6,21 @@
 #include <QLocale>
 #include <cmath>
 
-OperationFilter FilterAcceptsOperation;
+OperationFilter filterAcceptsOperation;
 
-std::function<bool()> FilterIsActive;
+std::function<bool()> filterIsActive;
 
-bool FilterAccepts(const Operation &op)
+bool filterAccepts(const Operation &op)
 {
-    return !FilterAcceptsOperation || FilterAcceptsOperation(op);
+    return !filterAcceptsOperation || filterAcceptsOperation(op);
 }
 
-bool IsFilterActive()
+bool isFilterActive()
 {
-    return FilterIsActive && FilterIsActive();
+    return filterIsActive && filterIsActive();
 }
 
-int CompareTextAsciiFold(const QString &a, const QString &b)
+int compareTextAsciiFold(const QString &a, const QString &b)
 {
     const qsizetype n = qMin(a.size(), b.size());
     const QChar *pa = a.constData();
@@ -49,7 +49,7 @@ QCollator &spanishCollator()
 }
 } // namespace
 
-int CompareTextLocale(const QString &a, const QString &b)
+int compareTextLocale(const QString &a, const QString &b)
 {
     const int r = spanishCollator().compare(a, b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -57,12 +57,12 @@ int CompareTextLocale(const QString &a, const QString &b)
 
 Account::Account()
 {
-    ClearUserData();
+    clearUserData();
 }
 
 Account::~Account() = default;
 
-void Account::SortOperations(int key)
+void Account::sortOperations(int key)
 {
     m_sortKey = key;
     // Unreadable dates have day 0 and come before every real date; ties go by
@@ -93,7 +93,7 @@ void Account::SortOperations(int key)
             }
         };
         Operations.sort([&](const Operation *a, const Operation *b) {
-            const int c = CompareTextAsciiFold(field(a), field(b));
+            const int c = compareTextAsciiFold(field(a), field(b));
             if (c != 0)
                 return c < 0;
             return a->Id < b->Id;
@@ -105,7 +105,7 @@ void Account::SortOperations(int key)
     }
 }
 
-void Account::SortSchedules()
+void Account::sortSchedules()
 {
     Schedules.sort([](const Schedule *a, const Schedule *b) {
         if (a->OperationSched != b->OperationSched)
@@ -113,46 +113,46 @@ void Account::SortSchedules()
         const qint32 da = Dates::parseDay(a->StartDate), db = Dates::parseDay(b->StartDate);
         if (da != db)
             return da < db;
-        int c = CompareTextLocale(a->TypeSched, b->TypeSched);
+        int c = compareTextLocale(a->TypeSched, b->TypeSched);
         if (c != 0)
             return c < 0;
-        c = CompareTextLocale(a->PayeeSched, b->PayeeSched);
+        c = compareTextLocale(a->PayeeSched, b->PayeeSched);
         return c < 0;
     });
 }
 
-void Account::SortBudgets()
+void Account::sortBudgets()
 {
     Budgets.sort([](const BudgetLine *a, const BudgetLine *b) {
         if (a->TypeOp != b->TypeOp)
             return a->TypeOp < b->TypeOp;
-        int c = CompareTextLocale(a->CategoryBud, b->CategoryBud);
+        int c = compareTextLocale(a->CategoryBud, b->CategoryBud);
         if (c != 0)
             return c < 0;
-        c = CompareTextLocale(a->SubcategoryBud, b->SubcategoryBud);
+        c = compareTextLocale(a->SubcategoryBud, b->SubcategoryBud);
         if (c != 0)
             return c < 0;
-        return CompareTextLocale(a->PeriodBud, b->PeriodBud) < 0;
+        return compareTextLocale(a->PeriodBud, b->PeriodBud) < 0;
     });
 }
 
-void Account::SortPayees()
+void Account::sortPayees()
 {
-    Payees.sort([](const Payee *a, const Payee *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+    Payees.sort([](const Payee *a, const Payee *b) { return compareTextLocale(a->Name, b->Name) < 0; });
 }
 
-void Account::SortTypes()
+void Account::sortTypes()
 {
     Types.sort([](const PaymentType *a, const PaymentType *b) {
         if (a->OperationType != b->OperationType)
             return a->OperationType > b->OperationType; // credit types first
-        return CompareTextLocale(a->Name, b->Name) < 0;
+        return compareTextLocale(a->Name, b->Name) < 0;
     });
 }
 
-void Account::SortNotes()
+void Account::sortNotes()
 {
-    Notes.sort([](const Note *a, const Note *b) { return CompareTextLocale(a->Name, b->Name) < 0; });
+    Notes.sort([](const Note *a, const Note *b) { return compareTextLocale(a->Name, b->Name) < 0; });
 }
 
 Balances Account::ComputeBalances(const QString &statement)
@@ -160,7 +160,7 @@ Balances Account::ComputeBalances(const QString &statement)
     return computeBalances(statement, false);
 }
 
-Balances Account::ComputeFilteredBalances(const QString &statement)
+Balances Account::computeFilteredBalances(const QString &statement)
 {
     return computeBalances(statement, true);
 }
@@ -177,7 +177,7 @@ Balances Account::computeBalances(const QString &statement, bool filtered)
     const bool backwards = m_sortKey == 12;
     for (int k = 0; k < n; ++k) {
         Operation *op = Operations.at(backwards ? n - 1 - k : k);
-        if (filtered && !FilterAccepts(*op))
+        if (filtered && !filterAccepts(*op))
             continue;
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
@@ -202,7 +202,7 @@ Balances Account::computeBalances(const QString &statement, bool filtered)
     return b;
 }
 
-Account::RegisterBalances Account::ComputeRegisterBalances(const QString &statement, bool filterActive,
+Account::RegisterBalances Account::computeRegisterBalances(const QString &statement, bool filterActive,
                                                                    std::vector<Operation *> *accepted)
 {
     Money statementValue;
@@ -249,7 +249,7 @@ Account::RegisterBalances Account::ComputeRegisterBalances(const QString &statem
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
         all.add(*op, d, c, today);
-        const bool ok = FilterAccepts(*op);
+        const bool ok = filterAccepts(*op);
         if (filterActive && ok) {
             filtered.add(*op, d, c, today);
             op->Balance = Money::fromCents(filtered.credits - filtered.debits);
@@ -267,7 +267,7 @@ Account::RegisterBalances Account::ComputeRegisterBalances(const QString &statem
     return r;
 }
 
-void Account::ClearUserData()
+void Account::clearUserData()
 {
     AccountDetails &u = User;
     // SiteBank, the opening balance, the creation date, the overdraft and
@@ -291,32 +291,32 @@ void Account::ClearUserData()
     u.Group = QString();
 }
 
-void Account::AddTypeIfMissing(const QString &name, bool hasDebit)
+void Account::addTypeIfMissing(const QString &name, bool hasDebit)
 {
-    if (name.isEmpty() || IndexOfType(Types, name) >= 0)
+    if (name.isEmpty() || indexOfType(Types, name) >= 0)
         return;
     auto *t = new PaymentType;
-    t->Name = ReplaceReservedChars(name);
+    t->Name = replaceReservedChars(name);
     t->OperationType = hasDebit ? 0 : 1;
     Types.append(t);
 }
 
-void Account::AddPayeeIfMissing(const QString &name)
+void Account::addPayeeIfMissing(const QString &name)
 {
-    if (name.isEmpty() || IndexOfPayee(Payees, name) >= 0)
+    if (name.isEmpty() || indexOfPayee(Payees, name) >= 0)
         return;
     auto *t = new Payee;
-    t->Name = ReplaceReservedChars(name);
+    t->Name = replaceReservedChars(name);
     Payees.append(t);
 }
 
-Operation *Account::AppendOperation(std::unique_ptr<Operation> op)
+Operation *Account::appendOperation(std::unique_ptr<Operation> op)
 {
     op->Id = Operations.count();
     return Operations.append(std::move(op));
 }
 
-int IndexOfPayee(const PayeeList &list, const QString &name)
+int indexOfPayee(const PayeeList &list, const QString &name)
 {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -324,7 +324,7 @@ int IndexOfPayee(const PayeeList &list, const QString &name)
     return -1;
 }
 
-int IndexOfType(const PaymentTypeList &list, const QString &name)
+int indexOfType(const PaymentTypeList &list, const QString &name)
 {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -332,7 +332,7 @@ int IndexOfType(const PaymentTypeList &list, const QString &name)
     return -1;
 }
 
-QString CounterValueText(Money balance, const AccountDetails &user)
+QString counterValueText(Money balance, const AccountDetails &user)
 {
     const double rate = user.ContreTaux;
     if (!std::isfinite(rate) || (rate == 0.0 && user.ContreOpp == 0))

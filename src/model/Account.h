@@ -134,7 +134,7 @@ struct Operation
 
     // Credit less debit (each 0 when empty or unreadable).
     Money Net() const { return Credit.value() - Debit.value(); }
-    bool IsSplit() const { return Category == kSplitCategory; }
+    bool isSplit() const { return Category == kSplitCategory; }
     // The running balance as the register shows it ("%.2m").
     QString BalanceText() const { return Balance.toMoney(); }
 };
@@ -289,47 +289,47 @@ public:
     NoteList Notes;
     AccountDetails User;
 
-    void ClearOperations() { Operations.clear(); }
-    void ClearSchedules() { Schedules.clear(); }
-    void ClearBudgets() { Budgets.clear(); }
-    void ClearPayees() { Payees.clear(); }
-    void ClearTypes() { Types.clear(); }
-    void ClearNotes() { Notes.clear(); }
+    void clearOperations() { Operations.clear(); }
+    void clearSchedules() { Schedules.clear(); }
+    void clearBudgets() { Budgets.clear(); }
+    void clearPayees() { Payees.clear(); }
+    void clearTypes() { Types.clear(); }
+    void clearNotes() { Notes.clear(); }
 
     // Sorts the operations by `key`: 1 type, 2 payee, 3 category, 4 subcategory,
     // 5 note, 11 date ascending, 12 date descending (any other key leaves them).
-    void SortOperations(int key);
-    // The key of the last SortOperations (11 until then); the balance walks go
+    void sortOperations(int key);
+    // The key of the last sortOperations (11 until then); the balance walks go
     // backwards through a list sorted by 12.
     int sortKey() const { return m_sortKey; }
-    void SortSchedules();
-    void SortBudgets();
-    void SortPayees();
-    void SortTypes();
-    void SortNotes();
+    void sortSchedules();
+    void sortBudgets();
+    void sortPayees();
+    void sortTypes();
+    void sortNotes();
 
     // The balances over all operations; writes the running balance of each.
     // Statement: the balance typed for a reconciliation ("" or "-" for none).
     Balances ComputeBalances(const QString &statement);
     // The same over the operations the filter accepts; the others are skipped
     // entirely and keep their running balance.
-    Balances ComputeFilteredBalances(const QString &statement);
+    Balances computeFilteredBalances(const QString &statement);
     // The register's walk: the balances of all operations and, when
     // `filterActive`, those of the operations the filter accepts, in one pass.
     // Every operation gets its running balance; with the filter active an
     // accepted one counts only accepted operations (as ComputeBalances then
-    // ComputeFilteredBalances would leave them). `accepted`, when given,
+    // computeFilteredBalances would leave them). `accepted`, when given,
     // receives the operations the filter accepts, in list order.
     struct RegisterBalances { Balances All; Balances Filtered; };
-    RegisterBalances ComputeRegisterBalances(const QString &statement, bool filterActive,
+    RegisterBalances computeRegisterBalances(const QString &statement, bool filterActive,
                                              std::vector<Operation *> *accepted = nullptr);
 
-    void ClearUserData();
-    void AddTypeIfMissing(const QString &name, bool hasDebit);
-    void AddPayeeIfMissing(const QString &name);
+    void clearUserData();
+    void addTypeIfMissing(const QString &name, bool hasDebit);
+    void addPayeeIfMissing(const QString &name);
 
     // Appends an operation, giving it the order number of its position.
-    Operation *AppendOperation(std::unique_ptr<Operation> op);
+    Operation *appendOperation(std::unique_ptr<Operation> op);
 
 private:
     Balances computeBalances(const QString &statement, bool filtered);
@@ -339,23 +339,23 @@ private:
 
 // The filter test of the register; accepts everything until a filter is set.
 using OperationFilter = std::function<bool(const Operation &)>;
-extern OperationFilter FilterAcceptsOperation;
-bool FilterAccepts(const Operation &op);
+extern OperationFilter filterAcceptsOperation;
+bool filterAccepts(const Operation &op);
 // Whether the register's filter is active (the filter window sets it); while
 // it is, the balance panel shows the filtered balances. False until set.
-extern std::function<bool()> FilterIsActive;
-bool IsFilterActive();
+extern std::function<bool()> filterIsActive;
+bool isFilterActive();
 
-int IndexOfPayee(const PayeeList &list, const QString &name);
-int IndexOfType(const PaymentTypeList &list, const QString &name);
+int indexOfPayee(const PayeeList &list, const QString &name);
+int indexOfType(const PaymentTypeList &list, const QString &name);
 
 // Compares texts case-insensitively by character code, folding only A..Z.
-int CompareTextAsciiFold(const QString &a, const QString &b);
+int compareTextAsciiFold(const QString &a, const QString &b);
 // The locale's case-insensitive collation (Spanish) used by the name orders.
-int CompareTextLocale(const QString &a, const QString &b);
+int compareTextLocale(const QString &a, const QString &b);
 
 // The counter-value of a balance: B times the rate when ContreOpp is not 0,
 // else B divided by it, as "%.2n " + ContreMoney ("1.234,56 Pta"); an empty
 // text when the rate is 0 or not finite.
-QString CounterValueText(Money balance, const AccountDetails &user);
+QString counterValueText(Money balance, const AccountDetails &user);
 

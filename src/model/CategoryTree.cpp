@@ -118,7 +118,7 @@ void CategoryTree::clear()
 }
 
 namespace {
-bool textLess(const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; }
+bool textLess(const QString &a, const QString &b) { return compareTextLocale(a, b) < 0; }
 
 void sortCategories(std::vector<Category> &items)
 {

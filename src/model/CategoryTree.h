@@ -12,7 +12,7 @@
 //
 // Ownership: the main window owns the one tree of the program (it used to live
 // in its tree view) and passes it explicitly to the shared-file functions
-// (ReadSharedFile, WriteSharedFile, CreateDefaultCategories) and to the pages
+// (ReadSharedFile, WriteSharedFile, createDefaultCategories) and to the pages
 // and dialogs that show or edit it. CategoryTreeModel shows it read-only.
 
 struct Category

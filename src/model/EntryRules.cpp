@@ -34,23 +34,23 @@ QString withoutSelection(const QString &text, int selStart, int selLength)
 // ---------------------------------------------------------------------------
 // Date entry
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month)
 {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
-    return month == 2 && LeapYear(year) ? 29 : days[month - 1];
+    return month == 2 && leapYear(year) ? 29 : days[month - 1];
 }
 
-QChar LocaleDateSeparator() { return QLatin1Char('/'); }
+QChar localeDateSeparator() { return QLatin1Char('/'); }
 
-QString LongYearDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
+QString longYearDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
 
 QString NextDateToken(QString &text, int count)
 {
-    const qsizetype sep = text.indexOf(LocaleDateSeparator());
+    const qsizetype sep = text.indexOf(localeDateSeparator());
     QString part;
     if (sep >= 0) {
         part = text.left(sep);
@@ -66,7 +66,7 @@ QDate ParsePartialDate(const QString &text, const QDate &base)
 {
     if (text.isEmpty())
         return QDate();
-    const bool dayFirst = LongYearDateFormat().startsWith(QLatin1String("dd"));
+    const bool dayFirst = longYearDateFormat().startsWith(QLatin1String("dd"));
     int day = base.day();
     int month = base.month();
     int year = base.year();
@@ -84,7 +84,7 @@ QDate ParsePartialDate(const QString &text, const QDate &base)
     return result.isValid() ? result : base;
 }
 
-QString BadDateMessage(const QString &text)
+QString badDateMessage(const QString &text)
 {
     return QStringLiteral("La date saisie < ") + text + QStringLiteral(" > n'est pas valide !")
         + QStringLiteral("\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000");
@@ -94,7 +94,7 @@ bool ValidateDateText(const QString &text)
 {
     if (text.trimmed().isEmpty() || Dates::parse(text))
         return true;
-    ShowMessageDlg(BadDateMessage(text), mtWarning, mbOK);
+    showMessageDlg(badDateMessage(text), mtWarning, mbOK);
     return false;
 }
 
@@ -102,12 +102,12 @@ QString NormalizeDateText(const QString &text)
 {
     QString s = text.trimmed();
     for (QChar &c : s)
-        if (!isAsciiDigit(c) && c != LocaleDateSeparator())
-            c = LocaleDateSeparator();
+        if (!isAsciiDigit(c) && c != localeDateSeparator())
+            c = localeDateSeparator();
     return Dates::format(Dates::parse(s).value_or(QDate()));
 }
 
-DateEntryResult NormalizeDateEntry(const QString &text)
+DateEntryResult normalizeDateEntry(const QString &text)
 {
     DateEntryResult r;
     if (text.trimmed().isEmpty())
@@ -122,7 +122,7 @@ DateEntryResult NormalizeDateEntry(const QString &text)
     return r;
 }
 
-PeriodFault CheckPeriodTexts(const QString &start, const QString &end)
+PeriodFault checkPeriodTexts(const QString &start, const QString &end)
 {
     if (start.trimmed().isEmpty())
         return PeriodFault::StartMissing;
@@ -139,7 +139,7 @@ PeriodFault CheckPeriodTexts(const QString &start, const QString &end)
     return PeriodFault::None;
 }
 
-QString PeriodFaultMessage(PeriodFault fault)
+QString periodFaultMessage(PeriodFault fault)
 {
     switch (fault) {
     case PeriodFault::None: return QString();
@@ -155,7 +155,7 @@ QString PeriodFaultMessage(PeriodFault fault)
 // ---------------------------------------------------------------------------
 // Key filters
 
-KeyFilterResult FilterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative)
+KeyFilterResult filterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative)
 {
     const QString rest = withoutSelection(text, selStart, selLength);
     selStart = qBound(0, selStart, int(text.size()));
@@ -176,14 +176,14 @@ KeyFilterResult FilterAmountKey(const QString &text, int selStart, int selLength
     return {};
 }
 
-KeyFilterResult FilterDateKey(QChar typed)
+KeyFilterResult filterDateKey(QChar typed)
 {
-    if (isAsciiDigit(typed) || typed == LocaleDateSeparator())
+    if (isAsciiDigit(typed) || typed == localeDateSeparator())
         return {true, typed};
     return {};
 }
 
-KeyFilterResult FilterNameKey(int selStart, QChar typed)
+KeyFilterResult filterNameKey(int selStart, QChar typed)
 {
     if (typed.isNull() || typed.category() == QChar::Other_Control)
         return {};
@@ -196,7 +196,7 @@ KeyFilterResult FilterNameKey(int selStart, QChar typed)
     return {true, typed};
 }
 
-QString FilterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative)
+QString filterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative)
 {
     // A pasted amount may carry thousands separators ("1.234,56", "1,234.56"):
     // the last of "." and "," is the decimal mark when both appear, and a
@@ -216,7 +216,7 @@ QString FilterPastedAmount(const QString &text, int selStart, int selLength, con
     int caret = qBound(0, selStart, int(current.size()));
     QString inserted;
     for (QChar c : clean) {
-        const KeyFilterResult r = FilterAmountKey(current, caret, 0, c, allowNegative);
+        const KeyFilterResult r = filterAmountKey(current, caret, 0, c, allowNegative);
         if (!r.accepted)
             continue;
         current.insert(caret, r.character);
@@ -226,16 +226,16 @@ QString FilterPastedAmount(const QString &text, int selStart, int selLength, con
     return inserted;
 }
 
-QString FilterPastedDate(const QString &pasted)
+QString filterPastedDate(const QString &pasted)
 {
     QString out;
     for (QChar c : pasted)
-        if (FilterDateKey(c).accepted)
+        if (filterDateKey(c).accepted)
             out.append(c);
     return out;
 }
 
-QString AmountTextOnExit(const QString &text)
+QString amountTextOnExit(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -249,7 +249,7 @@ QString AmountTextOnExit(const QString &text)
 // ---------------------------------------------------------------------------
 // Month grid
 
-int MonthGridOffset(int year, int month, int startOfWeek)
+int monthGridOffset(int year, int month, int startOfWeek)
 {
     const QDate first(year, month, 1);
     if (!first.isValid())
@@ -260,7 +260,7 @@ int MonthGridOffset(int year, int month, int startOfWeek)
     return a == 0 ? -5 : 2 - a;
 }
 
-int MonthGridDay(int offset, int row, int column, int daysInMonth)
+int monthGridDay(int offset, int row, int column, int daysInMonth)
 {
     if (row < 1 || row > 6 || column < 0 || column > 6)
         return 0;
@@ -268,14 +268,14 @@ int MonthGridDay(int offset, int row, int column, int daysInMonth)
     return day >= 1 && day <= daysInMonth ? day : 0;
 }
 
-void MonthGridCell(int offset, int day, int *row, int *column)
+void monthGridCell(int offset, int day, int *row, int *column)
 {
     const int index = day - offset; // = column + 7 * (row - 1)
     *row = index / 7 + 1;
     *column = index % 7;
 }
 
-QDate StepMonth(const QDate &date, int delta)
+QDate stepMonth(const QDate &date, int delta)
 {
     if (!date.isValid() || delta == 0)
         return date;
@@ -285,21 +285,21 @@ QDate StepMonth(const QDate &date, int delta)
                             : QDate(date.year(), date.month(), DaysInMonth(date.year(), date.month())).addDays(1);
     const int length = DaysInMonth(other.year(), other.month());
     other = QDate(other.year(), other.month(), qMin(day, length));
-    return delta < 0 ? StepMonth(other, delta + 1) : StepMonth(other, delta - 1);
+    return delta < 0 ? stepMonth(other, delta + 1) : stepMonth(other, delta - 1);
 }
 
-QDate StepYear(const QDate &date, int delta)
+QDate stepYear(const QDate &date, int delta)
 {
     if (!date.isValid())
         return date;
     int day = date.day();
     const int year = date.year() + delta;
-    if (date.month() == 2 && day == 29 && !LeapYear(year))
+    if (date.month() == 2 && day == 29 && !leapYear(year))
         day = 28;
     return QDate(year, date.month(), day);
 }
 
-QDate WithMonth(const QDate &date, int month)
+QDate withMonth(const QDate &date, int month)
 {
     if (!date.isValid() || month < 1 || month > 12)
         return date;

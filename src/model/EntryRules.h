@@ -12,14 +12,14 @@
 // Date entry
 
 // Gregorian leap year.
-bool LeapYear(int year);
+bool leapYear(int year);
 // Days in a month (1..12) of a year; 0 for a month out of range.
 int DaysInMonth(int year, int month);
 
 // The date separator in use for the whole run ("/").
-QChar LocaleDateSeparator();
+QChar localeDateSeparator();
 // The short date format with a four-digit year ("dd/mm/yyyy").
-QString LongYearDateFormat();
+QString longYearDateFormat();
 
 // Cuts the next part off `text`: up to the date separator when the text holds
 // one (the separator is dropped), else the first `count` characters.
@@ -32,8 +32,8 @@ QString NextDateToken(QString &text, int count);
 QDate ParsePartialDate(const QString &text, const QDate &base);
 
 // The warning for a text that is not a date.
-QString BadDateMessage(const QString &text);
-// True when the text is empty or a valid date; otherwise shows BadDateMessage
+QString badDateMessage(const QString &text);
+// True when the text is empty or a valid date; otherwise shows badDateMessage
 // (warning box, OK) and returns false.
 bool ValidateDateText(const QString &text);
 // Every character that is not a digit or the separator becomes the separator,
@@ -50,15 +50,15 @@ struct DateEntryResult
     QString rejected;
 };
 // Blank gives empty; otherwise the text is completed from today. Shows nothing.
-DateEntryResult NormalizeDateEntry(const QString &text);
+DateEntryResult normalizeDateEntry(const QString &text);
 
 // The checks of a period given by two date texts (start and end, inclusive).
 enum class PeriodFault { None, StartMissing, StartInvalid, EndMissing, EndInvalid, EndBeforeStart };
-PeriodFault CheckPeriodTexts(const QString &start, const QString &end);
+PeriodFault checkPeriodTexts(const QString &start, const QString &end);
 // The error text of a fault (empty for None).
-QString PeriodFaultMessage(PeriodFault fault);
+QString periodFaultMessage(PeriodFault fault);
 // True when the fault belongs to the start field (which should take the focus).
-inline bool PeriodFaultIsStart(PeriodFault f) { return f == PeriodFault::StartMissing || f == PeriodFault::StartInvalid; }
+inline bool periodFaultIsStart(PeriodFault f) { return f == PeriodFault::StartMissing || f == PeriodFault::StartInvalid; }
 
 // ---------------------------------------------------------------------------
 // Key filters of the record dialogs' fields. Each takes the edit's text, the
@@ -75,41 +75,41 @@ struct KeyFilterResult
 // Amount fields: digits; "." and "," both become "," unless a decimal comma
 // is already there (outside the selection); "-" only when `allowNegative`, at
 // the start and once. Everything else is refused.
-KeyFilterResult FilterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative);
+KeyFilterResult filterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative);
 // Date fields: digits and the date separator only.
-KeyFilterResult FilterDateKey(QChar typed);
+KeyFilterResult filterDateKey(QChar typed);
 // Name-like fields: a letter typed at position 0 is upper-cased; a blank there is refused.
-KeyFilterResult FilterNameKey(int selStart, QChar typed);
+KeyFilterResult filterNameKey(int selStart, QChar typed);
 // Filters a whole pasted text through a key filter, character by character;
 // thousands separators in a pasted amount ("1.234,56", "1,234.56") are dropped.
-QString FilterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative);
-QString FilterPastedDate(const QString &pasted);
+QString filterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative);
+QString filterPastedDate(const QString &pasted);
 
 // The text an amount field takes when it is left: two decimals with the
 // decimal comma ("12" -> "12,00", "-3,5" -> "-3,50"); empty stays empty; a
 // lone sign or comma is zero; a text that is not an amount is kept as it is,
 // for the dialog's own check to report.
-QString AmountTextOnExit(const QString &text);
+QString amountTextOnExit(const QString &text);
 
 // ---------------------------------------------------------------------------
 // Month grid: 7 columns, a header row 0 and day rows 1..6.
 
 // The number that, added to column + 7 * row - 7, gives the day shown in a
 // cell; `startOfWeek` is 0 (Sunday) .. 6 (Saturday).
-int MonthGridOffset(int year, int month, int startOfWeek);
+int monthGridOffset(int year, int month, int startOfWeek);
 // The day a cell shows, or 0 for an empty cell (or a header cell).
-int MonthGridDay(int offset, int row, int column, int daysInMonth);
+int monthGridDay(int offset, int row, int column, int daysInMonth);
 // Row and column of a day (1..daysInMonth) of the grid.
-void MonthGridCell(int offset, int day, int *row, int *column);
+void monthGridCell(int offset, int day, int *row, int *column);
 // The header's day of the week for a column, 0 Sunday .. 6 Saturday.
-inline int MonthGridWeekDay(int column, int startOfWeek) { return (column + startOfWeek) % 7; }
+inline int monthGridWeekDay(int column, int startOfWeek) { return (column + startOfWeek) % 7; }
 
 // One month back or forward, keeping the day or the new month's last day.
-QDate StepMonth(const QDate &date, int delta);
+QDate stepMonth(const QDate &date, int delta);
 // One year back or forward; 29 February becomes 28 February first when needed.
-QDate StepYear(const QDate &date, int delta);
+QDate stepYear(const QDate &date, int delta);
 // The same date with another month (1..12), the day shortened when needed.
-QDate WithMonth(const QDate &date, int month);
+QDate withMonth(const QDate &date, int month);
 
 // The year range of the date picker's year buttons.
 constexpr int CalendarFirstYear = 1900;

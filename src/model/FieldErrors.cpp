@@ -13,7 +13,7 @@ FieldError &FieldErrors::Add()
     return m_items.last();
 }
 
-FieldError &FieldErrors::AddError(const QString &description, QObject *control, FieldErrorKind kind)
+FieldError &FieldErrors::addError(const QString &description, QObject *control, FieldErrorKind kind)
 {
     FieldError &e = Add();
     e.Description = description;
@@ -22,7 +22,7 @@ FieldError &FieldErrors::AddError(const QString &description, QObject *control, 
     return e;
 }
 
-QString FieldErrors::MessageText(const QString &title) const
+QString FieldErrors::messageText(const QString &title) const
 {
     const QString lineBreak = QStringLiteral("\n"); // line breaks as the message boxes here show them
     QString text = title.isEmpty() ? QString() : title + QStringLiteral(":") + lineBreak;
@@ -38,28 +38,28 @@ void FieldErrors::ShowErrors(const QString &title, const std::function<void(QWid
 {
     if (m_items.isEmpty())
         return;
-    ShowMessageDlg(MessageText(title), mtError, mbOK);
+    showMessageDlg(messageText(title), mtError, mbOK);
     for (const FieldError &e : m_items)
         if (e.Control && e.Control->isWidgetType()) {
             if (reveal)
                 reveal(reinterpret_cast<QWidget *>(e.Control.data()));
             break;
         }
-    FocusFirstControl();
+    focusFirstControl();
 }
 
 void FieldErrors::ShowErrors(const QString &title) const
 {
     if (m_items.isEmpty())
         return;
-    ShowMessageDlg(MessageText(title), mtError, mbOK);
-    FocusFirstControl();
+    showMessageDlg(messageText(title), mtError, mbOK);
+    focusFirstControl();
 }
 
-bool FieldErrors::FocusFirstControl() const
+bool FieldErrors::focusFirstControl() const
 {
     for (const FieldError &e : m_items)
-        if (e.Control && FocusControl(e.Control))
+        if (e.Control && focusControl(e.Control))
             return true;
     return false;
 }
@@ -89,7 +89,7 @@ void showPagesAbove(QObject *control)
 }
 } // namespace
 
-bool FocusControl(QObject *control)
+bool focusControl(QObject *control)
 {
     if (!control || !control->isWidgetType())
         return false;

@@ -41,7 +41,7 @@ public:
 
     // Appends a new item (empty description, kind ekError).
     FieldError &Add();
-    FieldError &AddError(const QString &description, QObject *control = nullptr, FieldErrorKind kind = ekError);
+    FieldError &addError(const QString &description, QObject *control = nullptr, FieldErrorKind kind = ekError);
     FieldError &Items(int index) { return m_items[index]; }
     const FieldError &Items(int index) const { return m_items[index]; }
     int Count() const { return int(m_items.size()); }
@@ -52,7 +52,7 @@ public:
     // The text ShowErrors shows: Title, ":" and a line break when there is a
     // title, then one line "- " + description per item, a line break before
     // each (so a title is followed by one empty line).
-    QString MessageText(const QString &title) const;
+    QString messageText(const QString &title) const;
     // Shows every item in one error box (OK), whatever their kinds, then puts
     // the focus on the first item's field that can take it (its page of a tab
     // or stacked widget made current first). Nothing when the list is empty.
@@ -61,7 +61,7 @@ public:
     // (its own page list, say) before it takes the focus.
     void ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const;
     // The focusing step alone; true when a field took the focus.
-    bool FocusFirstControl() const;
+    bool focusFirstControl() const;
 
 private:
     QList<FieldError> m_items;
@@ -70,4 +70,4 @@ private:
 // Focuses a field (a widget) from the headless core: every tab or stacked
 // page above it is made current, then it takes the focus when it is enabled,
 // visible and accepts the focus. True when it could.
-bool FocusControl(QObject *control);
+bool focusControl(QObject *control);

@@ -2,7 +2,7 @@
 
 #include "UserPrompts.h"
 
-int AppMessageBox(const QString &text, const QString &caption, unsigned flags)
+int appMessageBox(const QString &text, const QString &caption, unsigned flags)
 {
     BoxButtons buttons = BoxButtons::Ok;
     switch (flags & 0xF) {
@@ -24,7 +24,7 @@ int AppMessageBox(const QString &text, const QString &caption, unsigned flags)
     return Ui()->messageBox(text, caption, icon, buttons);
 }
 
-int ErrorBox(const QString &text, unsigned flags)
+int errorBox(const QString &text, unsigned flags)
 {
-    return AppMessageBox(text, QStringLiteral("Error"), (flags & ~0xF0u) | MB_ICONERROR);
+    return appMessageBox(text, QStringLiteral("Error"), (flags & ~0xF0u) | MB_ICONERROR);
 }

@@ -13,6 +13,6 @@ enum MessageBoxFlags : unsigned {
     MB_ICONHAND = MB_ICONERROR, MB_ICONEXCLAMATION = MB_ICONWARNING, MB_ICONASTERISK = MB_ICONINFORMATION
 };
 
-int AppMessageBox(const QString &text, const QString &caption, unsigned flags);
-// AppMessageBox with caption "Error" and the error icon.
-int ErrorBox(const QString &text, unsigned flags = MB_OK);
+int appMessageBox(const QString &text, const QString &caption, unsigned flags);
+// appMessageBox with caption "Error" and the error icon.
+int errorBox(const QString &text, unsigned flags = MB_OK);

@@ -120,6 +120,6 @@ Money Money::dividedBy(long double divisor) const
     return roundLongDouble((long double)m_cents / 100.0L / divisor);
 }
 
-QString Money::CurrentCurrencySymbol() { return g_currencySymbol; }
+QString Money::currentCurrencySymbol() { return g_currencySymbol; }
 
-void Money::SetCurrentCurrencySymbol(const QString &symbol) { g_currencySymbol = symbol; }
+void Money::setCurrentCurrencySymbol(const QString &symbol) { g_currencySymbol = symbol; }

@@ -30,7 +30,7 @@ public:
     // currency symbol ("1.234,56 €", "-1.234,56 €"). An empty symbol gives no blank.
     QString toMoney(const QString &symbol) const;
     // "%.2m" with the process-wide currency symbol.
-    QString toMoney() const { return toMoney(CurrentCurrencySymbol()); }
+    QString toMoney() const { return toMoney(currentCurrencySymbol()); }
     // "%.2n": thousands separators and two decimals, no symbol.
     QString toNumber() const;
 
@@ -40,8 +40,8 @@ public:
     Money dividedBy(long double divisor) const;
 
     // The process-wide currency symbol: opening an account makes its symbol current.
-    static QString CurrentCurrencySymbol();
-    static void SetCurrentCurrencySymbol(const QString &symbol);
+    static QString currentCurrencySymbol();
+    static void setCurrentCurrencySymbol(const QString &symbol);
 
     constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
     constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
@@ -55,5 +55,5 @@ private:
 };
 
 // Format helpers used by the grids and files ("%.2f" and "%.2m").
-inline QString FormatAmount(Money m) { return m.toFixed(); }
-inline QString FormatMoney(Money m) { return m.toMoney(); }
+inline QString formatAmount(Money m) { return m.toFixed(); }
+inline QString formatMoney(Money m) { return m.toMoney(); }

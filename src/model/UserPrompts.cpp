@@ -43,7 +43,7 @@ int g_waitCount = 0;
 
 UserPrompts *Ui() { return g_ui; }
 
-void SetUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
+void setUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
 
 int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
 {
@@ -78,7 +78,7 @@ int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
     return result;
 }
 
-int ShowMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int)
+int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int)
 {
     BoxButtons box = BoxButtons::Ok;
     if ((buttons & mbYes) && (buttons & mbNo) && (buttons & mbCancel))
@@ -103,14 +103,14 @@ int ShowMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, 
     return g_ui->messageBox(text, caption, icon, box);
 }
 
-void BeginWait()
+void beginWait()
 {
     if (g_waitCount == 0)
         g_ui->setWaitCursor(true);
     ++g_waitCount;
 }
 
-void EndWait()
+void endWait()
 {
     if (g_waitCount <= 0)
         return;
@@ -121,12 +121,12 @@ void EndWait()
 
 int WaitNesting() { return g_waitCount; }
 
-bool AskPassword(const QString &caption, const QString &expected)
+bool askPassword(const QString &caption, const QString &expected)
 {
-    return AskPassword(caption, [&expected](const QString &typed) { return typed == expected; });
+    return askPassword(caption, [&expected](const QString &typed) { return typed == expected; });
 }
 
-bool AskPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept)
+bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept)
 {
     QString attempt = QStringLiteral("1er intento");
     for (int i = 1; i <= 3; ++i) {

@@ -39,7 +39,7 @@ public:
     // One try of the password dialog: caption text and attempt text shown; the
     // typed text returned through `typed`. False when the user cancelled.
     virtual bool promptPassword(const QString &caption, const QString &attempt, QString *typed) = 0;
-    // Hourglass on or off (the nesting is handled by BeginWait/EndWait).
+    // Hourglass on or off (the nesting is handled by beginWait/endWait).
     virtual void setWaitCursor(bool on) = 0;
     // Progress of a long task: bar 0..n-1 of the current task, value out of maximum.
     virtual void progressBegin(const QString &title, const QStringList &bars) { Q_UNUSED(title); Q_UNUSED(bars); }
@@ -50,28 +50,28 @@ public:
 // The hooks in use; never null (a headless default that writes to stderr and
 // answers OK / Cancel is installed until the program sets its own).
 UserPrompts *Ui();
-void SetUi(UserPrompts *hooks); // nullptr restores the headless default
+void setUi(UserPrompts *hooks); // nullptr restores the headless default
 
 // Message boxes built on the hooks.
 int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons);
-int ShowMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
+int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
 
 // Nested hourglass.
-void BeginWait();
-void EndWait();
+void beginWait();
+void endWait();
 int WaitNesting();
 
 // The hourglass for the length of a scope.
 class WaitCursor
 {
 public:
-    WaitCursor() { BeginWait(); }
-    ~WaitCursor() { EndWait(); }
+    WaitCursor() { beginWait(); }
+    ~WaitCursor() { endWait(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 // Three attempts at a password; true when the expected one was typed (case counts).
-bool AskPassword(const QString &caption, const QString &expected);
+bool askPassword(const QString &caption, const QString &expected);
 // The same three attempts, each typed text judged by `accept` (for a stored hash).
-bool AskPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);
+bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);

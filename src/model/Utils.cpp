@@ -7,12 +7,12 @@
 #include <QSaveFile>
 #include <QUuid>
 
-QString NewGuidString()
+QString newGuidString()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-void CapitalizeFirst(QString &text)
+void capitalizeFirst(QString &text)
 {
     if (!text.isEmpty() && text[0] >= u'a' && text[0] <= u'z')
         text[0] = QChar(text[0].unicode() - 32);
@@ -29,7 +29,7 @@ QString CommandLineText()
     return joined;
 }
 
-QString ColorToHtml(const QColor &color)
+QString colorToHtml(const QColor &color)
 {
     return QStringLiteral("#%1%2%3")
         .arg(color.red(), 2, 16, QLatin1Char('0'))
@@ -69,11 +69,11 @@ QString rotate(const QString &text, int shift)
 }
 } // namespace
 
-QString ScrambleText(const QString &text) { return rotate(text, kScrambleShift); }
+QString scrambleText(const QString &text) { return rotate(text, kScrambleShift); }
 
-QString UnscrambleText(const QString &text) { return rotate(text, -kScrambleShift); }
+QString unscrambleText(const QString &text) { return rotate(text, -kScrambleShift); }
 
-QString FilterNumericChars(const QString &text)
+QString filterNumericChars(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -83,7 +83,7 @@ QString FilterNumericChars(const QString &text)
     return out;
 }
 
-QString ReplaceReservedChars(const QString &text)
+QString replaceReservedChars(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
@@ -96,13 +96,13 @@ QString ReplaceReservedChars(const QString &text)
     return out;
 }
 
-int CountChar(QChar c, const QString &text) { return int(text.count(c)); }
+int countChar(QChar c, const QString &text) { return int(text.count(c)); }
 
-QString LeftPart(const QString &text, int count) { return text.left(qMax(0, count)); }
+QString leftPart(const QString &text, int count) { return text.left(qMax(0, count)); }
 
-QString RightPart(const QString &text, int count) { return text.right(qMax(0, count)); }
+QString rightPart(const QString &text, int count) { return text.right(qMax(0, count)); }
 
-QString TrimNbsp(const QString &text)
+QString trimNbsp(const QString &text)
 {
     QString s = text;
     s.replace(QChar(0xA0), QLatin1Char(' '));
@@ -159,7 +159,7 @@ QChar controlDigit(const QString &digits, const int *weights)
 }
 } // namespace
 
-QString ComputeBankAccountKey(const QString &bank, const QString &office, const QString &account)
+QString computeBankAccountKey(const QString &bank, const QString &office, const QString &account)
 {
     static const int w1[8] = {4, 8, 5, 10, 9, 7, 3, 6};
     static const int w2[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
@@ -173,7 +173,7 @@ QString ComputeBankAccountKey(const QString &bank, const QString &office, const 
     return key;
 }
 
-bool CheckBankAccountKey(const QString &bank, const QString &office, const QString &account,
+bool checkBankAccountKey(const QString &bank, const QString &office, const QString &account,
                          const QString &key)
 {
     const bool allEmpty = bank.isEmpty() && office.isEmpty() && account.isEmpty() && key.isEmpty();
@@ -181,12 +181,12 @@ bool CheckBankAccountKey(const QString &bank, const QString &office, const QStri
         return true;
     if (bank.isEmpty() || office.isEmpty() || account.isEmpty() || key.isEmpty())
         return false;
-    return ComputeBankAccountKey(bank, office, account) == key;
+    return computeBankAccountKey(bank, office, account) == key;
 }
 
 // ---- Files -------------------------------------------------------------
 
-bool WriteFileAtomically(const QString &path, const QByteArray &content, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error)
 {
     const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
@@ -211,7 +211,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &content, QString
     return true;
 }
 
-bool CopyFileStream(const QString &source, const QString &target, QString *error)
+bool copyFileStream(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -225,10 +225,10 @@ bool CopyFileStream(const QString &source, const QString &target, QString *error
             *error = in.errorString();
         return false;
     }
-    return WriteFileAtomically(target, data, error);
+    return writeFileAtomically(target, data, error);
 }
 
-bool IsReadOnlyFile(const QString &path)
+bool isReadOnlyFile(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
@@ -236,7 +236,7 @@ bool IsReadOnlyFile(const QString &path)
     return !(fi.permissions() & QFileDevice::WriteOwner) || !fi.isWritable();
 }
 
-QString ReadOnlyFileMessage(const QString &fileName)
+QString readOnlyFileMessage(const QString &fileName)
 {
     return QStringLiteral("El archivo <%1> está en modo solo lectura,\n"
                           "utilice el Explorador de Windows para localizar\n"
@@ -244,7 +244,7 @@ QString ReadOnlyFileMessage(const QString &fileName)
         .arg(fileName);
 }
 
-bool IsPlainFileName(const QString &name)
+bool isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;

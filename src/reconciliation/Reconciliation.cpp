@@ -5,12 +5,12 @@
 
 namespace Reconciliation {
 
-QStringList ChoiceItems()
+QStringList choiceItems()
 {
     return {QStringLiteral("Continuar a puntear la cuenta"), QStringLiteral("Ajustar el saldo automáticamente")};
 }
 
-bool StatementMissing(const QString &text)
+bool statementMissing(const QString &text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() || t == QLatin1String("-");
@@ -18,19 +18,19 @@ bool StatementMissing(const QString &text)
 
 Money StatementValue(const QString &text)
 {
-    if (StatementMissing(text))
+    if (statementMissing(text))
         return Money();
     return Money::parseOrZero(text);
 }
 
-QString ToggleStatementSign(const QString &text)
+QString toggleStatementSign(const QString &text)
 {
     if (text.startsWith(QLatin1Char('-')))
         return text.mid(1);
     return QLatin1Char('-') + text;
 }
 
-QString StatementTextOnExit(const QString &text)
+QString statementTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
@@ -40,20 +40,20 @@ QString StatementTextOnExit(const QString &text)
     return value->isZero() ? text : value->toFixed();
 }
 
-StatementDate StatementDateOf(const QString &text)
+StatementDate statementDateOf(const QString &text)
 {
     StatementDate r;
     if (text.trimmed().isEmpty()) {
         r.date = Dates::format(Dates::today());
         return r;
     }
-    const DateEntryResult entry = NormalizeDateEntry(text);
+    const DateEntryResult entry = normalizeDateEntry(text);
     r.ok = entry.ok && !entry.text.isEmpty();
     r.date = r.ok ? entry.text : QString();
     return r;
 }
 
-int ReconcilePointed(Account &data, const QString &date)
+int reconcilePointed(Account &data, const QString &date)
 {
     int count = 0;
     for (Operation *op : data.Operations) {
@@ -67,7 +67,7 @@ int ReconcilePointed(Account &data, const QString &date)
     return count;
 }
 
-std::unique_ptr<Operation> AdjustmentOperation(Money difference, const QString &date)
+std::unique_ptr<Operation> adjustmentOperation(Money difference, const QString &date)
 {
     if (difference.isZero())
         return nullptr;

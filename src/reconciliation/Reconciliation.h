@@ -22,20 +22,20 @@ inline const QString kAdjustmentPayee = QStringLiteral("VLK Talvera");
 
 // The two choices offered when the difference is not zero, by row.
 enum Choice { ContinuePointing = 0, AdjustBalance = 1 };
-QStringList ChoiceItems();
+QStringList choiceItems();
 
 // ---- Statement balance ----------------------------------------------------------
 
 // No statement balance: the field is blank or holds only a minus sign.
-bool StatementMissing(const QString &text);
+bool statementMissing(const QString &text);
 // The balance the field stands for: 0 while it is missing or does not read.
 Money StatementValue(const QString &text);
 // The minus key: never typed, it toggles a minus sign at the start of the
 // text (added when absent, else the first character goes).
-QString ToggleStatementSign(const QString &text);
+QString toggleStatementSign(const QString &text);
 // What leaving the field makes of it: a blank text stays; a text that does
 // not read is emptied; a non-zero amount is written "%.2f"; zero stays as typed.
-QString StatementTextOnExit(const QString &text);
+QString statementTextOnExit(const QString &text);
 
 // ---- Statement date ---------------------------------------------------------------
 
@@ -46,19 +46,19 @@ struct StatementDate
 };
 // The date of the field: a blank field gives today; otherwise the text completed and
 // written "dd/mm/yyyy".
-StatementDate StatementDateOf(const QString &text);
+StatementDate statementDateOf(const QString &text);
 
 // ---- Reconciling --------------------------------------------------------------------
 
 // Every pointed operation ("P") becomes reconciled ("R") on `date`; the
 // account's last reconciliation date becomes `date`. Unmarked and already
 // reconciled operations are left alone. Returns how many were marked.
-int ReconcilePointed(Account &data, const QString &date);
+int reconcilePointed(Account &data, const QString &date);
 
 // The operation that brings the pointed balance to the statement's: a
 // positive difference (pointed above the statement) is an expense "Gasto" of
 // that amount, a negative one an income "Ingreso"; payee "VLK Talvera", note
 // "Ajuste de la conciliación el <date>", pointed on `date`. Null for a zero difference.
-std::unique_ptr<Operation> AdjustmentOperation(Money difference, const QString &date);
+std::unique_ptr<Operation> adjustmentOperation(Money difference, const QString &date);
 
 } // namespace Reconciliation

@@ -15,7 +15,7 @@ QString trimRight(const QString &text)
 bool blank(const QString &text) { return text.trimmed().isEmpty(); }
 } // namespace
 
-QChar CapitalizeEntryKey(int caretPosition, QChar key)
+QChar capitalizeEntryKey(int caretPosition, QChar key)
 {
     if (caretPosition != 0)
         return key;
@@ -26,9 +26,9 @@ QChar CapitalizeEntryKey(int caretPosition, QChar key)
     return key;
 }
 
-QString CleanEntryText(const QString &text) { return ReplaceReservedChars(trimRight(text)); }
+QString cleanEntryText(const QString &text) { return replaceReservedChars(trimRight(text)); }
 
-int IndexOfEntry(const QStringList &items, const QString &text)
+int indexOfEntry(const QStringList &items, const QString &text)
 {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i].compare(text, Qt::CaseInsensitive) == 0)
@@ -36,7 +36,7 @@ int IndexOfEntry(const QStringList &items, const QString &text)
     return -1;
 }
 
-QStringList SubCategoriesForEntry(const CategoryTree &tree, const QString &category)
+QStringList subCategoriesForEntry(const CategoryTree &tree, const QString &category)
 {
     const QString cat = category.trimmed();
     if (cat.isEmpty() || category == kSplitCategory)
@@ -47,7 +47,7 @@ QStringList SubCategoriesForEntry(const CategoryTree &tree, const QString &categ
     return {};
 }
 
-bool AddEntryCategory(CategoryTree &tree, const QString &name)
+bool addEntryCategory(CategoryTree &tree, const QString &name)
 {
     if (blank(name) || tree.contains(name))
         return false;
@@ -55,7 +55,7 @@ bool AddEntryCategory(CategoryTree &tree, const QString &name)
     return true;
 }
 
-bool AddEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
+bool addEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory)
 {
     if (blank(subCategory))
         return false;
@@ -66,7 +66,7 @@ bool AddEntrySubCategory(CategoryTree &tree, const QString &category, const QStr
     return true;
 }
 
-Payee *AddEntryPayee(Account &data, const QString &name)
+Payee *addEntryPayee(Account &data, const QString &name)
 {
     for (Payee *t : data.Payees)
         if (t->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -76,7 +76,7 @@ Payee *AddEntryPayee(Account &data, const QString &name)
     return data.Payees.append(std::move(t));
 }
 
-QString PayeeBankNote(const Payee &payee)
+QString payeeBankNote(const Payee &payee)
 {
     if (payee.CodBanco.isEmpty() && payee.Oficina.isEmpty() && payee.DC.isEmpty() && payee.Cuenta.isEmpty())
         return QString();
@@ -84,7 +84,7 @@ QString PayeeBankNote(const Payee &payee)
         + QLatin1Char(' ') + payee.Cuenta;
 }
 
-bool ApplyPayeeDefaults(const Payee &payee, EntryFields &f)
+bool applyPayeeDefaults(const Payee &payee, EntryFields &f)
 {
     const EntryFields before = f;
     if (payee.AutoComplete) {
@@ -99,7 +99,7 @@ bool ApplyPayeeDefaults(const Payee &payee, EntryFields &f)
             f.Note = payee.Note;
     }
     if (f.Type.toUpper() == QLatin1String("TRANSFERENCIA") && blank(f.Note)) {
-        const QString note = PayeeBankNote(payee);
+        const QString note = payeeBankNote(payee);
         if (!note.isEmpty())
             f.Note = note;
     }

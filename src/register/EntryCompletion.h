@@ -15,32 +15,32 @@ class CategoryTree;
 // The key filter of an entry combo: with the caret at the start of the text,
 // "a".."z" become capitals and a blank is dropped (the null character is
 // returned); every other key is returned unchanged.
-QChar CapitalizeEntryKey(int caretPosition, QChar key);
+QChar capitalizeEntryKey(int caretPosition, QChar key);
 
 // The text an entry combo keeps when it is left: trailing blanks removed and
 // the reserved characters (& ; < > |) turned into blanks, so that what is
 // looked up is exactly what the lists store.
-QString CleanEntryText(const QString &text);
+QString cleanEntryText(const QString &text);
 
 // The first item equal to the text, letter case aside; -1 when none.
-int IndexOfEntry(const QStringList &items, const QString &text);
+int indexOfEntry(const QStringList &items, const QString &text);
 
 // The subcategories an entry combo lists for a category text: those of the
 // first category of that name (letter case aside) that has any; none for an
 // empty category or the split marker.
-QStringList SubCategoriesForEntry(const CategoryTree &tree, const QString &category);
+QStringList subCategoriesForEntry(const CategoryTree &tree, const QString &category);
 
 // Adds a category at the end of the tree unless one of that name (letter case
 // aside) is there. True when it was added.
-bool AddEntryCategory(CategoryTree &tree, const QString &name);
+bool addEntryCategory(CategoryTree &tree, const QString &name);
 // Adds a subcategory at the end of the first category of that name unless it
 // is there already. False when nothing was added (no such category, a
 // duplicate, an empty name).
-bool AddEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory);
+bool addEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory);
 
 // Appends a payee of that name unless one of that name (letter case aside)
 // exists; returns the payee of that name.
-Payee *AddEntryPayee(Account &data, const QString &name);
+Payee *addEntryPayee(Account &data, const QString &name);
 
 // The fields of an entry that a payee can fill.
 struct EntryFields
@@ -59,10 +59,10 @@ struct EntryFields
 // empty note its note (empty means blank after trimming, but for the amount).
 // Then, whatever the flag, a type "TRANSFERENCIA" (any case) with an empty
 // note gives the note "CCC: " and the payee's bank account number
-// (PayeeBankNote), unless that number is wholly empty.
+// (payeeBankNote), unless that number is wholly empty.
 // True when a field changed.
-bool ApplyPayeeDefaults(const Payee &payee, EntryFields &fields);
+bool applyPayeeDefaults(const Payee &payee, EntryFields &fields);
 
 // "CCC: " and the four parts of the payee's bank account number joined by
 // single blanks; empty when the four parts are empty.
-QString PayeeBankNote(const Payee &payee);
+QString payeeBankNote(const Payee &payee);

@@ -18,7 +18,7 @@ bool FilterCriteria::isActive() const
         || SCatEmpty || NotesEmpty;
 }
 
-bool IsChequeFilter(const QString &filterType, const QString &operationType)
+bool isChequeFilter(const QString &filterType, const QString &operationType)
 {
     if (filterType != kChequeFilterText)
         return false;
@@ -28,7 +28,7 @@ bool IsChequeFilter(const QString &filterType, const QString &operationType)
     return false;
 }
 
-bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to)
+bool periodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to)
 {
     if (monthIndex < 0 || monthIndex > 18)
         return false;
@@ -90,7 +90,7 @@ CompiledFilter::CompiledFilter(const FilterCriteria &c, const QDate &today)
             }
         }
     } else if (c.MonthIndex != 0 || c.Year != 0) {
-        m_useDates = PeriodRange(c.MonthIndex, c.Year, today, &m_from, &m_to);
+        m_useDates = periodRange(c.MonthIndex, c.Year, today, &m_from, &m_to);
     }
 
     const struct { int slot; const QString *text; bool empty; } texts[] = {
@@ -127,7 +127,7 @@ bool CompiledFilter::accepts(const Operation &op) const
         return true;
 
     const TextCriterion &type = m_text[CType];
-    if (type.set && !(m_chequeType && IsChequeFilter(kChequeFilterText, op.Type)) && !type.matches(op.Type, m_exact))
+    if (type.set && !(m_chequeType && isChequeFilter(kChequeFilterText, op.Type)) && !type.matches(op.Type, m_exact))
         return false;
     const TextCriterion &tiers = m_text[CPayee];
     if (tiers.set && !tiers.matches(op.Payee, m_exact))
@@ -135,7 +135,7 @@ bool CompiledFilter::accepts(const Operation &op) const
 
     // A split operation is judged by its lines: one matching line is enough,
     // and a split without lines passes.
-    const bool split = op.IsSplit();
+    const bool split = op.isSplit();
     const auto splitMatches = [&](const TextCriterion &k, bool subCategory) {
         if (op.Splits.isEmpty())
             return true;
@@ -169,7 +169,7 @@ bool CompiledFilter::accepts(const Operation &op) const
     }
 }
 
-bool MatchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
+bool matchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
                           qint32 dayTo)
 {
     // The period is given here: compile the rest without one.
@@ -186,7 +186,7 @@ bool MatchOperationFilter(const Operation &op, const FilterCriteria &criteria, b
 }
 
 namespace DataFilter {
-bool FilterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today)
+bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today)
 {
     return CompiledFilter(criteria, today).accepts(op);
 }
@@ -194,23 +194,23 @@ bool FilterAcceptsOperation(const Operation &op, const FilterCriteria &criteria,
 
 // ---- The register's filter ---------------------------------------------------
 
-const FilterCriteria &RegisterFilterCriteria() { return g_criteria; }
+const FilterCriteria &registerFilterCriteria() { return g_criteria; }
 
-void SetRegisterFilterCriteria(const FilterCriteria &criteria)
+void setRegisterFilterCriteria(const FilterCriteria &criteria)
 {
     g_criteria = criteria;
     g_compiled = CompiledFilter(g_criteria, Dates::today());
 }
 
-const CompiledFilter &RegisterFilter() { return g_compiled; }
+const CompiledFilter &registerFilter() { return g_compiled; }
 
-void InstallRegisterFilter()
+void installRegisterFilter()
 {
-    FilterIsActive = [] {
+    filterIsActive = [] {
         // Asked once at the start of each refill: the current year and
         // "today" of the criteria are taken again here.
         g_compiled = CompiledFilter(g_criteria, Dates::today());
         return g_compiled.isActive();
     };
-    FilterAcceptsOperation = [](const Operation &op) { return g_compiled.accepts(op); };
+    filterAcceptsOperation = [](const Operation &op) { return g_compiled.accepts(op); };
 }

@@ -49,12 +49,12 @@ struct FilterCriteria
 inline const QString kChequeFilterText = QStringLiteral("-CHEQUES-");
 
 // FilterType is exactly "-CHEQUES-" and OperationType holds a digit.
-bool IsChequeFilter(const QString &filterType, const QString &operationType);
+bool isChequeFilter(const QString &filterType, const QString &operationType);
 
 // The date range of a period choice (both days included), as Julian day
 // numbers: the whole year for month 0, a month, a quarter or a half. The year
 // is `year`, or today's when 0. False for a month index out of 0..18.
-bool PeriodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to);
+bool periodRange(int monthIndex, int year, const QDate &today, qint32 *from, qint32 *to);
 
 // The criteria made ready for testing many operations: patterns case-folded
 // and their search tables built, the period turned into a day range, once.
@@ -98,29 +98,29 @@ private:
     int m_pointage = 0;
 };
 
-// MatchOperationFilter: the operation against the criteria, dates given (or not).
-bool MatchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
+// matchOperationFilter: the operation against the criteria, dates given (or not).
+bool matchOperationFilter(const Operation &op, const FilterCriteria &criteria, bool useDates, qint32 dayFrom,
                           qint32 dayTo);
 
 namespace DataFilter {
-// FilterAcceptsOperation as a pure function of the operation, the criteria
+// filterAcceptsOperation as a pure function of the operation, the criteria
 // and today's date. Compiles the criteria at each call: for many operations
 // use CompiledFilter.
-bool FilterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today);
+bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today);
 } // namespace DataFilter
 
 // ---- The register's filter ---------------------------------------------------
 
 // The criteria in force (all empty at start).
-const FilterCriteria &RegisterFilterCriteria();
+const FilterCriteria &registerFilterCriteria();
 // Replaces them; the register shows them at its next refill.
-void SetRegisterFilterCriteria(const FilterCriteria &criteria);
+void setRegisterFilterCriteria(const FilterCriteria &criteria);
 // The compiled criteria, for callers that test many operations themselves
 // (printouts, exports). Compiled again for today's date at each refill.
-const CompiledFilter &RegisterFilter();
+const CompiledFilter &registerFilter();
 
-// Installs the test into the data model's hooks (FilterAcceptsOperation,
-// FilterIsActive). IsFilterActive(), which the register asks once per
+// Installs the test into the data model's hooks (filterAcceptsOperation,
+// filterIsActive). isFilterActive(), which the register asks once per
 // refill, compiles the criteria for today; every operation is then tested
 // against that compiled form.
-void InstallRegisterFilter();
+void installRegisterFilter();

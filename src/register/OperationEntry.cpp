@@ -20,14 +20,14 @@ QString trimRight(const QString &text)
 }
 } // namespace
 
-bool IsChequeType(const QString &type)
+bool isChequeType(const QString &type)
 {
     const QString upper = type.toUpper();
     return upper.startsWith(QLatin1String("CHQ")) || upper.startsWith(QLatin1String("CHECK"))
         || upper.startsWith(QLatin1String("CHEQUE")) || type.left(6).toLower() == QLatin1String("cheque");
 }
 
-QString ExtractDigits(const QString &text)
+QString extractDigits(const QString &text)
 {
     QString digits;
     for (QChar c : text)
@@ -36,7 +36,7 @@ QString ExtractDigits(const QString &text)
     return digits;
 }
 
-QString RemoveDigits(const QString &text)
+QString removeDigits(const QString &text)
 {
     QString out;
     for (QChar c : trimRight(text))
@@ -45,7 +45,7 @@ QString RemoveDigits(const QString &text)
     return trimRight(out);
 }
 
-QString FormatChequeNumber(qint64 number, int idPrec)
+QString formatChequeNumber(qint64 number, int idPrec)
 {
     const bool negative = number < 0;
     QString digits = QString::number(negative ? -number : number);
@@ -54,9 +54,9 @@ QString FormatChequeNumber(qint64 number, int idPrec)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-std::optional<qint64> ChequeNumberValue(const QString &text)
+std::optional<qint64> chequeNumberValue(const QString &text)
 {
-    if (text.isEmpty() || ExtractDigits(text) != text)
+    if (text.isEmpty() || extractDigits(text) != text)
         return std::nullopt;
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
@@ -65,42 +65,42 @@ std::optional<qint64> ChequeNumberValue(const QString &text)
     return n;
 }
 
-QString NextChequeNumber(const QString &current, int idPrec)
+QString nextChequeNumber(const QString &current, int idPrec)
 {
-    const auto n = ChequeNumberValue(current);
+    const auto n = chequeNumberValue(current);
     if (!n || *n == std::numeric_limits<qint64>::max())
         return current;
-    return FormatChequeNumber(*n + 1, idPrec);
+    return formatChequeNumber(*n + 1, idPrec);
 }
 
-QString ProposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec)
+QString proposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec)
 {
     const int n = operations.count();
     for (int k = 0; k < n; ++k) {
         const Operation *op = operations.at(sortOrder == 12 ? k : n - 1 - k);
-        if (!IsChequeType(op->Type))
+        if (!isChequeType(op->Type))
             continue;
-        const auto value = ChequeNumberValue(ExtractDigits(op->Type));
+        const auto value = chequeNumberValue(extractDigits(op->Type));
         if (!value || *value == std::numeric_limits<qint64>::max())
             return QString();
-        return FormatChequeNumber(*value + 1, idPrec);
+        return formatChequeNumber(*value + 1, idPrec);
     }
     return QString();
 }
 
-QString BuildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec)
+QString buildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec)
 {
     if (linked)
         return QStringLiteral("Traspasos");
     QString type = trimRight(typeText);
     if (chequeShown && !cheque.isEmpty()) {
-        if (const auto n = ChequeNumberValue(cheque))
-            type += QLatin1Char(' ') + FormatChequeNumber(*n, idPrec);
+        if (const auto n = chequeNumberValue(cheque))
+            type += QLatin1Char(' ') + formatChequeNumber(*n, idPrec);
     }
     return type;
 }
 
-std::optional<QString> StoredAmountText(const QString &field)
+std::optional<QString> storedAmountText(const QString &field)
 {
     if (field.trimmed().isEmpty())
         return QStringLiteral("0");
@@ -110,14 +110,14 @@ std::optional<QString> StoredAmountText(const QString &field)
     return m->toFixed();
 }
 
-Money AmountFieldValue(const QString &field) { return Money::parse(field).value_or(Money()); }
+Money amountFieldValue(const QString &field) { return Money::parse(field).value_or(Money()); }
 
-QStringList MarkItems()
+QStringList markItems()
 {
     return {QStringLiteral("Ninguno"), QStringLiteral("Punteado  [P] "), QStringLiteral("Conciliado  [C]")};
 }
 
-QString MarkCode(int row)
+QString markCode(int row)
 {
     switch (row) {
     case 1: return QStringLiteral("P");
@@ -126,7 +126,7 @@ QString MarkCode(int row)
     }
 }
 
-int MarkRow(const QString &mark)
+int markRow(const QString &mark)
 {
     if (mark == QLatin1String("P"))
         return 1;
@@ -135,12 +135,12 @@ int MarkRow(const QString &mark)
     return 0;
 }
 
-QString SignedOpeningAmount(const QString &amount, bool income)
+QString signedOpeningAmount(const QString &amount, bool income)
 {
     return income ? amount : QLatin1Char('-') + amount;
 }
 
-SplitCheckResult CheckSplitLines(const QList<SplitLine> &lines, Money amount, bool linked)
+SplitCheckResult checkSplitLines(const QList<SplitLine> &lines, Money amount, bool linked)
 {
     const QString tail = QStringLiteral("este registro se registrará sin dsglose.");
     SplitCheckResult r;
@@ -172,26 +172,26 @@ SplitCheckResult CheckSplitLines(const QList<SplitLine> &lines, Money amount, bo
     return r;
 }
 
-QString AttachmentStoredName(const QDateTime &when, const QString &fileName)
+QString attachmentStoredName(const QDateTime &when, const QString &fileName)
 {
     return when.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1Char('-') + fileName;
 }
 
-QString AttachmentOwnName(const QString &storedName) { return storedName.mid(18, 100); }
+QString attachmentOwnName(const QString &storedName) { return storedName.mid(18, 100); }
 
-QString AttachmentClipCaption(const QString &fileName)
+QString attachmentClipCaption(const QString &fileName)
 {
     return QLatin1Char('(') + QFileInfo(fileName).completeBaseName().left(34) + QLatin1Char(')');
 }
 
-QString AttachmentPath(const QString &folder, const QString &storedName)
+QString attachmentPath(const QString &folder, const QString &storedName)
 {
-    if (folder.isEmpty() || !IsPlainFileName(storedName))
+    if (folder.isEmpty() || !isPlainFileName(storedName))
         return QString();
     return QDir(folder).filePath(storedName);
 }
 
-QString BadFileNameMessage(const QString &name)
+QString badFileNameMessage(const QString &name)
 {
     return QStringLiteral("El nombre <%1> no es un nombre de archivo válido.").arg(name);
 }
@@ -199,12 +199,12 @@ QString BadFileNameMessage(const QString &name)
 void AttachmentEdit::Choose(const QString &source, const QDateTime &when)
 {
     PendingSource = source;
-    PendingName = AttachmentStoredName(when, QFileInfo(source).fileName());
+    PendingName = attachmentStoredName(when, QFileInfo(source).fileName());
 }
 
 void AttachmentEdit::Remove()
 {
-    if (HasPending()) {
+    if (hasPending()) {
         PendingSource.clear();
         PendingName.clear();
     } else if (!Stored.isEmpty()) {
@@ -215,18 +215,18 @@ void AttachmentEdit::Remove()
 namespace {
 void deleteStoredFile(const QString &folder, const QString &name)
 {
-    const QString path = AttachmentPath(folder, name);
+    const QString path = attachmentPath(folder, name);
     if (!path.isEmpty() && QFileInfo(path).isFile())
         QFile::remove(path);
 }
 } // namespace
 
-AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, Operation &op)
+AttachmentResult storeAttachment(AttachmentEdit &edit, const QString &folder, Operation &op)
 {
     AttachmentResult r;
     const QString previous = op.Attachment;
-    if (edit.HasPending()) {
-        const QString target = AttachmentPath(folder, edit.PendingName);
+    if (edit.hasPending()) {
+        const QString target = attachmentPath(folder, edit.PendingName);
         QString error;
         if (target.isEmpty()) {
             error = QStringLiteral("Nombre de archivo no válido.");
@@ -277,18 +277,18 @@ std::unique_ptr<Operation> DuplicateOperation(const Operation &s)
     return op;
 }
 
-QString ModifyReconciledWarning()
+QString modifyReconciledWarning()
 {
     return QStringLiteral("Esta operación ha sido punteada por ") + kProductName
         + QStringLiteral(".\n¿Esta seguro de querer continuar?");
 }
 
-QString ChangeReconciledWarning()
+QString changeReconciledWarning()
 {
     return QStringLiteral("Esta operación ha sido punteada por ") + kProductName
         + QStringLiteral("\n¿está seguro(a) de querer continuar?");
 }
 
-QString DeleteDetail(const Operation &op) { return QStringLiteral("%1 del %2").arg(op.Payee, op.Date.text()); }
+QString deleteDetail(const Operation &op) { return QStringLiteral("%1 del %2").arg(op.Payee, op.Date.text()); }
 
 } // namespace OperationEntry

@@ -16,25 +16,25 @@ namespace OperationEntry {
 
 // A cheque type: upper-cased it begins with "CHQ", "CHECK" or "CHEQUE" (so
 // "Cheque", "cheque" and "CHEQUERA" are cheque types too).
-bool IsChequeType(const QString &type);
+bool isChequeType(const QString &type);
 // The characters "0".."9" of a text, in order.
-QString ExtractDigits(const QString &text);
+QString extractDigits(const QString &text);
 // The text without trailing blanks, without any digit and again without
 // trailing blanks: "CHQ 0000123 " gives "CHQ".
-QString RemoveDigits(const QString &text);
+QString removeDigits(const QString &text);
 // A number zero-padded to `idPrec` digits ("%.*d"): 124 with 7 gives "0000124".
-QString FormatChequeNumber(qint64 number, int idPrec);
+QString formatChequeNumber(qint64 number, int idPrec);
 // The value of a cheque text of digits; nullopt for an empty text, a
 // character that is not a digit or a number beyond a 64-bit integer.
-std::optional<qint64> ChequeNumberValue(const QString &text);
+std::optional<qint64> chequeNumberValue(const QString &text);
 // The cheque number after `current` ("0000123" gives "0000124" with 7
 // digits); `current` itself when it does not convert or cannot grow.
-QString NextChequeNumber(const QString &current, int idPrec);
+QString nextChequeNumber(const QString &current, int idPrec);
 // The cheque number proposed for a new operation: the newest cheque
 // operation (the list walked from its end, or from its start when the order
 // is 12, date descending) gives its number plus one; empty when there is no
 // cheque operation, its type holds no digits or the number does not convert.
-QString ProposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec);
+QString proposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec);
 
 // ---- What is stored ---------------------------------------------------------------------
 
@@ -42,22 +42,22 @@ QString ProposeChequeNumber(const OperationList &operations, int sortOrder, int 
 // trailing blanks, followed by a blank and the cheque number padded to
 // `idPrec` digits when the cheque field is shown and holds a number that
 // converts.
-QString BuildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec);
+QString buildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec);
 // The stored amount: "0" for a blank field, "%.2f" otherwise; nullopt when
 // the text is not a number or is negative.
-std::optional<QString> StoredAmountText(const QString &field);
+std::optional<QString> storedAmountText(const QString &field);
 // The value of an amount field: 0 when it is blank or not a number.
-Money AmountFieldValue(const QString &field);
+Money amountFieldValue(const QString &field);
 
 // The marks of the editor's "Marcar" list by row: "" "Ninguno", "P"
 // "Punteado  [P] ", "R" "Conciliado  [C]".
-QStringList MarkItems();
-QString MarkCode(int row);
-int MarkRow(const QString &mark);
+QStringList markItems();
+QString markCode(int row);
+int markRow(const QString &mark);
 
 // The opening operation's amount with its sign: the amount for an income,
 // "-" followed by it for an expense.
-QString SignedOpeningAmount(const QString &amount, bool income);
+QString signedOpeningAmount(const QString &amount, bool income);
 
 // ---- Split check ------------------------------------------------------------------------
 
@@ -72,25 +72,25 @@ struct SplitCheckResult
 // Whether the split lines of an operation of that amount may be stored: not
 // for a zero amount, a linked operation, no lines, or lines totalling more
 // than the amount (less is fine: the rest stays unsplit).
-SplitCheckResult CheckSplitLines(const QList<SplitLine> &lines, Money amount, bool linked);
+SplitCheckResult checkSplitLines(const QList<SplitLine> &lines, Money amount, bool linked);
 
 // ---- Attached documents ----------------------------------------------------------------
 
 // The stored name of a document chosen at `when`: "yyyymmddhhnnsszzz", a hyphen
 // and the document's own file name.
-QString AttachmentStoredName(const QDateTime &when, const QString &fileName);
+QString attachmentStoredName(const QDateTime &when, const QString &fileName);
 // The document's own name in a stored name: from its 19th character, at most 100.
-QString AttachmentOwnName(const QString &storedName);
+QString attachmentOwnName(const QString &storedName);
 // The clip's caption: "(" + the first 34 characters of the name without its
 // extension + ")".
-QString AttachmentClipCaption(const QString &fileName);
+QString attachmentClipCaption(const QString &fileName);
 // The path of a stored attachment inside the attachments folder; empty when
 // the name is not a plain file name (a name read from a file never leads
 // outside the folder).
-QString AttachmentPath(const QString &folder, const QString &storedName);
+QString attachmentPath(const QString &folder, const QString &storedName);
 
 // What the user is told when a name read from a file is not a plain file name.
-QString BadFileNameMessage(const QString &name);
+QString badFileNameMessage(const QString &name);
 
 // The attachment changes made in the editor, applied when the operation is saved.
 struct AttachmentEdit
@@ -100,9 +100,9 @@ struct AttachmentEdit
     QString PendingName;    // its stored name
     bool DeleteStored = false;
 
-    bool HasPending() const { return !PendingSource.isEmpty(); }
+    bool hasPending() const { return !PendingSource.isEmpty(); }
     // Whether the editor shows an attachment (the clip) or the attach button.
-    bool Shown() const { return HasPending() || (!Stored.isEmpty() && !DeleteStored); }
+    bool Shown() const { return hasPending() || (!Stored.isEmpty() && !DeleteStored); }
     // A document chosen at `when`.
     void Choose(const QString &source, const QDateTime &when);
     // "Eliminar": drops a pending document, else marks the stored one for deletion.
@@ -124,7 +124,7 @@ struct AttachmentResult
 // the operation's attachment; the stored one is deleted when it was removed
 // or replaced. A failed copy keeps the operation's attachment and its file as
 // they were. The edit is then in step with the operation.
-AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, Operation &op);
+AttachmentResult storeAttachment(AttachmentEdit &edit, const QString &folder, Operation &op);
 
 // ---- Register commands ------------------------------------------------------------------
 
@@ -134,9 +134,9 @@ AttachmentResult StoreAttachment(AttachmentEdit &edit, const QString &folder, Op
 std::unique_ptr<Operation> DuplicateOperation(const Operation &source);
 
 // The warnings on a reconciled operation.
-QString ModifyReconciledWarning();   // the modify command's
-QString ChangeReconciledWarning();   // the delete and unpoint commands'
+QString modifyReconciledWarning();   // the modify command's
+QString changeReconciledWarning();   // the delete and unpoint commands'
 // The delete question's detail: "<payee> del <date>".
-QString DeleteDetail(const Operation &op);
+QString deleteDetail(const Operation &op);
 
 } // namespace OperationEntry

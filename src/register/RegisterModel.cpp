@@ -24,7 +24,7 @@ const QString kPlainDateFormat = QStringLiteral("dd/mm/yyyy");
 
 } // namespace
 
-QString FormatShortDate(const QDate &date, const QString &format)
+QString formatShortDate(const QDate &date, const QString &format)
 {
     if (!date.isValid())
         return QString();
@@ -61,7 +61,7 @@ QString FormatShortDate(const QDate &date, const QString &format)
             else if (run == 4)
                 out.append(QString::fromUtf16(kLongDays[date.dayOfWeek() - 1]));
             else
-                out.append(FormatShortDate(date, kPlainDateFormat));
+                out.append(formatShortDate(date, kPlainDateFormat));
         } else if (lc == u'm') {
             if (run == 1)
                 out.append(QString::number(date.month()));
@@ -119,7 +119,7 @@ void RegisterModel::setColors(const RegisterColors &colors)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
-QString RegisterThreeLineText(const Operation &op)
+QString registerThreeLineText(const Operation &op)
 {
     QString s;
     s.reserve(op.Payee.size() + op.Category.size() + op.Subcategory.size() + op.Notes.size() + 6);
@@ -155,9 +155,9 @@ QString RegisterModel::cellText(const Operation &op, int column) const
         // A date that does not read is shown as stored.
         if (!op.Date.isValid())
             return op.Date.text();
-        return m_plainDateFormat ? Dates::formatDay(op.Date.day()) : FormatShortDate(op.Date.date(), m_dateFormat);
+        return m_plainDateFormat ? Dates::formatDay(op.Date.day()) : formatShortDate(op.Date.date(), m_dateFormat);
     case ColPayee:
-        return m_threeLines ? RegisterThreeLineText(op) : op.Payee;
+        return m_threeLines ? registerThreeLineText(op) : op.Payee;
     case ColP:
         return QString(); // drawn as a picture (ImageIndexRole)
     default:
@@ -188,7 +188,7 @@ int RegisterModel::imageIndex(const Operation &op, int column) const
             return 6;
         return op.LinkedAccount.isEmpty() ? -1 : 0;
     case ColPayee:
-        return op.IsSplit() ? 2 : -1;
+        return op.isSplit() ? 2 : -1;
     case ColP:
         if (op.Mark == QLatin1String("R"))
             return 5;
@@ -226,14 +226,14 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == ImageIndexRole) {
-        if (section == SortMarkColumn(m_sortOrder))
-            return SortMarkImage(m_sortOrder);
+        if (section == sortMarkColumn(m_sortOrder))
+            return sortMarkImage(m_sortOrder);
         return QVariant();
     }
     return RecordGridModel::headerData(section, orientation, role);
 }
 
-int SortMarkColumn(int sortOrder)
+int sortMarkColumn(int sortOrder)
 {
     switch (sortOrder) {
     case 11:
@@ -244,19 +244,19 @@ int SortMarkColumn(int sortOrder)
     }
 }
 
-int SortMarkImage(int sortOrder)
+int sortMarkImage(int sortOrder)
 {
-    if (SortMarkColumn(sortOrder) < 0)
+    if (sortMarkColumn(sortOrder) < 0)
         return -1;
     return sortOrder == 12 ? 3 : 1;
 }
 
-QString RecordCountText(int rows, bool accountOpen)
+QString recordCountText(int rows, bool accountOpen)
 {
     return accountOpen ? QStringLiteral("Reg : %1").arg(rows) : QString();
 }
 
-QString RowCounterValueText(const Operation &op, const AccountDetails &user)
+QString rowCounterValueText(const Operation &op, const AccountDetails &user)
 {
     if (!user.ContreValeur)
         return QString();
@@ -268,7 +268,7 @@ QString RowCounterValueText(const Operation &op, const AccountDetails &user)
         value = QStringLiteral("0,00");
     } else {
         const AmountText &amount = op.Debit.isEmpty() ? op.Credit : op.Debit;
-        value = CounterValueText(amount.value(), user); // an amount that does not read counts as 0
+        value = counterValueText(amount.value(), user); // an amount that does not read counts as 0
     }
     return QStringLiteral("Fecha %1 : contra valor %2").arg(op.Date.text(), value);
 }

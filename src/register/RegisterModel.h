@@ -31,7 +31,7 @@ enum GridRole {
 // options dialog ("dd/mm/yyyy", "dd/mmm/yyyy", "d/m/yy", "dd-mm-yyyy", ...):
 // d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy; text between quotes and every
 // other character are copied. Month and day names are Spanish.
-QString FormatShortDate(const QDate &date, const QString &format);
+QString formatShortDate(const QDate &date, const QString &format);
 
 // The register's default colours ("ColorImp", "ColorPair", "ColorSelect",
 // "ColorFontSelect" of the settings).
@@ -151,7 +151,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setOperations(std::vector<Operation *> rows) { setRecords(std::move(rows)); }
-    // The register's order (see SortMarkColumn), for the sort mark of the headings.
+    // The register's order (see sortMarkColumn), for the sort mark of the headings.
     void setSortOrder(int sortOrder) { m_sortOrder = sortOrder; }
     int sortOrder() const { return m_sortOrder; }
     Operation *operationAt(int row) const { return recordAt(row); }
@@ -189,22 +189,22 @@ private:
 // The text of column 2 in the three-line view: payee, a line break, the
 // category, " :  " when both category and subcategory are set, the
 // subcategory, a line break and the note.
-QString RegisterThreeLineText(const Operation &op);
+QString registerThreeLineText(const Operation &op);
 
 // The heading column that carries the sort mark of an order (0 for 11 and
 // 12, 1 for 1, 2 for 2 to 5, -1 for none) and the mark's picture (1
 // ascending, 3 descending).
-int SortMarkColumn(int sortOrder);
-int SortMarkImage(int sortOrder);
+int sortMarkColumn(int sortOrder);
+int sortMarkImage(int sortOrder);
 
 // The status-bar count "Reg : %d"; empty when no account is open.
-QString RecordCountText(int rows, bool accountOpen);
+QString recordCountText(int rows, bool accountOpen);
 
 // What a click on a register row shows in the balance panel's cell (0, 1):
 // "Fecha %s : contra valor %s" with the operation's date and the counter-value
 // of its debit (else its credit). Empty when the account shows no
 // counter-value or its rate is 0 or not finite.
-QString RowCounterValueText(const Operation &op, const AccountDetails &user);
+QString rowCounterValueText(const Operation &op, const AccountDetails &user);
 
 // `GrilleEcheancier`: every scheduled operation.
 class ScheduleModel : public RecordGridModel<Schedule>

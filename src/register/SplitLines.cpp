@@ -4,14 +4,14 @@
 
 namespace SplitEntry {
 
-Money LineAmountValue(const QString &text)
+Money lineAmountValue(const QString &text)
 {
     if (text.isEmpty())
         return Money();
     return Money::parse(text).value_or(Money());
 }
 
-QString LineAmountTextOnExit(const QString &text)
+QString lineAmountTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
@@ -19,11 +19,11 @@ QString LineAmountTextOnExit(const QString &text)
     return m && !m->isNegative() ? m->toFixed() : Money().toFixed();
 }
 
-LineCheck CheckLine(const QString &category, const QString &amount, const QString &remaining)
+LineCheck checkLine(const QString &category, const QString &amount, const QString &remaining)
 {
     LineCheck r;
     // A category of blanks or of reserved characters only would be stored blank.
-    r.CategoryMissing = ReplaceReservedChars(category).trimmed().isEmpty();
+    r.CategoryMissing = replaceReservedChars(category).trimmed().isEmpty();
     if (amount.trimmed().isEmpty()) {
         r.AmountFault = kAmountMissing;
         return r;
@@ -48,18 +48,18 @@ SplitLines::SplitLines(const QList<SplitLine> &lines, Money total) : SplitTotal(
         place(l);
 }
 
-Money SplitLines::SplitSum() const
+Money SplitLines::splitSum() const
 {
     Money sum;
     for (const SplitLine &l : m_lines)
-        sum += SplitEntry::LineAmountValue(l.Amount);
+        sum += SplitEntry::lineAmountValue(l.Amount);
     return sum;
 }
 
 int SplitLines::place(const SplitLine &line)
 {
     int row = 0;
-    while (row < Count() && CompareTextLocale(m_lines.at(row).Category, line.Category) <= 0)
+    while (row < Count() && compareTextLocale(m_lines.at(row).Category, line.Category) <= 0)
         ++row;
     m_lines.insert(row, line);
     return row;
@@ -68,22 +68,22 @@ int SplitLines::place(const SplitLine &line)
 int SplitLines::AddLine(const QString &category, const QString &subCategory, Money amount)
 {
     SplitLine line;
-    line.Category = ReplaceReservedChars(category);
-    line.Subcategory = ReplaceReservedChars(subCategory);
+    line.Category = replaceReservedChars(category);
+    line.Subcategory = replaceReservedChars(subCategory);
     line.Amount = amount.toFixed();
     return place(line);
 }
 
-int SplitLines::ChangeLine(int row, const QString &category, const QString &subCategory, Money amount)
+int SplitLines::changeLine(int row, const QString &category, const QString &subCategory, Money amount)
 {
-    if (!ValidRow(row))
+    if (!validRow(row))
         return -1;
     SplitLine line;
-    line.Category = ReplaceReservedChars(category);
-    line.Subcategory = ReplaceReservedChars(subCategory);
+    line.Category = replaceReservedChars(category);
+    line.Subcategory = replaceReservedChars(subCategory);
     line.Amount = amount.toFixed();
     // The same category keeps its place among its equals.
-    if (CompareTextLocale(m_lines.at(row).Category, line.Category) == 0) {
+    if (compareTextLocale(m_lines.at(row).Category, line.Category) == 0) {
         m_lines[row] = line;
         return row;
     }
@@ -91,24 +91,24 @@ int SplitLines::ChangeLine(int row, const QString &category, const QString &subC
     return place(line);
 }
 
-void SplitLines::SetAmountText(int row, const QString &text)
+void SplitLines::setAmountText(int row, const QString &text)
 {
-    if (ValidRow(row))
+    if (validRow(row))
         m_lines[row].Amount = text;
 }
 
-void SplitLines::RemoveLine(int row)
+void SplitLines::removeLine(int row)
 {
-    if (ValidRow(row))
+    if (validRow(row))
         m_lines.removeAt(row);
 }
 
-QStringList SplitLines::CheckForOk() const
+QStringList SplitLines::checkForOk() const
 {
     QStringList failures;
     if (m_lines.isEmpty())
         failures.append(SplitEntry::kListEmpty);
-    const Money sum = SplitSum();
+    const Money sum = splitSum();
     if (SplitTotal > sum)
         failures.append(SplitEntry::kNotAllSplit);
     else if (sum > SplitTotal)

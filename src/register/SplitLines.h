@@ -28,11 +28,11 @@ inline const QString kNothingSelected = QStringLiteral("Ningún elemento selecci
 inline const QString kDeleteQuestion = QStringLiteral("¿Está seguro/a de querer eliminar este elemento?");
 
 // What a line's amount text adds to the split: 0 when it is empty or does not read.
-Money LineAmountValue(const QString &text);
+Money lineAmountValue(const QString &text);
 
 // The amount field of the line dialog when it is left: a blank text stays,
 // an amount (not negative) is written "%.2f", anything else becomes "0,00".
-QString LineAmountTextOnExit(const QString &text);
+QString lineAmountTextOnExit(const QString &text);
 
 // What the line dialog's OK finds.
 struct LineCheck
@@ -44,7 +44,7 @@ struct LineCheck
 };
 // `remaining` is the dialog's "Pdte. de desglosar" text (0 when it does not read).
 // A negative amount is not valid.
-LineCheck CheckLine(const QString &category, const QString &amount, const QString &remaining);
+LineCheck checkLine(const QString &category, const QString &amount, const QString &remaining);
 
 } // namespace SplitEntry
 
@@ -62,26 +62,26 @@ public:
     const QList<SplitLine> &Lines() const { return m_lines; }
     int Count() const { return int(m_lines.size()); }
     const SplitLine &Line(int row) const { return m_lines.at(row); }
-    bool ValidRow(int row) const { return row >= 0 && row < Count(); }
+    bool validRow(int row) const { return row >= 0 && row < Count(); }
 
     // The lines' total (lines whose amount does not read add nothing).
-    Money SplitSum() const;
+    Money splitSum() const;
     // What is still to split.
-    Money Remaining() const { return SplitTotal - SplitSum(); }
+    Money Remaining() const { return SplitTotal - splitSum(); }
     // Another line may be added while something remains.
-    bool CanAdd() const { return Remaining() > Money(); }
+    bool canAdd() const { return Remaining() > Money(); }
 
-    // The category and subcategory pass through ReplaceReservedChars, the
+    // The category and subcategory pass through replaceReservedChars, the
     // amount is written "%.2f". Each returns the row the line took.
     int AddLine(const QString &category, const QString &subCategory, Money amount);
-    int ChangeLine(int row, const QString &category, const QString &subCategory, Money amount);
+    int changeLine(int row, const QString &category, const QString &subCategory, Money amount);
     // Sets a line's amount text as it is (the change command's "0" while its dialog is open).
-    void SetAmountText(int row, const QString &text);
-    void RemoveLine(int row);
+    void setAmountText(int row, const QString &text);
+    void removeLine(int row);
 
     // The failures of the window's OK, in order: no line; the total not
     // fully split; more split than the total.
-    QStringList CheckForOk() const;
+    QStringList checkForOk() const;
 
 private:
     int place(const SplitLine &line);

@@ -17,7 +17,7 @@ enum Period { pSemanal, pQuincenal, pMensual, pBimensual, pTrimestral, pSemestra
 
 int periodIndex(const QString &name)
 {
-    return int(SchedulePeriods().indexOf(name)); // exact, letter case included
+    return int(schedulePeriods().indexOf(name)); // exact, letter case included
 }
 
 // The date `months` months after d's month, on day `day` clamped to that month.
@@ -123,7 +123,7 @@ public:
         const QString end = e.EndDate.isEmpty() ? Dates::format(m_monthEnd) : e.EndDate;
         ScheduleArray dates;
         bool bad = false;
-        if (!ExpandScheduleDates(e.StartDate, end, e.Period, dates, &bad))
+        if (!expandScheduleDates(e.StartDate, end, e.Period, dates, &bad))
             return !bad;
         qint64 limit;
         if (e.NoticeSched && !e.EndDate.isEmpty() && !dates.isEmpty())
@@ -156,18 +156,18 @@ private:
     void insert(const Schedule &e, const QDate &d)
     {
         const QString date = Dates::format(d);
-        QString valueDate = ComputeValueDate(e.TypeSched, date, m_data.Types);
+        QString valueDate = computeValueDate(e.TypeSched, date, m_data.Types);
         if (valueDate.isEmpty())
             valueDate = date;
         const bool expense = e.OperationSched == 0;
         QString liaison, idLien;
         if (!e.LinkedAccountSched.isEmpty()) {
-            const QString file = LinkedAccountFile(m_dataFolder, e.LinkedAccountSched);
+            const QString file = linkedAccountFile(m_dataFolder, e.LinkedAccountSched);
             if (!file.isEmpty() && QFileInfo(file).isFile() && mayWrite(file)) {
-                const QString id = NewGuidString();
+                const QString id = newGuidString();
                 // An expense here is an income there, and the other way round.
                 const LinkStatus status =
-                    AddLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
+                    addLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
                                        e.SubcategorySched, e.CategorySched, valueDate);
                 if (status == LinkStatus::Done) {
                     liaison = e.LinkedAccountSched;
@@ -190,9 +190,9 @@ private:
             op->Credit = e.AmountSched;
         op->LinkedAccount = liaison;
         op->LinkId = idLien;
-        const Operation *added = m_data.AppendOperation(std::move(op));
+        const Operation *added = m_data.appendOperation(std::move(op));
         ++summary.inserted;
-        lines += DueAlertLine(valueDate, e.PayeeSched, e.CategorySched, e.SubcategorySched, added->Debit.text(), added->Credit.text());
+        lines += dueAlertLine(valueDate, e.PayeeSched, e.CategorySched, e.SubcategorySched, added->Debit.text(), added->Credit.text());
     }
 
     void list(const Schedule &e, const QDate &d)
@@ -229,7 +229,7 @@ private:
         const QString key = QFileInfo(file).absoluteFilePath();
         auto it = m_access.find(key);
         if (it == m_access.end())
-            it = m_access.insert(key, CanModifyAccountFile(file, m_lastPassword));
+            it = m_access.insert(key, canModifyAccountFile(file, m_lastPassword));
         return it.value();
     }
 
@@ -250,7 +250,7 @@ QString folderOrDefault(const QString &dataFolder) { return dataFolder.isEmpty()
 
 } // namespace
 
-const QStringList &SchedulePeriods()
+const QStringList &schedulePeriods()
 {
     static const QStringList periods = {QStringLiteral("Semanal"),   QStringLiteral("Quincenal"),
                                         QStringLiteral("Mensual"),   QStringLiteral("Bimensual"),
@@ -259,7 +259,7 @@ const QStringList &SchedulePeriods()
     return periods;
 }
 
-bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
+bool expandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
                          bool *badEndDate)
 {
     dates.clear();
@@ -290,11 +290,11 @@ bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const Q
     return true;
 }
 
-QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types)
+QString computeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types)
 {
     if (typeName.isEmpty() || dateText.isEmpty())
         return QString();
-    const int i = IndexOfType(types, typeName);
+    const int i = indexOfType(types, typeName);
     if (i < 0)
         return QString();
     const PaymentType &t = *types.at(i);
@@ -391,7 +391,7 @@ void DueOccurrencesModel::removeOccurrence(int row)
     endRemoveRows();
 }
 
-DueOccurrencesModel *DueOccurrences()
+DueOccurrencesModel *dueOccurrences()
 {
     static DueOccurrencesModel model;
     return &model;
@@ -399,7 +399,7 @@ DueOccurrencesModel *DueOccurrences()
 
 // ---- Walks ---------------------------------------------------------------------------------------
 
-QString DueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
+QString dueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit)
 {
     const QLatin1Char blank(' ');
@@ -414,12 +414,12 @@ QString DueAlertLine(const QString &valueDate, const QString &tiers, const QStri
     return line;
 }
 
-QString GenerateDueOperations(AccountSession &session, DueSummary *summary, const QString &dataFolder)
+QString generateDueOperations(AccountSession &session, DueSummary *summary, const QString &dataFolder)
 {
     DueSummary none;
     DueSummary &result = summary ? *summary : none;
     result = DueSummary();
-    DueOccurrences()->clear();
+    dueOccurrences()->clear();
     DueWalker walker(session, folderOrDefault(dataFolder));
     for (const Schedule *e : session.account().Schedules) {
         if (!walker.run(*e)) {
@@ -428,7 +428,7 @@ QString GenerateDueOperations(AccountSession &session, DueSummary *summary, cons
             break;
         }
     }
-    DueOccurrences()->setOccurrences(walker.listedItems);
+    dueOccurrences()->setOccurrences(walker.listedItems);
     result = walker.summary;
     if (walker.lines.isEmpty())
         return QString();
@@ -436,15 +436,15 @@ QString GenerateDueOperations(AccountSession &session, DueSummary *summary, cons
            + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
 }
 
-DueSummary ShowScheduleOccurrences(AccountSession &session, const Schedule &schedule, const QString &dataFolder)
+DueSummary showScheduleOccurrences(AccountSession &session, const Schedule &schedule, const QString &dataFolder)
 {
-    DueOccurrences()->clear();
+    dueOccurrences()->clear();
     DueWalker walker(session, folderOrDefault(dataFolder));
     if (!walker.run(schedule)) {
         walker.summary.failed = true;
         ShowMessageKind(kDueDateError, mtError, mbOK);
     }
-    DueOccurrences()->setOccurrences(walker.listedItems);
+    dueOccurrences()->setOccurrences(walker.listedItems);
     if (walker.summary.inserted > 0)
         session.setModified();
     return walker.summary;

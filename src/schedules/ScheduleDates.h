@@ -18,21 +18,21 @@ using ScheduleArray = QList<QDate>;
 
 // The period names a schedule may carry (compared exactly); any other text
 // means a single occurrence.
-const QStringList &SchedulePeriods();
+const QStringList &schedulePeriods();
 
 // The occurrence dates of a schedule from its start to its end by its period.
 // An empty start gives none; an unreadable start counts as today; an unknown
 // period gives the start alone; an empty end gives none. False (and no dates)
 // when the end lies before the start or cannot be read; *badEndDate then
 // tells the second case, which callers report as an error.
-bool ExpandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
+bool expandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
                          bool *badEndDate = nullptr);
 
 // The value date of an operation of that type on that date, "dd/mm/yyyy", or
 // empty when the type is unknown or has no usable rule. Rules ("Ninguno",
 // "El", "Antes", "Después") come from the type's ModeValue, DayValue and
 // CutOffValue, among `types`.
-QString ComputeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types);
+QString computeValueDate(const QString &typeName, const QString &dateText, const PaymentTypeList &types);
 
 // ---- Due occurrences ------------------------------------------------------------------
 
@@ -79,13 +79,13 @@ private:
 
 // The program's one list of due occurrences (created on first use, lives until
 // the end of the program); the schedules page shows it.
-DueOccurrencesModel *DueOccurrences();
+DueOccurrencesModel *dueOccurrences();
 
 // What one walk over the schedules did.
 struct DueSummary
 {
     int inserted = 0;               // operations appended to the account
-    int listed = 0;                 // occurrences put in DueOccurrences()
+    int listed = 0;                 // occurrences put in dueOccurrences()
     bool failed = false;            // a schedule date could not be read (the message was shown)
     bool counterpartWritten = false; // a counterpart went into another account file
 };
@@ -98,21 +98,21 @@ inline const QString kDueDateError = QStringLiteral("Ha ocurrido un error, verif
 
 // One line of the alert: the value date in 12 columns; payee, category and
 // subcategory cut to 15 and padded to 16; debit and credit right-aligned in 10.
-QString DueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
+QString dueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit);
 
 // For every schedule of the session's account, in list order: the occurrences that fell
 // due and are not in the register yet are inserted as operations (the
-// account's ScheduleInsert) or listed in DueOccurrences(). A linked schedule
+// account's ScheduleInsert) or listed in dueOccurrences(). A linked schedule
 // writes each inserted occurrence's counterpart into the linked account of the
 // data folder (its password asked once per file and walk). Returns the alert
 // text (empty when nothing was inserted). A date that cannot be read ends the
 // walk with kDueDateError; what was inserted before stays.
-QString GenerateDueOperations(AccountSession &session, DueSummary *summary = nullptr,
+QString generateDueOperations(AccountSession &session, DueSummary *summary = nullptr,
                               const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
 // alert: inserts or lists its missing occurrences; the session is marked
 // modified when one was inserted.
-DueSummary ShowScheduleOccurrences(AccountSession &session, const Schedule &schedule,
+DueSummary showScheduleOccurrences(AccountSession &session, const Schedule &schedule,
                                    const QString &dataFolder = QString());

@@ -9,13 +9,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
-const QStringList &SchedulePeriodNames()
+const QStringList &schedulePeriodNames()
 {
-    static const QStringList names = SchedulePeriods() + QStringList{QStringLiteral("Una vez")};
+    static const QStringList names = schedulePeriods() + QStringList{QStringLiteral("Una vez")};
     return names;
 }
 
-QList<ScheduleFault> CheckScheduleFields(const ScheduleFields &f, QString *montantText)
+QList<ScheduleFault> checkScheduleFields(const ScheduleFields &f, QString *montantText)
 {
     QList<ScheduleFault> faults;
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
@@ -51,7 +51,7 @@ QList<ScheduleFault> CheckScheduleFields(const ScheduleFields &f, QString *monta
     return faults;
 }
 
-QString ScheduleAmountOnExit(const QString &text)
+QString scheduleAmountOnExit(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -60,31 +60,31 @@ QString ScheduleAmountOnExit(const QString &text)
     return m ? m->toFixed() : Money().toFixed();
 }
 
-void StoreScheduleFields(const ScheduleFields &f, const QString &montantText, Schedule &e)
+void storeScheduleFields(const ScheduleFields &f, const QString &montantText, Schedule &e)
 {
     e.StartDate = f.StartDate;
     e.EndDate = f.EndDate;
     e.TypeSched = f.Type;
-    e.PayeeSched = ReplaceReservedChars(f.Payee);
+    e.PayeeSched = replaceReservedChars(f.Payee);
     e.AmountSched = montantText;
-    e.CategorySched = ReplaceReservedChars(f.Category);
-    e.SubcategorySched = ReplaceReservedChars(f.Subcategory);
-    e.NoteSched = ReplaceReservedChars(f.Note);
+    e.CategorySched = replaceReservedChars(f.Category);
+    e.SubcategorySched = replaceReservedChars(f.Subcategory);
+    e.NoteSched = replaceReservedChars(f.Note);
     e.Period = f.Period;
     e.OperationSched = f.Direction == 1 ? 1 : 0;
     e.LinkedAccountSched = f.LinkedAccount;
     e.NoticeSched = f.Prev;
 }
 
-ScheduleFields NewScheduleFields()
+ScheduleFields newScheduleFields()
 {
     ScheduleFields f;
-    f.Period = SchedulePeriodNames().at(kPeriodMensual);
+    f.Period = schedulePeriodNames().at(kPeriodMensual);
     f.Direction = 0;
     return f;
 }
 
-ScheduleFields ScheduleFieldsFrom(const Schedule &e, bool linkedFileExists)
+ScheduleFields scheduleFieldsFrom(const Schedule &e, bool linkedFileExists)
 {
     ScheduleFields f;
     f.StartDate = e.StartDate;
@@ -102,9 +102,9 @@ ScheduleFields ScheduleFieldsFrom(const Schedule &e, bool linkedFileExists)
     return f;
 }
 
-ScheduleFields ScheduleFieldsFromOperation(const Operation &op)
+ScheduleFields scheduleFieldsFromOperation(const Operation &op)
 {
-    ScheduleFields f = NewScheduleFields();
+    ScheduleFields f = newScheduleFields();
     f.StartDate = op.Date.text();
     f.Type = op.Type;
     f.Payee = op.Payee;
@@ -119,7 +119,7 @@ ScheduleFields ScheduleFieldsFromOperation(const Operation &op)
     return f;
 }
 
-int DirectionOfType(const PaymentTypeList &types, const QString &typeName)
+int directionOfType(const PaymentTypeList &types, const QString &typeName)
 {
     for (const PaymentType *t : types)
         if (t->Name.compare(typeName, Qt::CaseInsensitive) == 0)
@@ -127,9 +127,9 @@ int DirectionOfType(const PaymentTypeList &types, const QString &typeName)
     return 0;
 }
 
-QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName, const QString &openAccountFile)
+QString existingLinkedAccountFile(const QString &dataFolder, const QString &accountName, const QString &openAccountFile)
 {
-    const QString file = LinkedAccountFile(dataFolder, accountName);
+    const QString file = linkedAccountFile(dataFolder, accountName);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return QString();
     // Never the open account itself: its file is rewritten from memory.
@@ -149,16 +149,16 @@ QStringList LinkedAccountChoices(const QStringList &accountNames, const QString 
     for (const QString &name : accountNames) {
         if (name.isEmpty() || name.compare(openAccountName, Qt::CaseInsensitive) == 0 || out.contains(name))
             continue;
-        if (!ExistingLinkedAccountFile(dataFolder, name, openAccountFile).isEmpty())
+        if (!existingLinkedAccountFile(dataFolder, name, openAccountFile).isEmpty())
             out.append(name);
     }
     out.append(QString());
     std::stable_sort(out.begin(), out.end(),
-                     [](const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return compareTextLocale(a, b) < 0; });
     return out;
 }
 
-QString StepDateText(const QString &text, int days)
+QString stepDateText(const QString &text, int days)
 {
     if (text.size() < 10)
         return QString();
@@ -168,9 +168,9 @@ QString StepDateText(const QString &text, int days)
     return Dates::format(d->addDays(days));
 }
 
-QString DeleteScheduleQuestion(const QString &tiers) { return QStringLiteral("¿Eliminar <%1>?").arg(tiers); }
+QString deleteScheduleQuestion(const QString &tiers) { return QStringLiteral("¿Eliminar <%1>?").arg(tiers); }
 
-ScheduleDetails ScheduleDetailsOf(const Schedule &e)
+ScheduleDetails scheduleDetailsOf(const Schedule &e)
 {
     ScheduleDetails d;
     d.Category = e.SubcategorySched.isEmpty() ? e.CategorySched : e.CategorySched + QStringLiteral(" - ") + e.SubcategorySched;
@@ -183,7 +183,7 @@ ScheduleDetails ScheduleDetailsOf(const Schedule &e)
 
 // ---- Budget ----------------------------------------------------------------------
 
-bool BudgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &e)
+bool budgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &e)
 {
     for (const BudgetLine *b : budgets)
         if (b->StartDateBud == e.StartDate && b->EndDateBud == e.EndDate && b->PeriodBud == e.Period
@@ -193,11 +193,11 @@ bool BudgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &e)
     return false;
 }
 
-BudgetCopyResult CopyScheduleToBudget(const Schedule &e, BudgetLineList &budgets)
+BudgetCopyResult copyScheduleToBudget(const Schedule &e, BudgetLineList &budgets)
 {
     if (e.CategorySched.trimmed().isEmpty())
         return BudgetCopyResult::NoCategory;
-    if (BudgetHoldsSchedule(budgets, e))
+    if (budgetHoldsSchedule(budgets, e))
         return BudgetCopyResult::AlreadyThere;
     auto *b = new BudgetLine;
     b->TypeOp = e.OperationSched == 1 ? 1 : 0;
@@ -218,22 +218,22 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountSession &session, con
     Account &data = session.account();
     const QString openAccountFile = session.fileName();
     DueEntry entry;
-    QString valueDate = ComputeValueDate(o.Type, o.Date, data.Types);
+    QString valueDate = computeValueDate(o.Type, o.Date, data.Types);
     if (valueDate.isEmpty())
         valueDate = o.Date;
 
     QString liaison, idLien;
     if (!o.LinkedAccount.isEmpty()) {
-        const QString file = ExistingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
+        const QString file = existingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
         if (file.isEmpty()) {
             entry.Link = DueLink::Missing;
-        } else if (!CanModifyAccountFile(file, session.lastPassword())) {
+        } else if (!canModifyAccountFile(file, session.lastPassword())) {
             entry.Link = DueLink::Refused;
         } else {
-            const QString id = NewGuidString();
+            const QString id = newGuidString();
             const bool debit = !o.Debit.isEmpty();
             // A debit here is a credit there, and the other way round.
-            entry.Status = AddLinkedOperation(openAccountFile, file, id, o.Date, false, debit ? lkIncome : lkExpense,
+            entry.Status = addLinkedOperation(openAccountFile, file, id, o.Date, false, debit ? lkIncome : lkExpense,
                                               debit ? o.Debit : o.Credit, o.Note, o.Subcategory, o.Category, valueDate);
             if (entry.Status == LinkStatus::Done) {
                 entry.Link = DueLink::Linked;
@@ -257,11 +257,11 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountSession &session, con
     op->Notes = o.Note;
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
-    entry.operation = data.AppendOperation(std::move(op));
+    entry.operation = data.appendOperation(std::move(op));
     return entry;
 }
 
-QString DueLinkFailedMessage(const QString &account)
+QString dueLinkFailedMessage(const QString &account)
 {
     return QStringLiteral("No se ha podido escribir la operación en la cuenta <%1>.").arg(account) + QLatin1Char('\n')
         + QStringLiteral("El vencimiento se ha introducido en esta cuenta sin vínculo.");

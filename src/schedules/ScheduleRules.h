@@ -17,7 +17,7 @@ class AccountSession;
 // listed due occurrence into the register.
 
 // The periods of the dialog's list, indexes 0 to 7 ("Una vez" last).
-const QStringList &SchedulePeriodNames();
+const QStringList &schedulePeriodNames();
 inline constexpr int kPeriodMensual = 2;
 inline constexpr int kPeriodUnaVez = 7;
 // The two directions of the dialog's "Tipo" beside the amount.
@@ -60,30 +60,30 @@ struct ScheduleFault
 // payee, category, end date for "insert up to the end", end before start,
 // amount. `montantText` receives the amount to store ("%.2f", "0,00" for an
 // empty field) when the amount is valid.
-QList<ScheduleFault> CheckScheduleFields(const ScheduleFields &fields, QString *montantText = nullptr);
+QList<ScheduleFault> checkScheduleFields(const ScheduleFields &fields, QString *montantText = nullptr);
 
 // The amount field's text when it is left: blank stays as it is, an amount is
 // written with two decimals, anything else becomes "0,00".
-QString ScheduleAmountOnExit(const QString &text);
+QString scheduleAmountOnExit(const QString &text);
 
 // Stores the checked fields into a schedule: the dates as typed, the texts
-// through ReplaceReservedChars, the amount already formatted.
-void StoreScheduleFields(const ScheduleFields &fields, const QString &montantText, Schedule &schedule);
+// through replaceReservedChars, the amount already formatted.
+void storeScheduleFields(const ScheduleFields &fields, const QString &montantText, Schedule &schedule);
 
 // The preset of a new schedule: period "Mensual", "Gasto", no dates.
-ScheduleFields NewScheduleFields();
+ScheduleFields newScheduleFields();
 // The preset of a modification. The link stays only when its account file
 // exists in the data folder (`linkedFileExists` says so), so that saving
 // drops a link whose account is gone.
-ScheduleFields ScheduleFieldsFrom(const Schedule &schedule, bool linkedFileExists);
+ScheduleFields scheduleFieldsFrom(const Schedule &schedule, bool linkedFileExists);
 // The preset of a schedule made from a register row: its date as start, no
 // end, "Mensual", its type, payee, category, subcategory and note; the credit
 // as amount and "Ingreso" when there is one, else the debit and "Gasto".
-ScheduleFields ScheduleFieldsFromOperation(const Operation &op);
+ScheduleFields scheduleFieldsFromOperation(const Operation &op);
 
 // The direction a type gives: its own (0 debit, 1 credit) when a type of that
 // name exists (letter case aside), else 0.
-int DirectionOfType(const PaymentTypeList &types, const QString &typeName);
+int directionOfType(const PaymentTypeList &types, const QString &typeName);
 
 // The accounts a schedule may be linked to: the names whose account file
 // exists in the data folder, without the open account (`openAccountFile`,
@@ -93,15 +93,15 @@ QStringList LinkedAccountChoices(const QStringList &accountNames, const QString 
 // The account file of a linked account when it exists and is not the open
 // account's own file (`openAccountFile`); empty otherwise (also for a name
 // that is not a plain file name).
-QString ExistingLinkedAccountFile(const QString &dataFolder, const QString &accountName,
+QString existingLinkedAccountFile(const QString &dataFolder, const QString &accountName,
                                   const QString &openAccountFile);
 
 // A date field's text moved by some days ("dd/mm/yyyy"); empty when the text
 // is shorter than 10 characters or not a date.
-QString StepDateText(const QString &text, int days);
+QString stepDateText(const QString &text, int days);
 
 // "¿Eliminar <%s>?" with the payee.
-QString DeleteScheduleQuestion(const QString &tiers);
+QString deleteScheduleQuestion(const QString &tiers);
 
 // The details strip of the schedules page.
 struct ScheduleDetails
@@ -112,7 +112,7 @@ struct ScheduleDetails
     QString Nota;
     QString Cuenta;
 };
-ScheduleDetails ScheduleDetailsOf(const Schedule &schedule);
+ScheduleDetails scheduleDetailsOf(const Schedule &schedule);
 
 // ---- Budget ----------------------------------------------------------------------
 
@@ -125,9 +125,9 @@ inline const QString kBudgetAddedMessage = QStringLiteral("La operación ha sido
 // A budget line counts as the schedule's when its dates and period equal the
 // schedule's exactly and its category and subcategory equal them letter case
 // aside; the direction and the amount are not compared.
-bool BudgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &schedule);
+bool budgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &schedule);
 // Appends the schedule's budget line unless it has no category or is there.
-BudgetCopyResult CopyScheduleToBudget(const Schedule &schedule, BudgetLineList &budgets);
+BudgetCopyResult copyScheduleToBudget(const Schedule &schedule, BudgetLineList &budgets);
 
 // ---- From a register row ---------------------------------------------------------
 
@@ -150,7 +150,7 @@ struct DueEntry
 {
     Operation *operation = nullptr;  // the operation appended to the register
     DueLink Link = DueLink::None;
-    LinkStatus Status = LinkStatus::NotFound; // AddLinkedOperation's answer when it was called
+    LinkStatus Status = LinkStatus::NotFound; // addLinkedOperation's answer when it was called
 };
 
 // Appends the occurrence to the session's account as an operation: value date by the
@@ -162,4 +162,4 @@ struct DueEntry
 DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, AccountSession &session, const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.
-QString DueLinkFailedMessage(const QString &account);
+QString dueLinkFailedMessage(const QString &account);

@@ -21,9 +21,9 @@ void AccountSession::showOpenError()
 {
     ShowMessageKind(QStringLiteral("Impossible d'ouvrir le fichier."), mtError, mbOK);
     Account &a = account();
-    a.ClearOperations();
-    a.ClearSchedules();
-    a.ClearBudgets();
+    a.clearOperations();
+    a.clearSchedules();
+    a.clearBudgets();
     emit cleared();
     emit readFailed();
     setFileName(QString());
@@ -40,7 +40,7 @@ void AccountSession::buildBalanceAlerts(QString &text) const
     const auto m = Money::parse(u.MontantMax);
     if (!d || !m)
         return; // left unchanged while the amounts are not numbers
-    const QString sym = Money::CurrentCurrencySymbol();
+    const QString sym = Money::currentCurrencySymbol();
     QString lines;
     if (u.AlerteDecAutorise && (f + *d).isNegative()) {
         lines += QStringLiteral("- El importe de descubierto autorizado (fijado a %1 %2) ha sido superado por %3 %4.")
@@ -70,9 +70,9 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     WaitCursor wait;
 
     Account &a = account();
-    a.ClearOperations();
-    a.ClearSchedules();
-    a.ClearBudgets();
+    a.clearOperations();
+    a.clearSchedules();
+    a.clearBudgets();
     emit cleared();
     Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
                         {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
@@ -93,7 +93,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     }
     if (!infos.Idc.trimmed().isEmpty() && infos.Idc != lastPassword()) {
         Ui()->progressEnd();
-        if (!AskPassword(QStringLiteral("Esta cuenta está protegida por contraseña"), infos.Idc)) {
+        if (!askPassword(QStringLiteral("Esta cuenta está protegida por contraseña"), infos.Idc)) {
             setFileName(QString());
             emit openFailed();
             return false;
@@ -103,12 +103,12 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
 
     AccountDetails &u = a.User;
     const int ns = doc.scheduleCount(), nb = doc.budgetCount(), no = doc.operationCount();
-    if (!doc.ReadPrivateData(u, infos.Crypt, infos.Version) || !doc.ReadSchedules(a.Schedules)) {
+    if (!doc.readPrivateData(u, infos.Crypt, infos.Version) || !doc.readSchedules(a.Schedules)) {
         showOpenError();
         return false;
     }
     Ui()->progressSet(0, ns, qMax(ns, 1));
-    if (!doc.ReadBudgets(a.Budgets)) {
+    if (!doc.readBudgets(a.Budgets)) {
         showOpenError();
         return false;
     }
@@ -122,11 +122,11 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     u.Password = infos.Idc;
     u.Crypt = infos.Crypt;
     u.Group = infos.Group;
-    Money::SetCurrentCurrencySymbol(u.CurrencyString.text());
+    Money::setCurrentCurrencySymbol(u.CurrencyString.text());
 
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
-    const QString dueText = GenerateDueOperations(*this);
+    const QString dueText = generateDueOperations(*this);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);
@@ -144,15 +144,15 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
 
 bool AccountSession::write(const QString &fileName)
 {
-    if (IsReadOnlyFile(fileName)) {
+    if (isReadOnlyFile(fileName)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n")
-                            + ReadOnlyFileMessage(QFileInfo(fileName).fileName()),
+                            + readOnlyFileMessage(QFileInfo(fileName).fileName()),
                         mtError, mbOK);
         return false;
     }
-    const QByteArray document = BuildAccountDocument(account(), isModified());
+    const QByteArray document = buildAccountDocument(account(), isModified());
     QString error;
-    if (!SaveAccountDocument(document, fileName, &error)) {
+    if (!saveAccountDocument(document, fileName, &error)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(fileName), error),
                         mtError, mbOK);
@@ -162,7 +162,7 @@ bool AccountSession::write(const QString &fileName)
     if (!backup.isEmpty() && QFileInfo(backup).isDir()) {
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
-            && !WriteFileAtomically(target, document))
+            && !writeFileAtomically(target, document))
             ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
     }
     return true;

@@ -23,92 +23,92 @@ std::vector<T *> allOf(const RecordList<T> &list)
 void showBalances(const BalancePanel &panel)
 {
     g_panel = panel;
-    if (PageHooks().showBalances)
-        PageHooks().showBalances(panel);
+    if (pageHooks().showBalances)
+        pageHooks().showBalances(panel);
 }
 
 } // namespace
 
-PageFillerHooks &PageHooks()
+PageFillerHooks &pageHooks()
 {
     static PageFillerHooks hooks;
     return hooks;
 }
 
-void ConnectPageFillers(AccountSession &session)
+void connectPageFillers(AccountSession &session)
 {
     QObject::connect(&session, &AccountSession::cleared, &session, [&session] { ResetAccountView(session.account()); });
-    QObject::connect(&session, &AccountSession::readFailed, &session, [] { ResetPeriodSelectors(); });
+    QObject::connect(&session, &AccountSession::readFailed, &session, [] { resetPeriodSelectors(); });
     QObject::connect(&session, &AccountSession::loaded, &session, [&session] {
-        RefreshOperationsGrid(session.account(), session.sortOrder(), true);
-        RefreshScheduleGrid(session.account());
-        RefreshBudgetGrids(session.account());
+        refreshOperationsGrid(session.account(), session.sortOrder(), true);
+        refreshScheduleGrid(session.account());
+        refreshBudgetGrids(session.account());
     });
 }
 
 // ---- Resets ----------------------------------------------------------------------
 
-void ClearOperationsGrid()
+void clearOperationsGrid()
 {
-    if (auto *m = PageHooks().Register)
+    if (auto *m = pageHooks().Register)
         m->clear();
 }
 
-void ClearScheduleGrid()
+void clearScheduleGrid()
 {
-    if (auto *m = PageHooks().Schedules)
+    if (auto *m = pageHooks().Schedules)
         m->clear();
 }
 
-void ClearBudgetGrids()
+void clearBudgetGrids()
 {
-    if (auto *m = PageHooks().BudgetRevenus)
+    if (auto *m = pageHooks().BudgetRevenus)
         m->clear();
-    if (auto *m = PageHooks().BudgetDepenses)
+    if (auto *m = pageHooks().BudgetDepenses)
         m->clear();
 }
 
-void ClearPayeesGrid()
+void clearPayeesGrid()
 {
-    if (auto *m = PageHooks().Payee)
+    if (auto *m = pageHooks().Payee)
         m->clear();
 }
 
-void ClearTypesGrid()
+void clearTypesGrid()
 {
-    if (auto *m = PageHooks().Types)
+    if (auto *m = pageHooks().Types)
         m->clear();
 }
 
-void ClearNotesGrid()
+void clearNotesGrid()
 {
-    if (auto *m = PageHooks().Notes)
+    if (auto *m = pageHooks().Notes)
         m->clear();
-    if (PageHooks().clearNoteEditor)
-        PageHooks().clearNoteEditor();
+    if (pageHooks().clearNoteEditor)
+        pageHooks().clearNoteEditor();
 }
 
 void ClearSharedLists(Account &account)
 {
     // The grids let go of the records before they are freed.
-    ClearPayeesGrid();
-    ClearTypesGrid();
-    if (auto *m = PageHooks().Notes)
+    clearPayeesGrid();
+    clearTypesGrid();
+    if (auto *m = pageHooks().Notes)
         m->clear();
-    account.ClearPayees();
-    account.ClearTypes();
-    account.ClearNotes();
+    account.clearPayees();
+    account.clearTypes();
+    account.clearNotes();
 }
 
 void ResetAccountView(Account &account)
 {
-    ClearOperationsGrid();
-    ClearScheduleGrid();
-    ClearBudgetGrids();
-    account.ClearOperations();
-    account.ClearSchedules();
-    account.ClearBudgets();
-    auto &h = PageHooks();
+    clearOperationsGrid();
+    clearScheduleGrid();
+    clearBudgetGrids();
+    account.clearOperations();
+    account.clearSchedules();
+    account.clearBudgets();
+    auto &h = pageHooks();
     if (h.Register)
         h.Register->refreshHeadings();
     if (h.Schedules)
@@ -117,13 +117,13 @@ void ResetAccountView(Account &account)
         h.BudgetRevenus->refreshHeadings();
     if (h.BudgetDepenses)
         h.BudgetDepenses->refreshHeadings();
-    ResetMainFormState(account);
+    resetMainFormState(account);
 }
 
-void ResetMainFormState(Account &account)
+void resetMainFormState(Account &account)
 {
-    account.ClearUserData();
-    auto &h = PageHooks();
+    account.clearUserData();
+    auto &h = pageHooks();
     if (h.resetAccountPage)
         h.resetAccountPage();
     if (h.clearReport)
@@ -139,21 +139,21 @@ void ResetMainFormState(Account &account)
 
 // ---- Register ----------------------------------------------------------------------
 
-BalancePanel RefreshOperationsGrid(Account &data, int sortOrder, bool Resort)
+BalancePanel refreshOperationsGrid(Account &data, int sortOrder, bool Resort)
 {
-    auto &h = PageHooks();
+    auto &h = pageHooks();
     BalancePanel p;
-    p.FilterActive = IsFilterActive();
+    p.FilterActive = isFilterActive();
     p.LabelFiltre = p.FilterActive ? QStringLiteral("Filtro activado") : QStringLiteral("Filtro desactivado");
     p.LabelFiltreColor = p.FilterActive ? QColor(Qt::blue) : QColor(Qt::black);
     if (Resort && sortOrder != 10)
-        data.SortOperations(sortOrder);
+        data.sortOperations(sortOrder);
 
     const QString statement = h.statementText ? h.statementText() : QString();
     std::vector<Operation *> rows;
     {
         WaitCursor wait;
-        const Account::RegisterBalances walked = data.ComputeRegisterBalances(statement, p.FilterActive, &rows);
+        const Account::RegisterBalances walked = data.computeRegisterBalances(statement, p.FilterActive, &rows);
         p.All = walked.All;
         p.Filtered = walked.Filtered;
         p.RecordCount = int(rows.size());
@@ -177,7 +177,7 @@ BalancePanel RefreshOperationsGrid(Account &data, int sortOrder, bool Resort)
     p.LabelEcart = p.All.Difference.toFixed();
     p.ShowContreValeur = data.User.ContreValeur;
     if (p.ShowContreValeur)
-        p.InfoContreValeur = CounterValueText(p.FilterActive ? p.Filtered.Final : p.All.Final, data.User);
+        p.InfoContreValeur = counterValueText(p.FilterActive ? p.Filtered.Final : p.All.Final, data.User);
 
     showBalances(p);
     if (h.showRecordCount)
@@ -185,22 +185,22 @@ BalancePanel RefreshOperationsGrid(Account &data, int sortOrder, bool Resort)
     return p;
 }
 
-const BalancePanel &CurrentBalancePanel() { return g_panel; }
+const BalancePanel &currentBalancePanel() { return g_panel; }
 
 // ---- Other grids ----------------------------------------------------------------------
 
-void RefreshScheduleGrid(Account &account)
+void refreshScheduleGrid(Account &account)
 {
-    auto *m = PageHooks().Schedules;
-    account.SortSchedules();
+    auto *m = pageHooks().Schedules;
+    account.sortSchedules();
     if (m)
         m->setRecords(allOf(account.Schedules));
 }
 
-void RefreshBudgetGrids(Account &account)
+void refreshBudgetGrids(Account &account)
 {
-    auto &h = PageHooks();
-    account.SortBudgets();
+    auto &h = pageHooks();
+    account.sortBudgets();
     std::vector<BudgetLine *> income, expense;
     for (BudgetLine *b : account.Budgets)
         (b->TypeOp == 0 ? expense : income).push_back(b);
@@ -210,31 +210,31 @@ void RefreshBudgetGrids(Account &account)
         h.BudgetDepenses->setRecords(std::move(expense));
 }
 
-void RefreshPayeesGrid(Account &account)
+void refreshPayeesGrid(Account &account)
 {
-    account.SortPayees();
-    if (auto *m = PageHooks().Payee)
+    account.sortPayees();
+    if (auto *m = pageHooks().Payee)
         m->setRecords(allOf(account.Payees));
 }
 
-void RefreshTypesGrid(Account &account)
+void refreshTypesGrid(Account &account)
 {
-    account.SortTypes();
-    if (auto *m = PageHooks().Types)
+    account.sortTypes();
+    if (auto *m = pageHooks().Types)
         m->setRecords(allOf(account.Types));
 }
 
-void RefreshNotesGrid(Account &account)
+void refreshNotesGrid(Account &account)
 {
-    ClearNotesGrid();
-    account.SortNotes();
-    if (auto *m = PageHooks().Notes)
+    clearNotesGrid();
+    account.sortNotes();
+    if (auto *m = pageHooks().Notes)
         m->setRecords(allOf(account.Notes));
 }
 
-void SetSharedGridHeaders()
+void setSharedGridHeaders()
 {
-    auto &h = PageHooks();
+    auto &h = pageHooks();
     if (h.Payee)
         h.Payee->refreshHeadings();
     if (h.Types)
@@ -245,7 +245,7 @@ void SetSharedGridHeaders()
 
 // ---- Period selectors -------------------------------------------------------------------
 
-QStringList PeriodMonthNames()
+QStringList periodMonthNames()
 {
     return {QStringLiteral("-Todos-"), QStringLiteral("Enero"), QStringLiteral("Febrero"),
             QStringLiteral("Marzo"), QStringLiteral("Abril"), QStringLiteral("Mayo"),
@@ -256,7 +256,7 @@ QStringList PeriodMonthNames()
             QStringLiteral("2º Semestre")};
 }
 
-QStringList PeriodYearNames()
+QStringList periodYearNames()
 {
     QStringList years;
     years.reserve(61);
@@ -265,7 +265,7 @@ QStringList PeriodYearNames()
     return years;
 }
 
-PeriodSelection CurrentPeriodSelection()
+PeriodSelection currentPeriodSelection()
 {
     const QDate today = Dates::today();
     PeriodSelection s;
@@ -274,15 +274,15 @@ PeriodSelection CurrentPeriodSelection()
     return s;
 }
 
-void ResetPeriodSelectors()
+void resetPeriodSelectors()
 {
-    if (PageHooks().applyPeriodSelection)
-        PageHooks().applyPeriodSelection(CurrentPeriodSelection());
+    if (pageHooks().applyPeriodSelection)
+        pageHooks().applyPeriodSelection(currentPeriodSelection());
 }
 
 // ---- Name lists --------------------------------------------------------------------------
 
-QStringList FillPayeeNames(const Account &account)
+QStringList fillPayeeNames(const Account &account)
 {
     QStringList names;
     names.reserve(account.Payees.count());
@@ -291,7 +291,7 @@ QStringList FillPayeeNames(const Account &account)
     return names;
 }
 
-QStringList FillTypeNames(const Account &account, int Kind)
+QStringList fillTypeNames(const Account &account, int Kind)
 {
     QStringList names;
     for (const PaymentType *t : account.Types)
@@ -300,14 +300,14 @@ QStringList FillTypeNames(const Account &account, int Kind)
     return names;
 }
 
-QStringList FillCategoryNames()
+QStringList fillCategoryNames()
 {
-    return PageHooks().categoryNames ? PageHooks().categoryNames() : QStringList();
+    return pageHooks().categoryNames ? pageHooks().categoryNames() : QStringList();
 }
 
-int RefillCategoryListBox(QStringList &items, const QString &selectedText)
+int refillCategoryListBox(QStringList &items, const QString &selectedText)
 {
-    items = FillCategoryNames();
+    items = fillCategoryNames();
     return selectedText.isEmpty() ? -1 : int(items.indexOf(selectedText));
 }
 
@@ -400,14 +400,14 @@ bool ConvertAmounts(Account &data, bool Multiply, double Rate)
 
 // ---- Account list -------------------------------------------------------------------------------
 
-QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
+QList<AccountRecord> fillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
                                       const QString &openAccountFile, int *openIndex)
 {
     WaitCursor wait;
-    const QList<AccountRecord> list = BuildAccountList(dataFolder, balanceVisible);
-    if (FillCombo && PageHooks().Accounts)
-        PageHooks().Accounts->setRecords(list);
+    const QList<AccountRecord> list = buildAccountList(dataFolder, balanceVisible);
+    if (FillCombo && pageHooks().Accounts)
+        pageHooks().Accounts->setRecords(list);
     if (openIndex)
-        *openIndex = IndexOfOpenAccount(list, openAccountFile);
+        *openIndex = indexOfOpenAccount(list, openAccountFile);
     return list;
 }

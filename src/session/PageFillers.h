@@ -13,11 +13,11 @@
 // when an account is closed or opened, give the name lists of the combo
 // boxes, convert every amount by a rate and list the account files.
 //
-// The main window owns the models and registers them in PageHooks(); it also
+// The main window owns the models and registers them in pageHooks(); it also
 // sets the hooks through which the fillers reach what only it can show.
 // A filler whose model is not registered skips that grid.
 
-// The texts of the account page's balances, as RefreshOperationsGrid computed them.
+// The texts of the account page's balances, as refreshOperationsGrid computed them.
 struct BalancePanel
 {
     bool FilterActive = false;
@@ -42,18 +42,18 @@ struct BalancePanel
 // The period choice of the charts, reports and budget pages after a reset.
 struct PeriodSelection
 {
-    int MonthIndex = 0;       // index in PeriodMonthNames(): the current month (1..12)
-    int YearIndex = -1;       // index in PeriodYearNames() of the current year, -1 when absent
+    int MonthIndex = 0;       // index in periodMonthNames(): the current month (1..12)
+    int YearIndex = -1;       // index in periodYearNames() of the current year, -1 when absent
     bool OtherPeriod = false; // "Otro periodo" unchecked; its two date edits disabled, greyed, emptied
     int ListIndex = 0;        // lstGraphiques / lstEtats
     int AnalyseIndex = 0;     // ComboAnalyseD_Graph / ComboAnalyseD_Etat
 };
 
 // The 19 entries of the month combos and the years "1990" to "2050".
-QStringList PeriodMonthNames();
-QStringList PeriodYearNames();
-// The selection that ResetPeriodSelectors applies, for today's date.
-PeriodSelection CurrentPeriodSelection();
+QStringList periodMonthNames();
+QStringList periodYearNames();
+// The selection that resetPeriodSelectors applies, for today's date.
+PeriodSelection currentPeriodSelection();
 
 // The models and the windows' side of the fillers.
 struct PageFillerHooks
@@ -89,28 +89,28 @@ struct PageFillerHooks
     // The top-level category names of the category tree, in tree order.
     std::function<QStringList()> categoryNames;
 };
-PageFillerHooks &PageHooks();
+PageFillerHooks &pageHooks();
 
 class AccountSession;
 // Lets the fillers follow the session: emptied grids when it is cleared,
 // period selectors reset when a file can't be read, register, schedules and
 // budget refilled when an account was read.
-void ConnectPageFillers(AccountSession &session);
+void connectPageFillers(AccountSession &session);
 
 // ---- Resets ------------------------------------------------------------------
 
 // Empties the register, schedule and budget grids, frees the account's
-// operations, scheduled operations and budget lines, then ResetMainFormState.
+// operations, scheduled operations and budget lines, then resetMainFormState.
 void ResetAccountView(Account &account);
 // Resets the account record and the account page; the balance texts are emptied.
-void ResetMainFormState(Account &account);
+void resetMainFormState(Account &account);
 
-void ClearOperationsGrid();
-void ClearScheduleGrid();
-void ClearBudgetGrids();
-void ClearPayeesGrid();
-void ClearTypesGrid();
-void ClearNotesGrid();     // also empties the note editor
+void clearOperationsGrid();
+void clearScheduleGrid();
+void clearBudgetGrids();
+void clearPayeesGrid();
+void clearTypesGrid();
+void clearNotesGrid();     // also empties the note editor
 
 // Empties the payee, type and note grids, then frees the account's three lists.
 void ClearSharedLists(Account &account);
@@ -123,34 +123,34 @@ void ClearSharedLists(Account &account);
 // the filter is active, the filtered ones), fills the register with the
 // operations the filter accepts, shows the balance texts and the record
 // count. Returns the texts shown.
-BalancePanel RefreshOperationsGrid(Account &account, int sortOrder, bool Resort);
+BalancePanel refreshOperationsGrid(Account &account, int sortOrder, bool Resort);
 // The texts of the last refill (empty before the first and after a reset).
-const BalancePanel &CurrentBalancePanel();
+const BalancePanel &currentBalancePanel();
 
 // Each sorts the account's list and fills its grid.
-void RefreshScheduleGrid(Account &account);
-void RefreshBudgetGrids(Account &account);
-void RefreshPayeesGrid(Account &account);
-void RefreshTypesGrid(Account &account);
-void RefreshNotesGrid(Account &account);
+void refreshScheduleGrid(Account &account);
+void refreshBudgetGrids(Account &account);
+void refreshPayeesGrid(Account &account);
+void refreshTypesGrid(Account &account);
+void refreshNotesGrid(Account &account);
 // The payee, type and note grids read their headings again.
-void SetSharedGridHeaders();
+void setSharedGridHeaders();
 
 // The period selectors of the charts, reports and budget pages (through
-// PageHooks().applyPeriodSelection).
-void ResetPeriodSelectors();
+// pageHooks().applyPeriodSelection).
+void resetPeriodSelectors();
 
 // ---- Name lists ----------------------------------------------------------------
 
 // The account's payee names in list order.
-QStringList FillPayeeNames(const Account &account);
+QStringList fillPayeeNames(const Account &account);
 // All the account's type names when Kind is -1, else those whose OperationType is Kind.
-QStringList FillTypeNames(const Account &account, int Kind);
-// The top-level category names (PageHooks().categoryNames; empty when unset).
-QStringList FillCategoryNames();
+QStringList fillTypeNames(const Account &account, int Kind);
+// The top-level category names (pageHooks().categoryNames; empty when unset).
+QStringList fillCategoryNames();
 // Refills `items` with the top-level category names; returns the row of
 // `selectedText` in it, -1 when it is gone.
-int RefillCategoryListBox(QStringList &items, const QString &selectedText);
+int refillCategoryListBox(QStringList &items, const QString &selectedText);
 
 // ---- Conversion ------------------------------------------------------------------
 
@@ -165,8 +165,8 @@ bool ConvertAmounts(Account &account, bool Multiply, double Rate);
 
 // ---- Account list ------------------------------------------------------------------
 
-// The account files of the data folder (BuildAccountList); when FillCombo,
-// PageHooks().Accounts takes them and *openIndex (when given) the row of the
+// The account files of the data folder (buildAccountList); when FillCombo,
+// pageHooks().Accounts takes them and *openIndex (when given) the row of the
 // open account's file `openAccountFile`, -1 when none.
-QList<AccountRecord> FillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
+QList<AccountRecord> fillAccountCombo(bool FillCombo, const QString &dataFolder, bool balanceVisible,
                                       const QString &openAccountFile, int *openIndex = nullptr);

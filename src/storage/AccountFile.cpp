@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-bool IsCreationOperation(const QString &tiers) { return tiers == kCreationPayee; }
+bool isCreationOperation(const QString &tiers) { return tiers == kCreationPayee; }
 
 namespace {
 
@@ -369,7 +369,7 @@ struct AccountDocument::Data : public XmlHandler
             o->Payee = text(oPayee);
             o->Category = text(oCat);
             o->Subcategory = text(oSCat);
-            o->Splits = UnpackSplits(text(oSplits));
+            o->Splits = unpackSplits(text(oSplits));
             o->Notes = text(oNotes);
             if (r.counts[oDebit] == 1)
                 o->Debit.assign(r.amounts[0].text, r.amounts[0].value, r.amounts[0].valid);
@@ -380,7 +380,7 @@ struct AccountDocument::Data : public XmlHandler
             o->LinkedAccount = text(oLinkedAccount);
             o->LinkId = text(oIdLien);
             o->Attachment = text(oAttachment);
-            if (IsCreationOperation(o->Payee)) {
+            if (isCreationOperation(o->Payee)) {
                 hasCreation = true;
                 if (!o->Debit.isEmpty())
                     creationBalance = QLatin1Char('-') + o->Debit.text();
@@ -429,7 +429,7 @@ bool AccountDocument::loadData(const QByteArray &data)
     auto fresh = std::make_unique<Data>();
     fresh->pieces.reserve(64);
     fresh->stack.reserve(16);
-    const XmlParseResult r = ParseXml(data, *fresh);
+    const XmlParseResult r = parseXml(data, *fresh);
     if (!r.ok) {
         d = std::make_unique<Data>();
         d->error = r.error;
@@ -442,20 +442,20 @@ bool AccountDocument::loadData(const QByteArray &data)
 
 QString AccountDocument::error() const { return d->error; }
 
-QString AccountDocument::ReadDocText(const char *tag) const
+QString AccountDocument::readDocText(const char *tag) const
 {
     const auto *v = d->single(tag);
     return v ? v->text : QString();
 }
 
-QString AccountDocument::ReadDocTextScrambled(const char *tag, bool crypt, int version) const
+QString AccountDocument::readDocTextScrambled(const char *tag, bool crypt, int version) const
 {
     if (!crypt)
-        return ReadDocText(tag);
-    return ReadDocTextRaw(tag, true, version);
+        return readDocText(tag);
+    return readDocTextRaw(tag, true, version);
 }
 
-QString AccountDocument::ReadDocTextRaw(const char *tag, bool unscramble, int version) const
+QString AccountDocument::readDocTextRaw(const char *tag, bool unscramble, int version) const
 {
     const auto *v = d->single(tag);
     if (!v)
@@ -467,7 +467,7 @@ QString AccountDocument::ReadDocTextRaw(const char *tag, bool unscramble, int ve
         text = escapedForm(v->text);
     else
         return QString();
-    return unscramble ? UnscrambleText(text) : text;
+    return unscramble ? unscrambleText(text) : text;
 }
 
 bool AccountDocument::ReadInfos(AccountInfos &infos) const
@@ -481,15 +481,15 @@ bool AccountDocument::ReadInfos(AccountInfos &infos) const
     if (!anySection)
         return false;
     infos = AccountInfos();
-    infos.Version = parseIntDef(ReadDocText("Version"), 0);
+    infos.Version = parseIntDef(readDocText("Version"), 0);
     if (infos.Version != 0 && infos.Version != 1)
         return false;
-    infos.Crypt = parseBool(ReadDocText("CRYPT")).value_or(false);
-    const QString idcStored = ReadDocText("IDC");
-    infos.Idc = infos.Crypt && !idcStored.isEmpty() ? ReadDocTextScrambled("IDC", true, infos.Version) : idcStored;
-    infos.Group = ReadDocText("GROUP");
-    infos.BalanceVisible = parseBool(ReadDocText("OKSOLDE")).value_or(false);
-    infos.Balance = ReadDocTextRaw("SOLDE", infos.Crypt, infos.Version);
+    infos.Crypt = parseBool(readDocText("CRYPT")).value_or(false);
+    const QString idcStored = readDocText("IDC");
+    infos.Idc = infos.Crypt && !idcStored.isEmpty() ? readDocTextScrambled("IDC", true, infos.Version) : idcStored;
+    infos.Group = readDocText("GROUP");
+    infos.BalanceVisible = parseBool(readDocText("OKSOLDE")).value_or(false);
+    infos.Balance = readDocTextRaw("SOLDE", infos.Crypt, infos.Version);
     return true;
 }
 
@@ -519,30 +519,30 @@ const std::vector<PrivateText> &scrambledFields()
 const QString kZeroAmount = QStringLiteral("0,00");
 } // namespace
 
-bool AccountDocument::ReadPrivateData(AccountDetails &u, bool crypt, int version) const
+bool AccountDocument::readPrivateData(AccountDetails &u, bool crypt, int version) const
 {
     if (!d->parsed)
         return false;
     for (const PrivateText &f : scrambledFields())
-        f.set(u, ReadDocTextScrambled(f.tag, crypt, version));
+        f.set(u, readDocTextScrambled(f.tag, crypt, version));
     if (u.OpeningBalance.isEmpty())
         u.OpeningBalance = kZeroAmount;
     if (u.DecouvertAutorise.isEmpty())
         u.DecouvertAutorise = kZeroAmount;
     if (u.MontantMax.isEmpty())
         u.MontantMax = kZeroAmount;
-    u.CurrencyString = ReadDocTextRaw("CURRENCYSTRING", false, version);
-    u.Precedent = ReadDocText("PRECEDENT");
-    u.Reconciliation = ReadDocText("RAPP");
-    const auto boolDef = [this](const char *tag, bool def) { return parseBool(ReadDocText(tag)).value_or(def); };
+    u.CurrencyString = readDocTextRaw("CURRENCYSTRING", false, version);
+    u.Precedent = readDocText("PRECEDENT");
+    u.Reconciliation = readDocText("RAPP");
+    const auto boolDef = [this](const char *tag, bool def) { return parseBool(readDocText(tag)).value_or(def); };
     u.ScheduleDetails = boolDef("ECHEANCED", false);
     u.ScheduleInsert = boolDef("ECHEANCEINSERT", false);
-    u.ScheduleDayMin = parseIntDef(ReadDocText("ECHEANCEDAYMIN"), 61);
+    u.ScheduleDayMin = parseIntDef(readDocText("ECHEANCEDAYMIN"), 61);
     u.BalanceAllowed = boolDef("SOLDEAUTORISE", false);
     u.ContreValeur = boolDef("CONTREVALEUR", false);
-    u.ContreOpp = parseIntDef(ReadDocText("CONTREOPP"), 1);
-    u.ContreTaux = parseRateDef(ReadDocText("CONTRETAUX"), 6.55957);
-    u.ContreMoney = ReadDocTextRaw("CONTREMONEY", false, version);
+    u.ContreOpp = parseIntDef(readDocText("CONTREOPP"), 1);
+    u.ContreTaux = parseRateDef(readDocText("CONTRETAUX"), 6.55957);
+    u.ContreMoney = readDocTextRaw("CONTREMONEY", false, version);
     u.AlerteDecAutorise = boolDef("ALERTEDECAUTORISE", false);
     u.AlerteMontantMax = boolDef("ALERTEMONTANTMAX", false);
     u.AlertSchedules = boolDef("ALERTEECHEANCES", false);
@@ -551,7 +551,7 @@ bool AccountDocument::ReadPrivateData(AccountDetails &u, bool crypt, int version
     return true;
 }
 
-bool AccountDocument::ReadSchedules(ScheduleList &list)
+bool AccountDocument::readSchedules(ScheduleList &list)
 {
     if (!d->parsed)
         return false;
@@ -563,7 +563,7 @@ bool AccountDocument::ReadSchedules(ScheduleList &list)
     return true;
 }
 
-bool AccountDocument::ReadBudgets(BudgetLineList &list)
+bool AccountDocument::readBudgets(BudgetLineList &list)
 {
     if (!d->parsed)
         return false;
@@ -597,7 +597,7 @@ int AccountDocument::budgetCount() const { return int(d->budgets.size()); }
 
 // ---- Split lines ---------------------------------------------------------------------
 
-QString PackSplits(const QList<SplitLine> &lines)
+QString packSplits(const QList<SplitLine> &lines)
 {
     QString s;
     for (const SplitLine &l : lines) {
@@ -611,7 +611,7 @@ QString PackSplits(const QList<SplitLine> &lines)
     return s;
 }
 
-QList<SplitLine> UnpackSplits(const QString &text)
+QList<SplitLine> unpackSplits(const QString &text)
 {
     QList<SplitLine> lines;
     if (text.isEmpty())
@@ -639,9 +639,9 @@ QList<SplitLine> UnpackSplits(const QString &text)
     return lines;
 }
 
-std::optional<bool> ParseBoolValue(const QString &text) { return parseBool(text); }
+std::optional<bool> parseBoolValue(const QString &text) { return parseBool(text); }
 
-QString StoredFormForVersion(const QString &text, int version)
+QString storedFormForVersion(const QString &text, int version)
 {
     if (version == 1)
         return text;
@@ -652,23 +652,23 @@ QString StoredFormForVersion(const QString &text, int version)
 
 // ---- Writing -----------------------------------------------------------------------
 
-QString EncodeBalance(const QString &text, bool crypt, bool balanceVisible)
+QString encodeBalance(const QString &text, bool crypt, bool balanceVisible)
 {
     if (!balanceVisible)
         return QString();
-    return crypt ? ScrambleText(text) : text;
+    return crypt ? scrambleText(text) : text;
 }
 
-void WriteInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
+void writeInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
                     const QString &solde)
 {
     w.startElement(FileTags::kInfosData);
     w.textElement("Version", "1");
     w.textElement("CRYPT", boolText(crypt));
-    w.textElement("IDC", crypt && !idc.isEmpty() ? ScrambleText(idc) : idc);
+    w.textElement("IDC", crypt && !idc.isEmpty() ? scrambleText(idc) : idc);
     w.textElement("GROUP", group);
     w.textElement("OKSOLDE", boolText(balanceVisible));
-    w.textElement("SOLDE", EncodeBalance(solde, crypt, balanceVisible));
+    w.textElement("SOLDE", encodeBalance(solde, crypt, balanceVisible));
     w.textElement("RESERVEDATA", "");
     w.endElement(FileTags::kInfosData);
 }
@@ -683,20 +683,20 @@ Money finalBalance(const Account &data)
 }
 } // namespace
 
-void WriteInfos(XmlWriter &w, const Account &data)
+void writeInfos(XmlWriter &w, const Account &data)
 {
     const U &u = data.User;
-    WriteInfosData(w, u.Password, u.BalanceAllowed, u.Crypt, u.Group,
+    writeInfosData(w, u.Password, u.BalanceAllowed, u.Crypt, u.Group,
                    finalBalance(data).toMoney(u.CurrencyString.text()));
 }
 
-void WritePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified)
+void writePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified)
 {
     const U &u = data.User;
     w.startElement(FileTags::kPrivateData);
     for (const PrivateText &f : scrambledFields()) {
         const QString v = f.get(u);
-        w.textElement(f.tag, crypt ? ScrambleText(v) : v);
+        w.textElement(f.tag, crypt ? scrambleText(v) : v);
     }
     w.textElement("CURRENCYSTRING", u.CurrencyString.text());
     w.textElement("PRECEDENT", modified ? Dates::format(Dates::today()) : u.Precedent.text());
@@ -718,7 +718,7 @@ void WritePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modifi
     w.endElement(FileTags::kPrivateData);
 }
 
-void WriteSchedules(XmlWriter &w, const Account &data)
+void writeSchedules(XmlWriter &w, const Account &data)
 {
     w.startElement(FileTags::kSchedulesData);
     for (const Schedule *e : data.Schedules) {
@@ -740,7 +740,7 @@ void WriteSchedules(XmlWriter &w, const Account &data)
     w.endElement(FileTags::kSchedulesData);
 }
 
-void WriteBudgets(XmlWriter &w, const Account &data)
+void writeBudgets(XmlWriter &w, const Account &data)
 {
     w.startElement(FileTags::kBudgetData);
     for (const BudgetLine *b : data.Budgets) {
@@ -757,7 +757,7 @@ void WriteBudgets(XmlWriter &w, const Account &data)
     w.endElement(FileTags::kBudgetData);
 }
 
-void WriteOperationRecord(XmlWriter &w, const Operation &o, bool withAttachment)
+void writeOperationRecord(XmlWriter &w, const Operation &o, bool withAttachment)
 {
     w.startElement(FileTags::kRecordAccount);
     w.textElement("DATE", o.Date.text());
@@ -766,7 +766,7 @@ void WriteOperationRecord(XmlWriter &w, const Operation &o, bool withAttachment)
     w.textElement("TIERS", o.Payee);
     w.textElement("CAT", o.Category);
     w.textElement("SCAT", o.Subcategory);
-    w.textElement("VENTILECAT", o.Splits.isEmpty() ? QString() : PackSplits(o.Splits));
+    w.textElement("VENTILECAT", o.Splits.isEmpty() ? QString() : packSplits(o.Splits));
     w.textElement("NOTES", o.Notes);
     w.textElement("DEBIT", o.Debit.text());
     w.textElement("CREDIT", o.Credit.text());
@@ -779,32 +779,32 @@ void WriteOperationRecord(XmlWriter &w, const Operation &o, bool withAttachment)
     w.endElement(FileTags::kRecordAccount);
 }
 
-void WriteOperations(XmlWriter &w, const Account &data)
+void writeOperations(XmlWriter &w, const Account &data)
 {
     w.startElement(FileTags::kAccountData);
     for (const Operation *o : data.Operations)
-        WriteOperationRecord(w, *o);
+        writeOperationRecord(w, *o);
     w.endElement(FileTags::kAccountData);
 }
 
-QByteArray BuildAccountDocument(const Account &data, bool modified)
+QByteArray buildAccountDocument(const Account &data, bool modified)
 {
     XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
     w.startElement(FileTags::kRootAccount);
-    WriteInfos(w, data);
-    WritePrivateData(w, data, data.User.Crypt, modified);
-    WriteSchedules(w, data);
-    WriteBudgets(w, data);
-    WriteOperations(w, data);
+    writeInfos(w, data);
+    writePrivateData(w, data, data.User.Crypt, modified);
+    writeSchedules(w, data);
+    writeBudgets(w, data);
+    writeOperations(w, data);
     w.endElement(FileTags::kRootAccount);
     return w.take();
 }
 
-bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QString *error)
+bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error)
 {
-    BeginWait();
-    const bool ok = WriteFileAtomically(fileName, document, error);
-    EndWait();
+    beginWait();
+    const bool ok = writeFileAtomically(fileName, document, error);
+    endWait();
     return ok;
 }
 
@@ -850,14 +850,14 @@ public:
 };
 } // namespace
 
-bool ReadAccountSummary(const QString &fileName, QString &balance, QString &group)
+bool readAccountSummary(const QString &fileName, QString &balance, QString &group)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = f.readAll();
     InfosOnlyHandler h;
-    const XmlParseResult r = ParseXml(data, h);
+    const XmlParseResult r = parseXml(data, h);
     if ((!r.ok && !h.done) || !h.sawSection)
         return false;
     const int version = parseIntDef(h.single(dVersion), 0);
@@ -868,7 +868,7 @@ bool ReadAccountSummary(const QString &fileName, QString &balance, QString &grou
     group = h.single(dGroup);
     QString solde = h.counts[dBalance] == 1 ? (version == 1 ? h.texts[dBalance] : escapedForm(h.texts[dBalance])) : QString();
     if (crypt)
-        solde = UnscrambleText(solde);
+        solde = unscrambleText(solde);
     if (balanceVisible && !solde.isEmpty()) {
         balance = solde;
         return true;

@@ -43,19 +43,19 @@ public:
     QString error() const;
 
     // The single element of that name in the whole document, else empty.
-    QString ReadDocText(const char *tag) const;
+    QString readDocText(const char *tag) const;
     // A scrambled value (IDC, the private fields) by the CRYPT flag and version.
-    QString ReadDocTextScrambled(const char *tag, bool crypt, int version) const;
+    QString readDocTextScrambled(const char *tag, bool crypt, int version) const;
     // SOLDE, CURRENCYSTRING, CONTREMONEY: read by the version rule, unscrambled on demand.
-    QString ReadDocTextRaw(const char *tag, bool unscramble, int version) const;
+    QString readDocTextRaw(const char *tag, bool unscramble, int version) const;
 
     // INFOSDATA. False when the document is not an account of a version we know.
     bool ReadInfos(AccountInfos &infos) const;
     // Fills the account record from PRIVATEDATA (and the opening operation).
-    bool ReadPrivateData(AccountDetails &user, bool crypt, int version) const;
+    bool readPrivateData(AccountDetails &user, bool crypt, int version) const;
     // Moves the records out of the document into the lists (appending).
-    bool ReadSchedules(ScheduleList &list);
-    bool ReadBudgets(BudgetLineList &list);
+    bool readSchedules(ScheduleList &list);
+    bool readBudgets(BudgetLineList &list);
     // An opening operation ("Creación de la cuenta") sets the opening balance
     // and creation date of `user` when given.
     bool ReadOperations(OperationList &list, AccountDetails *user = nullptr);
@@ -73,40 +73,40 @@ private:
 
 class XmlWriter;
 
-QString EncodeBalance(const QString &text, bool crypt, bool balanceVisible);
-void WriteInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
+QString encodeBalance(const QString &text, bool crypt, bool balanceVisible);
+void writeInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
                     const QString &solde);
-void WriteInfos(XmlWriter &w, const Account &data);
+void writeInfos(XmlWriter &w, const Account &data);
 // PRECEDENT takes today's date when `modified`, else the stored one.
-void WritePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified);
-void WriteSchedules(XmlWriter &w, const Account &data);
-void WriteBudgets(XmlWriter &w, const Account &data);
-void WriteOperations(XmlWriter &w, const Account &data);
-void WriteOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment = true);
+void writePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified);
+void writeSchedules(XmlWriter &w, const Account &data);
+void writeBudgets(XmlWriter &w, const Account &data);
+void writeOperations(XmlWriter &w, const Account &data);
+void writeOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment = true);
 // The whole document of an account, as the session writes it;
-// `modified`: the account changed since it was opened (see WritePrivateData).
-QByteArray BuildAccountDocument(const Account &data, bool modified = false);
+// `modified`: the account changed since it was opened (see writePrivateData).
+QByteArray buildAccountDocument(const Account &data, bool modified = false);
 // Serialises a document over the file, atomically, with the wait cursor.
-bool SaveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
+bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
 
 // The split lines packed as "cat;scat;amount|..." and back.
-QString PackSplits(const QList<SplitLine> &lines);
-QList<SplitLine> UnpackSplits(const QString &text);
+QString packSplits(const QList<SplitLine> &lines);
+QList<SplitLine> unpackSplits(const QString &text);
 
 // INFOSDATA of a file that is not open: its balance (as stored) and group.
 // True when its OKSOLDE is True and its SOLDE is not empty.
-bool ReadAccountSummary(const QString &fileName, QString &balance, QString &group);
+bool readAccountSummary(const QString &fileName, QString &balance, QString &group);
 
-bool IsCreationOperation(const QString &tiers);
+bool isCreationOperation(const QString &tiers);
 inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
 
 // The value forms of the files: "True"/"False" in any case, or a number (zero
 // false); nullopt when unreadable.
-std::optional<bool> ParseBoolValue(const QString &text);
+std::optional<bool> parseBoolValue(const QString &text);
 // A value of the version-dependent fields (SOLDE, CURRENCYSTRING, CONTREMONEY,
 // scrambled fields) as the reader takes it: version 1 the text, version 0 its
 // escaped serialised form, any other version empty.
-QString StoredFormForVersion(const QString &text, int version);
+QString storedFormForVersion(const QString &text, int version);
 
 // The caption of the main window.
 inline const QString kProductTitle = QStringLiteral("VLK Talvera 2010");

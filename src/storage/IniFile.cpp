@@ -13,7 +13,7 @@ namespace {
 
 // Text of a settings file: a byte-order mark wins, else UTF-8 when the bytes
 // are valid UTF-8, else Latin-1 with the C1 bytes read as Windows-1252.
-QString DecodeText(const QByteArray &data)
+QString decodeText(const QByteArray &data)
 {
     if (data.startsWith("\xEF\xBB\xBF")) {
         QStringDecoder dec(QStringConverter::Utf8);
@@ -32,13 +32,13 @@ QString DecodeText(const QByteArray &data)
     if (!utf8.hasError())
         return text;
     text = QString::fromLatin1(data);
-    MapC1ToCp1252(text);
+    mapC1ToCp1252(text);
     return text;
 }
 
 // A settings file is text: any control character but TAB, LF, CR and form
 // feed means it is something else (a binary file, a truncated write).
-bool LooksLikeText(const QString &text)
+bool looksLikeText(const QString &text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -129,8 +129,8 @@ void IniFile::reload()
                                                       : QStringLiteral("el archivo es demasiado grande"));
         return;
     }
-    const QString text = DecodeText(data);
-    if (!LooksLikeText(text)) {
+    const QString text = decodeText(data);
+    if (!looksLikeText(text)) {
         setAside(QStringLiteral("el archivo no es de texto"));
         return;
     }
@@ -348,7 +348,7 @@ bool IniFile::flush()
         return false;
     }
     QString error;
-    if (!WriteFileAtomically(m_path, serialize(), &error)) {
+    if (!writeFileAtomically(m_path, serialize(), &error)) {
         m_lastError = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + error;
         return false;
     }

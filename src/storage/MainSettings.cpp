@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QStandardPaths>
 
-QColor ColorFromValue(ColorValue value)
+QColor colorFromValue(ColorValue value)
 {
     const quint32 v = quint32(value);
     if ((v & 0xFF000000u) == 0x80000000u) {
@@ -25,7 +25,7 @@ QColor ColorFromValue(ColorValue value)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-ColorValue ValueFromColor(const QColor &color)
+ColorValue valueFromColor(const QColor &color)
 {
     return qint32(quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16));
 }
@@ -38,17 +38,17 @@ QString existingFolderOrEmpty(const QString &path)
 int readInt(Settings &cfg, const QString &name, int def, bool local)
 {
     bool ok = false;
-    const int v = (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toInt(&ok);
+    const int v = (local ? cfg.readLocalValueDef(name, def) : cfg.readValueDef(name, def)).toInt(&ok);
     return ok ? v : def;
 }
 bool readBool(Settings &cfg, const QString &name, bool def, bool local)
 {
-    const QVariant v = local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def);
+    const QVariant v = local ? cfg.readLocalValueDef(name, def) : cfg.readValueDef(name, def);
     return v.toBool();
 }
 QString readString(Settings &cfg, const QString &name, const QString &def, bool local)
 {
-    return (local ? cfg.ReadLocalValueDef(name, def) : cfg.ReadValueDef(name, def)).toString();
+    return (local ? cfg.readLocalValueDef(name, def) : cfg.readValueDef(name, def)).toString();
 }
 } // namespace
 
@@ -94,46 +94,46 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
     ColorDegraDeb = readInt(cfg, QStringLiteral("ColorDegraDeb"), qint32(0xF0CAA6), true);
     ColorDegraFin = readInt(cfg, QStringLiteral("ColorDegraFin"), qint32(0xF4EDEA), true);
     GradianGraph = readBool(cfg, QStringLiteral("GradianGraph"), true, true);
-    N43c = cfg.ReadStringList(QStringLiteral("N43c"), false);
+    N43c = cfg.readStringList(QStringLiteral("N43c"), false);
 }
 
 void MainSettings::save(Settings &cfg) const
 {
     Settings::BatchScope batch(cfg);
-    cfg.WriteValue(QStringLiteral("HLine"), HLine);
-    cfg.WriteLocalValue(QStringLiteral("DataPath"), DataPath);
-    cfg.WriteValue(QStringLiteral("SavePath"), SavePath);
-    cfg.WriteValue(QStringLiteral("SimulationPath"), SimulationPath);
-    cfg.WriteValue(QStringLiteral("ReleveComptePath"), StatementFolder);
-    cfg.WriteLocalValue(QStringLiteral("Style_Graph"), Style_Graph);
-    cfg.WriteLocalValue(QStringLiteral("BarStyle_Graph"), BarStyle_Graph);
-    cfg.WriteLocalValue(QStringLiteral("Grid_Graph"), Grid_Graph);
-    cfg.WriteLocalValue(QStringLiteral("VueGrille"), VueGrille);
-    cfg.WriteValue(QStringLiteral("Ok_Solde"), ShowBalances);
-    cfg.WriteValue(QStringLiteral("Ok_Wave"), Ok_Wave);
-    cfg.WriteValue(QStringLiteral("Ok_CompletList"), Ok_CompletList);
-    cfg.WriteValue(QStringLiteral("Ok_ModifAlert"), Ok_ModifAlert);
-    cfg.WriteValue(QStringLiteral("Ok_AfficheCat"), Ok_AfficheCat);
-    cfg.WriteValue(QStringLiteral("GraphiquesGroupData"), ChartsGroupData);
-    cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), ChartsGroupDataPercent);
-    cfg.WriteValue(QStringLiteral("NoteValue"), NoteValue);
-    cfg.WriteValue(QStringLiteral("TriGrid"), TriGrid);
-    cfg.WriteValue(QStringLiteral("ShortDate"), ShortDate);
-    cfg.WriteLocalValue(QStringLiteral("ConfirmExit"), ConfirmExit);
-    cfg.WriteLocalValue(QStringLiteral("WelcomeScreen"), WelcomeScreen);
-    cfg.WriteValue(QStringLiteral("Ok_Line"), Ok_Line);
-    cfg.WriteValue(QStringLiteral("IdPrec"), IdPrec);
-    cfg.WriteLocalValue(QStringLiteral("ColorImp"), ColorImp);
-    cfg.WriteLocalValue(QStringLiteral("ColorPair"), ColorPair);
-    cfg.WriteLocalValue(QStringLiteral("ColorSelect"), ColorSelect);
-    cfg.WriteLocalValue(QStringLiteral("ColorFontSelect"), ColorFontSelect);
-    cfg.WriteLocalValue(QStringLiteral("ColorDegraDeb"), ColorDegraDeb);
-    cfg.WriteLocalValue(QStringLiteral("ColorDegraFin"), ColorDegraFin);
-    cfg.WriteLocalValue(QStringLiteral("GradianGraph"), GradianGraph);
-    cfg.WriteStringList(QStringLiteral("N43c"), N43c, false);
+    cfg.writeValue(QStringLiteral("HLine"), HLine);
+    cfg.writeLocalValue(QStringLiteral("DataPath"), DataPath);
+    cfg.writeValue(QStringLiteral("SavePath"), SavePath);
+    cfg.writeValue(QStringLiteral("SimulationPath"), SimulationPath);
+    cfg.writeValue(QStringLiteral("ReleveComptePath"), StatementFolder);
+    cfg.writeLocalValue(QStringLiteral("Style_Graph"), Style_Graph);
+    cfg.writeLocalValue(QStringLiteral("BarStyle_Graph"), BarStyle_Graph);
+    cfg.writeLocalValue(QStringLiteral("Grid_Graph"), Grid_Graph);
+    cfg.writeLocalValue(QStringLiteral("VueGrille"), VueGrille);
+    cfg.writeValue(QStringLiteral("Ok_Solde"), ShowBalances);
+    cfg.writeValue(QStringLiteral("Ok_Wave"), Ok_Wave);
+    cfg.writeValue(QStringLiteral("Ok_CompletList"), Ok_CompletList);
+    cfg.writeValue(QStringLiteral("Ok_ModifAlert"), Ok_ModifAlert);
+    cfg.writeValue(QStringLiteral("Ok_AfficheCat"), Ok_AfficheCat);
+    cfg.writeValue(QStringLiteral("GraphiquesGroupData"), ChartsGroupData);
+    cfg.writeValue(QStringLiteral("GraphiquesGroupDataPercent"), ChartsGroupDataPercent);
+    cfg.writeValue(QStringLiteral("NoteValue"), NoteValue);
+    cfg.writeValue(QStringLiteral("TriGrid"), TriGrid);
+    cfg.writeValue(QStringLiteral("ShortDate"), ShortDate);
+    cfg.writeLocalValue(QStringLiteral("ConfirmExit"), ConfirmExit);
+    cfg.writeLocalValue(QStringLiteral("WelcomeScreen"), WelcomeScreen);
+    cfg.writeValue(QStringLiteral("Ok_Line"), Ok_Line);
+    cfg.writeValue(QStringLiteral("IdPrec"), IdPrec);
+    cfg.writeLocalValue(QStringLiteral("ColorImp"), ColorImp);
+    cfg.writeLocalValue(QStringLiteral("ColorPair"), ColorPair);
+    cfg.writeLocalValue(QStringLiteral("ColorSelect"), ColorSelect);
+    cfg.writeLocalValue(QStringLiteral("ColorFontSelect"), ColorFontSelect);
+    cfg.writeLocalValue(QStringLiteral("ColorDegraDeb"), ColorDegraDeb);
+    cfg.writeLocalValue(QStringLiteral("ColorDegraFin"), ColorDegraFin);
+    cfg.writeLocalValue(QStringLiteral("GradianGraph"), GradianGraph);
+    cfg.writeStringList(QStringLiteral("N43c"), N43c, false);
 }
 
-QString DefaultDataLocation()
+QString defaultDataLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/VLK/Talvera/Cuentas");
 }
@@ -143,12 +143,12 @@ QString BaseDataFolder(const QString &exeFolder, const QString &dataLocation)
     const QString beside = QDir(exeFolder).filePath(QStringLiteral("Cuentas"));
     QString base = QFileInfo(beside).isDir() ? beside : dataLocation;
     if (base.isEmpty())
-        base = DefaultDataLocation();
+        base = defaultDataLocation();
     QDir().mkpath(base); // a failure shows later, when something is written there
     return QDir::cleanPath(base);
 }
 
-void EnsureDataFolders(const QString &dataPath)
+void ensureDataFolders(const QString &dataPath)
 {
     QDir dir(dataPath);
     dir.mkpath(QStringLiteral("Adjuntos"));

@@ -11,14 +11,14 @@ class Settings;
 // window colour is 0x80000005). They are kept in that form so that the
 // settings files keep their values, and turned into a QColor to draw.
 using ColorValue = qint32;
-QColor ColorFromValue(ColorValue value);
-ColorValue ValueFromColor(const QColor &color);
+QColor colorFromValue(ColorValue value);
+ColorValue valueFromColor(const QColor &color);
 inline constexpr ColorValue kClWindow = qint32(0x80000005);
 inline constexpr ColorValue kClHighlight = qint32(0x8000000D);
 inline constexpr ColorValue kClHighlightText = qint32(0x8000000E);
 inline constexpr ColorValue kClBtnFace = qint32(0x8000000F);
 
-// The main window's settings: what LoadSettings reads and SaveSettings writes,
+// The main window's settings: what loadSettings reads and SaveSettings writes,
 // with their defaults and the corrections applied when a stored value is out of range.
 struct MainSettings
 {
@@ -66,5 +66,5 @@ struct MainSettings
 // per-user "DataPath" replaces it when that folder exists. Creates the base
 // folder and the "Adjuntos" and "Notas" folders inside the data folder.
 QString BaseDataFolder(const QString &exeFolder, const QString &dataLocation);
-QString DefaultDataLocation();
-void EnsureDataFolders(const QString &dataPath);
+QString defaultDataLocation();
+void ensureDataFolders(const QString &dataPath);

@@ -22,7 +22,7 @@ struct ParsedHash {
     QByteArray hash;
 };
 
-bool IsHex(const QString &text)
+bool isHex(const QString &text)
 {
     if (text.isEmpty() || text.size() % 2 != 0)
         return false;
@@ -32,7 +32,7 @@ bool IsHex(const QString &text)
     return true;
 }
 
-bool ParseHash(const QString &stored, ParsedHash *out)
+bool parseHash(const QString &stored, ParsedHash *out)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != kScheme)
@@ -41,7 +41,7 @@ bool ParseHash(const QString &stored, ParsedHash *out)
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
         return false;
-    if (!IsHex(parts[2]) || parts[2].size() < 16 || parts[2].size() > 128 || !IsHex(parts[3])
+    if (!isHex(parts[2]) || parts[2].size() < 16 || parts[2].size() > 128 || !isHex(parts[3])
         || parts[3].size() != kHashBytes * 2)
         return false;
     out->iterations = iterations;
@@ -50,13 +50,13 @@ bool ParseHash(const QString &stored, ParsedHash *out)
     return true;
 }
 
-QByteArray Derive(const QString &clear, const QByteArray &salt, int iterations)
+QByteArray derive(const QString &clear, const QByteArray &salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clear.toUtf8(), salt, iterations,
                                               kHashBytes);
 }
 
-bool ConstantTimeEqual(const QByteArray &a, const QByteArray &b)
+bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -68,65 +68,65 @@ bool ConstantTimeEqual(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-QString HashProgramPassword(const QString &clear, int iterations)
+QString hashProgramPassword(const QString &clear, int iterations)
 {
     iterations = qBound(kMinIterations, iterations, kMaxIterations);
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    const QByteArray hash = Derive(clear, salt, iterations);
+    const QByteArray hash = derive(clear, salt, iterations);
     return kScheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
         + QString::fromLatin1(salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(hash.toHex());
 }
 
-bool IsPasswordHash(const QString &stored)
+bool isPasswordHash(const QString &stored)
 {
     ParsedHash parsed;
-    return ParseHash(stored, &parsed);
+    return parseHash(stored, &parsed);
 }
 
-bool VerifyPasswordHash(const QString &clear, const QString &stored)
+bool verifyPasswordHash(const QString &clear, const QString &stored)
 {
     ParsedHash parsed;
-    if (!ParseHash(stored, &parsed))
+    if (!parseHash(stored, &parsed))
         return false;
-    return ConstantTimeEqual(Derive(clear, parsed.salt, parsed.iterations), parsed.hash);
+    return constantTimeEqual(derive(clear, parsed.salt, parsed.iterations), parsed.hash);
 }
 
-QString ReadProgramPassword(Settings &config)
+QString readProgramPassword(Settings &config)
 {
-    return config.ReadValueDef(kPasswordKey, QString()).toString();
+    return config.readValueDef(kPasswordKey, QString()).toString();
 }
 
-bool ProgramPasswordIsSet(Settings &config) { return !ReadProgramPassword(config).isEmpty(); }
+bool programPasswordIsSet(Settings &config) { return !readProgramPassword(config).isEmpty(); }
 
-bool SetProgramPassword(Settings &config, const QString &clear)
+bool setProgramPassword(Settings &config, const QString &clear)
 {
     if (clear.isEmpty())
-        return ClearProgramPassword(config);
-    return config.WriteValue(kPasswordKey, HashProgramPassword(clear));
+        return clearProgramPassword(config);
+    return config.writeValue(kPasswordKey, hashProgramPassword(clear));
 }
 
-bool ClearProgramPassword(Settings &config) { return config.WriteValue(kPasswordKey, QString()); }
+bool clearProgramPassword(Settings &config) { return config.writeValue(kPasswordKey, QString()); }
 
-bool MatchProgramPassword(Settings &config, const QString &typed)
+bool matchProgramPassword(Settings &config, const QString &typed)
 {
-    const QString stored = ReadProgramPassword(config);
+    const QString stored = readProgramPassword(config);
     if (stored.isEmpty())
         return false;
     if (stored.startsWith(kScheme + QLatin1Char('$')))
-        return VerifyPasswordHash(typed, stored); // a damaged hash matches nothing
+        return verifyPasswordHash(typed, stored); // a damaged hash matches nothing
     // The old reversible form: accepted this once, then replaced by a hash.
-    if (typed != UnscrambleText(stored))
+    if (typed != unscrambleText(stored))
         return false;
-    SetProgramPassword(config, typed);
+    setProgramPassword(config, typed);
     return true;
 }
 
-bool CheckProgramPassword(Settings &config)
+bool checkProgramPassword(Settings &config)
 {
-    if (!ProgramPasswordIsSet(config))
+    if (!programPasswordIsSet(config))
         return true;
-    return AskPassword(QStringLiteral("El programa está protegido por una contraseña"),
-                       [&config](const QString &typed) { return MatchProgramPassword(config, typed); });
+    return askPassword(QStringLiteral("El programa está protegido por una contraseña"),
+                       [&config](const QString &typed) { return matchProgramPassword(config, typed); });
 }
 

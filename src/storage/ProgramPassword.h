@@ -7,29 +7,29 @@ class Settings;
 // The program password: machine-wide setting "Password", stored as a salted
 // PBKDF2-SHA256 hash "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
 // It is never stored, shown or logged in the clear. A value in the old
-// reversible form (ScrambleText) is accepted once and replaced by a hash.
+// reversible form (scrambleText) is accepted once and replaced by a hash.
 
 constexpr int kPasswordIterations = 200000;
 
 // A new hash of `clear` with a fresh random salt.
-QString HashProgramPassword(const QString &clear, int iterations = kPasswordIterations);
+QString hashProgramPassword(const QString &clear, int iterations = kPasswordIterations);
 // A well-formed hash text (a reasonable iteration count, salt and a 32-byte hash).
-bool IsPasswordHash(const QString &stored);
+bool isPasswordHash(const QString &stored);
 // True when `clear` gives the stored hash (compared in constant time).
-bool VerifyPasswordHash(const QString &clear, const QString &stored);
+bool verifyPasswordHash(const QString &clear, const QString &stored);
 
 // The stored value as it stands (a hash, an old scrambled value, or empty).
-QString ReadProgramPassword(Settings &config);
-bool ProgramPasswordIsSet(Settings &config);
+QString readProgramPassword(Settings &config);
+bool programPasswordIsSet(Settings &config);
 // Stores the hash of `clear`; an empty text removes the password.
-bool SetProgramPassword(Settings &config, const QString &clear);
-bool ClearProgramPassword(Settings &config);
+bool setProgramPassword(Settings &config, const QString &clear);
+bool clearProgramPassword(Settings &config);
 // True when `typed` is the program password (an old scrambled value that
 // matches is replaced by a hash at once). False when none is set.
-bool MatchProgramPassword(Settings &config, const QString &typed);
+bool matchProgramPassword(Settings &config, const QString &typed);
 
 // At start: when a password is set, three tries through the password prompt
 // ("El programa está protegido por una contraseña"). False after a cancel or
 // the third wrong entry: the caller then ends the program (exit code 0).
 // True when no password is set or the right one was typed.
-bool CheckProgramPassword(Settings &config);
+bool checkProgramPassword(Settings &config);

@@ -27,7 +27,7 @@ const QString kDat = QStringLiteral("-dat");
 const QString kBol = QStringLiteral("-bol");
 const QString kStr = QStringLiteral("-str");
 
-std::optional<int> ParseInt(const QString &text)
+std::optional<int> parseInt(const QString &text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
@@ -41,12 +41,12 @@ std::optional<bool> ParseBool(const QString &text)
         return true;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    if (auto v = ParseInt(t))
+    if (auto v = parseInt(t))
         return *v != 0;
     return std::nullopt;
 }
 
-std::optional<QDateTime> ParseDateTime(const QString &text)
+std::optional<QDateTime> parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
     for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
@@ -61,7 +61,7 @@ std::optional<QDateTime> ParseDateTime(const QString &text)
 }
 
 // The integer of a QVariant of any integer kind, when it fits 32 bits signed.
-std::optional<qint64> IntegerOf(const QVariant &value)
+std::optional<qint64> integerOf(const QVariant &value)
 {
     switch (value.metaType().id()) {
     case QMetaType::Int:
@@ -91,7 +91,7 @@ std::optional<qint64> IntegerOf(const QVariant &value)
     }
 }
 
-QString WithSlash(QString folder)
+QString withSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -115,15 +115,15 @@ Settings::~Settings()
 
 void Settings::Loaded()
 {
-    OpenGlobalIni();
-    OpenLocalIni();
+    openGlobalIni();
+    openLocalIni();
 }
 
-QString Settings::GlobalIniPath() const
+QString Settings::globalIniPath() const
 {
     if (m_global)
         return m_global->path();
-    const QString common = GetCommonAppDataFolder() + Company + QLatin1Char('/') + Product;
+    const QString common = getCommonAppDataFolder() + Company + QLatin1Char('/') + Product;
     QDir().mkpath(common);
     const QFileInfo fi(common);
     if (fi.isDir() && fi.isWritable())
@@ -132,7 +132,7 @@ QString Settings::GlobalIniPath() const
         + QLatin1Char('/') + Product + QStringLiteral("/common/") + kIniName;
 }
 
-QString Settings::LocalIniPath() const
+QString Settings::localIniPath() const
 {
     if (m_local)
         return m_local->path();
@@ -141,16 +141,16 @@ QString Settings::LocalIniPath() const
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (name.contains(QLatin1Char('/')))
             return name;
-        return ProgramFolder() + name;
+        return programFolder() + name;
     }
-    return GetAppDataFolder() + Company + QLatin1Char('/') + Product + QLatin1Char('/') + kIniName;
+    return getAppDataFolder() + Company + QLatin1Char('/') + Product + QLatin1Char('/') + kIniName;
 }
 
-void Settings::OpenGlobalIni()
+void Settings::openGlobalIni()
 {
     if (m_global)
         return;
-    const QString path = GlobalIniPath();
+    const QString path = globalIniPath();
     if (m_local && QFileInfo(m_local->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
         m_global = m_local;
         return;
@@ -160,11 +160,11 @@ void Settings::OpenGlobalIni()
     reportDamaged(*m_global);
 }
 
-void Settings::OpenLocalIni()
+void Settings::openLocalIni()
 {
     if (m_local)
         return;
-    const QString path = LocalIniPath();
+    const QString path = localIniPath();
     if (m_global && QFileInfo(m_global->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
         m_local = m_global;
         return;
@@ -174,15 +174,15 @@ void Settings::OpenLocalIni()
     reportDamaged(*m_local);
 }
 
-IniFile &Settings::GlobalIni()
+IniFile &Settings::globalIni()
 {
-    OpenGlobalIni();
+    openGlobalIni();
     return *m_global;
 }
 
-IniFile &Settings::LocalIni()
+IniFile &Settings::localIni()
 {
-    OpenLocalIni();
+    openLocalIni();
     return *m_local;
 }
 
@@ -213,23 +213,23 @@ bool Settings::reportWrite(IniFile &file, bool ok)
     return false;
 }
 
-bool Settings::IsStorableValue(const QVariant &value)
+bool Settings::isStorableValue(const QVariant &value)
 {
     if (!value.isValid())
         return false;
     const QMetaType type = value.metaType();
-    return IntegerOf(value).has_value() || type == QMetaType::fromType<Money>() || type.id() == QMetaType::QDate
+    return integerOf(value).has_value() || type == QMetaType::fromType<Money>() || type.id() == QMetaType::QDate
         || type.id() == QMetaType::QDateTime || type.id() == QMetaType::Bool || type.id() == QMetaType::QString;
 }
 
-bool Settings::WriteIniValue(IniFile &file, const QString &name, const QVariant &value)
+bool Settings::writeIniValue(IniFile &file, const QString &name, const QVariant &value)
 {
     QString suffix;
     QString text;
     const QMetaType type = value.metaType();
     if (!value.isValid()) {
         return false;
-    } else if (auto i = IntegerOf(value)) {
+    } else if (auto i = integerOf(value)) {
         suffix = kInt;
         text = QString::number(*i);
     } else if (type == QMetaType::fromType<Money>()) {
@@ -258,10 +258,10 @@ bool Settings::WriteIniValue(IniFile &file, const QString &name, const QVariant 
     return file.endBatch();
 }
 
-QVariant Settings::ReadIniValue(const IniFile &file, const QString &name)
+QVariant Settings::readIniValue(const IniFile &file, const QString &name)
 {
     if (auto t = file.value(kMain, name + kInt))
-        if (auto v = ParseInt(*t))
+        if (auto v = parseInt(*t))
             return QVariant(*v);
     if (auto t = file.value(kMain, name + kStr))
         return QVariant(*t);
@@ -269,7 +269,7 @@ QVariant Settings::ReadIniValue(const IniFile &file, const QString &name)
         if (auto m = Money::parse(t->trimmed()))
             return QVariant::fromValue(*m);
     if (auto t = file.value(kMain, name + kDat))
-        if (auto d = ParseDateTime(*t))
+        if (auto d = parseDateTime(*t))
             return QVariant(*d);
     if (auto t = file.value(kMain, name + kBol))
         if (auto b = ParseBool(*t))
@@ -277,45 +277,45 @@ QVariant Settings::ReadIniValue(const IniFile &file, const QString &name)
     return QVariant();
 }
 
-bool Settings::WriteValue(const QString &name, const QVariant &value)
+bool Settings::writeValue(const QString &name, const QVariant &value)
 {
-    if (!IsStorableValue(value)) {
+    if (!isStorableValue(value)) {
         qWarning("Setting %s: a value of type %s is not stored", qPrintable(name), value.metaType().name());
         return false;
     }
-    IniFile &file = GlobalIni();
-    return reportWrite(file, WriteIniValue(file, name, value));
+    IniFile &file = globalIni();
+    return reportWrite(file, writeIniValue(file, name, value));
 }
 
-bool Settings::WriteLocalValue(const QString &name, const QVariant &value)
+bool Settings::writeLocalValue(const QString &name, const QVariant &value)
 {
-    if (!IsStorableValue(value)) {
+    if (!isStorableValue(value)) {
         qWarning("Setting %s: a value of type %s is not stored", qPrintable(name), value.metaType().name());
         return false;
     }
-    IniFile &file = LocalIni();
-    return reportWrite(file, WriteIniValue(file, name, value));
+    IniFile &file = localIni();
+    return reportWrite(file, writeIniValue(file, name, value));
 }
 
-QVariant Settings::ReadValue(const QString &name)
+QVariant Settings::readValue(const QString &name)
 {
-    QVariant v = ReadIniValue(GlobalIni(), name);
+    QVariant v = readIniValue(globalIni(), name);
     if (!v.isValid() && OnDefault)
         OnDefault(this, name, v);
     return v;
 }
 
-QVariant Settings::ReadValueDef(const QString &name, const QVariant &def)
+QVariant Settings::readValueDef(const QString &name, const QVariant &def)
 {
-    const QVariant v = ReadValue(name);
+    const QVariant v = readValue(name);
     return v.isValid() ? v : def;
 }
 
-QVariant Settings::ReadLocalValue(const QString &name) { return ReadIniValue(LocalIni(), name); }
+QVariant Settings::readLocalValue(const QString &name) { return readIniValue(localIni(), name); }
 
-QVariant Settings::ReadLocalValueDef(const QString &name, const QVariant &def)
+QVariant Settings::readLocalValueDef(const QString &name, const QVariant &def)
 {
-    QVariant v = ReadIniValue(LocalIni(), name);
+    QVariant v = readIniValue(localIni(), name);
     if (!v.isValid())
         v = def;
     if (!v.isValid() && OnDefaultLocal)
@@ -323,9 +323,9 @@ QVariant Settings::ReadLocalValueDef(const QString &name, const QVariant &def)
     return v;
 }
 
-bool Settings::WriteStringList(const QString &name, const QStringList &list, bool local)
+bool Settings::writeStringList(const QString &name, const QStringList &list, bool local)
 {
-    IniFile &file = local ? LocalIni() : GlobalIni();
+    IniFile &file = local ? localIni() : globalIni();
     file.beginBatch();
     file.eraseSection(name);
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -333,9 +333,9 @@ bool Settings::WriteStringList(const QString &name, const QStringList &list, boo
     return reportWrite(file, file.endBatch());
 }
 
-void Settings::ReadStringList(const QString &name, QStringList &list, bool local)
+void Settings::readStringList(const QString &name, QStringList &list, bool local)
 {
-    const IniFile &file = local ? LocalIni() : GlobalIni();
+    const IniFile &file = local ? localIni() : globalIni();
     list.clear();
     for (int i = 0;; ++i) {
         const auto line = file.value(name, QString::number(i));
@@ -345,21 +345,21 @@ void Settings::ReadStringList(const QString &name, QStringList &list, bool local
     }
 }
 
-QStringList Settings::ReadStringList(const QString &name, bool local)
+QStringList Settings::readStringList(const QString &name, bool local)
 {
     QStringList list;
-    ReadStringList(name, list, local);
+    readStringList(name, list, local);
     return list;
 }
 
-QString Settings::ReadMachineString(const QString &name, const QString &def)
+QString Settings::readMachineString(const QString &name, const QString &def)
 {
-    return GlobalIni().value(kMain, name).value_or(def);
+    return globalIni().value(kMain, name).value_or(def);
 }
 
-bool Settings::WriteFormPosition(const QString &formName, const FormPosition &position)
+bool Settings::writeFormPosition(const QString &formName, const FormPosition &position)
 {
-    IniFile &file = LocalIni();
+    IniFile &file = localIni();
     file.beginBatch();
     {
         if (position.maximized) {
@@ -375,12 +375,12 @@ bool Settings::WriteFormPosition(const QString &formName, const FormPosition &po
     return reportWrite(file, file.endBatch());
 }
 
-std::optional<Settings::FormPosition> Settings::ReadFormPosition(const QString &formName)
+std::optional<Settings::FormPosition> Settings::readFormPosition(const QString &formName)
 {
-    const IniFile &file = LocalIni();
+    const IniFile &file = localIni();
     auto number = [&](const char *what) {
         const auto text = file.value(kForms, formName + QLatin1String(what));
-        return text ? ParseInt(*text) : std::nullopt;
+        return text ? parseInt(*text) : std::nullopt;
     };
     const auto left = number("Left");
     const auto top = number("Top");
@@ -397,35 +397,35 @@ std::optional<Settings::FormPosition> Settings::ReadFormPosition(const QString &
 
 Settings::BatchScope::BatchScope(Settings &config) : m_config(config)
 {
-    m_config.GlobalIni().beginBatch();
-    m_config.LocalIni().beginBatch();
+    m_config.globalIni().beginBatch();
+    m_config.localIni().beginBatch();
 }
 
 Settings::BatchScope::~BatchScope()
 {
-    const bool g = m_config.GlobalIni().endBatch();
-    m_config.reportWrite(m_config.GlobalIni(), g);
-    const bool l = m_config.LocalIni().endBatch();
-    m_config.reportWrite(m_config.LocalIni(), l);
+    const bool g = m_config.globalIni().endBatch();
+    m_config.reportWrite(m_config.globalIni(), g);
+    const bool l = m_config.localIni().endBatch();
+    m_config.reportWrite(m_config.localIni(), l);
 }
 
 // ---- Utility functions ------------------------------------------------------
 
-QString ProgramFolder()
+QString programFolder()
 {
     if (QCoreApplication::instance())
-        return WithSlash(QCoreApplication::applicationDirPath());
-    return WithSlash(QDir::currentPath());
+        return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QDir::currentPath());
 }
 
-QString GetAppDataFolder()
+QString getAppDataFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir().mkpath(folder);
-    return WithSlash(folder);
+    return withSlash(folder);
 }
 
-QString GetCommonAppDataFolder()
+QString getCommonAppDataFolder()
 {
     const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QString folder = QStringLiteral("/etc/xdg");
@@ -435,10 +435,10 @@ QString GetCommonAppDataFolder()
             break;
         }
     QDir().mkpath(folder);
-    return WithSlash(folder);
+    return withSlash(folder);
 }
 
-QString GetFileVersionText()
+QString getFileVersionText()
 {
     QStringList parts = QStringLiteral(TALVERA_VERSION).split(QLatin1Char('.'), Qt::SkipEmptyParts);
     while (parts.size() < 4)
@@ -446,13 +446,13 @@ QString GetFileVersionText()
     return parts.mid(0, 4).join(QLatin1Char('.'));
 }
 
-QString GetShortVersion()
+QString getShortVersion()
 {
-    const QStringList parts = GetFileVersionText().split(QLatin1Char('.'));
+    const QStringList parts = getFileVersionText().split(QLatin1Char('.'));
     return parts.value(0) + parts.value(1);
 }
 
-bool IsSafeWebAddress(const QString &address)
+bool isSafeWebAddress(const QString &address)
 {
     const QString text = address.trimmed();
     if (text.isEmpty())
@@ -468,16 +468,16 @@ bool IsSafeWebAddress(const QString &address)
     return false;
 }
 
-bool OpenWebAddress(const QString &address)
+bool openWebAddress(const QString &address)
 {
-    if (!IsSafeWebAddress(address)) {
+    if (!isSafeWebAddress(address)) {
         Ui()->showError(QStringLiteral("Dirección no válida"), address);
         return false;
     }
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
-bool IsOpenableDocument(const QString &path, const QString &folder, QString *why)
+bool isOpenableDocument(const QString &path, const QString &folder, QString *why)
 {
     auto refuse = [why](const QString &reason) {
         if (why)
@@ -493,7 +493,7 @@ bool IsOpenableDocument(const QString &path, const QString &folder, QString *why
     const QString canonical = fi.canonicalFilePath();
     if (!fi.exists() || canonical.isEmpty())
         return refuse(QStringLiteral("El archivo no existe."));
-    if (!canonical.startsWith(WithSlash(root)))
+    if (!canonical.startsWith(withSlash(root)))
         return refuse(QStringLiteral("El archivo no está en la carpeta de documentos."));
     const QFileInfo target(canonical);
     if (!target.isFile())
@@ -515,10 +515,10 @@ bool IsOpenableDocument(const QString &path, const QString &folder, QString *why
     return true;
 }
 
-bool OpenDocument(const QString &path, const QString &folder)
+bool openDocument(const QString &path, const QString &folder)
 {
     QString why;
-    if (!IsOpenableDocument(path, folder, &why)) {
+    if (!isOpenableDocument(path, folder, &why)) {
         Ui()->showError(QStringLiteral("No se puede abrir el documento"), QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
         return false;
     }

@@ -55,34 +55,34 @@ public:
     // Opens both files (folders created when missing). Called once the
     // properties are set; the first read or write opens them too.
     void Loaded();
-    void OpenGlobalIni();
-    void OpenLocalIni();
+    void openGlobalIni();
+    void openLocalIni();
     bool IsLoaded() const { return m_global && m_local; }
 
-    QString GlobalIniPath() const;
-    QString LocalIniPath() const;
-    IniFile &GlobalIni();
-    IniFile &LocalIni();
+    QString globalIniPath() const;
+    QString localIniPath() const;
+    IniFile &globalIni();
+    IniFile &localIni();
 
     // Machine-wide and per-user values. A write returns false when the file
     // could not be written (the user has been told) or the kind is not stored.
-    bool WriteValue(const QString &name, const QVariant &value);
-    bool WriteLocalValue(const QString &name, const QVariant &value);
-    QVariant ReadValue(const QString &name);                  // invalid QVariant when none
-    QVariant ReadValueDef(const QString &name, const QVariant &def);
-    QVariant ReadLocalValue(const QString &name);             // invalid QVariant when none
-    QVariant ReadLocalValueDef(const QString &name, const QVariant &def);
+    bool writeValue(const QString &name, const QVariant &value);
+    bool writeLocalValue(const QString &name, const QVariant &value);
+    QVariant readValue(const QString &name);                  // invalid QVariant when none
+    QVariant readValueDef(const QString &name, const QVariant &def);
+    QVariant readLocalValue(const QString &name);             // invalid QVariant when none
+    QVariant readLocalValueDef(const QString &name, const QVariant &def);
 
     // Replaces the stored list (section erased, then "0", "1", ...). The list's
     // name is its section: never "main" or "Forms".
-    bool WriteStringList(const QString &name, const QStringList &list, bool local);
+    bool writeStringList(const QString &name, const QStringList &list, bool local);
     // Clears the list and adds the entries "0", "1", ... up to the first missing index.
-    void ReadStringList(const QString &name, QStringList &list, bool local);
-    QStringList ReadStringList(const QString &name, bool local);
+    void readStringList(const QString &name, QStringList &list, bool local);
+    QStringList readStringList(const QString &name, bool local);
 
     // A machine-wide string stored under that exact name (no kind suffix) in
     // section "main", such as "DataLocation"; the default when absent.
-    QString ReadMachineString(const QString &name, const QString &def);
+    QString readMachineString(const QString &name, const QString &def);
 
     // Window position of a form (per-user section "Forms", keys <form>Top,
     // <form>Left, <form>Width, <form>Height, <form>Maximized).
@@ -92,16 +92,16 @@ public:
     };
     // Maximised: only "<form>Maximized"=1 is written, so the bounds of the last
     // normal close stay. Otherwise the four bounds and "<form>Maximized"=0.
-    bool WriteFormPosition(const QString &formName, const FormPosition &position);
+    bool writeFormPosition(const QString &formName, const FormPosition &position);
     // Nothing when "<form>Left" was never stored (or the bounds are unusable).
-    std::optional<FormPosition> ReadFormPosition(const QString &formName);
+    std::optional<FormPosition> readFormPosition(const QString &formName);
 
     // The typed write and read of one value in section "main" of a file.
     // Writing removes the name's entries under the other suffixes, so the
     // value written is the one read back.
-    static bool WriteIniValue(IniFile &file, const QString &name, const QVariant &value);
-    static QVariant ReadIniValue(const IniFile &file, const QString &name);
-    static bool IsStorableValue(const QVariant &value);
+    static bool writeIniValue(IniFile &file, const QString &name, const QVariant &value);
+    static QVariant readIniValue(const IniFile &file, const QString &name);
+    static bool isStorableValue(const QVariant &value);
 
     // Writes every change made while it is alive in one go per file
     // (SaveSettings writes about a hundred values).
@@ -129,22 +129,22 @@ private:
 // ---- Utility functions ------------------------------------------------------
 
 // The program's folder with a trailing "/".
-QString ProgramFolder();
+QString programFolder();
 // The user's settings folder ($XDG_CONFIG_HOME, ~/.config), created when missing.
-QString GetAppDataFolder();
+QString getAppDataFolder();
 // The machine-wide settings folder (first XDG_CONFIG_DIRS entry, /etc/xdg);
 // created when missing and possible.
-QString GetCommonAppDataFolder();
+QString getCommonAppDataFolder();
 // The program's version as four numbers, "5.1.0.0".
-QString GetFileVersionText();
+QString getFileVersionText();
 // Major digits followed by minor digits: "51" for 5.1.
-QString GetShortVersion();
+QString getShortVersion();
 
 // In place of opening any text with the desktop: the two safe forms.
 // An absolute http, https or mailto address (with a host or a recipient).
-bool IsSafeWebAddress(const QString &address);
-bool OpenWebAddress(const QString &address);
+bool isSafeWebAddress(const QString &address);
+bool openWebAddress(const QString &address);
 // An existing regular file inside `folder` (after resolving links), that is
 // not a program, script or desktop launcher. *why says what was refused.
-bool IsOpenableDocument(const QString &path, const QString &folder, QString *why = nullptr);
-bool OpenDocument(const QString &path, const QString &folder);
+bool isOpenableDocument(const QString &path, const QString &folder, QString *why = nullptr);
+bool openDocument(const QString &path, const QString &folder);

@@ -250,7 +250,7 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
             t->Subcategory = v[tSCat];
             t->Amount = v[tMont];
             t->Note = v[tNote];
-            t->AutoComplete = ParseBoolValue(v[tAuto]).value_or(false);
+            t->AutoComplete = parseBoolValue(v[tAuto]).value_or(false);
             t->Dir = v[tDir];
             t->Pob = v[tPob];
             t->Banco = v[tBanco];
@@ -294,16 +294,16 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
     if (reader.sectionReadable(rkCat))
         tree.assign(std::move(categories));
     else
-        CreateDefaultCategories(tree);
+        createDefaultCategories(tree);
     if (!reader.sectionReadable(rkType))
-        CreateDefaultTypes(data.Types);
+        createDefaultTypes(data.Types);
 }
 
 void clearSharedLists(Account &data)
 {
-    data.ClearPayees();
-    data.ClearTypes();
-    data.ClearNotes();
+    data.clearPayees();
+    data.clearTypes();
+    data.clearNotes();
 }
 
 // Paths of shared files that could not be read nor copied aside: never written over.
@@ -322,7 +322,7 @@ bool copyAside(const QString &fileName, QString *copyPath, QString *error)
     QString target = fileName + QStringLiteral(".dañado-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = fileName + QStringLiteral(".dañado-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!CopyFileStream(fileName, target, error))
+    if (!copyFileStream(fileName, target, error))
         return false;
     *copyPath = target;
     return true;
@@ -332,9 +332,9 @@ bool copyAside(const QString &fileName, QString *copyPath, QString *error)
 
 // ---- Public ---------------------------------------------------------------------------------
 
-QString SharedFilePath(const QString &dataFolder) { return QDir(dataFolder).filePath(kSharedFileName); }
+QString sharedFilePath(const QString &dataFolder) { return QDir(dataFolder).filePath(kSharedFileName); }
 
-void CreateDefaultTypes(PaymentTypeList &types)
+void createDefaultTypes(PaymentTypeList &types)
 {
     for (const DefaultType &d : kDefaultTypes) {
         auto t = std::make_unique<PaymentType>();
@@ -348,7 +348,7 @@ void CreateDefaultTypes(PaymentTypeList &types)
     }
 }
 
-void CreateDefaultCategories(CategoryTree &tree)
+void createDefaultCategories(CategoryTree &tree)
 {
     std::vector<Category> categories;
     for (const DefaultCategory &d : kDefaultCategories) {
@@ -361,18 +361,18 @@ void CreateDefaultCategories(CategoryTree &tree)
     tree.assign(std::move(categories));
 }
 
-bool ReadSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error)
+bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error)
 {
     clearSharedLists(data);
     SharedReader reader;
-    const XmlParseResult r = ParseXml(bytes, reader);
+    const XmlParseResult r = parseXml(bytes, reader);
     if (!r.ok || reader.tooDeep || !reader.looksShared()) {
         if (error)
             *error = !r.ok            ? r.error
                      : reader.tooDeep ? QStringLiteral("registros anidados en exceso")
                                       : QStringLiteral("no es un archivo común de %1").arg(kProductName);
-        CreateDefaultCategories(tree);
-        CreateDefaultTypes(data.Types);
+        createDefaultCategories(tree);
+        createDefaultTypes(data.Types);
         return false;
     }
     applyRecords(reader, data, tree);
@@ -383,8 +383,8 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
 {
     if (!QFileInfo::exists(fileName)) {
         clearSharedLists(data);
-        CreateDefaultCategories(tree);
-        CreateDefaultTypes(data.Types);
+        createDefaultCategories(tree);
+        createDefaultTypes(data.Types);
         return SharedReadResult::Missing;
     }
     QString error;
@@ -400,13 +400,13 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
             error = f.errorString();
         }
         if (error.isEmpty()) {
-            BeginWait();
-            ok = ReadSharedDocument(bytes, data, tree, &error);
-            EndWait();
+            beginWait();
+            ok = readSharedDocument(bytes, data, tree, &error);
+            endWait();
         } else {
             clearSharedLists(data);
-            CreateDefaultCategories(tree);
-            CreateDefaultTypes(data.Types);
+            createDefaultCategories(tree);
+            createDefaultTypes(data.Types);
         }
     }
     const QString key = absolutePath(fileName);
@@ -433,7 +433,7 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
     return SharedReadResult::Damaged;
 }
 
-QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree)
+QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree)
 {
     XmlWriter w(4096 + qsizetype(data.Payees.count() + data.Notes.count()) * 300);
     w.startElement(FileTags::kRootShared);
@@ -501,8 +501,8 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
                      const QString &backupFolder)
 {
     const QString shown = QFileInfo(fileName).fileName();
-    if (IsReadOnlyFile(fileName)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n") + ReadOnlyFileMessage(shown),
+    if (isReadOnlyFile(fileName)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n") + readOnlyFileMessage(shown),
                         mtError, mbOK);
         return false;
     }
@@ -521,11 +521,11 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
         protectedFiles().remove(key);
     }
 
-    const QByteArray document = BuildSharedDocument(data, tree);
+    const QByteArray document = buildSharedDocument(data, tree);
     QString error;
-    BeginWait();
-    const bool ok = WriteFileAtomically(fileName, document, &error);
-    EndWait();
+    beginWait();
+    const bool ok = writeFileAtomically(fileName, document, &error);
+    endWait();
     if (!ok) {
         ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(fileName), error),
@@ -534,7 +534,7 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
     }
     if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir()) {
         const QString target = QDir(backupFolder).filePath(shown);
-        if (absolutePath(target) != key && !WriteFileAtomically(target, document))
+        if (absolutePath(target) != key && !writeFileAtomically(target, document))
             ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
     }
     return true;

@@ -21,12 +21,12 @@ class CategoryTree;
 inline const QString kSharedFileName = QStringLiteral("Talvera.xmf");
 
 // The shared file of a data folder.
-QString SharedFilePath(const QString &dataFolder);
+QString sharedFilePath(const QString &dataFolder);
 
 // Appends the seven default types of payment.
-void CreateDefaultTypes(PaymentTypeList &types);
+void createDefaultTypes(PaymentTypeList &types);
 // Empties the tree and fills it with the thirteen default categories.
-void CreateDefaultCategories(CategoryTree &tree);
+void createDefaultCategories(CategoryTree &tree);
 
 // What reading the shared file found.
 enum class SharedReadResult {
@@ -43,10 +43,10 @@ enum class SharedReadResult {
 // copy fails, WriteSharedFile refuses to write over it for the rest of the run.
 SharedReadResult ReadSharedFile(const QString &fileName, Account &data, CategoryTree &tree);
 // The same from bytes (no file handling, no message): false when not readable.
-bool ReadSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error = nullptr);
+bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error = nullptr);
 
 // The document as written.
-QByteArray BuildSharedDocument(const Account &data, const CategoryTree &tree);
+QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree);
 // Writes the shared file atomically, then copies it into the automatic backup
 // folder when one is given. A read-only file is refused with a message and
 // left as it is. False when the file was not written.

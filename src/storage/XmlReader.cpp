@@ -548,7 +548,7 @@ void XmlText::appendTo(QString &out) const
     appendDecoded(out, m_raw, m_encoding, m_hasReferences, m_hasCR);
 }
 
-void MapC1ToCp1252(QString &text)
+void mapC1ToCp1252(QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -557,7 +557,7 @@ void MapC1ToCp1252(QString &text)
     }
 }
 
-XmlParseResult ParseXmlGeneral(const QByteArray &data, XmlHandler &handler)
+XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
 {
     XmlParseResult result;
     QXmlStreamReader reader(data);
@@ -586,7 +586,7 @@ XmlParseResult ParseXmlGeneral(const QByteArray &data, XmlHandler &handler)
         case QXmlStreamReader::Characters: {
             QString text = reader.text().toString();
             if (latin1)
-                MapC1ToCp1252(text);
+                mapC1ToCp1252(text);
             handler.characters(XmlText(&text));
             break;
         }
@@ -602,15 +602,15 @@ XmlParseResult ParseXmlGeneral(const QByteArray &data, XmlHandler &handler)
     return result;
 }
 
-XmlParseResult ParseXml(const QByteArray &data, XmlHandler &handler)
+XmlParseResult parseXml(const QByteArray &data, XmlHandler &handler)
 {
     // UTF-16 and UTF-32 documents (by their byte-order mark or first bytes) go to the general reader.
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") || data.startsWith(QByteArray("<\0", 2))
         || data.startsWith(QByteArray("\0<", 2)))
-        return ParseXmlGeneral(data, handler);
+        return parseXmlGeneral(data, handler);
     Scanner scanner(data, handler);
     XmlParseResult r = scanner.run();
     if (!r.ok && scanner.needsGeneralReader())
-        return ParseXmlGeneral(data, handler);
+        return parseXmlGeneral(data, handler);
     return r;
 }

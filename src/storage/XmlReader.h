@@ -63,9 +63,9 @@ struct XmlParseResult
 
 // Reads a whole document held in memory and sends its events to the handler.
 // Never throws; a malformed document stops with ok = false (events already sent stay sent).
-XmlParseResult ParseXml(const QByteArray &data, XmlHandler &handler);
+XmlParseResult parseXml(const QByteArray &data, XmlHandler &handler);
 // The same, always with the general reader (used to check the fast one).
-XmlParseResult ParseXmlGeneral(const QByteArray &data, XmlHandler &handler);
+XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler);
 
 // Maps U+0080..U+009F to the Windows-1252 characters in place.
-void MapC1ToCp1252(QString &text);
+void mapC1ToCp1252(QString &text);

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-QString CalcEngine::FormatResult(long double value)
+QString CalcEngine::formatResult(long double value)
 {
     char buffer[128];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, Decimals);
@@ -75,7 +75,7 @@ long double CalcEngine::Compute(Operation op, long double operand, long double a
     return accumulator;
 }
 
-long double CalcEngine::ComputePercentOp(Operation op, long double percent, long double accumulator, bool *ok)
+long double CalcEngine::computePercentOp(Operation op, long double percent, long double accumulator, bool *ok)
 {
     *ok = true;
     const long double p = accumulator * percent / 100;
@@ -94,7 +94,7 @@ long double CalcEngine::ComputePercentOp(Operation op, long double percent, long
     return accumulator;
 }
 
-void CalcEngine::ClearAll()
+void CalcEngine::clearAll()
 {
     m_display.clear();
     m_accumulator = m_operand = m_result = 0;
@@ -104,11 +104,11 @@ void CalcEngine::ClearAll()
 CalcEngine::Outcome CalcEngine::showResult(long double value)
 {
     if (!std::isfinite(value)) {
-        ClearAll();
+        clearAll();
         return UnknownError;
     }
     m_result = value;
-    m_display = FormatResult(value);
+    m_display = formatResult(value);
     return Done;
 }
 
@@ -119,7 +119,7 @@ CalcEngine::Outcome CalcEngine::HandleKey(Key key)
         m_display.chop(1);
         return Done;
     case Escape:
-        ClearAll();
+        clearAll();
         return Done;
     case Decimal:
         // A new number that starts with the comma is "0,".
@@ -138,7 +138,7 @@ CalcEngine::Outcome CalcEngine::HandleKey(Key key)
             return Done;
         long double value;
         if (!ReadNumber(m_display, &value)) {
-            ClearAll();
+            clearAll();
             return UnknownError;
         }
         Outcome outcome = Done;
@@ -164,13 +164,13 @@ CalcEngine::Outcome CalcEngine::HandleKey(Key key)
             return Done;
         long double value;
         if (!ReadNumber(m_display, &value)) {
-            ClearAll();
+            clearAll();
             return UnknownError;
         }
         bool ok;
         m_operand = value;
         const long double r = key == Enter ? Compute(m_pending, value, m_accumulator, &ok)
-                                           : ComputePercentOp(m_pending, value, m_accumulator, &ok);
+                                           : computePercentOp(m_pending, value, m_accumulator, &ok);
         Outcome outcome = showResult(r);
         if (outcome == UnknownError)
             return outcome;
@@ -193,7 +193,7 @@ CalcEngine::Outcome CalcEngine::HandleKey(Key key)
     return Done;
 }
 
-bool CalcEngine::AcceptsDisplay() const
+bool CalcEngine::acceptsDisplay() const
 {
     return AllowNegative || !m_display.contains(QLatin1Char('-'));
 }

@@ -20,24 +20,24 @@ public:
     static constexpr int MaxDisplayLength = 15;
     static constexpr int Decimals = 2;
 
-    static QString DivisionByZeroMessage() { return QStringLiteral("División por \"0\" imposible"); }
-    static QString UnknownErrorMessage() { return QStringLiteral("Error desconocido"); }
-    static QString NegativeRefusedMessage() { return QStringLiteral("No puede introducir un número negativo"); }
+    static QString divisionByZeroMessage() { return QStringLiteral("División por \"0\" imposible"); }
+    static QString unknownErrorMessage() { return QStringLiteral("Error desconocido"); }
+    static QString negativeRefusedMessage() { return QStringLiteral("No puede introducir un número negativo"); }
 
     // Feeds one key. On DivisionByZero the accumulator stands as the result;
     // on UnknownError everything has been cleared.
     Outcome HandleKey(Key key);
     // Empties the display, zeroes the numbers and the pending operation.
-    void ClearAll();
+    void clearAll();
 
     // The arithmetic of an operation (A accumulator, B operand); `ok` false
     // for a division by zero, which leaves A.
     static long double Compute(Operation op, long double operand, long double accumulator, bool *ok);
     // The percent form, with P = A x B / 100: A + P, A - P, P, A x A / P.
-    static long double ComputePercentOp(Operation op, long double percent, long double accumulator, bool *ok);
+    static long double computePercentOp(Operation op, long double percent, long double accumulator, bool *ok);
 
     // Two decimals, decimal comma, no thousands separators; never "-0,00".
-    static QString FormatResult(long double value);
+    static QString formatResult(long double value);
     // Reads a display text ("12", "-3,5", "0,"); false when it is not a number.
     static bool ReadNumber(const QString &text, long double *value);
 
@@ -49,7 +49,7 @@ public:
 
     bool AllowNegative = true;
     // False when AllowNegative is off and the display shows a negative number.
-    bool AcceptsDisplay() const;
+    bool acceptsDisplay() const;
     // The display as an amount field takes it ("15" -> "15,00"); empty for an
     // empty display; `ok` false when the display is not an amount a field can hold.
     QString AmountText(bool *ok) const;

@@ -37,7 +37,7 @@ QByteArray makeAccount(const AccountFixture &fx)
     op->Payee = QStringLiteral("Nómina");
     op->Credit = QStringLiteral("1000,00");
     op->Attachment = QStringLiteral("20240101.pdf");
-    data.AppendOperation(std::move(op));
+    data.appendOperation(std::move(op));
     Money net;
     for (const auto &l : fx.linked) {
         auto o = std::make_unique<Operation>();
@@ -51,7 +51,7 @@ QByteArray makeAccount(const AccountFixture &fx)
         o->LinkedAccount = QStringLiteral("A");
         o->LinkId = l.id;
         net += o->Net();
-        data.AppendOperation(std::move(o));
+        data.appendOperation(std::move(o));
     }
     // The stored balance: 1.000,00 whatever the linked records hold.
     if (!net.isZero()) {
@@ -59,15 +59,15 @@ QByteArray makeAccount(const AccountFixture &fx)
         fix->Date = QStringLiteral("03/01/2024");
         fix->Payee = QStringLiteral("Ajuste");
         (net.isNegative() ? fix->Credit : fix->Debit) = net.abs().toFixed();
-        data.AppendOperation(std::move(fix));
+        data.appendOperation(std::move(fix));
     }
-    return BuildAccountDocument(data);
+    return buildAccountDocument(data);
 }
 
 QString storedBalance(const QString &file)
 {
     QString balance, group;
-    ReadAccountSummary(file, balance, group);
+    readAccountSummary(file, balance, group);
     return balance;
 }
 
@@ -95,7 +95,7 @@ QList<const Operation *> withLink(const std::vector<std::unique_ptr<Operation>> 
 
 QString operationText(const Operation &o)
 {
-    return QStringList({o.Date, o.DateValue, o.Type, o.Payee, o.Category, o.Subcategory, PackSplits(o.Splits), o.Notes,
+    return QStringList({o.Date, o.DateValue, o.Type, o.Payee, o.Category, o.Subcategory, packSplits(o.Splits), o.Notes,
                         o.Debit, o.Credit, o.Mark, o.MarkDate, o.LinkedAccount, o.LinkId, o.Attachment})
         .join(QLatin1Char('|'));
 }
@@ -111,7 +111,7 @@ class TestLinkedOps : public QObject
     QString m_openFile;     // the open account's file
     QString m_lastPassword; // the password typed for it
 
-    void writeB(const AccountFixture &fx) { WriteAll(m_b, makeAccount(fx)); }
+    void writeB(const AccountFixture &fx) { writeAll(m_b, makeAccount(fx)); }
 
 private slots:
     void init()
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_openFile = m_dir.filePath("A.qzf");
         m_lastPassword.clear();
-        Money::SetCurrentCurrencySymbol(QStringLiteral("£")); // the open account's; never used for B
+        Money::setCurrentCurrencySymbol(QStringLiteral("£")); // the open account's; never used for B
         m_b = m_dir.filePath("B.qzf");
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(m_b);
@@ -131,7 +131,7 @@ private slots:
         writeB({});
         const QByteArray original = ReadAll(m_b);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
                                     "11/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.100,00 €"));
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
 
         // Removing it again gives back the very same file.
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -184,7 +184,7 @@ private slots:
         fx.balanceVisible = balanceVisible;
         fx.currency = currency;
         writeB(fx);
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         if (!balanceVisible)
@@ -221,7 +221,7 @@ private slots:
         fx.linked = {{"{G}", oldCredit, oldDebit}};
         writeB(fx);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         const auto ops = readOperations(m_b);
@@ -238,24 +238,24 @@ private slots:
         fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
         writeB(fx);
 
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", true), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", true), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         auto ops = readOperations(m_b);
         QCOMPARE(int(ops.size()), 4); // with the adjustment of the fixture
         QCOMPARE(ops[1]->Credit.text(), QStringLiteral("100,00"));
         QVERIFY(ops[1]->LinkedAccount.isEmpty());
         QVERIFY(ops[1]->LinkId.isEmpty());
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::NotFound);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::NotFound);
 
         // A counterpart with neither debit nor credit is never deleted.
         const QByteArray before = ReadAll(m_b);
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{E}", false), LinkStatus::Kept);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{E}", false), LinkStatus::Kept);
         QCOMPARE(ReadAll(m_b), before);
 
         // A full delete takes the amount back out of the balance.
         fx.linked = {{"{G}", "", "250,00"}};
         writeB(fx);
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
         QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
         QVERIFY(ui.boxes.isEmpty());
@@ -267,7 +267,7 @@ private slots:
         AccountFixture fx;
         fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
         writeB(fx);
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
                  LinkStatus::Done);
         auto ops = readOperations(m_b);
         auto c = withLink(ops, "{G}");
@@ -277,7 +277,7 @@ private slots:
         // Both changes count: 1000 - 20 + 30.
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
 
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         ops = readOperations(m_b);
         c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 1);
@@ -295,11 +295,11 @@ private slots:
         const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
                                                "utilice el Explorador de Windows para localizar\n"
                                                "el archivo y cambiarle dicho atributo.");
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::ReadOnly);
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::ReadOnly);
-        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::ReadOnly);
+        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
         QCOMPARE(ui.boxes.size(), 4);
         for (const auto &box : ui.boxes) {
             QCOMPARE(box.caption, QStringLiteral("Error"));
@@ -342,21 +342,21 @@ private slots:
         QFETCH(bool, wholeFile);
         QFETCH(bool, infosReadable);
         ScriptedUi ui;
-        WriteAll(m_b, bytes);
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        writeAll(m_b, bytes);
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), bytes);
         if (!wholeFile) {
             // The records can still be changed where they are.
-            QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
+            QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
             return;
         }
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
-        QCOMPARE(CanModifyAccountFile(m_b, m_lastPassword), infosReadable);
+        QCOMPARE(canModifyAccountFile(m_b, m_lastPassword), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }
 
@@ -371,16 +371,16 @@ private slots:
         bytes.replace("</VLK_KX_V5>", "<EXTRA>keep &amp; me</EXTRA></VLK_KX_V5>");
         bytes.replace("<NOTES>nota</NOTES>", "<NOTES>   </NOTES><UNKNOWN>u</UNKNOWN>");
         bytes.replace("<TIERS>N\xF3mina</TIERS>", "<TIERS>N\xF3mina &#8364;&#13;x</TIERS>");
-        WriteAll(m_b, bytes);
+        writeAll(m_b, bytes);
         const auto before = readOperations(m_b);
         AccountDocument doc;
         QVERIFY(doc.load(m_b));
         AccountDetails userBefore;
-        QVERIFY(doc.ReadPrivateData(userBefore, false, 1));
+        QVERIFY(doc.readPrivateData(userBefore, false, 1));
 
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
                  LinkStatus::Done);
         const QByteArray after = ReadAll(m_b);
         QVERIFY(after.contains("<BAR> </BAR>"));
@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(ops[1]->Notes, QStringLiteral("   "));
         QVERIFY(doc.load(m_b));
         AccountDetails userAfter;
-        QVERIFY(doc.ReadPrivateData(userAfter, false, 1));
+        QVERIFY(doc.readPrivateData(userAfter, false, 1));
         QCOMPARE(userAfter.Name.text(), userBefore.Name.text());
         QCOMPARE(userAfter.CurrencyString.text(), QStringLiteral("€"));
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.005,00 €"));
@@ -405,15 +405,15 @@ private slots:
 
     void linkedAccountPaths()
     {
-        QCOMPARE(LinkedAccountFile("/data", "B"), QStringLiteral("/data/B.qzf"));
-        QCOMPARE(LinkedAccountFile("/data", "Cuenta.vieja"), QStringLiteral("/data/Cuenta.vieja.qzf"));
-        QVERIFY(LinkedAccountFile("/data", "../evil").isEmpty());
-        QVERIFY(LinkedAccountFile("/data", "/etc/passwd").isEmpty());
-        QVERIFY(LinkedAccountFile("/data", "a\\b").isEmpty());
-        QVERIFY(LinkedAccountFile("/data", "..").isEmpty());
-        QVERIFY(LinkedAccountFile("/data", "").isEmpty());
-        QVERIFY(LinkedAccountFile("", "B").isEmpty());
-        QCOMPARE(AddLinkedOperation(m_openFile, QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(linkedAccountFile("/data", "B"), QStringLiteral("/data/B.qzf"));
+        QCOMPARE(linkedAccountFile("/data", "Cuenta.vieja"), QStringLiteral("/data/Cuenta.vieja.qzf"));
+        QVERIFY(linkedAccountFile("/data", "../evil").isEmpty());
+        QVERIFY(linkedAccountFile("/data", "/etc/passwd").isEmpty());
+        QVERIFY(linkedAccountFile("/data", "a\\b").isEmpty());
+        QVERIFY(linkedAccountFile("/data", "..").isEmpty());
+        QVERIFY(linkedAccountFile("/data", "").isEmpty());
+        QVERIFY(linkedAccountFile("", "B").isEmpty());
+        QCOMPARE(addLinkedOperation(m_openFile, QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         m_openFile = "/somewhere/Mi.Cuenta.qzf";
         QCOMPARE(OpenAccountName(m_openFile), QStringLiteral("Mi.Cuenta"));
@@ -424,8 +424,8 @@ private slots:
         ScriptedUi ui;
         writeB({});
         const QByteArray original = ReadAll(m_b);
-        QCOMPARE(ModifyLinkedOperation(m_openFile, m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
-        QCOMPARE(DeleteLinkedOperation(m_openFile, m_b, "", false), LinkStatus::NotFound);
+        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "", false), LinkStatus::NotFound);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -435,7 +435,7 @@ private slots:
         writeB({});
         const QByteArray original = ReadAll(m_b);
         m_openFile = m_b;
-        QCOMPARE(AddLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), original);
     }
@@ -449,24 +449,24 @@ private slots:
         writeB(fx);
 
         ui.passwords = {"clé1"};
-        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
         QCOMPARE(ui.attempts.size(), 1);
         QVERIFY(m_lastPassword.isEmpty());
 
         ui.passwords = {"x", "y", "z"};
-        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
         ui.passwords.clear(); // cancel
-        QVERIFY(!CanModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
 
         m_lastPassword = "clé1";
         ui.attempts.clear();
-        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
 
         fx.password.clear();
         writeB(fx);
         m_lastPassword = "other";
-        QVERIFY(CanModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
     }
 };

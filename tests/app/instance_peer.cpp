@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-static void Say(const QString &line)
+static void say(const QString &line)
 {
     std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
@@ -25,16 +25,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VLK Talvera"));
 
     SingleInstance instance;
-    if (instance.CheckPreviousInstance(CommandLineText())) {
-        Say(instance.delivered() ? QStringLiteral("SECOND DELIVERED") : QStringLiteral("SECOND UNDELIVERED"));
+    if (instance.checkPreviousInstance(CommandLineText())) {
+        say(instance.delivered() ? QStringLiteral("SECOND DELIVERED") : QStringLiteral("SECOND UNDELIVERED"));
         return 0;
     }
-    Say(QStringLiteral("FIRST"));
-    Say(QStringLiteral("SOCKET ") + instance.serverPath());
+    say(QStringLiteral("FIRST"));
+    say(QStringLiteral("SOCKET ") + instance.serverPath());
 
-    QObject::connect(&instance, &SingleInstance::raiseRequested, [] { Say(QStringLiteral("RAISE")); });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, [] { say(QStringLiteral("RAISE")); });
     QObject::connect(&instance, &SingleInstance::fileReceived,
-                     [](const QString &path) { Say(QStringLiteral("FILE ") + path); });
+                     [](const QString &path) { say(QStringLiteral("FILE ") + path); });
 
     QByteArray input;
     QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
             input.remove(0, end + 1);
             if (command == "release") {
                 instance.Release();
-                Say(QStringLiteral("RELEASED"));
+                say(QStringLiteral("RELEASED"));
             } else if (command == "quit") {
                 QCoreApplication::quit();
             }

@@ -37,9 +37,9 @@ void writeAccountWithDueSchedule(const QString &path, int operations)
         op->Payee = QStringLiteral("Mercadona %1").arg(i % 50);
         op->Debit = Money::fromCents(100 + i % 9000).toFixed();
         op->Notes = QStringLiteral("Nota número %1 con acentos").arg(i);
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 int recordCount(const QByteArray &bytes) { return int(bytes.count("<RECORDCOMPTE>")); }
@@ -141,7 +141,7 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
     // Now kill -9 at moments around that write; each time the file is the old or the new one.
     QRandomGenerator rng(7);
     for (int round = 0; round < 6; ++round) {
-        WriteAll(file, old);
+        writeAll(file, old);
         QProcess p;
         p.setProcessEnvironment(folders.environment());
         p.start(kProgram, {file});

@@ -79,7 +79,7 @@ struct SeenBox {
     QStringList buttons;
 };
 
-SeenBox Look(QWidget *w)
+SeenBox look(QWidget *w)
 {
     SeenBox seen;
     seen.caption = w->windowTitle();
@@ -188,13 +188,13 @@ private slots:
     {
         RecordingUi ui;
         ui.answers << mrNo;
-        QCOMPARE(AppMessageBox(QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"),
+        QCOMPARE(appMessageBox(QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"),
                                QStringLiteral("Confirmar"), MB_YESNO | MB_ICONQUESTION),
                  int(mrNo));
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Confirmar"));
         QCOMPARE(ui.buttons[0], BoxButtons::YesNo);
         QCOMPARE(ui.icons[0], BoxIcon::Question);
-        QCOMPARE(ErrorBox(QStringLiteral("Fecha no válida"), MB_OK | MB_ICONWARNING), int(mrOk));
+        QCOMPARE(errorBox(QStringLiteral("Fecha no válida"), MB_OK | MB_ICONWARNING), int(mrOk));
         QCOMPARE(ui.boxes[1].caption, QStringLiteral("Error"));
         QCOMPARE(ui.icons[1], BoxIcon::Error);
         QCOMPARE(ui.buttons[1], BoxButtons::Ok);
@@ -219,25 +219,25 @@ private slots:
             QCOMPARE(ui.boxes[2].caption, QStringLiteral("Error"));
             QCOMPARE(ui.boxes[2].detail, QStringLiteral("porque sí"));
         }
-        QVERIFY(app.GetAppPath().endsWith(QLatin1Char('/')));
+        QVERIFY(app.getAppPath().endsWith(QLatin1Char('/')));
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        app.SetConfig(&cfg);
+        app.setConfig(&cfg);
         QCOMPARE(app.Config(), &cfg);
     }
 
     void waitNesting()
     {
         ScriptedUi ui;
-        EndWait(); // without a BeginWait: nothing
+        endWait(); // without a beginWait: nothing
         QCOMPARE(ui.waitOn, 0);
-        BeginWait();
-        BeginWait();
-        EndWait();
+        beginWait();
+        beginWait();
+        endWait();
         QCOMPARE(ui.waitOn, 1);
         QCOMPARE(WaitNesting(), 1);
-        EndWait();
+        endWait();
         QCOMPARE(ui.waitOn, 0);
-        EndWait();
+        endWait();
         QCOMPARE(ui.waitOn, 0);
         QCOMPARE(WaitNesting(), 0);
     }
@@ -267,10 +267,10 @@ private slots:
         QFETCH(int, errors);
         QFETCH(QStringList, attempts);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), hashProgramPassword(QStringLiteral("Clave1"), 1000)));
         RecordingUi ui;
         ui.passwords = typed;
-        QCOMPARE(CheckProgramPassword(cfg), accepted);
+        QCOMPARE(checkProgramPassword(cfg), accepted);
         QCOMPARE(ui.attempts, attempts);
         QCOMPARE(ui.boxes.size(), errors);
         for (const auto &box : ui.boxes) {
@@ -285,66 +285,66 @@ private slots:
     {
         RecordingUi ui;
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(CheckProgramPassword(cfg));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), QString()));
-        QVERIFY(CheckProgramPassword(cfg));
+        QVERIFY(checkProgramPassword(cfg));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), QString()));
+        QVERIFY(checkProgramPassword(cfg));
         QVERIFY(ui.attempts.isEmpty());
-        QVERIFY(!ProgramPasswordIsSet(cfg));
+        QVERIFY(!programPasswordIsSet(cfg));
     }
 
     void passwordIsStoredAsHash()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(SetProgramPassword(cfg, QStringLiteral("Clave1")));
-        const QString stored = ReadProgramPassword(cfg);
-        QVERIFY(IsPasswordHash(stored));
+        QVERIFY(setProgramPassword(cfg, QStringLiteral("Clave1")));
+        const QString stored = readProgramPassword(cfg);
+        QVERIFY(isPasswordHash(stored));
         const QStringList parts = stored.split(QLatin1Char('$'));
         QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
         QVERIFY(parts[1].toInt() >= 100000);
-        QVERIFY(VerifyPasswordHash(QStringLiteral("Clave1"), stored));
-        QVERIFY(!VerifyPasswordHash(QStringLiteral("clave1"), stored));
+        QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), stored));
+        QVERIFY(!verifyPasswordHash(QStringLiteral("clave1"), stored));
 
         const QString file = QString::fromUtf8(ReadAll(machineIni()));
         QVERIFY(file.contains(QStringLiteral("Password-str=pbkdf2-sha256$")));
         QVERIFY(!file.contains(QStringLiteral("Clave1")));
-        QVERIFY(!file.contains(ScrambleText(QStringLiteral("Clave1"))));
+        QVERIFY(!file.contains(scrambleText(QStringLiteral("Clave1"))));
         QVERIFY(!file.contains(QStringLiteral("Clave1").toUtf8().toHex()));
         QVERIFY(!QString::fromUtf8(ReadAll(m_tmp->filePath(QStringLiteral("config/VLK/Talvera/MainData.ini"))))
                      .contains(QStringLiteral("Clave1")));
 
         // A fresh salt each time; removing it takes an explicit call.
-        QVERIFY(HashProgramPassword(QStringLiteral("Clave1"), 1000) != HashProgramPassword(QStringLiteral("Clave1"), 1000));
-        QVERIFY(ClearProgramPassword(cfg));
-        QVERIFY(!ProgramPasswordIsSet(cfg));
+        QVERIFY(hashProgramPassword(QStringLiteral("Clave1"), 1000) != hashProgramPassword(QStringLiteral("Clave1"), 1000));
+        QVERIFY(clearProgramPassword(cfg));
+        QVERIFY(!programPasswordIsSet(cfg));
     }
 
     // An old scrambled value is accepted once and replaced by a hash.
     void legacyPassword()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        const QString scrambled = ScrambleText(QStringLiteral("Clave1"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), scrambled));
+        const QString scrambled = scrambleText(QStringLiteral("Clave1"));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), scrambled));
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("clave1"), QStringLiteral("x"), QStringLiteral("y")};
-            QVERIFY(!CheckProgramPassword(cfg));
-            QCOMPARE(ReadProgramPassword(cfg), scrambled); // nothing changes after a failure
+            QVERIFY(!checkProgramPassword(cfg));
+            QCOMPARE(readProgramPassword(cfg), scrambled); // nothing changes after a failure
         }
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("Clave1")};
-            QVERIFY(CheckProgramPassword(cfg));
+            QVERIFY(checkProgramPassword(cfg));
         }
-        QVERIFY(IsPasswordHash(ReadProgramPassword(cfg)));
+        QVERIFY(isPasswordHash(readProgramPassword(cfg)));
         const QString file = QString::fromUtf8(ReadAll(machineIni()));
         QVERIFY(!file.contains(scrambled));
         QVERIFY(!file.contains(QStringLiteral("Clave1")));
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("Clave1")};
-            QVERIFY(CheckProgramPassword(cfg)); // now through the hash
+            QVERIFY(checkProgramPassword(cfg)); // now through the hash
             ui.passwords = {scrambled, scrambled, scrambled};
-            QVERIFY(!CheckProgramPassword(cfg)); // the stored text itself is no password
+            QVERIFY(!checkProgramPassword(cfg)); // the stored text itself is no password
         }
     }
 
@@ -361,12 +361,12 @@ private slots:
     {
         QFETCH(QString, stored);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), stored));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), stored));
         RecordingUi ui;
         ui.passwords = {QString(), stored, QStringLiteral("pbkdf2-sha256")};
-        QVERIFY(!CheckProgramPassword(cfg));
+        QVERIFY(!checkProgramPassword(cfg));
         QCOMPARE(ui.attempts.size(), 3);
-        QCOMPARE(ReadProgramPassword(cfg), stored);
+        QCOMPARE(readProgramPassword(cfg), stored);
     }
 
     // ---- The widget implementation ------------------------------------------
@@ -404,7 +404,7 @@ private slots:
         Application app(false);
         SeenBox seen;
         ModalScript script({[&](QWidget *w) {
-            seen = Look(w);
+            seen = look(w);
             Click(w, click);
         }});
         QCOMPARE(ShowMessageKind(QStringLiteral("¿Guardar?"), kind, set), result);
@@ -418,10 +418,10 @@ private slots:
     {
         Application app(false);
         QList<SeenBox> seen;
-        ModalScript script({[&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Sí")); },
-                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("No")); },
-                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Aceptar")); },
-                            [&](QWidget *w) { seen << Look(w); Click(w, QStringLiteral("Aceptar")); }});
+        ModalScript script({[&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Sí")); },
+                            [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("No")); },
+                            [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Aceptar")); },
+                            [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Aceptar")); }});
         QVERIFY(AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QStringLiteral("uno\ndos")));
         QVERIFY(!AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QString()));
         AppObject->ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("más"));
@@ -441,7 +441,7 @@ private slots:
     {
         Application app(false);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Password"), HashProgramPassword(QStringLiteral("Clave1"), 1000)));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), hashProgramPassword(QStringLiteral("Clave1"), 1000)));
         QStringList labels;
         QString title, caption, errorText;
         bool masked = false;
@@ -462,9 +462,9 @@ private slots:
         };
         {
             ModalScript script({type(QStringLiteral("clave1")),
-                                [&](QWidget *w) { errorText = Look(w).text; Click(w, QStringLiteral("Aceptar")); },
+                                [&](QWidget *w) { errorText = look(w).text; Click(w, QStringLiteral("Aceptar")); },
                                 type(QStringLiteral("Clave1"))});
-            QVERIFY(CheckProgramPassword(cfg));
+            QVERIFY(checkProgramPassword(cfg));
             QCOMPARE(script.handled, 3);
             QCOMPARE(script.unexpected, 0);
         }
@@ -483,7 +483,7 @@ private slots:
                     dlg->ButtonCancel->click();
                 }
             }});
-            QVERIFY(!CheckProgramPassword(cfg));
+            QVERIFY(!checkProgramPassword(cfg));
             QCOMPARE(cancelText, QStringLiteral("&Cancelar"));
             QCOMPARE(script.unexpected, 0);
         }
@@ -493,10 +493,10 @@ private slots:
     {
         Application app(false);
         QVERIFY(!QApplication::overrideCursor());
-        BeginWait();
-        BeginWait();
+        beginWait();
+        beginWait();
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        EndWait();
+        endWait();
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         // A box shown while waiting shows the arrow, and the hourglass comes back after.
         Qt::CursorShape during = Qt::WaitCursor;
@@ -507,9 +507,9 @@ private slots:
         ShowMessageKind(QStringLiteral("x"), mtInformation, mbOK);
         QCOMPARE(during, Qt::ArrowCursor);
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        EndWait();
+        endWait();
         QVERIFY(!QApplication::overrideCursor());
-        EndWait();
+        endWait();
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -549,7 +549,7 @@ private slots:
             QVERIFY(!empty.hasPicture());
             QVERIFY(qAbs(empty.windowOpacity() - 180.0 / 255.0) < 0.01);
         }
-        WriteAll(folder + QStringLiteral("splash.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a picture", 28));
+        writeAll(folder + QStringLiteral("splash.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a picture", 28));
         {
             SplashScreen broken(folder);
             QCOMPARE(broken.size(), QSize(289, 225));
@@ -566,7 +566,7 @@ private slots:
         Application app(true);
         QVERIFY(app.Splash());
         QVERIFY(app.Splash()->isVisible());
-        app.CloseSplash();
+        app.closeSplash();
         QVERIFY(!app.Splash());
     }
 
@@ -576,15 +576,15 @@ private slots:
         {
             AboutDialog plain;
             QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
-            QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + GetFileVersionText());
+            QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + getFileVersionText());
             QCOMPARE(plain.Button1->text(), QStringLiteral("Aceptar"));
             QVERIFY(plain.Memo1->isReadOnly());
             QVERIFY(!plain.Memo1->toPlainText().isEmpty());
             QVERIFY(plain.webAddress().isEmpty());
             QVERIFY(plain.lblWeb->isHidden());
         }
-        QVERIFY(cfg.WriteValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
-        QVERIFY(cfg.WriteValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
+        QVERIFY(cfg.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
+        QVERIFY(cfg.writeValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
         {
             AboutDialog withLinks(&cfg);
             QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
@@ -601,14 +601,14 @@ private slots:
                 if (auto *about = qobject_cast<AboutDialog *>(w))
                     about->Button1->click();
             }});
-            app.ShowAbout();
+            app.showAbout();
             QCOMPARE(script.unexpected, 0);
         }
         QCOMPARE(seenTitle, QStringLiteral("Acerca de"));
 
         // The main window can put its own about window in place.
         int made = 0;
-        app.SetAboutFormClass([&](QWidget *parent) -> QDialog * {
+        app.setAboutFormClass([&](QWidget *parent) -> QDialog * {
             ++made;
             auto *d = new QDialog(parent);
             d->setWindowTitle(QStringLiteral("Otro"));
@@ -619,7 +619,7 @@ private slots:
                 seenTitle = w->windowTitle();
                 static_cast<QDialog *>(w)->accept();
             }});
-            app.ShowAbout();
+            app.showAbout();
         }
         QCOMPARE(made, 1);
         QCOMPARE(seenTitle, QStringLiteral("Otro"));

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString PeerProgram()
+QString peerProgram()
 {
     return QStringLiteral(TALVERA_BINARY_DIR "/tests/instance_peer");
 }
@@ -64,7 +64,7 @@ class Peer
 {
 public:
     explicit Peer(const QProcessEnvironment &env, const QStringList &args = {}, const QString &folder = {},
-                  const QString &program = PeerProgram())
+                  const QString &program = peerProgram())
     {
         process.setProcessEnvironment(env);
         process.setReadChannel(QProcess::StandardOutput);
@@ -218,12 +218,12 @@ QProcessEnvironment TestSingleInstance::peerEnvironment() const
 void TestSingleInstance::instanceKey()
 {
     const QString program = m_tmp->filePath(QStringLiteral("talvera"));
-    WriteAll(program, "x");
+    writeAll(program, "x");
     const QString link = m_tmp->filePath(QStringLiteral("enlace"));
     QVERIFY(QFile::link(program, link));
     const QString other = m_tmp->filePath(QStringLiteral("otra/talvera"));
     QVERIFY(QDir().mkpath(QFileInfo(other).path()));
-    WriteAll(other, "x");
+    writeAll(other, "x");
 
     const QString key = SingleInstance::InstanceKey(program, 1000);
     QCOMPARE(key.size(), 16);
@@ -270,7 +270,7 @@ void TestSingleInstance::runtimeFolder()
     // Then the program runs unguarded rather than not at all.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Single instance check not possible")));
     SingleInstance instance;
-    QVERIFY(!instance.CheckPreviousInstance(QString()));
+    QVERIFY(!instance.checkPreviousInstance(QString()));
     QVERIFY(instance.isFirst());
     QVERIFY(!instance.isListening());
     QVERIFY(!instance.errorString().isEmpty());
@@ -325,15 +325,15 @@ void TestSingleInstance::argumentCheck()
     QDir root(m_tmp->path());
     for (const char *folder : {"Cuentas", "fuera", "otra", "enlaces", "fuera/carpeta.qzf"})
         QVERIFY(root.mkpath(QString::fromLatin1(folder)));
-    WriteAll(root.filePath("Cuentas/Casa.qzf"), "<cuenta/>");
-    WriteAll(root.filePath("Cuentas/Otra.qzf"), "<cuenta/>");
-    WriteAll(root.filePath("fuera/Casa.qzf"), "<otra casa/>");
-    WriteAll(root.filePath("otra/CASA.QZF"), "<otra casa/>");
-    WriteAll(root.filePath("fuera/Nueva.qzf"), "<nueva/>");
-    WriteAll(root.filePath("fuera/Mayus.QZF"), "<nueva/>");
-    WriteAll(root.filePath("fuera/notas.txt"), "x");
-    WriteAll(root.filePath("fuera/Nueva.qzf.txt"), "x");
-    WriteAll(root.filePath("fuera/qzf"), "x");
+    writeAll(root.filePath("Cuentas/Casa.qzf"), "<cuenta/>");
+    writeAll(root.filePath("Cuentas/Otra.qzf"), "<cuenta/>");
+    writeAll(root.filePath("fuera/Casa.qzf"), "<otra casa/>");
+    writeAll(root.filePath("otra/CASA.QZF"), "<otra casa/>");
+    writeAll(root.filePath("fuera/Nueva.qzf"), "<nueva/>");
+    writeAll(root.filePath("fuera/Mayus.QZF"), "<nueva/>");
+    writeAll(root.filePath("fuera/notas.txt"), "x");
+    writeAll(root.filePath("fuera/Nueva.qzf.txt"), "x");
+    writeAll(root.filePath("fuera/qzf"), "x");
     QVERIFY(mkfifo(QFile::encodeName(root.filePath("fuera/tubo.qzf")).constData(), 0600) == 0);
     QVERIFY(QFile::link(root.filePath("Cuentas"), root.filePath("CuentasEnlace")));
     QVERIFY(QFile::link(root.filePath("Cuentas/Casa.qzf"), root.filePath("enlaces/Casa.qzf")));
@@ -344,7 +344,7 @@ void TestSingleInstance::argumentCheck()
 
     const QString given = argument.isEmpty() ? QString() : root.filePath(argument);
     const QString data = dataFolder.isEmpty() ? QString() : root.filePath(dataFolder);
-    const AccountArgumentCheck check = CheckAccountArgument(given, data);
+    const AccountArgumentCheck check = checkAccountArgument(given, data);
 
     QCOMPARE(int(check.result), result);
     if (result == int(AccountArgument::Open)) {
@@ -367,21 +367,21 @@ void TestSingleInstance::acceptArgumentShowsRefusal()
 {
     QDir root(m_tmp->path());
     QVERIFY(root.mkpath("Cuentas") && root.mkpath("fuera"));
-    WriteAll(root.filePath("Cuentas/Casa.qzf"), "a");
-    WriteAll(root.filePath("fuera/Casa.qzf"), "b");
-    WriteAll(root.filePath("fuera/Nueva.qzf"), "c");
+    writeAll(root.filePath("Cuentas/Casa.qzf"), "a");
+    writeAll(root.filePath("fuera/Casa.qzf"), "b");
+    writeAll(root.filePath("fuera/Nueva.qzf"), "c");
 
     ScriptedUi ui;
-    QVERIFY(AcceptAccountArgument(root.filePath("fuera/Casa.qzf"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(root.filePath("fuera/Casa.qzf"), root.filePath("Cuentas")).isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-    QCOMPARE(ui.boxes[0].text, SameNameAccountMessage());
+    QCOMPARE(ui.boxes[0].text, sameNameAccountMessage());
 
     // Opened or ignored: no box.
-    QCOMPARE(AcceptAccountArgument(root.filePath("fuera/Nueva.qzf"), root.filePath("Cuentas")),
+    QCOMPARE(acceptAccountArgument(root.filePath("fuera/Nueva.qzf"), root.filePath("Cuentas")),
              QFileInfo(root.filePath("fuera/Nueva.qzf")).canonicalFilePath());
-    QVERIFY(AcceptAccountArgument(root.filePath("fuera/Falta.qzf"), root.filePath("Cuentas")).isEmpty());
-    QVERIFY(AcceptAccountArgument(QStringLiteral("/etc/passwd"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(root.filePath("fuera/Falta.qzf"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(QStringLiteral("/etc/passwd"), root.filePath("Cuentas")).isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
 }
 
@@ -419,7 +419,7 @@ void TestSingleInstance::serverAnswers()
     QFETCH(QString, file);
 
     SingleInstance instance;
-    QVERIFY(!instance.CheckPreviousInstance(QString()));
+    QVERIFY(!instance.checkPreviousInstance(QString()));
     QVERIFY(instance.isFirst() && instance.isListening());
     QSignalSpy raised(&instance, &SingleInstance::raiseRequested);
     QSignalSpy files(&instance, &SingleInstance::fileReceived);
@@ -441,7 +441,7 @@ void TestSingleInstance::serverAnswers()
 void TestSingleInstance::serverRefusesOtherUser()
 {
     SingleInstance instance;
-    QVERIFY(!instance.CheckPreviousInstance(QString()));
+    QVERIFY(!instance.checkPreviousInstance(QString()));
     QSignalSpy raised(&instance, &SingleInstance::raiseRequested);
 
     instance.setAcceptedUidForTesting(geteuid() + 1);
@@ -457,7 +457,7 @@ void TestSingleInstance::serverRefusesOtherUser()
 void TestSingleInstance::releaseRemovesRecord()
 {
     SingleInstance first;
-    QVERIFY(!first.CheckPreviousInstance(QString()));
+    QVERIFY(!first.checkPreviousInstance(QString()));
     QVERIFY(QFileInfo::exists(first.lockPath()));
     QVERIFY(QFileInfo::exists(first.serverPath()));
     QVERIFY(first.serverPath().startsWith(m_runtime->path() + QLatin1Char('/')));
@@ -471,7 +471,7 @@ void TestSingleInstance::releaseRemovesRecord()
     QVERIFY(!QFileInfo::exists(first.serverPath()));
 
     SingleInstance next;
-    QVERIFY(!next.CheckPreviousInstance(QString()));
+    QVERIFY(!next.checkPreviousInstance(QString()));
     QVERIFY(next.isFirst() && next.isListening());
     QCOMPARE(next.serverPath(), first.serverPath());
 }
@@ -535,7 +535,7 @@ void TestSingleInstance::copyInAnotherFolderRunsApart()
 {
     const QString copy = m_tmp->filePath(QStringLiteral("otra/instance_peer"));
     QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
-    QVERIFY(QFile::copy(PeerProgram(), copy));
+    QVERIFY(QFile::copy(peerProgram(), copy));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     const QProcessEnvironment env = peerEnvironment();

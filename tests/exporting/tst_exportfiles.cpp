@@ -116,7 +116,7 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
+        Money::setCurrentCurrencySymbol(QStringLiteral("€"));
         m_casa.clear();
         fillCasa(m_casa);
     }
@@ -180,7 +180,7 @@ void TestExportFiles::delimitedTextExactBytes()
     QFETCH(QString, separator);
     QFETCH(bool, header);
     QFETCH(QByteArray, expected);
-    QCOMPARE(RegisterDelimitedText(all(m_casa), separator, header), expected);
+    QCOMPARE(registerDelimitedText(all(m_casa), separator, header), expected);
 }
 
 void TestExportFiles::delimitedQuotingOnlyWhenNeeded_data()
@@ -208,7 +208,7 @@ void TestExportFiles::delimitedQuotingOnlyWhenNeeded()
     QFETCH(QString, cell);
     QFETCH(QString, separator);
     QFETCH(QString, written);
-    QCOMPARE(QuoteDelimitedField(cell, separator), written);
+    QCOMPARE(quoteDelimitedField(cell, separator), written);
 }
 
 void TestExportFiles::qifExactBytes()
@@ -221,7 +221,7 @@ void TestExportFiles::qifExactBytes()
                                      "D15/01/2005\nPTarjeta\nNSupermercado\nLAlimentaci\xF3n\nMCompra\nT-12,50\n^\n"
                                      "D20/01/2005\nPTransferencia\nNEmpresa\nLN\xF3mina\nM\nT1000,00\n^\n"
                                      "D21/01/2005\nP\nN\nL\nMl\xEDnea 1 l\xEDnea 2\nT\n^\n");
-    QCOMPARE(ExportTextBytes(RegisterQifLines(all(m_casa))), expected);
+    QCOMPARE(exportTextBytes(registerQifLines(all(m_casa))), expected);
 }
 
 void TestExportFiles::qifReadsBackThroughOurReader()
@@ -232,10 +232,10 @@ void TestExportFiles::qifReadsBackThroughOurReader()
     m_casa.append(makeOperation(QStringLiteral("01/03/2008"), QStringLiteral("Ingreso"), QStringLiteral("Banco"),
                                 QString(), QString(), QString(), QString(), QStringLiteral("0,01"), QString(), 0));
 
-    const QByteArray bytes = ExportTextBytes(RegisterQifLines(all(m_casa)));
-    const DecodedText decoded = DecodeStatementText(bytes);
+    const QByteArray bytes = exportTextBytes(registerQifLines(all(m_casa)));
+    const DecodedText decoded = decodeStatementText(bytes);
     QCOMPARE(decoded.encoding, TextEncoding::Windows1252);
-    const StatementReadResult read = ReadQIF(decoded.text, QifOptions());
+    const StatementReadResult read = readQIF(decoded.text, QifOptions());
     QVERIFY2(read.ok, qPrintable(read.error));
     QVERIFY(read.warnings.isEmpty());
     QCOMPARE(read.rows.size(), m_casa.count());
@@ -254,7 +254,7 @@ void TestExportFiles::qifReadsBackThroughOurReader()
 
 void TestExportFiles::htmlPage()
 {
-    const QStringList lines = RegisterHtmlLines(all(m_casa), QStringLiteral("Casa"), QDate(2024, 5, 10));
+    const QStringList lines = registerHtmlLines(all(m_casa), QStringLiteral("Casa"), QDate(2024, 5, 10));
     const QStringList expected = {
         QStringLiteral("<html>"),
         QStringLiteral("<head>"),
@@ -304,7 +304,7 @@ void TestExportFiles::htmlPage()
     QCOMPARE(lines, expected);
 
     // Windows-1252 with CR LF: the euro sign is the byte 0x80, the accents one byte each.
-    const QByteArray bytes = ExportHtmlBytes(lines);
+    const QByteArray bytes = exportHtmlBytes(lines);
     QVERIFY(bytes.startsWith("<html>\r\n<head>\r\n"));
     QVERIFY(bytes.endsWith("</body>\r\n</html>\r\n"));
     QVERIFY(bytes.contains("size =\"-1\">-12,50 \x80</font></td>\r\n"));
@@ -323,13 +323,13 @@ void TestExportFiles::htmlEscapesAndEncodes()
     list.append(makeOperation(QStringLiteral("16/01/2005"), QStringLiteral("a\"b"), QStringLiteral("Łódź ☃"),
                               QStringLiteral("Œuvre"), QString(), QString(), QString(), QStringLiteral("2,00"),
                               QString(), 100));
-    const QStringList lines = RegisterHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10));
+    const QStringList lines = registerHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10));
     QVERIFY(lines.contains(QStringLiteral("  <title>Mi &lt;cuenta&gt; &amp; &quot;yo&quot;</title>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">&lt;script&gt;alert(1)&lt;/script&gt;</font></td>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">Pérez &amp; Hijos</font></td>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">a&quot;b</font></td>")));
     QCOMPARE(lines.count(QStringLiteral("   <td>&nbsp;</td>")), 5);
-    const QByteArray bytes = ExportHtmlBytes(lines);
+    const QByteArray bytes = exportHtmlBytes(lines);
     QVERIFY(!bytes.contains("<script>"));
     // Characters Windows-1252 holds are bytes; the others references.
     QVERIFY(bytes.contains("P\xE9rez &amp; Hijos"));
@@ -340,7 +340,7 @@ void TestExportFiles::htmlEscapesAndEncodes()
 
 void TestExportFiles::xmlExactBytesAndWellFormed()
 {
-    const QByteArray bytes = ExportLatin1Bytes(RegisterXmlLines(all(m_casa)));
+    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(m_casa)));
     const QByteArray expected = crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
                                      "<COMPTEDATA>\n"
                                      "<RECORDCOMPTE>\n"
@@ -371,7 +371,7 @@ void TestExportFiles::xmlExactBytesAndWellFormed()
     QCOMPARE(bytes, expected);
 
     RecordCollector records;
-    const XmlParseResult parsed = ParseXml(bytes, records);
+    const XmlParseResult parsed = parseXml(bytes, records);
     QVERIFY2(parsed.ok, qPrintable(parsed.error));
     QCOMPARE(records.records,
              QStringList({QStringLiteral("DATE=15/01/2005|TYPE=Tarjeta|TIERS=Supermercado|CAT=Alimentación|SCAT=Super|"
@@ -380,7 +380,7 @@ void TestExportFiles::xmlExactBytesAndWellFormed()
                                          "DEBIT=|CREDIT=1000,00|P=|SOLDE=987,50 €|")}));
     // An empty register is a well-formed document too.
     RecordCollector none;
-    QVERIFY(ParseXml(ExportLatin1Bytes(RegisterXmlLines({})), none).ok);
+    QVERIFY(parseXml(exportLatin1Bytes(registerXmlLines({})), none).ok);
     QVERIFY(none.records.isEmpty());
 }
 
@@ -391,14 +391,14 @@ void TestExportFiles::xmlEscapesAndReadsBack()
                               QStringLiteral("Pérez & Hijos"), QStringLiteral("Œuvre ☃ 😀"),
                               QStringLiteral("bell\x07here"), QStringLiteral("línea 1\r\nlínea 2"),
                               QStringLiteral("1,00"), QString(), QString(), -100));
-    const QByteArray bytes = ExportLatin1Bytes(RegisterXmlLines(all(list)));
+    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(list)));
     QVERIFY(bytes.contains("<TYPE>&lt;b&gt;&quot;T&quot;&lt;/b&gt;</TYPE>"));
     QVERIFY(bytes.contains("<TIERS>P\xE9rez &amp; Hijos</TIERS>"));
     QVERIFY(bytes.contains("<CAT>&#338;uvre &#9731; &#128512;</CAT>"));
     QVERIFY(bytes.contains("<SCAT>bellhere</SCAT>"));
 
     RecordCollector records;
-    const XmlParseResult parsed = ParseXml(bytes, records);
+    const XmlParseResult parsed = parseXml(bytes, records);
     QVERIFY2(parsed.ok, qPrintable(parsed.error));
     QCOMPARE(records.records.size(), 1);
     const QString r = records.records.first();
@@ -439,7 +439,7 @@ void TestExportFiles::xmlViewerPage()
     XmlViewerOptions options;
     options.title = title;
     options.linesPerPage = linesPerPage;
-    const QStringList lines = XmlViewerLines(QStringLiteral("/tmp/x/casa 2005.xml"), options, RegisterXmlViewerColumns());
+    const QStringList lines = xmlViewerLines(QStringLiteral("/tmp/x/casa 2005.xml"), options, registerXmlViewerColumns());
     QStringList expected = {
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">"),
         QStringLiteral("<HTML>"),
@@ -480,7 +480,7 @@ void TestExportFiles::xmlViewerPage()
              << QStringLiteral("</HTML>");
     QCOMPARE(lines, expected);
 
-    const QByteArray bytes = ExportLatin1Bytes(lines);
+    const QByteArray bytes = exportLatin1Bytes(lines);
     QVERIFY(bytes.contains("Primera p\xE1gina") == buttons);
     QVERIFY(bytes.endsWith("</HTML>\r\n"));
 }
@@ -500,18 +500,18 @@ void TestExportFiles::viewerPagePath()
 {
     QFETCH(QString, xml);
     QFETCH(QString, viewer);
-    QCOMPARE(XmlViewerPath(xml), viewer);
+    QCOMPARE(xmlViewerPath(xml), viewer);
 }
 
 void TestExportFiles::euroSign()
 {
-    QCOMPARE(EscapeEuroSign(QStringLiteral("-12,50 €")), QStringLiteral("-12,50 &#8364;"));
-    QCOMPARE(EscapeEuroSign(QStringLiteral("€€")), QStringLiteral("&#8364;&#8364;"));
-    QCOMPARE(EscapeEuroSign(QStringLiteral("12,50 Pta")), QStringLiteral("12,50 Pta"));
+    QCOMPARE(escapeEuroSign(QStringLiteral("-12,50 €")), QStringLiteral("-12,50 &#8364;"));
+    QCOMPARE(escapeEuroSign(QStringLiteral("€€")), QStringLiteral("&#8364;&#8364;"));
+    QCOMPARE(escapeEuroSign(QStringLiteral("12,50 Pta")), QStringLiteral("12,50 Pta"));
     // The delimited text writes the sign as the Windows-1252 byte 0x80.
-    QCOMPARE(ExportTextBytes({QStringLiteral("1 €")}), QByteArray("1 \x80\r\n"));
+    QCOMPARE(exportTextBytes({QStringLiteral("1 €")}), QByteArray("1 \x80\r\n"));
     // A character Windows-1252 lacks becomes "?" in text files.
-    QCOMPARE(ExportTextBytes({QStringLiteral("Łx")}), QByteArray("?x\r\n"));
+    QCOMPARE(exportTextBytes({QStringLiteral("Łx")}), QByteArray("?x\r\n"));
 }
 
 void TestExportFiles::periodAndFilterSelect()
@@ -524,22 +524,22 @@ void TestExportFiles::periodAndFilterSelect()
     january.to = QDate(2005, 1, 15);
 
     // Both ends included.
-    ExportSelection s = SelectOperationsForExport(m_casa, january);
+    ExportSelection s = selectOperationsForExport(m_casa, january);
     QVERIFY(s.ok);
     QVERIFY(s.operations == ExportOperations({m_casa.at(0)}));
     january.to = QDate(2005, 1, 31);
     january.from = QDate(2005, 1, 20);
-    QVERIFY(SelectOperationsForExport(m_casa, january).operations == ExportOperations({m_casa.at(1)}));
+    QVERIFY(selectOperationsForExport(m_casa, january).operations == ExportOperations({m_casa.at(1)}));
     // No period: every operation in list order.
-    s = SelectOperationsForExport(m_casa, ExportPeriod());
+    s = selectOperationsForExport(m_casa, ExportPeriod());
     QVERIFY(s.operations == all(m_casa));
 
     // The register's filter: only what it shows, with the period on top.
     const auto onlyDebits = [](const Operation &op) { return !op.Debit.text().isEmpty(); };
-    QVERIFY(SelectOperationsForExport(m_casa, ExportPeriod(), onlyDebits).operations
+    QVERIFY(selectOperationsForExport(m_casa, ExportPeriod(), onlyDebits).operations
             == ExportOperations({m_casa.at(0), m_casa.at(2)}));
     january.from = QDate(2005, 1, 1);
-    QVERIFY(SelectOperationsForExport(m_casa, january, onlyDebits).operations == ExportOperations({m_casa.at(0)}));
+    QVERIFY(selectOperationsForExport(m_casa, january, onlyDebits).operations == ExportOperations({m_casa.at(0)}));
 }
 
 void TestExportFiles::unreadableDateStopsPeriodExport()
@@ -550,15 +550,15 @@ void TestExportFiles::unreadableDateStopsPeriodExport()
     period.use = true;
     period.from = QDate(2005, 1, 1);
     period.to = QDate(2005, 12, 31);
-    const ExportSelection s = SelectOperationsForExport(m_casa, period);
+    const ExportSelection s = selectOperationsForExport(m_casa, period);
     QVERIFY(!s.ok);
     QVERIFY(s.error.contains(QStringLiteral("31/02/2005")));
     QVERIFY(s.operations.isEmpty());
     // Without a period the date is written as it stands.
-    QCOMPARE(SelectOperationsForExport(m_casa, ExportPeriod()).operations.size(), 3);
+    QCOMPARE(selectOperationsForExport(m_casa, ExportPeriod()).operations.size(), 3);
     // ...and a filter that hides it keeps it from stopping the export.
     const auto readable = [](const Operation &op) { return op.Date.text() != QLatin1String("31/02/2005"); };
-    QVERIFY(SelectOperationsForExport(m_casa, period, readable).ok);
+    QVERIFY(selectOperationsForExport(m_casa, period, readable).ok);
 }
 
 void TestExportFiles::dialogPeriods_data()
@@ -592,7 +592,7 @@ void TestExportFiles::dialogPeriods()
     ExportPeriodChoice c;
     c.monthIndex = month;
     c.year = year;
-    const ExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    const ExportPeriodCheck check = checkExportPeriod(c, QDate(2024, 5, 10));
     QVERIFY(check.ok());
     QCOMPARE(check.period.use, use);
     QCOMPARE(check.period.from, from);
@@ -641,7 +641,7 @@ void TestExportFiles::dialogPeriodErrors()
     c.start = startText;
     c.end = endText;
     c.monthIndex = 3; // the lists do not count while "Otro periodo" is ticked
-    const ExportPeriodCheck check = CheckExportPeriod(c, QDate(2024, 5, 10));
+    const ExportPeriodCheck check = checkExportPeriod(c, QDate(2024, 5, 10));
     QStringList messages;
     for (const ExportPeriodError &e : check.errors)
         messages.append(e.message);
@@ -660,7 +660,7 @@ void TestExportFiles::reusableTableWriters()
                                      {QStringLiteral("Nómina"), QString(), QStringLiteral("1000,00"),
                                       QStringLiteral("1000,00"), QStringLiteral("0,00")},
                                      {QString(), QString(), QString(), QString(), QString()}};
-    QCOMPARE(DelimitedText(rows, QStringLiteral(";"),
+    QCOMPARE(delimitedText(rows, QStringLiteral(";"),
                            {QStringLiteral("Categorías"), QStringLiteral("Subcategorías"), QStringLiteral("Real"),
                             QStringLiteral("Presupuestado"), QStringLiteral("Diferencia")}),
              crlf("Categor\xED" "as;Subcategor\xED" "as;Real;Presupuestado;Diferencia\n"
@@ -671,7 +671,7 @@ void TestExportFiles::reusableTableWriters()
                                  QStringLiteral("</b></font></td>"), QString()};
     const HtmlCellTemplate right{QStringLiteral("   <td align=\"right\"><font size=\"-1\"><b>"),
                                   QStringLiteral("</b></font></td>"), QString()};
-    QCOMPARE(HtmlRowLines(QStringLiteral("  <tr>"),
+    QCOMPARE(htmlRowLines(QStringLiteral("  <tr>"),
                           {QStringLiteral("TOTAL INGRESOS "), QString(), QStringLiteral("1,00 <€>")}, {bold, right}),
              QStringList({QStringLiteral("  <tr>"),
                           QStringLiteral("   <td align=\"left\"><font size=\"-1\"><b>TOTAL INGRESOS </b></font></td>"),
@@ -681,17 +681,17 @@ void TestExportFiles::reusableTableWriters()
     // The loan table's rows: blank cells as &nbsp;.
     const HtmlCellTemplate loan{QStringLiteral("   <td><font size=\"-1\">"), QStringLiteral("</font></td>"),
                                  kHtmlBlankCell};
-    QCOMPARE(HtmlRowLines(QStringLiteral("  <tr align=\"right\">"), {QStringLiteral("1"), QString()}, {loan}),
+    QCOMPARE(htmlRowLines(QStringLiteral("  <tr align=\"right\">"), {QStringLiteral("1"), QString()}, {loan}),
              QStringList({QStringLiteral("  <tr align=\"right\">"), QStringLiteral("   <td><font size=\"-1\">1</font></td>"),
                           QStringLiteral("   <td>&nbsp;</td>"), QStringLiteral("  </tr>")}));
 
     // Flat XML records (the loan table's SIMU2004).
-    QCOMPARE(ExportLatin1Bytes(XmlRecordLines(QStringLiteral("SIMU2004"), QStringLiteral("RECORDSIMU"),
+    QCOMPARE(exportLatin1Bytes(xmlRecordLines(QStringLiteral("SIMU2004"), QStringLiteral("RECORDSIMU"),
                                               {QStringLiteral("NO"), QStringLiteral("DATE")},
                                               {{QStringLiteral("1")}})),
              crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<SIMU2004>\n<RECORDSIMU>\n<NO>1</NO>\n"
                   "<DATE></DATE>\n</RECORDSIMU>\n</SIMU2004>\n"));
-    QCOMPARE(GeneratedByText(QDate(2005, 1, 3)), QStringLiteral("Generado por VLK Talvera el lunes, 3 enero, 2005"));
+    QCOMPARE(generatedByText(QDate(2005, 1, 3)), QStringLiteral("Generado por VLK Talvera el lunes, 3 enero, 2005"));
 }
 
 void TestExportFiles::atomicWrites()
@@ -702,30 +702,30 @@ void TestExportFiles::atomicWrites()
 
     // A new file, then a replacement: whole contents each time.
     QString error;
-    QVERIFY(WriteDelimitedFile(path, {{QStringLiteral("a"), QStringLiteral("b")}}, QStringLiteral(";"), {}, &error));
+    QVERIFY(writeDelimitedFile(path, {{QStringLiteral("a"), QStringLiteral("b")}}, QStringLiteral(";"), {}, &error));
     QCOMPARE(ReadAll(path), QByteArray("a;b\r\n"));
-    QVERIFY(WriteHtmlFile(path, {QStringLiteral("<p>€</p>")}, &error));
+    QVERIFY(writeHtmlFile(path, {QStringLiteral("<p>€</p>")}, &error));
     QCOMPARE(ReadAll(path), QByteArray("<p>\x80</p>\r\n"));
 
     // A folder that does not exist: nothing written, a reason given.
     error.clear();
-    QVERIFY(!WriteExportFile(dir.filePath(QStringLiteral("missing/casa.csv")), "x", &error));
+    QVERIFY(!writeExportFile(dir.filePath(QStringLiteral("missing/casa.csv")), "x", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 
     // A folder as target.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     error.clear();
-    QVERIFY(!WriteExportFile(dir.filePath(QStringLiteral("sub")), "x", &error));
+    QVERIFY(!writeExportFile(dir.filePath(QStringLiteral("sub")), "x", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
 
     // A read-only file is left as it was (even though its folder is writable).
     const QString locked = dir.filePath(QStringLiteral("locked.csv"));
-    WriteAll(locked, "old\r\n");
+    writeAll(locked, "old\r\n");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
     error.clear();
-    QVERIFY(!WriteExportFile(locked, "new", &error));
+    QVERIFY(!writeExportFile(locked, "new", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(ReadAll(locked), QByteArray("old\r\n"));
 
@@ -735,10 +735,10 @@ void TestExportFiles::atomicWrites()
         const QString closedDir = dir.filePath(QStringLiteral("closed"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
         const QString target = closedDir + QStringLiteral("/casa.xml");
-        WriteAll(target, "<old/>");
+        writeAll(target, "<old/>");
         QVERIFY(QFile::setPermissions(closedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         error.clear();
-        QVERIFY(!WriteExportFile(target, QByteArray(100000, 'x'), &error));
+        QVERIFY(!writeExportFile(target, QByteArray(100000, 'x'), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(ReadAll(target), QByteArray("<old/>"));
         QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});

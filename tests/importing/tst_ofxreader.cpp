@@ -23,13 +23,13 @@ QString rowText(const ImportRow &r)
 
 StatementReadResult readFile(const QString &path)
 {
-    const LoadedStatement f = LoadStatementFile(path, StatementFileKind::Ofx);
+    const LoadedStatement f = loadStatementFile(path, StatementFileKind::Ofx);
     if (!f.ok) {
         StatementReadResult r;
         r.error = f.error;
         return r;
     }
-    return ReadOFX(f.decoded.text, OfxOptions());
+    return readOFX(f.decoded.text, OfxOptions());
 }
 
 const char *kSgmlExample = "OFXHEADER:100\n"
@@ -97,7 +97,7 @@ void TestImportOfx::cleanup()
 void TestImportOfx::sgmlAnyLayout()
 {
     const QString text = QString::fromLatin1(kSgmlExample);
-    const auto r = ReadOFX(text, OfxOptions());
+    const auto r = readOFX(text, OfxOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|CB|SUPERMERCADO|||COMPRA|12,50|"));
@@ -112,7 +112,7 @@ void TestImportOfx::sgmlAnyLayout()
     QString crOnly = text;
     crOnly.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     for (const QString &variant : {oneLine, indented, crOnly}) {
-        const auto v = ReadOFX(variant, OfxOptions());
+        const auto v = readOFX(variant, OfxOptions());
         QVERIFY2(v.ok, qPrintable(v.error));
         QCOMPARE(v.rows.size(), 2);
         QCOMPARE(rowText(v.rows[0]), rowText(r.rows[0]));
@@ -120,7 +120,7 @@ void TestImportOfx::sgmlAnyLayout()
     }
 
     // Lower-case tags, a transaction closed by the next one and by the list end.
-    const auto lower = ReadOFX(QStringLiteral("<ofx><stmttrn><trntype>atm<dtposted>20050301<trnamt>-20"
+    const auto lower = readOFX(QStringLiteral("<ofx><stmttrn><trntype>atm<dtposted>20050301<trnamt>-20"
                                               "<stmttrn><dtposted>20050302<trnamt>5</banktranlist></ofx>"),
                                OfxOptions());
     QVERIFY(lower.ok);
@@ -136,7 +136,7 @@ void TestImportOfx::xmlWithClosingTags()
         "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>\n  <STMTTRN>\n    <TRNTYPE>DEBIT</TRNTYPE>\n"
         "    <DTPOSTED>20050115</DTPOSTED>\n    <TRNAMT>-12.50</TRNAMT>\n    <NAME>Café &amp; Bar</NAME>\n"
         "    <MEMO/>\n  </STMTTRN>\n</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
-    const auto r = ReadOFX(xml, OfxOptions());
+    const auto r = readOFX(xml, OfxOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 1);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Virement Débiteur|Café & Bar||||12,50|"));
@@ -144,20 +144,20 @@ void TestImportOfx::xmlWithClosingTags()
 
 void TestImportOfx::typeMap()
 {
-    const QStringList &d = OfxDefaultTypeMap();
-    QCOMPARE(OfxTypeNames().size(), 13);
+    const QStringList &d = ofxDefaultTypeMap();
+    QCOMPARE(ofxTypeNames().size(), 13);
     QCOMPARE(d.size(), 13);
-    QCOMPARE(OfxTypeSettingKeys().first(), QStringLiteral("OFX_CHECK"));
-    QCOMPARE(OfxTypeSettingKeys().last(), QStringLiteral("OFX_OTHER"));
-    QCOMPARE(MapOfxType(QStringLiteral("pos"), d), QStringLiteral("CB"));
-    QCOMPARE(MapOfxType(QStringLiteral("Credit"), d), QStringLiteral("Virement Créditeur"));
-    QCOMPARE(MapOfxType(QStringLiteral("DIRECTDEBIT"), d), QStringLiteral("Prélèvement d'un tiers"));
-    QCOMPARE(MapOfxType(QStringLiteral("FEE"), d), QStringLiteral("FEE"));
-    QCOMPARE(MapOfxType(QString(), d), QString());
+    QCOMPARE(ofxTypeSettingKeys().first(), QStringLiteral("OFX_CHECK"));
+    QCOMPARE(ofxTypeSettingKeys().last(), QStringLiteral("OFX_OTHER"));
+    QCOMPARE(mapOfxType(QStringLiteral("pos"), d), QStringLiteral("CB"));
+    QCOMPARE(mapOfxType(QStringLiteral("Credit"), d), QStringLiteral("Virement Créditeur"));
+    QCOMPARE(mapOfxType(QStringLiteral("DIRECTDEBIT"), d), QStringLiteral("Prélèvement d'un tiers"));
+    QCOMPARE(mapOfxType(QStringLiteral("FEE"), d), QStringLiteral("FEE"));
+    QCOMPARE(mapOfxType(QString(), d), QString());
     QStringList custom = d;
     custom[6] = QStringLiteral("Tarjeta");
-    QCOMPARE(MapOfxType(QStringLiteral("POS"), custom), QStringLiteral("Tarjeta"));
-    QCOMPARE(MapOfxType(QStringLiteral("OTHER"), QStringList()), QStringLiteral("Autre")); // a short map takes the defaults
+    QCOMPARE(mapOfxType(QStringLiteral("POS"), custom), QStringLiteral("Tarjeta"));
+    QCOMPARE(mapOfxType(QStringLiteral("OTHER"), QStringList()), QStringLiteral("Autre")); // a short map takes the defaults
 }
 
 void TestImportOfx::statusAndEmptyFiles()
@@ -168,26 +168,26 @@ void TestImportOfx::statusAndEmptyFiles()
     QCOMPARE(r.error, QStringLiteral("La banque a répondu par une erreur (code 2000) :\nCuenta no disponible\n\n"
                                      "Importation abandonnée"));
     // Even when transactions come with it.
-    r = ReadOFX(QStringLiteral("<OFX><STATUS><CODE>15500<SEVERITY>ERROR</STATUS><STMTTRN><DTPOSTED>20050101"
+    r = readOFX(QStringLiteral("<OFX><STATUS><CODE>15500<SEVERITY>ERROR</STATUS><STMTTRN><DTPOSTED>20050101"
                                "<TRNAMT>1</STMTTRN></OFX>"),
                 OfxOptions());
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("15500")) && r.error.contains(QStringLiteral("(sans message)")));
     QVERIFY(r.rows.isEmpty());
     // A warning status keeps the rows and is told.
-    r = ReadOFX(QStringLiteral("<OFX><STATUS><CODE>2003<SEVERITY>WARN<MESSAGE>Parcial</STATUS><STMTTRN>"
+    r = readOFX(QStringLiteral("<OFX><STATUS><CODE>2003<SEVERITY>WARN<MESSAGE>Parcial</STATUS><STMTTRN>"
                                "<DTPOSTED>20050101<TRNAMT>1</STMTTRN></OFX>"),
                 OfxOptions());
     QVERIFY(r.ok);
     QCOMPARE(r.warnings, QStringList{QStringLiteral("Avertissement de la banque (code 2003) : Parcial")});
 
-    r = ReadOFX(QStringLiteral("OFXHEADER:100\n\n<OFX></OFX>"), OfxOptions());
+    r = readOFX(QStringLiteral("OFXHEADER:100\n\n<OFX></OFX>"), OfxOptions());
     QCOMPARE(r.error, QStringLiteral("Aucune opération à importer dans ce fichier."));
-    r = ReadOFX(QStringLiteral("this is totally not an ofx file"), OfxOptions());
+    r = readOFX(QStringLiteral("this is totally not an ofx file"), OfxOptions());
     QCOMPARE(r.error, QStringLiteral("Ce fichier n'est pas un relevé au format OFX."));
-    r = ReadOFX(QString(), OfxOptions());
+    r = readOFX(QString(), OfxOptions());
     QVERIFY(!r.ok);
-    r = ReadOFX(QStringLiteral("<OFX><INVSTMTRS><INVTRANLIST><BUYMF><INVBUY><INVTRAN><FITID>1<DTTRADE>20050101"
+    r = readOFX(QStringLiteral("<OFX><INVSTMTRS><INVTRANLIST><BUYMF><INVBUY><INVTRAN><FITID>1<DTTRADE>20050101"
                                "</INVTRAN><TOTAL>-120</INVBUY></BUYMF></INVTRANLIST></INVSTMTRS></OFX>"),
                 OfxOptions());
     QVERIFY(r.error.startsWith(QStringLiteral("Ce relevé ne contient que des opérations sur titres (1)")));
@@ -302,7 +302,7 @@ void TestImportOfx::realData_data()
 
 void TestImportOfx::realData()
 {
-    const QString dir = SharedRealDataDir();
+    const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real-data folder is absent");
     QFETCH(QString, file);
@@ -327,7 +327,7 @@ void TestImportOfx::realData()
 
 void TestImportOfx::malformedNeverCrash()
 {
-    const QString dir = SharedRealDataDir();
+    const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real-data folder is absent");
     // Every file of the folder, also ones added later: read, and either rows or a message.
@@ -359,16 +359,16 @@ void TestImportOfx::hostileInputs()
         QString(100000, QChar(0)) + QStringLiteral("<OFX>"),
     };
     for (const QString &input : inputs) {
-        const auto r = ReadOFX(input, OfxOptions());
+        const auto r = readOFX(input, OfxOptions());
         QVERIFY(r.ok == r.error.isEmpty());
     }
     // The long value was read whole, as one payee.
-    const auto big = ReadOFX(inputs[11], OfxOptions());
+    const auto big = readOFX(inputs[11], OfxOptions());
     QVERIFY(big.ok);
     QCOMPARE(big.rows.size(), 1);
     QCOMPARE(big.rows[0].Payee.size(), 2000000);
     // Invalid references stay as they are written.
-    const auto refs = ReadOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<NAME>a&#0;b&bogus;c&#x41;"),
+    const auto refs = readOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<NAME>a&#0;b&bogus;c&#x41;"),
                               OfxOptions());
     QCOMPARE(refs.rows[0].Payee, QStringLiteral("a&#0;b&bogus;cA"));
 }
@@ -378,11 +378,11 @@ void TestImportOfx::cutAndDamagedFiles()
     // Every prefix of a real-looking file, and random damage to it: rows or a message, never both.
     QStringList sources{QString::fromLatin1(kSgmlExample)};
     for (const char *name : {"ofx_sgml_oneline_1252.ofx", "ofx_xml_utf8_two_statements.ofx"})
-        sources.append(DecodeOfxText(ReadAll(data(name))).text);
+        sources.append(decodeOfxText(ReadAll(data(name))).text);
     QRandomGenerator rng(7);
     for (const QString &source : sources) {
         for (qsizetype cut = 0; cut <= source.size(); cut += 3) {
-            const auto r = ReadOFX(source.left(cut), OfxOptions());
+            const auto r = readOFX(source.left(cut), OfxOptions());
             QVERIFY(r.ok == r.error.isEmpty());
         }
         for (int round = 0; round < 300; ++round) {
@@ -392,7 +392,7 @@ void TestImportOfx::cutAndDamagedFiles()
                 const char16_t choices[] = {u'<', u'>', u'/', u'&', u';', u'!', u'-', u'[', u']', u'?', 0, u'\n', u'A'};
                 damaged[at] = QChar(choices[rng.bounded(int(std::size(choices)))]);
             }
-            const auto r = ReadOFX(damaged, OfxOptions());
+            const auto r = readOFX(damaged, OfxOptions());
             QVERIFY(r.ok == r.error.isEmpty());
         }
     }
@@ -401,49 +401,49 @@ void TestImportOfx::cutAndDamagedFiles()
 void TestImportOfx::wizard()
 {
     QifOfxImport w(*m_data, ImportMode::OFX);
-    QCOMPARE(w.ImportFormat(), QStringLiteral("OFX"));
+    QCOMPARE(w.importFormat(), QStringLiteral("OFX"));
     QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo OFX"));
     QCOMPARE(w.HelpContext(), 409);
-    QVERIFY(w.SubcategoryCriterionVisible());
+    QVERIFY(w.subcategoryCriterionVisible());
     ImportSettingsMap settings;
-    w.OpenDialog(settings);
+    w.openDialog(settings);
     QCOMPARE(w.OfxDateFormat, 6);
 
-    QVERIFY(!w.ParseOFX(QString()));
+    QVERIFY(!w.parseOFX(QString()));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier OFX à importer."));
 
     // The bank's error reaches the user; the list stays empty.
-    QString text = w.LoadOFXFile(data("ofx_error_status.ofx"));
+    QString text = w.loadOFXFile(data("ofx_error_status.ofx"));
     QVERIFY(!text.isEmpty());
-    QVERIFY(!w.ParseFirstPage(text));
+    QVERIFY(!w.parseFirstPage(text));
     QVERIFY(m_ui->lastText().contains(QStringLiteral("Cuenta no disponible")));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Error"));
     QVERIFY(w.Import.Rows.isEmpty());
 
     // A good file: rows compared (every one new in an empty account), the warning told once.
-    text = w.LoadOFXFile(data("ofx_xml_utf8_two_statements.ofx"));
+    text = w.loadOFXFile(data("ofx_xml_utf8_two_statements.ofx"));
     QCOMPARE(w.LoadedEncoding, TextEncoding::Utf8);
-    QVERIFY(w.ParseFirstPage(text));
+    QVERIFY(w.parseFirstPage(text));
     QCOMPARE(w.Import.Rows.size(), 2);
-    QCOMPARE(w.Import.CountNew(), 2);
+    QCOMPARE(w.Import.countNew(), 2);
     QVERIFY(m_ui->lastText().contains(QStringLiteral("2 relevés")));
 
     // The memo is what is read: an edit is imported.
     text.replace(QLatin1String("Intereses"), QLatin1String("Intereses editados"));
-    QVERIFY(w.ParseFirstPage(text));
+    QVERIFY(w.parseFirstPage(text));
     QCOMPARE(w.Import.Rows[1].Payee, QStringLiteral("Intereses editados"));
 
     // A custom map and date format are used.
-    w.SetOfxCorrespondence(5, QStringLiteral("Cargo"));
-    QVERIFY(w.ParseFirstPage(text));
+    w.setOfxCorrespondence(5, QStringLiteral("Cargo"));
+    QVERIFY(w.parseFirstPage(text));
     QCOMPARE(w.Import.Rows[0].Type, QStringLiteral("Cargo"));
     w.OfxDateFormat = 0;
-    QVERIFY(!w.ParseFirstPage(text));
+    QVERIFY(!w.parseFirstPage(text));
     QVERIFY(m_ui->lastText().startsWith(QStringLiteral("Date < 20050115000000.000[-5:EST] > non valide !")));
 
     QString error;
-    QVERIFY(w.LoadOFXFile(data("missing.ofx"), &error).isEmpty());
-    QVERIFY(w.SourceFileName.isEmpty());
+    QVERIFY(w.loadOFXFile(data("missing.ofx"), &error).isEmpty());
+    QVERIFY(w.sourceFileName.isEmpty());
     QVERIFY(!error.isEmpty());
 }
 
@@ -451,13 +451,13 @@ void TestImportOfx::typeMapSettings()
 {
     ImportSettingsMap s;
     QifOfxImport w(*m_data, ImportMode::OFX);
-    w.OpenDialog(s);
-    QCOMPARE(w.OfxTypeMap, OfxDefaultTypeMap());
+    w.openDialog(s);
+    QCOMPARE(w.OfxTypeMap, ofxDefaultTypeMap());
     QVERIFY(!w.OfxEditable);
-    QVERIFY(w.SetOfxCorrespondence(7, QStringLiteral("Tarjeta")));
-    QVERIFY(!w.SetOfxCorrespondence(0, QStringLiteral("header row")));
-    QVERIFY(!w.SetOfxCorrespondence(14, QStringLiteral("outside")));
-    QCOMPARE(w.MapOfxType(QStringLiteral("pos")), QStringLiteral("Tarjeta"));
+    QVERIFY(w.setOfxCorrespondence(7, QStringLiteral("Tarjeta")));
+    QVERIFY(!w.setOfxCorrespondence(0, QStringLiteral("header row")));
+    QVERIFY(!w.setOfxCorrespondence(14, QStringLiteral("outside")));
+    QCOMPARE(w.mapOfxType(QStringLiteral("pos")), QStringLiteral("Tarjeta"));
     w.OfxEditable = true;
     w.SaveSettings(s);
     QCOMPARE(s.values.value(QStringLiteral("OFX_POS")).toString(), QStringLiteral("Tarjeta"));
@@ -465,11 +465,11 @@ void TestImportOfx::typeMapSettings()
     QCOMPARE(s.values.value(QStringLiteral("OFX_READONLY")).toBool(), true);
 
     QifOfxImport w2(*m_data, ImportMode::OFX);
-    w2.OpenDialog(s);
+    w2.openDialog(s);
     QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta"));
     QVERIFY(w2.OfxEditable);
-    w2.ResetOfxTypeMap();
-    QCOMPARE(w2.OfxTypeMap, OfxDefaultTypeMap());
+    w2.resetOfxTypeMap();
+    QCOMPARE(w2.OfxTypeMap, ofxDefaultTypeMap());
 }
 
 QTEST_GUILESS_MAIN(TestImportOfx)

@@ -158,7 +158,7 @@ void TestImportQif::amounts()
     QFETCH(bool, ok);
     QFETCH(qint64, cents);
     QFETCH(bool, negative);
-    const auto a = ParseImportAmount(text, AmountNotation(notation));
+    const auto a = parseImportAmount(text, AmountNotation(notation));
     QCOMPARE(a.has_value(), ok);
     if (ok) {
         QCOMPARE(a->value.cents(), cents);
@@ -168,26 +168,26 @@ void TestImportQif::amounts()
 
 void TestImportQif::amountNotationGuess()
 {
-    QCOMPARE(GuessAmountNotation({"4.750", "0.000", "93.210"}), AmountNotation::DecimalPoint);
-    QCOMPARE(GuessAmountNotation({"1.234", "12,5"}), AmountNotation::DecimalComma);
-    QCOMPARE(GuessAmountNotation({"1.000.000", "3"}), AmountNotation::DecimalComma);
-    QCOMPARE(GuessAmountNotation({"1,234.56"}), AmountNotation::DecimalPoint);
-    QCOMPARE(GuessAmountNotation({"1.234", "5.678"}), AmountNotation::Auto);
-    QCOMPARE(GuessAmountNotation({"1.5", "2,5"}), AmountNotation::Auto);
-    QCOMPARE(GuessAmountNotation({}), AmountNotation::Auto);
+    QCOMPARE(guessAmountNotation({"4.750", "0.000", "93.210"}), AmountNotation::DecimalPoint);
+    QCOMPARE(guessAmountNotation({"1.234", "12,5"}), AmountNotation::DecimalComma);
+    QCOMPARE(guessAmountNotation({"1.000.000", "3"}), AmountNotation::DecimalComma);
+    QCOMPARE(guessAmountNotation({"1,234.56"}), AmountNotation::DecimalPoint);
+    QCOMPARE(guessAmountNotation({"1.234", "5.678"}), AmountNotation::Auto);
+    QCOMPARE(guessAmountNotation({"1.5", "2,5"}), AmountNotation::Auto);
+    QCOMPARE(guessAmountNotation({}), AmountNotation::Auto);
 }
 
 void TestImportQif::debitCredit()
 {
-    auto dc = SplitDebitCredit(*ParseImportAmount(u"-12.5"));
+    auto dc = splitDebitCredit(*parseImportAmount(u"-12.5"));
     QCOMPARE(dc.debit, QStringLiteral("12,50"));
     QVERIFY(dc.credit.isEmpty());
-    dc = SplitDebitCredit(*ParseImportAmount(u"1,234.56"));
+    dc = splitDebitCredit(*parseImportAmount(u"1,234.56"));
     QVERIFY(dc.debit.isEmpty());
     QCOMPARE(dc.credit, QStringLiteral("1234,56"));
-    dc = SplitDebitCredit(*ParseImportAmount(u"-0"));
+    dc = splitDebitCredit(*parseImportAmount(u"-0"));
     QCOMPARE(dc.debit, QStringLiteral("0,00"));   // the bank said debit; never "-0,00"
-    dc = SplitDebitCredit(*ParseImportAmount(u"0.00"));
+    dc = splitDebitCredit(*parseImportAmount(u"0.00"));
     QCOMPARE(dc.credit, QStringLiteral("0,00"));
 }
 
@@ -247,22 +247,22 @@ void TestImportQif::dates()
     QFETCH(int, format);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ConvertDate(format, text), expected);
+    QCOMPARE(convertDate(format, text), expected);
 }
 
 void TestImportQif::dateFormatGuess()
 {
-    QCOMPARE(GuessDateFormat({"2/10'2020", "2/14'2020"}, 0), 8);
-    QCOMPARE(GuessDateFormat({"08/27/21"}, 0), 8);
-    QCOMPARE(GuessDateFormat({"22/12/2017", "01/01/2018"}, 0), 0);
-    QCOMPARE(GuessDateFormat({"01/02/2018"}, 8), 8);        // the current one reads it: kept
-    QCOMPARE(GuessDateFormat({"01152005"}, 0), 10);
-    QCOMPARE(GuessDateFormat({"20050115"}, 0), 6);
-    QCOMPARE(GuessDateFormat({"garbage"}, 3), 3);
-    QCOMPARE(GuessDateFormat({}, 4), 4);
-    QCOMPARE(QifDateFormatNames().size(), kDateFormatCount);
-    QCOMPARE(OfxDateFormatNames().at(6), QStringLiteral("aaaammdd"));
-    QCOMPARE(QifDateFormatNames().at(12), QStringLiteral("Autre"));
+    QCOMPARE(guessDateFormat({"2/10'2020", "2/14'2020"}, 0), 8);
+    QCOMPARE(guessDateFormat({"08/27/21"}, 0), 8);
+    QCOMPARE(guessDateFormat({"22/12/2017", "01/01/2018"}, 0), 0);
+    QCOMPARE(guessDateFormat({"01/02/2018"}, 8), 8);        // the current one reads it: kept
+    QCOMPARE(guessDateFormat({"01152005"}, 0), 10);
+    QCOMPARE(guessDateFormat({"20050115"}, 0), 6);
+    QCOMPARE(guessDateFormat({"garbage"}, 3), 3);
+    QCOMPARE(guessDateFormat({}, 4), 4);
+    QCOMPARE(qifDateFormatNames().size(), kDateFormatCount);
+    QCOMPARE(ofxDateFormatNames().at(6), QStringLiteral("aaaammdd"));
+    QCOMPARE(qifDateFormatNames().at(12), QStringLiteral("Autre"));
 }
 
 // ---- Text decoding -----------------------------------------------------------------
@@ -316,7 +316,7 @@ void TestImportQif::decoding()
     QFETCH(bool, ofx);
     QFETCH(QString, text);
     QFETCH(int, encoding);
-    const DecodedText d = ofx ? DecodeOfxText(bytes) : DecodeStatementText(bytes);
+    const DecodedText d = ofx ? decodeOfxText(bytes) : decodeStatementText(bytes);
     QCOMPARE(d.text, text);
     QCOMPARE(int(d.encoding), encoding);
 }
@@ -324,12 +324,12 @@ void TestImportQif::decoding()
 void TestImportQif::encodingBack()
 {
     const QString s = QStringLiteral("Peñalver € “x” ✓");
-    QCOMPARE(EncodeWindows1252(s), QByteArray("Pe\xF1" "alver \x80 \x93x\x94 ?"));
-    QCOMPARE(DecodeWindows1252(EncodeWindows1252(QStringLiteral("Peñalver € “x”"))), QStringLiteral("Peñalver € “x”"));
-    QCOMPARE(EncodeWindows1252(QString::fromUcs4(U"\U0001F600a")), QByteArray("?a"));
-    const QByteArray utf16 = EncodeStatementText(QStringLiteral("ñ"), TextEncoding::Utf16LE, true);
+    QCOMPARE(encodeWindows1252(s), QByteArray("Pe\xF1" "alver \x80 \x93x\x94 ?"));
+    QCOMPARE(decodeWindows1252(encodeWindows1252(QStringLiteral("Peñalver € “x”"))), QStringLiteral("Peñalver € “x”"));
+    QCOMPARE(encodeWindows1252(QString::fromUcs4(U"\U0001F600a")), QByteArray("?a"));
+    const QByteArray utf16 = encodeStatementText(QStringLiteral("ñ"), TextEncoding::Utf16LE, true);
     QCOMPARE(utf16, QByteArray("\xFF\xFE\xF1\x00", 4));
-    QCOMPARE(DecodeStatementText(utf16).text, QStringLiteral("ñ"));
+    QCOMPARE(decodeStatementText(utf16).text, QStringLiteral("ñ"));
 }
 
 // ---- QIF reader --------------------------------------------------------------------
@@ -337,7 +337,7 @@ void TestImportQif::encodingBack()
 void TestImportQif::specRecord()
 {
     const QString qif = QStringLiteral("D15/01/2005\nT-12.50\nPCheque\nNSupermercado\nMCompra\nLAlimentación\n^\n");
-    const auto r = ReadQIF(qif, QifOptions());
+    const auto r = readQIF(qif, QifOptions());
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 1);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Cheque|Supermercado|Alimentación||Compra|12,50|"));
@@ -350,7 +350,7 @@ void TestImportQif::recordsAndAmounts()
                                        "LAlimentación\n^\nD16/01/2005\nT1,234.56\nNEmpresa & Hijos\nLNómina:Enero\n^\n"
                                        "D17/01/2005\nT-1.234,56\n^\nD18/01/2005\nT12,50\n^\nD19/01/2005\nT+3\n^\n"
                                        "D20/01/2005\nTabc\n^\n");
-    const auto r = ReadQIF(qif, QifOptions());
+    const auto r = readQIF(qif, QifOptions());
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 6);
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("16/01/2005||Empresa & Hijos|Nómina:Enero||||1234,56"));
@@ -363,13 +363,13 @@ void TestImportQif::recordsAndAmounts()
 
 void TestImportQif::invalidDateStopsReading()
 {
-    const auto r = ReadQIF(QStringLiteral("D15/01/2005\nT-1\n^\nD31/02/2005\nT-2\n^\n"), QifOptions());
+    const auto r = readQIF(QStringLiteral("D15/01/2005\nT-1\n^\nD31/02/2005\nT-2\n^\n"), QifOptions());
     QVERIFY(!r.ok);
     QCOMPARE(r.error, QStringLiteral("Date < 31/02/2005 > non valide !\n\nImportation abandonnée"));
     QVERIFY(r.rows.isEmpty());
 
     // A hostile value is cut in the message.
-    const auto r2 = ReadQIF(QStringLiteral("D") + QString(500, QLatin1Char('x')) + QStringLiteral("\n^\n"), QifOptions());
+    const auto r2 = readQIF(QStringLiteral("D") + QString(500, QLatin1Char('x')) + QStringLiteral("\n^\n"), QifOptions());
     QVERIFY(!r2.ok);
     QVERIFY(r2.error.size() < 120);
 }
@@ -380,7 +380,7 @@ void TestImportQif::valuesNeverRunOn()
     // dateless record is counted, not merged into the next one.
     const QString qif = QStringLiteral("!Account\nNCaja\nTBank\n^\n!Type:Bank\nD15/01/2005\nT-1.00\n^\n"
                                        "NHuérfano\nT-9\n^\nD16/01/2005\nT-2.00\n^\n");
-    const auto r = ReadQIF(qif, QifOptions());
+    const auto r = readQIF(qif, QifOptions());
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005||||||1,00|"));
@@ -389,7 +389,7 @@ void TestImportQif::valuesNeverRunOn()
     QVERIFY(r.warnings[0].startsWith(QStringLiteral("1 enregistrement(s) sans date")));
 
     // A header ends the record too, and the last record needs no "^".
-    const auto r2 = ReadQIF(QStringLiteral("!Type:Bank\nD01/03/2005\nNA\n!Type:Cash\nD02/03/2005\nT5"), QifOptions());
+    const auto r2 = readQIF(QStringLiteral("!Type:Bank\nD01/03/2005\nNA\n!Type:Cash\nD02/03/2005\nT5"), QifOptions());
     QVERIFY(r2.ok);
     QCOMPARE(r2.rows.size(), 2);
     QCOMPARE(r2.rows[0].Payee, QStringLiteral("A"));
@@ -401,7 +401,7 @@ void TestImportQif::sameLetterForTwoFields()
 {
     QifOptions o;
     o.tags.type = QifTagLetters::indexOf(u'N');   // type and payee both on "N"
-    const auto r = ReadQIF(QStringLiteral("D01/03/2005\nNLuz\nT-3\n^\n"), o);
+    const auto r = readQIF(QStringLiteral("D01/03/2005\nNLuz\nT-3\n^\n"), o);
     QVERIFY(r.ok);
     QCOMPARE(r.rows[0].Type, QStringLiteral("Luz"));
     QCOMPARE(r.rows[0].Payee, QStringLiteral("Luz"));
@@ -411,10 +411,10 @@ void TestImportQif::sameLetterForTwoFields()
 void TestImportQif::fixtures()
 {
     // UTF-8 with a mark: accents, an account block, a split, an investment section, no final "^".
-    LoadedStatement f = LoadStatementFile(data("qif_utf8_bom.qif"), StatementFileKind::Text);
+    LoadedStatement f = loadStatementFile(data("qif_utf8_bom.qif"), StatementFileKind::Text);
     QVERIFY(f.ok);
     QVERIFY(f.decoded.byteOrderMark);
-    auto r = ReadQIF(f.decoded.text, QifOptions());
+    auto r = readQIF(f.decoded.text, QifOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 4);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Cheque|Supermercado Peñalver|Alimentación||Compra semanal|12,50|"));
@@ -426,10 +426,10 @@ void TestImportQif::fixtures()
     QVERIFY(r.warnings[0].contains(QStringLiteral("!Type:Invst")));
 
     // Windows-1252, CR LF, parentheses for a negative amount.
-    f = LoadStatementFile(data("qif_cp1252.qif"), StatementFileKind::Text);
+    f = loadStatementFile(data("qif_cp1252.qif"), StatementFileKind::Text);
     QVERIFY(f.ok);
     QCOMPARE(f.decoded.encoding, TextEncoding::Windows1252);
-    r = ReadQIF(f.decoded.text, QifOptions());
+    r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("03/02/2006||Peluquería Begoña|||Corte € 45|45,00|"));
@@ -437,25 +437,25 @@ void TestImportQif::fixtures()
     QCOMPARE(r.rows[1].Debit, QStringLiteral("12,00"));
 
     // Quicken US dates with the payee on "P".
-    f = LoadStatementFile(data("qif_us_dates.qif"), StatementFileKind::Text);
-    QCOMPARE(ReadQIF(f.decoded.text, QifOptions()).error,
+    f = loadStatementFile(data("qif_us_dates.qif"), StatementFileKind::Text);
+    QCOMPARE(readQIF(f.decoded.text, QifOptions()).error,
              QStringLiteral("Date < 12/31' 5 > non valide !\n\nImportation abandonnée"));
-    r = ReadQIF(f.decoded.text, quickenLetters(9));
+    r = readQIF(f.decoded.text, quickenLetters(9));
     QVERIFY(r.ok);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("05/01/2021|1042|Landlord LLC|Rent|||1500,00|"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("31/12/2005||Employer|||||2000,00"));
 
     // Faults inside the repository: a bad date; nothing but lists and investments.
-    f = LoadStatementFile(data("qif_bad_date.qif"), StatementFileKind::Text);
-    r = ReadQIF(f.decoded.text, QifOptions());
+    f = loadStatementFile(data("qif_bad_date.qif"), StatementFileKind::Text);
+    r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(!r.ok);
     QVERIFY(r.error.startsWith(QStringLiteral("Date < 31/02/2005 >")));
-    f = LoadStatementFile(data("qif_no_bank.qif"), StatementFileKind::Text);
-    r = ReadQIF(f.decoded.text, QifOptions());
+    f = loadStatementFile(data("qif_no_bank.qif"), StatementFileKind::Text);
+    r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(!r.ok);
     QVERIFY(r.error.startsWith(QStringLiteral("Aucune opération bancaire à importer")));
     QVERIFY(r.error.contains(QStringLiteral("!Type:Invst")));
-    QVERIFY(!ReadQIF(QString(), QifOptions()).ok);
+    QVERIFY(!readQIF(QString(), QifOptions()).ok);
 }
 
 void TestImportQif::realData_data()
@@ -485,7 +485,7 @@ void TestImportQif::realData_data()
 
 void TestImportQif::realData()
 {
-    const QString dir = SharedRealDataDir();
+    const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real-data folder is absent");
     QFETCH(QString, file);
@@ -495,11 +495,11 @@ void TestImportQif::realData()
     QFETCH(QString, first);
     QFETCH(QString, last);
     QFETCH(int, warnings);
-    const LoadedStatement f = LoadStatementFile(dir + QLatin1Char('/') + file, StatementFileKind::Text);
+    const LoadedStatement f = loadStatementFile(dir + QLatin1Char('/') + file, StatementFileKind::Text);
     QVERIFY2(f.ok, qPrintable(f.error));
     QifOptions o = quicken ? quickenLetters(dateFormat) : QifOptions();
     o.dateFormat = dateFormat;
-    const auto r = ReadQIF(f.decoded.text, o);
+    const auto r = readQIF(f.decoded.text, o);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), count);
     QCOMPARE(rowText(r.rows.first()), first);
@@ -507,8 +507,8 @@ void TestImportQif::realData()
     QCOMPARE(r.warnings.size(), warnings);
     // Starting from the default format, the wizard proposes one that reads the file.
     QifOptions guessed = o;
-    guessed.dateFormat = GuessDateFormat(QifDateValues(f.decoded.text, o.tags), 0);
-    QVERIFY(ReadQIF(f.decoded.text, guessed).ok);
+    guessed.dateFormat = guessDateFormat(qifDateValues(f.decoded.text, o.tags), 0);
+    QVERIFY(readQIF(f.decoded.text, guessed).ok);
 }
 
 // ---- The wizard, QIF side ------------------------------------------------------------
@@ -516,19 +516,19 @@ void TestImportQif::realData()
 void TestImportQif::wizardMessages()
 {
     QifOfxImport w(*m_data, ImportMode::QIF);
-    QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
+    QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
     QCOMPARE(w.Caption(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
     QCOMPARE(w.HelpContext(), 408);
-    QVERIFY(!w.SubcategoryCriterionVisible());
+    QVERIFY(!w.subcategoryCriterionVisible());
 
     // Nothing loaded.
-    QVERIFY(!w.ParseQIF(QStringLiteral("D01/01/2005\n^")));
+    QVERIFY(!w.parseQIF(QStringLiteral("D01/01/2005\n^")));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier QIF à importer."));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
 
     // An invalid date: the error box, an empty list, no hourglass left on.
-    w.SourceFileName = QStringLiteral("x.qif");
-    QVERIFY(!w.ParseFirstPage(QStringLiteral("D32/01/2005\nT-1\n^\n")));
+    w.sourceFileName = QStringLiteral("x.qif");
+    QVERIFY(!w.parseFirstPage(QStringLiteral("D32/01/2005\nT-1\n^\n")));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Date < 32/01/2005 > non valide !\n\nImportation abandonnée"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Error"));
     QVERIFY(w.Import.Rows.isEmpty());
@@ -537,14 +537,14 @@ void TestImportQif::wizardMessages()
 
     // Read, compared with the account (empty: every row new), the count label.
     const int before = int(m_ui->boxes.size());
-    QVERIFY(w.ParseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nD02/03/2005\nT4\n^\n")));
+    QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nD02/03/2005\nT4\n^\n")));
     QCOMPARE(int(m_ui->boxes.size()), before);
     QCOMPARE(w.Import.Rows.size(), 2);
     QCOMPARE(w.Import.Rows[0].State, RowState::New);
-    QCOMPARE(w.Import.RecordCountText(2, StatementImport::CountContext::AfterReading), QStringLiteral("2 enregistrements"));
+    QCOMPARE(w.Import.recordCountText(2, StatementImport::CountContext::AfterReading), QStringLiteral("2 enregistrements"));
 
     // Records left out are told once the file is read.
-    QVERIFY(w.ParseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
+    QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
     QVERIFY(m_ui->lastText().contains(QStringLiteral("sans date")));
 }
 
@@ -552,21 +552,21 @@ void TestImportQif::wizardLoadsAndGuesses()
 {
     QifOfxImport w(*m_data, ImportMode::QIF);
     ImportSettingsMap settings;
-    w.OpenDialog(settings);
+    w.openDialog(settings);
     QCOMPARE(w.QifDateFormat, 0);
-    const QString text = w.LoadQIFFile(data("qif_us_dates.qif"));
-    QCOMPARE(w.SourceFileName, data("qif_us_dates.qif"));
+    const QString text = w.loadQIFFile(data("qif_us_dates.qif"));
+    QCOMPARE(w.sourceFileName, data("qif_us_dates.qif"));
     QVERIFY(text.contains(QStringLiteral("Landlord")));
     QCOMPARE(w.QifDateFormat, 8);   // 0 cannot read "12/31' 5": the M/D/Y form is proposed
-    QVERIFY(w.ParseQIF(text));
+    QVERIFY(w.parseQIF(text));
     QCOMPARE(w.Import.Rows.size(), 2);
     QCOMPARE(w.Import.Rows[1].Date, QStringLiteral("31/12/2005"));
 
     // A file that reads in the current format keeps it.
-    w.LoadQIFFile(data("qif_cp1252.qif"));
+    w.loadQIFFile(data("qif_cp1252.qif"));
     QCOMPARE(w.QifDateFormat, 8);
     w.QifDateFormat = 0;
-    w.LoadQIFFile(data("qif_cp1252.qif"));
+    w.loadQIFFile(data("qif_cp1252.qif"));
     QCOMPARE(w.QifDateFormat, 0);
     QCOMPARE(w.LoadedEncoding, TextEncoding::Windows1252);
 }
@@ -576,23 +576,23 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
     QTemporaryDir tmp;
     QifOfxImport w(*m_data, ImportMode::QIF);
     QString error;
-    QVERIFY(w.LoadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
-    QVERIFY(w.SourceFileName.isEmpty());
+    QVERIFY(w.loadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
+    QVERIFY(w.sourceFileName.isEmpty());
     QVERIFY(error.contains(QStringLiteral("n'existe pas")));
-    QVERIFY(w.LoadQIFFile(tmp.path(), &error).isEmpty());
+    QVERIFY(w.loadQIFFile(tmp.path(), &error).isEmpty());
     QVERIFY(error.contains(QStringLiteral("fichier ordinaire")));
     // A pipe is refused without waiting for a writer.
     const QString fifo = tmp.filePath(QStringLiteral("pipe.qif"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(w.LoadQIFFile(fifo, &error).isEmpty());
+    QVERIFY(w.loadQIFFile(fifo, &error).isEmpty());
     QVERIFY(error.contains(QStringLiteral("fichier ordinaire")));
     // An empty file reads as an empty text; Next then says there is nothing.
     const QString empty = tmp.filePath(QStringLiteral("empty.qif"));
-    WriteAll(empty, QByteArray());
+    writeAll(empty, QByteArray());
     error.clear();
-    QVERIFY(w.LoadQIFFile(empty, &error).isEmpty());
+    QVERIFY(w.loadQIFFile(empty, &error).isEmpty());
     QVERIFY(error.isEmpty());
-    QVERIFY(!w.ParseQIF(QString()));
+    QVERIFY(!w.parseQIF(QString()));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier QIF à importer."));
 }
 
@@ -600,7 +600,7 @@ void TestImportQif::settingsRoundTrip()
 {
     ImportSettingsMap s;
     QifOfxImport w(*m_data, ImportMode::QIF);
-    w.OpenDialog(s);
+    w.openDialog(s);
     QCOMPARE(w.QifTags.date, 0);
     QCOMPARE(w.QifTags.amount, 1);
     QCOMPARE(w.QifTags.type, 3);
@@ -622,12 +622,12 @@ void TestImportQif::settingsRoundTrip()
     s.values.insert(QStringLiteral("QIF_DATE"), 99);
     s.values.insert(QStringLiteral("QIF_MEMO"), QStringLiteral("abc"));
     QifOfxImport w2(*m_data, ImportMode::QIF);
-    w2.OpenDialog(s);
+    w2.openDialog(s);
     QCOMPARE(w2.QifTags.date, 0);
     QCOMPARE(w2.QifTags.memo, 4);
     QCOMPARE(w2.QifTags.type, 2);
     QVERIFY(w2.QifEditable);
-    w2.ResetQifDefaults();
+    w2.resetQifDefaults();
     QCOMPARE(w2.QifTags.type, 3);
 }
 
@@ -635,7 +635,7 @@ void TestImportQif::saveMemo()
 {
     QTemporaryDir tmp;
     QifOfxImport w(*m_data, ImportMode::QIF);
-    const QString text = w.LoadQIFFile(data("qif_cp1252.qif"));
+    const QString text = w.loadQIFFile(data("qif_cp1252.qif"));
     const QString target = tmp.filePath(QStringLiteral("edited.qif"));
     QVERIFY(w.SaveMemo(target, text + QStringLiteral("D05/02/2006\nT-1\nNÑu\n^")));
     const QByteArray written = ReadAll(target);

@@ -28,12 +28,12 @@ void addOperation(Account &d, const QString &date, const QString &tiers, const Q
     op->Category = cat;
     op->Subcategory = scat;
     op->Notes = notes;
-    d.AppendOperation(std::move(op));
+    d.appendOperation(std::move(op));
 }
 
 QList<ImportRow> qifRows(const QString &text)
 {
-    const auto r = ReadQIF(text, QifOptions());
+    const auto r = readQIF(text, QifOptions());
     return r.rows;
 }
 
@@ -89,7 +89,7 @@ void TestImportCompare::init()
     m_ui = new ScriptedUi;
     m_data = new Account;
     m_modified = false;
-    SetImportRefreshHook(nullptr);
+    setImportRefreshHook(nullptr);
     // A (03/03/2005, Luz, debit 30,00) and B (10/03/2005, Agua, debit 12,5).
     addOperation(*m_data, QStringLiteral("03/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"));
     addOperation(*m_data, QStringLiteral("10/03/2005"), QStringLiteral("Agua"), QStringLiteral("12,5"));
@@ -97,7 +97,7 @@ void TestImportCompare::init()
 
 void TestImportCompare::cleanup()
 {
-    SetImportRefreshHook(nullptr);
+    setImportRefreshHook(nullptr);
     delete m_data;
     delete m_ui;
     Dates::setTodayForTesting(QDate());
@@ -106,28 +106,28 @@ void TestImportCompare::cleanup()
 void TestImportCompare::criteria()
 {
     StatementImport imp(ImportMode::QIF);
-    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.setRows(qifRows(QString::fromUtf8(kStatement)));
     QCOMPARE(states(imp), QStringLiteral("000"));   // as the reader gives them
-    imp.CompareWithAccount(m_data->Operations);
+    imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("010"));   // month and year only: any March 2005 operation
     imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
-    imp.CompareWithAccount(m_data->Operations);
+    imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("011"));   // 12,50 is not the text 12,5
 }
 
 void TestImportCompare::noCriterion()
 {
     StatementImport imp(ImportMode::QIF);
-    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.setRows(qifRows(QString::fromUtf8(kStatement)));
     imp.Criteria = CompareCriteria();
     imp.Criteria.Date = false;
-    QVERIFY(!imp.AnyCompareCriterion());
-    imp.MarkRows({1}, RowState::New);
-    imp.CompareWithAccount(OperationList());
+    QVERIFY(!imp.anyCompareCriterion());
+    imp.markRows({1}, RowState::New);
+    imp.compareWithAccount(OperationList());
     QCOMPARE(states(imp), QStringLiteral("010"));   // nothing changes
-    imp.MarkRows({1}, RowState::Present);
-    QVERIFY(!imp.NextFromComparison());
+    imp.markRows({1}, RowState::Present);
+    QVERIFY(!imp.nextFromComparison());
     QCOMPARE(m_ui->lastText(), QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez "
                                               "pas poursuivre l'importation"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
@@ -136,19 +136,19 @@ void TestImportCompare::noCriterion()
 void TestImportCompare::emptyAccount()
 {
     StatementImport imp(ImportMode::OFX);
-    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    imp.CompareWithAccount(OperationList());
+    imp.setRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.compareWithAccount(OperationList());
     QCOMPARE(states(imp), QStringLiteral("111"));
     // An operation without a date matches a row only when the row has none either.
     OperationList undated;
     auto op = std::make_unique<Operation>();
     op->Payee = QStringLiteral("Luz");
     undated.append(std::move(op));
-    imp.CompareWithAccount(undated);
+    imp.compareWithAccount(undated);
     QCOMPARE(states(imp), QStringLiteral("111"));
     imp.Criteria.Date = false;
     imp.Criteria.Payee = true;
-    imp.CompareWithAccount(undated);
+    imp.compareWithAccount(undated);
     QCOMPARE(states(imp), QStringLiteral("001"));
 }
 
@@ -158,20 +158,20 @@ void TestImportCompare::textCriteria()
     addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("Mercadona"), QStringLiteral("5,00"), QString(),
                  QStringLiteral("TARJETA"), QStringLiteral("Comida"), QString(), QStringLiteral("Pan"));
     StatementImport imp(ImportMode::QIF);
-    imp.SetRows(qifRows(QStringLiteral("D02/06/2005\nPtarjeta\nNMercadona\nLComida\nMPan\nT-5\n^\n"
+    imp.setRows(qifRows(QStringLiteral("D02/06/2005\nPtarjeta\nNMercadona\nLComida\nMPan\nT-5\n^\n"
                                        "D02/06/2005\nPtarjeta\nNmercadona\n^\n"
                                        "D02/06/2005\nPtarjeta\nNMercadona \n^\n"
                                        "D02/06/2005\nPTarjeta\nNMercadona\nLComida\nMpan\n^\n")));
     imp.Criteria = CompareCriteria();
     imp.Criteria.Type = true;     // ignores case
     imp.Criteria.Payee = true;    // exact
-    imp.CompareWithAccount(d.Operations);
+    imp.compareWithAccount(d.Operations);
     // Row 3's trailing blank is trimmed by the reader.
     QCOMPARE(states(imp), QStringLiteral("0100"));
     imp.Criteria.Category = true;
     imp.Criteria.Note = true;
     imp.Criteria.DebCred = true;
-    imp.CompareWithAccount(d.Operations);
+    imp.compareWithAccount(d.Operations);
     QCOMPARE(states(imp), QStringLiteral("0111"));
 }
 
@@ -182,14 +182,14 @@ void TestImportCompare::subcategoryByMode()
                  QStringLiteral("Casa"), QStringLiteral("Luz"));
     QList<ImportRow> rows = qifRows(QStringLiteral("D02/06/2005\nNX\nT-1\n^\n"));
     StatementImport qif(ImportMode::QIF);
-    qif.SetRows(rows);
+    qif.setRows(rows);
     qif.Criteria.Subcategory = true;
-    qif.CompareWithAccount(d.Operations);
+    qif.compareWithAccount(d.Operations);
     QCOMPARE(states(qif), QStringLiteral("0"));     // left out in QIF mode
     StatementImport ofx(ImportMode::OFX);
-    ofx.SetRows(rows);
+    ofx.setRows(rows);
     ofx.Criteria.Subcategory = true;
-    ofx.CompareWithAccount(d.Operations);
+    ofx.compareWithAccount(d.Operations);
     QCOMPARE(states(ofx), QStringLiteral("1"));     // "" is not "Luz"
 }
 
@@ -198,80 +198,80 @@ void TestImportCompare::reservedCharacters()
     // The first import stored "Empresa   Hijos"; the same line is found again.
     StatementImport imp(ImportMode::QIF);
     const QString qif = QStringLiteral("D16/01/2005\nT1,234.56\nNEmpresa & Hijos\nPTrans|fer\n^\n");
-    imp.SetRows(qifRows(qif));
-    imp.CompareWithAccount(m_data->Operations);
-    QCOMPARE(imp.BuildFinalList(), 1);
+    imp.setRows(qifRows(qif));
+    imp.compareWithAccount(m_data->Operations);
+    QCOMPARE(imp.buildFinalList(), 1);
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None, m_modified), 1);
     QCOMPARE(m_data->Operations.last()->Payee, QStringLiteral("Empresa   Hijos"));
     QCOMPARE(m_data->Operations.last()->Type, QStringLiteral("Trans fer"));
 
-    imp.SetRows(qifRows(qif));
+    imp.setRows(qifRows(qif));
     imp.Criteria.Payee = true;
     imp.Criteria.Type = true;
-    imp.CompareWithAccount(m_data->Operations);
+    imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("0"));
 }
 
 void TestImportCompare::marksAndFinalList()
 {
     StatementImport imp(ImportMode::QIF);
-    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    imp.CompareWithAccount(m_data->Operations);
-    imp.MarkRows({0, 2, 7, -1}, RowState::New);      // indexes outside the list are ignored
+    imp.setRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.compareWithAccount(m_data->Operations);
+    imp.markRows({0, 2, 7, -1}, RowState::New);      // indexes outside the list are ignored
     QCOMPARE(states(imp), QStringLiteral("111"));
-    imp.MarkRows({1}, RowState::Present);
-    QCOMPARE(imp.CountNew(), 2);
-    QVERIFY(imp.NextFromComparison());
+    imp.markRows({1}, RowState::Present);
+    QCOMPARE(imp.countNew(), 2);
+    QVERIFY(imp.nextFromComparison());
     QCOMPARE(imp.FinalRows, (QList<int>{0, 2}));
-    QCOMPARE(imp.RecordCountText(2, StatementImport::CountContext::FinalList), QStringLiteral("2 enregistrements"));
+    QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 enregistrements"));
     // Back and on again rebuilds the list from the current states.
-    imp.MarkRows({0}, RowState::Present);
-    QCOMPARE(imp.BuildFinalList(), 1);
+    imp.markRows({0}, RowState::Present);
+    QCOMPARE(imp.buildFinalList(), 1);
     QCOMPARE(imp.FinalRows, (QList<int>{2}));
 }
 
 void TestImportCompare::checksBeforeImport()
 {
     StatementImport imp(ImportMode::OFX);
-    ImportCheck c = imp.CheckImport(ImportScope::All, {});
+    ImportCheck c = imp.checkImport(ImportScope::All, {});
     QCOMPARE(c.title, QStringLiteral("Le fichier ne peut être importé"));
     QCOMPARE(c.errors, QStringList{QStringLiteral("La liste ne contient aucun enregistrement à importer")});
-    imp.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    imp.MarkRows({0}, RowState::New);
-    imp.BuildFinalList();
-    QVERIFY(imp.CheckImport(ImportScope::All, {}).ok());
-    c = imp.CheckImport(ImportScope::Selected, {});
+    imp.setRows(qifRows(QString::fromUtf8(kStatement)));
+    imp.markRows({0}, RowState::New);
+    imp.buildFinalList();
+    QVERIFY(imp.checkImport(ImportScope::All, {}).ok());
+    c = imp.checkImport(ImportScope::Selected, {});
     QCOMPARE(c.errors, QStringList{QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer")});
-    QVERIFY(imp.CheckImport(ImportScope::Selected, {0}).ok());
+    QVERIFY(imp.checkImport(ImportScope::Selected, {0}).ok());
 
     StatementImport csv(ImportMode::CSV);
-    c = csv.CheckImport(ImportScope::All, {});
+    c = csv.checkImport(ImportScope::All, {});
     QCOMPARE(c.title, QStringLiteral("El archivo no puede importarse"));
     QCOMPARE(c.errors, QStringList{QStringLiteral("La lista no contiene ningún registro para importar")});
-    csv.SetRows(qifRows(QString::fromUtf8(kStatement)));
-    csv.MarkRows({1}, RowState::New);
-    csv.BuildFinalList();
-    QCOMPARE(csv.CheckImport(ImportScope::Selected, {}).errors,
+    csv.setRows(qifRows(QString::fromUtf8(kStatement)));
+    csv.markRows({1}, RowState::New);
+    csv.buildFinalList();
+    QCOMPARE(csv.checkImport(ImportScope::Selected, {}).errors,
              QStringList{QStringLiteral("No ha seleccionado ningún registro para importar")});
-    csv.MarkRows({1}, RowState::Present);
-    QVERIFY(!csv.NextFromComparison());
+    csv.markRows({1}, RowState::Present);
+    QVERIFY(!csv.nextFromComparison());
     QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación"));
 }
 
 void TestImportCompare::appendsOperations()
 {
     int refreshed = 0;
-    SetImportRefreshHook([&refreshed] { ++refreshed; });
+    setImportRefreshHook([&refreshed] { ++refreshed; });
     auto *existing = new PaymentType;
     existing->Name = QStringLiteral("tarjeta");
     m_data->Types.append(existing);
 
     StatementImport imp(ImportMode::QIF);
-    imp.SetRows(qifRows(QStringLiteral("D15/04/2005\nT-30.00\nNLuz\nPDomiciliación\nLCasa;Luz\nMRecibo <abril>\n^\n"
+    imp.setRows(qifRows(QStringLiteral("D15/04/2005\nT-30.00\nNLuz\nPDomiciliación\nLCasa;Luz\nMRecibo <abril>\n^\n"
                                        "D16/04/2005\nT45\nNNueva\nPTARJETA\nL[Operación desglosada]\n^\n"
                                        "D17/04/2005\nT5\nPAbono\n^\n")));
-    imp.CompareWithAccount(m_data->Operations);
-    QCOMPARE(imp.BuildFinalList(), 3);
+    imp.compareWithAccount(m_data->Operations);
+    QCOMPARE(imp.buildFinalList(), 3);
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled, m_modified), 3);
     QCOMPARE(m_data->Operations.count(), 5);
     QVERIFY(m_modified);
@@ -291,7 +291,7 @@ void TestImportCompare::appendsOperations()
     QVERIFY(a->Splits.isEmpty() && a->LinkedAccount.isEmpty() && a->LinkId.isEmpty());
     // The split marker never makes a split operation without lines.
     QVERIFY(m_data->Operations.at(3)->Category.isEmpty());
-    QVERIFY(!m_data->Operations.at(3)->IsSplit());
+    QVERIFY(!m_data->Operations.at(3)->isSplit());
 
     // New types: debit for a row with a debit, credit otherwise; existing names kept once.
     QCOMPARE(m_data->Types.count(), 3);
@@ -308,16 +308,16 @@ void TestImportCompare::appendsOperations()
     QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::Pointed).Mark, QStringLiteral("P"));
 
     // The register's current row afterwards.
-    QCOMPARE(RegisterRowAfterImport(5, 11), 5);
-    QCOMPARE(RegisterRowAfterImport(5, 12), 1);
+    QCOMPARE(registerRowAfterImport(5, 11), 5);
+    QCOMPARE(registerRowAfterImport(5, 12), 1);
 }
 
 void TestImportCompare::appendsSelectedRows()
 {
     StatementImport imp(ImportMode::OFX);
-    imp.SetRows(qifRows(QStringLiteral("D01/06/2005\nNa\n^\nD02/06/2005\nNb\n^\nD03/06/2005\nNc\n^\n")));
-    imp.CompareWithAccount(m_data->Operations);
-    QCOMPARE(imp.BuildFinalList(), 3);
+    imp.setRows(qifRows(QStringLiteral("D01/06/2005\nNa\n^\nD02/06/2005\nNb\n^\nD03/06/2005\nNc\n^\n")));
+    imp.compareWithAccount(m_data->Operations);
+    QCOMPARE(imp.buildFinalList(), 3);
     // In list order whatever the order of the selection; positions outside are ignored.
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed, m_modified), 2);
     QCOMPARE(m_data->Operations.at(2)->Payee, QStringLiteral("a"));
@@ -343,11 +343,11 @@ void TestImportCompare::importTwiceAddsNothing()
     settings.values.insert(QStringLiteral("ImportReleve_CB_DebCred"), true);
 
     QifOfxImport first(*m_data, ImportMode::QIF);
-    first.OpenDialog(settings);
-    first.SourceFileName = QStringLiteral("extracto.qif");
-    QVERIFY(first.ParseFirstPage(statement));
-    QCOMPARE(first.Import.CountNew(), 2);
-    QVERIFY(first.Import.NextFromComparison());
+    first.openDialog(settings);
+    first.sourceFileName = QStringLiteral("extracto.qif");
+    QVERIFY(first.parseFirstPage(statement));
+    QCOMPARE(first.Import.countNew(), 2);
+    QVERIFY(first.Import.nextFromComparison());
     QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     const int tiers = m_data->Payees.count();
     const int types = m_data->Types.count();
@@ -355,19 +355,19 @@ void TestImportCompare::importTwiceAddsNothing()
     QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Peña   Hijos"));
 
     QifOfxImport second(*m_data, ImportMode::QIF);
-    second.OpenDialog(settings);
-    second.SourceFileName = QStringLiteral("extracto.qif");
-    QVERIFY(second.ParseFirstPage(statement));
+    second.openDialog(settings);
+    second.sourceFileName = QStringLiteral("extracto.qif");
+    QVERIFY(second.parseFirstPage(statement));
     QCOMPARE(states(second.Import), QStringLiteral("00"));
-    QVERIFY(!second.Import.NextFromComparison());
+    QVERIFY(!second.Import.nextFromComparison());
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 0);
     QCOMPARE(m_data->Operations.count(), 4);
     QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
 
     // Even when appended again by hand, a cleaned name is never added twice.
-    second.Import.MarkRows({0, 1}, RowState::New);
-    second.Import.BuildFinalList();
+    second.Import.markRows({0, 1}, RowState::New);
+    second.Import.buildFinalList();
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     QCOMPARE(m_data->Payees.count(), tiers);
     QCOMPARE(m_data->Types.count(), types);
@@ -385,8 +385,8 @@ void TestImportCompare::csvValueDate()
     QCOMPARE(csv.MakeOperation(withoutValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
     StatementImport qif(ImportMode::QIF);
     QCOMPARE(qif.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
-    QCOMPARE(csv.RecordCountText(3, StatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
-    QCOMPARE(csv.RecordCountText(3, StatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
+    QCOMPARE(csv.recordCountText(3, StatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
+    QCOMPARE(csv.recordCountText(3, StatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
 }
 
 void TestImportCompare::criteriaSettings()
@@ -412,18 +412,18 @@ void TestImportCompare::criteriaSettings()
 
 void TestImportCompare::wizardTexts()
 {
-    const WizardButtons first = WizardButtonsFor(WizardPage::First);
+    const WizardButtons first = wizardButtonsFor(WizardPage::First);
     QVERIFY(first.nextEnabled && !first.previousEnabled && !first.importVisible && !first.recordLabelVisible);
-    const WizardButtons compare = WizardButtonsFor(WizardPage::Compare);
+    const WizardButtons compare = wizardButtonsFor(WizardPage::Compare);
     QVERIFY(compare.nextEnabled && compare.previousEnabled && !compare.importVisible && compare.recordLabelVisible);
-    const WizardButtons final = WizardButtonsFor(WizardPage::Final);
+    const WizardButtons final = wizardButtonsFor(WizardPage::Final);
     QVERIFY(!final.nextEnabled && final.previousEnabled && final.importVisible && final.recordLabelVisible);
 
-    PopupState p = PopupStateFor(WizardPage::Compare, 3, 0, true);
+    PopupState p = popupStateFor(WizardPage::Compare, 3, 0, true);
     QVERIFY(p.marksVisible && p.compareEnabled && p.selectAllEnabled && !p.selectNoneEnabled && !p.invertEnabled);
-    p = PopupStateFor(WizardPage::Compare, 3, 1, false);
+    p = popupStateFor(WizardPage::Compare, 3, 1, false);
     QVERIFY(p.marksVisible && !p.compareEnabled && p.selectNoneEnabled && p.invertEnabled);
-    p = PopupStateFor(WizardPage::Final, 0, 0, true);
+    p = popupStateFor(WizardPage::Final, 0, 0, true);
     QVERIFY(!p.marksVisible && !p.compareEnabled && !p.selectAllEnabled);
 }
 
@@ -437,29 +437,29 @@ void TestImportCompare::handOver()
     const auto import = [&] { ++imports; return 7; };
 
     // The dialog was cancelled: no question, nothing imported.
-    QCOMPARE(ImportHandOver(false, copy, import), -1);
+    QCOMPARE(importHandOver(false, copy, import), -1);
     QVERIFY(m_ui->boxes.isEmpty());
 
     m_ui->answers = {mrCancel};
-    QCOMPARE(ImportHandOver(true, copy, import), -1);
+    QCOMPARE(importHandOver(true, copy, import), -1);
     QCOMPARE(m_ui->lastText(), question);
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Confirmación"));
     QCOMPARE(copies + imports, 0);
 
     m_ui->answers = {mrNo};
-    QCOMPARE(ImportHandOver(true, copy, import), 7);
+    QCOMPARE(importHandOver(true, copy, import), 7);
     QCOMPARE(copies, 0);
     QCOMPARE(imports, 1);
 
     copyResult = false;
     m_ui->answers = {mrYes};
-    QCOMPARE(ImportHandOver(true, copy, import), -1);
+    QCOMPARE(importHandOver(true, copy, import), -1);
     QCOMPARE(copies, 1);
     QCOMPARE(imports, 1);
 
     copyResult = true;
     m_ui->answers = {mrYes};
-    QCOMPARE(ImportHandOver(true, copy, import), 7);
+    QCOMPARE(importHandOver(true, copy, import), 7);
     QCOMPARE(copies, 2);
     QCOMPARE(imports, 2);
 }
@@ -490,7 +490,7 @@ void TestImportCompare::webAddress()
 {
     QFETCH(QString, text);
     QFETCH(QString, url);
-    const auto u = BankWebUrl(text);
+    const auto u = bankWebUrl(text);
     QCOMPARE(u.has_value(), !url.isEmpty());
     if (u)
         QCOMPARE(u->toString(), url);
@@ -500,26 +500,26 @@ void TestImportCompare::webDialog()
 {
     QList<QUrl> opened;
     const auto open = [&opened](const QUrl &u) { opened.append(u); return true; };
-    QVERIFY(!ConnectToBankSite(QStringLiteral("  "), open));
+    QVERIFY(!connectToBankSite(QStringLiteral("  "), open));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"));
-    QVERIFY(!ConnectToBankSite(QStringLiteral("file:///etc/passwd"), open));
+    QVERIFY(!connectToBankSite(QStringLiteral("file:///etc/passwd"), open));
     QVERIFY(m_ui->lastText().startsWith(QStringLiteral("La dirección de su banco no es una dirección web")));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(opened.isEmpty());
-    QVERIFY(ConnectToBankSite(QStringLiteral("www.mibanco.es"), open));
+    QVERIFY(connectToBankSite(QStringLiteral("www.mibanco.es"), open));
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.mibanco.es"))});
 
-    QCOMPARE(WebImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.TXT")), WebImportFormat::Delimited);
-    QCOMPARE(WebImportFormatForFile(QStringLiteral("mov.csv")), WebImportFormat::Delimited);
-    QCOMPARE(WebImportFormatForFile(QStringLiteral("mov.n43")), WebImportFormat::Delimited);
-    QCOMPARE(WebImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
-    QCOMPARE(WebImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
-    QCOMPARE(WebImportFileError(QString()), QStringLiteral("No ha seleccionado nigún archivo para importar"));
-    QVERIFY(WebImportFileError(QStringLiteral("a.csv")).isEmpty());
-    QCOMPARE(WebImportValidationTitle(), QStringLiteral("La importación no puede comenzar"));
+    QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.TXT")), WebImportFormat::Delimited);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("mov.csv")), WebImportFormat::Delimited);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("mov.n43")), WebImportFormat::Delimited);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
+    QCOMPARE(webImportFileError(QString()), QStringLiteral("No ha seleccionado nigún archivo para importar"));
+    QVERIFY(webImportFileError(QStringLiteral("a.csv")).isEmpty());
+    QCOMPARE(webImportValidationTitle(), QStringLiteral("La importación no puede comenzar"));
 
     // The field is kept at 120 characters in the account record, without marking the account changed.
-    m_data->User.SiteBank = BankSiteForAccount(QString(130, QLatin1Char('w')));
+    m_data->User.SiteBank = bankSiteForAccount(QString(130, QLatin1Char('w')));
     QCOMPARE(m_data->User.SiteBank.text().size(), 120);
     QVERIFY(!m_modified);
 }

@@ -123,7 +123,7 @@ void TestListRules::payeeAmountOnExit()
 {
     QFETCH(QString, typed);
     QFETCH(QString, left);
-    QCOMPARE(PayeeAmountTextOnExit(typed), left);
+    QCOMPARE(payeeAmountTextOnExit(typed), left);
 }
 
 void TestListRules::payeeCheck_data()
@@ -152,7 +152,7 @@ void TestListRules::payeeCheck()
     PayeeFields f = payeeFields(name);
     f.Memorize = memorize;
     f.Amount = amount;
-    const PayeeCheck c = CheckPayeeFields(f);
+    const PayeeCheck c = checkPayeeFields(f);
     QTEST(c.NameMissing, "nameMissing");
     QTEST(c.AmountInvalid, "amountInvalid");
     QTEST(c.MontantText, "montant");
@@ -202,9 +202,9 @@ void TestListRules::payeeRecordFromFields()
     f.Subcategory = QStringLiteral("Sub;x");
     f.Note = QStringLiteral("Nota>");
     f.Amount = QStringLiteral("12.5");
-    const PayeeCheck c = CheckPayeeFields(f);
+    const PayeeCheck c = checkPayeeFields(f);
     QVERIFY(c.ok());
-    auto t = PayeeFromFields(f, c.MontantText);
+    auto t = payeeFromFields(f, c.MontantText);
     QCOMPARE(t->Name, QStringLiteral("Agua  Canal"));
     QCOMPARE(t->Tel, QStringLiteral("91 555"));
     QCOMPARE(t->Dir, QStringLiteral("Calle A   B"));
@@ -220,7 +220,7 @@ void TestListRules::payeeRecordFromFields()
     // Without the remember box nothing of the operation is kept.
     f.Memorize = false;
     f.Category = QStringLiteral("Vivienda");
-    auto u = PayeeFromFields(f, CheckPayeeFields(f).MontantText);
+    auto u = payeeFromFields(f, checkPayeeFields(f).MontantText);
     QVERIFY(u->Category.isEmpty() && u->Subcategory.isEmpty() && u->Note.isEmpty() && u->Amount.isEmpty());
     QVERIFY(!u->AutoComplete);
 }
@@ -236,12 +236,12 @@ void TestListRules::payeeChangeKeepsOrEmptiesTheMemo()
     t.AutoComplete = true;
 
     // The split marker keeps the old category; the rest is overwritten.
-    PayeeFields f = PayeeFieldsOf(t);
+    PayeeFields f = payeeFieldsOf(t);
     f.Name = QStringLiteral("Luz Norte");
     f.Category = kSplitCategory;
     f.Subcategory = QStringLiteral("Gas");
     f.Amount = QStringLiteral("7");
-    ApplyPayeeFields(t, f, CheckPayeeFields(f).MontantText);
+    applyPayeeFields(t, f, checkPayeeFields(f).MontantText);
     QCOMPARE(t.Name, QStringLiteral("Luz Norte"));
     QCOMPARE(t.Category, QStringLiteral("Vivienda"));
     QCOMPARE(t.Subcategory, QStringLiteral("Gas"));
@@ -249,9 +249,9 @@ void TestListRules::payeeChangeKeepsOrEmptiesTheMemo()
     QVERIFY(t.AutoComplete);
 
     // Unchecking the remember box empties the four remembered fields.
-    f = PayeeFieldsOf(t);
+    f = payeeFieldsOf(t);
     f.Memorize = false;
-    ApplyPayeeFields(t, f, CheckPayeeFields(f).MontantText);
+    applyPayeeFields(t, f, checkPayeeFields(f).MontantText);
     QVERIFY(t.Category.isEmpty() && t.Subcategory.isEmpty() && t.Note.isEmpty() && t.Amount.isEmpty());
     QVERIFY(!t.AutoComplete);
 }
@@ -302,8 +302,8 @@ void TestListRules::payeeSearchExactAndLastRow()
         QCOMPARE(row, 3);
         QCOMPARE(s.StartRow, 3);
     }
-    QVERIFY(!PayeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("luz"), true));
-    QVERIFY(PayeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("z n"), false));
+    QVERIFY(!payeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("luz"), true));
+    QVERIFY(payeeNameMatches(QStringLiteral("Luz Norte"), QStringLiteral("z n"), false));
 }
 
 void TestListRules::bankKeyHint_data()
@@ -340,7 +340,7 @@ void TestListRules::categoryNamePreparation_data()
 void TestListRules::categoryNamePreparation()
 {
     QFETCH(QString, typed);
-    QTEST(PrepareCategoryName(typed), "name");
+    QTEST(prepareCategoryName(typed), "name");
 }
 
 void TestListRules::categoryAdditions()
@@ -349,32 +349,32 @@ void TestListRules::categoryAdditions()
     fillTree(tree, {{"Vivienda", {"Gas", "Agua"}}, {"Ocio", {"Cine"}}});
 
     // The split marker is refused as a category; nothing else happens (no sort).
-    QCOMPARE(AddCategoryNamed(tree, kSplitCategory), CategoryEdit::Reserved);
+    QCOMPARE(addCategoryNamed(tree, kSplitCategory), CategoryEdit::Reserved);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[Gas,Agua] Ocio[Cine]"));
     // A duplicate (letter case aside) is refused; the tree is sorted anyway.
-    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("OCIO")), CategoryEdit::Duplicate);
+    QCOMPARE(addCategoryNamed(tree, QStringLiteral("OCIO")), CategoryEdit::Duplicate);
     QCOMPARE(treeText(tree), QStringLiteral("Ocio[Cine] Vivienda[Agua,Gas]"));
     CategoryNode added;
-    QCOMPARE(AddCategoryNamed(tree, QStringLiteral("Ahorro"), &added), CategoryEdit::Done);
+    QCOMPARE(addCategoryNamed(tree, QStringLiteral("Ahorro"), &added), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Agua,Gas]"));
     QCOMPARE(added.Category, 0);
     QVERIFY(!added.isSub());
 
     // A subcategory goes under the selected category, or beside the selected subcategory.
     CategoryNode sub;
-    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{2, 1}, QStringLiteral("Electricidad"), &sub), CategoryEdit::Done);
+    QCOMPARE(addSubCategoryNamed(tree, CategoryNode{2, 1}, QStringLiteral("Electricidad"), &sub), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Agua,Electricidad,Gas]"));
     QCOMPARE(sub.Category, 2);
     QCOMPARE(sub.Sub, 1);
-    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{2, -1}, QStringLiteral("gas")), CategoryEdit::Duplicate);
+    QCOMPARE(addSubCategoryNamed(tree, CategoryNode{2, -1}, QStringLiteral("gas")), CategoryEdit::Duplicate);
     // The split marker is a valid subcategory name.
-    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{1, -1}, kSplitCategory), CategoryEdit::Done);
+    QCOMPARE(addSubCategoryNamed(tree, CategoryNode{1, -1}, kSplitCategory), CategoryEdit::Done);
     QCOMPARE(tree.subCategories(1), (QStringList{kSplitCategory, "Cine"}));
-    QCOMPARE(AddSubCategoryNamed(tree, CategoryNode{7, -1}, QStringLiteral("X")), CategoryEdit::NoNode);
+    QCOMPARE(addSubCategoryNamed(tree, CategoryNode{7, -1}, QStringLiteral("X")), CategoryEdit::NoNode);
 
-    QCOMPARE(DuplicateCategoryMessage(QStringLiteral("OCIO")), QStringLiteral("La categoría <OCIO> ya existe"));
-    QCOMPARE(DuplicateSubCategoryMessage(QStringLiteral("Gas")), QStringLiteral("La subcategoría <Gas> ya existe"));
-    QCOMPARE(ReservedCategoryMessage(),
+    QCOMPARE(duplicateCategoryMessage(QStringLiteral("OCIO")), QStringLiteral("La categoría <OCIO> ya existe"));
+    QCOMPARE(duplicateSubCategoryMessage(QStringLiteral("Gas")), QStringLiteral("La subcategoría <Gas> ya existe"));
+    QCOMPARE(reservedCategoryMessage(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
 }
 
@@ -383,16 +383,16 @@ void TestListRules::categoryRenameAndDelete()
     CategoryTree tree;
     fillTree(tree, {{"Ocio", {"Cine"}}, {"Vivienda", {"Gas"}}});
     // A rename keeps its place and may give a name that exists.
-    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, -1}, QStringLiteral("Vivienda")), CategoryEdit::Done);
+    QCOMPARE(renameCategoryNode(tree, CategoryNode{0, -1}, QStringLiteral("Vivienda")), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[Cine] Vivienda[Gas]"));
-    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, -1}, kSplitCategory), CategoryEdit::Reserved);
-    QCOMPARE(RenameCategoryNode(tree, CategoryNode{0, 0}, kSplitCategory), CategoryEdit::Done);
+    QCOMPARE(renameCategoryNode(tree, CategoryNode{0, -1}, kSplitCategory), CategoryEdit::Reserved);
+    QCOMPARE(renameCategoryNode(tree, CategoryNode{0, 0}, kSplitCategory), CategoryEdit::Done);
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[[Operación desglosada]] Vivienda[Gas]"));
-    QVERIFY(DeleteCategoryNode(tree, CategoryNode{1, 0}));
-    QVERIFY(DeleteCategoryNode(tree, CategoryNode{0, -1}));
+    QVERIFY(deleteCategoryNode(tree, CategoryNode{1, 0}));
+    QVERIFY(deleteCategoryNode(tree, CategoryNode{0, -1}));
     QCOMPARE(treeText(tree), QStringLiteral("Vivienda[]"));
-    QVERIFY(!DeleteCategoryNode(tree, CategoryNode{3, -1}));
-    QCOMPARE(DeleteCategoryQuestion(QStringLiteral("Gas")), QStringLiteral("¿Eliminar <Gas>?"));
+    QVERIFY(!deleteCategoryNode(tree, CategoryNode{3, -1}));
+    QCOMPARE(deleteCategoryQuestion(QStringLiteral("Gas")), QStringLiteral("¿Eliminar <Gas>?"));
 }
 
 void TestListRules::categoryDragRules()
@@ -400,15 +400,15 @@ void TestListRules::categoryDragRules()
     CategoryTree tree;
     fillTree(tree, {{"Ahorro", {}}, {"Ocio", {"Cine"}}, {"Vivienda", {"Gas"}}});
     const CategoryNode ahorro{0, -1}, ocio{1, -1}, cine{1, 0}, vivienda{2, -1};
-    QVERIFY(CanDragCategoryNode(tree, ahorro));
-    QVERIFY(!CanDragCategoryNode(tree, ocio)); // it has subcategories
-    QVERIFY(CanDragCategoryNode(tree, cine));
-    QVERIFY(CanDropCategoryNode(tree, cine, vivienda));
-    QVERIFY(CanDropCategoryNode(tree, ahorro, ocio));
-    QVERIFY(!CanDropCategoryNode(tree, cine, CategoryNode{2, 0})); // only over a category
-    QVERIFY(!CanDropCategoryNode(tree, ahorro, ahorro));           // not on itself
-    QVERIFY(!CanDropCategoryNode(tree, ocio, vivienda));
-    QVERIFY(!CanDropCategoryNode(tree, CategoryNode(), vivienda));
+    QVERIFY(canDragCategoryNode(tree, ahorro));
+    QVERIFY(!canDragCategoryNode(tree, ocio)); // it has subcategories
+    QVERIFY(canDragCategoryNode(tree, cine));
+    QVERIFY(canDropCategoryNode(tree, cine, vivienda));
+    QVERIFY(canDropCategoryNode(tree, ahorro, ocio));
+    QVERIFY(!canDropCategoryNode(tree, cine, CategoryNode{2, 0})); // only over a category
+    QVERIFY(!canDropCategoryNode(tree, ahorro, ahorro));           // not on itself
+    QVERIFY(!canDropCategoryNode(tree, ocio, vivienda));
+    QVERIFY(!canDropCategoryNode(tree, CategoryNode(), vivienda));
 }
 
 void TestListRules::categoryDropZones_data()
@@ -430,7 +430,7 @@ void TestListRules::categoryDropZones()
 {
     QFETCH(int, x);
     QFETCH(int, buttonLeft);
-    QTEST(int(ClassifyCategoryDrop(x, 100, 180, buttonLeft, buttonLeft < 0 ? -1 : buttonLeft + 16)), "zone");
+    QTEST(int(classifyCategoryDrop(x, 100, 180, buttonLeft, buttonLeft < 0 ? -1 : buttonLeft + 16)), "zone");
 }
 
 void TestListRules::categoryMoves()
@@ -439,21 +439,21 @@ void TestListRules::categoryMoves()
     fillTree(tree, {{"Ahorro", {}}, {"Ocio", {"Cine", "Viaje"}}, {"Vivienda", {"Gas"}}});
     CategoryNode moved;
     // A subcategory dropped on a category's label becomes its last subcategory (then sorted).
-    QVERIFY(MoveCategoryNode(tree, CategoryNode{1, 1}, CategoryNode{2, -1}, CategoryDropZone::Label, &moved));
+    QVERIFY(moveCategoryNode(tree, CategoryNode{1, 1}, CategoryNode{2, -1}, CategoryDropZone::Label, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Ocio[Cine] Vivienda[Gas,Viaje]"));
     QCOMPARE(moved.Category, 2);
     QCOMPARE(moved.Sub, 1);
     // Dropped on the indentation, it becomes a category.
-    QVERIFY(MoveCategoryNode(tree, CategoryNode{2, 0}, CategoryNode{0, -1}, CategoryDropZone::Indent, &moved));
+    QVERIFY(moveCategoryNode(tree, CategoryNode{2, 0}, CategoryNode{0, -1}, CategoryDropZone::Indent, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[] Gas[] Ocio[Cine] Vivienda[Viaje]"));
     QCOMPARE(moved.Category, 1);
     QVERIFY(!moved.isSub());
     // A category without subcategories becomes a subcategory; no duplicate test.
-    QVERIFY(MoveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{0, -1}, CategoryDropZone::Label, &moved));
+    QVERIFY(moveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{0, -1}, CategoryDropZone::Label, &moved));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[Gas] Ocio[Cine] Vivienda[Viaje]"));
     // Elsewhere, or a category with subcategories: nothing moves.
-    QVERIFY(!MoveCategoryNode(tree, CategoryNode{0, 0}, CategoryNode{1, -1}, CategoryDropZone::Elsewhere));
-    QVERIFY(!MoveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{2, -1}, CategoryDropZone::Label));
+    QVERIFY(!moveCategoryNode(tree, CategoryNode{0, 0}, CategoryNode{1, -1}, CategoryDropZone::Elsewhere));
+    QVERIFY(!moveCategoryNode(tree, CategoryNode{1, -1}, CategoryNode{2, -1}, CategoryDropZone::Label));
     QCOMPARE(treeText(tree), QStringLiteral("Ahorro[Gas] Ocio[Cine] Vivienda[Viaje]"));
 }
 
@@ -461,11 +461,11 @@ void TestListRules::typedCategoryJoinsTheTree()
 {
     CategoryTree tree;
     fillTree(tree, {{"Ocio", {"Cine"}}});
-    QVERIFY(!AddTypedCategory(tree, QStringLiteral("ocio "), QStringLiteral("cine")));
-    QVERIFY(!AddTypedCategory(tree, kSplitCategory, QStringLiteral("Algo")));
-    QVERIFY(!AddTypedCategory(tree, QStringLiteral("   "), QStringLiteral("Algo")));
-    QVERIFY(AddTypedCategory(tree, QStringLiteral("Ocio"), QStringLiteral("Teatro & danza  ")));
-    QVERIFY(AddTypedCategory(tree, QStringLiteral("Hogar"), QString()));
+    QVERIFY(!addTypedCategory(tree, QStringLiteral("ocio "), QStringLiteral("cine")));
+    QVERIFY(!addTypedCategory(tree, kSplitCategory, QStringLiteral("Algo")));
+    QVERIFY(!addTypedCategory(tree, QStringLiteral("   "), QStringLiteral("Algo")));
+    QVERIFY(addTypedCategory(tree, QStringLiteral("Ocio"), QStringLiteral("Teatro & danza  ")));
+    QVERIFY(addTypedCategory(tree, QStringLiteral("Hogar"), QString()));
     QCOMPARE(treeText(tree), QStringLiteral("Hogar[] Ocio[Cine,Teatro   danza]"));
 }
 
@@ -515,23 +515,23 @@ void TestListRules::typeDayField_data()
 void TestListRules::typeDayField()
 {
     QFETCH(QString, typed);
-    QTEST(TypeDayTextAfterChange(typed), "kept");
+    QTEST(typeDayTextAfterChange(typed), "kept");
 }
 
 void TestListRules::typeNameKeys()
 {
     QChar r;
-    QVERIFY(FilterTypeNameKey(0, u'v', &r));
+    QVERIFY(filterTypeNameKey(0, u'v', &r));
     QCOMPARE(r, QChar(u'V'));
-    QVERIFY(!FilterTypeNameKey(0, u' ', &r));
-    QVERIFY(!FilterTypeNameKey(3, u'7', &r));
-    QVERIFY(!FilterTypeNameKey(0, u'0', &r));
-    QVERIFY(FilterTypeNameKey(3, u' ', &r));
-    QVERIFY(FilterTypeNameKey(3, u'v', &r));
+    QVERIFY(!filterTypeNameKey(0, u' ', &r));
+    QVERIFY(!filterTypeNameKey(3, u'7', &r));
+    QVERIFY(!filterTypeNameKey(0, u'0', &r));
+    QVERIFY(filterTypeNameKey(3, u' ', &r));
+    QVERIFY(filterTypeNameKey(3, u'v', &r));
     QCOMPARE(r, QChar(u'v'));
-    QCOMPARE(FilterTypeNamePaste(0, QStringLiteral(" visa 2024 oro")), QStringLiteral("Visa  oro"));
-    QVERIFY(TypeDayKeyAccepted(u'5'));
-    QVERIFY(!TypeDayKeyAccepted(u'-'));
+    QCOMPARE(filterTypeNamePaste(0, QStringLiteral(" visa 2024 oro")), QStringLiteral("Visa  oro"));
+    QVERIFY(typeDayKeyAccepted(u'5'));
+    QVERIFY(!typeDayKeyAccepted(u'-'));
 }
 
 void TestListRules::typeDayStates()
@@ -540,23 +540,23 @@ void TestListRules::typeDayStates()
     f.DayValue = QStringLiteral("5");
     f.CutOffValue = QStringLiteral("25");
     f.ModeValue = kModeOn;
-    ApplyTypeMode(f);
+    applyTypeMode(f);
     QCOMPARE(f.DayValue, QStringLiteral("5"));
     QCOMPARE(f.CutOffValue, QStringLiteral("25"));
     QVERIFY(TypeDayStates(kModeOn).ArreteEnabled);
     f.ModeValue = kModeBefore;
-    ApplyTypeMode(f);
+    applyTypeMode(f);
     QCOMPARE(f.DayValue, QStringLiteral("5"));
     QVERIFY(f.CutOffValue.isEmpty());
     QVERIFY(TypeDayStates(kModeAfter).JourEnabled && !TypeDayStates(kModeAfter).ArreteEnabled);
     f.ModeValue = kModeNone;
-    ApplyTypeMode(f);
+    applyTypeMode(f);
     QVERIFY(f.DayValue.isEmpty());
     QVERIFY(!TypeDayStates(kModeNone).JourEnabled);
     // An unknown rule shows as "Ninguno".
     PaymentType t;
     t.ModeValue = QStringLiteral("Otro");
-    QCOMPARE(TypeFieldsOf(t).ModeValue, kModeNone);
+    QCOMPARE(typeFieldsOf(t).ModeValue, kModeNone);
 }
 
 void TestListRules::typeCheck_data()
@@ -590,7 +590,7 @@ void TestListRules::typeCheck()
     f.DayValue = jour;
     f.CutOffValue = arrete;
     QStringList got;
-    for (const PaymentTypeFault &fault : CheckTypeFields(f))
+    for (const PaymentTypeFault &fault : checkTypeFields(f))
         got << fault.Message;
     QCOMPARE(got, messages);
 }
@@ -612,15 +612,15 @@ void TestListRules::typeDuplicates()
     QCOMPARE(cheque->Comment, QStringLiteral("Pago  cheque"));
     QCOMPARE(cheque->OperationType, quint8(1));
     // A type keeps its own name on change, but may not take another's.
-    PaymentTypeFields f = TypeFieldsOf(*cheque);
+    PaymentTypeFields f = typeFieldsOf(*cheque);
     f.Name = QStringLiteral("cheque");
-    QCOMPARE(ModifyType(list, *cheque, f), PaymentTypeSave::Saved);
+    QCOMPARE(modifyType(list, *cheque, f), PaymentTypeSave::Saved);
     QCOMPARE(cheque->Name, QStringLiteral("cheque"));
     f.Name = QStringLiteral("Visa");
-    QCOMPARE(ModifyType(list, *cheque, f), PaymentTypeSave::Duplicate);
+    QCOMPARE(modifyType(list, *cheque, f), PaymentTypeSave::Duplicate);
     QCOMPARE(cheque->Name, QStringLiteral("cheque"));
-    QCOMPARE(DeleteTypeQuestion(QStringLiteral("Visa")), QStringLiteral("¿Eliminar el tipo <Visa>?"));
-    QVERIFY(DeleteType(list, cheque));
+    QCOMPARE(deleteTypeQuestion(QStringLiteral("Visa")), QStringLiteral("¿Eliminar el tipo <Visa>?"));
+    QVERIFY(deleteType(list, cheque));
     QCOMPARE(list.count(), 1);
 }
 

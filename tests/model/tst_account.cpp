@@ -14,7 +14,7 @@ Operation *addOp(Account &d, const QString &date, const QString &debit, const QS
     op->Debit = debit;
     op->Credit = credit;
     op->Mark = p;
-    return d.AppendOperation(std::move(op));
+    return d.appendOperation(std::move(op));
 }
 
 QStringList soldes(const Account &d)
@@ -34,10 +34,10 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
-        FilterAcceptsOperation = nullptr;
+        Money::setCurrentCurrencySymbol(QStringLiteral("€"));
+        filterAcceptsOperation = nullptr;
     }
-    void cleanup() { Dates::setTodayForTesting(QDate()); FilterAcceptsOperation = nullptr; }
+    void cleanup() { Dates::setTodayForTesting(QDate()); filterAcceptsOperation = nullptr; }
 
     void balances();
     void balances_data();
@@ -71,7 +71,7 @@ void TestDataObj::balances()
     addOp(d, "01/06/2024", "", "1000,00", "R");
     addOp(d, "10/06/2024", "200,50", "", "P", "20/06/2024");
     addOp(d, "20/06/2024", "50,00", "");
-    d.SortOperations(11);
+    d.sortOperations(11);
     const Balances b = d.ComputeBalances(statement);
     QCOMPARE(b.Final.toFixed(), QStringLiteral("749,50"));
     QCOMPARE(b.Pointed.toFixed(), QStringLiteral("799,50"));
@@ -86,10 +86,10 @@ void TestDataObj::runningBalancesBothOrders()
     addOp(d, "01/06/2024", "", "1000,00", "R");
     addOp(d, "10/06/2024", "200,50", "", "P");
     addOp(d, "20/06/2024", "50,00", "");
-    d.SortOperations(11);
+    d.sortOperations(11);
     d.ComputeBalances(QString());
     QCOMPARE(soldes(d), QStringList({"1.000,00 €", "799,50 €", "749,50 €"}));
-    d.SortOperations(12);
+    d.sortOperations(12);
     d.ComputeBalances(QString());
     // Newest first; the walk runs backwards, so the first row holds the final balance.
     QCOMPARE(d.Operations.at(0)->Date.text(), QStringLiteral("20/06/2024"));
@@ -122,10 +122,10 @@ void TestDataObj::filteredBalances()
     a->Payee = "Luis";
     Operation *b = addOp(d, "02/06/2024", "30,00", "");
     b->Payee = "Ana";
-    FilterAcceptsOperation = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
+    filterAcceptsOperation = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
     d.ComputeBalances(QString());
     QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €"));
-    const Balances f = d.ComputeFilteredBalances(QString());
+    const Balances f = d.computeFilteredBalances(QString());
     QCOMPARE(f.Final.toFixed(), QStringLiteral("-30,00"));
     QCOMPARE(f.Pointed.toFixed(), QStringLiteral("0,00"));
     QCOMPARE(b->BalanceText(), QStringLiteral("-30,00 €"));
@@ -143,12 +143,12 @@ void TestDataObj::dateOrderIsTotal()
         op->Id = r.id;
         d.Operations.append(std::move(op));
     }
-    d.SortOperations(11);
+    d.sortOperations(11);
     QList<int> ids;
     for (const Operation *op : d.Operations)
         ids << op->Id;
     QCOMPARE(ids, QList<int>({1, 9, 7, 3, 5})); // unreadable dates first, ties by order number
-    d.SortOperations(12);
+    d.sortOperations(12);
     ids.clear();
     for (const Operation *op : d.Operations)
         ids << op->Id;
@@ -160,14 +160,14 @@ void TestDataObj::dateOrderIsTotal()
     for (int i = 0; i < 5000; ++i) {
         auto op = std::make_unique<Operation>();
         op->Date = i % 13 == 0 ? QStringLiteral("xx") : Dates::format(QDate(2020, 1, 1).addDays(i * 7919 % 1500));
-        big.AppendOperation(std::move(op));
+        big.appendOperation(std::move(op));
     }
-    big.SortOperations(11);
+    big.sortOperations(11);
     QList<int> first;
     for (const Operation *op : big.Operations)
         first << op->Id;
-    big.SortOperations(12);
-    big.SortOperations(11);
+    big.sortOperations(12);
+    big.sortOperations(11);
     QList<int> second;
     for (const Operation *op : big.Operations)
         second << op->Id;
@@ -182,15 +182,15 @@ void TestDataObj::textOrders()
         auto op = std::make_unique<Operation>();
         op->Payee = p;
         op->Date = "01/01/2024";
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    d.SortOperations(2);
+    d.sortOperations(2);
     QStringList got;
     for (const Operation *op : d.Operations)
         got << op->Payee;
     // Only A..Z are folded; accented letters sort by their code, after Z.
     QCOMPARE(got, QStringList({"alfa", "banco", "Beta", "ZETA", "Álvaro"}));
-    d.SortOperations(10); // any other key leaves the list as it is
+    d.sortOperations(10); // any other key leaves the list as it is
     QCOMPARE(d.Operations.at(0)->Payee, QStringLiteral("alfa"));
 }
 
@@ -207,7 +207,7 @@ void TestDataObj::otherListOrders()
     type("ingreso", 1);
     type("Cheque", 0);
     type("Abono", 1);
-    d.SortTypes();
+    d.sortTypes();
     QStringList names;
     for (const PaymentType *t : d.Types)
         names << t->Name;
@@ -223,7 +223,7 @@ void TestDataObj::otherListOrders()
     sched("01/02/2024", 0, "B");
     sched("01/01/2024", 0, "A");
     sched("01/03/2024", 1, "C");
-    d.SortSchedules();
+    d.sortSchedules();
     QCOMPARE(d.Schedules.at(0)->TypeSched, QStringLiteral("C")); // income first
     QCOMPARE(d.Schedules.at(1)->TypeSched, QStringLiteral("A"));
 
@@ -231,7 +231,7 @@ void TestDataObj::otherListOrders()
     auto *n2 = new Payee; n2->Name = "Oso";
     auto *n3 = new Payee; n3->Name = "nube";
     d.Payees.append(n1); d.Payees.append(n2); d.Payees.append(n3);
-    d.SortPayees();
+    d.sortPayees();
     QCOMPARE(d.Payees.at(0)->Name, QStringLiteral("nube"));
     QCOMPARE(d.Payees.at(1)->Name, QStringLiteral("ñu")); // Spanish collation: ñ after n, before o
     QCOMPARE(d.Payees.at(2)->Name, QStringLiteral("Oso"));
@@ -240,21 +240,21 @@ void TestDataObj::otherListOrders()
 void TestDataObj::addIfMissing()
 {
     Account d;
-    d.AddTypeIfMissing(QStringLiteral("Tarjeta"), true);
-    d.AddTypeIfMissing(QStringLiteral("tarjeta"), false);
-    d.AddTypeIfMissing(QString(), true);
+    d.addTypeIfMissing(QStringLiteral("Tarjeta"), true);
+    d.addTypeIfMissing(QStringLiteral("tarjeta"), false);
+    d.addTypeIfMissing(QString(), true);
     QCOMPARE(d.Types.count(), 1);
     QCOMPARE(d.Types.at(0)->OperationType, quint8(0));
-    d.AddTypeIfMissing(QStringLiteral("Abono"), false);
+    d.addTypeIfMissing(QStringLiteral("Abono"), false);
     QCOMPARE(d.Types.at(1)->OperationType, quint8(1));
 
-    d.AddPayeeIfMissing(QStringLiteral("A&B"));
+    d.addPayeeIfMissing(QStringLiteral("A&B"));
     QCOMPARE(d.Payees.count(), 1);
     QCOMPARE(d.Payees.at(0)->Name, QStringLiteral("A B"));
     QVERIFY(!d.Payees.at(0)->AutoComplete);
-    QCOMPARE(IndexOfPayee(d.Payees, QStringLiteral("a b")), 0);
-    QCOMPARE(IndexOfPayee(d.Payees, QStringLiteral("nobody")), -1);
-    QCOMPARE(IndexOfType(d.Types, QStringLiteral("ABONO")), 1);
+    QCOMPARE(indexOfPayee(d.Payees, QStringLiteral("a b")), 0);
+    QCOMPARE(indexOfPayee(d.Payees, QStringLiteral("nobody")), -1);
+    QCOMPARE(indexOfType(d.Types, QStringLiteral("ABONO")), 1);
 }
 
 void TestDataObj::clearUserDataKeepsSomeFields()
@@ -275,7 +275,7 @@ void TestDataObj::clearUserDataKeepsSomeFields()
     u.AlerteBudget = true;
     u.Group = QStringLiteral("Casa");
     u.CurrencyString = QStringLiteral("F");
-    d.ClearUserData();
+    d.clearUserData();
     QVERIFY(u.Name.isEmpty());
     QVERIFY(u.Group.isEmpty());
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
@@ -307,7 +307,7 @@ void TestDataObj::counterValue()
     u.ContreOpp = opp;
     u.ContreTaux = rate;
     u.ContreMoney = QStringLiteral("F");
-    QCOMPARE(CounterValueText(Money::fromCents(10000), u), text);
+    QCOMPARE(counterValueText(Money::fromCents(10000), u), text);
 }
 
 QTEST_GUILESS_MAIN(TestDataObj)

@@ -35,11 +35,11 @@ void TestUtils::scrambleIsExactInverse()
     for (int c = 1; c < 0x2100; ++c)
         if (!QChar::isSurrogate(char16_t(c)))
             all.append(QChar(char16_t(c)));
-    QCOMPARE(UnscrambleText(ScrambleText(all)), all);
+    QCOMPARE(unscrambleText(scrambleText(all)), all);
     const QString sample = QStringLiteral("Ñandú € clé1 ÿþý <&>");
-    QVERIFY(ScrambleText(sample) != sample);
-    QCOMPARE(UnscrambleText(ScrambleText(sample)), sample);
-    QCOMPARE(ScrambleText(QString()), QString());
+    QVERIFY(scrambleText(sample) != sample);
+    QCOMPARE(unscrambleText(scrambleText(sample)), sample);
+    QCOMPARE(scrambleText(QString()), QString());
 }
 
 void TestUtils::scrambleStaysPrintable()
@@ -49,11 +49,11 @@ void TestUtils::scrambleStaysPrintable()
     for (int c = 0x21; c <= 0xFF; ++c) {
         if (c >= 0x7F && c <= 0xA0)
             continue;
-        const char16_t s = ScrambleText(QString(QChar(char16_t(c)))).at(0).unicode();
+        const char16_t s = scrambleText(QString(QChar(char16_t(c)))).at(0).unicode();
         QVERIFY2((s >= 0x21 && s <= 0x7E) || (s >= 0xA1 && s <= 0xFF), qPrintable(QString::number(c)));
     }
     // Blanks, controls and characters beyond Latin-1 are kept.
-    QCOMPARE(ScrambleText(QStringLiteral(" \r\n\t€")), QStringLiteral(" \r\n\t€"));
+    QCOMPARE(scrambleText(QStringLiteral(" \r\n\t€")), QStringLiteral(" \r\n\t€"));
 }
 
 void TestUtils::reservedChars_data()
@@ -71,30 +71,30 @@ void TestUtils::reservedChars()
 {
     QFETCH(QString, in);
     QFETCH(QString, out);
-    QCOMPARE(ReplaceReservedChars(in), out);
+    QCOMPARE(replaceReservedChars(in), out);
 }
 
 void TestUtils::smallTexts()
 {
-    QCOMPARE(FilterNumericChars(QStringLiteral("1.234,56 €")), QStringLiteral("1234,56"));
-    QCOMPARE(FilterNumericChars(QStringLiteral("-12,50 F")), QStringLiteral("-12,50"));
-    QCOMPARE(ColorToHtml(QColor(255, 0, 0)), QStringLiteral("#FF0000"));
-    QCOMPARE(ColorToHtml(QColor(1, 171, 205)), QStringLiteral("#01ABCD"));
+    QCOMPARE(filterNumericChars(QStringLiteral("1.234,56 €")), QStringLiteral("1234,56"));
+    QCOMPARE(filterNumericChars(QStringLiteral("-12,50 F")), QStringLiteral("-12,50"));
+    QCOMPARE(colorToHtml(QColor(255, 0, 0)), QStringLiteral("#FF0000"));
+    QCOMPARE(colorToHtml(QColor(1, 171, 205)), QStringLiteral("#01ABCD"));
     QString s = QStringLiteral("hola");
-    CapitalizeFirst(s);
+    capitalizeFirst(s);
     QCOMPARE(s, QStringLiteral("Hola"));
     s = QStringLiteral("ñu");
-    CapitalizeFirst(s);
+    capitalizeFirst(s);
     QCOMPARE(s, QStringLiteral("ñu"));
-    QCOMPARE(TrimNbsp(QStringLiteral("\u00A0 a b\u00A0\t")), QStringLiteral("a b"));
-    QCOMPARE(CountChar(QLatin1Char('|'), QStringLiteral("a|b|")), 2);
-    QCOMPARE(LeftPart(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
-    QCOMPARE(RightPart(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
-    const QString guid = NewGuidString();
+    QCOMPARE(trimNbsp(QStringLiteral("\u00A0 a b\u00A0\t")), QStringLiteral("a b"));
+    QCOMPARE(countChar(QLatin1Char('|'), QStringLiteral("a|b|")), 2);
+    QCOMPARE(leftPart(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
+    QCOMPARE(rightPart(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
+    const QString guid = newGuidString();
     QCOMPARE(guid.size(), 38);
     QVERIFY(guid.startsWith(QLatin1Char('{')) && guid.endsWith(QLatin1Char('}')));
     QCOMPARE(guid, guid.toUpper());
-    QVERIFY(NewGuidString() != guid);
+    QVERIFY(newGuidString() != guid);
 }
 
 void TestUtils::bankKey_data()
@@ -106,11 +106,11 @@ void TestUtils::bankKey_data()
     QTest::newRow("published example") << "1234" << "5678" << "0123456789" << "01";
     QTest::newRow("second") << "1234" << "5678" << "3000000000" << "08";
     QTest::newRow("blanks trimmed") << " 1234 " << "5678" << " 0123456789" << "01";
-    QTest::newRow("short codes padded") << "12" << "34" << "56" << ComputeBankAccountKey("0012", "0034", "0000000056");
+    QTest::newRow("short codes padded") << "12" << "34" << "56" << computeBankAccountKey("0012", "0034", "0000000056");
     QTest::newRow("not a number is zeros") << "12a4" << "5678" << "0123456789"
-                                           << ComputeBankAccountKey("0000", "0000", "0123456789");
+                                           << computeBankAccountKey("0000", "0000", "0123456789");
     QTest::newRow("negative is not a number") << "1234" << "5678" << "-12"
-                                              << ComputeBankAccountKey("1234", "5678", "0");
+                                              << computeBankAccountKey("1234", "5678", "0");
 }
 
 void TestUtils::bankKey()
@@ -119,15 +119,15 @@ void TestUtils::bankKey()
     QFETCH(QString, office);
     QFETCH(QString, account);
     QFETCH(QString, key);
-    QCOMPARE(ComputeBankAccountKey(bank, office, account), key);
+    QCOMPARE(computeBankAccountKey(bank, office, account), key);
 }
 
 void TestUtils::checkBankKey()
 {
-    QVERIFY(CheckBankAccountKey("", "", "", ""));
-    QVERIFY(CheckBankAccountKey("1234", "5678", "0123456789", "01"));
-    QVERIFY(!CheckBankAccountKey("1234", "5678", "0123456789", "02"));
-    QVERIFY(!CheckBankAccountKey("1234", "5678", "", "01"));
+    QVERIFY(checkBankAccountKey("", "", "", ""));
+    QVERIFY(checkBankAccountKey("1234", "5678", "0123456789", "01"));
+    QVERIFY(!checkBankAccountKey("1234", "5678", "0123456789", "02"));
+    QVERIFY(!checkBankAccountKey("1234", "5678", "", "01"));
 }
 
 void TestUtils::plainFileNames_data()
@@ -149,24 +149,24 @@ void TestUtils::plainFileNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, plain);
-    QCOMPARE(IsPlainFileName(name), plain);
+    QCOMPARE(isPlainFileName(name), plain);
 }
 
 void TestUtils::atomicWriteReplaces()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.txt");
-    QVERIFY(WriteFileAtomically(path, "first"));
+    QVERIFY(writeFileAtomically(path, "first"));
     QCOMPARE(ReadAll(path), QByteArray("first"));
     QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
              QFileDevice::Permissions());
-    QVERIFY(WriteFileAtomically(path, "second"));
+    QVERIFY(writeFileAtomically(path, "second"));
     QCOMPARE(ReadAll(path), QByteArray("second"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
-    QVERIFY(CopyFileStream(path, dir.filePath("b.txt")));
+    QVERIFY(copyFileStream(path, dir.filePath("b.txt")));
     QCOMPARE(ReadAll(dir.filePath("b.txt")), QByteArray("second"));
     QString error;
-    QVERIFY(!CopyFileStream(dir.filePath("missing"), dir.filePath("c.txt"), &error));
+    QVERIFY(!copyFileStream(dir.filePath("missing"), dir.filePath("c.txt"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath("c.txt")));
 }
@@ -177,7 +177,7 @@ void TestUtils::atomicWriteFailureKeepsOldFile()
     const QString sub = dir.filePath("gone");
     QVERIFY(QDir().mkpath(sub));
     QString error;
-    QVERIFY(!WriteFileAtomically(sub + "/x/y.txt", "data", &error));
+    QVERIFY(!writeFileAtomically(sub + "/x/y.txt", "data", &error));
     QVERIFY(!error.isEmpty());
 }
 
@@ -186,7 +186,7 @@ void TestUtils::atomicWriteFullDiskKeepsOldFile()
     // A file-size limit makes the write fail midway, as a full disk would.
     QTemporaryDir dir;
     const QString path = dir.filePath("account.qzf");
-    QVERIFY(WriteFileAtomically(path, "old content"));
+    QVERIFY(writeFileAtomically(path, "old content"));
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
@@ -194,7 +194,7 @@ void TestUtils::atomicWriteFullDiskKeepsOldFile()
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool ok = WriteFileAtomically(path, QByteArray(100000, 'x'), &error);
+    const bool ok = writeFileAtomically(path, QByteArray(100000, 'x'), &error);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     QVERIFY(!ok);
@@ -206,12 +206,12 @@ void TestUtils::readOnlyFiles()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ro.qzf");
-    WriteAll(path, "x");
-    QVERIFY(!IsReadOnlyFile(path));
+    writeAll(path, "x");
+    QVERIFY(!isReadOnlyFile(path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    QVERIFY(IsReadOnlyFile(path)); // also when running as root
-    QVERIFY(!IsReadOnlyFile(dir.filePath("missing.qzf")));
-    const QString msg = ReadOnlyFileMessage(QStringLiteral("ro.qzf"));
+    QVERIFY(isReadOnlyFile(path)); // also when running as root
+    QVERIFY(!isReadOnlyFile(dir.filePath("missing.qzf")));
+    const QString msg = readOnlyFileMessage(QStringLiteral("ro.qzf"));
     QVERIFY(msg.startsWith(QStringLiteral("El archivo <ro.qzf> está en modo solo lectura,")));
     QVERIFY(msg.contains(QStringLiteral("utilice el Explorador de Windows para localizar")));
     QVERIFY(msg.endsWith(QStringLiteral("el archivo y cambiarle dicho atributo.")));
@@ -220,9 +220,9 @@ void TestUtils::readOnlyFiles()
 void TestUtils::listFiles()
 {
     QTemporaryDir dir;
-    WriteAll(dir.filePath("b.qzf"), "");
-    WriteAll(dir.filePath("A.qzf"), "");
-    WriteAll(dir.filePath("c.txt"), "");
+    writeAll(dir.filePath("b.qzf"), "");
+    writeAll(dir.filePath("A.qzf"), "");
+    writeAll(dir.filePath("c.txt"), "");
     QCOMPARE(ListFiles(dir.filePath("*.qzf")), QStringList({"A.qzf", "b.qzf"}));
     QVERIFY(ListFiles(dir.filePath("*.none")).isEmpty());
 }

@@ -71,7 +71,7 @@ Operation *addOp(Account &data, const QString &date, const QString &debit, const
     op->Payee = tiers;
     op->Mark = p;
     op->Category = cat;
-    return data.AppendOperation(std::move(op));
+    return data.appendOperation(std::move(op));
 }
 
 } // namespace
@@ -87,14 +87,14 @@ private slots:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 5, 15));
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
     }
     void cleanup()
     {
         Dates::setTodayForTesting(QDate());
-        SetRegisterFilterCriteria(FilterCriteria());
-        FilterAcceptsOperation = nullptr;
-        FilterIsActive = nullptr;
+        setRegisterFilterCriteria(FilterCriteria());
+        filterAcceptsOperation = nullptr;
+        filterIsActive = nullptr;
     }
 
     void accepts_data();
@@ -265,27 +265,27 @@ void TestDataFilter::accepts()
     QFETCH(FilterCriteria, criteria);
     QFETCH(OpSpec, op);
     QFETCH(bool, accepted);
-    QCOMPARE(DataFilter::FilterAcceptsOperation(build(op), criteria, Dates::today()), accepted);
+    QCOMPARE(DataFilter::filterAcceptsOperation(build(op), criteria, Dates::today()), accepted);
 }
 
 void TestDataFilter::compiledAgreesWithPureTest()
 {
     // The register's hook, the compiled form and the pure test agree.
-    InstallRegisterFilter();
+    installRegisterFilter();
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
     c.MonthIndex = 5;
-    SetRegisterFilterCriteria(c);
-    QVERIFY(IsFilterActive());
+    setRegisterFilterCriteria(c);
+    QVERIFY(isFilterActive());
     const Operation in = build(datedPayee(QStringLiteral("20/05/2024"), QStringLiteral("Mariana")));
     const Operation out = build(datedPayee(QStringLiteral("20/04/2024"), QStringLiteral("Mariana")));
-    QVERIFY(FilterAccepts(in));
-    QVERIFY(!FilterAccepts(out));
-    QVERIFY(RegisterFilter().accepts(in));
-    QCOMPARE(RegisterFilter().dayFrom(), Dates::toDay(QDate(2024, 5, 1)));
-    QCOMPARE(RegisterFilter().dayTo(), Dates::toDay(QDate(2024, 5, 31)));
-    QVERIFY(DataFilter::FilterAcceptsOperation(in, c, Dates::today()));
-    QVERIFY(!DataFilter::FilterAcceptsOperation(out, c, Dates::today()));
+    QVERIFY(filterAccepts(in));
+    QVERIFY(!filterAccepts(out));
+    QVERIFY(registerFilter().accepts(in));
+    QCOMPARE(registerFilter().dayFrom(), Dates::toDay(QDate(2024, 5, 1)));
+    QCOMPARE(registerFilter().dayTo(), Dates::toDay(QDate(2024, 5, 31)));
+    QVERIFY(DataFilter::filterAcceptsOperation(in, c, Dates::today()));
+    QVERIFY(!DataFilter::filterAcceptsOperation(out, c, Dates::today()));
 }
 
 void TestDataFilter::isActive_data()
@@ -359,7 +359,7 @@ void TestDataFilter::periodRanges()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     qint32 f = 0, t = 0;
-    const bool ok = PeriodRange(month, year, Dates::today(), &f, &t);
+    const bool ok = periodRange(month, year, Dates::today(), &f, &t);
     QCOMPARE(ok, from.isValid());
     if (ok) {
         QCOMPARE(Dates::fromDay(f), from);
@@ -369,10 +369,10 @@ void TestDataFilter::periodRanges()
 
 void TestDataFilter::chequeFilter()
 {
-    QVERIFY(IsChequeFilter(QStringLiteral("-CHEQUES-"), QStringLiteral("Cheque 12")));
-    QVERIFY(!IsChequeFilter(QStringLiteral("-CHEQUES-"), QStringLiteral("Cheque")));
-    QVERIFY(!IsChequeFilter(QStringLiteral("-CHEQUES- "), QStringLiteral("Cheque 12")));
-    QVERIFY(!IsChequeFilter(QStringLiteral("-Cheques-"), QStringLiteral("Cheque 12")));
+    QVERIFY(isChequeFilter(QStringLiteral("-CHEQUES-"), QStringLiteral("Cheque 12")));
+    QVERIFY(!isChequeFilter(QStringLiteral("-CHEQUES-"), QStringLiteral("Cheque")));
+    QVERIFY(!isChequeFilter(QStringLiteral("-CHEQUES- "), QStringLiteral("Cheque 12")));
+    QVERIFY(!isChequeFilter(QStringLiteral("-Cheques-"), QStringLiteral("Cheque 12")));
 }
 
 void TestDataFilter::matchOperationFilterWithGivenDates()
@@ -381,9 +381,9 @@ void TestDataFilter::matchOperationFilterWithGivenDates()
     c.Payee = QStringLiteral("ana");
     c.MonthIndex = 3; // ignored: the dates are given
     const Operation op = build(datedPayee(QStringLiteral("10/10/2020"), QStringLiteral("Ana")));
-    QVERIFY(MatchOperationFilter(op, c, false, 0, 0));
-    QVERIFY(MatchOperationFilter(op, c, true, Dates::parseDay(u"01/10/2020"), Dates::parseDay(u"10/10/2020")));
-    QVERIFY(!MatchOperationFilter(op, c, true, Dates::parseDay(u"11/10/2020"), Dates::parseDay(u"31/10/2020")));
+    QVERIFY(matchOperationFilter(op, c, false, 0, 0));
+    QVERIFY(matchOperationFilter(op, c, true, Dates::parseDay(u"01/10/2020"), Dates::parseDay(u"10/10/2020")));
+    QVERIFY(!matchOperationFilter(op, c, true, Dates::parseDay(u"11/10/2020"), Dates::parseDay(u"31/10/2020")));
 }
 
 // ---- The register ---------------------------------------------------------------------
@@ -391,15 +391,15 @@ void TestDataFilter::matchOperationFilterWithGivenDates()
 void TestDataFilter::registerAndBalancesFiltered()
 {
     Account data;
-    InstallRegisterFilter();
+    installRegisterFilter();
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
     addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
 
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
-    SetRegisterFilterCriteria(c);
-    BalancePanel p = RefreshOperationsGrid(data, 11, true);
+    setRegisterFilterCriteria(c);
+    BalancePanel p = refreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(p.LabelFiltreColor, QColor(Qt::blue));
@@ -413,8 +413,8 @@ void TestDataFilter::registerAndBalancesFiltered()
     QCOMPARE(p.RecordCount, 1);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("-30,00"));
 
-    SetRegisterFilterCriteria(FilterCriteria());
-    p = RefreshOperationsGrid(data, 11, true);
+    setRegisterFilterCriteria(FilterCriteria());
+    p = refreshOperationsGrid(data, 11, true);
     QVERIFY(!p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
     QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  70,00 €"));
@@ -425,14 +425,14 @@ void TestDataFilter::registerAndBalancesFiltered()
 void TestDataFilter::emptyBoxAloneFiltersAndSaysActive()
 {
     Account data;
-    InstallRegisterFilter();
+    installRegisterFilter();
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
           QStringLiteral("Casa"));
     addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     FilterCriteria c;
     c.CatEmpty = true;
-    SetRegisterFilterCriteria(c);
-    const BalancePanel p = RefreshOperationsGrid(data, 11, true);
+    setRegisterFilterCriteria(c);
+    const BalancePanel p = refreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(p.RecordCount, 1);
@@ -442,15 +442,15 @@ void TestDataFilter::emptyBoxAloneFiltersAndSaysActive()
 void TestDataFilter::otherPeriodWithoutEndKeepsOtherCriteria()
 {
     Account data;
-    InstallRegisterFilter();
+    installRegisterFilter();
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
     addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     FilterCriteria c;
     c.OtherPeriod = true;
     c.DateFrom = QStringLiteral("01/01/2024");
     c.Payee = QStringLiteral("ana");
-    SetRegisterFilterCriteria(c);
-    const BalancePanel p = RefreshOperationsGrid(data, 11, true);
+    setRegisterFilterCriteria(c);
+    const BalancePanel p = refreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.RecordCount, 1);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
@@ -460,16 +460,16 @@ void TestDataFilter::currentYearTakenAtEachRefill()
 {
     // "Mayo" with year "-Todos-" is May of the year of each refill.
     Account data;
-    InstallRegisterFilter();
+    installRegisterFilter();
     addOp(data, QStringLiteral("10/05/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("A"));
     addOp(data, QStringLiteral("10/05/2025"), QStringLiteral("2,00"), QString(), QStringLiteral("B"));
     FilterCriteria c;
     c.MonthIndex = 5;
-    SetRegisterFilterCriteria(c);
-    BalancePanel p = RefreshOperationsGrid(data, 11, true);
+    setRegisterFilterCriteria(c);
+    BalancePanel p = refreshOperationsGrid(data, 11, true);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-1,00"));
     Dates::setTodayForTesting(QDate(2025, 1, 2));
-    p = RefreshOperationsGrid(data, 11, true);
+    p = refreshOperationsGrid(data, 11, true);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-2,00"));
 }
 
@@ -478,7 +478,7 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     // The walk tests each operation once; its accepted list and the filtered
     // balances agree with the pure test over the same operations.
     Account data;
-    InstallRegisterFilter();
+    installRegisterFilter();
     const QStringList payees = {QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("Mariana"),
                                 QStringLiteral("Juan")};
     qint64 expected = 0;
@@ -489,14 +489,14 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     for (int i = 0; i < 200; ++i) {
         Operation *op = addOp(data, Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1),
                                  QString(), payees[i % 4], i % 3 ? QStringLiteral("P") : QString());
-        if (DataFilter::FilterAcceptsOperation(*op, c, Dates::today())) {
+        if (DataFilter::filterAcceptsOperation(*op, c, Dates::today())) {
             expected -= (i + 1) * 100;
             ++expectedRows;
         }
     }
-    SetRegisterFilterCriteria(c);
+    setRegisterFilterCriteria(c);
     std::vector<Operation *> rows;
-    const auto walked = data.ComputeRegisterBalances(QString(), IsFilterActive(), &rows);
+    const auto walked = data.computeRegisterBalances(QString(), isFilterActive(), &rows);
     QCOMPARE(int(rows.size()), expectedRows);
     QCOMPARE(walked.Filtered.Final.cents(), expected);
 }

@@ -58,7 +58,7 @@ Operation *addOperation(Account &data, const QString &date, const QString &type,
     op->Category = cat;
     op->Subcategory = scat;
     op->Debit = QStringLiteral("45,30");
-    return data.AppendOperation(std::move(op));
+    return data.appendOperation(std::move(op));
 }
 
 // An account file with a 1.000,00 balance, for linked schedules.
@@ -72,8 +72,8 @@ QByteArray otherAccount(const QString &password = QString())
     op->Date = QStringLiteral("01/01/2024");
     op->Payee = QStringLiteral("Apertura");
     op->Credit = QStringLiteral("1000,00");
-    data.AppendOperation(std::move(op));
-    return BuildAccountDocument(data);
+    data.appendOperation(std::move(op));
+    return buildAccountDocument(data);
 }
 
 std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
@@ -91,7 +91,7 @@ std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
 QString storedBalance(const QString &file)
 {
     QString balance, group;
-    ReadAccountSummary(file, balance, group);
+    readAccountSummary(file, balance, group);
     return balance;
 }
 
@@ -113,7 +113,7 @@ private slots:
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_session = new AccountSession;
         m_data = &m_session->account();
-        CreateDefaultTypes(m_data->Types);
+        createDefaultTypes(m_data->Types);
         user().ScheduleInsert = true;
         user().ScheduleDetails = true;
         user().ScheduleDayMin = 61;
@@ -202,7 +202,7 @@ private slots:
         QFETCH(QStringList, dates);
         ScheduleArray out{QDate(2000, 1, 1)};
         bool bad = !badEnd;
-        QCOMPARE(ExpandScheduleDates(deb, fin, periode, out, &bad), result);
+        QCOMPARE(expandScheduleDates(deb, fin, periode, out, &bad), result);
         QCOMPARE(bad, badEnd);
         QCOMPARE(dateTexts(out), dates);
     }
@@ -210,7 +210,7 @@ private slots:
     void longRangesEnd()
     {
         ScheduleArray out;
-        QVERIFY(ExpandScheduleDates("01/01/0001", "31/12/9999", "Semanal", out));
+        QVERIFY(expandScheduleDates("01/01/0001", "31/12/9999", "Semanal", out));
         QCOMPARE(out.size(), 521723);
         QCOMPARE(Dates::format(out.last()), QStringLiteral("27/12/9999"));
     }
@@ -264,14 +264,14 @@ private slots:
         add(u"Dia0", u"El", u"0", u"25");
         add(u"DespuesX", u"Después", u"x", u"");
         add(u"DespuesMucho", u"Después", u"2000000000", u"");
-        QCOMPARE(ComputeValueDate(type, date, m_data->Types), value);
+        QCOMPARE(computeValueDate(type, date, m_data->Types), value);
     }
 
     void alertLine()
     {
-        QCOMPARE(DueAlertLine("20/04/2024", "Luz", "Vivienda", "Electricidad", "45,30", ""),
+        QCOMPARE(dueAlertLine("20/04/2024", "Luz", "Vivienda", "Electricidad", "45,30", ""),
                  QStringLiteral("  20/04/2024  Luz             Vivienda        Electricidad         45,30          \n"));
-        QCOMPARE(DueAlertLine("20/04/2024", "Compañía Eléctrica del Norte", "C", "S", "", "123456789012,00"),
+        QCOMPARE(dueAlertLine("20/04/2024", "Compañía Eléctrica del Norte", "C", "S", "", "123456789012,00"),
                  QStringLiteral("  20/04/2024  Compañía Eléctr C               S                         "
                                 "123456789012,00\n"));
         QCOMPARE(kDueAlertColumns.size(), 82);
@@ -300,7 +300,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
 
         DueSummary summary;
-        const QString alert = GenerateDueOperations(*m_session, &summary);
+        const QString alert = generateDueOperations(*m_session, &summary);
         QCOMPARE(operationDates(*m_data), dates);
         QCOMPARE(summary.inserted, dates.size());
         QVERIFY(!summary.failed);
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(alert, expected);
 
         // A second walk finds every occurrence in the register.
-        QCOMPARE(GenerateDueOperations(*m_session, &summary), QString());
+        QCOMPARE(generateDueOperations(*m_session, &summary), QString());
         QCOMPARE(summary.inserted, 0);
         QCOMPARE(m_data->Operations.count(), dates.size());
         QVERIFY(ui.boxes.isEmpty());
@@ -332,7 +332,7 @@ private slots:
     {
         user().ScheduleDetails = false;
         m_data->Schedules.append(makeSchedule("14/04/2024", ""));
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"14/05/2024", "14/06/2024"}));
     }
 
@@ -341,14 +341,14 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "20/12/2024");
         e->NoticeSched = true;
         m_data->Schedules.append(e);
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 9);
         QCOMPARE(m_data->Operations.first()->Date.text(), QStringLiteral("20/04/2024"));
         QCOMPARE(m_data->Operations.last()->Date.text(), QStringLiteral("20/12/2024"));
         // Without an end date NoticeSched changes nothing.
-        m_data->ClearOperations();
+        m_data->clearOperations();
         e->EndDate.clear();
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
     }
 
@@ -359,7 +359,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         m_data->Schedules.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
         DueSummary summary;
-        const QString alert = GenerateDueOperations(*m_session, &summary);
+        const QString alert = generateDueOperations(*m_session, &summary);
         QVERIFY(summary.failed);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -369,7 +369,7 @@ private slots:
 
         ui.boxes.clear();
         m_data->Schedules.at(1)->EndDate = "abc";
-        summary = ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
+        summary = showScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
         QVERIFY(summary.failed);
         QCOMPARE(ui.lastText(), kDueDateError);
     }
@@ -378,10 +378,10 @@ private slots:
     {
         ScriptedUi ui;
         m_data->Schedules.append(makeSchedule("20/06/2024", "01/06/2024"));
-        QCOMPARE(GenerateDueOperations(*m_session), QString());
+        QCOMPARE(generateDueOperations(*m_session), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QVERIFY(ui.boxes.isEmpty());
-        QCOMPARE(ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(0)).inserted, 0);
+        QCOMPARE(showScheduleOccurrences(*m_session, *m_data->Schedules.at(0)).inserted, 0);
     }
 
     // Occurrences are matched field by field, dates as dates, letter case ignored.
@@ -406,7 +406,7 @@ private slots:
         QFETCH(bool, blocks);
         addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
     }
 
@@ -414,7 +414,7 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"20/05/2024", "20/06/2024"}));
     }
 
@@ -424,7 +424,7 @@ private slots:
         e->TypeSched = "Tarjeta";
         e->OperationSched = 1;
         m_data->Schedules.append(e);
-        const QString alert = GenerateDueOperations(*m_session);
+        const QString alert = generateDueOperations(*m_session);
         const Operation &op = *m_data->Operations.at(0);
         QCOMPARE(op.DateValue.text(), QStringLiteral("05/07/2024"));
         QCOMPARE(op.Credit.text(), QStringLiteral("45,30"));
@@ -441,10 +441,10 @@ private slots:
         income->LinkedAccountSched = "B";
         m_data->Schedules.append(income);
         DueSummary summary;
-        QCOMPARE(GenerateDueOperations(*m_session, &summary), QString());
+        QCOMPARE(generateDueOperations(*m_session, &summary), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QCOMPARE(summary.listed, 4);
-        DueOccurrencesModel *model = DueOccurrences();
+        DueOccurrencesModel *model = dueOccurrences();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->headerData(DueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
                  QStringLiteral("Deuda"));
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(o.LinkedAccount, QStringLiteral("B"));
 
         // One schedule alone, from the schedules page; the list is emptied first.
-        const DueSummary one = ShowScheduleOccurrences(*m_session, *income);
+        const DueSummary one = showScheduleOccurrences(*m_session, *income);
         QCOMPARE(one.listed, 1);
         QCOMPARE(model->rowCount(), 1);
         model->removeOccurrence(0);
@@ -472,10 +472,10 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
         m_data->Schedules.append(makeSchedule("01/06/2024", "", "Semanal"));
-        const DueSummary s = ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
+        const DueSummary s = showScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
         QCOMPARE(s.inserted, 5); // 01/06 to 29/06
         QVERIFY(m_session->isModified());
-        QCOMPARE(ShowScheduleOccurrences(*m_session, *m_data->Schedules.at(1)).inserted, 0);
+        QCOMPARE(showScheduleOccurrences(*m_session, *m_data->Schedules.at(1)).inserted, 0);
     }
 
     // Opening the same account twice inserts nothing the second time.
@@ -490,7 +490,7 @@ private slots:
         file.User.BalanceAllowed = true;
         file.Schedules.append(makeSchedule("20/01/2024", ""));
         const QString path = m_session->fileName();
-        WriteAll(path, BuildAccountDocument(file));
+        writeAll(path, buildAccountDocument(file));
 
         QString alert;
         QVERIFY(m_session->open(path, alert));
@@ -512,7 +512,7 @@ private slots:
         Account file;
         file.User.ScheduleInsert = true;
         file.Schedules.append(makeSchedule("20/01/2024", "31/02/2024"));
-        WriteAll(m_session->fileName(), BuildAccountDocument(file));
+        writeAll(m_session->fileName(), buildAccountDocument(file));
         QString alert;
         QVERIFY(m_session->open(m_session->fileName(), alert));
         QCOMPARE(ui.lastText(), kDueDateError);
@@ -522,12 +522,12 @@ private slots:
     {
         ScriptedUi ui;
         const QString b = QDir(DataFolder).filePath("B.qzf");
-        WriteAll(b, otherAccount());
+        writeAll(b, otherAccount());
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
         DueSummary summary;
-        GenerateDueOperations(*m_session, &summary);
+        generateDueOperations(*m_session, &summary);
         QVERIFY(summary.counterpartWritten);
         QCOMPARE(m_data->Operations.count(), 3);
         const auto other = readOperations(b);
@@ -559,13 +559,13 @@ private slots:
     {
         ScriptedUi ui;
         const QString b = QDir(DataFolder).filePath("B.qzf");
-        WriteAll(b, otherAccount());
+        writeAll(b, otherAccount());
         const QByteArray original = ReadAll(b);
         QFile::setPermissions(b, QFileDevice::ReadOwner);
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
@@ -589,12 +589,12 @@ private slots:
         ScriptedUi ui;
         ui.passwords = typed;
         const QString b = QDir(DataFolder).filePath("B.qzf");
-        WriteAll(b, otherAccount("pw"));
+        writeAll(b, otherAccount("pw"));
         const QByteArray original = ReadAll(b);
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
@@ -617,13 +617,13 @@ private slots:
         QFETCH(QString, name);
         ScriptedUi ui;
         const QString evil = m_dir->filePath("evil.qzf");
-        WriteAll(evil, otherAccount());
-        WriteAll(m_session->fileName(), otherAccount());
+        writeAll(evil, otherAccount());
+        writeAll(m_session->fileName(), otherAccount());
         const QByteArray original = ReadAll(evil);
         Schedule *e = makeSchedule("20/05/2024", "");
         e->LinkedAccountSched = name;
         m_data->Schedules.append(e);
-        GenerateDueOperations(*m_session);
+        generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), 2);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());

@@ -17,7 +17,7 @@ namespace {
 
 ScheduleFields validFields()
 {
-    ScheduleFields f = NewScheduleFields();
+    ScheduleFields f = newScheduleFields();
     f.StartDate = QStringLiteral("01/06/2024");
     f.Type = QStringLiteral("Gasto");
     f.Payee = QStringLiteral("Iberdrola");
@@ -44,8 +44,8 @@ void writeAccount(const QString &path, const QString &password = QString())
     op->Date = QStringLiteral("01/01/2024");
     op->Payee = QStringLiteral("Apertura");
     op->Credit = QStringLiteral("100,00");
-    d.AppendOperation(std::move(op));
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    d.appendOperation(std::move(op));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void TestScheduleLogic::checks_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("montant");
 
-    ScheduleFields empty = NewScheduleFields();
+    ScheduleFields empty = newScheduleFields();
     QTest::newRow("all empty, in order") << empty
                                          << QStringList{"La fecha no ha sido introducida",
                                                         "El tipo no ha sido introducido",
@@ -139,7 +139,7 @@ void TestScheduleLogic::checks()
     QFETCH(QStringList, expected);
     QFETCH(QString, montant);
     QString stored;
-    const QList<ScheduleFault> faults = CheckScheduleFields(fields, &stored);
+    const QList<ScheduleFault> faults = checkScheduleFields(fields, &stored);
     QCOMPARE(messages(faults), expected);
     QCOMPARE(stored, montant);
     // Each failure names its field.
@@ -168,7 +168,7 @@ void TestScheduleLogic::amountOnExit()
 {
     QFETCH(QString, typed);
     QFETCH(QString, left);
-    QCOMPARE(ScheduleAmountOnExit(typed), left);
+    QCOMPARE(scheduleAmountOnExit(typed), left);
 }
 
 void TestScheduleLogic::storeAndPresets()
@@ -184,7 +184,7 @@ void TestScheduleLogic::storeAndPresets()
     f.LinkedAccount = "Ahorro";
     f.Prev = true;
     Schedule e;
-    StoreScheduleFields(f, "45,50", e);
+    storeScheduleFields(f, "45,50", e);
     QCOMPARE(e.StartDate, QStringLiteral("01/06/2024"));
     QCOMPARE(e.EndDate, QStringLiteral("01/06/2025"));
     QCOMPARE(e.TypeSched, QStringLiteral("Gasto"));
@@ -199,27 +199,27 @@ void TestScheduleLogic::storeAndPresets()
     QVERIFY(e.NoticeSched);
 
     // Back into the dialog: the link only while its account file exists.
-    ScheduleFields back = ScheduleFieldsFrom(e, true);
+    ScheduleFields back = scheduleFieldsFrom(e, true);
     QCOMPARE(back.LinkedAccount, QStringLiteral("Ahorro"));
     QCOMPARE(back.Direction, 1);
     QCOMPARE(back.Amount, QStringLiteral("45,50"));
     QVERIFY(back.Prev);
-    QVERIFY(ScheduleFieldsFrom(e, false).LinkedAccount.isEmpty());
+    QVERIFY(scheduleFieldsFrom(e, false).LinkedAccount.isEmpty());
 
-    const ScheduleFields fresh = NewScheduleFields();
+    const ScheduleFields fresh = newScheduleFields();
     QCOMPARE(fresh.Period, QStringLiteral("Mensual"));
     QCOMPARE(fresh.Direction, 0);
     QVERIFY(fresh.StartDate.isEmpty() && fresh.EndDate.isEmpty() && !fresh.Prev);
-    QCOMPARE(SchedulePeriodNames().size(), 8);
-    QCOMPARE(SchedulePeriodNames().at(kPeriodUnaVez), QStringLiteral("Una vez"));
+    QCOMPARE(schedulePeriodNames().size(), 8);
+    QCOMPARE(schedulePeriodNames().at(kPeriodUnaVez), QStringLiteral("Una vez"));
 
     PaymentTypeList types;
     auto *t = new PaymentType;
     t->Name = "Ingreso";
     t->OperationType = 1;
     types.append(t);
-    QCOMPARE(DirectionOfType(types, "ingreso"), 1);
-    QCOMPARE(DirectionOfType(types, "Otro"), 0);
+    QCOMPARE(directionOfType(types, "ingreso"), 1);
+    QCOMPARE(directionOfType(types, "Otro"), 0);
 }
 
 void TestScheduleLogic::fromRegisterRow_data()
@@ -248,7 +248,7 @@ void TestScheduleLogic::fromRegisterRow()
     op.Notes = "Nómina";
     op.Debit = debit;
     op.Credit = credit;
-    const ScheduleFields f = ScheduleFieldsFromOperation(op);
+    const ScheduleFields f = scheduleFieldsFromOperation(op);
     QCOMPARE(f.StartDate, QStringLiteral("03/05/2024"));
     QVERIFY(f.EndDate.isEmpty());
     QCOMPARE(f.Period, QStringLiteral("Mensual"));
@@ -272,7 +272,7 @@ void TestScheduleLogic::budgetCopy()
     e.AmountSched = "30,00";
     e.OperationSched = 1;
 
-    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
+    QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     QCOMPARE(budgets.count(), 1);
     const BudgetLine &b = *budgets.at(0);
     QCOMPARE(int(b.TypeOp), 1);
@@ -288,15 +288,15 @@ void TestScheduleLogic::budgetCopy()
     e.OperationSched = 0;
     e.CategorySched = "VIVIENDA";
     e.SubcategorySched = "agua";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::AlreadyThere);
+    QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::AlreadyThere);
     // Dates and period are compared exactly.
     e.Period = "mensual";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
+    QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     QCOMPARE(int(budgets.at(1)->TypeOp), 0);
     e.EndDate.clear();
-    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
+    QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     e.CategorySched = "  ";
-    QCOMPARE(CopyScheduleToBudget(e, budgets), BudgetCopyResult::NoCategory);
+    QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::NoCategory);
     QCOMPARE(budgets.count(), 3);
     QCOMPARE(kBudgetNoCategoryMessage,
              QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
@@ -306,7 +306,7 @@ void TestScheduleLogic::linkedAccountChoices()
 {
     QTemporaryDir dir;
     for (const char *name : {"Casa.qzf", "Ahorro.qzf", "ahorro viejo.qzf", "Zeta.qzf"})
-        WriteAll(dir.filePath(name), "x");
+        writeAll(dir.filePath(name), "x");
     const QString open = dir.filePath("Casa.qzf");
     const QStringList names = {"Zeta", "Casa", "Ahorro", "Borrada", "ahorro viejo", "../Casa", "Ahorro"};
     // Named in another letter case than its file ("casa.qzf" does not exist).
@@ -314,26 +314,26 @@ void TestScheduleLogic::linkedAccountChoices()
              QStringList({"", "Ahorro", "ahorro viejo", "Zeta"}));
     QCOMPARE(LinkedAccountChoices(names, dir.path(), open), QStringList({"", "Ahorro", "ahorro viejo", "Zeta"}));
     // The open account is never a link, whatever its name's case.
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Casa", open).isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "Borrada", open).isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "../Ahorro", open).isEmpty());
-    QVERIFY(ExistingLinkedAccountFile(dir.path(), "", open).isEmpty());
-    QCOMPARE(ExistingLinkedAccountFile(dir.path(), "Zeta", open), QDir(dir.path()).filePath("Zeta.qzf"));
+    QVERIFY(existingLinkedAccountFile(dir.path(), "Casa", open).isEmpty());
+    QVERIFY(existingLinkedAccountFile(dir.path(), "Borrada", open).isEmpty());
+    QVERIFY(existingLinkedAccountFile(dir.path(), "../Ahorro", open).isEmpty());
+    QVERIFY(existingLinkedAccountFile(dir.path(), "", open).isEmpty());
+    QCOMPARE(existingLinkedAccountFile(dir.path(), "Zeta", open), QDir(dir.path()).filePath("Zeta.qzf"));
 }
 
 void TestScheduleLogic::dateSteps()
 {
-    QCOMPARE(StepDateText("15/06/2024", 1), QStringLiteral("16/06/2024"));
-    QCOMPARE(StepDateText("31/12/2024", 1), QStringLiteral("01/01/2025"));
-    QCOMPARE(StepDateText("01/03/2024", -1), QStringLiteral("29/02/2024"));
-    QCOMPARE(StepDateText("1/6/2024", 1), QString());
-    QCOMPARE(StepDateText("31/02/2024", 1), QString());
-    QCOMPARE(StepDateText("", 1), QString());
+    QCOMPARE(stepDateText("15/06/2024", 1), QStringLiteral("16/06/2024"));
+    QCOMPARE(stepDateText("31/12/2024", 1), QStringLiteral("01/01/2025"));
+    QCOMPARE(stepDateText("01/03/2024", -1), QStringLiteral("29/02/2024"));
+    QCOMPARE(stepDateText("1/6/2024", 1), QString());
+    QCOMPARE(stepDateText("31/02/2024", 1), QString());
+    QCOMPARE(stepDateText("", 1), QString());
 }
 
 void TestScheduleLogic::texts()
 {
-    QCOMPARE(DeleteScheduleQuestion("Iberdrola"), QStringLiteral("¿Eliminar <Iberdrola>?"));
+    QCOMPARE(deleteScheduleQuestion("Iberdrola"), QStringLiteral("¿Eliminar <Iberdrola>?"));
     QCOMPARE(kSplitToScheduleMessage,
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
     Schedule e;
@@ -341,7 +341,7 @@ void TestScheduleLogic::texts()
     e.Period = "Anual";
     e.NoteSched = "Seguro";
     e.LinkedAccountSched = "Ahorro";
-    ScheduleDetails d = ScheduleDetailsOf(e);
+    ScheduleDetails d = scheduleDetailsOf(e);
     QCOMPARE(d.Category, QStringLiteral("Vivienda"));
     QCOMPARE(d.Tipo, QStringLiteral("Gasto"));
     QCOMPARE(d.Per, QStringLiteral("Anual"));
@@ -349,7 +349,7 @@ void TestScheduleLogic::texts()
     QCOMPARE(d.Cuenta, QStringLiteral("Ahorro"));
     e.SubcategorySched = "Seguro";
     e.OperationSched = 1;
-    d = ScheduleDetailsOf(e);
+    d = scheduleDetailsOf(e);
     QCOMPARE(d.Category, QStringLiteral("Vivienda - Seguro"));
     QCOMPARE(d.Tipo, QStringLiteral("Ingreso"));
 }
@@ -461,12 +461,12 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     QCOMPARE(ui.attempts.size(), 1);
 
     // An account file that cannot be read: the counterpart fails, the operation stays unlinked.
-    WriteAll(dir.filePath("Rota.qzf"), "<VLK_KX_V5><COMPTEDATA>");
+    writeAll(dir.filePath("Rota.qzf"), "<VLK_KX_V5><COMPTEDATA>");
     o.LinkedAccount = "Rota";
     const DueEntry broken = EnterDueOccurrence(o, session, dir.path());
     QVERIFY(broken.Link == DueLink::Refused || broken.Link == DueLink::Failed);
     QVERIFY(broken.operation->LinkedAccount.isEmpty());
-    QVERIFY(DueLinkFailedMessage("Rota").contains("<Rota>"));
+    QVERIFY(dueLinkFailedMessage("Rota").contains("<Rota>"));
 }
 
 QTEST_GUILESS_MAIN(TestScheduleLogic)

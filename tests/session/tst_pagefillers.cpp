@@ -29,7 +29,7 @@ Operation *addOp(Account &data, const QString &date, const QString &debit, const
     op->Credit = credit;
     op->Payee = tiers;
     op->Mark = p;
-    return data.AppendOperation(std::move(op));
+    return data.appendOperation(std::move(op));
 }
 
 QStringList datesOf(const RegisterModel &m)
@@ -51,8 +51,8 @@ void writeAccount(const QString &path, const QString &group, bool balanceVisible
     op->Date = QStringLiteral("01/01/2024");
     op->Credit = credit;
     op->Payee = QStringLiteral("Luis");
-    data.AppendOperation(std::move(op));
-    WriteAll(path, BuildAccountDocument(data));
+    data.appendOperation(std::move(op));
+    writeAll(path, buildAccountDocument(data));
 }
 
 } // namespace
@@ -103,28 +103,28 @@ private:
 void TestPageFillers::init()
 {
     Dates::setTodayForTesting(QDate(2024, 3, 15));
-    Money::SetCurrentCurrencySymbol(QStringLiteral("\u20AC"));
+    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_data = std::make_unique<Account>();
     m_register = std::make_unique<RegisterModel>();
-    PageHooks() = PageFillerHooks();
-    PageHooks().Register = m_register.get();
+    pageHooks() = PageFillerHooks();
+    pageHooks().Register = m_register.get();
     m_shown.clear();
     m_recordCounts = 0;
-    PageHooks().showBalances = [this](const BalancePanel &p) { m_shown.append(p); };
-    PageHooks().showRecordCount = [this] { ++m_recordCounts; };
-    FilterAcceptsOperation = nullptr;
-    FilterIsActive = nullptr;
+    pageHooks().showBalances = [this](const BalancePanel &p) { m_shown.append(p); };
+    pageHooks().showRecordCount = [this] { ++m_recordCounts; };
+    filterAcceptsOperation = nullptr;
+    filterIsActive = nullptr;
     m_sortOrder = 11;
     m_openFile.clear();
 }
 
 void TestPageFillers::cleanup()
 {
-    PageHooks() = PageFillerHooks();
+    pageHooks() = PageFillerHooks();
     m_register.reset();
     m_data.reset();
-    FilterAcceptsOperation = nullptr;
-    FilterIsActive = nullptr;
+    filterAcceptsOperation = nullptr;
+    filterIsActive = nullptr;
     m_sortOrder = 11;
     m_openFile.clear();
     Dates::setTodayForTesting(QDate());
@@ -132,7 +132,7 @@ void TestPageFillers::cleanup()
 
 void TestPageFillers::emptyAccountTexts()
 {
-    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    const BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(p.LabelBalance, QStringLiteral("0,00 €"));
     QCOMPARE(p.LabelBalanceMarked, QStringLiteral("0,00 €"));
     QCOMPARE(p.LabelBalanceToday, QStringLiteral("0,00 €"));
@@ -150,7 +150,7 @@ void TestPageFillers::emptyAccountTexts()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.last().LabelBalance, p.LabelBalance);
     QCOMPARE(m_recordCounts, 1);
-    QCOMPARE(CurrentBalancePanel().InfoFinal, p.InfoFinal);
+    QCOMPARE(currentBalancePanel().InfoFinal, p.InfoFinal);
 }
 
 void TestPageFillers::filteredBalanceTexts()
@@ -158,14 +158,14 @@ void TestPageFillers::filteredBalanceTexts()
     addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
     addOp(*m_data, QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
-    FilterAcceptsOperation = [](const Operation &op) { return op.Payee.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
-    FilterIsActive = [] { return true; };
+    filterAcceptsOperation = [](const Operation &op) { return op.Payee.contains(QLatin1String("ana"), Qt::CaseInsensitive); };
+    filterIsActive = [] { return true; };
     m_data->User.ContreValeur = true;
     m_data->User.ContreOpp = 1;
     m_data->User.ContreTaux = 2.0;
     m_data->User.ContreMoney = QStringLiteral("$");
 
-    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    const BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     // The labels keep the balances of every operation...
     QCOMPARE(p.LabelBalance, QStringLiteral("70,00 €"));
     QCOMPARE(p.LabelBalanceMarked, QStringLiteral("100,00 €"));
@@ -195,17 +195,17 @@ void TestPageFillers::filterFlagFollowsHook()
     addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("Luis"));
     Operation *cat = addOp(*m_data, QStringLiteral("02/03/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("Ana"));
     cat->Category = QStringLiteral("Ocio");
-    FilterAcceptsOperation = [](const Operation &op) { return op.Category.isEmpty(); };
-    FilterIsActive = [] { return true; };
-    BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, false);
+    filterAcceptsOperation = [](const Operation &op) { return op.Category.isEmpty(); };
+    filterIsActive = [] { return true; };
+    BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, false);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(m_register->operationAt(0)->Payee, QStringLiteral("Luis"));
     QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  10,00 €")));
 
-    FilterAcceptsOperation = nullptr;
-    FilterIsActive = [] { return false; };
-    p = RefreshOperationsGrid(*m_data, m_sortOrder, false);
+    filterAcceptsOperation = nullptr;
+    filterIsActive = [] { return false; };
+    p = refreshOperationsGrid(*m_data, m_sortOrder, false);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
     QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  6,00 €"));
     QCOMPARE(m_register->rowCount(), 2);
@@ -217,8 +217,8 @@ void TestPageFillers::statementDifference()
     addOp(*m_data, QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Ana"), QStringLiteral("P"));
     Operation *later = addOp(*m_data, QStringLiteral("10/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Eva"));
     later->DateValue = QStringLiteral("18/03/2024");
-    PageHooks().statementText = [] { return QStringLiteral("50,00"); };
-    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    pageHooks().statementText = [] { return QStringLiteral("50,00"); };
+    const BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(p.LabelEcart, QStringLiteral("25,00"));
     QCOMPARE(p.LabelBalance, QStringLiteral("74,00 €"));
     QCOMPARE(p.LabelBalanceToday, QStringLiteral("79,00 €"));   // not the one of 20/03
@@ -237,11 +237,11 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
         if (i % 17 == 0)
             op->Debit = QStringLiteral("abc");
     }
-    FilterAcceptsOperation = [](const Operation &op) { return op.Payee != QLatin1String("T2"); };
+    filterAcceptsOperation = [](const Operation &op) { return op.Payee != QLatin1String("T2"); };
     for (int key : {11, 12, 2}) {
-        m_data->SortOperations(key);
+        m_data->sortOperations(key);
         const Balances all = m_data->ComputeBalances(QStringLiteral("10,00"));
-        const Balances filtered = m_data->ComputeFilteredBalances(QStringLiteral("10,00"));
+        const Balances filtered = m_data->computeFilteredBalances(QStringLiteral("10,00"));
         QList<Money> expected;
         for (const Operation *op : m_data->Operations)
             expected << op->Balance;
@@ -249,7 +249,7 @@ void TestPageFillers::combinedWalkMatchesSeparateWalks()
             op->Balance = Money::fromCents(123456);
 
         std::vector<Operation *> accepted;
-        const auto r = m_data->ComputeRegisterBalances(QStringLiteral("10,00"), true, &accepted);
+        const auto r = m_data->computeRegisterBalances(QStringLiteral("10,00"), true, &accepted);
         QCOMPARE(r.All.Final, all.Final);
         QCOMPARE(r.All.Pointed, all.Pointed);
         QCOMPARE(r.All.Today, all.Today);
@@ -278,11 +278,11 @@ void TestPageFillers::sortOrders()
     addOp(*m_data, QStringLiteral("02/02/2024"), QStringLiteral("4,00"), QString(), QStringLiteral("B"));
 
     m_sortOrder = 10;
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "01/01/2024", "02/02/2024"}));
 
     m_sortOrder = 12;
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     // Walked from the end: the newest (first) row holds the final balance.
     QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
@@ -290,14 +290,14 @@ void TestPageFillers::sortOrders()
 
     // Order 10 after 12 keeps the descending list (and its walk).
     m_sortOrder = 10;
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
     QCOMPARE(m_register->index(0, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 
     m_sortOrder = 11;
-    RefreshOperationsGrid(*m_data, m_sortOrder, false); // no re-sort asked
+    refreshOperationsGrid(*m_data, m_sortOrder, false); // no re-sort asked
     QCOMPARE(datesOf(*m_register), QStringList({"03/03/2024", "02/02/2024", "01/01/2024"}));
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(datesOf(*m_register), QStringList({"01/01/2024", "02/02/2024", "03/03/2024"}));
     QCOMPARE(m_register->index(2, RegisterModel::ColBalance).data().toString(), QStringLiteral("-7,00 €"));
 }
@@ -307,18 +307,18 @@ void TestPageFillers::refillAfterEditKeepsRowsCurrent()
     for (int i = 1; i <= 5; ++i)
         addOp(*m_data, QStringLiteral("%1/03/2024").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("1,00"), QString(),
               QStringLiteral("P%1").arg(i));
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->rowCount(), 5);
     QSignalSpy resets(m_register.get(), &QAbstractItemModel::modelReset);
 
     // An edit that changes an amount and one that moves a date.
     m_data->Operations.at(2)->Debit = QStringLiteral("10,00");
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(resets.count(), 1); // one reset per refill
     QCOMPARE(m_register->index(4, RegisterModel::ColBalance).data().toString(), QStringLiteral("-14,00 €"));
     m_data->Operations.at(0)->Date = QStringLiteral("31/03/2024");
     addOp(*m_data, QStringLiteral("15/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Nuevo"));
-    const BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    const BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->rowCount(), 6);
     QCOMPARE(p.RecordCount, 6);
     QCOMPARE(datesOf(*m_register).last(), QStringLiteral("31/03/2024"));
@@ -342,7 +342,7 @@ void TestPageFillers::registerCellTexts()
     linked->Category = QStringLiteral("Casa");
     Operation *split = addOp(*m_data, QStringLiteral("07/03/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("Súper"));
     split->Category = kSplitCategory;
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
 
     auto cell = [this](int r, int c, int role = Qt::DisplayRole) { return m_register->index(r, c).data(role); };
     QCOMPARE(m_register->columnCount(), 7);
@@ -402,7 +402,7 @@ void TestPageFillers::registerDateFormats()
     QFETCH(QString, shown);
     addOp(*m_data, stored, QStringLiteral("1,00"), QString(), QStringLiteral("X"));
     m_register->setShortDateFormat(format);
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
     QCOMPARE(m_register->index(0, 0).data().toString(), shown);
     QCOMPARE(m_register->index(0, 0).data(Qt::EditRole).toString(), stored);
 }
@@ -416,7 +416,7 @@ void TestPageFillers::registerColorsAndAlignment()
     colors.Imp = QColor(1, 2, 3);
     colors.Pair = QColor(4, 5, 6);
     m_register->setColors(colors);
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
 
     auto brush = [this](int r, int c, int role) { return m_register->index(r, c).data(role).value<QBrush>().color(); };
     // The first data row is an odd row of the grid.
@@ -463,7 +463,7 @@ void TestPageFillers::registerSortMark()
     QFETCH(int, column);
     QFETCH(int, image);
     m_sortOrder = order;
-    RefreshOperationsGrid(*m_data, m_sortOrder, false);
+    refreshOperationsGrid(*m_data, m_sortOrder, false);
     for (int c = 0; c < RegisterModel::ColumnCount; ++c) {
         const QVariant v = m_register->headerData(c, Qt::Horizontal, ImageIndexRole);
         if (c == column)
@@ -480,56 +480,56 @@ void TestPageFillers::counterValueTexts()
     Operation *empty = addOp(*m_data, QStringLiteral("02/02/2024"), QString(), QString(), QStringLiteral("B"));
     Operation *bad = addOp(*m_data, QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
 
-    QVERIFY(RowCounterValueText(*op, u).isEmpty()); // counter-value off
+    QVERIFY(rowCounterValueText(*op, u).isEmpty()); // counter-value off
     u.ContreValeur = true;
     u.ContreOpp = 0;
     u.ContreTaux = 166.386;
     u.ContreMoney = QStringLiteral("\u20AC");
-    QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 €"));
-    QCOMPARE(RowCounterValueText(*empty, u), QStringLiteral("Fecha 02/02/2024 : contra valor 0,00"));
-    QCOMPARE(RowCounterValueText(*bad, u), QStringLiteral("Fecha 03/02/2024 : contra valor 0,00 €"));
+    QCOMPARE(rowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 €"));
+    QCOMPARE(rowCounterValueText(*empty, u), QStringLiteral("Fecha 02/02/2024 : contra valor 0,00"));
+    QCOMPARE(rowCounterValueText(*bad, u), QStringLiteral("Fecha 03/02/2024 : contra valor 0,00 €"));
     u.ContreOpp = 1;
     u.ContreMoney = QStringLiteral("Pta");
-    QCOMPARE(RowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
+    QCOMPARE(rowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
 
     // The panel: counter-value of the final balance, thousands separated.
-    BalancePanel p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    BalancePanel p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     QVERIFY(p.ShowContreValeur);
     QCOMPARE(p.InfoContreValeur, QStringLiteral("-166.386,00 Pta"));
     // A rate of 0 (possible in a file) shows nothing instead of dividing by it.
     u.ContreOpp = 0;
     u.ContreTaux = 0.0;
-    QVERIFY(RowCounterValueText(*op, u).isEmpty());
-    p = RefreshOperationsGrid(*m_data, m_sortOrder, true);
+    QVERIFY(rowCounterValueText(*op, u).isEmpty());
+    p = refreshOperationsGrid(*m_data, m_sortOrder, true);
     QVERIFY(p.InfoContreValeur.isEmpty());
     u.ContreTaux = std::numeric_limits<double>::quiet_NaN();
-    QVERIFY(RowCounterValueText(*op, u).isEmpty());
+    QVERIFY(rowCounterValueText(*op, u).isEmpty());
 
-    QCOMPARE(RecordCountText(3, true), QStringLiteral("Reg : 3"));
-    QCOMPARE(RecordCountText(0, true), QStringLiteral("Reg : 0"));
-    QVERIFY(RecordCountText(3, false).isEmpty());
+    QCOMPARE(recordCountText(3, true), QStringLiteral("Reg : 3"));
+    QCOMPARE(recordCountText(0, true), QStringLiteral("Reg : 0"));
+    QVERIFY(recordCountText(3, false).isEmpty());
 }
 
 void TestPageFillers::resetAccountView()
 {
     ScheduleModel schedules;
     BudgetLinesModel income(true), expense(false);
-    PageHooks().Schedules = &schedules;
-    PageHooks().BudgetRevenus = &income;
-    PageHooks().BudgetDepenses = &expense;
+    pageHooks().Schedules = &schedules;
+    pageHooks().BudgetRevenus = &income;
+    pageHooks().BudgetDepenses = &expense;
     QStringList calls;
-    PageHooks().resetAccountPage = [&] { calls << "page"; };
-    PageHooks().clearReport = [&] { calls << "report"; };
-    PageHooks().initBudgetGrid = [&] { calls << "budget"; };
+    pageHooks().resetAccountPage = [&] { calls << "page"; };
+    pageHooks().clearReport = [&] { calls << "report"; };
+    pageHooks().initBudgetGrid = [&] { calls << "budget"; };
 
     addOp(*m_data, QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
     m_data->Schedules.append(new Schedule);
     m_data->Budgets.append(new BudgetLine);
     m_data->User.Name = QStringLiteral("García");
     m_data->User.ContreValeur = true;
-    RefreshOperationsGrid(*m_data, m_sortOrder, true);
-    RefreshScheduleGrid(*m_data);
-    RefreshBudgetGrids(*m_data);
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
+    refreshScheduleGrid(*m_data);
+    refreshBudgetGrids(*m_data);
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(schedules.rowCount(), 1);
     QCOMPARE(expense.rowCount(), 1);
@@ -547,11 +547,11 @@ void TestPageFillers::resetAccountView()
     QVERIFY(m_shown.last().LabelBalance.isEmpty());
     QVERIFY(m_shown.last().InfoFinal.isEmpty());
     QVERIFY(m_shown.last().LabelEcart.isEmpty());
-    QVERIFY(CurrentBalancePanel().LabelBalanceToday.isEmpty());
+    QVERIFY(currentBalancePanel().LabelBalanceToday.isEmpty());
 
     // The session's open/close path reaches the fillers through its signals.
     AccountSession session;
-    ConnectPageFillers(session);
+    connectPageFillers(session);
     addOp(session.account(), QStringLiteral("01/03/2024"), QString(), QStringLiteral("10,00"), QStringLiteral("A"));
     emit session.loaded();
     QCOMPARE(m_register->rowCount(), 1);
@@ -566,7 +566,7 @@ void TestPageFillers::otherGrids()
     PayeesModel tiers;
     PaymentTypesModel types;
     NotesModel notes;
-    auto &h = PageHooks();
+    auto &h = pageHooks();
     h.Schedules = &schedules;
     h.BudgetRevenus = &income;
     h.BudgetDepenses = &expense;
@@ -589,7 +589,7 @@ void TestPageFillers::otherGrids()
     e2->StartDate = QStringLiteral("05/01/2024");
     e2->OperationSched = 1;
     e2->PayeeSched = QStringLiteral("Empresa");
-    RefreshScheduleGrid(*m_data);
+    refreshScheduleGrid(*m_data);
     QCOMPARE(schedules.rowCount(), 2);
     QCOMPARE(schedules.index(0, 3).data().toString(), QStringLiteral("Empresa")); // income first
     QCOMPARE(schedules.index(0, 0).data(ImageIndexRole).toInt(), 2);
@@ -603,7 +603,7 @@ void TestPageFillers::otherGrids()
         b->CategoryBud = QStringLiteral("Cat%1").arg(2 - i);
         b->AmountBud = QStringLiteral("%1,00").arg(i);
     }
-    RefreshBudgetGrids(*m_data);
+    refreshBudgetGrids(*m_data);
     QCOMPARE(income.rowCount(), 1);
     QCOMPARE(expense.rowCount(), 2);
     QCOMPARE(income.index(0, 3).data().toString(), QStringLiteral("Cat1"));
@@ -616,7 +616,7 @@ void TestPageFillers::otherGrids()
         t->Name = QString::fromUtf8(name);
         t->Banco = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
     }
-    RefreshPayeesGrid(*m_data);
+    refreshPayeesGrid(*m_data);
     QCOMPARE(tiers.index(0, 0).data().toString(), QStringLiteral("ana"));
     QCOMPARE(tiers.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
 
@@ -625,7 +625,7 @@ void TestPageFillers::otherGrids()
     auto *creditType = m_data->Types.append(new PaymentType);
     creditType->Name = QStringLiteral("Transferencia");
     creditType->OperationType = 1;
-    RefreshTypesGrid(*m_data);
+    refreshTypesGrid(*m_data);
     QCOMPARE(types.index(0, 0).data().toString(), QStringLiteral("Transferencia")); // credit types first
     QCOMPARE(types.index(0, 2).data().toString(), QStringLiteral("Ingreso"));
     QCOMPARE(types.index(1, 2).data().toString(), QStringLiteral("Gasto"));
@@ -634,7 +634,7 @@ void TestPageFillers::otherGrids()
     auto *n = m_data->Notes.append(new Note);
     n->Name = QStringLiteral("Seguro");
     n->Date = QStringLiteral("01/04/2024");
-    RefreshNotesGrid(*m_data);
+    refreshNotesGrid(*m_data);
     QCOMPARE(notes.index(0, 1).data().toString(), QStringLiteral("01/04/2024"));
     QCOMPARE(notes.index(0, 0).data(ImageIndexRole).toInt(), 5);
     QCOMPARE(editorCleared, 1);
@@ -647,7 +647,7 @@ void TestPageFillers::otherGrids()
     QVERIFY(m_data->Payees.isEmpty() && m_data->Types.isEmpty() && m_data->Notes.isEmpty());
 
     QSignalSpy headings(&tiers, &QAbstractItemModel::headerDataChanged);
-    SetSharedGridHeaders();
+    setSharedGridHeaders();
     QCOMPARE(headings.count(), 1);
 }
 
@@ -657,26 +657,26 @@ void TestPageFillers::nameLists()
         auto *t = m_data->Payees.append(new Payee);
         t->Name = QString::fromUtf8(name);
     }
-    QCOMPARE(FillPayeeNames(*m_data), QStringList({"Luis", "Ana"})); // list order, no sort
+    QCOMPARE(fillPayeeNames(*m_data), QStringList({"Luis", "Ana"})); // list order, no sort
     const struct { const char *name; quint8 kind; } types[] = {{"Gasto", 0}, {"Ingreso", 1}, {"Cheque", 0}, {"Nómina", 1}};
     for (const auto &t : types) {
         auto *rec = m_data->Types.append(new PaymentType);
         rec->Name = QString::fromUtf8(t.name);
         rec->OperationType = t.kind;
     }
-    QCOMPARE(FillTypeNames(*m_data, -1), QStringList({"Gasto", "Ingreso", "Cheque", "Nómina"}));
-    QCOMPARE(FillTypeNames(*m_data, 1), QStringList({"Ingreso", "Nómina"}));
-    QCOMPARE(FillTypeNames(*m_data, 0), QStringList({"Gasto", "Cheque"}));
+    QCOMPARE(fillTypeNames(*m_data, -1), QStringList({"Gasto", "Ingreso", "Cheque", "Nómina"}));
+    QCOMPARE(fillTypeNames(*m_data, 1), QStringList({"Ingreso", "Nómina"}));
+    QCOMPARE(fillTypeNames(*m_data, 0), QStringList({"Gasto", "Cheque"}));
 
-    QVERIFY(FillCategoryNames().isEmpty()); // no category tree yet
+    QVERIFY(fillCategoryNames().isEmpty()); // no category tree yet
     QStringList tree{"Casa", "Ocio"};
-    PageHooks().categoryNames = [&] { return tree; };
-    QCOMPARE(FillCategoryNames(), tree);
+    pageHooks().categoryNames = [&] { return tree; };
+    QCOMPARE(fillCategoryNames(), tree);
     QStringList items{"old"};
-    QCOMPARE(RefillCategoryListBox(items, QStringLiteral("Ocio")), 1);
+    QCOMPARE(refillCategoryListBox(items, QStringLiteral("Ocio")), 1);
     QCOMPARE(items, tree);
     tree.removeLast();
-    QCOMPARE(RefillCategoryListBox(items, QStringLiteral("Ocio")), -1);
+    QCOMPARE(refillCategoryListBox(items, QStringLiteral("Ocio")), -1);
     QCOMPARE(items, QStringList({"Casa"}));
 }
 
@@ -793,22 +793,22 @@ void TestPageFillers::convertRefusesBadRate()
 
 void TestPageFillers::periodSelectors()
 {
-    const QStringList months = PeriodMonthNames();
+    const QStringList months = periodMonthNames();
     QCOMPARE(months.size(), 19);
     QCOMPARE(months.first(), QStringLiteral("-Todos-"));
     QCOMPARE(months.at(3), QStringLiteral("Marzo"));
     QCOMPARE(months.at(13), QStringLiteral("1er Trimestre"));
     QCOMPARE(months.at(14), QStringLiteral("2º Trimestre"));
     QCOMPARE(months.last(), QStringLiteral("2º Semestre"));
-    const QStringList years = PeriodYearNames();
+    const QStringList years = periodYearNames();
     QCOMPARE(years.size(), 61);
     QCOMPARE(years.first(), QStringLiteral("1990"));
     QCOMPARE(years.last(), QStringLiteral("2050"));
 
     PeriodSelection applied;
     int calls = 0;
-    PageHooks().applyPeriodSelection = [&](const PeriodSelection &s) { applied = s; ++calls; };
-    ResetPeriodSelectors();
+    pageHooks().applyPeriodSelection = [&](const PeriodSelection &s) { applied = s; ++calls; };
+    resetPeriodSelectors();
     QCOMPARE(calls, 1);
     QCOMPARE(applied.MonthIndex, 3);
     QCOMPARE(years.at(applied.YearIndex), QStringLiteral("2024"));
@@ -817,8 +817,8 @@ void TestPageFillers::periodSelectors()
     QCOMPARE(applied.AnalyseIndex, 0);
 
     Dates::setTodayForTesting(QDate(2051, 12, 1));
-    QCOMPARE(CurrentPeriodSelection().MonthIndex, 12);
-    QCOMPARE(CurrentPeriodSelection().YearIndex, -1);
+    QCOMPARE(currentPeriodSelection().MonthIndex, 12);
+    QCOMPARE(currentPeriodSelection().YearIndex, -1);
 }
 
 void TestPageFillers::accountFolderListing()
@@ -827,19 +827,19 @@ void TestPageFillers::accountFolderListing()
     QVERIFY(dir.isValid());
     writeAccount(dir.filePath(QStringLiteral("b.qzf")), QStringLiteral("Casa"), true, QStringLiteral("12,50"));
     writeAccount(dir.filePath(QStringLiteral("A.QZF")), QStringLiteral("Banco"), true, QStringLiteral("1234,00"));
-    WriteAll(dir.filePath(QStringLiteral("c.txt")), "no soy una cuenta");
-    WriteAll(dir.filePath(QStringLiteral("d.qzf")), "esto no es XML <<<");
+    writeAll(dir.filePath(QStringLiteral("c.txt")), "no soy una cuenta");
+    writeAll(dir.filePath(QStringLiteral("d.qzf")), "esto no es XML <<<");
     writeAccount(dir.filePath(QStringLiteral("e.qzf")), QStringLiteral("Trabajo"), false, QStringLiteral("5,00"));
-    WriteAll(dir.filePath(QStringLiteral("f.qzf")), QByteArray());
+    writeAll(dir.filePath(QStringLiteral("f.qzf")), QByteArray());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("g.qzf")));
     writeAccount(dir.filePath(QStringLiteral("Cuenta con nombre muy largo que pasa de los sesenta caracteres permitidos.qzf")),
                  QString(), true, QStringLiteral("1,00"));
 
     AccountListModel combo;
-    PageHooks().Accounts = &combo;
+    pageHooks().Accounts = &combo;
     m_openFile = dir.filePath(QStringLiteral("e.qzf"));
     int openIndex = -2;
-    const QList<AccountRecord> list = FillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
+    const QList<AccountRecord> list = fillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
     QStringList names, paths;
     for (const AccountRecord &r : list) {
         names << r.Name.text();
@@ -863,18 +863,18 @@ void TestPageFillers::accountFolderListing()
     QCOMPARE(combo.indexOfName(QStringLiteral("e")), 4);
 
     // With balances hidden by the option, none is shown; the combo is left alone.
-    const QList<AccountRecord> hidden = FillAccountCombo(false, dir.path(), false, m_openFile, &openIndex);
+    const QList<AccountRecord> hidden = fillAccountCombo(false, dir.path(), false, m_openFile, &openIndex);
     for (const AccountRecord &r : hidden)
         QVERIFY(r.Balance.isEmpty());
     QCOMPARE(hidden[1].Group.text(), QStringLiteral("Casa"));
 
     m_openFile.clear();
-    FillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
+    fillAccountCombo(true, dir.path(), true, m_openFile, &openIndex);
     QCOMPARE(openIndex, -1);
     m_openFile = QStringLiteral("/elsewhere/zz.qzf");
-    QCOMPARE(IndexOfOpenAccount(list, m_openFile), -1);
-    QVERIFY(BuildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());
-    QVERIFY(BuildAccountList(QString(), true).isEmpty());
+    QCOMPARE(indexOfOpenAccount(list, m_openFile), -1);
+    QVERIFY(buildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());
+    QVERIFY(buildAccountList(QString(), true).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPageFillers)

@@ -77,7 +77,7 @@ void fillEverything(Account &d)
 
     auto op = std::make_unique<Operation>();
     op->Date = "01/01/2024"; op->DateValue = "01/01/2024"; op->Payee = kCreationPayee; op->Debit = "150,00"; op->Type = "Gasto";
-    d.AppendOperation(std::move(op));
+    d.appendOperation(std::move(op));
     op = std::make_unique<Operation>();
     op->Date = "05/01/2024"; op->DateValue = "07/01/2024"; op->Type = "Tarjeta"; op->Payee = "Peña & Hijos";
     op->Category = kSplitCategory;
@@ -87,11 +87,11 @@ void fillEverything(Account &d)
     op->Notes = QStringLiteral("a<b & 5 € línea1\rlínea2\nlínea3 \"citas\"");
     op->Debit = "20,00"; op->Mark = "R"; op->MarkDate = "31/01/2024"; op->LinkedAccount = "Ahorro";
     op->LinkId = "{01234567-89AB-CDEF-0123-456789ABCDEF}"; op->Attachment = "20240105120000000-ticket.pdf";
-    d.AppendOperation(std::move(op));
+    d.appendOperation(std::move(op));
     op = std::make_unique<Operation>();
     op->Date = "10/01/2024"; op->DateValue = "10/01/2024"; op->Type = "Ingreso"; op->Payee = "Empresa"; op->Category = "Salario";
     op->Credit = "2000,00"; op->Mark = "P"; op->Notes = QStringLiteral("   ");
-    d.AppendOperation(std::move(op));
+    d.appendOperation(std::move(op));
 }
 
 void compareOperations(const Account &a, const Account &b)
@@ -105,7 +105,7 @@ void compareOperations(const Account &a, const Account &b)
         QCOMPARE(y.Payee, x.Payee);
         QCOMPARE(y.Category, x.Category);
         QCOMPARE(y.Subcategory, x.Subcategory);
-        QCOMPARE(PackSplits(y.Splits), PackSplits(x.Splits));
+        QCOMPARE(packSplits(y.Splits), packSplits(x.Splits));
         QCOMPARE(y.Notes, x.Notes);
         QCOMPARE(y.Debit.text(), x.Debit.text());
         QCOMPARE(y.Credit.text(), x.Credit.text());
@@ -253,7 +253,7 @@ void TestAccountFile::roundTripKeepsEveryValue()
     QCOMPARE(m_data->Budgets.at(0)->SubcategoryBud, QStringLiteral("Nómina"));
     QCOMPARE(m_data->Budgets.at(0)->TypeOp, quint8(1));
     compareOperations(original, *m_data);
-    QCOMPARE(Money::CurrentCurrencySymbol(), QStringLiteral("€"));
+    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("€"));
 }
 
 void TestAccountFile::clearTextWhenNotCrypted()
@@ -274,7 +274,7 @@ void TestAccountFile::clearTextWhenNotCrypted()
 void TestAccountFile::emptyAccountDefaults()
 {
     const QString a = path("defaults.qzf");
-    WriteAll(a, "<X><INFOSDATA/></X>");
+    writeAll(a, "<X><INFOSDATA/></X>");
     QVERIFY(reopen(a));
     const AccountDetails &u = m_data->User;
     QCOMPARE(u.ContreOpp, 1);
@@ -295,7 +295,7 @@ void TestAccountFile::emptyAccountDefaults()
 void TestAccountFile::readingRule()
 {
     const QString a = path("rule.qzf");
-    WriteAll(a, kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version><CRYPT>false</CRYPT><OKSOLDE>1</OKSOLDE></INFOSDATA>"
+    writeAll(a, kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version><CRYPT>false</CRYPT><OKSOLDE>1</OKSOLDE></INFOSDATA>"
                           "<PRIVATEDATA><IDBIC>A</IDBIC><IDBIC>B</IDBIC><BANK>Uno</BANK><ECHEANCED>yes</ECHEANCED>"
                           "<ECHEANCEDAYMIN>abc</ECHEANCEDAYMIN><CONTRETAUX>1,5</CONTRETAUX></PRIVATEDATA>"
                           "<COMPTEDATA>"
@@ -337,7 +337,7 @@ void TestAccountFile::ventile()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QStringList got;
-    for (const SplitLine &l : UnpackSplits(text))
+    for (const SplitLine &l : unpackSplits(text))
         got << l.Category.text() + "/" + l.Subcategory.text() + "/" + l.Amount.text();
     QCOMPARE(got, lines);
 }
@@ -345,34 +345,34 @@ void TestAccountFile::ventile()
 void TestAccountFile::creationOperationSetsOpeningBalance()
 {
     const QString a = path("creation.qzf");
-    WriteAll(a, QByteArray("<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><PRIVATEDATA>") + // UTF-8, no declaration
+    writeAll(a, QByteArray("<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><PRIVATEDATA>") + // UTF-8, no declaration
                           "<SOLDEINITIAL>99,00</SOLDEINITIAL><DATECREATION>02/02/2020</DATECREATION></PRIVATEDATA>"
                           "<COMPTEDATA><RECORDCOMPTE><DATE>01/01/2024</DATE><TIERS>Creación de la cuenta</TIERS>"
                           "<DEBIT>150,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>");
     QVERIFY(reopen(a));
     QCOMPARE(m_data->User.OpeningBalance, QStringLiteral("-150,00"));
     QCOMPARE(m_data->User.DateCreation.text(), QStringLiteral("01/01/2024"));
-    QVERIFY(IsCreationOperation(QStringLiteral("Creación de la cuenta")));
-    QVERIFY(!IsCreationOperation(QStringLiteral("creación de la cuenta")));
+    QVERIFY(isCreationOperation(QStringLiteral("Creación de la cuenta")));
+    QVERIFY(!isCreationOperation(QStringLiteral("creación de la cuenta")));
 }
 
 void TestAccountFile::versionZeroScrambledValues()
 {
     // Version 0 files keep a scrambled value in its escaped form.
-    const QString scrambledName = ScrambleText(QStringLiteral("Ana&amp;Luis"));
+    const QString scrambledName = scrambleText(QStringLiteral("Ana&amp;Luis"));
     QByteArray escaped;
-    XmlWriter::appendEscaped(escaped, ScrambleText(QStringLiteral("Ana")) + QStringLiteral("&") + ScrambleText(QStringLiteral("amp;Luis")));
+    XmlWriter::appendEscaped(escaped, scrambleText(QStringLiteral("Ana")) + QStringLiteral("&") + scrambleText(QStringLiteral("amp;Luis")));
     Q_UNUSED(scrambledName);
     const QString a = path("v0.qzf");
     QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><CRYPT>True</CRYPT></INFOSDATA><PRIVATEDATA><NAME>";
     doc += escaped;
     doc += "</NAME><CURRENCYSTRING>&#8364;</CURRENCYSTRING></PRIVATEDATA></VLK_KX_V5>";
-    WriteAll(a, doc);
+    writeAll(a, doc);
     QVERIFY(reopen(a));
     QCOMPARE(m_data->User.CurrencyString.text(), QStringLiteral("€"));
     // The text between the tags, as serialised, unscrambled: the & stays escaped.
-    QCOMPARE(m_data->User.Name.text(), UnscrambleText(ScrambleText(QStringLiteral("Ana")) + QStringLiteral("&amp;")
-                                                      + ScrambleText(QStringLiteral("amp;Luis"))));
+    QCOMPARE(m_data->User.Name.text(), unscrambleText(scrambleText(QStringLiteral("Ana")) + QStringLiteral("&amp;")
+                                                      + scrambleText(QStringLiteral("amp;Luis"))));
 }
 
 void TestAccountFile::badFilesAreRefusedAndKept_data()
@@ -402,7 +402,7 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     fillOpenAccount();
     m_session->setFileName(path("bad.qzf"));
     const QString a = path("bad.qzf");
-    WriteAll(a, bytes);
+    writeAll(a, bytes);
     bool failedHook = false;
     QObject::connect(m_session.get(), &AccountSession::openFailed, [&] { failedHook = true; });
     QString alerts;
@@ -420,14 +420,14 @@ void TestAccountFile::unknownVersionRefused()
     ScriptedUi ui;
     const QString a = path("v2.qzf");
     const QByteArray bytes = kHeader + "<VLK_KX_V5><INFOSDATA><Version>2</Version><CRYPT>True</CRYPT></INFOSDATA></VLK_KX_V5>";
-    WriteAll(a, bytes);
+    writeAll(a, bytes);
     QVERIFY(!reopen(a));
     QCOMPARE(ui.lastText(), QStringLiteral("Archivo no compatible con esta versión de VLK Talvera"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ReadAll(a), bytes);
     QString balance, group;
-    QVERIFY(!ReadAccountSummary(a, balance, group));
+    QVERIFY(!readAccountSummary(a, balance, group));
 }
 
 void TestAccountFile::missingFile()
@@ -479,7 +479,7 @@ void TestAccountFile::readOnlyFileNotWritten()
     ScriptedUi ui;
     fillOpenAccount();
     const QString a = path("ro.qzf");
-    WriteAll(a, "old bytes");
+    writeAll(a, "old bytes");
     QFile::setPermissions(a, QFileDevice::ReadOwner);
     QVERIFY(!m_session->write(a));
     QCOMPARE(ReadAll(a), QByteArray("old bytes"));
@@ -500,7 +500,7 @@ void TestAccountFile::failedWriteKeepsOldFile()
         auto op = std::make_unique<Operation>();
         op->Date = "01/03/2024";
         op->Debit = "1,00";
-        m_data->AppendOperation(std::move(op));
+        m_data->appendOperation(std::move(op));
     }
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -582,7 +582,7 @@ void TestAccountFile::balanceAlerts()
     QFETCH(QString, maximum);
     QFETCH(QStringList, amounts);
     QFETCH(QString, text);
-    Money::SetCurrentCurrencySymbol(QStringLiteral("€"));
+    Money::setCurrentCurrencySymbol(QStringLiteral("€"));
     AccountDetails &u = m_data->User;
     u.AlerteDecAutorise = dec;
     u.AlerteMontantMax = max;
@@ -595,7 +595,7 @@ void TestAccountFile::balanceAlerts()
             op->Debit = a.mid(1);
         else
             op->Credit = a;
-        m_data->AppendOperation(std::move(op));
+        m_data->appendOperation(std::move(op));
     }
     QString out = QStringLiteral("unchanged");
     m_session->buildBalanceAlerts(out);
@@ -608,18 +608,18 @@ void TestAccountFile::summary()
     const QString a = path("sum.qzf");
     QVERIFY(m_session->write(a));
     QString balance, group;
-    QVERIFY(ReadAccountSummary(a, balance, group));
+    QVERIFY(readAccountSummary(a, balance, group));
     QCOMPARE(balance, QStringLiteral("1.830,00 €"));
     QCOMPARE(group, QStringLiteral("Casa & Familia"));
     m_data->User.BalanceAllowed = false;
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<SOLDE/>"));
     balance.clear();
-    QVERIFY(!ReadAccountSummary(a, balance, group));
+    QVERIFY(!readAccountSummary(a, balance, group));
     QVERIFY(balance.isEmpty());
-    WriteAll(path("junk.qzf"), "not xml at all");
-    QVERIFY(!ReadAccountSummary(path("junk.qzf"), balance, group));
-    QVERIFY(!ReadAccountSummary(path("missing.qzf"), balance, group));
+    writeAll(path("junk.qzf"), "not xml at all");
+    QVERIFY(!readAccountSummary(path("junk.qzf"), balance, group));
+    QVERIFY(!readAccountSummary(path("missing.qzf"), balance, group));
 }
 
 void TestAccountFile::hugeValues()
@@ -629,7 +629,7 @@ void TestAccountFile::hugeValues()
     op->Date = "01/01/2024";
     op->Notes = QString(5 * 1024 * 1024, QLatin1Char('n'));
     op->Debit = QStringLiteral("99999999999999999999999999,99");
-    m_data->AppendOperation(std::move(op));
+    m_data->appendOperation(std::move(op));
     const QString a = path("huge.qzf");
     QVERIFY(m_session->write(a));
     QVERIFY(reopen(a));

@@ -48,7 +48,7 @@ private slots:
         ScriptedUi ui;
         Account data;
         CategoryTree tree;
-        const QString path = SharedFilePath(dir.path());
+        const QString path = sharedFilePath(dir.path());
         QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Missing);
         QCOMPARE(typeNames(data), QStringList({"Tarjeta", "Cheque", "Gasto", "Cajero", "Remesa de cheque",
                                                "Ingreso de efectivo", "Ingreso"}));
@@ -100,7 +100,7 @@ private slots:
         CategoryTree tree;
         const QByteArray xml = sharedXml("<CATEGORIESDATA><RECORDCAT><CAT>C</CAT><SCAT>" + scat.toLatin1()
                                          + "</SCAT></RECORDCAT></CATEGORIESDATA>");
-        QVERIFY(ReadSharedDocument(xml, data, tree));
+        QVERIFY(readSharedDocument(xml, data, tree));
         QCOMPARE(tree.count(), 1);
         QCOMPARE(tree.subCategories(0), children);
     }
@@ -117,17 +117,17 @@ private slots:
         m->Name = "M";
         m->Memo = "w1\r\nw2\rw3";
         data.Notes.append(m);
-        const QByteArray bytes = BuildSharedDocument(data, tree);
+        const QByteArray bytes = buildSharedDocument(data, tree);
         QVERIFY(bytes.contains("<MEMO>l1;l2</MEMO>"));
         QVERIFY(bytes.contains("<MEMO>w1;w2;w3</MEMO>"));
 
         Account back;
-        QVERIFY(ReadSharedDocument(bytes, back, tree));
+        QVERIFY(readSharedDocument(bytes, back, tree));
         QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("l1\nl2"));
         QCOMPARE(back.Notes.at(1)->Memo, QStringLiteral("w1\nw2\nw3"));
 
         // A ";" typed inside a line comes back as a line break.
-        QVERIFY(ReadSharedDocument(sharedXml("<NOTEDATA><RECORDNOTE><NAME>x</NAME><MEMO>a;b</MEMO>"
+        QVERIFY(readSharedDocument(sharedXml("<NOTEDATA><RECORDNOTE><NAME>x</NAME><MEMO>a;b</MEMO>"
                                              "</RECORDNOTE></NOTEDATA>"),
                                    back, tree));
         QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("a\nb"));
@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, categories);
         Account data;
         CategoryTree tree;
-        QVERIFY(ReadSharedDocument(sharedXml(body), data, tree));
+        QVERIFY(readSharedDocument(sharedXml(body), data, tree));
         QCOMPARE(data.Types.count(), types);
         QCOMPARE(tree.count(), categories);
     }
@@ -171,7 +171,7 @@ private slots:
             "<TYPEDATA><RECORDTYPE><NAME>T</NAME><OPERATIONTYPE>x</OPERATIONTYPE></RECORDTYPE>"
             "<RECORDTYPE><NAME>U</NAME><OPERATIONTYPE>99999999999999999999</OPERATIONTYPE></RECORDTYPE>"
             "<RECORDTYPE><NAME>V</NAME><OPERATIONTYPE>1</OPERATIONTYPE></RECORDTYPE></TYPEDATA>");
-        QVERIFY(ReadSharedDocument(xml, data, tree));
+        QVERIFY(readSharedDocument(xml, data, tree));
         QCOMPARE(data.Payees.count(), 2);
         QCOMPARE(data.Payees.at(0)->Name, QString()); // two NAMETIERS: the value is not taken
         QCOMPARE(data.Payees.at(0)->Tel, QStringLiteral("1"));
@@ -222,11 +222,11 @@ private slots:
         n->Payee = "Müller";
         data.Notes.append(n);
 
-        const QByteArray first = BuildSharedDocument(data, tree);
+        const QByteArray first = buildSharedDocument(data, tree);
         Account back;
         CategoryTree backTree;
-        QVERIFY(ReadSharedDocument(first, back, backTree));
-        QCOMPARE(BuildSharedDocument(back, backTree), first);
+        QVERIFY(readSharedDocument(first, back, backTree));
+        QCOMPARE(buildSharedDocument(back, backTree), first);
         QVERIFY(first.contains("&#8364;"));
 
         const Payee *q = back.Payees.at(0);
@@ -246,7 +246,7 @@ private slots:
         // Through the files as well.
         QTemporaryDir dir;
         ScriptedUi ui;
-        const QString path = SharedFilePath(dir.path());
+        const QString path = sharedFilePath(dir.path());
         QVERIFY(WriteSharedFile(path, back, backTree));
         QCOMPARE(ReadAll(path), first);
         QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Read);
@@ -261,11 +261,11 @@ private slots:
         ScriptedUi ui;
         Account data;
         CategoryTree tree;
-        const QString path = SharedFilePath(dir.path());
+        const QString path = sharedFilePath(dir.path());
         const QByteArray original = sharedXml("<TYPEDATA/>");
-        WriteAll(path, original);
+        writeAll(path, original);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        CreateDefaultTypes(data.Types);
+        createDefaultTypes(data.Types);
         QVERIFY(!WriteSharedFile(path, data, tree));
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -283,8 +283,8 @@ private slots:
         ScriptedUi ui;
         Account data;
         CategoryTree tree;
-        CreateDefaultCategories(tree);
-        const QString path = SharedFilePath(dir.path());
+        createDefaultCategories(tree);
+        const QString path = sharedFilePath(dir.path());
         QVERIFY(WriteSharedFile(path, data, tree, backup.path()));
         QCOMPARE(ReadAll(backup.filePath("Talvera.xmf")), ReadAll(path));
         // A backup folder that is the data folder itself copies nothing and says nothing.
@@ -322,8 +322,8 @@ private slots:
         auto *old = new Payee;
         old->Name = "left over";
         data.Payees.append(old);
-        const QString path = SharedFilePath(dir.path());
-        WriteAll(path, bytes);
+        const QString path = sharedFilePath(dir.path());
+        writeAll(path, bytes);
 
         QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Damaged);
         QCOMPARE(data.Payees.count(), 0);
@@ -349,7 +349,7 @@ private slots:
         ScriptedUi ui;
         Account data;
         CategoryTree tree;
-        const QString path = SharedFilePath(dir.path());
+        const QString path = sharedFilePath(dir.path());
         QVERIFY(QDir(dir.path()).mkdir("Talvera.xmf")); // exists, cannot be read as a file
         QCOMPARE(ReadSharedFile(path, data, tree), SharedReadResult::Damaged);
         QCOMPARE(data.Types.count(), 7);
@@ -365,7 +365,7 @@ private slots:
         Account data;
         CategoryTree tree;
         const QByteArray huge(8 * 1024 * 1024, 'a');
-        QVERIFY(ReadSharedDocument(sharedXml("<TIERSDATA><RECORDTIERS><NAMETIERS>" + huge
+        QVERIFY(readSharedDocument(sharedXml("<TIERSDATA><RECORDTIERS><NAMETIERS>" + huge
                                              + "</NAMETIERS></RECORDTIERS></TIERSDATA><CATEGORIESDATA><RECORDCAT>"
                                                "<CAT>c</CAT><SCAT>"
                                              + QByteArray(200000, ';') + "</SCAT></RECORDCAT></CATEGORIESDATA>"),
@@ -376,7 +376,7 @@ private slots:
         QByteArray deep;
         for (int i = 0; i < 20000; ++i)
             deep += "<RECORDTIERS><X>";
-        QVERIFY(!ReadSharedDocument(sharedXml(deep), data, tree)); // unclosed: not read, no crash
+        QVERIFY(!readSharedDocument(sharedXml(deep), data, tree)); // unclosed: not read, no crash
         const auto nested = [](int depth, int fields) {
             QByteArray x;
             for (int i = 0; i < depth; ++i)
@@ -387,11 +387,11 @@ private slots:
                 x += "</RECORDTIERS>";
             return sharedXml(x);
         };
-        QVERIFY(ReadSharedDocument(nested(3, 1), data, tree));
+        QVERIFY(readSharedDocument(nested(3, 1), data, tree));
         QCOMPARE(data.Payees.count(), 3);
         QCOMPARE(data.Payees.at(0)->Name, QStringLiteral("n"));
         // Deeply nested records with many values would take quadratic time: refused at once.
-        QVERIFY(!ReadSharedDocument(nested(100000, 100000), data, tree));
+        QVERIFY(!readSharedDocument(nested(100000, 100000), data, tree));
         QCOMPARE(data.Types.count(), 7);
 
         // UTF-16 with a byte-order mark is read through the general reader.
@@ -400,11 +400,11 @@ private slots:
                                             "</PARTAGE_VLK_KX_V4>");
         QByteArray utf16("\xFF\xFE");
         utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        QVERIFY(ReadSharedDocument(utf16, data, tree));
+        QVERIFY(readSharedDocument(utf16, data, tree));
         QCOMPARE(typeNames(data), QStringList({"Dépôt"}));
 
         // Windows-1252 bytes in a Latin-1 file give the euro sign.
-        QVERIFY(ReadSharedDocument(sharedXml("<TYPEDATA><RECORDTYPE><NAME>\x80</NAME></RECORDTYPE></TYPEDATA>"),
+        QVERIFY(readSharedDocument(sharedXml("<TYPEDATA><RECORDTYPE><NAME>\x80</NAME></RECORDTYPE></TYPEDATA>"),
                                    data, tree));
         QCOMPARE(data.Types.at(0)->Name, QString(QChar(0x20AC)));
     }
@@ -414,7 +414,7 @@ private slots:
         CategoryTree tree;
         CategoryTreeModel model(&tree);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        CreateDefaultCategories(tree);
+        createDefaultCategories(tree);
         QCOMPARE(model.rowCount(), 13);
         QCOMPARE(tree.indexOf("VIVIENDA"), 7);
         QCOMPARE(tree.indexOfSub(7, "agua"), 2);

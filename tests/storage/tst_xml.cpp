@@ -36,7 +36,7 @@ public:
 QString fast(const QByteArray &data, bool *ok = nullptr)
 {
     Trace t;
-    const auto r = ParseXml(data, t);
+    const auto r = parseXml(data, t);
     if (ok)
         *ok = r.ok;
     return t.joined();
@@ -45,7 +45,7 @@ QString fast(const QByteArray &data, bool *ok = nullptr)
 QString general(const QByteArray &data, bool *ok = nullptr)
 {
     Trace t;
-    const auto r = ParseXmlGeneral(data, t);
+    const auto r = parseXmlGeneral(data, t);
     if (ok)
         *ok = r.ok;
     return t.joined();
@@ -129,7 +129,7 @@ void TestXml::malformed()
 {
     QFETCH(QByteArray, doc);
     Trace t;
-    const auto r = ParseXml(doc, t);
+    const auto r = parseXml(doc, t);
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
 }
@@ -166,7 +166,7 @@ void TestXml::writerRoundTrip()
     QVERIFY(doc.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"));
     QVERIFY(doc.contains("<EMPTY/>"));
     Trace t;
-    QVERIFY(ParseXml(doc, t).ok);
+    QVERIFY(parseXml(doc, t).ok);
     const QString trace = t.joined();
     QVERIFY2(trace.contains(QStringLiteral("S:A\nT:") + tricky + QStringLiteral("\nE:A")), qPrintable(trace));
     QVERIFY(trace.contains(QStringLiteral("S:BLANK\nT:  \nE:BLANK")));
@@ -183,9 +183,9 @@ void TestXml::deepNestingDoesNotCrash()
     for (int i = 0; i < depth; ++i)
         doc += "</a>";
     Trace t;
-    QVERIFY(ParseXml(doc, t).ok);
+    QVERIFY(parseXml(doc, t).ok);
     doc.chop(4);
-    QVERIFY(!ParseXml(doc, t).ok);
+    QVERIFY(!parseXml(doc, t).ok);
 }
 
 void TestXml::utf16GoesToGeneralReader()
@@ -213,7 +213,7 @@ void TestXml::stopEarly()
         bool stopRequested() const override { return stop; }
     } s;
     // The rest after the element we needed is not even looked at.
-    const auto r = ParseXml("<R><A>1</A><B>broken", s);
+    const auto r = parseXml("<R><A>1</A><B>broken", s);
     QVERIFY(r.ok);
     QCOMPARE(s.joined(), QStringLiteral("S:R\nS:A\nT:1\nE:A"));
 }

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-ScriptedUi::ScriptedUi() { SetUi(this); }
+ScriptedUi::ScriptedUi() { setUi(this); }
 
-ScriptedUi::~ScriptedUi() { SetUi(nullptr); }
+ScriptedUi::~ScriptedUi() { setUi(nullptr); }
 
 int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
 {
@@ -63,14 +63,14 @@ QByteArray ReadAll(const QString &path)
     return f.readAll();
 }
 
-void WriteAll(const QString &path, const QByteArray &data)
+void writeAll(const QString &path, const QByteArray &data)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);
 }
 
-QString SharedRealDataDir()
+QString sharedRealDataDir()
 {
     const QString dir = QStringLiteral(TALVERA_SHARED_DIR "/realdata");
     return QDir(dir).exists() ? QDir(dir).canonicalPath() : QString();

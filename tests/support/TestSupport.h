@@ -40,9 +40,9 @@ public:
 // Reads a whole file (empty when missing).
 QByteArray ReadAll(const QString &path);
 // Writes a file directly (for fixtures).
-void WriteAll(const QString &path, const QByteArray &data);
+void writeAll(const QString &path, const QByteArray &data);
 // Where the shared real-data folder is, or empty when absent.
-QString SharedRealDataDir();
+QString sharedRealDataDir();
 
 // Points the user and machine settings, the data folder and the runtime
 // folder at a private temporary tree, so that a test never touches the real

@@ -27,7 +27,7 @@ namespace {
 // The last folder of a backup or a restore, when it is still there.
 QString lastBackupFolder(Settings *settings)
 {
-    const QString folder = settings ? settings->ReadValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
+    const QString folder = settings ? settings->readValueDef(QStringLiteral("BackupPath"), QString()).toString() : QString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 } // namespace
@@ -45,7 +45,7 @@ bool AccountCommands::writeBeforeLeaving()
     if (m_session.fileName().isEmpty() || m_session.save())
         return true;
     // The write failed and said why; going on would lose the changes in memory.
-    return ShowMessageKind(UnsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
+    return ShowMessageKind(unsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
 }
 
 QString AccountCommands::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
@@ -67,13 +67,13 @@ QString AccountCommands::chooseAccountFile(bool save, const QString &title, cons
 
 bool AccountCommands::copyOpenAccountTo(const QString &target)
 {
-    if (IsReadOnlyFile(target)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + ReadOnlyFileMessage(QFileInfo(target).fileName()),
+    if (isReadOnlyFile(target)) {
+        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + readOnlyFileMessage(QFileInfo(target).fileName()),
                         mtError, mbOK);
         return false;
     }
     QString error;
-    if (!CopyFileStream(m_session.fileName(), target, &error)) {
+    if (!copyFileStream(m_session.fileName(), target, &error)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
                         mtError, mbOK);
         return false;
@@ -92,12 +92,12 @@ bool AccountCommands::copyWithProgress(const QString &from, const QString &to, c
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setValue(0);
-    BeginWait();
-    const bool ok = CopyFileSet(from, to, names, [&progress](int i) {
+    beginWait();
+    const bool ok = copyFileSet(from, to, names, [&progress](int i) {
         progress.setValue(i + 1);
         QCoreApplication::processEvents();
     }, failed, error);
-    EndWait();
+    endWait();
     progress.close();
     return ok;
 }
@@ -127,8 +127,8 @@ void AccountCommands::newAccount()
         return;
     const NewAccountFields fields = form.Fields();
 
-    ResetPeriodSelectors();
-    BuildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
+    resetPeriodSelectors();
+    buildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
     m_session.setModified(false);
     m_session.setFileName(fields.FilePath);
     if (!m_session.save()) {
@@ -150,7 +150,7 @@ void AccountCommands::openAccount()
         return;
     // A file named like an account of the data folder would be taken for it
     // by the transfers: refused, as on the command line.
-    const AccountArgumentCheck check = CheckAccountArgument(chosen, m_workspace.dataFolder);
+    const AccountArgumentCheck check = checkAccountArgument(chosen, m_workspace.dataFolder);
     if (check.result == AccountArgument::SameNameInDataFolder) {
         ShowMessageKind(check.message, mtWarning, mbOK);
         return;
@@ -167,7 +167,7 @@ void AccountCommands::openAccount()
 
 bool AccountCommands::switchTo(const QString &path)
 {
-    if (IsSameAccountPath(path, m_session.fileName()) || !QFileInfo(path).isFile())
+    if (isSameAccountPath(path, m_session.fileName()) || !QFileInfo(path).isFile())
         return false;
     if (!writeBeforeLeaving())
         return false;
@@ -190,15 +190,15 @@ void AccountCommands::saveAs()
     if (m_session.fileName().isEmpty() || !writeBeforeLeaving())
         return;
     const QString target = chooseAccountFile(true, QStringLiteral("Guardar la cuenta como..."),
-                                             SaveAsProposedName(m_session.fileName()));
+                                             saveAsProposedName(m_session.fileName()));
     if (target.isEmpty())
         return;
-    switch (CheckCopyTarget(m_session.fileName(), target)) {
+    switch (checkCopyTarget(m_session.fileName(), target)) {
     case CopyTarget::SameFile:
-        ShowMessageKind(SaveOntoItselfMessage(), mtWarning, mbOK);
+        ShowMessageKind(saveOntoItselfMessage(), mtWarning, mbOK);
         return;
     case CopyTarget::Exists:
-        if (ShowMessageKind(SaveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
+        if (ShowMessageKind(saveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
             return;
         break;
     case CopyTarget::Ok:
@@ -214,15 +214,15 @@ bool AccountCommands::saveCopyAs()
     if (m_session.fileName().isEmpty() || !writeBeforeLeaving())
         return false;
     const QString target = chooseAccountFile(true, QStringLiteral("Guardar la Cuenta como..."),
-                                             SaveCopyProposedName(m_session.fileName()));
+                                             saveCopyProposedName(m_session.fileName()));
     if (target.isEmpty())
         return false;
-    switch (CheckCopyTarget(m_session.fileName(), target)) {
+    switch (checkCopyTarget(m_session.fileName(), target)) {
     case CopyTarget::SameFile:
-        ShowMessageKind(SaveOntoItselfMessage(), mtError, mbOK);
+        ShowMessageKind(saveOntoItselfMessage(), mtError, mbOK);
         return false;
     case CopyTarget::Exists:
-        if (ShowMessageKind(SaveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
+        if (ShowMessageKind(saveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
             return false;
         break;
     case CopyTarget::Ok:
@@ -239,10 +239,10 @@ void AccountCommands::deleteAccount()
     m_host.closeToolWindows(true);
     if (m_session.fileName().isEmpty())
         return;
-    if (ShowMessageKind(DeleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
         return;
     QString error;
-    if (!DeleteAccountFiles(m_session.fileName(), &error)) {
+    if (!deleteAccountFiles(m_session.fileName(), &error)) {
         ShowMessageKind(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(m_session.fileName()), error),
                         mtError, mbOK);
@@ -265,19 +265,19 @@ void AccountCommands::backupAll()
     const QString preset = lastBackupFolder(m_workspace.settings);
     form.EditSave->setText(preset);
     if (!preset.isEmpty())
-        form.UpdateFreeSpace(preset);
+        form.updateFreeSpace(preset);
     if (form.exec() != QDialog::Accepted)
         return;
     const QString target = form.Folder();
     QString failed, error;
-    if (!copyWithProgress(m_workspace.dataFolder, target, form.CheckedFiles(), &failed, &error)) {
+    if (!copyWithProgress(m_workspace.dataFolder, target, form.checkedFiles(), &failed, &error)) {
         ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
                             .arg(failed, error),
                         mtError, mbOK);
         return;
     }
     if (m_workspace.settings)
-        m_workspace.settings->WriteValue(QStringLiteral("BackupPath"), target);
+        m_workspace.settings->writeValue(QStringLiteral("BackupPath"), target);
     ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
 }
 
@@ -297,21 +297,21 @@ void AccountCommands::restoreAll()
     if (form.exec() != QDialog::Accepted)
         return;
     const QString source = form.Folder();
-    const QStringList names = form.CheckedFiles();
+    const QStringList names = form.checkedFiles();
 
     // What this run changed in the payees, categories, types and notes goes to
     // the file first, so that reading it again keeps it when it is not restored;
     // the files about to be replaced are kept aside in the data folder.
     m_host.writeSharedFileIfRead();
     QString kept, failed, error;
-    if (!KeepFilesBeforeRestore(m_workspace.dataFolder, names, &kept, &error)) {
+    if (!keepFilesBeforeRestore(m_workspace.dataFolder, names, &kept, &error)) {
         ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
                                        "No se ha restaurado nada.").arg(error),
                         mtError, mbOK);
         return;
     }
     const bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
-    if (QFileInfo(SharedFilePath(m_workspace.dataFolder)).isFile())
+    if (QFileInfo(sharedFilePath(m_workspace.dataFolder)).isFile())
         m_host.reloadSharedFile();
     m_host.fillAccountList();
     if (!ok) {
@@ -323,6 +323,6 @@ void AccountCommands::restoreAll()
         return;
     }
     if (m_workspace.settings)
-        m_workspace.settings->WriteValue(QStringLiteral("BackupPath"), source);
+        m_workspace.settings->writeValue(QStringLiteral("BackupPath"), source);
     ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
 }

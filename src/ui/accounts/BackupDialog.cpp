@@ -19,7 +19,7 @@
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 
-void FillBackupFileList(CheckListBox *list, const QStringList &names)
+void fillBackupFileList(CheckListBox *list, const QStringList &names)
 {
     const QSignalBlocker block(list);
     list->clear();
@@ -37,12 +37,12 @@ void FillBackupFileList(CheckListBox *list, const QStringList &names)
 void ApplySelectionColors(QWidget *list, const MainSettings &options)
 {
     QPalette pal = list->palette();
-    pal.setColor(QPalette::Highlight, ColorFromValue(options.ColorSelect));
-    pal.setColor(QPalette::HighlightedText, ColorFromValue(options.ColorFontSelect));
+    pal.setColor(QPalette::Highlight, colorFromValue(options.ColorSelect));
+    pal.setColor(QPalette::HighlightedText, colorFromValue(options.ColorFontSelect));
     list->setPalette(pal);
 }
 
-QStringList CheckedBackupFiles(const CheckListBox *list)
+QStringList checkedBackupFiles(const CheckListBox *list)
 {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -51,7 +51,7 @@ QStringList CheckedBackupFiles(const CheckListBox *list)
     return names;
 }
 
-QStringList ListedBackupFiles(const CheckListBox *list)
+QStringList listedBackupFiles(const CheckListBox *list)
 {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -59,7 +59,7 @@ QStringList ListedBackupFiles(const CheckListBox *list)
     return names;
 }
 
-QString ChooseBackupFolder(QWidget *parent, const QString &start)
+QString chooseBackupFolder(QWidget *parent, const QString &start)
 {
     QFileDialog dialog(parent, QStringLiteral("Seleccionar una carpeta de copia de seguridad"), start);
     dialog.setObjectName(QStringLiteral("BackupFolderDialog"));
@@ -87,8 +87,8 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     setObjectName(QStringLiteral("FormSave"));
     setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
     setModal(true);
-    ChooseFolder = [this](const QString &start) { return ChooseBackupFolder(this, start); };
-    FreeBytes = FreeBytesAt;
+    ChooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
+    FreeBytes = freeBytesAt;
 
     CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
@@ -134,38 +134,38 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     buttons->addWidget(ButtonCancel);
     v->addLayout(buttons);
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::ButtonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &BackupDialog::ButtonValiderClick);
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::buttonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &BackupDialog::buttonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &BackupDialog::ButtonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &BackupDialog::ButtonHelpClick);
-    connect(CheckListFile, &CheckListBox::checkChanged, this, &BackupDialog::CheckListFileClickCheck);
+    connect(ButtonHelp, &QPushButton::clicked, this, &BackupDialog::buttonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &BackupDialog::buttonHelpClick);
+    connect(CheckListFile, &CheckListBox::checkChanged, this, &BackupDialog::checkListFileClickCheck);
 
-    // FormCreate: the file set of the data folder, all checked, and what it needs.
-    const QStringList names = ListBackupFileSet(m_dataPath);
-    FillBackupFileList(CheckListFile, names);
-    NeededSpace = SizeOfFiles(m_dataPath, names);
-    LabelSize->setText(NeededSpaceText(NeededSpace));
+    // formCreate: the file set of the data folder, all checked, and what it needs.
+    const QStringList names = listBackupFileSet(m_dataPath);
+    fillBackupFileList(CheckListFile, names);
+    NeededSpace = sizeOfFiles(m_dataPath, names);
+    LabelSize->setText(neededSpaceText(NeededSpace));
     resize(520, 460);
 }
 
 void BackupDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    PlayDialogSound();
+    playDialogSound();
 }
 
 QString BackupDialog::Folder() const { return EditSave->text(); }
-QStringList BackupDialog::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
-QStringList BackupDialog::ListedFiles() const { return ListedBackupFiles(CheckListFile); }
+QStringList BackupDialog::checkedFiles() const { return checkedBackupFiles(CheckListFile); }
+QStringList BackupDialog::listedFiles() const { return listedBackupFiles(CheckListFile); }
 
-void BackupDialog::CheckListFileClickCheck()
+void BackupDialog::checkListFileClickCheck()
 {
-    NeededSpace = SizeOfFiles(m_dataPath, CheckedFiles());
-    LabelSize->setText(NeededSpaceText(NeededSpace));
+    NeededSpace = sizeOfFiles(m_dataPath, checkedFiles());
+    LabelSize->setText(neededSpaceText(NeededSpace));
 }
 
-void BackupDialog::UpdateFreeSpace(const QString &folder)
+void BackupDialog::updateFreeSpace(const QString &folder)
 {
     FreeSpace = FreeBytes ? FreeBytes(folder) : -1;
     if (FreeSpace < 0) {
@@ -173,36 +173,36 @@ void BackupDialog::UpdateFreeSpace(const QString &folder)
         return;
     }
     // The files the copy would replace free their room.
-    LabelDirSize->setText(FreeSpaceText(FreeSpace + SizeOfFiles(folder, ListedFiles())));
+    LabelDirSize->setText(freeSpaceText(FreeSpace + sizeOfFiles(folder, listedFiles())));
 }
 
-void BackupDialog::ButtonChangeSaveClick()
+void BackupDialog::buttonChangeSaveClick()
 {
     const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
     if (folder.isEmpty())
         return;
-    if (IsSameFolder(folder, m_dataPath)) {
-        ShowMessageKind(DataFolderChosenForBackupMessage(), mtInformation, mbOK);
+    if (isSameFolder(folder, m_dataPath)) {
+        ShowMessageKind(dataFolderChosenForBackupMessage(), mtInformation, mbOK);
         EditSave->clear();
         LabelDirSize->clear();
         return;
     }
-    UpdateFreeSpace(folder);
+    updateFreeSpace(folder);
     if (FreeSpace >= 0 && FreeSpace < NeededSpace) {
-        ShowMessageKind(NotEnoughSpaceMessage(), mtWarning, mbOK);
+        ShowMessageKind(notEnoughSpaceMessage(), mtWarning, mbOK);
         EditSave->clear();
         return;
     }
     EditSave->setText(folder);
 }
 
-void BackupDialog::ButtonValiderClick()
+void BackupDialog::buttonValiderClick()
 {
     FieldErrors errors;
-    for (const BackupFault &f : CheckBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.AddError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
-    if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
-        errors.AddError(DataFolderChosenForBackupMessage(), ButtonChangeSave);
+    for (const BackupFault &f : checkBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.addError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
+        errors.addError(dataFolderChosenForBackupMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kBackupFaultTitle);
         return;
@@ -210,4 +210,4 @@ void BackupDialog::ButtonValiderClick()
     accept();
 }
 
-void BackupDialog::ButtonHelpClick() { ShowHelp(HelpContext::BackupAll); }
+void BackupDialog::buttonHelpClick() { ShowHelp(HelpContext::BackupAll); }

@@ -16,11 +16,11 @@ void ApplySelectionColors(QWidget *list, const MainSettings &options);
 
 // Fills a check list with the files of a backup set, all checked, each
 // coloured by its kind (accounts blue, the shared file green).
-void FillBackupFileList(CheckListBox *list, const QStringList &names);
-QStringList CheckedBackupFiles(const CheckListBox *list);
-QStringList ListedBackupFiles(const CheckListBox *list);
+void fillBackupFileList(CheckListBox *list, const QStringList &names);
+QStringList checkedBackupFiles(const CheckListBox *list);
+QStringList listedBackupFiles(const CheckListBox *list);
 // The platform's folder dialog "Seleccionar una carpeta de copia de seguridad".
-QString ChooseBackupFolder(QWidget *parent, const QString &start);
+QString chooseBackupFolder(QWidget *parent, const QString &start);
 
 // "Guardar todas las cuentas": the files of the data folder to back up, the
 // space they need and the space free in the folder chosen for the copies.
@@ -45,8 +45,8 @@ public:
 
     // The folder chosen for the copies, and the files to copy.
     QString Folder() const;
-    QStringList CheckedFiles() const;
-    QStringList ListedFiles() const;
+    QStringList checkedFiles() const;
+    QStringList listedFiles() const;
 
     // How a folder is chosen and how much room a volume has (the platform's
     // own unless replaced).
@@ -54,11 +54,11 @@ public:
     std::function<qint64(const QString &folder)> FreeBytes;
 
 public slots:
-    void UpdateFreeSpace(const QString &folder);
-    void ButtonChangeSaveClick();
-    void ButtonValiderClick();
-    void CheckListFileClickCheck();
-    void ButtonHelpClick();
+    void updateFreeSpace(const QString &folder);
+    void buttonChangeSaveClick();
+    void buttonValiderClick();
+    void checkListFileClickCheck();
+    void buttonHelpClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -53,7 +53,7 @@ protected:
     bool filterCharacter(QChar typed, QChar *result) const override
     {
         const int position = hasSelectedText() ? selectionStart() : cursorPosition();
-        const KeyFilterResult r = FilterFileNameKey(position, typed);
+        const KeyFilterResult r = filterFileNameKey(position, typed);
         *result = r.character;
         return r.accepted;
     }
@@ -68,7 +68,7 @@ protected:
             while (!out.isEmpty() && out.front() == u' ')
                 out.remove(0, 1);
             if (!out.isEmpty())
-                out[0] = FilterFileNameKey(0, out[0]).character;
+                out[0] = filterFileNameKey(0, out[0]).character;
         }
         return out;
     }
@@ -85,7 +85,7 @@ public:
         setAmountField(false);
         setMaxLength(15);
         connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-            if (!IsAmountInProgress(t))
+            if (!isAmountInProgress(t))
                 clear();
         });
     }
@@ -94,7 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override
     {
         if (m_signed && e->text() == QLatin1String("-") && !isReadOnly()) {
-            setText(ToggleLeadingMinus(text()));
+            setText(toggleLeadingMinus(text()));
             end(false);
             e->accept();
             return;
@@ -105,7 +105,7 @@ protected:
     {
         AlignedEdit::focusOutEvent(e);
         if (e->reason() != Qt::PopupFocusReason) {
-            const QString t = AmountFieldTextOnExit(text());
+            const QString t = amountFieldTextOnExit(text());
             if (t != text())
                 setText(t);
         }
@@ -261,12 +261,12 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     main->addLayout(left);
     main->addWidget(pageFrame, 1);
 
-    connect(ListNew, &QListWidget::currentRowChanged, this, &NewAccountDialog::ListNewClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &NewAccountDialog::ButtonValiderClick);
-    connect(Button1, &QPushButton::clicked, this, &NewAccountDialog::ButtonHelpClick);
+    connect(ListNew, &QListWidget::currentRowChanged, this, &NewAccountDialog::listNewClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &NewAccountDialog::buttonValiderClick);
+    connect(Button1, &QPushButton::clicked, this, &NewAccountDialog::buttonHelpClick);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &NewAccountDialog::ButtonHelpClick);
+    connect(help, &QShortcut::activated, this, &NewAccountDialog::buttonHelpClick);
 
     resize(700, 470);
 }
@@ -292,12 +292,12 @@ QWidget *NewAccountDialog::buildGeneralPage()
     EditDir->setReadOnly(true);
     ButtonChangeDir = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
-    connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::ButtonChangeDirClick);
+    connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::buttonChangeDirClick);
 
     EditDate = new DateEdit;
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setFixedWidth(100);
-    Speed_D1 = CreateDatePickerButton(EditDate);
+    Speed_D1 = createDatePickerButton(EditDate);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
 
     EditMontant = new NewAmountEdit(true);
@@ -305,7 +305,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     EditMontant->setContextMenuPolicy(Qt::PreventContextMenu);
     EditMontant->setText(QStringLiteral("0,00"));
     EditMontant->setFixedWidth(120);
-    SpeedB_Calc = CreateCalculatorButton(EditMontant, true);
+    SpeedB_Calc = createCalculatorButton(EditMontant, true);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
 
     ComboMoney = new QComboBox;
@@ -321,7 +321,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     ComboMoney->setFixedWidth(80);
     ButtonDefaultMoney = new QPushButton(QStringLiteral("Por defecto"));
     ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
-    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::ButtonDefaultMoneyClick);
+    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::buttonDefaultMoneyClick);
 
     ComboGroup = new QComboBox;
     ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
@@ -336,8 +336,8 @@ QWidget *NewAccountDialog::buildGeneralPage()
     PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
     DellGroupe1 = PopupGroup->addAction(QStringLiteral("Eliminar este grupo"));
     DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
-    connect(DellGroupe1, &QAction::triggered, this, &NewAccountDialog::DellGroupe1Click);
-    connect(PopupGroup, &QMenu::aboutToShow, this, &NewAccountDialog::PopupGroupPopup);
+    connect(DellGroupe1, &QAction::triggered, this, &NewAccountDialog::dellGroupe1Click);
+    connect(PopupGroup, &QMenu::aboutToShow, this, &NewAccountDialog::popupGroupPopup);
     for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
@@ -348,14 +348,14 @@ QWidget *NewAccountDialog::buildGeneralPage()
     EditDecouvertAutorise->setObjectName(QStringLiteral("EditDecouvertAutorise"));
     EditDecouvertAutorise->setText(QStringLiteral("0,00"));
     EditDecouvertAutorise->setFixedWidth(120);
-    SBMontantDecouvert = CreateCalculatorButton(EditDecouvertAutorise, false);
+    SBMontantDecouvert = createCalculatorButton(EditDecouvertAutorise, false);
     SBMontantDecouvert->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
     EditMontantMax = new NewAmountEdit(false);
     EditMontantMax->setObjectName(QStringLiteral("EditMontantMax"));
     EditMontantMax->setText(QStringLiteral("0,00"));
     EditMontantMax->setFixedWidth(120);
-    SBMontantMax = CreateCalculatorButton(EditMontantMax, false);
+    SBMontantMax = createCalculatorButton(EditMontantMax, false);
     SBMontantMax->setObjectName(QStringLiteral("SBMontantMax"));
 
     int row = 0;
@@ -442,7 +442,7 @@ QWidget *NewAccountDialog::buildBankPage()
     EditSiteInternetB = plainEdit("EditSiteInternetB", 120);
     SBSiteWebB = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
     SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
-    connect(SBSiteWebB, &QToolButton::clicked, this, &NewAccountDialog::SBSiteWebBClick);
+    connect(SBSiteWebB, &QToolButton::clicked, this, &NewAccountDialog::sbSiteWebBClick);
 
     int row = 0;
     g->addWidget(fieldLabel(QStringLiteral("Banco"), EditBanque), row, 0);
@@ -511,23 +511,23 @@ void NewAccountDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        formShow();
     }
 }
 
-void NewAccountDialog::FormShow()
+void NewAccountDialog::formShow()
 {
     EditDate->setText(Dates::format(Dates::today()));
     EditDir->setText(m_dataPath);
     ComboMoney->setEditText(m_systemCurrency);
     ListNew->setCurrentRow(0);
     PageControl1->setCurrentIndex(0);
-    m_groupFile = ReadGroupFile(GroupFilePath(m_dataPath));
+    m_groupFile = readGroupFile(groupFilePath(m_dataPath));
     ComboGroup->clear();
     ComboGroup->addItems(m_groupFile.names);
     ComboGroup->setCurrentIndex(-1);
     ComboGroup->setEditText(QStringLiteral("Cuentas corrientes"));
-    PlayDialogSound();
+    playDialogSound();
     EditFilename->setFocus(Qt::OtherFocusReason);
     EditFilename->selectAll();
 }
@@ -536,20 +536,20 @@ void NewAccountDialog::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        FormClose();
+        formClose();
     }
     QDialog::done(result);
 }
 
-void NewAccountDialog::FormClose()
+void NewAccountDialog::formClose()
 {
     // A group file that could not be read stays as it was; a failed write is
     // no reason to keep the dialog open.
     if (m_shown)
-        SaveGroupFile(m_groupFile, GroupNames());
+        saveGroupFile(m_groupFile, groupNames());
 }
 
-QStringList NewAccountDialog::GroupNames() const
+QStringList NewAccountDialog::groupNames() const
 {
     QStringList names;
     for (int i = 0; i < ComboGroup->count(); ++i)
@@ -559,16 +559,16 @@ QStringList NewAccountDialog::GroupNames() const
 
 // ---- The list and its pages ------------------------------------------------------------
 
-void NewAccountDialog::ListNewClick() { SyncPageToList(); }
+void NewAccountDialog::listNewClick() { syncPageToList(); }
 
-void NewAccountDialog::SyncPageToList()
+void NewAccountDialog::syncPageToList()
 {
     const int row = ListNew->currentRow();
     if (row >= 0 && row < PageControl1->count())
         PageControl1->setCurrentIndex(row);
 }
 
-void NewAccountDialog::SyncListToPage()
+void NewAccountDialog::syncListToPage()
 {
     const int page = PageControl1->currentIndex();
     if (ListNew->currentRow() != page)
@@ -580,7 +580,7 @@ void NewAccountDialog::showPageOf(QWidget *field)
     for (int i = 0; i < PageControl1->count(); ++i) {
         if (PageControl1->widget(i)->isAncestorOf(field)) {
             PageControl1->setCurrentIndex(i);
-            SyncListToPage();
+            syncListToPage();
             return;
         }
     }
@@ -588,7 +588,7 @@ void NewAccountDialog::showPageOf(QWidget *field)
 
 // ---- Buttons ------------------------------------------------------------------------
 
-void NewAccountDialog::ButtonChangeDirClick()
+void NewAccountDialog::buttonChangeDirClick()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar una carpeta de trabajo"),
                                                              EditDir->text());
@@ -596,18 +596,18 @@ void NewAccountDialog::ButtonChangeDirClick()
         EditDir->setText(QDir::cleanPath(folder));
 }
 
-void NewAccountDialog::ButtonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
+void NewAccountDialog::buttonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
 
-void NewAccountDialog::ButtonHelpClick() { ShowHelp(HelpContext::NewAccount); }
+void NewAccountDialog::buttonHelpClick() { ShowHelp(HelpContext::NewAccount); }
 
-void NewAccountDialog::SBSiteWebBClick()
+void NewAccountDialog::sbSiteWebBClick()
 {
     QString site = EditSiteInternetB->text().trimmed();
     if (site.isEmpty())
         return;
     if (!site.contains(QStringLiteral("://")))
         site.prepend(QStringLiteral("http://"));
-    OpenWebAddress(site);
+    openWebAddress(site);
 }
 
 // ---- Group list -----------------------------------------------------------------------
@@ -622,7 +622,7 @@ bool NewAccountDialog::eventFilter(QObject *watched, QEvent *event)
             int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             QString out;
             for (QChar c : t) {
-                const KeyFilterResult r = FilterGroupKey(position, c);
+                const KeyFilterResult r = filterGroupKey(position, c);
                 if (r.accepted) {
                     out.append(r.character);
                     ++position;
@@ -638,34 +638,34 @@ bool NewAccountDialog::eventFilter(QObject *watched, QEvent *event)
     if ((watched == ComboGroup || watched == edit) && event->type() == QEvent::FocusOut) {
         auto *f = static_cast<QFocusEvent *>(event);
         if (f->reason() != Qt::PopupFocusReason)
-            ComboGroupExit();
+            comboGroupExit();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void NewAccountDialog::ComboGroupExit()
+void NewAccountDialog::comboGroupExit()
 {
     const QString text = ComboGroup->currentText();
-    QStringList names = GroupNames();
-    if (!AddGroupName(names, text))
+    QStringList names = groupNames();
+    if (!addGroupName(names, text))
         return;
     const QString added = names.last();
     ComboGroup->addItem(added);
     ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
 }
 
-void NewAccountDialog::PopupGroupPopup()
+void NewAccountDialog::popupGroupPopup()
 {
     const int i = ComboGroup->currentIndex();
     DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
 }
 
-void NewAccountDialog::DellGroupe1Click()
+void NewAccountDialog::dellGroupe1Click()
 {
     const int i = ComboGroup->currentIndex();
     if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
         return;
-    if (ShowMessageKind(DeleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     ComboGroup->removeItem(i);
     // The field is emptied too, or leaving it would list the group again.
@@ -679,61 +679,61 @@ void NewAccountDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
     if (focus && (focus == ComboGroup || focus == ComboGroup->lineEdit()))
-        ComboGroupExit();
+        comboGroupExit();
     for (AlignedEdit *amount : {EditMontant, EditDecouvertAutorise, EditMontantMax}) {
         if (focus != amount)
             continue;
-        const QString t = AmountFieldTextOnExit(amount->text());
+        const QString t = amountFieldTextOnExit(amount->text());
         if (t != amount->text())
             amount->setText(t);
     }
 }
 
-void NewAccountDialog::ButtonValiderClick()
+void NewAccountDialog::buttonValiderClick()
 {
     leaveFocusedField();
     FieldErrors errors;
 
     const QString name = EditFilename->text().trimmed();
     NewFilePath.clear();
-    const AccountNameFault fault = CheckAccountName(name);
+    const AccountNameFault fault = checkAccountName(name);
     if (fault != AccountNameFault::None) {
-        errors.AddError(AccountNameFaultMessage(fault), EditFilename);
+        errors.addError(accountNameFaultMessage(fault), EditFilename);
     } else {
         const QString folder = EditDir->text();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            errors.AddError(QStringLiteral("La carpeta %1 no existe").arg(folder), ButtonChangeDir);
+            errors.addError(QStringLiteral("La carpeta %1 no existe").arg(folder), ButtonChangeDir);
         } else {
-            NewFilePath = NewAccountFilePath(folder, name);
-            const QString clash = ClashingAccountFile(folder, name);
+            NewFilePath = newAccountFilePath(folder, name);
+            const QString clash = clashingAccountFile(folder, name);
             if (!clash.isEmpty())
-                errors.AddError(AccountExistsMessage(clash), EditFilename);
+                errors.addError(accountExistsMessage(clash), EditFilename);
         }
     }
 
     CreationDateText = EditDate->text().trimmed();
     if (CreationDateText.isEmpty()) {
-        errors.AddError(QStringLiteral("La fecha de creación no ha sido introducida"), EditDate);
-    } else if (const auto date = CreationDateFromText(CreationDateText)) {
+        errors.addError(QStringLiteral("La fecha de creación no ha sido introducida"), EditDate);
+    } else if (const auto date = creationDateFromText(CreationDateText)) {
         CreationDateText = *date;
         if (EditDate->text() != CreationDateText)
             EditDate->setText(CreationDateText);
     } else {
-        errors.AddError(QStringLiteral("La fecha de creación no es válida"), EditDate);
+        errors.addError(QStringLiteral("La fecha de creación no es válida"), EditDate);
     }
 
-    const auto balance = ::InitialBalanceText(EditMontant->text());
+    const auto balance = ::initialBalanceText(EditMontant->text());
     if (balance)
-        InitialBalanceText = *balance;
+        initialBalanceText = *balance;
     else
-        errors.AddError(QStringLiteral("El saldo inicial no es válido"), EditMontant);
+        errors.addError(QStringLiteral("El saldo inicial no es válido"), EditMontant);
 
     if (!errors.isEmpty()) {
         errors.ShowErrors(QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
         return;
     }
 
-    if (!CheckBankAccountKey(EditCodeBanque->text().trimmed(), EditCodeGuichet->text().trimmed(),
+    if (!checkBankAccountKey(EditCodeBanque->text().trimmed(), EditCodeGuichet->text().trimmed(),
                              EditNumero->text().trimmed(), EditCleRIB->text().trimmed())) {
         if (ShowMessageKind(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
@@ -750,11 +750,11 @@ NewAccountFields NewAccountDialog::Fields() const
     NewAccountFields f;
     f.FilePath = NewFilePath;
     f.CreationDate = CreationDateText;
-    f.InitialBalance = InitialBalanceText;
+    f.InitialBalance = initialBalanceText;
     f.Currency = ComboMoney->currentText();
     f.Group = ComboGroup->currentText().trimmed();
-    f.DecouvertAutorise = AmountFieldTextOnExit(EditDecouvertAutorise->text());
-    f.MontantMax = AmountFieldTextOnExit(EditMontantMax->text());
+    f.DecouvertAutorise = amountFieldTextOnExit(EditDecouvertAutorise->text());
+    f.MontantMax = amountFieldTextOnExit(EditMontantMax->text());
     f.Name = EditNom->text();
     f.Surname = EditPrenom->text();
     f.Adress1 = EditAdresse1->text();

@@ -33,11 +33,11 @@ public:
     // Results of the OK button.
     QString NewFilePath;
     QString CreationDateText;
-    QString InitialBalanceText;
+    QString initialBalanceText;
     // Every field, for building the account.
     NewAccountFields Fields() const;
     // The group list as it stands, and the file it came from.
-    QStringList GroupNames() const;
+    QStringList groupNames() const;
     const GroupFile &groupFile() const { return m_groupFile; }
 
     // The list on the left and its pages.
@@ -91,17 +91,17 @@ public:
     QToolButton *SBSiteWebB = nullptr;
 
 public slots:
-    void ButtonValiderClick();
-    void ListNewClick();
-    void SyncPageToList();
-    void SyncListToPage();
-    void ButtonChangeDirClick();
-    void ButtonDefaultMoneyClick();
-    void ButtonHelpClick();
-    void SBSiteWebBClick();
-    void ComboGroupExit();
-    void PopupGroupPopup();
-    void DellGroupe1Click();
+    void buttonValiderClick();
+    void listNewClick();
+    void syncPageToList();
+    void syncListToPage();
+    void buttonChangeDirClick();
+    void buttonDefaultMoneyClick();
+    void buttonHelpClick();
+    void sbSiteWebBClick();
+    void comboGroupExit();
+    void popupGroupPopup();
+    void dellGroupe1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -109,8 +109,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void FormClose();
+    void formShow();
+    void formClose();
     QWidget *buildGeneralPage();
     QWidget *buildPersonalPage();
     QWidget *buildBankPage();

@@ -23,7 +23,7 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     setObjectName(QStringLiteral("FormRestaure"));
     setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));
     setModal(true);
-    ChooseFolder = [this](const QString &start) { return ChooseBackupFolder(this, start); };
+    ChooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
 
     EditSave = new QLineEdit;
     EditSave->setObjectName(QStringLiteral("EditSave"));
@@ -69,11 +69,11 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     buttons->addWidget(ButtonCancel);
     v->addLayout(buttons);
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::ButtonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &RestoreDialog::ButtonValiderClick);
+    connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::buttonChangeSaveClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &RestoreDialog::buttonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &RestoreDialog::ButtonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &RestoreDialog::ButtonHelpClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &RestoreDialog::buttonHelpClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &RestoreDialog::buttonHelpClick);
     resize(520, 420);
 }
 
@@ -82,43 +82,43 @@ void RestoreDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        PlayDialogSound();
-        FillFileList();
+        playDialogSound();
+        fillFileList();
     }
 }
 
 QString RestoreDialog::Folder() const { return EditSave->text(); }
-QStringList RestoreDialog::CheckedFiles() const { return CheckedBackupFiles(CheckListFile); }
+QStringList RestoreDialog::checkedFiles() const { return checkedBackupFiles(CheckListFile); }
 
-void RestoreDialog::FillFileList()
+void RestoreDialog::fillFileList()
 {
     if (EditSave->text().isEmpty())
         return;
-    FillBackupFileList(CheckListFile, ListBackupFileSet(EditSave->text()));
+    fillBackupFileList(CheckListFile, listBackupFileSet(EditSave->text()));
 }
 
-void RestoreDialog::ButtonChangeSaveClick()
+void RestoreDialog::buttonChangeSaveClick()
 {
     const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
     if (folder.isEmpty())
         return;
-    if (IsSameFolder(folder, m_dataPath)) {
-        ShowMessageKind(DataFolderChosenForRestoreMessage(), mtInformation, mbOK);
+    if (isSameFolder(folder, m_dataPath)) {
+        ShowMessageKind(dataFolderChosenForRestoreMessage(), mtInformation, mbOK);
         EditSave->clear();
         CheckListFile->clear();
         return;
     }
     EditSave->setText(folder);
-    FillFileList();
+    fillFileList();
 }
 
-void RestoreDialog::ButtonValiderClick()
+void RestoreDialog::buttonValiderClick()
 {
     FieldErrors errors;
-    for (const BackupFault &f : CheckRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.AddError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
-    if (errors.isEmpty() && IsSameFolder(Folder(), m_dataPath))
-        errors.AddError(DataFolderChosenForRestoreMessage(), ButtonChangeSave);
+    for (const BackupFault &f : checkRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
+        errors.addError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
+    if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
+        errors.addError(dataFolderChosenForRestoreMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kRestoreFaultTitle);
         return;
@@ -126,4 +126,4 @@ void RestoreDialog::ButtonValiderClick()
     accept();
 }
 
-void RestoreDialog::ButtonHelpClick() { ShowHelp(HelpContext::RestoreAll); }
+void RestoreDialog::buttonHelpClick() { ShowHelp(HelpContext::RestoreAll); }

@@ -26,16 +26,16 @@ public:
     QPushButton *ButtonHelp = nullptr;
 
     QString Folder() const;
-    QStringList CheckedFiles() const;
+    QStringList checkedFiles() const;
 
     // How a folder is chosen (the platform's folder dialog unless replaced).
     std::function<QString(const QString &start)> ChooseFolder;
 
 public slots:
-    void FillFileList();
-    void ButtonChangeSaveClick();
-    void ButtonValiderClick();
-    void ButtonHelpClick();
+    void fillFileList();
+    void buttonChangeSaveClick();
+    void buttonValiderClick();
+    void buttonHelpClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -61,29 +61,29 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     og->addWidget(CheckColonne, 2, 0, 1, 2);
     og->setColumnStretch(1, 1);
 
-    QGroupBox *fileBox = ExportFileBox(&EditFile, &ButtonFile);
+    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     EditFile->installEventFilter(this);
 
-    Button1 = ExportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    Button1 = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
     Button1->setDefault(true);
-    Button2 = ExportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    Button3 = ExportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    Button2 = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
+    Button3 = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(options);
     content->addWidget(fileBox);
-    LayOutExportDialog(this, content, {Button1, Button2, Button3});
+    layOutExportDialog(this, content, {Button1, Button2, Button3});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
-    connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { ComboFormatChange(); });
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
+    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
 
-    FormShow();
+    formShow();
 }
 
 void CsvExportDialog::showEvent(QShowEvent *event)
@@ -91,33 +91,33 @@ void CsvExportDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
-    PlayDialogSound();
+    formShow();
+    playDialogSound();
 }
 
-void CsvExportDialog::FormShow()
+void CsvExportDialog::formShow()
 {
     Period->Reset();
     ComboFormat->setCurrentIndex(OutputCsv);
     ComboSeparator->setCurrentIndex(0);
     CheckColonne->setChecked(true);
-    ComboFormatChange();
+    comboFormatChange();
 }
 
 bool CsvExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
-        ButtonFileClick();
+        buttonFileClick();
     return QDialog::eventFilter(watched, event);
 }
 
-void CsvExportDialog::DisablePeriod()
+void CsvExportDialog::disablePeriod()
 {
-    PeriodEnabled = false;
-    Period->DisablePeriod();
+    periodEnabled = false;
+    Period->disablePeriod();
 }
 
-void CsvExportDialog::ComboFormatChange()
+void CsvExportDialog::comboFormatChange()
 {
     const bool text = ComboFormat->currentIndex() == OutputText;
     ComboSeparator->setEnabled(text);
@@ -125,31 +125,31 @@ void CsvExportDialog::ComboFormatChange()
         label->setEnabled(text);
 }
 
-void CsvExportDialog::ButtonFileClick()
+void CsvExportDialog::buttonFileClick()
 {
     const bool text = ComboFormat->currentIndex() == OutputText;
     ExportFileRequest request;
     request.title = text ? QStringLiteral("Guardar en formato Texto") : QStringLiteral("Guardar en formato CSV");
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
-    request.folder = ExportStartFolder(m_workspace.dataFolder);
-    const QString path = ChooseExportFile(this, request);
-    if (!ConfirmExportTarget(path, mtWarning))
+    request.folder = exportStartFolder(m_workspace.dataFolder);
+    const QString path = chooseExportFile(this, request);
+    if (!confirmExportTarget(path, mtWarning))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
 }
 
-void CsvExportDialog::Button1Click()
+void CsvExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
     if (EditFile->text().isEmpty())
-        errors.AddError(kExportNoFileName, EditFile);
+        errors.addError(kExportNoFileName, EditFile);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return;
     }
-    UsePeriod = PeriodEnabled && period.use;
+    UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
     FileName = QDir::fromNativeSeparators(EditFile->text());

@@ -27,12 +27,12 @@ public:
     bool UsePeriod = false;
     QDate DateFrom;
     QDate DateTo;
-    bool PeriodEnabled = true;
+    bool periodEnabled = true;
     QString Separator;
     bool WithHeader = true;
 
     // Called before showing by the exports that write no operations.
-    void DisablePeriod();
+    void disablePeriod();
 
     ExportPeriodBox *Period = nullptr;
     QComboBox *ComboFormat = nullptr;     // "Seleccionar el formato de salida"
@@ -44,16 +44,16 @@ public:
     QPushButton *Button2 = nullptr;       // "&Cancelar"
     QPushButton *Button3 = nullptr;       // "&Ayuda"
 
-    void Button1Click();
-    void ButtonFileClick();
+    void button1Click();
+    void buttonFileClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void ComboFormatChange();
+    void formShow();
+    void comboFormatChange();
 
     const Workspace &m_workspace;
 };

@@ -51,12 +51,12 @@ QComboBox *listCombo(const char *name, const QStringList &items)
 QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 {
     DatePicker form(dialog);
-    form.SetDateText(current);
+    form.setDateText(current);
     form.adjustSize();
     FieldButtons::moveOnScreen(&form, pos);
     if (form.exec() != QDialog::Accepted)
         return QString();
-    return form.GetDateText();
+    return form.getDateText();
 }
 
 } // namespace
@@ -66,8 +66,8 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
-    ComboMois = listCombo(names.month, PeriodMonthNames());
-    ComboAnnee = listCombo(names.year, QStringList{QStringLiteral("-Todos-")} + PeriodYearNames());
+    ComboMois = listCombo(names.month, periodMonthNames());
+    ComboAnnee = listCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
     EditD1 = new DateEdit;
@@ -110,10 +110,10 @@ ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBo
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(CheckDate, &QCheckBox::toggled, this, [this] { CheckDateClick(); });
-    connect(ComboMois, &QComboBox::currentIndexChanged, this, [this] { ComboMoisChange(); });
-    connect(SpeedButtonD1, &QToolButton::clicked, this, [this] { PickStart(); });
-    connect(SpeedButtonD2, &QToolButton::clicked, this, [this] { PickEnd(); });
+    connect(CheckDate, &QCheckBox::toggled, this, [this] { checkDateClick(); });
+    connect(ComboMois, &QComboBox::currentIndexChanged, this, [this] { comboMoisChange(); });
+    connect(SpeedButtonD1, &QToolButton::clicked, this, [this] { pickStart(); });
+    connect(SpeedButtonD2, &QToolButton::clicked, this, [this] { pickEnd(); });
     Reset();
 }
 
@@ -125,17 +125,17 @@ void ExportPeriodBox::Reset()
     }
     ComboAnnee->setCurrentIndex(0);
     CheckDate->setChecked(false);
-    CheckDateClick();
+    checkDateClick();
 }
 
-void ExportPeriodBox::DisablePeriod()
+void ExportPeriodBox::disablePeriod()
 {
     m_enabled = false;
     // The box greys its title, the labels, both lists, the check box, the fields and the buttons.
     setEnabled(false);
 }
 
-void ExportPeriodBox::CheckDateClick()
+void ExportPeriodBox::checkDateClick()
 {
     const bool on = CheckDate->isChecked();
     for (DateEdit *e : {EditD1, EditD2}) {
@@ -147,7 +147,7 @@ void ExportPeriodBox::CheckDateClick()
     SpeedButtonD2->setEnabled(on);
 }
 
-void ExportPeriodBox::ComboMoisChange()
+void ExportPeriodBox::comboMoisChange()
 {
     if (ComboMois->currentIndex() <= 0 || ComboAnnee->currentIndex() != 0)
         return;
@@ -171,19 +171,19 @@ ExportPeriod ExportPeriodBox::Check(FieldErrors &errors) const
 {
     if (!m_enabled)
         return ExportPeriod();
-    const ExportPeriodCheck check = CheckExportPeriod(Choice(), Dates::today());
+    const ExportPeriodCheck check = checkExportPeriod(Choice(), Dates::today());
     for (const ExportPeriodError &e : check.errors) {
         QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditD1)
             : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditD2)
                                                              : static_cast<QObject *>(ComboMois);
-        errors.AddError(e.message, field);
+        errors.addError(e.message, field);
     }
     return check.period;
 }
 
-void ExportPeriodBox::PickStart() { pick(EditD1, m_names.startPickerTop); }
+void ExportPeriodBox::pickStart() { pick(EditD1, m_names.startPickerTop); }
 
-void ExportPeriodBox::PickEnd() { pick(EditD2, m_names.endPickerTop); }
+void ExportPeriodBox::pickEnd() { pick(EditD2, m_names.endPickerTop); }
 
 void ExportPeriodBox::pick(DateEdit *edit, int top)
 {
@@ -204,16 +204,16 @@ bool ExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type opens = m_names.singleClickPicks ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
     if (event->type() == opens) {
         if (watched == EditD1)
-            PickStart();
+            pickStart();
         else if (watched == EditD2)
-            PickEnd();
+            pickEnd();
     }
     return QGroupBox::eventFilter(watched, event);
 }
 
 // ---- Picture ------------------------------------------------------------------------------------
 
-QPixmap ExportDialogPicture()
+QPixmap exportDialogPicture()
 {
     const qreal dpr = 2.0;
     QPixmap pm(int(56 * dpr), int(56 * dpr));
@@ -251,7 +251,7 @@ QPixmap ExportDialogPicture()
 
 // ---- Frame -----------------------------------------------------------------------------------------
 
-QGroupBox *ExportFileBox(QLineEdit **edit, QPushButton **button)
+QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button)
 {
     auto *box = new QGroupBox(QStringLiteral("Archivo de destino"));
     box->setObjectName(QStringLiteral("GroupFile"));
@@ -273,7 +273,7 @@ QGroupBox *ExportFileBox(QLineEdit **edit, QPushButton **button)
     return box;
 }
 
-QPushButton *ExportDialogButton(const QString &caption, const char *name)
+QPushButton *exportDialogButton(const QString &caption, const char *name)
 {
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(name));
@@ -282,11 +282,11 @@ QPushButton *ExportDialogButton(const QString &caption, const char *name)
     return b;
 }
 
-void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons)
+void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons)
 {
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(ExportDialogPicture());
+    picture->setPixmap(exportDialogPicture());
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     picture->setFixedWidth(64);
 
@@ -317,35 +317,35 @@ void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
-void SetExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
+void setExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
 
-QString ChooseExportFile(QWidget *parent, const ExportFileRequest &request)
+QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
 {
     if (g_fileChooser)
         return g_fileChooser(parent, request);
     const QString start = request.proposedName.isEmpty() ? request.folder
                                                          : QDir(request.folder).filePath(request.proposedName);
-    QFileDialog dialog(parent, request.title, start, QtFileFilter(request.filter));
+    QFileDialog dialog(parent, request.title, start, qtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
     // The replacement question is the export's own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    SetFileDialogLabels(dialog, true);
+    setFileDialogLabels(dialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
 
-bool ConfirmExportTarget(const QString &path, int kind)
+bool confirmExportTarget(const QString &path, int kind)
 {
     if (path.isEmpty())
         return false;
     if (!QFileInfo::exists(path))
         return true;
-    return ShowMessageKind(ReplaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel) == mrOk;
+    return ShowMessageKind(replaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel) == mrOk;
 }
 
-QString ExportStartFolder(const QString &dataFolder)
+QString exportStartFolder(const QString &dataFolder)
 {
     if (!dataFolder.isEmpty())
         return dataFolder;
@@ -354,13 +354,13 @@ QString ExportStartFolder(const QString &dataFolder)
 
 // ---- Modal parts -------------------------------------------------------------------------------
 
-void SetExportDialogRunner(ExportDialogRunner runner) { g_dialogRunner = std::move(runner); }
+void setExportDialogRunner(ExportDialogRunner runner) { g_dialogRunner = std::move(runner); }
 
-int RunExportDialog(QDialog &dialog)
+int runExportDialog(QDialog &dialog)
 {
     if (g_dialogRunner)
         return g_dialogRunner(dialog);
     return dialog.exec();
 }
 
-void SetExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }
+void setExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }

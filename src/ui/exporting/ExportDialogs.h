@@ -50,27 +50,27 @@ public:
     QToolButton *SpeedButtonD1 = nullptr;
     QToolButton *SpeedButtonD2 = nullptr;
 
-    // FormShow: both lists on "-Todos-", "Otro periodo" cleared (the date fields follow).
+    // formShow: both lists on "-Todos-", "Otro periodo" cleared (the date fields follow).
     void Reset();
-    // DisablePeriod: every control and label of the period greyed.
-    void DisablePeriod();
-    bool PeriodEnabled() const { return m_enabled; }
+    // disablePeriod: every control and label of the period greyed.
+    void disablePeriod();
+    bool periodEnabled() const { return m_enabled; }
 
     ExportPeriodChoice Choice() const;
     // The period on OK; its errors are added to `errors` on their fields.
-    // Without the period (after DisablePeriod), no period and no error.
+    // Without the period (after disablePeriod), no period and no error.
     ExportPeriod Check(FieldErrors &errors) const;
 
     // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
-    void PickStart();
-    void PickEnd();
+    void pickStart();
+    void pickEnd();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CheckDateClick();
-    void ComboMoisChange();
+    void checkDateClick();
+    void comboMoisChange();
     void pick(DateEdit *edit, int top);
 
     Names m_names;
@@ -78,17 +78,17 @@ private:
 };
 
 // The picture beside the export dialogs' options.
-QPixmap ExportDialogPicture();
+QPixmap exportDialogPicture();
 
 // The dialogs' common frame.
 class QLayout;
 class QPushButton;
 // The target file: a read-only field "EditFile" and the button "Nombre del archivo".
-QGroupBox *ExportFileBox(QLineEdit **edit, QPushButton **button);
-QPushButton *ExportDialogButton(const QString &caption, const char *name);
+QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button);
+QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
 // F1 opens the export help, as "&Ayuda" does.
-void LayOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
+void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
@@ -102,27 +102,27 @@ struct ExportFileRequest
 };
 
 // Shows the save dialog (or the test's chooser); the chosen path, or empty.
-QString ChooseExportFile(QWidget *parent, const ExportFileRequest &request);
+QString chooseExportFile(QWidget *parent, const ExportFileRequest &request);
 using ExportFileChooser = std::function<QString(QWidget *parent, const ExportFileRequest &request)>;
-void SetExportFileChooser(ExportFileChooser chooser);
+void setExportFileChooser(ExportFileChooser chooser);
 
 // A chosen file that exists is taken only after "El archivo <...> ya existe
 // ¿Reemplazar archivo existente?" is answered OK (`kind`: the icon,
 // mtWarning or mtConfirmation). True when the path may be used.
-bool ConfirmExportTarget(const QString &path, int kind);
+bool confirmExportTarget(const QString &path, int kind);
 
 // The folder where the export save dialogs start: the data folder (the home
 // folder without one).
-QString ExportStartFolder(const QString &dataFolder);
+QString exportStartFolder(const QString &dataFolder);
 
 // ---- Modal parts -------------------------------------------------------------------------------
 
 // How the export commands show their dialogs: exec() unless a test drives them.
 using ExportDialogRunner = std::function<int(QDialog &)>;
-void SetExportDialogRunner(ExportDialogRunner runner);
-int RunExportDialog(QDialog &dialog);
+void setExportDialogRunner(ExportDialogRunner runner);
+int runExportDialog(QDialog &dialog);
 
 // The date picker of the period fields: opened at `pos` (screen), on the
 // date `current`; returns the date chosen, or empty. Tests replace it.
 using ExportDatePicker = std::function<QString(QWidget *dialog, QPoint pos, const QString &current)>;
-void SetExportDatePicker(ExportDatePicker picker);
+void setExportDatePicker(ExportDatePicker picker);

@@ -24,28 +24,28 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
                                    QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
                                    true},
                                   this);
-    QGroupBox *fileBox = ExportFileBox(&EditFile, &ButtonFile);
+    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     // Here only the button chooses the file.
     EditFile->setToolTip(QString());
 
-    Button1 = ExportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    Button1 = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
     Button1->setDefault(true);
-    Button2 = ExportDialogButton(QStringLiteral("C&ancelar"), "Button2");
-    Button3 = ExportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    Button2 = exportDialogButton(QStringLiteral("C&ancelar"), "Button2");
+    Button3 = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(fileBox);
-    LayOutExportDialog(this, content, {Button1, Button2, Button3});
+    layOutExportDialog(this, content, {Button1, Button2, Button3});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
 
-    FormShow();
+    formShow();
 }
 
 void HtmlQifExportDialog::showEvent(QShowEvent *event)
@@ -53,13 +53,13 @@ void HtmlQifExportDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
-    PlayDialogSound();
+    formShow();
+    playDialogSound();
 }
 
-void HtmlQifExportDialog::FormShow() { Period->Reset(); }
+void HtmlQifExportDialog::formShow() { Period->Reset(); }
 
-void HtmlQifExportDialog::ButtonFileClick()
+void HtmlQifExportDialog::buttonFileClick()
 {
     ExportFileRequest request;
     if (IsQIF) {
@@ -71,19 +71,19 @@ void HtmlQifExportDialog::ButtonFileClick()
         request.filter = QStringLiteral("Archivo html (*.htm)|*.htm");
         request.defaultSuffix = QStringLiteral("htm");
     }
-    request.folder = ExportStartFolder(m_workspace.dataFolder);
-    const QString path = ChooseExportFile(this, request);
-    if (!ConfirmExportTarget(path, mtWarning))
+    request.folder = exportStartFolder(m_workspace.dataFolder);
+    const QString path = chooseExportFile(this, request);
+    if (!confirmExportTarget(path, mtWarning))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
 }
 
-void HtmlQifExportDialog::Button1Click()
+void HtmlQifExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
     if (EditFile->text().isEmpty())
-        errors.AddError(kExportNoFileName, EditFile);
+        errors.addError(kExportNoFileName, EditFile);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return;

@@ -35,14 +35,14 @@ public:
     QPushButton *Button2 = nullptr;       // "C&ancelar"
     QPushButton *Button3 = nullptr;       // "&Ayuda"
 
-    void Button1Click();
-    void ButtonFileClick();
+    void button1Click();
+    void buttonFileClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void formShow();
 
     const Workspace &m_workspace;
 };

@@ -104,7 +104,7 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
                                    QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
                                    false},
                                   this);
-    QGroupBox *fileBox = ExportFileBox(&EditFile, &ButtonFile);
+    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     EditFile->installEventFilter(this);
 
     CheckHTML = new QCheckBox(QStringLiteral("Crear un archivo HTML para leer el archivo XML en el navegador internet"));
@@ -165,26 +165,26 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     cg->setColumnStretch(2, 1);
     vl->addLayout(cg);
 
-    ButtonOk = ExportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
+    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
     ButtonOk->setDefault(true);
-    ButtonCancel = ExportDialogButton(QStringLiteral("C&ancelar"), "ButtonCancel");
-    ButtonHelp = ExportDialogButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+    ButtonCancel = exportDialogButton(QStringLiteral("C&ancelar"), "ButtonCancel");
+    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "ButtonHelp");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(fileBox);
     content->addWidget(viewer);
-    LayOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(580, 0)));
 
-    connect(CheckHTML, &QCheckBox::toggled, this, [this] { CheckHTMLClick(); });
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { ButtonFileClick(); });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+    connect(CheckHTML, &QCheckBox::toggled, this, [this] { checkHTMLClick(); });
+    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
 
-    FormShow();
+    formShow();
 }
 
 void XmlExportDialog::showEvent(QShowEvent *event)
@@ -192,43 +192,43 @@ void XmlExportDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
-    PlayDialogSound();
+    formShow();
+    playDialogSound();
 }
 
-void XmlExportDialog::FormShow()
+void XmlExportDialog::formShow()
 {
     Period->Reset();
-    CheckHTMLClick();
+    checkHTMLClick();
 }
 
 bool XmlExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
-        ButtonFileClick();
+        buttonFileClick();
     return QDialog::eventFilter(watched, event);
 }
 
-void XmlExportDialog::DisablePeriod()
+void XmlExportDialog::disablePeriod()
 {
-    PeriodEnabled = false;
-    Period->DisablePeriod();
+    periodEnabled = false;
+    Period->disablePeriod();
 }
 
-void XmlExportDialog::CheckHTMLClick()
+void XmlExportDialog::checkHTMLClick()
 {
     const bool on = CheckHTML->isChecked();
     for (QWidget *w : std::as_const(m_viewerControls))
         w->setEnabled(on);
 }
 
-void XmlExportDialog::ButtonFileClick()
+void XmlExportDialog::buttonFileClick()
 {
     ExportFileRequest request;
     request.title = QStringLiteral("Guardar archivo XML");
     request.filter = QStringLiteral("Archivos XML (*.xml)|*.xml");
     request.defaultSuffix = QStringLiteral("xml");
-    request.folder = ExportStartFolder(m_workspace.dataFolder);
+    request.folder = exportStartFolder(m_workspace.dataFolder);
     if (!m_session.fileName().isEmpty()) {
         QString name = QFileInfo(m_session.fileName()).fileName();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -236,8 +236,8 @@ void XmlExportDialog::ButtonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = ChooseExportFile(this, request);
-    if (!ConfirmExportTarget(path, mtConfirmation))
+    const QString path = chooseExportFile(this, request);
+    if (!confirmExportTarget(path, mtConfirmation))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
     if (EditTitre->text().isEmpty()) {
@@ -249,17 +249,17 @@ void XmlExportDialog::ButtonFileClick()
     }
 }
 
-void XmlExportDialog::ButtonOkClick()
+void XmlExportDialog::buttonOkClick()
 {
     FieldErrors errors;
     if (EditFile->text().isEmpty())
-        errors.AddError(kExportNoFileName, EditFile);
+        errors.addError(kExportNoFileName, EditFile);
     const ExportPeriod period = Period->Check(errors);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return;
     }
-    UsePeriod = PeriodEnabled && period.use;
+    UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
     FileName = QDir::fromNativeSeparators(EditFile->text());

@@ -58,10 +58,10 @@ public:
     bool UsePeriod = false;
     QDate DateFrom;
     QDate DateTo;
-    bool PeriodEnabled = true;
+    bool periodEnabled = true;
 
     // Called before showing by the exports that write no operations.
-    void DisablePeriod();
+    void disablePeriod();
 
     ExportPeriodBox *Period = nullptr;
     QLineEdit *EditFile = nullptr;
@@ -77,16 +77,16 @@ public:
     QPushButton *ButtonCancel = nullptr;  // "C&ancelar"
     QPushButton *ButtonHelp = nullptr;    // "&Ayuda"
 
-    void ButtonOkClick();
-    void ButtonFileClick();
+    void buttonOkClick();
+    void buttonFileClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void CheckHTMLClick();
+    void formShow();
+    void checkHTMLClick();
 
     const AccountSession &m_session;
     const Workspace &m_workspace;

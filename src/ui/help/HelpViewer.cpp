@@ -54,7 +54,7 @@ HelpViewer::~HelpViewer()
     }
 }
 
-QString HelpViewer::TopicPath(int context) const
+QString HelpViewer::topicPath(int context) const
 {
     if (m_folder.isEmpty() || context < 0)
         return QString();
@@ -64,9 +64,9 @@ QString HelpViewer::TopicPath(int context) const
 
 QWidget *HelpViewer::window() const { return m_window; }
 
-bool HelpViewer::ShowContext(int context)
+bool HelpViewer::showContext(int context)
 {
-    const QString path = TopicPath(context);
+    const QString path = topicPath(context);
     if (path.isEmpty())
         return false;
     if (!m_window) {
@@ -118,9 +118,9 @@ void ShowHelp(int context)
     if (!g_help) {
         g_help = std::make_unique<HelpViewer>(HelpFolder());
         if (auto *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { CloseHelp(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { closeHelp(); });
     }
-    g_help->ShowContext(context);
+    g_help->showContext(context);
 }
 
-void CloseHelp() { g_help.reset(); }
+void closeHelp() { g_help.reset(); }

@@ -19,10 +19,10 @@ public:
 
     QString helpFolder() const { return m_folder; }
     // The page of a context, or empty when there is none.
-    QString TopicPath(int context) const;
+    QString topicPath(int context) const;
     // Shows the page of a context in the help window (nothing without a page).
     // True when a page was shown.
-    bool ShowContext(int context);
+    bool showContext(int context);
 
     // The help window (null until a page has been shown).
     QWidget *window() const;
@@ -79,4 +79,4 @@ QString HelpFolder();
 // (it lives until the application quits).
 void ShowHelp(int context);
 // Closes the help window and frees the help object (at the end of the program).
-void CloseHelp();
+void closeHelp();

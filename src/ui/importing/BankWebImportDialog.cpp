@@ -102,13 +102,13 @@ QLabel *wrapped(const QString &text)
 
 } // namespace
 
-void SetWebImportHandler(WebImportFormat format, std::function<void(const QString &)> handler)
+void setWebImportHandler(WebImportFormat format, std::function<void(const QString &)> handler)
 {
     if (auto *slot = handlerSlot(format))
         *slot = std::move(handler);
 }
 
-bool HasWebImportHandler(WebImportFormat format)
+bool hasWebImportHandler(WebImportFormat format)
 {
     auto *slot = handlerSlot(format);
     return slot && *slot;
@@ -130,8 +130,8 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     connectButton->setToolTip(QStringLiteral("Conectar con el banco"));
     connectButton->setText(QStringLiteral("Conectar"));
     connectButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(connectButton, &QToolButton::clicked, this, [this] { SBConnectClick(); });
-    connect(m_site, &QLineEdit::editingFinished, this, [this] { EditSiteWebExit(); });
+    connect(connectButton, &QToolButton::clicked, this, [this] { sbConnectClick(); });
+    connect(m_site, &QLineEdit::editingFinished, this, [this] { editSiteWebExit(); });
 
     m_file = new QLineEdit;
     m_file->setObjectName(QStringLiteral("Edit1"));
@@ -139,14 +139,14 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     browse->setObjectName(QStringLiteral("SpeedButton1"));
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browse->setToolTip(QStringLiteral("Nombre del archivo"));
-    connect(browse, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(browse, &QToolButton::clicked, this, [this] { speedButton1Click(); });
 
     m_formats = new QListWidget;
     m_formats->setObjectName(QStringLiteral("ListBox1"));
     m_formats->addItems({QStringLiteral("Texto delimitado/CSV"), QStringLiteral("AEB 43")});
     bool missing = false;
     for (int i = 0; i < m_formats->count(); ++i) {
-        if (!HasWebImportHandler(WebImportFormat(i))) {
+        if (!hasWebImportHandler(WebImportFormat(i))) {
             QListWidgetItem *item = m_formats->item(i);
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
             missing = true;
@@ -156,7 +156,7 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     m_formats->clearSelection();
     const int rowHeight = m_formats->sizeHintForRow(0) > 0 ? m_formats->sizeHintForRow(0) : fontMetrics().height() + 4;
     m_formats->setFixedHeight(rowHeight * 2 + 2 * m_formats->frameWidth() + 6);
-    connect(m_formats, &QListWidget::itemDoubleClicked, this, [this] { ButtonOKClick(); });
+    connect(m_formats, &QListWidget::itemDoubleClicked, this, [this] { buttonOKClick(); });
     m_unavailable = new QLabel(QStringLiteral("Los formatos en gris no pueden importarse todavía con esta versión."));
     m_unavailable->setObjectName(QStringLiteral("LabelUnavailable"));
     m_unavailable->setStyleSheet(QStringLiteral("color: #666666;"));
@@ -198,9 +198,9 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     auto *help = new QPushButton(QStringLiteral("&Ayuda"));
     help->setObjectName(QStringLiteral("ButtonAide"));
     help->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { buttonOKClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ButtonAideClick(); });
+    connect(help, &QPushButton::clicked, this, [this] { buttonAideClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -217,7 +217,7 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     layout->addLayout(buttons);
     resize(660, sizeHint().height());
 
-    // FormShow's bank address, read now so that the field is filled before any event.
+    // formShow's bank address, read now so that the field is filled before any event.
     m_site->setText(QString(m_session.account().User.SiteBank));
 }
 
@@ -226,7 +226,7 @@ void BankWebImportDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    PlayDialogSound();
+    playDialogSound();
     m_site->setText(QString(m_session.account().User.SiteBank));
 }
 
@@ -238,29 +238,29 @@ int BankWebImportDialog::FormatIndex() const
     if (selected.isEmpty())
         return -1;
     const int row = m_formats->row(selected.constFirst());
-    return HasWebImportHandler(WebImportFormat(row)) ? row : -1;
+    return hasWebImportHandler(WebImportFormat(row)) ? row : -1;
 }
 
-void BankWebImportDialog::EditSiteWebExit()
+void BankWebImportDialog::editSiteWebExit()
 {
     // Kept in the account record at once; the file gets it with the next write.
-    m_session.account().User.SiteBank = BankSiteForAccount(m_site->text());
+    m_session.account().User.SiteBank = bankSiteForAccount(m_site->text());
 }
 
-void BankWebImportDialog::SBConnectClick() { ConnectToBankSite(m_site->text(), OpenUrl); }
+void BankWebImportDialog::sbConnectClick() { connectToBankSite(m_site->text(), OpenUrl); }
 
-void BankWebImportDialog::SpeedButton1Click()
+void BankWebImportDialog::speedButton1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
                        m_workspace.options.StatementFolder,
-                       QtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
+                       qtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
                                                    "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
                                                    "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"
                                                    "Todos los archivos (*.*)|*.*")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    SetFileDialogLabels(dialog, false);
+    setFileDialogLabels(dialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SelectFile(dialog.selectedFiles().constFirst());
@@ -269,19 +269,19 @@ void BankWebImportDialog::SpeedButton1Click()
 void BankWebImportDialog::SelectFile(const QString &path)
 {
     m_file->setText(QDir::toNativeSeparators(path));
-    const WebImportFormat format = WebImportFormatForFile(path);
+    const WebImportFormat format = webImportFormatForFile(path);
     m_formats->clearSelection();
     m_formats->setCurrentRow(-1);
-    if (format != WebImportFormat::None && HasWebImportHandler(format))
+    if (format != WebImportFormat::None && hasWebImportHandler(format))
         m_formats->setCurrentRow(int(format));
 }
 
-void BankWebImportDialog::ButtonOKClick()
+void BankWebImportDialog::buttonOKClick()
 {
     m_ok->setFocus();
-    const QString error = WebImportFileError(m_file->text());
+    const QString error = webImportFileError(m_file->text());
     if (!error.isEmpty()) {
-        ShowMessageDlg(WebImportValidationTitle() + QStringLiteral(":\n\n- ") + error, mtError, mbOK);
+        showMessageDlg(webImportValidationTitle() + QStringLiteral(":\n\n- ") + error, mtError, mbOK);
         m_file->setFocus();
         return;
     }
@@ -289,15 +289,15 @@ void BankWebImportDialog::ButtonOKClick()
     accept();
 }
 
-void BankWebImportDialog::ButtonAideClick() { ShowHelp(HelpContext::BankWebImport); }
+void BankWebImportDialog::buttonAideClick() { ShowHelp(HelpContext::BankWebImport); }
 
-bool RunWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent)
+bool runWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent)
 {
     QString path;
     int format = -1;
     {
         BankWebImportDialog dialog(session, workspace, parent);
-        if (RunImportDialog(dialog) != QDialog::Accepted)
+        if (runImportDialog(dialog) != QDialog::Accepted)
             return false;
         path = dialog.FileName();
         format = dialog.FormatIndex();

@@ -26,8 +26,8 @@ public:
     // `workspace`: the statements' folder.
     BankWebImportDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
 
-    // What the caller reads after OK: the text of Edit1 and the entry of
-    // ListBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
+    // What the caller reads after OK: the text of edit1 and the entry of
+    // listBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
     QString FileName() const;
     int FormatIndex() const;
 
@@ -35,23 +35,23 @@ public:
     std::function<bool(const QUrl &)> OpenUrl;
 
     // What "Nombre del archivo" does once a file is chosen: the path goes
-    // into Edit1 and the format is preselected from its extension.
+    // into edit1 and the format is preselected from its extension.
     void SelectFile(const QString &path);
 
-    QLineEdit *EditSiteWeb() const { return m_site; }
-    QLineEdit *Edit1() const { return m_file; }
-    QListWidget *ListBox1() const { return m_formats; }
-    QPushButton *ButtonOK() const { return m_ok; }
+    QLineEdit *editSiteWeb() const { return m_site; }
+    QLineEdit *edit1() const { return m_file; }
+    QListWidget *listBox1() const { return m_formats; }
+    QPushButton *buttonOK() const { return m_ok; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void EditSiteWebExit();
-    void SBConnectClick();
-    void SpeedButton1Click();
-    void ButtonOKClick();
-    void ButtonAideClick();
+    void editSiteWebExit();
+    void sbConnectClick();
+    void speedButton1Click();
+    void buttonOKClick();
+    void buttonAideClick();
 
     QLineEdit *m_site = nullptr;
     QLineEdit *m_file = nullptr;
@@ -66,9 +66,9 @@ private:
 // The imports that take a downloaded statement, by the entry of the format
 // list. The delimited-text and AEB 43 imports register their entry point
 // here; an entry without one is shown greyed and cannot be chosen.
-void SetWebImportHandler(WebImportFormat format, std::function<void(const QString &path)> handler);
-bool HasWebImportHandler(WebImportFormat format);
+void setWebImportHandler(WebImportFormat format, std::function<void(const QString &path)> handler);
+bool hasWebImportHandler(WebImportFormat format);
 
 // The command "&Importar un extracto": the dialog, then the chosen file to
 // the import of the chosen format. False when nothing was handed over.
-bool RunWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent);
+bool runWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent);

@@ -58,18 +58,18 @@ public:
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(OfxTypeNames().size());
+        return parent.isValid() ? 0 : int(ofxTypeNames().size());
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         const int r = index.row();
-        if (r < 0 || r >= OfxTypeNames().size())
+        if (r < 0 || r >= ofxTypeNames().size())
             return QVariant();
         if (role == Qt::DisplayRole) {
             if (index.column() == 0)
-                return OfxTypeNames()[r];
-            return r < m_wizard->OfxTypeMap.size() ? m_wizard->OfxTypeMap[r] : OfxDefaultTypeMap()[r];
+                return ofxTypeNames()[r];
+            return r < m_wizard->OfxTypeMap.size() ? m_wizard->OfxTypeMap[r] : ofxDefaultTypeMap()[r];
         }
         if (role == Qt::ForegroundRole)
             return index.column() == 0 ? QColor(0x00, 0x00, 0x80) : QColor(Qt::black);
@@ -148,12 +148,12 @@ void showErrors(const QString &title, const QStringList &errors)
             text += QLatin1Char('\n');
         text += QStringLiteral("- ") + e;
     }
-    ShowMessageDlg(text, mtError, mbOK);
+    showMessageDlg(text, mtError, mbOK);
 }
 
 } // namespace
 
-QString QtFileFilter(const QString &pairs)
+QString qtFileFilter(const QString &pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
@@ -178,7 +178,7 @@ QString QtFileFilter(const QString &pairs)
     return filters.join(QStringLiteral(";;"));
 }
 
-void SetFileDialogLabels(QFileDialog &dialog, bool save)
+void setFileDialogLabels(QFileDialog &dialog, bool save)
 {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
@@ -187,9 +187,9 @@ void SetFileDialogLabels(QFileDialog &dialog, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
-void SetImportDialogRunner(ImportDialogRunner runner) { g_runner = std::move(runner); }
+void setImportDialogRunner(ImportDialogRunner runner) { g_runner = std::move(runner); }
 
-int RunImportDialog(QDialog &dialog)
+int runImportDialog(QDialog &dialog)
 {
     if (g_runner)
         return g_runner(dialog);
@@ -209,8 +209,8 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
     setMinimumSize(880, 580);
     resize(1060, 690);
 
-    // FormShow: the list emptied, the options of both pages and the criteria read.
-    m_wizard.OpenDialog(*m_settings);
+    // formShow: the list emptied, the options of both pages and the criteria read.
+    m_wizard.openDialog(*m_settings);
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -232,14 +232,14 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
     m_import = wizardButton(QStringLiteral("&Importar a la cuenta"), "ButtonImport");
     m_cancel = wizardButton(QStringLiteral("C&ancelar"), "ButtonAnnuler");
     m_help = wizardButton(QStringLiteral("&Ayuda"), "ButtonAide");
-    connect(m_previous, &QPushButton::clicked, this, [this] { ButtomPrecedentClick(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { ButtomSuivantClick(); });
-    connect(m_import, &QPushButton::clicked, this, [this] { ButtonImportClick(); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { buttomPrecedentClick(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { buttomSuivantClick(); });
+    connect(m_import, &QPushButton::clicked, this, [this] { buttonImportClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { ButtonAideClick(); });
+    connect(m_help, &QPushButton::clicked, this, [this] { buttonAideClick(); });
     auto *helpAction = new QAction(this);
     helpAction->setShortcut(QKeySequence::HelpContents);
-    connect(helpAction, &QAction::triggered, this, [this] { ButtonAideClick(); });
+    connect(helpAction, &QAction::triggered, this, [this] { buttonAideClick(); });
     addAction(helpAction);
 
     auto *line = new QFrame;
@@ -319,12 +319,12 @@ QWidget *StatementImportWizard::buildQifPage()
 
     auto *top = new QHBoxLayout;
     QToolButton *picture = filePicture();
-    connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
+    connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
     auto *link = new LinkLabel(QStringLiteral("Haga clic aqui para elegir el archivo QIF a importar"));
     link->setObjectName(QStringLiteral("LabelChoixQIF"));
     link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
     link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &LinkLabel::clicked, this, [this] { ChooseFileClick(); });
+    connect(link, &LinkLabel::clicked, this, [this] { chooseFileClick(); });
     m_fileQif = new QLabel;
     m_fileQif->setObjectName(QStringLiteral("LabelFileQIF"));
     m_fileQif->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -346,7 +346,7 @@ QWidget *StatementImportWizard::buildQifPage()
     m_memoQif->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoColumn->addWidget(m_memoQif, 1);
     memoColumn->addWidget(buildMemoTools(m_memoQif, m_checkModiQif, "CheckModiQIF", "ButtonSaveQIF",
-                                         [this] { ButtonSaveMemoClick(); }));
+                                         [this] { buttonSaveMemoClick(); }));
     body->addLayout(memoColumn, 1);
 
     auto *options = new QGroupBox;
@@ -377,7 +377,7 @@ QWidget *StatementImportWizard::buildQifPage()
     }
     m_dateQif = new QComboBox;
     m_dateQif->setObjectName(QStringLiteral("ComboFormatDateQif"));
-    m_dateQif->addItems(QifDateFormatNames());
+    m_dateQif->addItems(qifDateFormatNames());
     grid->setRowMinimumHeight(row++, 10);
     grid->addWidget(new QLabel(QStringLiteral("La fecha es de formato")), row, 0);
     grid->addWidget(m_dateQif, row, 1);
@@ -385,7 +385,7 @@ QWidget *StatementImportWizard::buildQifPage()
     grid->setRowMinimumHeight(row++, 6);
     auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaut");
     grid->addWidget(reset, row, 0, 1, 2, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, [this] { ButtonDefautClick(); });
+    connect(reset, &QPushButton::clicked, this, [this] { buttonDefautClick(); });
     auto *optionsColumn = new QVBoxLayout;
     optionsColumn->addWidget(options);
     optionsColumn->addStretch();
@@ -402,12 +402,12 @@ QWidget *StatementImportWizard::buildOfxPage()
 
     auto *top = new QHBoxLayout;
     QToolButton *picture = filePicture();
-    connect(picture, &QToolButton::clicked, this, [this] { ChooseFileClick(); });
+    connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
     auto *link = new LinkLabel(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"));
     link->setObjectName(QStringLiteral("LabelChoixOFX"));
     link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
     link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &LinkLabel::clicked, this, [this] { ChooseFileClick(); });
+    connect(link, &LinkLabel::clicked, this, [this] { chooseFileClick(); });
     m_fileOfx = new QLabel;
     m_fileOfx->setObjectName(QStringLiteral("LabelFileOFX"));
     m_fileOfx->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -429,7 +429,7 @@ QWidget *StatementImportWizard::buildOfxPage()
     m_memoOfx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoColumn->addWidget(m_memoOfx, 1);
     memoColumn->addWidget(buildMemoTools(m_memoOfx, m_checkModiOfx, "CheckModiOFX", "ButtonSaveOFX",
-                                         [this] { ButtonSaveMemoClick(); }));
+                                         [this] { buttonSaveMemoClick(); }));
     body->addLayout(memoColumn, 1);
 
     auto *options = new QGroupBox;
@@ -465,20 +465,20 @@ QWidget *StatementImportWizard::buildOfxPage()
     m_gridTypOfx->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *gridMenu = new QMenu(m_gridTypOfx);
     QAction *change = gridMenu->addAction(QStringLiteral("Cambiar esta asociación"));
-    connect(change, &QAction::triggered, this, [this] { ButtonOfxModClick(); });
+    connect(change, &QAction::triggered, this, [this] { buttonOfxModClick(); });
     connect(m_gridTypOfx, &QWidget::customContextMenuRequested, this, [this, gridMenu](const QPoint &pos) {
         const QModelIndex i = m_gridTypOfx->indexAt(pos);
         if (i.isValid())
             m_gridTypOfx->selectRow(i.row());
         gridMenu->exec(m_gridTypOfx->viewport()->mapToGlobal(pos));
     });
-    connect(m_gridTypOfx, &QAbstractItemView::doubleClicked, this, [this] { ButtonOfxModClick(); });
+    connect(m_gridTypOfx, &QAbstractItemView::doubleClicked, this, [this] { buttonOfxModClick(); });
     ol->addWidget(m_gridTypOfx);
     auto *gridButtons = new QHBoxLayout;
     auto *modify = sideButton(QStringLiteral("&Modificar"), "ButtonOfxMod");
     auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaultOfxType");
-    connect(modify, &QPushButton::clicked, this, [this] { ButtonOfxModClick(); });
-    connect(reset, &QPushButton::clicked, this, [this] { ButtonDefaultOfxTypeClick(); });
+    connect(modify, &QPushButton::clicked, this, [this] { buttonOfxModClick(); });
+    connect(reset, &QPushButton::clicked, this, [this] { buttonDefaultOfxTypeClick(); });
     gridButtons->addWidget(modify);
     gridButtons->addStretch();
     gridButtons->addWidget(reset);
@@ -487,7 +487,7 @@ QWidget *StatementImportWizard::buildOfxPage()
     auto *dateRow = new QHBoxLayout;
     m_dateOfx = new QComboBox;
     m_dateOfx->setObjectName(QStringLiteral("ComboFormatDateOfx"));
-    m_dateOfx->addItems(OfxDateFormatNames());
+    m_dateOfx->addItems(ofxDateFormatNames());
     dateRow->addWidget(new QLabel(QStringLiteral("La fecha tien el formato")));
     dateRow->addWidget(m_dateOfx, 1);
     ol->addLayout(dateRow);
@@ -511,7 +511,7 @@ QWidget *StatementImportWizard::buildGridPage()
     m_list->setModel(m_listModel);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PreparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
+        preparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
     });
     outer->addWidget(m_list, 1);
 
@@ -532,7 +532,7 @@ QWidget *StatementImportWizard::buildGridPage()
     }
     m_actionComparer = new QAction(QStringLiteral("Comparar"), this);
     m_actionComparer->setObjectName(QStringLiteral("ActionComparer"));
-    connect(m_actionComparer, &QAction::triggered, this, [this] { ActionComparerExecute(); });
+    connect(m_actionComparer, &QAction::triggered, this, [this] { actionComparerExecute(); });
     m_compare = sideButton(QStringLiteral("Comparar"), "ButtonComparer");
     connect(m_compare, &QPushButton::clicked, m_actionComparer, &QAction::trigger);
     connect(m_actionComparer, &QAction::changed, this, [this] { m_compare->setEnabled(m_actionComparer->isEnabled()); });
@@ -544,8 +544,8 @@ QWidget *StatementImportWizard::buildGridPage()
     auto *ml = new QVBoxLayout(marks);
     auto *markNew = sideButton(QStringLiteral("Marcar como nueva"), "btnMarkNouvelle");
     auto *markPresent = sideButton(QStringLiteral("Marcar como presente"), "btnMarkPresente");
-    connect(markNew, &QPushButton::clicked, this, [this] { ActionMarquerExecute(RowState::New); });
-    connect(markPresent, &QPushButton::clicked, this, [this] { ActionMarquerExecute(RowState::Present); });
+    connect(markNew, &QPushButton::clicked, this, [this] { actionMarquerExecute(RowState::New); });
+    connect(markPresent, &QPushButton::clicked, this, [this] { actionMarquerExecute(RowState::Present); });
     ml->addWidget(markNew);
     ml->addWidget(markPresent);
     ml->addStretch();
@@ -557,9 +557,9 @@ QWidget *StatementImportWizard::buildGridPage()
     auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllGrid");
     auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneGrid");
     auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectGrid");
-    connect(all, &QPushButton::clicked, this, [this] { SelectAllClick(); });
-    connect(none, &QPushButton::clicked, this, [this] { SelectNoneClick(); });
-    connect(invert, &QPushButton::clicked, this, [this] { InvertSelectClick(); });
+    connect(all, &QPushButton::clicked, this, [this] { selectAllClick(); });
+    connect(none, &QPushButton::clicked, this, [this] { selectNoneClick(); });
+    connect(invert, &QPushButton::clicked, this, [this] { invertSelectClick(); });
     sl->addWidget(all);
     sl->addWidget(none);
     sl->addWidget(invert);
@@ -581,7 +581,7 @@ QWidget *StatementImportWizard::buildFinalPage()
     m_finalList->setModel(m_finalModel);
     m_finalList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_finalList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PreparedPopup()->exec(m_finalList->viewport()->mapToGlobal(pos));
+        preparedPopup()->exec(m_finalList->viewport()->mapToGlobal(pos));
     });
     outer->addWidget(m_finalList, 1);
 
@@ -630,8 +630,8 @@ QWidget *StatementImportWizard::buildFinalPage()
     };
     auto *prior = repeatButton("RepeatBPrior", QStyle::SP_ArrowUp, QStringLiteral("Anterior"));
     auto *next = repeatButton("RepeatBNext", QStyle::SP_ArrowDown, QStringLiteral("Siguiente"));
-    connect(prior, &QToolButton::clicked, this, [this] { RepeatBPriorClick(-1); });
-    connect(next, &QToolButton::clicked, this, [this] { RepeatBPriorClick(1); });
+    connect(prior, &QToolButton::clicked, this, [this] { repeatBPriorClick(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { repeatBPriorClick(1); });
     mvl->addStretch();
     mvl->addWidget(prior);
     mvl->addWidget(next);
@@ -644,9 +644,9 @@ QWidget *StatementImportWizard::buildFinalPage()
     auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllFinal");
     auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneFinal");
     auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectFinal");
-    connect(all, &QPushButton::clicked, this, [this] { SelectAllClick(); });
-    connect(none, &QPushButton::clicked, this, [this] { SelectNoneClick(); });
-    connect(invert, &QPushButton::clicked, this, [this] { InvertSelectClick(); });
+    connect(all, &QPushButton::clicked, this, [this] { selectAllClick(); });
+    connect(none, &QPushButton::clicked, this, [this] { selectNoneClick(); });
+    connect(invert, &QPushButton::clicked, this, [this] { invertSelectClick(); });
     sl->addWidget(all);
     sl->addWidget(none);
     sl->addWidget(invert);
@@ -665,16 +665,16 @@ void StatementImportWizard::buildPopup()
     m_popupPresent = m_popup->addAction(QStringLiteral("Marcar como presente"));
     m_popup->addSeparator();
     m_popupCompare = m_popup->addAction(QStringLiteral("Comparar"));
-    connect(m_popupCompare, &QAction::triggered, this, [this] { ActionComparerExecute(); });
+    connect(m_popupCompare, &QAction::triggered, this, [this] { actionComparerExecute(); });
     m_popup->addSeparator();
     m_popupSelectAll = m_popup->addAction(QStringLiteral("Seleccionar todo"));
     m_popupSelectNone = m_popup->addAction(QStringLiteral("Deseleccionar todo"));
     m_popupInvert = m_popup->addAction(QStringLiteral("Invertir la selección"));
-    connect(m_popupNew, &QAction::triggered, this, [this] { ActionMarquerExecute(RowState::New); });
-    connect(m_popupPresent, &QAction::triggered, this, [this] { ActionMarquerExecute(RowState::Present); });
-    connect(m_popupSelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
-    connect(m_popupSelectNone, &QAction::triggered, this, [this] { SelectNoneClick(); });
-    connect(m_popupInvert, &QAction::triggered, this, [this] { InvertSelectClick(); });
+    connect(m_popupNew, &QAction::triggered, this, [this] { actionMarquerExecute(RowState::New); });
+    connect(m_popupPresent, &QAction::triggered, this, [this] { actionMarquerExecute(RowState::Present); });
+    connect(m_popupSelectAll, &QAction::triggered, this, [this] { selectAllClick(); });
+    connect(m_popupSelectNone, &QAction::triggered, this, [this] { selectNoneClick(); });
+    connect(m_popupInvert, &QAction::triggered, this, [this] { invertSelectClick(); });
 }
 
 // ---- Showing and closing --------------------------------------------------------------
@@ -683,7 +683,7 @@ void StatementImportWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        PlayDialogSound();
+        playDialogSound();
 }
 
 void StatementImportWizard::done(int result)
@@ -707,10 +707,10 @@ void StatementImportWizard::saveSettings()
 
 // ---- Loading ------------------------------------------------------------------------------
 
-void StatementImportWizard::LoadQIFFile(const QString &path)
+void StatementImportWizard::loadQIFFile(const QString &path)
 {
     QString error;
-    m_memoQif->setPlainText(m_wizard.LoadQIFFile(path, &error));
+    m_memoQif->setPlainText(m_wizard.loadQIFFile(path, &error));
     // Reading a file may have found the date format its dates are written in.
     m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
     showFileName();
@@ -718,10 +718,10 @@ void StatementImportWizard::LoadQIFFile(const QString &path)
         ShowMessageKind(error, mtError, mbOK);
 }
 
-void StatementImportWizard::LoadOFXFile(const QString &path)
+void StatementImportWizard::loadOFXFile(const QString &path)
 {
     QString error;
-    m_memoOfx->setPlainText(m_wizard.LoadOFXFile(path, &error));
+    m_memoOfx->setPlainText(m_wizard.loadOFXFile(path, &error));
     showFileName();
     if (!error.isEmpty())
         ShowMessageKind(error, mtError, mbOK);
@@ -730,43 +730,43 @@ void StatementImportWizard::LoadOFXFile(const QString &path)
 void StatementImportWizard::showFileName()
 {
     QLabel *label = m_wizard.Format == ImportMode::QIF ? m_fileQif : m_fileOfx;
-    label->setText(QDir::toNativeSeparators(m_wizard.SourceFileName));
+    label->setText(QDir::toNativeSeparators(m_wizard.sourceFileName));
 }
 
-void StatementImportWizard::ChooseFileClick()
+void StatementImportWizard::chooseFileClick()
 {
     const bool qif = m_wizard.Format == ImportMode::QIF;
     QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(),
-                       statementFolder(m_workspace.options.StatementFolder), QtFileFilter(m_wizard.OpenDialogFilter()));
+                       statementFolder(m_workspace.options.StatementFolder), qtFileFilter(m_wizard.openDialogFilter()));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(m_wizard.DefaultExtension());
-    SetFileDialogLabels(dialog, false);
+    dialog.setDefaultSuffix(m_wizard.defaultExtension());
+    setFileDialogLabels(dialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     if (qif)
-        LoadQIFFile(path);
+        loadQIFFile(path);
     else
-        LoadOFXFile(path);
+        loadOFXFile(path);
 }
 
-void StatementImportWizard::ButtonSaveMemoClick()
+void StatementImportWizard::buttonSaveMemoClick()
 {
     QPlainTextEdit *memo = currentMemo();
     const QString text = memo->toPlainText();
     if (text.isEmpty())
         return;
-    const QFileInfo source(m_wizard.SourceFileName);
-    const QString start = m_wizard.SourceFileName.isEmpty() ? statementFolder(m_workspace.options.StatementFolder)
+    const QFileInfo source(m_wizard.sourceFileName);
+    const QString start = m_wizard.sourceFileName.isEmpty() ? statementFolder(m_workspace.options.StatementFolder)
                                                             : source.absoluteFilePath();
-    QFileDialog dialog(this, m_wizard.SaveDialogTitle(), start,
-                       QtFileFilter(m_wizard.SaveDialogFilter()));
+    QFileDialog dialog(this, m_wizard.saveDialogTitle(), start,
+                       qtFileFilter(m_wizard.saveDialogFilter()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(m_wizard.DefaultExtension());
+    dialog.setDefaultSuffix(m_wizard.defaultExtension());
     // The replacement question is the wizard's own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    SetFileDialogLabels(dialog, true);
+    setFileDialogLabels(dialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_wizard.SaveMemo(dialog.selectedFiles().constFirst(), text);
@@ -804,19 +804,19 @@ void StatementImportWizard::showQifOptions()
     m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
 }
 
-void StatementImportWizard::ButtonDefautClick()
+void StatementImportWizard::buttonDefautClick()
 {
-    m_wizard.ResetQifDefaults();
+    m_wizard.resetQifDefaults();
     showQifOptions();
 }
 
-void StatementImportWizard::ButtonDefaultOfxTypeClick()
+void StatementImportWizard::buttonDefaultOfxTypeClick()
 {
-    m_wizard.ResetOfxTypeMap();
+    m_wizard.resetOfxTypeMap();
     m_typeMapModel->reload();
 }
 
-void StatementImportWizard::ButtonOfxModClick()
+void StatementImportWizard::buttonOfxModClick()
 {
     const QModelIndex current = m_gridTypOfx->currentIndex();
     if (!current.isValid())
@@ -833,7 +833,7 @@ void StatementImportWizard::ButtonOfxModClick()
     if (input.exec() != QDialog::Accepted)
         return;
     // The grid's rows count from 1 below its heading.
-    m_wizard.SetOfxCorrespondence(row + 1, input.textValue());
+    m_wizard.setOfxCorrespondence(row + 1, input.textValue());
     m_typeMapModel->reload();
     m_gridTypOfx->selectRow(row);
 }
@@ -850,7 +850,7 @@ WizardPage StatementImportWizard::CurrentPage() const
     return WizardPage::First;
 }
 
-QString StatementImportWizard::RecordLabelText() const { return m_labelRecord->text(); }
+QString StatementImportWizard::recordLabelText() const { return m_labelRecord->text(); }
 
 void StatementImportWizard::setPage(WizardPage page)
 {
@@ -861,12 +861,12 @@ void StatementImportWizard::setPage(WizardPage page)
     case WizardPage::Compare: m_pages->setCurrentWidget(m_tabGrid); break;
     case WizardPage::Final: m_pages->setCurrentWidget(m_tabFinal); break;
     }
-    PageControl1Change();
+    pageControl1Change();
 }
 
-void StatementImportWizard::PageControl1Change()
+void StatementImportWizard::pageControl1Change()
 {
-    const WizardButtons b = WizardButtonsFor(CurrentPage());
+    const WizardButtons b = wizardButtonsFor(CurrentPage());
     m_next->setEnabled(b.nextEnabled);
     m_previous->setEnabled(b.previousEnabled);
     m_import->setVisible(b.importVisible);
@@ -877,19 +877,19 @@ void StatementImportWizard::PageControl1Change()
 
 void StatementImportWizard::showRecordCount(int count, StatementImport::CountContext context)
 {
-    m_labelRecord->setText(m_wizard.Import.RecordCountText(count, context));
+    m_labelRecord->setText(m_wizard.Import.recordCountText(count, context));
 }
 
-void StatementImportWizard::ButtomSuivantClick()
+void StatementImportWizard::buttomSuivantClick()
 {
     switch (CurrentPage()) {
     case WizardPage::First: {
         readOptionsFromControls();
-        const bool ok = m_wizard.ParseFirstPage(currentMemo()->toPlainText());
+        const bool ok = m_wizard.parseFirstPage(currentMemo()->toPlainText());
         m_listModel->reload();
         m_finalModel->reload();
-        if (m_subcategoryShown != m_wizard.SubcategoryCriterionVisible()) {
-            m_subcategoryShown = m_wizard.SubcategoryCriterionVisible();
+        if (m_subcategoryShown != m_wizard.subcategoryCriterionVisible()) {
+            m_subcategoryShown = m_wizard.subcategoryCriterionVisible();
             layoutCriteria();
         }
         if (!ok)
@@ -900,10 +900,10 @@ void StatementImportWizard::ButtomSuivantClick()
         break;
     }
     case WizardPage::Compare:
-        if (!m_wizard.Import.NextFromComparison())
+        if (!m_wizard.Import.nextFromComparison())
             return;
         m_finalModel->reload();
-        showRecordCount(int(m_wizard.Import.FinalRows.size()), StatementImport::CountContext::FinalList);
+        showRecordCount(int(m_wizard.Import.FinalRows.size()), StatementImport::CountContext::finalList);
         setPage(WizardPage::Final);
         m_finalList->setFocus();
         break;
@@ -912,7 +912,7 @@ void StatementImportWizard::ButtomSuivantClick()
     }
 }
 
-void StatementImportWizard::ButtomPrecedentClick()
+void StatementImportWizard::buttomPrecedentClick()
 {
     switch (CurrentPage()) {
     case WizardPage::First:
@@ -928,10 +928,10 @@ void StatementImportWizard::ButtomPrecedentClick()
     }
 }
 
-void StatementImportWizard::ButtonImportClick()
+void StatementImportWizard::buttonImportClick()
 {
     m_import->setFocus();
-    const ImportCheck check = m_wizard.Import.CheckImport(ImportScope(m_scope->checkedId()),
+    const ImportCheck check = m_wizard.Import.checkImport(ImportScope(m_scope->checkedId()),
                                                            m_finalList->selectedPositions());
     if (!check.ok()) {
         showErrors(check.title, check.errors);
@@ -950,7 +950,7 @@ int StatementImportWizard::ImportIntoAccount()
     return added;
 }
 
-void StatementImportWizard::ButtonAideClick() { ShowHelp(m_wizard.HelpContext()); }
+void StatementImportWizard::buttonAideClick() { ShowHelp(m_wizard.HelpContext()); }
 
 // ---- Comparison page -------------------------------------------------------------------
 
@@ -985,13 +985,13 @@ void StatementImportWizard::criteriaChanged()
     bool *values[7] = {&c.Date, &c.Type, &c.Payee, &c.Category, &c.Subcategory, &c.Note, &c.DebCred};
     for (int i = 0; i < m_criteria.size() && i < 7; ++i)
         *values[i] = m_criteria[i]->isChecked();
-    m_actionComparer->setEnabled(m_wizard.Import.AnyCompareCriterion());
+    m_actionComparer->setEnabled(m_wizard.Import.anyCompareCriterion());
     m_compare->setEnabled(m_actionComparer->isEnabled());
 }
 
-void StatementImportWizard::ActionComparerExecute()
+void StatementImportWizard::actionComparerExecute()
 {
-    if (!m_wizard.Import.AnyCompareCriterion())
+    if (!m_wizard.Import.anyCompareCriterion())
         return;
     m_list->clearSelection();
     m_wizard.Compare();
@@ -999,11 +999,11 @@ void StatementImportWizard::ActionComparerExecute()
     m_list->setFocus();
 }
 
-void StatementImportWizard::ActionMarquerExecute(RowState state)
+void StatementImportWizard::actionMarquerExecute(RowState state)
 {
     if (CurrentPage() != WizardPage::Compare)
         return;
-    m_wizard.Import.MarkRows(m_list->selectedPositions(), state);
+    m_wizard.Import.markRows(m_list->selectedPositions(), state);
     m_listModel->statesChanged();
     m_list->setFocus();
 }
@@ -1018,32 +1018,32 @@ QPlainTextEdit *StatementImportWizard::currentMemo() const
     return m_wizard.Format == ImportMode::QIF ? m_memoQif : m_memoOfx;
 }
 
-void StatementImportWizard::SelectAllClick()
+void StatementImportWizard::selectAllClick()
 {
     ImportListView *list = currentList();
     list->selectAll();
     list->setFocus();
 }
 
-void StatementImportWizard::SelectNoneClick()
+void StatementImportWizard::selectNoneClick()
 {
     ImportListView *list = currentList();
     list->clearSelection();
     list->setFocus();
 }
 
-void StatementImportWizard::InvertSelectClick()
+void StatementImportWizard::invertSelectClick()
 {
     ImportListView *list = currentList();
     list->invertSelection();
     list->setFocus();
 }
 
-void StatementImportWizard::PopupListPopup()
+void StatementImportWizard::popupListPopup()
 {
     ImportListView *list = currentList();
-    const PopupState s = PopupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
-                                        m_wizard.Import.AnyCompareCriterion());
+    const PopupState s = popupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
+                                        m_wizard.Import.anyCompareCriterion());
     for (QAction *a : {m_popupNew, m_popupPresent}) {
         a->setVisible(s.marksVisible);
         a->setEnabled(s.marksVisible);
@@ -1055,15 +1055,15 @@ void StatementImportWizard::PopupListPopup()
     m_popupInvert->setEnabled(s.invertEnabled);
 }
 
-QMenu *StatementImportWizard::PreparedPopup()
+QMenu *StatementImportWizard::preparedPopup()
 {
-    PopupListPopup();
+    popupListPopup();
     return m_popup;
 }
 
 // ---- Final page ------------------------------------------------------------------------
 
-void StatementImportWizard::RepeatBPriorClick(int step)
+void StatementImportWizard::repeatBPriorClick(int step)
 {
     if (!m_navigator.registerModel())
         return;

@@ -45,13 +45,13 @@ public:
     ~StatementImportWizard() override;
 
     QifOfxImport &Wizard() { return m_wizard; }
-    QString ImportFormat() const { return m_wizard.ImportFormat(); }
-    QString SourceFileName() const { return m_wizard.SourceFileName; }
+    QString importFormat() const { return m_wizard.importFormat(); }
+    QString sourceFileName() const { return m_wizard.sourceFileName; }
 
     // Loads a statement into the memo of its page. A file that cannot be read
     // leaves the page empty and says why.
-    void LoadQIFFile(const QString &path);
-    void LoadOFXFile(const QString &path);
+    void loadQIFFile(const QString &path);
+    void loadOFXFile(const QString &path);
 
     // After the dialog closed with OK and the backup question: appends the
     // rows of the final list (all or the selected ones, as " Importar " says)
@@ -59,17 +59,17 @@ public:
     int ImportIntoAccount();
 
     WizardPage CurrentPage() const;
-    QString RecordLabelText() const;
+    QString recordLabelText() const;
 
     // The wizard buttons, for the entry points and the tests.
-    QPushButton *PreviousButton() const { return m_previous; }
+    QPushButton *previousButton() const { return m_previous; }
     QPushButton *NextButton() const { return m_next; }
-    QPushButton *ImportButton() const { return m_import; }
-    ImportListView *ComparisonList() const { return m_list; }
-    ImportListView *FinalList() const { return m_finalList; }
+    QPushButton *importButton() const { return m_import; }
+    ImportListView *comparisonList() const { return m_list; }
+    ImportListView *finalList() const { return m_finalList; }
 
     // The popup menu of the lists, with its items' states set for the current page.
-    QMenu *PreparedPopup();
+    QMenu *preparedPopup();
 
 protected:
     void done(int result) override;
@@ -86,23 +86,23 @@ private:
     void buildPopup();
 
     // Events of the forms' controls
-    void ButtomSuivantClick();
-    void ButtomPrecedentClick();
-    void ButtonImportClick();
-    void ButtonAideClick();
-    void PageControl1Change();
-    void ChooseFileClick();
-    void ButtonSaveMemoClick();
-    void ButtonDefautClick();
-    void ButtonDefaultOfxTypeClick();
-    void ButtonOfxModClick();
-    void ActionComparerExecute();
-    void ActionMarquerExecute(RowState state);
-    void SelectAllClick();
-    void SelectNoneClick();
-    void InvertSelectClick();
-    void PopupListPopup();
-    void RepeatBPriorClick(int step);
+    void buttomSuivantClick();
+    void buttomPrecedentClick();
+    void buttonImportClick();
+    void buttonAideClick();
+    void pageControl1Change();
+    void chooseFileClick();
+    void buttonSaveMemoClick();
+    void buttonDefautClick();
+    void buttonDefaultOfxTypeClick();
+    void buttonOfxModClick();
+    void actionComparerExecute();
+    void actionMarquerExecute(RowState state);
+    void selectAllClick();
+    void selectNoneClick();
+    void invertSelectClick();
+    void popupListPopup();
+    void repeatBPriorClick(int step);
 
     void setPage(WizardPage page);
     void showRecordCount(int count, StatementImport::CountContext context);
@@ -174,12 +174,12 @@ private:
 // How the entry points show their dialogs modally: exec() unless a test
 // drives them (the runner gets the dialog and returns its result).
 using ImportDialogRunner = std::function<int(QDialog &)>;
-void SetImportDialogRunner(ImportDialogRunner runner);
-int RunImportDialog(QDialog &dialog);
+void setImportDialogRunner(ImportDialogRunner runner);
+int runImportDialog(QDialog &dialog);
 
 // The file dialogs' filters, from the "Name|*.a;*.b|..." form to Qt's,
 // with upper-case patterns beside the lower-case ones.
-QString QtFileFilter(const QString &pairs);
+QString qtFileFilter(const QString &pairs);
 // The labels of Qt's own file dialog in Spanish.
 class QFileDialog;
-void SetFileDialogLabels(QFileDialog &dialog, bool save);
+void setFileDialogLabels(QFileDialog &dialog, bool save);

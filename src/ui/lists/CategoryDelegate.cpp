@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QIcon CategoryIcon(bool sub)
+QIcon categoryIcon(bool sub)
 {
-    return QIcon(DrawnPicture(16, [sub](QPainter &p) {
+    return QIcon(drawnPicture(16, [sub](QPainter &p) {
         if (!sub) {
             p.setPen(QPen(QColor(0xA0, 0x6A, 0x10), 1));
             p.setBrush(QColor(0xF2, 0xC1, 0x4E));
@@ -41,7 +41,7 @@ QIcon CategoryIcon(bool sub)
 }
 
 CategoryDelegate::CategoryDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), m_category(CategoryIcon(false)), m_sub(CategoryIcon(true))
+    : QStyledItemDelegate(parent), m_category(categoryIcon(false)), m_sub(categoryIcon(true))
 {
 }
 

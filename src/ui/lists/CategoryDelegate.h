@@ -5,7 +5,7 @@
 #include <QStyledItemDelegate>
 
 // The picture of a category (a small folder) or of a subcategory (a tag).
-QIcon CategoryIcon(bool sub);
+QIcon categoryIcon(bool sub);
 
 class CategoryDelegate : public QStyledItemDelegate
 {

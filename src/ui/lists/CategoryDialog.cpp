@@ -17,7 +17,7 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormModifCat"));
     setWindowTitle(QStringLiteral("Categoría"));
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     EditNom = new AlignedEdit;
     EditNom->setObjectName(QStringLiteral("EditNom"));
@@ -25,7 +25,7 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     EditNom->setMinimumWidth(380);
     LabelNom = new QLabel(QStringLiteral("&Nombre"));
     LabelNom->setBuddy(EditNom);
-    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(14, 14, 14, 12);
     main->setSpacing(6);
@@ -35,10 +35,10 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &CategoryDialog::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &CategoryDialog::buttonValiderClick);
 }
 
-CategoryDialog *CategoryDialog::CreateWithKind(int kind, QWidget *parent)
+CategoryDialog *CategoryDialog::createWithKind(int kind, QWidget *parent)
 {
     auto *form = new CategoryDialog(parent);
     form->IsSubCategory = kind == 1;
@@ -50,16 +50,16 @@ void CategoryDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
     EditNom->selectAll();
-    PlayDialogSound();
+    playDialogSound();
 }
 
-void CategoryDialog::ButtonValiderClick()
+void CategoryDialog::buttonValiderClick()
 {
     FieldErrors errors;
-    if (PrepareCategoryName(EditNom->text()).isEmpty())
-        errors.AddError(CategoryNameMissingMessage(IsSubCategory), EditNom);
+    if (prepareCategoryName(EditNom->text()).isEmpty())
+        errors.addError(categoryNameMissingMessage(IsSubCategory), EditNom);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(CategoryCheckTitle(IsSubCategory));
+        errors.ShowErrors(categoryCheckTitle(IsSubCategory));
         return;
     }
     accept();

@@ -14,7 +14,7 @@ class CategoryDialog : public QDialog
 public:
     explicit CategoryDialog(QWidget *parent = nullptr);
     // Kind 0 a category, 1 a subcategory (the kind chooses the messages).
-    static CategoryDialog *CreateWithKind(int kind, QWidget *parent = nullptr);
+    static CategoryDialog *createWithKind(int kind, QWidget *parent = nullptr);
 
     bool IsSubCategory = false;
 
@@ -23,7 +23,7 @@ public:
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
-    void ButtonValiderClick();
+    void buttonValiderClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -75,7 +75,7 @@ CategoryDropZone CategoryTreeView::dropZoneAt(const QPoint &pos) const
         buttonLeft = centre - 8;
         buttonRight = centre + 8;
     }
-    return ClassifyCategoryDrop(pos.x(), item.left(), qMin(labelRight, item.right() + 1), buttonLeft, buttonRight);
+    return classifyCategoryDrop(pos.x(), item.left(), qMin(labelRight, item.right() + 1), buttonLeft, buttonRight);
 }
 
 void CategoryTreeView::mousePressEvent(QMouseEvent *e)
@@ -99,7 +99,7 @@ void CategoryTreeView::mouseMoveEvent(QMouseEvent *e)
     drag->setMimeData(data);
     const QModelIndex current = currentIndex();
     if (current.isValid()) {
-        const QIcon icon = CategoryIcon(current.parent().isValid());
+        const QIcon icon = categoryIcon(current.parent().isValid());
         drag->setPixmap(icon.pixmap(16, 16));
     }
     drag->exec(Qt::MoveAction);

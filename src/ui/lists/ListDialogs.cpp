@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel, const QString &cancelText)
+QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel, const QString &cancelText)
 {
     *ok = new QPushButton(QStringLiteral("&Aceptar"));
     (*ok)->setObjectName(QStringLiteral("ButtonValider"));
@@ -21,7 +21,7 @@ QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel
     return row;
 }
 
-void PaintDisabledField(QWidget *w)
+void paintDisabledField(QWidget *w)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Button));

@@ -11,6 +11,6 @@ class QWidget;
 
 // "&Aceptar" (default) and the cancel button with its caption, laid out at
 // the right of a row; the cancel button rejects the dialog.
-QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel, const QString &cancelText);
+QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel, const QString &cancelText);
 // A field that cannot be used is painted in the button-face colour.
-void PaintDisabledField(QWidget *w);
+void paintDisabledField(QWidget *w);

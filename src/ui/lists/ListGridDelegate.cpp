@@ -11,7 +11,7 @@ void ListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
         return;
     const int i = image.toInt();
     if (!m_icons.contains(i))
-        m_icons.insert(i, QIcon(ListGridPicture(i)));
+        m_icons.insert(i, QIcon(listGridPicture(i)));
     option->icon = m_icons.value(i);
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = QSize(16, 16);

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPixmap DrawnPicture(int size, const std::function<void(QPainter &)> &draw)
+QPixmap drawnPicture(int size, const std::function<void(QPainter &)> &draw)
 {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pm(QSize(size, size) * dpr);
@@ -25,12 +25,12 @@ QPixmap DrawnPicture(int size, const std::function<void(QPainter &)> &draw)
     return pm;
 }
 
-QPixmap ListGridPicture(int index)
+QPixmap listGridPicture(int index)
 {
     switch (index) {
     case 0: // expense: a red disc with a minus
     case 2: // income: a green disc with a plus
-        return DrawnPicture(16, [index](QPainter &p) {
+        return drawnPicture(16, [index](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(index == 2 ? QColor(0x2E, 0x8B, 0x3A) : QColor(0xC6, 0x2B, 0x28));
             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -40,7 +40,7 @@ QPixmap ListGridPicture(int index)
                 p.drawLine(QPointF(8, 5), QPointF(8, 11));
         });
     case 5: // payee: a person
-        return DrawnPicture(16, [](QPainter &p) {
+        return drawnPicture(16, [](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0x1F, 0x8A, 0x9A));
             p.drawEllipse(QRectF(5, 1.5, 6, 6));
@@ -55,9 +55,9 @@ QPixmap ListGridPicture(int index)
     }
 }
 
-QIcon ListCommandIcon(const QString &kind)
+QIcon listCommandIcon(const QString &kind)
 {
-    return QIcon(DrawnPicture(18, [kind](QPainter &p) {
+    return QIcon(drawnPicture(18, [kind](QPainter &p) {
         const QColor blue(0x2F, 0x6F, 0xB5), red(0xC6, 0x2B, 0x28), green(0x2E, 0x8B, 0x3A), grey(0x55, 0x55, 0x55);
         const auto pen = [&p](const QColor &c, qreal w = 2) {
             p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -116,9 +116,9 @@ QIcon ListCommandIcon(const QString &kind)
     }));
 }
 
-QPushButton *ListPageButton(const char *objectName, const QString &text, const QString &icon)
+QPushButton *listPageButton(const char *objectName, const QString &text, const QString &icon)
 {
-    auto *b = new QPushButton(ListCommandIcon(icon), text);
+    auto *b = new QPushButton(listCommandIcon(icon), text);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setIconSize(QSize(18, 18));
     b->setFlat(true);
@@ -131,7 +131,7 @@ QPushButton *ListPageButton(const char *objectName, const QString &text, const Q
     return b;
 }
 
-QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details, QMenu *popup,
+QWidget *buildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details, QMenu *popup,
                         const char *moreName)
 {
     auto *panel = new QFrame;
@@ -139,12 +139,12 @@ QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &button
     panel->setFixedWidth(236);
     auto *l = new QVBoxLayout(panel);
     l->setSpacing(1);
-    l->addWidget(PanelSectionTitle(title));
+    l->addWidget(panelSectionTitle(title));
     for (QPushButton *b : buttons)
         l->addWidget(b);
     if (details) {
         l->addSpacing(6);
-        l->addWidget(PanelSectionTitle(QStringLiteral("Detalles")));
+        l->addWidget(panelSectionTitle(QStringLiteral("Detalles")));
         details->setWordWrap(true);
         details->setTextFormat(Qt::RichText);
         details->setAlignment(Qt::AlignLeft | Qt::AlignTop);

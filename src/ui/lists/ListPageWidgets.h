@@ -15,16 +15,16 @@ class QPushButton;
 class QWidget;
 
 // A transparent square picture of `size` points drawn by `draw`, at the screen's pixel ratio.
-QPixmap DrawnPicture(int size, const std::function<void(QPainter &)> &draw);
+QPixmap drawnPicture(int size, const std::function<void(QPainter &)> &draw);
 // The pictures of the payee and type grids, by the models' image index:
 // 0 expense, 2 income, 5 payee.
-QPixmap ListGridPicture(int index);
+QPixmap listGridPicture(int index);
 // The pictures of the page buttons ("add", "addsub", "edit", "delete", "search", "list", "print",
 // "expand", "collapse").
-QIcon ListCommandIcon(const QString &kind);
+QIcon listCommandIcon(const QString &kind);
 // A command button of a list page.
-QPushButton *ListPageButton(const char *objectName, const QString &text, const QString &icon);
+QPushButton *listPageButton(const char *objectName, const QString &text, const QString &icon);
 // The left panel of a list page: its title, the command buttons, an optional
 // details label and the "Más opciones" button that pops up `popup`.
-QWidget *BuildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details,
+QWidget *buildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details,
                         QMenu *popup, const char *moreName);

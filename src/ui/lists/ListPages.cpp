@@ -99,7 +99,7 @@ QString typeDetailsText(const PaymentType *t)
 
 QString categoryDetailsText(const CategoryTree *tree, CategoryNode node)
 {
-    if (!tree || !CategoryNodeExists(*tree, node))
+    if (!tree || !categoryNodeExists(*tree, node))
         return QStringLiteral("<span style='color:gray'>Ninguna categoría seleccionada</span>");
     if (node.isSub())
         return detailLine(QStringLiteral("Subcategoría de"), escaped(tree->name(node.Category)));
@@ -118,8 +118,8 @@ ListPages::ListPages(AccountSession &session, Workspace &workspace, std::functio
 {
     // Whoever changes the payees or the types of the open account says so; the grids follow.
     connect(&session, &AccountSession::listsChanged, this, [this] {
-        RefreshPayeesGrid(m_session.account());
-        RefreshTypesGrid(m_session.account());
+        refreshPayeesGrid(m_session.account());
+        refreshTypesGrid(m_session.account());
     });
 }
 
@@ -130,7 +130,7 @@ namespace {
 QAction *listAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
                     const char *icon)
 {
-    QAction *a = menu->addAction(ListCommandIcon(QString::fromLatin1(icon)), text);
+    QAction *a = menu->addAction(listCommandIcon(QString::fromLatin1(icon)), text);
     a->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) {
         a->setShortcut(QKeySequence(shortcut));
@@ -162,17 +162,17 @@ QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
 
-    QPushButton *print = ListPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
+    QPushButton *print = listPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
     PrintButtons.append(print);
-    btnPayeeOperations = ListPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    btnPayeeOperations = listPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
     PayeeDetails = new QLabel;
     PayeeDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
-    QWidget *panel = BuildListPanel(
+    QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
-        {ListPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
-         ListPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
-         ListPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
-         ListPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
+        {listPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
+         listPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
+         listPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
+         listPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
          btnPayeeOperations, print},
         PayeeDetails, popup, "SpeedBPopTiers");
     auto *l = new QHBoxLayout(content);
@@ -202,16 +202,16 @@ QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
 
-    QPushButton *print = ListPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
+    QPushButton *print = listPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
     PrintButtons.append(print);
-    btnTypesOperations = ListPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    btnTypesOperations = listPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
     TypeDetails = new QLabel;
     TypeDetails->setObjectName(QStringLiteral("LabelTypeDetails"));
-    QWidget *panel = BuildListPanel(
+    QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
-        {ListPageButton("btnTypesAjouter", QStringLiteral("Añadir un tipo"), QStringLiteral("add")),
-         ListPageButton("btnTypesModifier", QStringLiteral("Modificar el tipo"), QStringLiteral("edit")),
-         ListPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
+        {listPageButton("btnTypesAjouter", QStringLiteral("Añadir un tipo"), QStringLiteral("add")),
+         listPageButton("btnTypesModifier", QStringLiteral("Modificar el tipo"), QStringLiteral("edit")),
+         listPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
          btnTypesOperations, print},
         TypeDetails, popup, "SpeedBPopTypes");
     auto *l = new QHBoxLayout(content);
@@ -250,19 +250,19 @@ QWidget *ListPages::buildCategoriesContent(CategoryTreeModel *model)
         popup->exec(tree->viewport()->mapToGlobal(pos));
     });
 
-    QPushButton *print = ListPageButton("btnCategoriesImprimer", QStringLiteral("Imprimir las categorías"), QStringLiteral("print"));
+    QPushButton *print = listPageButton("btnCategoriesImprimer", QStringLiteral("Imprimir las categorías"), QStringLiteral("print"));
     PrintButtons.append(print);
-    btnCategoriesOperations = ListPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    btnCategoriesOperations = listPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
     CategoryDetails = new QLabel;
     CategoryDetails->setObjectName(QStringLiteral("LabelCategoryDetails"));
-    QWidget *panel = BuildListPanel(
+    QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
-        {ListPageButton("btnCategoriesAjouter", QStringLiteral("Añadir una categoría"), QStringLiteral("add")),
-         ListPageButton("btnCategoriesAjouterS", QStringLiteral("Añadir una subcategoría"), QStringLiteral("addsub")),
-         ListPageButton("btnCategoriesModifier", QStringLiteral("Modificar la descripción"), QStringLiteral("edit")),
-         ListPageButton("btnCategoriesSupprimer", QStringLiteral("Eliminar"), QStringLiteral("delete")),
-         ListPageButton("btnCategoriesDevelopper", QStringLiteral("Expandir todas"), QStringLiteral("expand")),
-         ListPageButton("btnCategoriesReduire", QStringLiteral("Contraer todas"), QStringLiteral("collapse")),
+        {listPageButton("btnCategoriesAjouter", QStringLiteral("Añadir una categoría"), QStringLiteral("add")),
+         listPageButton("btnCategoriesAjouterS", QStringLiteral("Añadir una subcategoría"), QStringLiteral("addsub")),
+         listPageButton("btnCategoriesModifier", QStringLiteral("Modificar la descripción"), QStringLiteral("edit")),
+         listPageButton("btnCategoriesSupprimer", QStringLiteral("Eliminar"), QStringLiteral("delete")),
+         listPageButton("btnCategoriesDevelopper", QStringLiteral("Expandir todas"), QStringLiteral("expand")),
+         listPageButton("btnCategoriesReduire", QStringLiteral("Contraer todas"), QStringLiteral("collapse")),
          btnCategoriesOperations, print},
         CategoryDetails, popup, "SpeedBPopCat");
     auto *l = new QHBoxLayout(content);
@@ -386,8 +386,8 @@ void ListPages::updateCommands()
                                  static_cast<QAbstractItemView *>(GrilleTypes),
                                  static_cast<QAbstractItemView *>(TreeCat)}) {
         QPalette p = v->palette();
-        const QColor select = ColorFromValue(m_workspace.options.ColorSelect);
-        const QColor text = ColorFromValue(m_workspace.options.ColorFontSelect);
+        const QColor select = colorFromValue(m_workspace.options.ColorSelect);
+        const QColor text = colorFromValue(m_workspace.options.ColorFontSelect);
         if (p.color(QPalette::Active, QPalette::Highlight) == select
             && p.color(QPalette::Active, QPalette::HighlightedText) == text)
             continue;
@@ -438,11 +438,11 @@ bool operationsWanted(bool filterShown, bool noAccount, bool selected, const QSt
     if (filterShown)
         return false;
     if (noAccount) {
-        ShowMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
+        showMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
         return false;
     }
     if (!selected) {
-        ShowMessageDlg(noneSelected, mtError, mbOK);
+        showMessageDlg(noneSelected, mtError, mbOK);
         return false;
     }
     return true;
@@ -486,7 +486,7 @@ void ListPages::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    RefreshPayeesGrid(m_session.account());
+    refreshPayeesGrid(m_session.account());
     selectPayee(added);
 }
 
@@ -497,16 +497,16 @@ void ListPages::modifyPayee()
         return;
     PayeeDialog form(m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
-    form.SetFields(PayeeFieldsOf(*t));
+    form.setFields(payeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
         return;
     // The payee may have gone meanwhile (the shared file read again).
     if (m_session.account().Payees.indexOf(t) < 0)
         return;
     const PayeeFields f = form.Fields();
-    if (!StoredPayeeName(f.Name).trimmed().isEmpty())
-        ApplyPayeeFields(*t, f, form.PayeeAmountText);
-    RefreshPayeesGrid(m_session.account());
+    if (!storedPayeeName(f.Name).trimmed().isEmpty())
+        applyPayeeFields(*t, f, form.PayeeAmountText);
+    refreshPayeesGrid(m_session.account());
     selectPayee(t);
 }
 
@@ -516,10 +516,10 @@ void ListPages::deletePayee()
     if (!t)
         return;
     const int row = GridPayees->currentIndex().row();
-    if (ShowMessageKind(DeletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
-    RefreshPayeesGrid(m_session.account());
+    refreshPayeesGrid(m_session.account());
     selectRowAfterDeletion(GridPayees, row);
 }
 
@@ -546,7 +546,7 @@ CategoryNode ListPages::selectedCategory() const
     if (!TreeCat || !m_workspace.categories)
         return CategoryNode();
     const CategoryNode n = TreeCat->nodeOf(TreeCat->currentIndex());
-    return CategoryNodeExists(*m_workspace.categories, n) ? n : CategoryNode();
+    return categoryNodeExists(*m_workspace.categories, n) ? n : CategoryNode();
 }
 
 void ListPages::selectCategory(CategoryNode node)
@@ -567,12 +567,12 @@ namespace {
 // Runs the name dialog; the prepared name, or empty when it was cancelled.
 QString askCategoryName(QWidget *parent, bool sub, const QString &title, const QString &current = QString())
 {
-    std::unique_ptr<CategoryDialog> form(CategoryDialog::CreateWithKind(sub ? 1 : 0, parent));
+    std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(sub ? 1 : 0, parent));
     form->setWindowTitle(title);
     form->EditNom->setText(current);
     if (form->exec() != QDialog::Accepted)
         return QString();
-    return PrepareCategoryName(form->EditNom->text());
+    return prepareCategoryName(form->EditNom->text());
 }
 } // namespace
 
@@ -584,12 +584,12 @@ void ListPages::addCategory()
     if (name.isEmpty())
         return;
     CategoryNode added;
-    switch (AddCategoryNamed(*m_workspace.categories, name, &added)) {
+    switch (addCategoryNamed(*m_workspace.categories, name, &added)) {
     case CategoryEdit::Reserved:
-        ShowMessageDlg(ReservedCategoryMessage(), mtError, mbOK);
+        showMessageDlg(reservedCategoryMessage(), mtError, mbOK);
         return;
     case CategoryEdit::Duplicate:
-        ShowMessageDlg(DuplicateCategoryMessage(name), mtError, mbOK);
+        showMessageDlg(duplicateCategoryMessage(name), mtError, mbOK);
         return;
     default:
         break;
@@ -613,10 +613,10 @@ void ListPages::addSubcategory()
     if (parent.Category < 0)
         return;
     CategoryNode added;
-    const CategoryEdit result = AddSubCategoryNamed(*m_workspace.categories, parent, name, &added);
+    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
     m_session.setModified(true);
     if (result == CategoryEdit::Duplicate) {
-        ShowMessageDlg(DuplicateSubCategoryMessage(name), mtError, mbOK);
+        showMessageDlg(duplicateSubCategoryMessage(name), mtError, mbOK);
         return;
     }
     selectCategory(added);
@@ -628,7 +628,7 @@ void ListPages::modifyCategory()
     if (!node.isValid())
         return;
     const quint64 uid = m_workspace.categories->at(node.Category).Uid;
-    const QString old = CategoryNodeText(*m_workspace.categories, node);
+    const QString old = categoryNodeText(*m_workspace.categories, node);
     const QString name = askCategoryName(m_window, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
                                                       : QStringLiteral("Modificar la categoría"),
@@ -637,10 +637,10 @@ void ListPages::modifyCategory()
         return;
     CategoryNode target = node;
     target.Category = m_workspace.categories->rowOfUid(uid);
-    if (CategoryNodeText(*m_workspace.categories, target) != old)
+    if (categoryNodeText(*m_workspace.categories, target) != old)
         return; // it went while the dialog was open
-    if (RenameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
-        ShowMessageDlg(ReservedCategoryMessage(), mtError, mbOK);
+    if (renameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
+        showMessageDlg(reservedCategoryMessage(), mtError, mbOK);
         return;
     }
     m_session.setModified(true);
@@ -651,11 +651,11 @@ void ListPages::deleteCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const bool yes = ShowMessageKind(DeleteCategoryQuestion(CategoryNodeText(*m_workspace.categories, node)), mtConfirmation,
+    const bool yes = ShowMessageKind(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
                                      mbYes | mbNo)
         == mrYes;
     if (yes)
-        DeleteCategoryNode(*m_workspace.categories, node);
+        deleteCategoryNode(*m_workspace.categories, node);
     m_session.setModified(true);
 }
 
@@ -680,7 +680,7 @@ void ListPages::showCategoryOperations()
     ListFilterRequest r;
     r.Category = m_workspace.categories->name(node.Category);
     if (node.isSub())
-        r.Subcategory = CategoryNodeText(*m_workspace.categories, node);
+        r.Subcategory = categoryNodeText(*m_workspace.categories, node);
     showFilteredRegister(r);
 }
 
@@ -690,7 +690,7 @@ bool ListPages::categoryDragOver(const QPoint &pos)
         return false;
     CategoryTreeView *tree = TreeCat;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
-    return CanDropCategoryNode(*m_workspace.categories, selectedCategory(), target);
+    return canDropCategoryNode(*m_workspace.categories, selectedCategory(), target);
 }
 
 void ListPages::categoryDrop(const QPoint &pos)
@@ -701,7 +701,7 @@ void ListPages::categoryDrop(const QPoint &pos)
     CategoryTreeView *tree = TreeCat;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     CategoryNode moved;
-    if (MoveCategoryNode(*m_workspace.categories, source, target, tree->dropZoneAt(pos), &moved))
+    if (moveCategoryNode(*m_workspace.categories, source, target, tree->dropZoneAt(pos), &moved))
         selectCategory(moved);
 }
 
@@ -721,7 +721,7 @@ void ListPages::addPaymentType()
 {
     PaymentTypeDialog form(m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tipo"));
-    form.SetFields(PaymentTypeFields());
+    form.setFields(PaymentTypeFields());
     if (form.exec() != QDialog::Accepted)
         return;
     PaymentType *added = nullptr;
@@ -729,12 +729,12 @@ void ListPages::addPaymentType()
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
-        ShowMessageDlg(kTypeDuplicate, mtError, mbOK);
+        showMessageDlg(kTypeDuplicate, mtError, mbOK);
         return;
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid(m_session.account());
+    refreshTypesGrid(m_session.account());
     selectType(added);
     if (m_editorShown())
         emit typeAddedWhileEditing(added->Name);
@@ -747,21 +747,21 @@ void ListPages::modifyPaymentType()
         return;
     PaymentTypeDialog form(m_window);
     form.setWindowTitle(QStringLiteral("Cambiar el tipo"));
-    form.SetFields(TypeFieldsOf(*t));
+    form.setFields(typeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
         return;
     if (m_session.account().Types.indexOf(t) < 0)
         return;
-    switch (ModifyType(m_session.account().Types, *t, form.Fields())) {
+    switch (modifyType(m_session.account().Types, *t, form.Fields())) {
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
-        ShowMessageDlg(kTypeDuplicate, mtError, mbOK);
+        showMessageDlg(kTypeDuplicate, mtError, mbOK);
         return;
     case PaymentTypeSave::Saved:
         break;
     }
-    RefreshTypesGrid(m_session.account());
+    refreshTypesGrid(m_session.account());
     selectType(t);
 }
 
@@ -771,10 +771,10 @@ void ListPages::deletePaymentType()
     if (!t)
         return;
     const int row = GrilleTypes->currentIndex().row();
-    if (ShowMessageKind(DeleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
-    DeleteType(m_session.account().Types, t);
-    RefreshTypesGrid(m_session.account());
+    deleteType(m_session.account().Types, t);
+    refreshTypesGrid(m_session.account());
     selectRowAfterDeletion(GrilleTypes, row);
 }
 

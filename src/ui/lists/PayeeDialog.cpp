@@ -48,20 +48,20 @@ protected:
     bool filterCharacter(QChar typed, QChar *result) const override
     {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const KeyFilterResult r = FilterAmountKey(text(), start, int(selectedText().size()), typed, false);
+        const KeyFilterResult r = filterAmountKey(text(), start, int(selectedText().size()), typed, false);
         *result = r.character;
         return r.accepted;
     }
     QString filterPastedText(const QString &pasted) const override
     {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        return FilterPastedAmount(text(), start, int(selectedText().size()), pasted.trimmed(), false);
+        return filterPastedAmount(text(), start, int(selectedText().size()), pasted.trimmed(), false);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
         AlignedEdit::focusOutEvent(e);
         if (e->reason() != Qt::PopupFocusReason) {
-            const QString t = PayeeAmountTextOnExit(text());
+            const QString t = payeeAmountTextOnExit(text());
             if (t != text())
                 setText(t);
         }
@@ -122,7 +122,7 @@ int findItem(const QComboBox *combo, const QString &text)
 int addSortedItem(QComboBox *combo, const QString &text)
 {
     int row = 0;
-    while (row < combo->count() && CompareTextLocale(combo->itemText(row), text) <= 0)
+    while (row < combo->count() && compareTextLocale(combo->itemText(row), text) <= 0)
         ++row;
     combo->insertItem(row, text);
     return row;
@@ -131,7 +131,7 @@ int addSortedItem(QComboBox *combo, const QString &text)
 void setSortedItems(QComboBox *combo, QStringList items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return compareTextLocale(a, b) < 0; });
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);
@@ -147,14 +147,14 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
     setObjectName(QStringLiteral("FormModifTier"));
     setWindowTitle(QStringLiteral("Terceros"));
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
     PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
 
-    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("C&ancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("C&ancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
@@ -163,9 +163,9 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &PayeeDialog::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &PayeeDialog::buttonValiderClick);
     connect(CheckSplits, &QCheckBox::clicked, this, &PayeeDialog::toggleSplits);
-    connect(ComboCat, &QComboBox::activated, this, &PayeeDialog::ComboCatClick);
+    connect(ComboCat, &QComboBox::activated, this, &PayeeDialog::comboCatClick);
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
         w->installEventFilter(this);
     for (QComboBox *c : {ComboCat, ComboScat})
@@ -178,11 +178,11 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
         if (!isVisible())
             return;
         if (partOfCombo(ComboCat, old) && !partOfCombo(ComboCat, now))
-            ComboCatExit();
+            comboCatExit();
         if (partOfCombo(ComboScat, old) && !partOfCombo(ComboScat, now))
-            ComboScatExit();
+            comboScatExit();
         if (partOfCombo(ComboScat, now) && !partOfCombo(ComboScat, old))
-            ComboScatEnter();
+            comboScatEnter();
     });
 
     setTabOrder(EditNom, EditTele);
@@ -298,7 +298,7 @@ QWidget *PayeeDialog::buildOperationPage()
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setMaxLength(PayeeLimits::Amount);
     EditMontant->setFixedWidth(130);
-    SpeedB_Calc = CreateCalculatorButton(EditMontant, false);
+    SpeedB_Calc = createCalculatorButton(EditMontant, false);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
 
     auto *op = new QGroupBox(QStringLiteral("Operación memorizada"));
@@ -324,7 +324,7 @@ QWidget *PayeeDialog::buildOperationPage()
     return page;
 }
 
-void PayeeDialog::SetFields(const PayeeFields &f)
+void PayeeDialog::setFields(const PayeeFields &f)
 {
     EditNom->setText(f.Name);
     EditTele->setText(f.Tel);
@@ -384,7 +384,7 @@ void PayeeDialog::showEvent(QShowEvent *e)
         PageControl->setCurrentIndex(1);
     else
         EditNom->setFocus(Qt::OtherFocusReason);
-    PlayDialogSound();
+    playDialogSound();
     toggleSplits();
 }
 
@@ -394,7 +394,7 @@ void PayeeDialog::toggleSplits()
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
                        static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditMontant)}) {
         w->setEnabled(on);
-        PaintDisabledField(w);
+        paintDisabledField(w);
     }
     SpeedB_Calc->setEnabled(on);
     if (!on) {
@@ -405,20 +405,20 @@ void PayeeDialog::toggleSplits()
     }
 }
 
-void PayeeDialog::ComboCatClick()
+void PayeeDialog::comboCatClick()
 {
     ComboScat->clear();
     ComboScat->setEditText(QString());
 }
 
-void PayeeDialog::ComboCatExit()
+void PayeeDialog::comboCatExit()
 {
     const QString text = ComboCat->currentText();
     if (text.trimmed().isEmpty() || text == kSplitCategory) {
         ComboScat->setEditText(QString());
         return;
     }
-    const QString kept = TypedCategoryText(text);
+    const QString kept = typedCategoryText(text);
     if (kept != text)
         ComboCat->setEditText(kept);
     if (findItem(ComboCat, kept) < 0 && CompleteLists) {
@@ -428,7 +428,7 @@ void PayeeDialog::ComboCatExit()
     }
 }
 
-void PayeeDialog::ComboScatEnter()
+void PayeeDialog::comboScatEnter()
 {
     const QString text = ComboScat->currentText();
     ComboScat->clear();
@@ -445,12 +445,12 @@ void PayeeDialog::ComboScatEnter()
     ComboScat->setEditText(text);
 }
 
-void PayeeDialog::ComboScatExit()
+void PayeeDialog::comboScatExit()
 {
     const QString text = ComboScat->currentText();
     if (text.trimmed().isEmpty() || ComboCat->currentText() == kSplitCategory)
         return;
-    const QString kept = TypedCategoryText(text);
+    const QString kept = typedCategoryText(text);
     if (kept != text)
         ComboScat->setEditText(kept);
     if (findItem(ComboScat, kept) < 0 && CompleteLists) {
@@ -459,9 +459,9 @@ void PayeeDialog::ComboScatExit()
     }
 }
 
-void PayeeDialog::EditMontantExit()
+void PayeeDialog::editMontantExit()
 {
-    const QString t = PayeeAmountTextOnExit(EditMontant->text());
+    const QString t = payeeAmountTextOnExit(EditMontant->text());
     if (t != EditMontant->text())
         EditMontant->setText(t);
 }
@@ -518,24 +518,24 @@ void PayeeDialog::updateBankHint()
     }
 }
 
-void PayeeDialog::ButtonValiderClick()
+void PayeeDialog::buttonValiderClick()
 {
     // The field being left gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
         if (focus == ComboCat || focus == ComboCat->lineEdit())
-            ComboCatExit();
+            comboCatExit();
         else if (focus == ComboScat || focus == ComboScat->lineEdit())
-            ComboScatExit();
+            comboScatExit();
     }
-    EditMontantExit();
+    editMontantExit();
 
     const PayeeFields f = Fields();
-    const PayeeCheck check = CheckPayeeFields(f);
+    const PayeeCheck check = checkPayeeFields(f);
     FieldErrors errors;
     if (check.NameMissing)
-        errors.AddError(kPayeeNameMissing, EditNom);
+        errors.addError(kPayeeNameMissing, EditNom);
     if (check.AmountInvalid)
-        errors.AddError(kPayeeAmountInvalid, EditMontant);
+        errors.addError(kPayeeAmountInvalid, EditMontant);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kPayeeCheckTitle, [this](QWidget *control) {
             PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
@@ -544,20 +544,20 @@ void PayeeDialog::ButtonValiderClick()
     }
     PayeeAmountText = check.MontantText;
     if (f.Memorize && CompleteLists && Categories)
-        AddTypedCategory(*Categories, f.Category, f.Subcategory);
+        addTypedCategory(*Categories, f.Category, f.Subcategory);
     accept();
 }
 
-bool MemorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
+bool memorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
 {
     PayeeDialog form(categories, completeLists, parent);
     form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
-    PayeeFields f = PayeeFieldsOf(payee);
+    PayeeFields f = payeeFieldsOf(payee);
     f.Memorize = true;
-    form.SetFields(f);
+    form.setFields(f);
     form.EditNom->setReadOnly(true);
     if (form.exec() != QDialog::Accepted)
         return false;
-    ApplyPayeeFields(payee, form.Fields(), form.PayeeAmountText);
+    applyPayeeFields(payee, form.Fields(), form.PayeeAmountText);
     return true;
 }

@@ -26,7 +26,7 @@ public:
     PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *parent = nullptr);
     ~PayeeDialog() override;
 
-    void SetFields(const PayeeFields &f);
+    void setFields(const PayeeFields &f);
     PayeeFields Fields() const;
 
     // The remembered amount "%.2f", set by OK when the remember box is checked
@@ -63,12 +63,12 @@ public:
 
     // ---- Handlers ----------------------------------------------------------------------
     void toggleSplits();
-    void ComboCatClick();
-    void ComboCatExit();
-    void ComboScatEnter();
-    void ComboScatExit();
-    void EditMontantExit();
-    void ButtonValiderClick();
+    void comboCatClick();
+    void comboCatExit();
+    void comboScatEnter();
+    void comboScatExit();
+    void editMontantExit();
+    void buttonValiderClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -89,4 +89,4 @@ private:
 // being entered). On OK `payee` takes the dialog's values as a change of the
 // payee would store them (the remembered category kept when the split
 // marker is chosen) and true is returned; the caller stores what it needs.
-bool MemorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists);
+bool memorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists);

@@ -20,7 +20,7 @@ PayeeSearchDialog::PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidg
     setObjectName(QStringLiteral("FormSearchTiers"));
     setWindowTitle(QStringLiteral("Buscar un tercero"));
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     auto *label = new QLabel(QStringLiteral("Nombre del tercero a encontrar"));
     EditSearch = new QLineEdit;
@@ -59,7 +59,7 @@ PayeeSearchDialog::PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidg
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonSearch, &QPushButton::clicked, this, &PayeeSearchDialog::ButtonSearchClick);
+    connect(ButtonSearch, &QPushButton::clicked, this, &PayeeSearchDialog::buttonSearchClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(EditSearch, &QLineEdit::textChanged, this, [this] { m_search.StartRow = 1; });
     connect(CheckOccurence, &QCheckBox::clicked, this, [this] { m_search.StartRow = 1; });
@@ -70,10 +70,10 @@ void PayeeSearchDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     m_search.StartRow = 1;
     EditSearch->setFocus(Qt::OtherFocusReason);
-    PlayDialogSound();
+    playDialogSound();
 }
 
-void PayeeSearchDialog::ButtonSearchClick()
+void PayeeSearchDialog::buttonSearchClick()
 {
     if (!m_model)
         return;
@@ -89,7 +89,7 @@ void PayeeSearchDialog::ButtonSearchClick()
         }
         return;
     case PayeeSearch::NotFound:
-        ShowMessageDlg(kPayeeNotFound, mtInformation, mbOK);
+        showMessageDlg(kPayeeNotFound, mtInformation, mbOK);
         EditSearch->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -24,10 +24,10 @@ public:
     QPushButton *ButtonSearch = nullptr;
     QPushButton *ButtonClose = nullptr;
 
-    // `SearchStartRow`: the grid row (the first payee is row 1) where the next search starts.
-    int SearchStartRow() const { return m_search.StartRow; }
+    // `searchStartRow`: the grid row (the first payee is row 1) where the next search starts.
+    int searchStartRow() const { return m_search.StartRow; }
 
-    void ButtonSearchClick();
+    void buttonSearchClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -29,11 +29,11 @@ protected:
     bool filtersKeys() const override { return true; }
     bool filterCharacter(QChar typed, QChar *result) const override
     {
-        return FilterTypeNameKey(hasSelectedText() ? selectionStart() : cursorPosition(), typed, result);
+        return filterTypeNameKey(hasSelectedText() ? selectionStart() : cursorPosition(), typed, result);
     }
     QString filterPastedText(const QString &pasted) const override
     {
-        return FilterTypeNamePaste(hasSelectedText() ? selectionStart() : cursorPosition(), pasted);
+        return filterTypeNamePaste(hasSelectedText() ? selectionStart() : cursorPosition(), pasted);
     }
 };
 
@@ -48,7 +48,7 @@ public:
         setAcceptDrops(false);
         setContextMenuPolicy(Qt::PreventContextMenu);
         connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
-            const QString kept = TypeDayTextAfterChange(t);
+            const QString kept = typeDayTextAfterChange(t);
             if (kept != t)
                 setText(kept);
         });
@@ -59,13 +59,13 @@ protected:
     bool filterCharacter(QChar typed, QChar *result) const override
     {
         *result = typed;
-        return TypeDayKeyAccepted(typed);
+        return typeDayKeyAccepted(typed);
     }
     QString filterPastedText(const QString &pasted) const override
     {
         QString out;
         for (QChar c : pasted)
-            if (TypeDayKeyAccepted(c))
+            if (typeDayKeyAccepted(c))
                 out.append(c);
         return out;
     }
@@ -78,7 +78,7 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormType"));
     setWindowTitle(QStringLiteral("Gestión de tipos"));
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     EditNom = new PaymentTypeNameEdit;
     EditNom->setObjectName(QStringLiteral("EditNom"));
@@ -99,7 +99,7 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
 
     ComboModeValue = new QComboBox;
     ComboModeValue->setObjectName(QStringLiteral("ComboModeValue"));
-    ComboModeValue->addItems(TypeValueModes());
+    ComboModeValue->addItems(typeValueModes());
     ComboModeValue->setCurrentIndex(0);
     ComboModeValue->setMinimumWidth(120);
     EditJourValue = new PaymentTypeDayEdit;
@@ -108,7 +108,7 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
     for (AlignedEdit *e : {EditJourValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
-        PaintDisabledField(e);
+        paintDisabledField(e);
     }
     LabelExample = new QLabel;
     LabelExample->setObjectName(QStringLiteral("LabelExample"));
@@ -152,7 +152,7 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     d->addWidget(EditArreteValue, 1, 2, Qt::AlignLeft);
     d->addWidget(LabelExample, 2, 0, 1, 3);
 
-    QHBoxLayout *buttons = OkCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
@@ -162,15 +162,15 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { ComboModeValueChange(); });
+    connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { comboModeValueChange(); });
     for (AlignedEdit *e : {EditJourValue, EditArreteValue})
         connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
-    connect(ButtonValider, &QPushButton::clicked, this, &PaymentTypeDialog::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &PaymentTypeDialog::buttonValiderClick);
     setTabOrder(EditNom, EditComment);
-    ComboModeValueChange();
+    comboModeValueChange();
 }
 
-void PaymentTypeDialog::SetFields(const PaymentTypeFields &f)
+void PaymentTypeDialog::setFields(const PaymentTypeFields &f)
 {
     EditNom->setText(f.Name);
     EditComment->setText(f.Comment);
@@ -180,7 +180,7 @@ void PaymentTypeDialog::SetFields(const PaymentTypeFields &f)
     EditJourValue->setText(f.DayValue);
     EditArreteValue->setText(f.CutOffValue);
     ComboModeValue->setCurrentIndex(mode >= 0 ? mode : 0);
-    ComboModeValueChange();
+    comboModeValueChange();
 }
 
 PaymentTypeFields PaymentTypeDialog::Fields() const
@@ -197,7 +197,7 @@ PaymentTypeFields PaymentTypeDialog::Fields() const
 
 bool PaymentTypeDialog::IsIncome() const { return chkIngreso->isChecked(); }
 
-void PaymentTypeDialog::ComboModeValueChange()
+void PaymentTypeDialog::comboModeValueChange()
 {
     const PaymentTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
     EditJourValue->setEnabled(s.JourEnabled);
@@ -207,7 +207,7 @@ void PaymentTypeDialog::ComboModeValueChange()
     if (!s.ArreteEnabled)
         EditArreteValue->clear();
     for (AlignedEdit *e : {EditJourValue, EditArreteValue})
-        PaintDisabledField(e);
+        paintDisabledField(e);
     updateExample();
 }
 
@@ -220,7 +220,7 @@ void PaymentTypeDialog::updateExample()
         return;
     }
     f.Name = QStringLiteral("X"); // the rule alone
-    const QString value = CheckTypeFields(f).isEmpty() ? TypeValueDateExample(f, today) : QString();
+    const QString value = checkTypeFields(f).isEmpty() ? TypeValueDateExample(f, today) : QString();
     LabelExample->setText(value.isEmpty() ? QString()
                                           : QStringLiteral("Una operación del %1 tendrá la fecha valor %2.")
                                                 .arg(today, value));
@@ -230,17 +230,17 @@ void PaymentTypeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
-    PlayDialogSound();
+    playDialogSound();
 }
 
-void PaymentTypeDialog::ButtonValiderClick()
+void PaymentTypeDialog::buttonValiderClick()
 {
     FieldErrors errors;
-    for (const PaymentTypeFault &fault : CheckTypeFields(Fields())) {
+    for (const PaymentTypeFault &fault : checkTypeFields(Fields())) {
         QWidget *control = fault.Field == PaymentTypeField::Name ? static_cast<QWidget *>(EditNom)
             : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(EditJourValue)
                                                            : static_cast<QWidget *>(EditArreteValue);
-        errors.AddError(fault.Message, control);
+        errors.addError(fault.Message, control);
     }
     if (!errors.isEmpty()) {
         errors.ShowErrors(kTypeCheckTitle);

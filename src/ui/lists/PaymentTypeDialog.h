@@ -19,7 +19,7 @@ class PaymentTypeDialog : public QDialog
 public:
     explicit PaymentTypeDialog(QWidget *parent = nullptr);
 
-    void SetFields(const PaymentTypeFields &f);
+    void setFields(const PaymentTypeFields &f);
     PaymentTypeFields Fields() const;
     bool IsIncome() const;
 
@@ -34,8 +34,8 @@ public:
     QPushButton *ButtonValider = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
-    void ComboModeValueChange();
-    void ButtonValiderClick();
+    void comboModeValueChange();
+    void buttonValiderClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

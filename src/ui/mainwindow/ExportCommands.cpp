@@ -41,9 +41,9 @@ ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 // filter hides; their running balances are then those of the whole account.
 ExportSelection operationsToWrite(Account &account, const ExportPeriod &period)
 {
-    if (IsFilterActive())
+    if (isFilterActive())
         account.ComputeBalances(QString());
-    return SelectOperationsForExport(account.Operations, period, nullptr);
+    return selectOperationsForExport(account.Operations, period, nullptr);
 }
 
 void showWriteFailure(const QString &reason)
@@ -63,12 +63,12 @@ bool writeExport(RegisterNavigator &navigator, const QString &path, const Export
         error = selection.error;
     } else {
         WaitCursor wait;
-        ok = WriteExportFile(path, build(selection.operations), &error);
+        ok = writeExportFile(path, build(selection.operations), &error);
     }
     if (!ok)
         showWriteFailure(error);
     // The register shows its filtered balances again.
-    if (IsFilterActive())
+    if (isFilterActive())
         navigator.refreshRegister(false);
     return ok;
 }
@@ -78,10 +78,10 @@ bool writeExport(RegisterNavigator &navigator, const QString &path, const Export
 void MainWindow::buildExportCommands()
 {
     const struct { const char *name; void (MainWindow::*handler)(); } commands[] = {
-        {"ExportCSV", &MainWindow::ExportTexteCSVClick},
-        {"ExportQIF", &MainWindow::ExportQIFClick},
-        {"ExportHTML", &MainWindow::ExportHTMLClick},
-        {"ExportXML", &MainWindow::ExportXMLClick}};
+        {"ExportCSV", &MainWindow::exportTexteCSVClick},
+        {"ExportQIF", &MainWindow::exportQIFClick},
+        {"ExportHTML", &MainWindow::exportHTMLClick},
+        {"ExportXML", &MainWindow::exportXMLClick}};
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
         a->setVisible(true);
@@ -89,23 +89,23 @@ void MainWindow::buildExportCommands()
     }
 }
 
-void MainWindow::ExportTexteCSVClick()
+void MainWindow::exportTexteCSVClick()
 {
     if (!m_session->isOpen())
         return;
     CloseToolWindows();
     CsvExportDialog dialog(m_workspace, this);
-    if (RunExportDialog(dialog) != QDialog::Accepted)
+    if (runExportDialog(dialog) != QDialog::Accepted)
         return;
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
     writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
-        return RegisterDelimitedText(ops, separator, header);
+        return registerDelimitedText(ops, separator, header);
     });
 }
 
-void MainWindow::ExportQIFClick()
+void MainWindow::exportQIFClick()
 {
     if (!m_session->isOpen())
         return;
@@ -113,14 +113,14 @@ void MainWindow::ExportQIFClick()
     HtmlQifExportDialog dialog(m_workspace, this);
     dialog.IsQIF = true;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato QIF"));
-    if (RunExportDialog(dialog) != QDialog::Accepted)
+    if (runExportDialog(dialog) != QDialog::Accepted)
         return;
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     writeExport(*this, dialog.FileName, selection,
-                [](const ExportOperations &ops) { return ExportTextBytes(RegisterQifLines(ops)); });
+                [](const ExportOperations &ops) { return exportTextBytes(registerQifLines(ops)); });
 }
 
-void MainWindow::ExportHTMLClick()
+void MainWindow::exportHTMLClick()
 {
     if (!m_session->isOpen())
         return;
@@ -128,22 +128,22 @@ void MainWindow::ExportHTMLClick()
     HtmlQifExportDialog dialog(m_workspace, this);
     dialog.IsQIF = false;
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato HTML"));
-    if (RunExportDialog(dialog) != QDialog::Accepted)
+    if (runExportDialog(dialog) != QDialog::Accepted)
         return;
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    const QString account = AccountNameForExport(m_session->fileName());
+    const QString account = accountNameForExport(m_session->fileName());
     writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
-        return ExportHtmlBytes(RegisterHtmlLines(ops, account, Dates::today()));
+        return exportHtmlBytes(registerHtmlLines(ops, account, Dates::today()));
     });
 }
 
-void MainWindow::ExportXMLClick()
+void MainWindow::exportXMLClick()
 {
     if (!m_session->isOpen())
         return;
     CloseToolWindows();
     XmlExportDialog dialog(*m_session, m_workspace, this);
-    if (RunExportDialog(dialog) != QDialog::Accepted)
+    if (runExportDialog(dialog) != QDialog::Accepted)
         return;
     const QString xmlPath = dialog.FileName;
     XmlViewerOptions viewer;
@@ -154,19 +154,19 @@ void MainWindow::ExportXMLClick()
     viewer.headText = dialog.PanelFontHead->color();
     viewer.tableBack = dialog.PanelFondArray->color();
     bool withViewer = dialog.CheckHTML->isChecked();
-    QString viewerPath = XmlViewerPath(xmlPath);
+    QString viewerPath = xmlViewerPath(xmlPath);
     if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
         viewerPath = xmlPath + QStringLiteral(".html"); // never over the XML file itself
     // The dialog asked about the XML file only: an existing page beside it is replaced only when the user agrees.
-    if (withViewer && QFileInfo::exists(viewerPath) && !ConfirmExportTarget(viewerPath, mtConfirmation))
+    if (withViewer && QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
         withViewer = false;
 
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
     writeExport(*this, xmlPath, selection,
-                [](const ExportOperations &ops) { return ExportLatin1Bytes(RegisterXmlLines(ops)); });
+                [](const ExportOperations &ops) { return exportLatin1Bytes(registerXmlLines(ops)); });
     // The viewer page is written even when the XML file failed.
     if (withViewer)
         writeExport(*this, viewerPath, ExportSelection(), [&](const ExportOperations &) {
-            return ExportLatin1Bytes(XmlViewerLines(xmlPath, viewer, RegisterXmlViewerColumns()));
+            return exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, registerXmlViewerColumns()));
         });
 }

@@ -34,10 +34,10 @@
 void MainWindow::buildFileCommands()
 {
     const struct { const char *name; void (MainWindow::*handler)(); } commands[] = {
-        {"FileNew", &MainWindow::FileNewClick},         {"FileOpen", &MainWindow::FileOpenClick},
-        {"FileSave", &MainWindow::FilesaveClick},       {"FileSaveAs", &MainWindow::FileSaveAsClick},
-        {"FileDelete", &MainWindow::FileDeleteClick},   {"FileBackup", &MainWindow::FileSaveAllClick},
-        {"FileRestore", &MainWindow::FileRestaureAllClick}};
+        {"FileNew", &MainWindow::fileNewClick},         {"FileOpen", &MainWindow::fileOpenClick},
+        {"FileSave", &MainWindow::filesaveClick},       {"FileSaveAs", &MainWindow::fileSaveAsClick},
+        {"FileDelete", &MainWindow::fileDeleteClick},   {"FileBackup", &MainWindow::fileSaveAllClick},
+        {"FileRestore", &MainWindow::fileRestaureAllClick}};
     for (const auto &c : commands) {
         QAction *a = Action(QString::fromLatin1(c.name));
         a->setVisible(true);
@@ -46,7 +46,7 @@ void MainWindow::buildFileCommands()
     }
     QAction *close = Action(QStringLiteral("FileClose"));
     close->setVisible(true);
-    connect(close, &QAction::triggered, this, [this] { FileCloseClick(); });
+    connect(close, &QAction::triggered, this, [this] { fileCloseClick(); });
 
     // Shown, never enabled: there is no reopen command.
     QAction *reopen = Action(QStringLiteral("FileReopen"));
@@ -61,10 +61,10 @@ void MainWindow::buildFileCommands()
 // ---- What the account commands ask of the window -----------------------------------------
 
 void MainWindow::closeToolWindows(bool withFilter) { CloseToolWindows(withFilter); }
-void MainWindow::showNoAccount(bool showWelcome) { ResetAfterClose(showWelcome); }
+void MainWindow::showNoAccount(bool showWelcome) { resetAfterClose(showWelcome); }
 void MainWindow::fillAccountList() { FillAccountList(); }
 bool MainWindow::openAndShowAccount(const QString &fileName) { return OpenAccount(fileName); }
-void MainWindow::showNotesPage() { SetActivePage(MainPage::Notes); }
+void MainWindow::showNotesPage() { setActivePage(MainPage::Notes); }
 void MainWindow::reloadSharedFile() { readSharedFile(); }
 
 void MainWindow::writeSharedFileIfRead()
@@ -73,7 +73,7 @@ void MainWindow::writeSharedFileIfRead()
         writeSharedFile();
 }
 
-void MainWindow::ResetAfterClose(bool showWelcome)
+void MainWindow::resetAfterClose(bool showWelcome)
 {
     ResetAccountView(m_session->account());
     m_session->setFileName(QString());
@@ -82,9 +82,9 @@ void MainWindow::ResetAfterClose(bool showWelcome)
     m_labelModif->clear();
     ShowRecordCount();
     m_accountCombo->setCurrentIndex(-1);
-    const MainPage page = ActivePage();
+    const MainPage page = activePage();
     if (page == MainPage::Register || page == MainPage::Charts || page == MainPage::Reports || page == MainPage::Schedules || page == MainPage::Budget)
-        SetActivePage(MainPage::Notes);
+        setActivePage(MainPage::Notes);
     updateActions();
     if (showWelcome && m_workspace.options.WelcomeScreen)
         Action(QStringLiteral("ViewWelcome"))->trigger();
@@ -92,16 +92,16 @@ void MainWindow::ResetAfterClose(bool showWelcome)
 
 // ---- Commands ----------------------------------------------------------------------------
 
-bool MainWindow::FileCloseClick(bool fromRestore) { return m_accountCommands->close(fromRestore); }
-void MainWindow::CloseAccount() { FileCloseClick(); }
-void MainWindow::FileNewClick() { m_accountCommands->newAccount(); }
-void MainWindow::FileOpenClick() { m_accountCommands->openAccount(); }
-void MainWindow::FilesaveClick() { m_accountCommands->save(); }
-void MainWindow::FileSaveAsClick() { m_accountCommands->saveAs(); }
+bool MainWindow::fileCloseClick(bool fromRestore) { return m_accountCommands->close(fromRestore); }
+void MainWindow::CloseAccount() { fileCloseClick(); }
+void MainWindow::fileNewClick() { m_accountCommands->newAccount(); }
+void MainWindow::fileOpenClick() { m_accountCommands->openAccount(); }
+void MainWindow::filesaveClick() { m_accountCommands->save(); }
+void MainWindow::fileSaveAsClick() { m_accountCommands->saveAs(); }
 bool MainWindow::SaveCopyAs() { return m_accountCommands->saveCopyAs(); }
-void MainWindow::FileDeleteClick() { m_accountCommands->deleteAccount(); }
-void MainWindow::FileSaveAllClick() { m_accountCommands->backupAll(); }
-void MainWindow::FileRestaureAllClick() { m_accountCommands->restoreAll(); }
+void MainWindow::fileDeleteClick() { m_accountCommands->deleteAccount(); }
+void MainWindow::fileSaveAllClick() { m_accountCommands->backupAll(); }
+void MainWindow::fileRestaureAllClick() { m_accountCommands->restoreAll(); }
 
 void MainWindow::openAccountFromCombo(int index)
 {
@@ -111,7 +111,7 @@ void MainWindow::openAccountFromCombo(int index)
     const QString path = QDir(m_workspace.dataFolder).filePath(list[index].Path);
     if (!m_accountCommands->switchTo(path)) {
         // The open account stays: the list shows it again.
-        m_accountCombo->setCurrentIndex(IndexOfOpenAccount(m_accountsModel->records(), m_session->fileName()));
+        m_accountCombo->setCurrentIndex(indexOfOpenAccount(m_accountsModel->records(), m_session->fileName()));
         return;
     }
     m_pages->setFocus(Qt::OtherFocusReason);

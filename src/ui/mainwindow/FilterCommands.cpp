@@ -40,28 +40,28 @@ FilterWindow *MainWindow::filterWindow()
 void MainWindow::filterRegisterOn(const QString &type, const QString &payee, const QString &category,
                                   const QString &subcategory)
 {
-    SetActivePage(MainPage::Register);
+    setActivePage(MainPage::Register);
     FilterWindow *f = filterWindow();
-    f->ButtonNoFilterClick();
+    f->buttonNoFilterClick();
     f->show();
     f->raise();
     if (!type.isEmpty())
-        FilterWindow::SelectItem(f->ComboType, type);
+        FilterWindow::selectItem(f->ComboType, type);
     if (!payee.isEmpty())
-        FilterWindow::SelectItem(f->ComboTier, payee);
+        FilterWindow::selectItem(f->ComboTier, payee);
     if (!category.isEmpty())
-        FilterWindow::SelectItem(f->ComboCat, category);
+        FilterWindow::selectItem(f->ComboCat, category);
     if (!subcategory.isEmpty()) {
-        f->ComboScatEnter();
-        FilterWindow::SelectItem(f->ComboScat, subcategory);
+        f->comboScatEnter();
+        FilterWindow::selectItem(f->ComboScat, subcategory);
     }
-    f->ButtonFilterClick();
+    f->buttonFilterClick();
 }
 
 void MainWindow::buildFilterCommands()
 {
     // The register, its balances and "Filtro activado" follow the filter's criteria.
-    InstallRegisterFilter();
+    installRegisterFilter();
 
     QAction *filter = Action(QStringLiteral("Filter1"));
     filter->setVisible(true);
@@ -78,7 +78,7 @@ void MainWindow::buildFilterCommands()
     noFilter->setVisible(true);
     connect(noFilter, &QAction::triggered, this, [this] {
         // btnCompteAnnulerFiltreClick: the window's "Cancelar el filtro".
-        filterWindow()->ButtonNoFilterClick();
+        filterWindow()->buttonNoFilterClick();
     });
 
     QAction *search = Action(QStringLiteral("EditSearch"));
@@ -94,7 +94,7 @@ void MainWindow::buildFilterCommands()
     QAction *replace = Action(QStringLiteral("EditReplace"));
     replace->setVisible(true);
     connect(replace, &QAction::triggered, this, [this] {
-        if (FormReplaceShown || ActivePage() != MainPage::Register || !m_session->isOpen())
+        if (FormReplaceShown || activePage() != MainPage::Register || !m_session->isOpen())
             return;
         ReplaceWindow *r = replaceWindow();
         r->show();

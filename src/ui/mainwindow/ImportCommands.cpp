@@ -23,15 +23,15 @@ void refreshAfterImport(MainWindow &w)
     w.refreshRegister(true);
     const int rows = w.registerModel()->rowCount();
     if (rows > 0)
-        w.selectRegisterRow(RegisterRowAfterImport(rows, w.session().sortOrder()) - 1);
+        w.selectRegisterRow(registerRowAfterImport(rows, w.session().sortOrder()) - 1);
     w.registerRowClicked();
     w.session().setModified(true);
-    if (w.ActivePage() != MainPage::Register) {
-        w.PlayPageSound();
-        w.SetActivePage(MainPage::Register);
+    if (w.activePage() != MainPage::Register) {
+        w.playPageSound();
+        w.setActivePage(MainPage::Register);
     }
-    RefreshPayeesGrid(w.session().account());
-    RefreshTypesGrid(w.session().account());
+    refreshPayeesGrid(w.session().account());
+    refreshTypesGrid(w.session().account());
 }
 
 } // namespace
@@ -41,22 +41,22 @@ int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
     StatementImportWizard dialog(*m_session, format, m_workspace, *this, this);
     if (!path.isEmpty()) {
         if (format == ImportMode::QIF)
-            dialog.LoadQIFFile(path);
+            dialog.loadQIFFile(path);
         else
-            dialog.LoadOFXFile(path);
+            dialog.loadOFXFile(path);
     }
-    const bool accepted = RunImportDialog(dialog) == QDialog::Accepted;
-    return ImportHandOver(
+    const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
+    return importHandOver(
         accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
 }
 
-int MainWindow::ImportQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF, path); }
+int MainWindow::importQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF, path); }
 
-int MainWindow::ImportOFXFile(const QString &path) { return runQifOfxImport(ImportMode::OFX, path); }
+int MainWindow::importOFXFile(const QString &path) { return runQifOfxImport(ImportMode::OFX, path); }
 
 void MainWindow::buildImportCommands()
 {
-    SetImportRefreshHook([window = QPointer<MainWindow>(this)] {
+    setImportRefreshHook([window = QPointer<MainWindow>(this)] {
         if (window)
             refreshAfterImport(*window);
     });
@@ -69,10 +69,10 @@ void MainWindow::buildImportCommands()
     };
     QAction *qif = Action(QStringLiteral("ImportQIF"));
     qif->setVisible(true);
-    connect(qif, &QAction::triggered, this, [startImport] { startImport(&MainWindow::ImportQIFFile); });
+    connect(qif, &QAction::triggered, this, [startImport] { startImport(&MainWindow::importQIFFile); });
     QAction *ofx = Action(QStringLiteral("ImportOFX"));
     ofx->setVisible(true);
-    connect(ofx, &QAction::triggered, this, [startImport] { startImport(&MainWindow::ImportOFXFile); });
+    connect(ofx, &QAction::triggered, this, [startImport] { startImport(&MainWindow::importOFXFile); });
 
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
@@ -80,6 +80,6 @@ void MainWindow::buildImportCommands()
         if (!m_session->isOpen())
             return;
         CloseToolWindows();
-        RunWebImport(*m_session, m_workspace, this);
+        runWebImport(*m_session, m_workspace, this);
     });
 }

@@ -176,10 +176,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMainQZ"));
     setWindowTitle(kProductTitle);
     setMinimumSize(790, 580);
-    FormCreate();
+    formCreate();
 }
 
-void MainWindow::FormCreate()
+void MainWindow::formCreate()
 {
     // The settings store of the whole run.
     m_settings = std::make_unique<Settings>(QStringLiteral("VLK"), QStringLiteral("Talvera"));
@@ -187,8 +187,8 @@ void MainWindow::FormCreate()
     m_settings->Loaded();
     m_workspace.settings = m_settings.get();
     if (AppObject) {
-        AppObject->SetConfig(m_settings.get());
-        AppObject->CloseSplash();
+        AppObject->setConfig(m_settings.get());
+        AppObject->closeSplash();
     }
 
     m_session = new AccountSession(this);
@@ -199,9 +199,9 @@ void MainWindow::FormCreate()
     // Every date and amount text of the program is Spanish whatever the system says.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
-    SetDialogSoundHandler([self = QPointer<MainWindow>(this)] {
+    setDialogSoundHandler([self = QPointer<MainWindow>(this)] {
         if (self)
-            self->PlayDialogSound();
+            self->playDialogSound();
     });
 
     buildPages();
@@ -221,29 +221,29 @@ void MainWindow::FormCreate()
 
     wireFeatures();
 
-    LoadSettings();
+    loadSettings();
 
     m_session->setFileName(QString());
     m_status[3]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
                              .toString(Dates::today(), QStringLiteral(" dddd, d MMMM yyyy")));
 
     // The windows around the account file.
-    PageFillerHooks &ph = PageHooks();
+    PageFillerHooks &ph = pageHooks();
     ph.showBalances = [this](const BalancePanel &p) { showBalances(p); };
     ph.showRecordCount = [this] { ShowRecordCount(); };
     ph.categoryNames = [this] { return m_categories ? m_categories->names() : QStringList(); };
     ph.statementText = [this] { return m_session->statementText ? m_session->statementText() : QString(); };
-    ConnectPageFillers(*m_session);
+    connectPageFillers(*m_session);
     connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
     connect(m_session, &AccountSession::openFailed, this, [this] { afterAccountClosed(); });
 
     QuickSearchRow = 1;
-    ResetPeriodSelectors();
-    SetSharedGridHeaders();
-    SetActivePage(MainPage::Notes);
+    resetPeriodSelectors();
+    setSharedGridHeaders();
+    setActivePage(MainPage::Notes);
 
     resize(1100, 720);
-    LoadFormPosition(this, m_settings.get());
+    loadFormPosition(this, m_settings.get());
 }
 
 MainWindow::~MainWindow()
@@ -253,10 +253,10 @@ MainWindow::~MainWindow()
     if (m_sharedFileRead)
         writeSharedFile();
     if (m_settings->SaveFormPosition)
-        StoreFormPosition(this, m_settings.get());
-    PageFillerHooks &ph = PageHooks();
+        storeFormPosition(this, m_settings.get());
+    PageFillerHooks &ph = pageHooks();
     ph = PageFillerHooks();
-    SetDialogSoundHandler(nullptr); // the dialogs that outlive the window play nothing
+    setDialogSoundHandler(nullptr); // the dialogs that outlive the window play nothing
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
@@ -265,29 +265,29 @@ MainWindow::~MainWindow()
 
 // ---- Settings ----------------------------------------------------------------------------
 
-void MainWindow::LoadSettings()
+void MainWindow::loadSettings()
 {
-    const QString location = m_settings->ReadMachineString(QStringLiteral("DataLocation"), DefaultDataLocation());
+    const QString location = m_settings->readMachineString(QStringLiteral("DataLocation"), defaultDataLocation());
     const QString base = BaseDataFolder(m_workspace.exeFolder, location);
     m_workspace.options.load(*m_settings, base);
     m_workspace.dataFolder = QDir::cleanPath(m_workspace.options.DataPath);
-    EnsureDataFolders(m_workspace.dataFolder);
+    ensureDataFolders(m_workspace.dataFolder);
     DataFolder = m_workspace.dataFolder;
     m_workspace.attachmentsFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Adjuntos"));
     m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
     m_session->setBackupFolder(m_workspace.options.SavePath);
     m_session->setSortOrder(m_workspace.options.TriGrid);
     if (SoundDevicePresent && !m_workspace.options.WavFile.isEmpty() && QFileInfo::exists(m_workspace.options.WavFile))
-        PlaySoundFile(m_workspace.options.WavFile);
+        playSoundFile(m_workspace.options.WavFile);
     applyRegisterSettings();
 
     // The bar layout, unless the program's version changed since it was kept.
-    const QString version = m_settings->ReadLocalValueDef(QStringLiteral("Version"), QString()).toString();
-    if (version != GetFileVersionText()) {
-        m_settings->WriteLocalValue(QStringLiteral("Version"), GetFileVersionText());
+    const QString version = m_settings->readLocalValueDef(QStringLiteral("Version"), QString()).toString();
+    if (version != getFileVersionText()) {
+        m_settings->writeLocalValue(QStringLiteral("Version"), getFileVersionText());
     } else {
         const QByteArray state = QByteArray::fromBase64(
-            m_settings->ReadLocalValueDef(QStringLiteral("BarsState"), QString()).toString().toLatin1());
+            m_settings->readLocalValueDef(QStringLiteral("BarsState"), QString()).toString().toLatin1());
         if (!state.isEmpty())
             restoreState(state);
     }
@@ -302,25 +302,25 @@ void MainWindow::SaveSettings()
     m_workspace.options.TriGrid = m_session->sortOrder();
     m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
     m_workspace.options.save(*m_settings);
-    m_settings->WriteLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
+    m_settings->writeLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
 
 void MainWindow::applyRegisterSettings()
 {
     RegisterColors colors;
-    colors.Imp = ColorFromValue(m_workspace.options.ColorImp);
-    colors.Pair = ColorFromValue(m_workspace.options.ColorPair);
-    colors.Select = ColorFromValue(m_workspace.options.ColorSelect);
-    colors.FontSelect = ColorFromValue(m_workspace.options.ColorFontSelect);
+    colors.Imp = colorFromValue(m_workspace.options.ColorImp);
+    colors.Pair = colorFromValue(m_workspace.options.ColorPair);
+    colors.Select = colorFromValue(m_workspace.options.ColorSelect);
+    colors.FontSelect = colorFromValue(m_workspace.options.ColorFontSelect);
     m_registerModel->setColors(colors);
     m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
     m_registerModel->setShortDateFormat(m_workspace.options.ShortDate);
     m_register->setShowGrid(m_workspace.options.Ok_Line);
     Action(QStringLiteral("CheckVue"))->setChecked(m_workspace.options.VueGrille);
-    CheckVueClick(m_workspace.options.VueGrille);
+    checkVueClick(m_workspace.options.VueGrille);
 }
 
-void MainWindow::ApplyThemeColors()
+void MainWindow::applyThemeColors()
 {
     // Every screen has more than 256 colours here.
     HighColorDisplay = true;
@@ -329,22 +329,22 @@ void MainWindow::ApplyThemeColors()
 
 // ---- Showing ----------------------------------------------------------------------------
 
-bool MainWindow::FormShow(const QString &commandLineText)
+bool MainWindow::formShow(const QString &commandLineText)
 {
-    if (!CheckProgramPassword(*m_settings)) {
+    if (!checkProgramPassword(*m_settings)) {
         m_passwordRefused = true;
         return false;
     }
     readSharedFile();
-    ApplyThemeColors();
+    applyThemeColors();
     FillAccountList();
     if (!commandLineText.isEmpty()) {
         // Another extension is ignored; a missing account file is said.
-        const AccountArgumentCheck check = CheckAccountArgument(commandLineText, m_workspace.dataFolder);
+        const AccountArgumentCheck check = checkAccountArgument(commandLineText, m_workspace.dataFolder);
         if (check.result == AccountArgument::FileMissing)
             Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
-                                                                            : AcceptAccountArgument(commandLineText, m_workspace.dataFolder);
+                                                                            : acceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
             m_session->setFileName(file);
             QString alerts; // not shown at start
@@ -352,12 +352,12 @@ bool MainWindow::FormShow(const QString &commandLineText)
                 m_session->setFileName(QString());
         }
     }
-    CheckVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
-    QTimer::singleShot(0, this, [this] { HandleAfterShow(); });
+    checkVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
+    QTimer::singleShot(0, this, [this] { handleAfterShow(); });
     return true;
 }
 
-void MainWindow::HandleAfterShow()
+void MainWindow::handleAfterShow()
 {
     // The welcome page comes with its own part of the program; until then the
     // notes page stays.
@@ -368,19 +368,19 @@ void MainWindow::readSharedFile()
     if (!m_categories)
         m_categories = new CategoryTree;
         m_workspace.categories = m_categories;
-    const QString file = SharedFilePath(m_workspace.dataFolder);
+    const QString file = sharedFilePath(m_workspace.dataFolder);
     ReadSharedFile(file, m_session->account(), *m_categories);
     m_sharedFileRead = true;
-    RefreshPayeesGrid(m_session->account());
-    RefreshTypesGrid(m_session->account());
-    RefreshNotesGrid(m_session->account());
+    refreshPayeesGrid(m_session->account());
+    refreshTypesGrid(m_session->account());
+    refreshNotesGrid(m_session->account());
 }
 
 void MainWindow::writeSharedFile()
 {
     if (!m_categories || !m_session)
         return;
-    WriteSharedFile(SharedFilePath(m_workspace.dataFolder), m_session->account(), *m_categories, m_session->backupFolder());
+    WriteSharedFile(sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------
@@ -392,7 +392,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_workspace.options.ConfirmExit && !m_closing) {
-        const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(ProductName()),
+        const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(productName()),
                                             QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
         if (answer != mrYes) {
             event->ignore();
@@ -407,26 +407,26 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::HandleQueryEndSession()
+void MainWindow::handleQueryEndSession()
 {
     if (!m_session->fileName().isEmpty())
         m_session->save();
 }
 
-void MainWindow::CloseWithoutAsking()
+void MainWindow::closeWithoutAsking()
 {
     m_closing = true;
     close();
 }
 
-void MainWindow::HandleCopyData(const QString &path)
+void MainWindow::handleCopyData(const QString &path)
 {
     // Never switch accounts under an open dialog: wait until it is closed.
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(300, this, [this, path] { HandleCopyData(path); });
+        QTimer::singleShot(300, this, [this, path] { handleCopyData(path); });
         return;
     }
-    const QString file = AcceptAccountArgument(path, m_workspace.dataFolder);
+    const QString file = acceptAccountArgument(path, m_workspace.dataFolder);
     if (file.isEmpty())
         return;
     if (isMinimized())
@@ -443,7 +443,7 @@ void MainWindow::CloseToolWindows(bool withFilter)
 {
     // The tool windows register themselves as they are built.
     closeOperationEditor(); // the operation editor first, then the registered tool windows
-    CloseShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Reconciliation);
+    closeShownToolWindows(withFilter ? ToolWindowOrder::Filter : ToolWindowOrder::Reconciliation);
 }
 
 // ---- Accounts ----------------------------------------------------------------------------
@@ -465,7 +465,7 @@ bool MainWindow::OpenAccount(const QString &fileName)
     return true;
 }
 
-bool MainWindow::SaveAccount()
+bool MainWindow::saveAccount()
 {
     if (m_session->fileName().isEmpty())
         return false;
@@ -475,22 +475,22 @@ bool MainWindow::SaveAccount()
 void MainWindow::afterAccountOpened()
 {
     setWindowTitle(QFileInfo(m_session->fileName()).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
-    FormResize();
+    formResize();
     ShowRecordCount();
-    const MainPage page = ActivePage();
+    const MainPage page = activePage();
     if (page != MainPage::Register)
-        PlayPageSound();
+        playPageSound();
     if (page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes || page == MainPage::Simulation)
-        SetActivePage(MainPage::Register);
+        setActivePage(MainPage::Register);
     else
-        PageControlChange();
+        pageControlChange();
     const int rows = m_registerModel->rowCount();
     selectRegisterRow(rows == 0 ? -1 : (m_session->sortOrder() == 12 ? 0 : rows - 1));
     registerRowClicked();
     m_labelInfoRap->setText(m_session->account().User.Reconciliation.text());
     m_labelModif->setText(m_session->account().User.Precedent.text());
     m_balanceGrid->setTwoRows(m_session->account().User.ContreValeur);
-    const int index = IndexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
+    const int index = indexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
     m_accountCombo->setCurrentIndex(index);
     updateActions();
 }
@@ -501,7 +501,7 @@ void MainWindow::afterAccountClosed()
     m_labelInfoRap->clear();
     m_labelModif->clear();
     ShowRecordCount();
-    SetActivePage(MainPage::Notes);
+    setActivePage(MainPage::Notes);
     m_accountCombo->setCurrentIndex(-1);
     updateActions();
 }
@@ -509,7 +509,7 @@ void MainWindow::afterAccountClosed()
 void MainWindow::FillAccountList()
 {
     int open = -1;
-    FillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open);
+    fillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open);
     m_accountCombo->setCurrentIndex(m_session->fileName().isEmpty() ? -1 : open);
 }
 
@@ -585,7 +585,7 @@ void MainWindow::resizeListGrids()
         }
 }
 
-int HelpContextOfPage(MainPage page) { return pageInfo(page).helpContext; }
+int helpContextOfPage(MainPage page) { return pageInfo(page).helpContext; }
 
 void MainWindow::buildPageActions()
 {
@@ -596,12 +596,12 @@ void MainWindow::buildPageActions()
         a->setData(int(p.page));
         const MainPage page = p.page;
         connect(a, &QAction::triggered, this, [this, page] {
-            if (ActivePage() != page) {
-                PlayPageSound();
+            if (activePage() != page) {
+                playPageSound();
                 if (QWidget *w = m_pageWidgets.value(page))
                     m_pages->setCurrentWidget(w);
             }
-            PageControlChange();
+            pageControlChange();
         });
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
@@ -611,9 +611,9 @@ void MainWindow::buildPageActions()
     }
 }
 
-QWidget *MainWindow::PageWidget(MainPage page) const { return m_pageWidgets.value(page); }
+QWidget *MainWindow::pageWidget(MainPage page) const { return m_pageWidgets.value(page); }
 
-MainPage MainWindow::ActivePage() const
+MainPage MainWindow::activePage() const
 {
     QWidget *current = m_pages->currentWidget();
     for (auto it = m_pageWidgets.begin(); it != m_pageWidgets.end(); ++it)
@@ -622,18 +622,18 @@ MainPage MainWindow::ActivePage() const
     return MainPage::Notes;
 }
 
-void MainWindow::SetActivePage(MainPage page)
+void MainWindow::setActivePage(MainPage page)
 {
     if (QWidget *w = m_pageWidgets.value(page))
         m_pages->setCurrentWidget(w);
-    PageControlChange();
+    pageControlChange();
 }
 
-void MainWindow::PageControlChange()
+void MainWindow::pageControlChange()
 {
     CloseToolWindows();
     QuickSearchRow = 1;
-    const MainPage page = ActivePage();
+    const MainPage page = activePage();
     if (QAction *a = m_pageActions.value(page))
         a->setChecked(true);
     switch (page) {
@@ -643,7 +643,7 @@ void MainWindow::PageControlChange()
         FillAccountList();
         break;
     case MainPage::Register:
-        FormResize();
+        formResize();
         registerRowClicked();
         break;
     case MainPage::Payees:
@@ -651,7 +651,7 @@ void MainWindow::PageControlChange()
     case MainPage::Categories:
     case MainPage::Schedules:
     case MainPage::Simulation:
-        FormResize();
+        formResize();
         break;
     default:
         break;
@@ -681,12 +681,12 @@ void MainWindow::ShowRecordCount()
         m_status[1]->clear();
         return;
     }
-    m_status[0]->setText(RecordCountText(m_registerModel->rowCount(), true));
+    m_status[0]->setText(recordCountText(m_registerModel->rowCount(), true));
 }
 
 // ---- Sounds -------------------------------------------------------------------------------
 
-void MainWindow::PlaySoundFile(const QString &path)
+void MainWindow::playSoundFile(const QString &path)
 {
     if (!m_workspace.options.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
         return;
@@ -699,26 +699,26 @@ void MainWindow::PlaySoundFile(const QString &path)
     effect->play();
 }
 
-void MainWindow::PlayDialogSound() { PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("004.wav"))); }
+void MainWindow::playDialogSound() { playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("004.wav"))); }
 
-void MainWindow::PlayPageSound() { PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("002.wav"))); }
+void MainWindow::playPageSound() { playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("002.wav"))); }
 
 // ---- Layout ----------------------------------------------------------------------------
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    formResize();
 }
 
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        ApplyThemeColors();
+        applyThemeColors();
 }
 
-void MainWindow::FormResize()
+void MainWindow::formResize()
 {
     if (!m_register)
         return;

@@ -71,7 +71,7 @@ public:
     // The start-up steps that follow the window's creation (program password,
     // shared file, account list, command-line account). False when the
     // program must end (the password was not given).
-    bool FormShow(const QString &commandLineText);
+    bool formShow(const QString &commandLineText);
 
     // ---- State other windows use -------------------------------------------
     Workspace &workspace() { return m_workspace; }
@@ -92,11 +92,11 @@ public:
 
     // ---- Operations other parts call -----------------------------------------
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts
-    void CloseAccount();                          // the close command (FileCloseClick)
-    bool SaveAccount();                           // writes the open account now
-    void PageControlChange();
-    void SetActivePage(MainPage page);
-    MainPage ActivePage() const;
+    void CloseAccount();                          // the close command (fileCloseClick)
+    bool saveAccount();                           // writes the open account now
+    void pageControlChange();
+    void setActivePage(MainPage page);
+    MainPage activePage() const;
     void ShowRecordCount();
     // The register, as the windows working on its rows see it.
     void registerRowClicked() override;
@@ -104,12 +104,12 @@ public:
     void selectRegisterRow(int row) override;
     int currentRegisterRow() const override;
     Operation *currentOperation() const override;
-    void refreshRegister(bool resort) override;   // RefreshOperationsGrid and the panel
-    void PlayDialogSound();
-    void PlayPageSound();
-    void PlaySoundFile(const QString &path);
+    void refreshRegister(bool resort) override;   // refreshOperationsGrid and the panel
+    void playDialogSound();
+    void playPageSound();
+    void playSoundFile(const QString &path);
     void ShowStatusText(const QString &text);
-    void FormResize();
+    void formResize();
     void FillAccountList();
     // Closes the shown tool windows (operation editor, search, replace,
     // reconciliation, filter, in that order); all but the filter when
@@ -117,31 +117,31 @@ public:
     void CloseToolWindows(bool withFilter = true);
 
     // The file commands (FileCommands.cpp).
-    void FileNewClick();
-    void FileOpenClick();
-    void FilesaveClick();
-    void FileSaveAsClick();
+    void fileNewClick();
+    void fileOpenClick();
+    void filesaveClick();
+    void fileSaveAsClick();
     bool SaveCopyAs();                            // true when a copy was written
-    bool FileCloseClick(bool fromRestore = false); // false when the account stayed open
-    void FileDeleteClick();
-    void FileSaveAllClick();
-    void FileRestaureAllClick();
+    bool fileCloseClick(bool fromRestore = false); // false when the account stayed open
+    void fileDeleteClick();
+    void fileSaveAllClick();
+    void fileRestaureAllClick();
     void openAccountFromCombo(int index);
-    void ResetAfterClose(bool showWelcome);
+    void resetAfterClose(bool showWelcome);
 
     // The entry points of the QIF and OFX imports (ImportCommands.cpp): the
     // wizard, with the file loaded when `path` is not empty, then the backup
     // offer and the import into the open account. The number of operations
     // appended, or -1 when nothing was imported (cancelled at any step).
-    int ImportQIFFile(const QString &path);
-    int ImportOFXFile(const QString &path);
+    int importQIFFile(const QString &path);
+    int importOFXFile(const QString &path);
 
     // A second instance handed over a file (already checked).
-    void HandleCopyData(const QString &path);
+    void handleCopyData(const QString &path);
     // The session is ending: write the open account.
-    void HandleQueryEndSession();
+    void handleQueryEndSession();
     // Closes the window without the exit question (end of session, a signal).
-    void CloseWithoutAsking();
+    void closeWithoutAsking();
 
     // The register commands on the current row's operation (MainRecords.cpp).
     void buildRegisterCommands();
@@ -154,13 +154,13 @@ public:
     void showOperationDetails();
 
     // The register exports (ExportCommands.cpp).
-    void ExportTexteCSVClick();
-    void ExportQIFClick();
-    void ExportHTMLClick();
-    void ExportXMLClick();
+    void exportTexteCSVClick();
+    void exportQIFClick();
+    void exportHTMLClick();
+    void exportXMLClick();
 
     // Pages that later parts of the program fill in register here.
-    QWidget *PageWidget(MainPage page) const;
+    QWidget *pageWidget(MainPage page) const;
 
     // Every command of the menus and bars, by name ("FileNew", "Filter1", ...).
     // A command whose feature is not there yet is hidden; the code that brings
@@ -168,7 +168,7 @@ public:
     QAction *Action(const QString &name) const;
     QMenu *Menu(const QString &name) const; // "FichierMenu", "EnregistrementMenu", ...
     // The register's pop-up menu.
-    QMenu *RegisterPopup() const { return m_registerPopup; }
+    QMenu *registerPopup() const { return m_registerPopup; }
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
@@ -181,7 +181,7 @@ public:
     CategoryTree *Categories() const { return m_categories; }
     QTableView *registerView() const override { return m_register; }
 
-    static QString ProductName() { return QStringLiteral("VLK Talvera"); }
+    static QString productName() { return QStringLiteral("VLK Talvera"); }
 
     // The register's tool windows, each created on first use.
     SearchWindow *searchWindow();
@@ -212,11 +212,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void FormCreate();
-    void LoadSettings();
+    void formCreate();
+    void loadSettings();
     void SaveSettings();
-    void ApplyThemeColors();
-    void HandleAfterShow();
+    void applyThemeColors();
+    void handleAfterShow();
     void buildPageActions();
     void wireFeatures();
     bool isToolWindowShown(const QString &name) const override;
@@ -243,7 +243,7 @@ private:
     void updateRegisterMenu();
     void setSortOrder(int order);
     void quickSearch();
-    void CheckVueClick(bool threeLines);
+    void checkVueClick(bool threeLines);
     void readSharedFile();
     void writeSharedFile();
     void afterAccountOpened();
@@ -322,4 +322,4 @@ private:
 
 
 // The help context of a page (0 for none).
-int HelpContextOfPage(MainPage page);
+int helpContextOfPage(MainPage page);

@@ -22,7 +22,7 @@ void MainWindow::buildListCommands()
         if (QAction *a = m_pageActions.value(MainPage::Register))
             a->trigger();
     });
-    lp->buildCommands(PageWidget(MainPage::Payees), PageWidget(MainPage::Categories), PageWidget(MainPage::PaymentTypes),
+    lp->buildCommands(pageWidget(MainPage::Payees), pageWidget(MainPage::Categories), pageWidget(MainPage::PaymentTypes),
                       Action(QStringLiteral("FilePrint")));
 }
 

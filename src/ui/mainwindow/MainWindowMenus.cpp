@@ -118,7 +118,7 @@ void MainWindow::buildActions()
     QAction *vue = newAction("CheckVue", "Mostrar en 3 líneas");
     vue->setCheckable(true);
     vue->setChecked(true);
-    connect(vue, &QAction::toggled, this, [this](bool on) { CheckVueClick(on); });
+    connect(vue, &QAction::toggled, this, [this](bool on) { checkVueClick(on); });
     newAction("ViewWelcome", "Pantalla de &bienvenida", QString(), false);
 
     // "&Ordenar por"
@@ -143,7 +143,7 @@ void MainWindow::buildActions()
     QAction *calendar = newAction("ToolCalendar", "Calendario", "Alt+F10");
     connect(calendar, &QAction::triggered, this, [this] {
         DatePicker cal(this);
-        PlayDialogSound();
+        playDialogSound();
         cal.exec();
     });
     newAction("ToolChequeNumbers", "Buscar un número y convertirlo en referencia de cheque", QString(), false);
@@ -154,7 +154,7 @@ void MainWindow::buildActions()
     // "?"
     QAction *help = newAction("HelpContents", "A&yuda");
     connect(help, &QAction::triggered, this, [this] {
-        const int context = HelpContextOfPage(ActivePage());
+        const int context = helpContextOfPage(activePage());
         if (context)
             ShowHelp(context);
     });
@@ -166,7 +166,7 @@ void MainWindow::buildActions()
     QAction *about = newAction("HelpAbout", "&Acerca de...");
     connect(about, &QAction::triggered, this, [this] {
         if (AppObject)
-            AppObject->ShowAbout(this);
+            AppObject->showAbout(this);
     });
 }
 
@@ -261,7 +261,7 @@ void MainWindow::buildToolBars()
     m_accountCombo->setObjectName(QStringLiteral("ComboCompteOpen"));
     m_accountCombo->setMinimumWidth(260);
     m_accountsModel = new AccountListModel(this);
-    PageHooks().Accounts = m_accountsModel;
+    pageHooks().Accounts = m_accountsModel;
     m_accountCombo->setModel(m_accountsModel);
     connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { openAccountFromCombo(i); });
     m_optionsBar->addWidget(m_accountCombo);
@@ -282,7 +282,7 @@ void MainWindow::buildToolBars()
 void MainWindow::updateActions()
 {
     const bool open = !m_session->fileName().isEmpty();
-    const MainPage page = ActivePage();
+    const MainPage page = activePage();
     const bool onAccount = page == MainPage::Register;
     for (MainPage p : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget})
         if (QAction *a = m_pageActions.value(p))
@@ -317,7 +317,7 @@ void MainWindow::updateActions()
 
 void MainWindow::updateRegisterMenu()
 {
-    const bool a = !m_session->fileName().isEmpty() && ActivePage() == MainPage::Register;
+    const bool a = !m_session->fileName().isEmpty() && activePage() == MainPage::Register;
     const Operation *op = a ? currentOperation() : nullptr;
     const bool r = op != nullptr;
     if (r) {

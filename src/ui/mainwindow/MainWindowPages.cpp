@@ -81,10 +81,10 @@ QWidget *pageFrame(const QString &title, QWidget *content)
 QWidget *MainWindow::buildSchedulesPage()
 {
     auto *schedules = new ScheduleModel(this);
-    PageHooks().Schedules = schedules;
+    pageHooks().Schedules = schedules;
     QTableView *grid = listGrid(schedules, "GrilleEcheancier");
-    QTableView *due = listGrid(DueOccurrences(), "ListViewEcheIns");
-    for (int c = 5; c < DueOccurrences()->columnCount(); ++c)
+    QTableView *due = listGrid(dueOccurrences(), "ListViewEcheIns");
+    for (int c = 5; c < dueOccurrences()->columnCount(); ++c)
         due->setColumnHidden(c, true);
     m_listGrids.insert(int(MainPage::Schedules), grid);
     // The commands, the details and the due list around the two grids.
@@ -96,8 +96,8 @@ QWidget *MainWindow::buildBudgetPage()
 {
     auto *income = new BudgetLinesModel(true, this);
     auto *expense = new BudgetLinesModel(false, this);
-    PageHooks().BudgetRevenus = income;
-    PageHooks().BudgetDepenses = expense;
+    pageHooks().BudgetRevenus = income;
+    pageHooks().BudgetDepenses = expense;
     auto *split = new QSplitter(Qt::Vertical);
     int key = int(MainPage::Budget) * 100;
     for (auto [model, name, caption] : {std::tuple{static_cast<QAbstractItemModel *>(income), "GrilleBudgetRevenus",
@@ -119,7 +119,7 @@ QWidget *MainWindow::buildBudgetPage()
 QWidget *MainWindow::buildPayeesPage()
 {
     auto *model = new PayeesModel(this);
-    PageHooks().Payee = model;
+    pageHooks().Payee = model;
     QTableView *grid = listGrid(model, "GrilleTiers");
     m_listGrids.insert(int(MainPage::Payees), grid);
     return pageFrame(QStringLiteral("Terceros"), buildListPages()->buildPayeesContent(grid, model));
@@ -128,7 +128,7 @@ QWidget *MainWindow::buildPayeesPage()
 QWidget *MainWindow::buildTypesPage()
 {
     auto *model = new PaymentTypesModel(this);
-    PageHooks().Types = model;
+    pageHooks().Types = model;
     QTableView *grid = listGrid(model, "GrilleTypes");
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
     return pageFrame(QStringLiteral("Tipos de operación"), buildListPages()->buildTypesContent(grid, model));
@@ -150,7 +150,7 @@ QWidget *MainWindow::buildCategoriesPage()
 QWidget *MainWindow::buildNotesPage()
 {
     auto *model = new NotesModel(this);
-    PageHooks().Notes = model;
+    pageHooks().Notes = model;
     auto *split = new QSplitter(Qt::Horizontal);
     QTableView *grid = listGrid(model, "GrilleNote");
     grid->setMinimumWidth(220);
@@ -162,7 +162,7 @@ QWidget *MainWindow::buildNotesPage()
     split->addWidget(body);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 700});
-    PageHooks().clearNoteEditor = [body] { body->clear(); };
+    pageHooks().clearNoteEditor = [body] { body->clear(); };
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, model, body](const QModelIndex &current) {
                 const Note *note = model->recordAt(current.row());

@@ -32,7 +32,7 @@ ReconciliationWindow *MainWindow::existingReconciliationWindow() const { return 
 QString MainWindow::pointingDate() const
 {
     const QString d = m_reconciliationWindow
-        ? NormalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
+        ? normalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
     return d.isEmpty() ? Dates::format(Dates::today()) : d;
 }
 
@@ -42,7 +42,7 @@ void MainWindow::buildReconcileCommands()
     reconcile->setVisible(true);
     connect(reconcile, &QAction::triggered, this, [this] {
         // Rapprochement1Click: on the account page, unless the window is shown already.
-        if (ActivePage() != MainPage::Register || ReconciliationShown || !m_session->isOpen())
+        if (activePage() != MainPage::Register || ReconciliationShown || !m_session->isOpen())
             return;
         ReconciliationWindow *f = reconciliationWindow();
         f->show();
@@ -59,11 +59,11 @@ void MainWindow::buildReconcileCommands()
         return f ? f->EditBalance->text() : QString();
     };
     // Opening or closing an account resets its fields.
-    PageFillerHooks &hooks = PageHooks();
+    PageFillerHooks &hooks = pageHooks();
     hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
         if (previous)
             previous();
         if (ReconciliationWindow *f = m_reconciliationWindow)
-            f->ResetFields();
+            f->resetFields();
     };
 }

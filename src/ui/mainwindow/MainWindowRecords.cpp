@@ -80,7 +80,7 @@ void MainWindow::buildRegisterCommands()
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
     // The page's buttons.
-    QWidget *page = PageWidget(MainPage::Register);
+    QWidget *page = pageWidget(MainPage::Register);
     const struct { const char *name; void (MainWindow::*handler)(); } buttons[] = {
         {"btnCompteAjouter", &MainWindow::addOperation},
         {"btnCompteModifier", &MainWindow::modifyOperation},
@@ -130,7 +130,7 @@ OperationEditor *MainWindow::newOperationEditor()
             m_shownEditor = nullptr;
         FormEditShown = !m_shownEditor.isNull();
     });
-    connect(f, &OperationEditor::soundRequested, this, &MainWindow::PlaySoundFile);
+    connect(f, &OperationEditor::soundRequested, this, &MainWindow::playSoundFile);
     connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
     connect(f, &OperationEditor::addTypeRequested, this, [this] {
         if (m_lists)
@@ -146,18 +146,18 @@ void MainWindow::addOperation()
         return;
     auto *f = newOperationEditor();
     f->setWindowTitle(QStringLiteral("Añadir un registro"));
-    f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
+    f->LabelBalance->setText(currentBalancePanel().LabelBalance);
     f->EditMode = 0;
-    f->PresetDates(Dates::format(Dates::today()), QString());
-    f->UpdateValueDate();
+    f->presetDates(Dates::format(Dates::today()), QString());
+    f->updateValueDate();
     f->ComboMarquage->setCurrentIndex(0);
     f->SetDirection(false);
     f->ComboLinkedAccount->setEnabled(true);
     f->btnSupRel->setEnabled(false);
     f->SplitLines.clear();
-    f->EditCheck->setText(ProposeChequeNumber(m_session->account().Operations, m_session->sortOrder(), m_workspace.options.IdPrec));
+    f->EditCheck->setText(proposeChequeNumber(m_session->account().Operations, m_session->sortOrder(), m_workspace.options.IdPrec));
     f->show();
-    f->UpdateSplitState();
+    f->updateSplitState();
 }
 
 void MainWindow::modifyOperation()
@@ -166,11 +166,11 @@ void MainWindow::modifyOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ModifyReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, modifyReconciledWarning()))
         return;
     QPointer<OperationEditor> f = newOperationEditor();
     f->SplitLines = op->Splits;
-    f->PresetDates(op->Date, op->DateValue);
+    f->presetDates(op->Date, op->DateValue);
     if (!op->Credit.isEmpty()) {
         f->SetDirection(true);
         f->EditMontantF->setText(op->Credit);
@@ -181,25 +181,25 @@ void MainWindow::modifyOperation()
             Ui()->messageBox(QStringLiteral("Seleccione ingreso o gasto"), kProductName, BoxIcon::None,
                              BoxButtons::Ok);
     }
-    f->SelectTypeText(op->Type);
+    f->selectTypeText(op->Type);
     f->ComboTier->setEditText(op->Payee);
-    if (IsCreationOperation(op->Payee))
+    if (isCreationOperation(op->Payee))
         f->ComboTier->setEnabled(false);
-    f->ComboMarquage->setCurrentIndex(MarkRow(op->Mark));
+    f->ComboMarquage->setCurrentIndex(markRow(op->Mark));
     f->ComboCat->setEditText(op->Category);
     f->ComboScat->setEditText(op->Subcategory);
     f->EditNote->setText(op->Notes);
     f->Attachment.Reset();
     f->Attachment.Stored = op->Attachment;
-    f->UpdateAttachmentControls();
-    const QString linkFile = LinkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
+    f->updateAttachmentControls();
+    const QString linkFile = linkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
     if (!op->LinkedAccount.isEmpty() && linkFile.isEmpty())
-        ShowMessageKind(BadFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // treated as no link
+        ShowMessageKind(badFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // treated as no link
     if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
         f->ComboType->setEnabled(false);
         f->ComboTier->setEnabled(false);
         f->ButtonSplit->setEnabled(false);
-        f->SelectLinkedAccount(op->LinkedAccount);
+        f->selectLinkedAccount(op->LinkedAccount);
         f->LinkId = op->LinkId;
         f->LinkedAccount = op->LinkedAccount;
         f->btnSupRel->setEnabled(true);
@@ -211,7 +211,7 @@ void MainWindow::modifyOperation()
     }
     f->ComboLinkedAccount->setEnabled(false);
     f->setWindowTitle(QStringLiteral("Modificar el registro"));
-    f->LabelBalance->setText(CurrentBalancePanel().LabelBalance);
+    f->LabelBalance->setText(currentBalancePanel().LabelBalance);
     f->EditedOperation = op;
     f->EditMode = 1;
     f->exec();
@@ -225,13 +225,13 @@ void MainWindow::deleteOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
         return;
     const int row = currentRegisterRow();
-    PlayDialogSound();
+    playDialogSound();
     if (Ui()->askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
-                       DeleteDetail(*op))) {
-        const QString linkFile = LinkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
+                       deleteDetail(*op))) {
+        const QString linkFile = linkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
         if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
             const bool alsoThere = Ui()->askYesNo(
                 QStringLiteral("Suprimir relación"),
@@ -239,13 +239,13 @@ void MainWindow::deleteOperation()
                     + op->LinkedAccount,
                 QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
             // A failure there is told by the call and does not stop the deletion here.
-            DeleteLinkedOperation(m_session->fileName(), linkFile, op->LinkId, !alsoThere);
+            deleteLinkedOperation(m_session->fileName(), linkFile, op->LinkId, !alsoThere);
         }
-        BeginWait();
+        beginWait();
         m_session->account().Operations.remove(op);
         refreshRegister(true);
         m_session->setModified();
-        EndWait();
+        endWait();
         const int rows = registerModel()->rowCount();
         selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
     }
@@ -264,7 +264,7 @@ void MainWindow::markOperation()
         return;
     op->Mark = QStringLiteral("P");
     op->MarkDate = pointingDate();
-    PlayDialogSound();
+    playDialogSound();
     refreshRegister(false);
     selectOperation(op);
     m_session->setModified();
@@ -277,11 +277,11 @@ void MainWindow::unmarkOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, ChangeReconciledWarning()))
+    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
         return;
     op->Mark.clear();
     op->MarkDate.clear();
-    PlayDialogSound();
+    playDialogSound();
     refreshRegister(false);
     selectOperation(op);
     m_session->setModified();
@@ -294,9 +294,9 @@ void MainWindow::duplicateOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    m_session->account().AppendOperation(DuplicateOperation(*op));
+    m_session->account().appendOperation(DuplicateOperation(*op));
     refreshRegister(true);
-    PlaySoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
     selectOperation(op);
     ShowRecordCount();

@@ -90,7 +90,7 @@ QWidget *MainWindow::buildRegisterPage()
     left->setFixedWidth(280);
     auto *ll = new QVBoxLayout(left);
     // The commands on the register's operations (connected with the register commands).
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Cuenta")));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Cuenta")));
     auto *commands = new QHBoxLayout;
     commands->setSpacing(4);
     for (const auto &[name, text] : {std::pair{"btnCompteAjouter", u"Añadir"}, std::pair{"btnCompteModifier", u"Modificar"},
@@ -101,7 +101,7 @@ QWidget *MainWindow::buildRegisterPage()
         commands->addWidget(b);
     }
     ll->addLayout(commands);
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Saldos")));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Saldos")));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     m_labelBalance = valueLabel("LabelSolde", true);
@@ -125,7 +125,7 @@ QWidget *MainWindow::buildRegisterPage()
     dates->addWidget(caption(QStringLiteral("Modificado el")), 1, 0);
     dates->addWidget(m_labelModif, 1, 1);
     ll->addLayout(dates);
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Filtro")));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Filtro")));
     m_labelFiltre = new QLabel(QStringLiteral("Filtro desactivado"));
     m_labelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
     ll->addWidget(m_labelFiltre);
@@ -141,7 +141,7 @@ QWidget *MainWindow::buildRegisterPage()
     }
     ll->addLayout(filterButtons);
 
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Búsqueda rápida")));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Búsqueda rápida")));
     auto *search = new QHBoxLayout;
     m_editAtteindre = new QLineEdit;
     m_editAtteindre->setObjectName(QStringLiteral("EditAtteindre"));
@@ -173,11 +173,11 @@ QWidget *MainWindow::buildRegisterPage()
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
     auto *table = new RegisterTable;
-    table->onResize = [this] { FormResize(); };
+    table->onResize = [this] { formResize(); };
     m_register = table;
     m_register->setObjectName(QStringLiteral("GrilleCompte"));
     m_registerModel = new RegisterModel(this);
-    PageHooks().Register = m_registerModel;
+    pageHooks().Register = m_registerModel;
     m_register->setModel(m_registerModel);
     m_registerDelegate = new RegisterDelegate(this);
     m_register->setItemDelegate(m_registerDelegate);
@@ -224,7 +224,7 @@ QWidget *MainWindow::buildRegisterPage()
     return page;
 }
 
-void MainWindow::CheckVueClick(bool threeLines)
+void MainWindow::checkVueClick(bool threeLines)
 {
     m_workspace.options.VueGrille = threeLines;
     m_registerModel->setThreeLineView(threeLines, m_workspace.options.HLine);
@@ -246,12 +246,12 @@ void MainWindow::showBalances(const BalancePanel &p)
         m_balanceGrid->setCell(1, 0, QString());
     m_labelFiltre->setText(p.LabelFiltre);
     if (m_reconciliationWindow)
-        m_reconciliationWindow->ShowDifference(p.LabelEcart);
+        m_reconciliationWindow->showDifference(p.LabelEcart);
     QPalette pal = m_labelFiltre->palette();
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);
     // The sort mark on the heading.
-    const int column = SortMarkColumn(m_session->sortOrder());
+    const int column = sortMarkColumn(m_session->sortOrder());
     QHeaderView *h = m_register->horizontalHeader();
     if (column < 0)
         h->setSortIndicator(-1, Qt::AscendingOrder);
@@ -261,7 +261,7 @@ void MainWindow::showBalances(const BalancePanel &p)
 
 void MainWindow::refreshRegister(bool resort)
 {
-    RefreshOperationsGrid(m_session->account(), m_session->sortOrder(), resort);
+    refreshOperationsGrid(m_session->account(), m_session->sortOrder(), resort);
     ShowRecordCount();
 }
 
@@ -303,17 +303,17 @@ void MainWindow::registerRowClicked()
         m_status[1]->setText(row >= 0 ? QStringLiteral("Li : %1").arg(row + 1) : QString());
     const Operation *op = m_registerModel->operationAt(row);
     if (op && m_session->account().User.ContreValeur)
-        m_balanceGrid->setCell(1, 0, RowCounterValueText(*op, m_session->account().User));
+        m_balanceGrid->setCell(1, 0, rowCounterValueText(*op, m_session->account().User));
 }
 
 void MainWindow::setSortOrder(int order)
 {
-    if (ActivePage() != MainPage::Register)
+    if (activePage() != MainPage::Register)
         return;
     m_session->setSortOrder(order);
-    BeginWait();
+    beginWait();
     refreshRegister(true);
-    EndWait();
+    endWait();
     const int rows = m_registerModel->rowCount();
     selectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
     registerRowClicked();
@@ -341,7 +341,7 @@ void MainWindow::quickSearch()
             || has(op->Debit, text) || has(op->Debit, second) || has(op->Credit, text) || has(op->Credit, second)
             || has(op->BalanceText(), text) || has(op->BalanceText(), second) || has(op->Category, text)
             || has(op->Subcategory, text) || has(op->Notes, text) || has(op->MarkDate, text);
-        if (!match && op->IsSplit())
+        if (!match && op->isSplit())
             for (const SplitLine &l : op->Splits)
                 if (has(l.Category, text) || has(l.Subcategory, text)) {
                     match = true;

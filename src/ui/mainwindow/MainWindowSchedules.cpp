@@ -9,8 +9,8 @@ void MainWindow::buildScheduleCommands()
 {
     if (!m_schedulePage)
         return;
-    connect(m_schedulePage, &SchedulesPage::pageWanted, this, [this] { SetActivePage(MainPage::Schedules); });
+    connect(m_schedulePage, &SchedulesPage::pageWanted, this, [this] { setActivePage(MainPage::Schedules); });
     connect(m_schedulePage, &SchedulesPage::gridsResizeWanted, this, [this] { resizeListGrids(); });
-    m_schedulePage->buildCommands(PageWidget(MainPage::Schedules), m_pages, m_pageActions.value(MainPage::Schedules),
+    m_schedulePage->buildCommands(pageWidget(MainPage::Schedules), m_pages, m_pageActions.value(MainPage::Schedules),
                                   Action(QStringLiteral("FilePrint")), Action(QStringLiteral("RecordToSchedule")));
 }

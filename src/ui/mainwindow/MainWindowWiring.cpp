@@ -26,7 +26,7 @@ void MainWindow::wireFeatures()
         payee.Note = memo.Note;
         payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!MemorizePayeeOperation(parent, payee, self ? self->m_categories : nullptr,
+        if (!memorizePayeeOperation(parent, payee, self ? self->m_categories : nullptr,
                                     self ? self->m_workspace.options.Ok_CompletList : true))
             return false;
         memo.Category = payee.Category;
@@ -40,12 +40,12 @@ void MainWindow::wireFeatures()
     // The editor taking a type added meanwhile.
     connect(m_lists, &ListPages::typeAddedWhileEditing, this, [this](const QString &name) {
         if (OperationEditor *edit = shownOperationEditor())
-            edit->RefillTypes(name);
+            edit->refillTypes(name);
     });
 
     // The editor's split command opens the split window on the amount typed.
     m_editorDialogs.split = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
-        return EditSplitLines(parent, lines, total);
+        return editSplitLines(parent, lines, total);
     };
 }
 

@@ -42,7 +42,7 @@ void StatementEdit::keyPressEvent(QKeyEvent *e)
 {
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (!isReadOnly() && !command && e->text() == QLatin1String("-")) {
-        setText(ToggleStatementSign(text()));
+        setText(toggleStatementSign(text()));
         setCursorPosition(int(text().size()));
         e->accept();
         return;
@@ -60,7 +60,7 @@ void StatementEdit::focusOutEvent(QFocusEvent *e)
 bool StatementEdit::filterCharacter(QChar typed, QChar *result) const
 {
     const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
-    const KeyFilterResult r = FilterAmountKey(text(), start, int(selectedText().size()), typed, false);
+    const KeyFilterResult r = filterAmountKey(text(), start, int(selectedText().size()), typed, false);
     *result = r.character;
     return r.accepted;
 }
@@ -70,7 +70,7 @@ QString StatementEdit::filterPastedText(const QString &pasted) const
     QString flat = pasted;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
-    return FilterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), true);
+    return filterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), true);
 }
 
 // ---- ReconciliationWindow ---------------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
 {
     setWindowTitle(QStringLiteral("Conciliar la cuenta"));
     setWindowFlag(Qt::Tool, true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
@@ -161,7 +161,7 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     choiceText->setStyleSheet(QStringLiteral("color: #B3261E;"));
     ListReconciliationErrors = new QListWidget(PanelChoice);
     ListReconciliationErrors->setObjectName(QStringLiteral("ListErrorRapp"));
-    ListReconciliationErrors->addItems(ChoiceItems());
+    ListReconciliationErrors->addItems(choiceItems());
     ListReconciliationErrors->setCurrentRow(ContinuePointing);
     ListReconciliationErrors->setFixedHeight(ListReconciliationErrors->sizeHintForRow(0) * 2 + 2 * ListReconciliationErrors->frameWidth() + 8);
     ButtonSuivant = new QPushButton(QStringLiteral("&Siguiente"), PanelChoice);
@@ -197,20 +197,20 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     setTabOrder(ButtonHelpReconciliation, ListReconciliationErrors);
     setTabOrder(ListReconciliationErrors, ButtonSuivant);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &ReconciliationWindow::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &ReconciliationWindow::speedButton1Click);
     connect(EditBalance, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
     connect(EditBalance, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
     connect(ButtonReconcile, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);
-    connect(ButtonSuivant, &QPushButton::clicked, this, &ReconciliationWindow::ButtonSuivantClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
+    connect(ButtonSuivant, &QPushButton::clicked, this, &ReconciliationWindow::buttonSuivantClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
     connect(ButtonHelpReconciliation, &QPushButton::clicked, this, &ReconciliationWindow::showReconciliationHelp);
-    connect(ListReconciliationErrors, &QListWidget::itemDoubleClicked, this, &ReconciliationWindow::ButtonSuivantClick);
+    connect(ListReconciliationErrors, &QListWidget::itemDoubleClicked, this, &ReconciliationWindow::buttonSuivantClick);
 
-    // FormCreate: today's date.
+    // formCreate: today's date.
     EditReconciliationDate->setText(Dates::format(Dates::today()));
 }
 
-bool ReconciliationWindow::ChoiceShown() const { return PanelChoice->isVisibleTo(this); }
+bool ReconciliationWindow::choiceShown() const { return PanelChoice->isVisibleTo(this); }
 
 void ReconciliationWindow::setChoiceShown(bool shown)
 {
@@ -218,7 +218,7 @@ void ReconciliationWindow::setChoiceShown(bool shown)
     adjustSize();
 }
 
-void ReconciliationWindow::FormShow()
+void ReconciliationWindow::formShow()
 {
     ListReconciliationErrors->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
@@ -228,7 +228,7 @@ void ReconciliationWindow::FormShow()
     EditBalance->setFocus(Qt::OtherFocusReason);
 }
 
-void ReconciliationWindow::ShowDifference(const QString &text)
+void ReconciliationWindow::showDifference(const QString &text)
 {
     LabelEcart->setText(text);
     m_difference = Money::parseOrZero(text);
@@ -237,13 +237,13 @@ void ReconciliationWindow::ShowDifference(const QString &text)
     LabelEcart->setStyleSheet(colour);
 }
 
-void ReconciliationWindow::ResetFields()
+void ReconciliationWindow::resetFields()
 {
     m_resetting = true;
     EditReconciliationDate->setText(Dates::format(Dates::today()));
     EditBalance->setText(QStringLiteral("0"));
     m_resetting = false;
-    ShowDifference(QString());
+    showDifference(QString());
     ListReconciliationErrors->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
 }
@@ -253,21 +253,21 @@ bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
     Operation *current = m_navigator.currentOperation();
-    const BalancePanel p = RefreshOperationsGrid(m_session.account(), m_session.sortOrder(), resort);
+    const BalancePanel p = refreshOperationsGrid(m_session.account(), m_session.sortOrder(), resort);
     if (current)
         m_navigator.selectOperation(current);
     m_difference = p.All.Difference;
     return m_difference;
 }
 
-void ReconciliationWindow::SpeedButton1Click()
+void ReconciliationWindow::speedButton1Click()
 {
     DatePicker form(this);
-    form.SetDateText(NormalizeDateEntry(EditReconciliationDate->text()).text);
+    form.setDateText(normalizeDateEntry(EditReconciliationDate->text()).text);
     FieldButtons::moveOnScreen(&form, EditReconciliationDate->mapToGlobal(QPoint(3, 42)));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.GetDateText();
+    const QString text = form.getDateText();
     if (!text.isEmpty())
         EditReconciliationDate->setText(text);
 }
@@ -281,7 +281,7 @@ void ReconciliationWindow::statementBalanceChanged()
 
 void ReconciliationWindow::statementBalanceLeft()
 {
-    const QString t = StatementTextOnExit(EditBalance->text());
+    const QString t = statementTextOnExit(EditBalance->text());
     if (t != EditBalance->text())
         EditBalance->setText(t);
 }
@@ -291,14 +291,14 @@ void ReconciliationWindow::reconcile()
     if (!accountOpen())
         return;
     // 1. The statement balance is required.
-    if (StatementMissing(EditBalance->text())) {
-        ShowMessageDlg(kStatementMissing, mtInformation, mbOK);
+    if (statementMissing(EditBalance->text())) {
+        showMessageDlg(kStatementMissing, mtInformation, mbOK);
         return;
     }
     // 2. The statement date: today when empty; a text that is no date is refused and emptied.
-    const StatementDate d = StatementDateOf(EditReconciliationDate->text());
+    const StatementDate d = statementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
-        NormalizeDateEditText(EditReconciliationDate); // the warning
+        normalizeDateEditText(EditReconciliationDate); // the warning
         EditReconciliationDate->clear();
         return;
     }
@@ -310,22 +310,22 @@ void ReconciliationWindow::reconcile()
     if (!difference.isZero()) {
         ListReconciliationErrors->setCurrentRow(ContinuePointing);
         setChoiceShown(true);
-        PlayDialogSound();
+        playDialogSound();
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.
-    ReconcilePointed(m_session.account(), d.date);
+    reconcilePointed(m_session.account(), d.date);
     Operation *current = m_navigator.currentOperation();
     m_navigator.refreshRegister(true);
     if (current)
         m_navigator.selectOperation(current);
-    ShowMessageDlg(kDone, mtInformation, mbOK);
+    showMessageDlg(kDone, mtInformation, mbOK);
     emit reconciled(d.date);
     m_session.setModified();
     close();
 }
 
-void ReconciliationWindow::ButtonSuivantClick()
+void ReconciliationWindow::buttonSuivantClick()
 {
     if (!accountOpen())
         return;
@@ -335,20 +335,20 @@ void ReconciliationWindow::ButtonSuivantClick()
         return;
     }
     // The adjustment is dated and sized as the reconciliation will be.
-    if (StatementMissing(EditBalance->text())) {
-        ShowMessageDlg(kStatementMissing, mtInformation, mbOK);
+    if (statementMissing(EditBalance->text())) {
+        showMessageDlg(kStatementMissing, mtInformation, mbOK);
         return;
     }
-    const StatementDate d = StatementDateOf(EditReconciliationDate->text());
+    const StatementDate d = statementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
-        NormalizeDateEditText(EditReconciliationDate);
+        normalizeDateEditText(EditReconciliationDate);
         EditReconciliationDate->clear();
         return;
     }
     const Money difference = refreshBalances(false);
     Operation *added = nullptr;
-    if (auto op = AdjustmentOperation(difference, d.date))
-        added = m_session.account().AppendOperation(std::move(op));
+    if (auto op = adjustmentOperation(difference, d.date))
+        added = m_session.account().appendOperation(std::move(op));
     m_navigator.refreshRegister(true);
     if (added)
         m_navigator.selectOperation(added);

@@ -58,21 +58,21 @@ public:
     QPushButton *ButtonSuivant = nullptr;
 
     // Whether the choice below the difference is shown (the window's tall state).
-    bool ChoiceShown() const;
+    bool choiceShown() const;
     // The difference the register computed last.
     Money Difference() const { return m_difference; }
     // Shows the register's difference ("%.2f"; empty after a reset).
-    void ShowDifference(const QString &text);
+    void showDifference(const QString &text);
     // The account was opened or closed: today's date, balance "0" (the
     // register is not refreshed for it), no difference, the plain window.
-    void ResetFields();
+    void resetFields();
 
 public slots:
-    void SpeedButton1Click();
+    void speedButton1Click();
     void statementBalanceChanged();
     void statementBalanceLeft();
     void reconcile();
-    void ButtonSuivantClick();
+    void buttonSuivantClick();
     void showReconciliationHelp();
 
 signals:
@@ -80,7 +80,7 @@ signals:
     void reconciled(const QString &date);
 
 protected:
-    void FormShow() override;
+    void formShow() override;
 
 private:
     bool accountOpen() const;

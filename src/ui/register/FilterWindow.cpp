@@ -97,8 +97,8 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     setWindowFlag(Qt::Tool, true);
 
     // ---- Period
-    ComboMois = listCombo("ComboMois", PeriodMonthNames());
-    ComboAnnee = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + PeriodYearNames());
+    ComboMois = listCombo("ComboMois", periodMonthNames());
+    ComboAnnee = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     SC_LabelMois = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
     SC_LabelAnnee = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
     SC_LabelTous = link("SC_LabelTous", QStringLiteral("- Todas las fechas"),
@@ -247,32 +247,32 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     outer->addLayout(buttons);
 
     // ---- Behaviour
-    connect(ComboMois, &QComboBox::currentIndexChanged, this, &FilterWindow::ComboPeriodeChange);
-    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &FilterWindow::ComboPeriodeChange);
-    connect(SC_LabelMois, &LinkLabel::clicked, this, &FilterWindow::SC_LabelMoisClick);
-    connect(SC_LabelAnnee, &LinkLabel::clicked, this, &FilterWindow::SC_LabelAnneeClick);
-    connect(SC_LabelTous, &LinkLabel::clicked, this, &FilterWindow::SC_LabelTousClick);
-    connect(CheckDate_Filter, &QCheckBox::toggled, this, &FilterWindow::CheckDate_FilterClick);
+    connect(ComboMois, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
+    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
+    connect(SC_LabelMois, &LinkLabel::clicked, this, &FilterWindow::sC_LabelMoisClick);
+    connect(SC_LabelAnnee, &LinkLabel::clicked, this, &FilterWindow::sC_LabelAnneeClick);
+    connect(SC_LabelTous, &LinkLabel::clicked, this, &FilterWindow::sC_LabelTousClick);
+    connect(CheckDate_Filter, &QCheckBox::toggled, this, &FilterWindow::checkDate_FilterClick);
     connect(CheckReconciliationDate, &QCheckBox::toggled, this, &FilterWindow::toggleReconciliationDate);
-    connect(SpeedB_D, &QToolButton::clicked, this, &FilterWindow::SpeedB_DClick);
-    connect(SpeedB_F, &QToolButton::clicked, this, &FilterWindow::SpeedB_FClick);
-    connect(SpeedB_R, &QToolButton::clicked, this, &FilterWindow::SpeedB_RClick);
+    connect(SpeedB_D, &QToolButton::clicked, this, &FilterWindow::speedB_DClick);
+    connect(SpeedB_F, &QToolButton::clicked, this, &FilterWindow::speedB_FClick);
+    connect(SpeedB_R, &QToolButton::clicked, this, &FilterWindow::speedB_RClick);
     for (DateEdit *e : {EditDate_D, EditDate_F, EditDate_R}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { syncCriteria(); });
     }
     connect(ComboPointage, &QComboBox::currentIndexChanged, this, [this] { syncCriteria(); });
     connect(CheckOcc, &QCheckBox::toggled, this, [this] { syncCriteria(); });
-    connect(CheckType, &QCheckBox::toggled, this, &FilterWindow::CheckTypeClick);
+    connect(CheckType, &QCheckBox::toggled, this, &FilterWindow::checkTypeClick);
     connect(CheckPayee, &QCheckBox::toggled, this, &FilterWindow::togglePayeeEmpty);
-    connect(CheckCat, &QCheckBox::toggled, this, &FilterWindow::CheckCatClick);
-    connect(CheckSCat, &QCheckBox::toggled, this, &FilterWindow::CheckSCatClick);
-    connect(CheckNote, &QCheckBox::toggled, this, &FilterWindow::CheckNoteClick);
-    connect(ComboType, &QComboBox::editTextChanged, this, &FilterWindow::CheckTypeClick);
+    connect(CheckCat, &QCheckBox::toggled, this, &FilterWindow::checkCatClick);
+    connect(CheckSCat, &QCheckBox::toggled, this, &FilterWindow::checkSCatClick);
+    connect(CheckNote, &QCheckBox::toggled, this, &FilterWindow::checkNoteClick);
+    connect(ComboType, &QComboBox::editTextChanged, this, &FilterWindow::checkTypeClick);
     connect(ComboTier, &QComboBox::editTextChanged, this, &FilterWindow::togglePayeeEmpty);
-    connect(ComboCat, &QComboBox::editTextChanged, this, &FilterWindow::CheckCatClick);
-    connect(ComboScat, &QComboBox::editTextChanged, this, &FilterWindow::CheckSCatClick);
-    connect(EditNotes, &QLineEdit::textChanged, this, &FilterWindow::CheckNoteClick);
+    connect(ComboCat, &QComboBox::editTextChanged, this, &FilterWindow::checkCatClick);
+    connect(ComboScat, &QComboBox::editTextChanged, this, &FilterWindow::checkSCatClick);
+    connect(EditNotes, &QLineEdit::textChanged, this, &FilterWindow::checkNoteClick);
     // A combo takes the keys itself and hands them to its edit directly: the
     // key filter watches both.
     for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
@@ -280,13 +280,13 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
         c->lineEdit()->installEventFilter(this);
     }
     EditNotes->installEventFilter(this);
-    connect(ButtonFilter, &QPushButton::clicked, this, &FilterWindow::ButtonFilterClick);
-    connect(ButtonNoFilter, &QPushButton::clicked, this, &FilterWindow::ButtonNoFilterClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
+    connect(ButtonFilter, &QPushButton::clicked, this, &FilterWindow::buttonFilterClick);
+    connect(ButtonNoFilter, &QPushButton::clicked, this, &FilterWindow::buttonNoFilterClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
 
     // The window shows the criteria in force (all empty at program start).
-    SetCriteria(RegisterFilterCriteria());
+    setCriteria(registerFilterCriteria());
 }
 
 // ---- Criteria ------------------------------------------------------------------------------
@@ -316,7 +316,7 @@ FilterCriteria FilterWindow::Criteria() const
     return c;
 }
 
-void FilterWindow::SetCriteria(const FilterCriteria &c)
+void FilterWindow::setCriteria(const FilterCriteria &c)
 {
     m_loading = true;
     CheckDate_Filter->setChecked(c.OtherPeriod);
@@ -348,11 +348,11 @@ void FilterWindow::syncCriteria()
     if (m_loading)
         return;
     const FilterCriteria c = Criteria();
-    if (!(c == RegisterFilterCriteria()))
-        SetRegisterFilterCriteria(c);
+    if (!(c == registerFilterCriteria()))
+        setRegisterFilterCriteria(c);
 }
 
-void FilterWindow::SelectItem(QComboBox *combo, const QString &name)
+void FilterWindow::selectItem(QComboBox *combo, const QString &name)
 {
     const int i = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(i);
@@ -362,7 +362,7 @@ void FilterWindow::SelectItem(QComboBox *combo, const QString &name)
 
 // ---- Showing ---------------------------------------------------------------------------------
 
-void FilterWindow::FormShow()
+void FilterWindow::formShow()
 {
     applyEnabledStates();
     refillLists();
@@ -370,10 +370,10 @@ void FilterWindow::FormShow()
 
 void FilterWindow::refillLists()
 {
-    refillKeepingText(ComboCat, FillCategoryNames());
+    refillKeepingText(ComboCat, fillCategoryNames());
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
-    refillKeepingText(ComboType, QStringList{kChequeFilterText} + FillTypeNames(m_session.account(), -1));
-    refillKeepingText(ComboTier, FillPayeeNames(m_session.account()));
+    refillKeepingText(ComboType, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
+    refillKeepingText(ComboTier, fillPayeeNames(m_session.account()));
 }
 
 void FilterWindow::applyEnabledStates()
@@ -399,7 +399,7 @@ void FilterWindow::selectCurrentYear()
     ComboAnnee->setCurrentIndex(ComboAnnee->findText(currentYearText()));
 }
 
-void FilterWindow::SC_LabelMoisClick()
+void FilterWindow::sC_LabelMoisClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -410,7 +410,7 @@ void FilterWindow::SC_LabelMoisClick()
     syncCriteria();
 }
 
-void FilterWindow::SC_LabelAnneeClick()
+void FilterWindow::sC_LabelAnneeClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -421,7 +421,7 @@ void FilterWindow::SC_LabelAnneeClick()
     syncCriteria();
 }
 
-void FilterWindow::SC_LabelTousClick()
+void FilterWindow::sC_LabelTousClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
@@ -432,7 +432,7 @@ void FilterWindow::SC_LabelTousClick()
     syncCriteria();
 }
 
-void FilterWindow::ComboPeriodeChange()
+void FilterWindow::comboPeriodeChange()
 {
     // A month alone means this year's.
     if (!m_loading && ComboMois->currentIndex() > 0 && ComboAnnee->currentIndex() == 0) {
@@ -445,7 +445,7 @@ void FilterWindow::ComboPeriodeChange()
     syncCriteria();
 }
 
-void FilterWindow::CheckDate_FilterClick()
+void FilterWindow::checkDate_FilterClick()
 {
     applyEnabledStates();
     syncCriteria();
@@ -457,19 +457,19 @@ void FilterWindow::toggleReconciliationDate()
     syncCriteria();
 }
 
-void FilterWindow::SpeedB_DClick()
+void FilterWindow::speedB_DClick()
 {
     if (CheckDate_Filter->isChecked())
         PickDate(EditDate_D);
 }
 
-void FilterWindow::SpeedB_FClick()
+void FilterWindow::speedB_FClick()
 {
     if (CheckDate_Filter->isChecked())
         PickDate(EditDate_F);
 }
 
-void FilterWindow::SpeedB_RClick()
+void FilterWindow::speedB_RClick()
 {
     if (CheckReconciliationDate->isChecked())
         PickDate(EditDate_R);
@@ -497,13 +497,13 @@ void FilterWindow::emptyWhileChecked(QCheckBox *box, QWidget *field)
     syncCriteria();
 }
 
-void FilterWindow::CheckTypeClick() { emptyWhileChecked(CheckType, ComboType); }
+void FilterWindow::checkTypeClick() { emptyWhileChecked(CheckType, ComboType); }
 void FilterWindow::togglePayeeEmpty() { emptyWhileChecked(CheckPayee, ComboTier); }
-void FilterWindow::CheckCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
-void FilterWindow::CheckSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
-void FilterWindow::CheckNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
+void FilterWindow::checkCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
+void FilterWindow::checkSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
+void FilterWindow::checkNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
 
-void FilterWindow::ComboScatEnter()
+void FilterWindow::comboScatEnter()
 {
     // The subcategories of the category typed (none for a split).
     QStringList subs;
@@ -516,14 +516,14 @@ void FilterWindow::ComboScatEnter()
 bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == ComboScat || watched == ComboScat->lineEdit())) {
-        ComboScatEnter();
+        comboScatEnter();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == EditDate_D)
-            SpeedB_DClick();
+            speedB_DClick();
         else if (watched == EditDate_F)
-            SpeedB_FClick();
+            speedB_FClick();
         else if (watched == EditDate_R)
-            SpeedB_RClick();
+            speedB_RClick();
     } else if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (auto *combo = qobject_cast<QComboBox *>(watched))
@@ -545,7 +545,7 @@ bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
                 }
             } else {
                 // The combos: first letter upper-cased, no blank at the start.
-                const KeyFilterResult r = FilterNameKey(start, ch);
+                const KeyFilterResult r = filterNameKey(start, ch);
                 if (!r.accepted)
                     return true;
                 if (r.character != ch) {
@@ -573,7 +573,7 @@ void FilterWindow::refreshRegisterFiltered()
     emit filterApplied();
 }
 
-void FilterWindow::ButtonFilterClick()
+void FilterWindow::buttonFilterClick()
 {
     if (CheckDate_Filter->isChecked() && !DateEdit::CheckPeriod(EditDate_D, EditDate_F))
         return;
@@ -581,7 +581,7 @@ void FilterWindow::ButtonFilterClick()
     refreshRegisterFiltered();
 }
 
-void FilterWindow::ButtonNoFilterClick()
+void FilterWindow::buttonNoFilterClick()
 {
     m_loading = true;
     ComboMois->setCurrentIndex(0);

@@ -18,7 +18,7 @@ struct Workspace;
 
 // "Filtrar los registros": the criteria of the register's filter. Every
 // change of a control is passed on at once to the register's filter
-// (SetRegisterFilterCriteria); the register shows it at its next refill,
+// (setRegisterFilterCriteria); the register shows it at its next refill,
 // which "Aplicar el filtro" runs. Closing the window keeps the criteria in
 // force.
 class FilterWindow : public ToolDialog
@@ -63,33 +63,33 @@ public:
 
     // The criteria the controls hold, and the reverse.
     FilterCriteria Criteria() const;
-    void SetCriteria(const FilterCriteria &criteria);
+    void setCriteria(const FilterCriteria &criteria);
 
     // Selects the item of a combo whose text is `name` exactly; no selection
     // (and an empty text) when the list does not hold it.
-    static void SelectItem(QComboBox *combo, const QString &name);
+    static void selectItem(QComboBox *combo, const QString &name);
 
 public slots:
-    void ButtonFilterClick();
-    void ButtonNoFilterClick();
-    void SC_LabelMoisClick();
-    void SC_LabelAnneeClick();
-    void SC_LabelTousClick();
-    void ComboPeriodeChange();
-    void CheckDate_FilterClick();
+    void buttonFilterClick();
+    void buttonNoFilterClick();
+    void sC_LabelMoisClick();
+    void sC_LabelAnneeClick();
+    void sC_LabelTousClick();
+    void comboPeriodeChange();
+    void checkDate_FilterClick();
     void toggleReconciliationDate();
-    void SpeedB_DClick();
-    void SpeedB_FClick();
-    void SpeedB_RClick();
-    void CheckTypeClick();
+    void speedB_DClick();
+    void speedB_FClick();
+    void speedB_RClick();
+    void checkTypeClick();
     void togglePayeeEmpty();
-    void CheckCatClick();
-    void CheckSCatClick();
-    void CheckNoteClick();
-    void ComboScatEnter();
+    void checkCatClick();
+    void checkSCatClick();
+    void checkNoteClick();
+    void comboScatEnter();
 
 protected:
-    void FormShow() override;
+    void formShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:

@@ -199,11 +199,11 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
     }
 
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CustomButtonPrint, &QPushButton::clicked, this, [this] { CustomButtonPrintClick(); });
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
-    connect(Speed_D, &QToolButton::clicked, this, [this] { Speed_DClick(); });
-    connect(EditDateP, &PointDateEdit::doubleClicked, this, [this] { Speed_DClick(); });
-    connect(EditDateP, &PointDateEdit::left, this, [this] { ApplyPointDate(); });
+    connect(CustomButtonPrint, &QPushButton::clicked, this, [this] { customButtonPrintClick(); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
+    connect(Speed_D, &QToolButton::clicked, this, [this] { speed_DClick(); });
+    connect(EditDateP, &PointDateEdit::doubleClicked, this, [this] { speed_DClick(); });
+    connect(EditDateP, &PointDateEdit::left, this, [this] { applyPointDate(); });
 }
 
 void OperationDetailsDialog::showEvent(QShowEvent *e)
@@ -211,7 +211,7 @@ void OperationDetailsDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         ButtonClose->setFocus(Qt::OtherFocusReason);
-        PlayDialogSound();
+        playDialogSound();
     }
 }
 
@@ -222,13 +222,13 @@ void OperationDetailsDialog::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        ButtonHelpClick();
+        buttonHelpClick();
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
-void OperationDetailsDialog::ApplyPointDate()
+void OperationDetailsDialog::applyPointDate()
 {
     if (!m_op)
         return;
@@ -236,24 +236,24 @@ void OperationDetailsDialog::ApplyPointDate()
     m_session.setModified();
 }
 
-void OperationDetailsDialog::Speed_DClick()
+void OperationDetailsDialog::speed_DClick()
 {
     DatePicker form(this);
-    form.SetDateText(EditDateP->text());
+    form.setDateText(EditDateP->text());
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(405, 114)));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.GetDateText();
+    const QString text = form.getDateText();
     if (text.isEmpty())
         return;
     EditDateP->setText(text);
-    ApplyPointDate();
+    applyPointDate();
 }
 
-void OperationDetailsDialog::CustomButtonPrintClick()
+void OperationDetailsDialog::customButtonPrintClick()
 {
     if (PrintRecordDetail && m_op)
         PrintRecordDetail(*m_op);
 }
 
-void OperationDetailsDialog::ButtonHelpClick() { ShowHelp(HelpContext::OperationDetails); }
+void OperationDetailsDialog::buttonHelpClick() { ShowHelp(HelpContext::OperationDetails); }

@@ -59,10 +59,10 @@ public:
 
     // Writes the date field as the operation's reconciliation date and marks
     // the account modified (also when the date did not change).
-    void ApplyPointDate();
-    void Speed_DClick();
-    void CustomButtonPrintClick();
-    void ButtonHelpClick();
+    void applyPointDate();
+    void speed_DClick();
+    void customButtonPrintClick();
+    void buttonHelpClick();
 
     // The printout of the details; until it is set, "&Imprimir" is not offered.
     static std::function<void(const Operation &op)> PrintRecordDetail;

@@ -119,13 +119,13 @@ bool reasonIsLeaving(Qt::FocusReason reason)
 void setEditText(QComboBox *combo, const QString &text)
 {
     if (combo->isEditable()) {
-        const int row = FindComboItem(combo, text);
+        const int row = findComboItem(combo, text);
         if (row >= 0 && combo->itemText(row) == text)
             combo->setCurrentIndex(row);
         else
             combo->setEditText(text);
     } else {
-        combo->setCurrentIndex(FindComboItem(combo, text));
+        combo->setCurrentIndex(findComboItem(combo, text));
     }
 }
 
@@ -205,13 +205,13 @@ OperationEditor::OperationEditor(AccountSession &session, const Workspace &works
     setWindowTitle(QStringLiteral("Añadir un registro"));
     buildControls();
 
-    // FormCreate: the linked accounts, the types of the checked direction and
+    // formCreate: the linked accounts, the types of the checked direction and
     // what depends on the first of them.
     fillLinkedAccounts();
-    RefillTypes();
-    ComboTypeChange();
-    ComboTypeExit();
-    UpdateAttachmentControls();
+    refillTypes();
+    comboTypeChange();
+    comboTypeExit();
+    updateAttachmentControls();
     qApp->installEventFilter(this);
 }
 
@@ -408,7 +408,7 @@ void OperationEditor::buildControls()
     auto *ml = new QHBoxLayout(markBox);
     ComboMarquage = new QComboBox(markBox);
     ComboMarquage->setObjectName(QStringLiteral("ComboMarquage"));
-    ComboMarquage->addItems(MarkItems());
+    ComboMarquage->addItems(markItems());
     auto *marcar = new QLabel(QStringLiteral("&Marcar"), markBox);
     marcar->setBuddy(ComboMarquage);
     ml->addWidget(marcar);
@@ -478,9 +478,9 @@ void OperationEditor::buildControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    InstallComboCapitalize(ComboTier);
-    InstallComboCapitalize(ComboCat);
-    InstallComboCapitalize(ComboScat);
+    installComboCapitalize(ComboTier);
+    installComboCapitalize(ComboCat);
+    installComboCapitalize(ComboScat);
 
     // What later parts bring: offered only once they are there.
     ButtonSplit->setVisible(bool(m_dialogs.split));
@@ -488,11 +488,11 @@ void OperationEditor::buildControls()
     SpeedB_Type->setVisible(true);
 
     // Wiring.
-    connect(EditDate, &EditDateField::changedByKey, this, [this] { UpdateValueDate(); });
+    connect(EditDate, &EditDateField::changedByKey, this, [this] { updateValueDate(); });
     connect(EditDate, &EditDateField::left, this, [this](bool changed) { dateLeft(changed); });
-    connect(Speed_D, &QToolButton::clicked, this, [this] { SpeedB_D1Click(); });
-    connect(Speed_DValue, &QToolButton::clicked, this, [this] { Speed_DValueClick(); });
-    connect(SpeedB_Calc, &QToolButton::clicked, this, [this] { SpeedB_Calc1Click(); });
+    connect(Speed_D, &QToolButton::clicked, this, [this] { speedB_D1Click(); });
+    connect(Speed_DValue, &QToolButton::clicked, this, [this] { speed_DValueClick(); });
+    connect(SpeedB_Calc, &QToolButton::clicked, this, [this] { speedB_Calc1Click(); });
     connect(chkIngreso, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             chkIngresoClick();
@@ -501,14 +501,14 @@ void OperationEditor::buildControls()
         if (on)
             chkIngresoClick();
     });
-    connect(ComboType, &QComboBox::currentTextChanged, this, [this] { ComboTypeChange(); });
-    connect(ComboType, &QComboBox::activated, this, [this] { ComboTypeExit(); });
-    connect(SpeedB_Type, &QToolButton::clicked, this, [this] { SpeedB_TypeClick(); });
-    connect(ComboTier, &QComboBox::editTextChanged, this, [this] { ComboTierChange(); });
+    connect(ComboType, &QComboBox::currentTextChanged, this, [this] { comboTypeChange(); });
+    connect(ComboType, &QComboBox::activated, this, [this] { comboTypeExit(); });
+    connect(SpeedB_Type, &QToolButton::clicked, this, [this] { speedB_TypeClick(); });
+    connect(ComboTier, &QComboBox::editTextChanged, this, [this] { comboTierChange(); });
     connect(ButtonMemoTier, &QToolButton::clicked, this, [this] { memorizePayee(); });
-    connect(ComboCat, &QComboBox::activated, this, [this] { ComboCatClick(); });
+    connect(ComboCat, &QComboBox::activated, this, [this] { comboCatClick(); });
     connect(ButtonSplit, &QPushButton::clicked, this, [this] { editSplits(); });
-    connect(ButtonDeventiler, &QPushButton::clicked, this, [this] { ButtonDeventilerClick(); });
+    connect(ButtonDeventiler, &QPushButton::clicked, this, [this] { buttonDeventilerClick(); });
     connect(EditNote, &QLineEdit::textEdited, this, [this] {
         // A lower-case letter typed at the very start becomes a capital.
         const QString t = EditNote->text();
@@ -521,10 +521,10 @@ void OperationEditor::buildControls()
     });
     connect(ComboLinkedAccount, &QComboBox::activated, this, [this] { linkedAccountClicked(); });
     connect(btnSupRel, &QToolButton::clicked, this, [this] { removeLink(); });
-    connect(ComboMarquage, &QComboBox::activated, this, [this] { ComboMarquageClick(); });
-    connect(ButtonValider, &QPushButton::clicked, this, [this] { ButtonValiderClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
-    connect(CustomButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
+    connect(ComboMarquage, &QComboBox::activated, this, [this] { comboMarquageClick(); });
+    connect(ButtonValider, &QPushButton::clicked, this, [this] { buttonValiderClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { buttonCancelClick(); });
+    connect(CustomButtonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
     connect(btnAdjuntar, &QPushButton::clicked, this, [this] { btnAdjuntarClick(); });
     connect(btnClip, &QToolButton::clicked, this, [this] { btnClipClick(); });
     connect(mnuOpenAtt, &QAction::triggered, this, [this] { mnuOpenAttClick(); });
@@ -546,12 +546,12 @@ QString OperationEditor::attachmentsFolder() const
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
-QString OperationEditor::mainBalanceText() const { return CurrentBalancePanel().LabelBalance; }
+QString OperationEditor::mainBalanceText() const { return currentBalancePanel().LabelBalance; }
 
-QStringList OperationEditor::LinkedAccountNames() const
+QStringList OperationEditor::linkedAccountNames() const
 {
     QStringList names;
-    const AccountListModel *accounts = PageHooks().Accounts;
+    const AccountListModel *accounts = pageHooks().Accounts;
     if (!accounts)
         return names;
     const QString self = OpenAccountName(m_session.fileName());
@@ -559,7 +559,7 @@ QStringList OperationEditor::LinkedAccountNames() const
         const QString name = r.Name;
         if (name.compare(self, Qt::CaseInsensitive) == 0)
             continue;
-        const QString file = LinkedAccountFile(dataFolder(), name);
+        const QString file = linkedAccountFile(dataFolder(), name);
         if (!file.isEmpty() && QFileInfo(file).isFile() && !names.contains(name))
             names.append(name);
     }
@@ -569,21 +569,21 @@ QStringList OperationEditor::LinkedAccountNames() const
 void OperationEditor::fillLinkedAccounts()
 {
     const QSignalBlocker block(ComboLinkedAccount);
-    SetSortedItems(ComboLinkedAccount, LinkedAccountNames());
+    SetSortedItems(ComboLinkedAccount, linkedAccountNames());
     ComboLinkedAccount->insertItem(0, QString());
     ComboLinkedAccount->setCurrentIndex(-1);
 }
 
-void OperationEditor::RefillTypes(const QString &select)
+void OperationEditor::refillTypes(const QString &select)
 {
     const QString keep = select;
     {
         const QSignalBlocker block(ComboType);
-        SetSortedItems(ComboType, FillTypeNames(m_session.account(), IsIncome() ? 1 : 0));
-        const int row = keep.isEmpty() ? -1 : FindComboItem(ComboType, keep);
+        SetSortedItems(ComboType, fillTypeNames(m_session.account(), IsIncome() ? 1 : 0));
+        const int row = keep.isEmpty() ? -1 : findComboItem(ComboType, keep);
         ComboType->setCurrentIndex(row >= 0 ? row : (ComboType->count() > 0 ? 0 : -1));
     }
-    ComboTypeChange();
+    comboTypeChange();
 }
 
 // ---- Showing and closing -----------------------------------------------------------------------------------
@@ -597,19 +597,19 @@ void OperationEditor::showEvent(QShowEvent *e)
     {
         const QString cat = ComboCat->currentText();
         const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, FillCategoryNames());
+        SetSortedItems(ComboCat, fillCategoryNames());
         setEditText(ComboCat, cat);
     }
-    UpdateSplitState();
+    updateSplitState();
     {
         const QString payee = ComboTier->currentText();
         const QSignalBlocker block(ComboTier);
-        SetSortedItems(ComboTier, FillPayeeNames(m_session.account()));
+        SetSortedItems(ComboTier, fillPayeeNames(m_session.account()));
         setEditText(ComboTier, payee);
     }
-    ComboTierChange();
+    comboTierChange();
     EditDate->setFocus(Qt::OtherFocusReason);
-    PlayDialogSound();
+    playDialogSound();
 }
 
 void OperationEditor::finish()
@@ -637,9 +637,9 @@ void OperationEditor::done(int result)
     finish();
 }
 
-void OperationEditor::ButtonCancelClick() { reject(); }
+void OperationEditor::buttonCancelClick() { reject(); }
 
-void OperationEditor::ButtonHelpClick() { ShowHelp(EditMode == 0 ? HelpContext::OperationAdd : HelpContext::OperationChange); }
+void OperationEditor::buttonHelpClick() { ShowHelp(EditMode == 0 ? HelpContext::OperationAdd : HelpContext::OperationChange); }
 
 // ---- Keys and wheel ------------------------------------------------------------------------------------------
 
@@ -666,7 +666,7 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-            ButtonHelpClick();
+            buttonHelpClick();
             return true;
         }
         return false;
@@ -680,13 +680,13 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
             return false;
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0 && field->stepDays(delta > 0 ? 1 : -1) && field == EditDate)
-            UpdateValueDate();
+            updateValueDate();
         event->accept();
         return true;
     }
     case QEvent::FocusIn:
         if (watched == ComboScat)
-            ComboScatEnter();
+            comboScatEnter();
         else if (watched == ComboCat)
             m_categoryOnEnter = ComboCat->currentText();
         return false;
@@ -695,13 +695,13 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
         if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
             return false;
         if (watched == ComboType)
-            ComboTypeExit();
+            comboTypeExit();
         else if (watched == ComboTier)
-            ComboTierExit();
+            comboTierExit();
         else if (watched == ComboCat)
-            ComboCatExit();
+            comboCatExit();
         else if (watched == ComboScat)
-            ComboScatExit();
+            comboScatExit();
         return false;
     }
     default:
@@ -715,13 +715,13 @@ void OperationEditor::dateLeft(bool changed)
 {
     // The value date follows a date that changed; an empty one is filled in.
     if (changed || EditDateValue->text().isEmpty() || EditDate->text() != m_lastValueDateBase)
-        UpdateValueDate();
+        updateValueDate();
 }
 
-void OperationEditor::UpdateValueDate()
+void OperationEditor::updateValueDate()
 {
     const QString date = EditDate->text();
-    QString value = ComputeValueDate(ComboType->currentText(), date, m_session.account().Types);
+    QString value = computeValueDate(ComboType->currentText(), date, m_session.account().Types);
     if (value.isEmpty() && Dates::parse(date)) {
         // A type without a rule: the value date goes with the date unless it was set apart from it.
         const QString current = EditDateValue->text();
@@ -738,23 +738,23 @@ void OperationEditor::pickDate(EditDateField *field)
     if (!field->isEnabled())
         return;
     DatePicker form(this);
-    form.SetDateText(NormalizeDateEntry(field->text()).text);
+    form.setDateText(normalizeDateEntry(field->text()).text);
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, field == EditDate ? 61 : 85)));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.GetDateText();
+    const QString text = form.getDateText();
     if (text.isEmpty())
         return;
     field->setText(text);
     if (field == EditDate)
-        UpdateValueDate();
+        updateValueDate();
 }
 
-void OperationEditor::SpeedB_D1Click() { pickDate(EditDate); }
+void OperationEditor::speedB_D1Click() { pickDate(EditDate); }
 
-void OperationEditor::Speed_DValueClick() { pickDate(EditDateValue); }
+void OperationEditor::speed_DValueClick() { pickDate(EditDateValue); }
 
-void OperationEditor::SpeedB_Calc1Click()
+void OperationEditor::speedB_Calc1Click()
 {
     if (!EditMontantF->isEnabled())
         return;
@@ -778,16 +778,16 @@ void OperationEditor::SetDirection(bool income)
     b->setChecked(true); // its toggled signal refills the types
 }
 
-void OperationEditor::chkIngresoClick() { RefillTypes(); }
+void OperationEditor::chkIngresoClick() { refillTypes(); }
 
-void OperationEditor::ComboTypeChange()
+void OperationEditor::comboTypeChange()
 {
-    const bool cheque = IsChequeType(ComboType->currentText());
+    const bool cheque = isChequeType(ComboType->currentText());
     LabelCheck->setVisible(cheque);
     EditCheck->setVisible(cheque);
 }
 
-void OperationEditor::ComboTypeExit()
+void OperationEditor::comboTypeExit()
 {
     const QString type = ComboType->currentText();
     if (type.isEmpty()) {
@@ -796,51 +796,51 @@ void OperationEditor::ComboTypeExit()
     }
     if (type != LastType) {
         LastType = type;
-        UpdateValueDate();
+        updateValueDate();
     }
 }
 
-void OperationEditor::RememberType()
+void OperationEditor::rememberType()
 {
-    ComboTypeChange();
+    comboTypeChange();
     LastType = ComboType->currentText();
 }
 
-void OperationEditor::SelectTypeText(const QString &type)
+void OperationEditor::selectTypeText(const QString &type)
 {
     QString shown = type;
-    if (IsChequeType(type)) {
-        shown = RemoveDigits(type);
-        EditCheck->setText(ExtractDigits(type));
+    if (isChequeType(type)) {
+        shown = removeDigits(type);
+        EditCheck->setText(extractDigits(type));
     }
-    int row = FindComboItem(ComboType, shown);
+    int row = findComboItem(ComboType, shown);
     if (row < 0 && !type.trimmed().isEmpty()) {
         // A type the list does not hold (another direction's, or gone): kept as it is.
         ComboType->addItem(shown);
         row = ComboType->count() - 1;
     }
     ComboType->setCurrentIndex(row);
-    RememberType();
+    rememberType();
 }
 
-void OperationEditor::SpeedB_TypeClick()
+void OperationEditor::speedB_TypeClick()
 {
     emit addTypeRequested();
 }
 
 // ---- Payee, categories, split ----------------------------------------------------------------------------------
 
-void OperationEditor::ComboTierChange()
+void OperationEditor::comboTierChange()
 {
     ButtonMemoTier->setEnabled(!ComboTier->currentText().isEmpty());
 }
 
-void OperationEditor::ComboTierExit()
+void OperationEditor::comboTierExit()
 {
     payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
 }
 
-void OperationEditor::ComboCatClick()
+void OperationEditor::comboCatClick()
 {
     // An editable list also reports its text as chosen when the field is left
     // with a text that matches an item: only another category empties the subcategory.
@@ -850,15 +850,15 @@ void OperationEditor::ComboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void OperationEditor::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
 
-void OperationEditor::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void OperationEditor::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
 
-void OperationEditor::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
 
 bool OperationEditor::linkChosen() const { return !ComboLinkedAccount->currentText().isEmpty(); }
 
-void OperationEditor::UpdateSplitState()
+void OperationEditor::updateSplitState()
 {
     if (ComboCat->currentText() == kSplitCategory) {
         ComboScat->setEditText(QString());
@@ -875,7 +875,7 @@ void OperationEditor::UpdateSplitState()
     ButtonDeventiler->setVisible(m_dialogs.split || ButtonDeventiler->isEnabled());
 }
 
-void OperationEditor::EnableEntryFields()
+void OperationEditor::enableEntryFields()
 {
     for (QWidget *w : {static_cast<QWidget *>(ComboType), static_cast<QWidget *>(ComboTier),
                        static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
@@ -883,7 +883,7 @@ void OperationEditor::EnableEntryFields()
         w->setEnabled(true);
     if (ComboType->currentIndex() < 0 && ComboType->count() > 0)
         ComboType->setCurrentIndex(0);
-    ComboTierChange();
+    comboTierChange();
 }
 
 void OperationEditor::editSplits()
@@ -906,13 +906,13 @@ void OperationEditor::editSplits()
     SplitLines = lines;
     ComboCat->setEditText(kSplitCategory);
     ComboScat->setEditText(QString());
-    UpdateSplitState();
+    updateSplitState();
 }
 
-void OperationEditor::ButtonDeventilerClick()
+void OperationEditor::buttonDeventilerClick()
 {
     ComboCat->setEditText(QString());
-    UpdateSplitState();
+    updateSplitState();
 }
 
 void OperationEditor::memorizePayee()
@@ -922,7 +922,7 @@ void OperationEditor::memorizePayee()
     const QString name = ComboTier->currentText();
     if (name.trimmed().isEmpty())
         return;
-    const int i = IndexOfPayee(m_session.account().Payees, name);
+    const int i = indexOfPayee(m_session.account().Payees, name);
     if (i < 0)
         return;
     Payee *payee = m_session.account().Payees.at(i);
@@ -958,7 +958,7 @@ void OperationEditor::memorizePayee()
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    RefreshPayeesGrid(m_session.account());
+    refreshPayeesGrid(m_session.account());
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------
@@ -967,8 +967,8 @@ void OperationEditor::linkedAccountClicked()
 {
     const QString name = ComboLinkedAccount->currentText();
     if (!name.isEmpty()) {
-        const QString file = LinkedAccountFile(dataFolder(), name);
-        if (file.isEmpty() || !QFileInfo(file).isFile() || !CanModifyAccountFile(file, m_session.lastPassword()))
+        const QString file = linkedAccountFile(dataFolder(), name);
+        if (file.isEmpty() || !QFileInfo(file).isFile() || !canModifyAccountFile(file, m_session.lastPassword()))
             ComboLinkedAccount->setCurrentIndex(-1);
     }
     linkedAccountChanged();
@@ -990,22 +990,22 @@ void OperationEditor::linkedAccountChanged()
                        static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
                        static_cast<QWidget *>(ButtonSplit)})
         w->setEnabled(!linked);
-    ComboTierChange();
+    comboTierChange();
 }
 
-void OperationEditor::PresetDates(const QString &date, const QString &valueDate)
+void OperationEditor::presetDates(const QString &date, const QString &valueDate)
 {
     EditDate->setText(date);
     EditDateValue->setText(valueDate);
     m_lastValueDateBase = date;
 }
 
-void OperationEditor::SelectLinkedAccount(const QString &name)
+void OperationEditor::selectLinkedAccount(const QString &name)
 {
-    int row = FindComboItem(ComboLinkedAccount, name);
+    int row = findComboItem(ComboLinkedAccount, name);
     if (row <= 0 && !name.isEmpty()) {
         AddSortedItem(ComboLinkedAccount, name);
-        row = FindComboItem(ComboLinkedAccount, name);
+        row = findComboItem(ComboLinkedAccount, name);
     }
     ComboLinkedAccount->setCurrentIndex(name.isEmpty() ? -1 : row);
 }
@@ -1022,7 +1022,7 @@ void OperationEditor::removeLink()
     btnSupRel->setEnabled(false);
 }
 
-void OperationEditor::ComboMarquageClick()
+void OperationEditor::comboMarquageClick()
 {
     if (ComboMarquage->currentIndex() != 2)
         return;
@@ -1034,21 +1034,21 @@ void OperationEditor::ComboMarquageClick()
 
 // ---- Attachment ----------------------------------------------------------------------------------------------
 
-void OperationEditor::UpdateAttachmentControls()
+void OperationEditor::updateAttachmentControls()
 {
     const bool shown = Attachment.Shown();
     btnClip->setVisible(shown);
     btnAdjuntar->setVisible(!shown);
-    mnuSaveAtt->setEnabled(!Attachment.HasPending() && !Attachment.Stored.isEmpty());
-    if (Attachment.HasPending())
-        ShowAttachmentName(QFileInfo(Attachment.PendingSource).fileName());
+    mnuSaveAtt->setEnabled(!Attachment.hasPending() && !Attachment.Stored.isEmpty());
+    if (Attachment.hasPending())
+        showAttachmentName(QFileInfo(Attachment.PendingSource).fileName());
     else if (shown)
-        ShowAttachmentName(AttachmentOwnName(Attachment.Stored));
+        showAttachmentName(attachmentOwnName(Attachment.Stored));
 }
 
-void OperationEditor::ShowAttachmentName(const QString &fileName)
+void OperationEditor::showAttachmentName(const QString &fileName)
 {
-    btnClip->setText(AttachmentClipCaption(fileName));
+    btnClip->setText(attachmentClipCaption(fileName));
     btnClip->setToolTip(QStringLiteral("Documento adjunto: ") + fileName);
 }
 
@@ -1063,7 +1063,7 @@ void OperationEditor::btnAdjuntarClick()
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     Attachment.Choose(file, QDateTime::currentDateTime());
-    UpdateAttachmentControls();
+    updateAttachmentControls();
 }
 
 void OperationEditor::btnClipClick()
@@ -1074,22 +1074,22 @@ void OperationEditor::btnClipClick()
 void OperationEditor::mnuOpenAttClick()
 {
     btnClip->setEnabled(false);
-    const QString stored = AttachmentPath(attachmentsFolder(), Attachment.Stored);
-    if (!Attachment.HasPending() && stored.isEmpty() && !Attachment.Stored.isEmpty())
-        ShowMessageKind(BadFileNameMessage(Attachment.Stored), mtError, mbOK);
-    else if (!Attachment.HasPending() && QFileInfo(stored).isFile())
-        OpenDocument(stored, attachmentsFolder());
-    else if (Attachment.HasPending() && QFileInfo(Attachment.PendingSource).isFile())
-        OpenDocument(Attachment.PendingSource, QFileInfo(Attachment.PendingSource).absolutePath());
+    const QString stored = attachmentPath(attachmentsFolder(), Attachment.Stored);
+    if (!Attachment.hasPending() && stored.isEmpty() && !Attachment.Stored.isEmpty())
+        ShowMessageKind(badFileNameMessage(Attachment.Stored), mtError, mbOK);
+    else if (!Attachment.hasPending() && QFileInfo(stored).isFile())
+        openDocument(stored, attachmentsFolder());
+    else if (Attachment.hasPending() && QFileInfo(Attachment.PendingSource).isFile())
+        openDocument(Attachment.PendingSource, QFileInfo(Attachment.PendingSource).absolutePath());
     btnClip->setEnabled(true);
 }
 
 void OperationEditor::mnuSaveAttClick()
 {
-    const QString stored = AttachmentPath(attachmentsFolder(), Attachment.Stored);
+    const QString stored = attachmentPath(attachmentsFolder(), Attachment.Stored);
     if (stored.isEmpty() || !QFileInfo(stored).isFile())
         return;
-    const QString proposed = AttachmentOwnName(Attachment.Stored);
+    const QString proposed = attachmentOwnName(Attachment.Stored);
     QString target;
     if (ChooseSaveFile)
         target = ChooseSaveFile(this, proposed);
@@ -1099,44 +1099,44 @@ void OperationEditor::mnuSaveAttClick()
     if (target.isEmpty())
         return;
     QString error;
-    if (!CopyFileStream(stored, target, &error))
+    if (!copyFileStream(stored, target, &error))
         Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);
 }
 
 void OperationEditor::mnuDeleteAttClick()
 {
     Attachment.Remove();
-    UpdateAttachmentControls();
+    updateAttachmentControls();
 }
 
-void OperationEditor::StoreAttachment()
+void OperationEditor::storeAttachment()
 {
     if (!EditedOperation)
         return;
-    const AttachmentResult r = OperationEntry::StoreAttachment(Attachment, attachmentsFolder(), *EditedOperation);
+    const AttachmentResult r = OperationEntry::storeAttachment(Attachment, attachmentsFolder(), *EditedOperation);
     if (r.copyFailed)
         Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + r.failedName, r.error);
-    UpdateAttachmentControls();
+    updateAttachmentControls();
 }
 
 // ---- OK ----------------------------------------------------------------------------------------------------------
 
-void OperationEditor::ButtonValiderClick()
+void OperationEditor::buttonValiderClick()
 {
     // The field being typed in is left first, as a click on the button would.
     if (QWidget *f = focusWidget())
         f->clearFocus();
 
-    const Money amount = AmountFieldValue(EditMontantF->text());
+    const Money amount = amountFieldValue(EditMontantF->text());
     if (amount.isZero()
         && !Ui()->askYesNo(QStringLiteral("Advertencia"), QStringLiteral("Importe vacío"),
                            QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"))) {
         EditMontantF->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool saved = EditMode == 0 ? SaveNewOperation() : SaveModifiedOperation();
+    const bool saved = EditMode == 0 ? saveNewOperation() : saveModifiedOperation();
     if (saved)
-        EnableEntryFields();
+        enableEntryFields();
     if (EditMode == 1) {
         // A refused saving keeps the window and what was typed.
         if (saved)
@@ -1148,11 +1148,11 @@ void OperationEditor::ButtonValiderClick()
     EditDate->setFocus(Qt::OtherFocusReason);
 }
 
-bool OperationEditor::CheckSplitTotal(QString &category, const QString &linkedAccount, Money amount)
+bool OperationEditor::checkSplitTotal(QString &category, const QString &linkedAccount, Money amount)
 {
     if (category != kSplitCategory)
         return false;
-    const SplitCheckResult r = CheckSplitLines(SplitLines, amount, !linkedAccount.isEmpty());
+    const SplitCheckResult r = checkSplitLines(SplitLines, amount, !linkedAccount.isEmpty());
     if (r.result == SplitCheck::Passed)
         return true;
     if (!r.message.isEmpty())
@@ -1161,12 +1161,12 @@ bool OperationEditor::CheckSplitTotal(QString &category, const QString &linkedAc
     return false;
 }
 
-bool OperationEditor::SaveNewOperation()
+bool OperationEditor::saveNewOperation()
 {
     // 1. The dates.
-    const QString date = NormalizeDateEditText(EditDate);
+    const QString date = normalizeDateEditText(EditDate);
     EditDate->setText(date);
-    QString valueDate = NormalizeDateEditText(EditDateValue);
+    QString valueDate = normalizeDateEditText(EditDateValue);
     if (date.isEmpty()) {
         ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);
@@ -1178,32 +1178,32 @@ bool OperationEditor::SaveNewOperation()
 
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
-    const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
+    const QString type = buildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
                                        EditCheck->text(), m_workspace.options.IdPrec);
-    const auto amountText = StoredAmountText(EditMontantF->text());
+    const auto amountText = storedAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("Introducción numérica incorrecta para el importe"), mtWarning, mbOK);
         EditMontantF->clear();
         EditMontantF->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const Money amount = AmountFieldValue(*amountText);
+    const Money amount = amountFieldValue(*amountText);
 
     // 3. The split lines.
     QString category = ComboCat->currentText();
     const QString linkedName = ComboLinkedAccount->currentText();
-    const bool splitOk = CheckSplitTotal(category, linkedName, amount);
+    const bool splitOk = checkSplitTotal(category, linkedName, amount);
 
     // 4. The counterpart in the other account: the link is kept only when it was written.
     QString liaison, idLien;
     if (!linkedName.isEmpty()) {
-        const QString file = LinkedAccountFile(dataFolder(), linkedName);
+        const QString file = linkedAccountFile(dataFolder(), linkedName);
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            const QString id = NewGuidString();
+            const QString id = newGuidString();
             const LinkStatus status =
-                AddLinkedOperation(m_session.fileName(), file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
-                                   ReplaceReservedChars(EditNote->text()), ReplaceReservedChars(ComboScat->currentText()),
-                                   ReplaceReservedChars(category), valueDate);
+                addLinkedOperation(m_session.fileName(), file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
+                                   replaceReservedChars(EditNote->text()), replaceReservedChars(ComboScat->currentText()),
+                                   replaceReservedChars(category), valueDate);
             if (status == LinkStatus::Done) {
                 liaison = linkedName;
                 idLien = id;
@@ -1218,22 +1218,22 @@ bool OperationEditor::SaveNewOperation()
     auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = valueDate;
-    op->Type = ReplaceReservedChars(type);
-    op->Payee = ReplaceReservedChars(ComboTier->currentText());
+    op->Type = replaceReservedChars(type);
+    op->Payee = replaceReservedChars(ComboTier->currentText());
     (IsIncome() ? op->Credit : op->Debit) = *amountText;
     if (splitOk)
         op->Splits = SplitLines;
-    op->Category = ReplaceReservedChars(category);
-    op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
-    op->Notes = ReplaceReservedChars(EditNote->text());
-    op->Mark = MarkCode(ComboMarquage->currentIndex());
+    op->Category = replaceReservedChars(category);
+    op->Subcategory = replaceReservedChars(ComboScat->currentText());
+    op->Notes = replaceReservedChars(EditNote->text());
+    op->Mark = markCode(ComboMarquage->currentIndex());
     op->MarkDate = op->Mark.isEmpty() ? QString() : m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
-    EditedOperation = m_session.account().AppendOperation(std::move(op));
+    EditedOperation = m_session.account().appendOperation(std::move(op));
 
     // 6. The attached document.
-    StoreAttachment();
+    storeAttachment();
     m_session.setModified();
 
     // 7. The register.
@@ -1252,27 +1252,27 @@ bool OperationEditor::SaveNewOperation()
     ComboLinkedAccount->setCurrentIndex(-1);
     linkedAccountChanged();
     Attachment.Reset();
-    UpdateAttachmentControls();
+    updateAttachmentControls();
     ButtonCancel->setText(QStringLiteral("C&errar"));
     LabelBalance->setText(mainBalanceText());
     emit operationAdded();
-    ComboTypeChange();
-    NextChequeNumber();
+    comboTypeChange();
+    nextChequeNumber();
     SplitLines.clear();
-    UpdateSplitState();
+    updateSplitState();
     EditDate->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-bool OperationEditor::SaveModifiedOperation()
+bool OperationEditor::saveModifiedOperation()
 {
     if (!EditedOperation)
         return false;
     Operation *op = EditedOperation;
     // 1. The dates.
-    const QString date = NormalizeDateEditText(EditDate);
+    const QString date = normalizeDateEditText(EditDate);
     EditDate->setText(date);
-    QString valueDate = NormalizeDateEditText(EditDateValue);
+    QString valueDate = normalizeDateEditText(EditDateValue);
     if (date.isEmpty()) {
         ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);
@@ -1284,20 +1284,20 @@ bool OperationEditor::SaveModifiedOperation()
 
     // 2. Type and amount.
     const bool linkedEntry = !ComboType->isEnabled();
-    const QString type = BuildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
+    const QString type = buildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
                                        EditCheck->text(), m_workspace.options.IdPrec);
-    const auto amountText = StoredAmountText(EditMontantF->text());
+    const auto amountText = storedAmountText(EditMontantF->text());
     if (!amountText) {
         ShowMessageKind(QStringLiteral("¡Introducción numérica incorecta para un importe en Euros!"), mtWarning, mbOK);
         EditMontantF->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const Money amount = AmountFieldValue(*amountText);
+    const Money amount = amountFieldValue(*amountText);
 
     // 3. The opening operation carries the opening balance and the creation date.
-    if (IsCreationOperation(ComboTier->currentText())) {
+    if (isCreationOperation(ComboTier->currentText())) {
         AccountDetails &user = m_session.account().User;
-        const QString signedAmount = SignedOpeningAmount(*amountText, IsIncome());
+        const QString signedAmount = signedOpeningAmount(*amountText, IsIncome());
         const auto a = Money::parse(signedAmount);
         const auto b = Money::parse(user.OpeningBalance);
         const bool sameBalance = a && b ? *a == *b : signedAmount == user.OpeningBalance;
@@ -1318,9 +1318,9 @@ bool OperationEditor::SaveModifiedOperation()
     if (!LinkId.isEmpty() && !LinkedAccount.isEmpty()) {
         const QString chosen = ComboLinkedAccount->currentText();
         if (!chosen.isEmpty()) {
-            const QString file = LinkedAccountFile(dataFolder(), chosen);
+            const QString file = linkedAccountFile(dataFolder(), chosen);
             if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                const LinkStatus status = ModifyLinkedOperation(m_session.fileName(), file, LinkId, date, true,
+                const LinkStatus status = modifyLinkedOperation(m_session.fileName(), file, LinkId, date, true,
                                                                  IsIncome() ? lkExpense : lkIncome, *amountText, valueDate);
                 if (status == LinkStatus::Done) {
                     liaison = chosen;
@@ -1328,35 +1328,35 @@ bool OperationEditor::SaveModifiedOperation()
                 }
             }
         } else {
-            const QString file = LinkedAccountFile(dataFolder(), LinkedAccount);
+            const QString file = linkedAccountFile(dataFolder(), LinkedAccount);
             if (!file.isEmpty() && QFileInfo(file).isFile())
-                DeleteLinkedOperation(m_session.fileName(), file, LinkId, true);
+                deleteLinkedOperation(m_session.fileName(), file, LinkId, true);
         }
     }
 
     // 5. The operation.
     QString category = ComboCat->currentText();
-    const bool splitOk = CheckSplitTotal(category, ComboLinkedAccount->currentText(), amount);
+    const bool splitOk = checkSplitTotal(category, ComboLinkedAccount->currentText(), amount);
     const bool hadPointDate = !op->MarkDate.isEmpty();
     op->Date = date;
     op->DateValue = valueDate;
-    op->Type = ReplaceReservedChars(type);
-    op->Payee = ReplaceReservedChars(ComboTier->currentText());
+    op->Type = replaceReservedChars(type);
+    op->Payee = replaceReservedChars(ComboTier->currentText());
     op->Debit = QString();
     op->Credit = QString();
     (IsIncome() ? op->Credit : op->Debit) = *amountText;
     op->Splits = splitOk ? SplitLines : QList<SplitLine>();
-    op->Category = ReplaceReservedChars(category);
-    op->Subcategory = ReplaceReservedChars(ComboScat->currentText());
-    op->Notes = ReplaceReservedChars(EditNote->text());
-    op->Mark = MarkCode(ComboMarquage->currentIndex());
+    op->Category = replaceReservedChars(category);
+    op->Subcategory = replaceReservedChars(ComboScat->currentText());
+    op->Notes = replaceReservedChars(EditNote->text());
+    op->Mark = markCode(ComboMarquage->currentIndex());
     if (!hadPointDate && !op->Mark.isEmpty())
         op->MarkDate = m_navigator.pointingDate();
     op->LinkedAccount = liaison;
     op->LinkId = idLien;
 
     // 6. The attached document.
-    StoreAttachment();
+    storeAttachment();
     m_session.setModified();
 
     // 7. The register.
@@ -1367,9 +1367,9 @@ bool OperationEditor::SaveModifiedOperation()
     return true;
 }
 
-void OperationEditor::NextChequeNumber()
+void OperationEditor::nextChequeNumber()
 {
     if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
         return;
-    EditCheck->setText(OperationEntry::NextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
+    EditCheck->setText(OperationEntry::nextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
 }

@@ -134,56 +134,56 @@ public:
 
     // ---- Operations ----------------------------------------------------------------------
     bool IsIncome() const;
-    static QString ExtractDigits(const QString &text) { return OperationEntry::ExtractDigits(text); }
-    static QString RemoveDigits(const QString &text) { return OperationEntry::RemoveDigits(text); }
-    void RememberType();
-    void UpdateSplitState();
-    void EnableEntryFields();
-    void UpdateValueDate();
-    void NextChequeNumber();
+    static QString extractDigits(const QString &text) { return OperationEntry::extractDigits(text); }
+    static QString removeDigits(const QString &text) { return OperationEntry::removeDigits(text); }
+    void rememberType();
+    void updateSplitState();
+    void enableEntryFields();
+    void updateValueDate();
+    void nextChequeNumber();
     // The savings of OK; false when they refused (nothing was changed).
-    bool SaveNewOperation();
-    bool SaveModifiedOperation();
-    bool CheckSplitTotal(QString &category, const QString &linkedAccount, Money amount);
-    void StoreAttachment();
-    void ShowAttachmentName(const QString &fileName);
+    bool saveNewOperation();
+    bool saveModifiedOperation();
+    bool checkSplitTotal(QString &category, const QString &linkedAccount, Money amount);
+    void storeAttachment();
+    void showAttachmentName(const QString &fileName);
 
     // Presets of the register commands.
     void SetDirection(bool income);        // checks a radio button and refills the types
-    void SelectTypeText(const QString &type);
-    void SelectLinkedAccount(const QString &name);
+    void selectTypeText(const QString &type);
+    void selectLinkedAccount(const QString &name);
     // The dates of the entry; the value date is computed from this date on.
-    void PresetDates(const QString &date, const QString &valueDate);
+    void presetDates(const QString &date, const QString &valueDate);
     // The clip or the attach button, as the attachment stands.
-    void UpdateAttachmentControls();
+    void updateAttachmentControls();
     // The type list of the checked direction again (after a type was added), `select` chosen.
-    void RefillTypes(const QString &select = QString());
+    void refillTypes(const QString &select = QString());
     // The account names the linked-account combo offers (empty entry first).
-    QStringList LinkedAccountNames() const;
+    QStringList linkedAccountNames() const;
 
     // ---- Handlers ------------------------------------------------------------------------
-    void ButtonValiderClick();
-    void ButtonCancelClick();
-    void ButtonHelpClick();
+    void buttonValiderClick();
+    void buttonCancelClick();
+    void buttonHelpClick();
     void editSplits();
-    void ButtonDeventilerClick();
+    void buttonDeventilerClick();
     void chkIngresoClick();
-    void ComboTypeChange();
-    void ComboTypeExit();
-    void ComboTierChange();
-    void ComboTierExit();
-    void ComboCatClick();
-    void ComboCatExit();
-    void ComboScatEnter();
-    void ComboScatExit();
+    void comboTypeChange();
+    void comboTypeExit();
+    void comboTierChange();
+    void comboTierExit();
+    void comboCatClick();
+    void comboCatExit();
+    void comboScatEnter();
+    void comboScatExit();
     void linkedAccountClicked();
     void linkedAccountChanged();
-    void ComboMarquageClick();
+    void comboMarquageClick();
     void removeLink();
-    void SpeedB_D1Click();
-    void Speed_DValueClick();
-    void SpeedB_Calc1Click();
-    void SpeedB_TypeClick();
+    void speedB_D1Click();
+    void speed_DValueClick();
+    void speedB_Calc1Click();
+    void speedB_TypeClick();
     void memorizePayee();
     void btnAdjuntarClick();
     void btnClipClick();

@@ -8,7 +8,7 @@
 
 // Pictures of the register, by index: 0 link to another account, 1 ascending
 // sort, 2 split operation, 3 descending sort, 4 pointed, 5 reconciled, 6 attachment.
-QPixmap RegisterPicture(int index);
+QPixmap registerPicture(int index);
 
 // Draws the register's cells: the row colours of the model, the selected row
 // in the selection colours (also over a negative balance), texts cut with an

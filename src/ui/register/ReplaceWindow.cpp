@@ -36,7 +36,7 @@ bool sameText(const QString &a, const QString &b) { return QString::compare(a, b
 
 } // namespace
 
-bool ReplaceInOperation(Operation &op, const QString &search, const QString &replacement, int field)
+bool replaceInOperation(Operation &op, const QString &search, const QString &replacement, int field)
 {
     const auto replaceField = [&](QString &value) {
         if (!sameText(value, search))
@@ -51,7 +51,7 @@ bool ReplaceInOperation(Operation &op, const QString &search, const QString &rep
     case ReplaceCat:
     case ReplaceSCat: {
         const bool sub = field == ReplaceSCat;
-        if (!op.IsSplit())
+        if (!op.isSplit())
             return replaceField(sub ? op.Subcategory : op.Category);
         bool any = false;
         for (SplitLine &line : op.Splits) {
@@ -135,24 +135,24 @@ ReplaceWindow::ReplaceWindow(AccountSession &session, RegisterNavigator &navigat
     outer->addLayout(left, 1);
     outer->addLayout(buttons);
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &ReplaceWindow::EditSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &ReplaceWindow::ListSearchClick);
-    connect(ButtonReplace, &QPushButton::clicked, this, &ReplaceWindow::ButtonReplaceClick);
-    connect(ButtonAll, &QPushButton::clicked, this, &ReplaceWindow::ButtonAllClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
-    EditSearchChange();
+    connect(EditSearch, &QLineEdit::textChanged, this, &ReplaceWindow::editSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &ReplaceWindow::listSearchClick);
+    connect(ButtonReplace, &QPushButton::clicked, this, &ReplaceWindow::buttonReplaceClick);
+    connect(ButtonAll, &QPushButton::clicked, this, &ReplaceWindow::buttonAllClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
+    editSearchChange();
 }
 
-void ReplaceWindow::FormShow()
+void ReplaceWindow::formShow()
 {
-    EditSearchChange();
+    editSearchChange();
     EditSearch->setFocus(Qt::OtherFocusReason);
     EditSearch->selectAll();
     ReplaceRow = 1;
 }
 
-void ReplaceWindow::EditSearchChange()
+void ReplaceWindow::editSearchChange()
 {
     ReplaceRow = 1;
     const bool any = !EditSearch->text().isEmpty();
@@ -160,7 +160,7 @@ void ReplaceWindow::EditSearchChange()
     ButtonAll->setEnabled(any);
 }
 
-void ReplaceWindow::ListSearchClick() { ReplaceRow = 1; }
+void ReplaceWindow::listSearchClick() { ReplaceRow = 1; }
 
 bool ReplaceWindow::eventFilter(QObject *watched, QEvent *event)
 {
@@ -174,19 +174,19 @@ bool ReplaceWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolDialog::eventFilter(watched, event);
 }
 
-void ReplaceWindow::ButtonReplaceClick()
+void ReplaceWindow::buttonReplaceClick()
 {
-    SearchReplace(EditSearch->text(), EditReplace->text(), false, ListSearch->currentIndex());
+    searchReplace(EditSearch->text(), EditReplace->text(), false, ListSearch->currentIndex());
 }
 
-void ReplaceWindow::ButtonAllClick()
+void ReplaceWindow::buttonAllClick()
 {
-    SearchReplace(EditSearch->text(), EditReplace->text(), true, ListSearch->currentIndex());
+    searchReplace(EditSearch->text(), EditReplace->text(), true, ListSearch->currentIndex());
 }
 
-int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bool all, int field)
+int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bool all, int field)
 {
-    const QString replacement = ReplaceReservedChars(typed);
+    const QString replacement = replaceReservedChars(typed);
     if (replacement == kSplitCategory) {
         ShowMessageKind(QStringLiteral("El valor %1 es ua palabra reservada de %2")
                             .arg(kSplitCategory, kProductName),
@@ -201,7 +201,7 @@ int ReplaceWindow::SearchReplace(const QString &search, const QString &typed, bo
     int firstRow = 0;
     for (int row = qMax(1, ReplaceRow); row <= rows; ++row) {
         Operation *op = model->operationAt(row - 1);
-        if (!op || !ReplaceInOperation(*op, search, replacement, field))
+        if (!op || !replaceInOperation(*op, search, replacement, field))
             continue;
         ++changed;
         if (!firstRow)

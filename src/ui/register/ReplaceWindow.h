@@ -18,7 +18,7 @@ enum ReplaceField { ReplaceType = 0, ReplacePayee, ReplaceCat, ReplaceSCat, Repl
 // (letter case ignored) by `replacement`. A split operation's category and
 // subcategory are those of its lines: every matching line is changed (cut to
 // its 30 characters). True when something matched and was replaced.
-bool ReplaceInOperation(Operation &op, const QString &search, const QString &replacement, int field);
+bool replaceInOperation(Operation &op, const QString &search, const QString &replacement, int field);
 
 // "Reemplazar": replaces a whole field value in one operation or in all.
 class ReplaceWindow : public ToolDialog
@@ -42,16 +42,16 @@ public:
     // Replaces from ReplaceRow: in the first matching row only, or in every
     // matching row to the end when `all`. Returns the number of rows changed;
     // -1 when the replacement was refused.
-    int SearchReplace(const QString &search, const QString &replacement, bool all, int field);
+    int searchReplace(const QString &search, const QString &replacement, bool all, int field);
 
 public slots:
-    void ButtonReplaceClick();
-    void ButtonAllClick();
-    void EditSearchChange();
-    void ListSearchClick();
+    void buttonReplaceClick();
+    void buttonAllClick();
+    void editSearchChange();
+    void listSearchClick();
 
 protected:
-    void FormShow() override;
+    void formShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

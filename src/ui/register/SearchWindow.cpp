@@ -36,7 +36,7 @@ QLabel *boldCaption(const QString &text)
 
 } // namespace
 
-bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact, int field)
+bool searchMatchesOperation(const Operation &op, const QString &text, bool exact, int field)
 {
     switch (field) {
     case SearchDate: return fieldMatches(op.Date, text, exact);
@@ -48,7 +48,7 @@ bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact
     case SearchCat:
     case SearchSCat: {
         const bool sub = field == SearchSCat;
-        if (!op.IsSplit())
+        if (!op.isSplit())
             return fieldMatches(sub ? op.Subcategory : op.Category, text, exact);
         for (const SplitLine &line : op.Splits)
             if (fieldMatches(sub ? static_cast<const QString &>(line.Subcategory) : static_cast<const QString &>(line.Category),
@@ -131,19 +131,19 @@ SearchWindow::SearchWindow(RegisterNavigator &navigator, QWidget *parent)
     outer->addLayout(left, 1);
     outer->addLayout(buttons);
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &SearchWindow::EditSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &SearchWindow::ListSearchClick);
-    connect(ChecOcc, &QCheckBox::toggled, this, &SearchWindow::ChecOccClick);
-    connect(ButtonSearch, &QPushButton::clicked, this, &SearchWindow::ButtonSearchClick);
-    connect(ButtonPrevious, &QPushButton::clicked, this, &SearchWindow::ButtonPreviousClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::ButtonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::ButtonHelpClick);
-    EditSearchChange();
+    connect(EditSearch, &QLineEdit::textChanged, this, &SearchWindow::editSearchChange);
+    connect(ListSearch, &QComboBox::currentIndexChanged, this, &SearchWindow::listSearchClick);
+    connect(ChecOcc, &QCheckBox::toggled, this, &SearchWindow::checOccClick);
+    connect(ButtonSearch, &QPushButton::clicked, this, &SearchWindow::buttonSearchClick);
+    connect(ButtonPrevious, &QPushButton::clicked, this, &SearchWindow::buttonPreviousClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
+    editSearchChange();
 }
 
-void SearchWindow::FormShow()
+void SearchWindow::formShow()
 {
-    EditSearchChange();
+    editSearchChange();
     EditSearch->setFocus(Qt::OtherFocusReason);
     EditSearch->selectAll();
 }
@@ -155,7 +155,7 @@ void SearchWindow::resetSearch()
     LabelSearch->clear();
 }
 
-void SearchWindow::EditSearchChange()
+void SearchWindow::editSearchChange()
 {
     resetSearch();
     const bool any = !EditSearch->text().isEmpty();
@@ -163,21 +163,21 @@ void SearchWindow::EditSearchChange()
     ButtonPrevious->setEnabled(any);
 }
 
-void SearchWindow::ListSearchClick() { resetSearch(); }
+void SearchWindow::listSearchClick() { resetSearch(); }
 
-void SearchWindow::ChecOccClick() { resetSearch(); }
+void SearchWindow::checOccClick() { resetSearch(); }
 
-void SearchWindow::ButtonSearchClick()
+void SearchWindow::buttonSearchClick()
 {
-    SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex());
+    searchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex());
 }
 
-void SearchWindow::ButtonPreviousClick()
+void SearchWindow::buttonPreviousClick()
 {
-    SearchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex(), true);
+    searchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex(), true);
 }
 
-bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool backwards)
+bool SearchWindow::searchFrom(const QString &text, bool exact, int field, bool backwards)
 {
     if (text.isEmpty())
         return false;
@@ -187,7 +187,7 @@ bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool b
     if (!backwards) {
         for (int row = SearchRow; row >= 1 && row <= rows; ++row) {
             const Operation *op = model->operationAt(row - 1);
-            if (op && SearchMatchesOperation(*op, text, exact, field)) {
+            if (op && searchMatchesOperation(*op, text, exact, field)) {
                 found = row;
                 break;
             }
@@ -196,7 +196,7 @@ bool SearchWindow::SearchFrom(const QString &text, bool exact, int field, bool b
         const int start = m_lastFound > 0 ? qMin(m_lastFound - 1, rows) : rows;
         for (int row = start; row >= 1; --row) {
             const Operation *op = model->operationAt(row - 1);
-            if (op && SearchMatchesOperation(*op, text, exact, field)) {
+            if (op && searchMatchesOperation(*op, text, exact, field)) {
                 found = row;
                 break;
             }

@@ -21,7 +21,7 @@ enum SearchField {
 // the text, with it the whole field equals it, letter case ignored either way.
 // The category and subcategory of a split operation are those of its lines
 // (one matching line is enough).
-bool SearchMatchesOperation(const Operation &op, const QString &text, bool exact, int field);
+bool searchMatchesOperation(const Operation &op, const QString &text, bool exact, int field);
 
 // "Buscar un registro": steps through the register from match to match.
 class SearchWindow : public ToolDialog
@@ -45,17 +45,17 @@ public:
     // Searches the register for the text in the field, from SearchRow down
     // (or, `backwards`, from the row before the last match up). True when a
     // row was found and made current.
-    bool SearchFrom(const QString &text, bool exact, int field, bool backwards = false);
+    bool searchFrom(const QString &text, bool exact, int field, bool backwards = false);
 
 public slots:
-    void ButtonSearchClick();
-    void ButtonPreviousClick();
-    void EditSearchChange();
-    void ListSearchClick();
-    void ChecOccClick();
+    void buttonSearchClick();
+    void buttonPreviousClick();
+    void editSearchChange();
+    void listSearchClick();
+    void checOccClick();
 
 protected:
-    void FormShow() override;
+    void formShow() override;
 
 private:
     void resetSearch();

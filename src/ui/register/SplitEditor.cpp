@@ -70,7 +70,7 @@ SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Añadir un desglose"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     ComboCat = new QComboBox(this);
     ComboCat->setObjectName(QStringLiteral("ComboCat"));
@@ -83,7 +83,7 @@ SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
         c->setMaxVisibleItems(20);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(24);
-        InstallComboCapitalize(c);
+        installComboCapitalize(c);
         c->installEventFilter(this);
     }
 
@@ -121,7 +121,7 @@ SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QHBoxLayout *buttons = OkCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -136,9 +136,9 @@ SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(EditMont, ButtonOk);
     setTabOrder(ButtonOk, ButtonCancel);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &SplitLineDialog::ButtonOkClick);
-    connect(ComboCat, &QComboBox::activated, this, &SplitLineDialog::ComboCatClick);
-    connect(SpeedB_Calc, &QToolButton::clicked, this, &SplitLineDialog::SpeedB_CalcClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &SplitLineDialog::buttonOkClick);
+    connect(ComboCat, &QComboBox::activated, this, &SplitLineDialog::comboCatClick);
+    connect(SpeedB_Calc, &QToolButton::clicked, this, &SplitLineDialog::speedB_CalcClick);
 }
 
 void SplitLineDialog::showEvent(QShowEvent *e)
@@ -151,33 +151,33 @@ void SplitLineDialog::showEvent(QShowEvent *e)
     const QString cat = ComboCat->currentText();
     {
         const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, FillCategoryNames());
+        SetSortedItems(ComboCat, fillCategoryNames());
         ComboCat->setEditText(cat);
     }
     ComboCat->setFocus(Qt::OtherFocusReason);
     ComboCat->lineEdit()->selectAll();
     m_categoryOnEnter = cat;
-    PlayDialogSound();
+    playDialogSound();
 }
 
 bool SplitLineDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == ComboScat)
-            ComboScatEnter();
+            comboScatEnter();
         else if (watched == ComboCat)
             m_categoryOnEnter = ComboCat->currentText();
     } else if (event->type() == QEvent::FocusOut && isVisible()
                && reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason())) {
         if (watched == ComboCat)
-            ComboCatExit();
+            comboCatExit();
         else if (watched == ComboScat)
-            ComboScatExit();
+            comboScatExit();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void SplitLineDialog::ComboCatClick()
+void SplitLineDialog::comboCatClick()
 {
     // An editable list also reports its text as chosen when it is left with a
     // text that matches an item: only another category empties the subcategory.
@@ -187,20 +187,20 @@ void SplitLineDialog::ComboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void SplitLineDialog::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
 
-void SplitLineDialog::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
 
-void SplitLineDialog::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
 
-void SplitLineDialog::EditMontExit()
+void SplitLineDialog::editMontExit()
 {
-    const QString t = LineAmountTextOnExit(EditMont->text());
+    const QString t = lineAmountTextOnExit(EditMont->text());
     if (t != EditMont->text())
         EditMont->setText(t);
 }
 
-void SplitLineDialog::SpeedB_CalcClick()
+void SplitLineDialog::speedB_CalcClick()
 {
     CalculatorPopup form(this);
     form.setAllowNegative(false);
@@ -212,23 +212,23 @@ void SplitLineDialog::SpeedB_CalcClick()
         EditMont->setText(text);
 }
 
-void SplitLineDialog::ButtonOkClick()
+void SplitLineDialog::buttonOkClick()
 {
     // The field being left (Enter presses OK without leaving it) gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
         if (focus == ComboCat || focus == ComboCat->lineEdit())
-            ComboCatExit();
+            comboCatExit();
         else if (focus == ComboScat || focus == ComboScat->lineEdit())
-            ComboScatExit();
+            comboScatExit();
         else if (focus == EditMont)
-            EditMontExit();
+            editMontExit();
     }
-    const LineCheck check = CheckLine(ComboCat->currentText(), EditMont->text(), EditReste->text());
+    const LineCheck check = checkLine(ComboCat->currentText(), EditMont->text(), EditReste->text());
     FieldErrors errors;
     if (check.CategoryMissing)
-        errors.AddError(kCategoryMissing, ComboCat);
+        errors.addError(kCategoryMissing, ComboCat);
     if (!check.AmountFault.isEmpty())
-        errors.AddError(check.AmountFault, EditMont);
+        errors.addError(check.AmountFault, EditMont);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kCheckTitle);
         return;
@@ -247,7 +247,7 @@ SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Desglosar este operación"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     ListViewSplits = new QTreeWidget(this);
     ListViewSplits->setObjectName(QStringLiteral("ListViewVentile"));
@@ -315,7 +315,7 @@ SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QHBoxLayout *buttons = OkCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -326,14 +326,14 @@ SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonAdd, &QPushButton::clicked, this, &SplitEditor::ButtonAddClick);
-    connect(ButtonMod, &QPushButton::clicked, this, &SplitEditor::ButtonModClick);
-    connect(ButtonDell, &QPushButton::clicked, this, &SplitEditor::ButtonDellClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &SplitEditor::ButtonOkClick);
-    connect(ListViewSplits, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonModClick(); });
+    connect(ButtonAdd, &QPushButton::clicked, this, &SplitEditor::buttonAddClick);
+    connect(ButtonMod, &QPushButton::clicked, this, &SplitEditor::buttonModClick);
+    connect(ButtonDell, &QPushButton::clicked, this, &SplitEditor::buttonDellClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &SplitEditor::buttonOkClick);
+    connect(ListViewSplits, &QTreeWidget::itemDoubleClicked, this, [this] { buttonModClick(); });
     connect(ListViewSplits, &QTreeWidget::itemSelectionChanged, this, &SplitEditor::splitRowClicked);
 
-    UpdateTotals();
+    updateTotals();
 }
 
 void SplitEditor::showEvent(QShowEvent *e)
@@ -341,15 +341,15 @@ void SplitEditor::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    PlayDialogSound();
+    playDialogSound();
 }
 
 void SplitEditor::fillList()
 {
-    const int selected = SelectedRow();
+    const int selected = selectedRow();
     const QSignalBlocker block(ListViewSplits);
     ListViewSplits->clear();
-    const QIcon icon(RegisterPicture(2));
+    const QIcon icon(registerPicture(2));
     for (const SplitLine &l : Split.Lines()) {
         auto *item = new QTreeWidgetItem(ListViewSplits);
         item->setIcon(0, icon);
@@ -360,21 +360,21 @@ void SplitEditor::fillList()
         item->setText(2, amount ? amount->toFixed() : l.Amount.text());
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (Split.ValidRow(selected))
+    if (Split.validRow(selected))
         ListViewSplits->setCurrentItem(ListViewSplits->topLevelItem(selected));
 }
 
-void SplitEditor::UpdateTotals()
+void SplitEditor::updateTotals()
 {
     fillList();
-    SplitSum = Split.SplitSum();
+    splitSum = Split.splitSum();
     EditOrigine->setText(SplitTotal.toFixed());
-    EditReste->setText((SplitTotal - SplitSum).toFixed());
-    ButtonAdd->setEnabled(Split.CanAdd());
+    EditReste->setText((SplitTotal - splitSum).toFixed());
+    ButtonAdd->setEnabled(Split.canAdd());
     splitRowClicked();
 }
 
-int SplitEditor::SelectedRow() const
+int SplitEditor::selectedRow() const
 {
     const QList<QTreeWidgetItem *> items = ListViewSplits->selectedItems();
     return items.isEmpty() ? -1 : ListViewSplits->indexOfTopLevelItem(items.first());
@@ -393,7 +393,7 @@ void SplitEditor::SelectRow(int row)
 
 void SplitEditor::splitRowClicked()
 {
-    const bool selected = SelectedRow() >= 0;
+    const bool selected = selectedRow() >= 0;
     ButtonMod->setEnabled(selected);
     ButtonDell->setEnabled(selected);
 }
@@ -405,7 +405,7 @@ static int runLineDialog(SplitLineDialog &form)
     return form.exec();
 }
 
-void SplitEditor::ButtonAddClick()
+void SplitEditor::buttonAddClick()
 {
     if (!ButtonAdd->isEnabled())
         return;
@@ -416,14 +416,14 @@ void SplitEditor::ButtonAddClick()
     if (runLineDialog(form) != QDialog::Accepted)
         return;
     const int row = Split.AddLine(form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
-    UpdateTotals();
+    updateTotals();
     SelectRow(row);
 }
 
-void SplitEditor::ButtonModClick()
+void SplitEditor::buttonModClick()
 {
-    const int row = SelectedRow();
-    if (!Split.ValidRow(row))
+    const int row = selectedRow();
+    if (!Split.validRow(row))
         return;
     const SplitLine old = Split.Line(row);
     SplitLineDialog form(this);
@@ -432,50 +432,50 @@ void SplitEditor::ButtonModClick()
     form.ComboScat->setEditText(old.Subcategory);
     form.EditMont->setText(old.Amount);
     // While the line is changed, what remains includes its old amount.
-    Split.SetAmountText(row, QStringLiteral("0"));
-    UpdateTotals();
+    Split.setAmountText(row, QStringLiteral("0"));
+    updateTotals();
     form.EditReste->setText(EditReste->text());
     int selected = row;
     if (runLineDialog(form) == QDialog::Accepted)
-        selected = Split.ChangeLine(row, form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
+        selected = Split.changeLine(row, form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
     else
-        Split.SetAmountText(row, old.Amount);
-    UpdateTotals();
+        Split.setAmountText(row, old.Amount);
+    updateTotals();
     SelectRow(selected);
 }
 
-void SplitEditor::ButtonDellClick()
+void SplitEditor::buttonDellClick()
 {
-    const int row = SelectedRow();
-    if (!Split.ValidRow(row)) {
+    const int row = selectedRow();
+    if (!Split.validRow(row)) {
         ShowMessageKind(kNothingSelected, mtInformation, mbOK);
         return;
     }
     if (ShowMessageKind(kDeleteQuestion, mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
-    Split.RemoveLine(row);
-    UpdateTotals();
+    Split.removeLine(row);
+    updateTotals();
     SelectRow(qMin(row, Split.Count() - 1));
 }
 
-void SplitEditor::ButtonOkClick()
+void SplitEditor::buttonOkClick()
 {
-    const QStringList failures = Split.CheckForOk();
+    const QStringList failures = Split.checkForOk();
     if (!failures.isEmpty()) {
         FieldErrors errors;
         for (const QString &f : failures)
-            errors.AddError(f, ButtonAdd);
+            errors.addError(f, ButtonAdd);
         errors.ShowErrors(kCheckTitle);
         return;
     }
     accept();
 }
 
-bool EditSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total)
+bool editSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total)
 {
     SplitEditor form(parent);
     form.Split = SplitLines(lines, total);
-    form.UpdateTotals();
+    form.updateTotals();
     if (form.exec() != QDialog::Accepted)
         return false;
     lines = form.Split.Lines();

@@ -34,13 +34,13 @@ public:
     QPushButton *ButtonCancel = nullptr;
 
 public slots:
-    void ButtonOkClick();
-    void ComboCatClick();
-    void ComboCatExit();
-    void ComboScatEnter();
-    void ComboScatExit();
-    void EditMontExit();
-    void SpeedB_CalcClick();
+    void buttonOkClick();
+    void comboCatClick();
+    void comboCatExit();
+    void comboScatEnter();
+    void comboScatExit();
+    void editMontExit();
+    void speedB_CalcClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -62,7 +62,7 @@ public:
     // The lines and the amounts; SplitTotal is set before the window is shown.
     SplitLines Split;
     Money &SplitTotal = Split.SplitTotal;
-    Money SplitSum;
+    Money splitSum;
 
     QTreeWidget *ListViewSplits = nullptr;
     QLineEdit *EditOrigine = nullptr;     // "A desglosar"
@@ -75,19 +75,19 @@ public:
 
     // Fills the list from the lines and recomputes the sums, the two fields
     // and the buttons.
-    void UpdateTotals();
+    void updateTotals();
     // The selected line's row, -1 when none.
-    int SelectedRow() const;
+    int selectedRow() const;
     void SelectRow(int row);
 
     // The line dialog, modal; tests replace how it is run. The default shows it.
     static std::function<int(SplitLineDialog &)> RunLineDialog;
 
 public slots:
-    void ButtonAddClick();
-    void ButtonModClick();
-    void ButtonDellClick();
-    void ButtonOkClick();
+    void buttonAddClick();
+    void buttonModClick();
+    void buttonDellClick();
+    void buttonOkClick();
     void splitRowClicked();
 
 protected:
@@ -99,4 +99,4 @@ private:
 
 // Edits the split lines of an amount in the split window: true on OK, the
 // lines then being those of the window (in category order).
-bool EditSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total);
+bool editSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total);

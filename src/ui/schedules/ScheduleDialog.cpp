@@ -54,7 +54,7 @@ protected:
         AlignedEdit::focusOutEvent(e);
         if (e->reason() == Qt::PopupFocusReason)
             return;
-        const QString t = ScheduleAmountOnExit(text());
+        const QString t = scheduleAmountOnExit(text());
         if (t != text())
             setText(t);
     }
@@ -142,10 +142,10 @@ ScheduleDialog::ScheduleDialog(const AccountSession &session, const QString &dat
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildControls();
-    FormCreate();
+    formCreate();
     // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
     if (m_settings)
-        CheckActualise->setChecked(m_settings->ReadValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
+        CheckActualise->setChecked(m_settings->readValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
     // The keys and the wheel of the fields go through eventFilter.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -154,12 +154,12 @@ ScheduleDialog::ScheduleDialog(const AccountSession &session, const QString &dat
 ScheduleDialog::~ScheduleDialog()
 {
     if (m_settings)
-        m_settings->WriteValue(kActualizarCuentaSetting, CheckActualise->isChecked());
+        m_settings->writeValue(kActualizarCuentaSetting, CheckActualise->isChecked());
 }
 
 void ScheduleDialog::buildControls()
 {
-    SetFormVistaFont(this);
+    setFormVistaFont(this);
 
     EditDebut = new AlignedDateEdit;
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
@@ -171,13 +171,13 @@ void ScheduleDialog::buildControls()
         e->setMaxLength(10);
         e->setFixedWidth(dateWidth);
     }
-    Speed_D1 = CreateDatePickerButton(EditDebut, this);
+    Speed_D1 = createDatePickerButton(EditDebut, this);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
-    Speed_D2 = CreateDatePickerButton(EditFin, this);
+    Speed_D2 = createDatePickerButton(EditFin, this);
     Speed_D2->setObjectName(QStringLiteral("Speed_D2"));
 
     ComboPeriode = listCombo("ComboPeriode");
-    ComboPeriode->addItems(SchedulePeriodNames());
+    ComboPeriode->addItems(schedulePeriodNames());
     ComboPeriode->setMaxVisibleItems(10);
     ComboType = listCombo("ComboType");
     ComboType->setMaxVisibleItems(16);
@@ -191,7 +191,7 @@ void ScheduleDialog::buildControls()
     EditMontant = new ScheduleAmountEdit;
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
-    SpeedB_Calc = CreateCalculatorButton(EditMontant, false, this);
+    SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
     ComboDebCred = listCombo("ComboDebCred");
     ComboDebCred->addItems({kDirectionGasto, kDirectionIngreso});
@@ -212,9 +212,9 @@ void ScheduleDialog::buildControls()
         // A click leaves the field where it is: OK runs its exit itself, Cancel adds nothing to the lists.
         b->setFocusPolicy(Qt::TabFocus);
     }
-    InstallComboCapitalize(ComboTier);
-    InstallComboCapitalize(ComboCat);
-    InstallComboCapitalize(ComboScat);
+    installComboCapitalize(ComboTier);
+    installComboCapitalize(ComboCat);
+    installComboCapitalize(ComboScat);
 
     const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22;
     for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat, ComboLinkedAccount})
@@ -303,25 +303,25 @@ void ScheduleDialog::buildControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &ScheduleDialog::ButtonValiderClick);
+    connect(ButtonValider, &QPushButton::clicked, this, &ScheduleDialog::buttonValiderClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ComboType, &QComboBox::activated, this, &ScheduleDialog::ComboTypeChange);
-    connect(ComboPeriode, &QComboBox::activated, this, &ScheduleDialog::ComboPeriodeClick);
+    connect(ComboType, &QComboBox::activated, this, &ScheduleDialog::comboTypeChange);
+    connect(ComboPeriode, &QComboBox::activated, this, &ScheduleDialog::comboPeriodeClick);
     connect(ComboLinkedAccount, &QComboBox::activated, this, &ScheduleDialog::linkedAccountClicked);
-    connect(ComboCat, &QComboBox::activated, this, &ScheduleDialog::ComboCatClick);
+    connect(ComboCat, &QComboBox::activated, this, &ScheduleDialog::comboCatClick);
 }
 
-void ScheduleDialog::FormCreate()
+void ScheduleDialog::formCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
-    const QStringList accounts = PageHooks().Accounts ? PageHooks().Accounts->names() : QStringList();
+    const QStringList accounts = pageHooks().Accounts ? pageHooks().Accounts->names() : QStringList();
     ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, m_session.fileName()));
     ComboLinkedAccount->setCurrentIndex(-1);
-    SetSortedItems(ComboType, FillTypeNames(m_account, -1));
+    SetSortedItems(ComboType, fillTypeNames(m_account, -1));
     ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
-    setItemsKeepingText(ComboCat, FillCategoryNames());
-    setItemsKeepingText(ComboTier, FillPayeeNames(m_account));
+    setItemsKeepingText(ComboCat, fillCategoryNames());
+    setItemsKeepingText(ComboTier, fillPayeeNames(m_account));
 }
 
 void ScheduleDialog::showEvent(QShowEvent *e)
@@ -329,11 +329,11 @@ void ScheduleDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        formShow();
     }
 }
 
-void ScheduleDialog::FormShow()
+void ScheduleDialog::formShow()
 {
     // Centred on the screen.
     if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
@@ -341,12 +341,12 @@ void ScheduleDialog::FormShow()
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     EditDebut->setFocus(Qt::OtherFocusReason);
-    PlayDialogSound();
+    playDialogSound();
 }
 
 // ---- Fields ---------------------------------------------------------------------------
 
-void ScheduleDialog::SetFields(const ScheduleFields &f)
+void ScheduleDialog::setFields(const ScheduleFields &f)
 {
     EditDebut->setText(f.StartDate);
     EditFin->setText(f.EndDate);
@@ -385,17 +385,17 @@ ScheduleFields ScheduleDialog::Fields() const
 void ScheduleDialog::SelectType(const QString &typeName)
 {
     ComboType->setCurrentIndex(ComboType->findText(typeName, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ComboTypeChange();
+    comboTypeChange();
 }
 
 // ---- Field events -----------------------------------------------------------------------
 
-void ScheduleDialog::ComboTypeChange()
+void ScheduleDialog::comboTypeChange()
 {
-    ComboDebCred->setCurrentIndex(DirectionOfType(m_account.Types, ComboType->currentText()));
+    ComboDebCred->setCurrentIndex(directionOfType(m_account.Types, ComboType->currentText()));
 }
 
-void ScheduleDialog::ComboPeriodeClick()
+void ScheduleDialog::comboPeriodeClick()
 {
     if (ComboPeriode->currentIndex() == kPeriodUnaVez)
         EditFin->clear();
@@ -403,17 +403,17 @@ void ScheduleDialog::ComboPeriodeClick()
 
 void ScheduleDialog::linkedAccountClicked()
 {
-    const QString file = ExistingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), m_session.fileName());
-    if (file.isEmpty() || !CanModifyAccountFile(file, m_session.lastPassword()))
+    const QString file = existingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), m_session.fileName());
+    if (file.isEmpty() || !canModifyAccountFile(file, m_session.lastPassword()))
         ComboLinkedAccount->setCurrentIndex(-1);
 }
 
-void ScheduleDialog::ComboTierExit()
+void ScheduleDialog::comboTierExit()
 {
     payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
 }
 
-void ScheduleDialog::ComboCatClick()
+void ScheduleDialog::comboCatClick()
 {
     // The list also reports a typed category that matches an item when the
     // field is left: only another category empties the subcategory.
@@ -423,11 +423,11 @@ void ScheduleDialog::ComboCatClick()
     m_category = cat;
 }
 
-void ScheduleDialog::ComboCatExit() { ComboCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
 
-void ScheduleDialog::ComboScatEnter() { FillSubCategoryCombo(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
 
-void ScheduleDialog::ComboScatExit() { ComboSubCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
 
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -438,7 +438,7 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
         if ((watched == EditDebut || watched == EditFin) && (k->modifiers() & Qt::KeypadModifier)
             && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
             auto *edit = static_cast<QLineEdit *>(watched);
-            const QString t = StepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
+            const QString t = stepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
             if (!t.isEmpty())
                 edit->setText(t);
             return true;
@@ -460,16 +460,16 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
         if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
             break;
         if (watched == ComboTier)
-            ComboTierExit();
+            comboTierExit();
         else if (watched == ComboCat)
-            ComboCatExit();
+            comboCatExit();
         else if (watched == ComboScat)
-            ComboScatExit();
+            comboScatExit();
         break;
     }
     case QEvent::FocusIn:
         if (watched == ComboScat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            ComboScatEnter();
+            comboScatEnter();
         if (watched == ComboCat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             m_category = ComboCat->currentText();
         break;
@@ -482,7 +482,7 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta == 0)
             break;
-        const QString t = StepDateText(edit->text(), delta > 0 ? 1 : -1);
+        const QString t = stepDateText(edit->text(), delta > 0 ? 1 : -1);
         if (t.isEmpty())
             break;
         edit->setText(t);
@@ -509,19 +509,19 @@ void ScheduleDialog::leaveFocusedField()
         return;
     if (focus == EditDebut || focus == EditFin) {
         auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = NormalizeDateEditText(edit);
+        const QString t = normalizeDateEditText(edit);
         if (t != edit->text())
             edit->setText(t);
     } else if (focus == EditMontant) {
-        const QString t = ScheduleAmountOnExit(EditMontant->text());
+        const QString t = scheduleAmountOnExit(EditMontant->text());
         if (t != EditMontant->text())
             EditMontant->setText(t);
     } else if (focus == ComboTier || focus == ComboTier->lineEdit()) {
-        ComboTierExit();
+        comboTierExit();
     } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
-        ComboCatExit();
+        comboCatExit();
     } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
-        ComboScatExit();
+        comboScatExit();
     }
 }
 
@@ -538,14 +538,14 @@ QWidget *ScheduleDialog::controlOf(ScheduleField field) const
     return nullptr;
 }
 
-void ScheduleDialog::ButtonValiderClick()
+void ScheduleDialog::buttonValiderClick()
 {
     leaveFocusedField();
     QString montant;
-    const QList<ScheduleFault> faults = CheckScheduleFields(Fields(), &montant);
+    const QList<ScheduleFault> faults = checkScheduleFields(Fields(), &montant);
     FieldErrors errors;
     for (const ScheduleFault &f : faults)
-        errors.AddError(f.Message, controlOf(f.Field));
+        errors.addError(f.Message, controlOf(f.Field));
     if (errors.Count() > 0) {
         errors.ShowErrors(kScheduleErrorsTitle);
         return;

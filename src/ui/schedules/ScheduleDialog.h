@@ -40,7 +40,7 @@ public:
     // Presets every field; the type and the period are chosen by their exact
     // name (none when absent) without the type's change event, the linked
     // account only when it is in the list.
-    void SetFields(const ScheduleFields &fields);
+    void setFields(const ScheduleFields &fields);
     // The fields as they stand.
     ScheduleFields Fields() const;
     // Chooses a type by name (none when absent) and applies its direction.
@@ -66,15 +66,15 @@ public:
     QPushButton *ButtonCancel = nullptr;
 
 public slots:
-    void ButtonValiderClick();
-    void ComboTypeChange();
-    void ComboPeriodeClick();
+    void buttonValiderClick();
+    void comboTypeChange();
+    void comboPeriodeClick();
     void linkedAccountClicked();
-    void ComboTierExit();
-    void ComboCatClick();
-    void ComboCatExit();
-    void ComboScatEnter();
-    void ComboScatExit();
+    void comboTierExit();
+    void comboCatClick();
+    void comboCatExit();
+    void comboScatEnter();
+    void comboScatExit();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -82,8 +82,8 @@ protected:
     void done(int result) override;
 
 private:
-    void FormCreate();
-    void FormShow();
+    void formCreate();
+    void formShow();
     void buildControls();
     // What leaving the focused field does, run before the OK button's checks.
     void leaveFocusedField();

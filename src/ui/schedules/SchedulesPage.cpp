@@ -150,8 +150,8 @@ QLabel *detailValue(const char *objectName)
 void applySelectionColors(QTableView *view, const MainSettings &settings)
 {
     QPalette pal = view->palette();
-    const QColor select = ColorFromValue(settings.ColorSelect);
-    const QColor text = ColorFromValue(settings.ColorFontSelect);
+    const QColor select = colorFromValue(settings.ColorSelect);
+    const QColor text = colorFromValue(settings.ColorFontSelect);
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(g, QPalette::Highlight, select);
         pal.setColor(g, QPalette::HighlightedText, text);
@@ -183,7 +183,7 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     left->setFixedWidth(236);
     auto *ll = new QVBoxLayout(left);
     ll->setSpacing(6);
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos"), 6));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Vencimientos"), 6));
     btnAjouter = commandButton("btnEcheancierAjouter", QStringLiteral("Añadir un vencimiento"), Glyph::Add);
     btnModifier = commandButton("btnEcheancierModifier", QStringLiteral("Cambiar el vencimiento"), Glyph::Modify);
     btnSupprimer = commandButton("btnEcheancierSupprimer", QStringLiteral("Eliminar el vencimiento"), Glyph::Delete);
@@ -200,7 +200,7 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     more->setMinimumHeight(28);
     ll->addSpacing(4);
     ll->addWidget(more);
-    ll->addWidget(PanelSectionTitle(QStringLiteral("Vencimientos a insertar"), 6));
+    ll->addWidget(panelSectionTitle(QStringLiteral("Vencimientos a insertar"), 6));
     showSelected = new QCheckBox(QStringLiteral("Ver solo la selección"));
     showSelected->setObjectName(QStringLiteral("CBShowSelectedEcheance"));
     showSelected->setToolTip(QStringLiteral("Efectivo cuando los vencimientos no están automatizados"));
@@ -402,8 +402,8 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
 
     // The due list: its command follows the selection.
     connect(due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
-    connect(DueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
-    connect(DueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
+    connect(dueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
+    connect(dueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
     due->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(due, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = due->indexAt(pos);
@@ -437,11 +437,11 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
         });
 
     // Closing an account empties the due list and the details as well.
-    PageFillerHooks &hooks = PageHooks();
+    PageFillerHooks &hooks = pageHooks();
     hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
         if (previous)
             previous();
-        DueOccurrences()->clear();
+        dueOccurrences()->clear();
         clearDetails();
         showSelected->setEnabled(false);
         updateCommands();
@@ -519,7 +519,7 @@ void SchedulesPage::scheduleRowClicked()
     const Schedule *e = currentSchedule();
     if (!e)
         return;
-    const ScheduleDetails d = ScheduleDetailsOf(*e);
+    const ScheduleDetails d = scheduleDetailsOf(*e);
     lblCat->setText(d.Category);
     lblPer->setText(d.Per);
     lblTipo->setText(d.Tipo);
@@ -535,7 +535,7 @@ void SchedulesPage::scheduleRowClicked()
     }
     showSelected->setEnabled(true);
     if (showSelected->isChecked())
-        ShowScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
+        showScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -543,17 +543,17 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
     if (!showSelected->isChecked())
-        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session, nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule())
-        ShowScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
+        showScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
     else
-        DueOccurrences()->clear();
+        dueOccurrences()->clear();
     dueRowClicked();
 }
 
 void SchedulesPage::dueRowClicked()
 {
-    const bool on = m_session.isOpen() && DueOccurrences()->rowCount() > 0
+    const bool on = m_session.isOpen() && dueOccurrences()->rowCount() > 0
         && due->selectionModel()->hasSelection() && due->currentIndex().isValid();
     saisir->setEnabled(on);
     actInsert->setEnabled(on);
@@ -566,13 +566,13 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     ScheduleFields fields = dialog.Fields();
     fields.StartDate = dialog.DebutText;
     fields.EndDate = dialog.FinText;
-    StoreScheduleFields(fields, dialog.MontantText, schedule);
+    storeScheduleFields(fields, dialog.MontantText, schedule);
     pending = &schedule;
-    RefreshScheduleGrid(m_session.account());
+    refreshScheduleGrid(m_session.account());
     pending = nullptr;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        generateDueOperations(m_session, nullptr, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
@@ -585,10 +585,10 @@ void SchedulesPage::addSchedule()
     {
         ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
-        ScheduleFields fields = NewScheduleFields();
+        ScheduleFields fields = newScheduleFields();
         // The first type of the list, as the dialog chose it.
         fields.Type = dialog.ComboType->currentText();
-        dialog.SetFields(fields);
+        dialog.setFields(fields);
         if (dialog.exec() == QDialog::Accepted)
             storeFromDialog(dialog, *m_session.account().Schedules.append(new Schedule));
     }
@@ -605,8 +605,8 @@ void SchedulesPage::modifySchedule()
     {
         ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !ExistingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
-        dialog.SetFields(ScheduleFieldsFrom(*e, linked));
+        const bool linked = !existingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
+        dialog.setFields(scheduleFieldsFrom(*e, linked));
         if (dialog.exec() == QDialog::Accepted && m_session.account().Schedules.indexOf(e) >= 0)
             storeFromDialog(dialog, *e);
     }
@@ -620,17 +620,17 @@ void SchedulesPage::deleteSchedule()
     Schedule *e = currentSchedule();
     if (!e)
         return;
-    if (ShowMessageKind(DeleteScheduleQuestion(e->PayeeSched), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deleteScheduleQuestion(e->PayeeSched), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {
         m_session.account().Schedules.removeAt(i);
-        RefreshScheduleGrid(m_session.account());
+        refreshScheduleGrid(m_session.account());
     }
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
-        GenerateDueOperations(m_session, nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session, nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
     m_session.setModified(true);
@@ -643,16 +643,16 @@ void SchedulesPage::scheduleFromOperation()
     const Operation *op = m_navigator.currentOperation();
     if (!op)
         return;
-    if (op->IsSplit()) {
+    if (op->isSplit()) {
         ShowMessageKind(kSplitToScheduleMessage, mtError, mbOK);
         return;
     }
-    const ScheduleFields fields = ScheduleFieldsFromOperation(*op);
+    const ScheduleFields fields = scheduleFieldsFromOperation(*op);
     emit pageWanted();
     {
         ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
-        dialog.SetFields(fields);
+        dialog.setFields(fields);
         dialog.SelectType(fields.Type);
         dialog.ComboDebCred->setCurrentIndex(fields.Direction);
         if (dialog.exec() == QDialog::Accepted)
@@ -670,7 +670,7 @@ void SchedulesPage::addScheduleToBudget()
     const Schedule *e = currentSchedule();
     if (!e)
         return;
-    switch (CopyScheduleToBudget(*e, m_session.account().Budgets)) {
+    switch (copyScheduleToBudget(*e, m_session.account().Budgets)) {
     case BudgetCopyResult::NoCategory:
         ShowMessageKind(kBudgetNoCategoryMessage, mtError, mbOK);
         return;
@@ -680,7 +680,7 @@ void SchedulesPage::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    RefreshBudgetGrids(m_session.account());
+    refreshBudgetGrids(m_session.account());
     m_session.setModified(true);
     ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
 }
@@ -692,17 +692,17 @@ void SchedulesPage::enterDueSchedule()
     if (!m_session.isOpen())
         return;
     const int row = due->currentIndex().row();
-    if (!due->selectionModel()->hasSelection() || row < 0 || row >= DueOccurrences()->rowCount())
+    if (!due->selectionModel()->hasSelection() || row < 0 || row >= dueOccurrences()->rowCount())
         return;
-    const DueOccurrence occurrence = DueOccurrences()->occurrence(row);
+    const DueOccurrence occurrence = dueOccurrences()->occurrence(row);
     const DueEntry entry = EnterDueOccurrence(occurrence, m_session, m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
-        ShowMessageKind(DueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
+        ShowMessageKind(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     m_session.setModified(true);
     m_navigator.refreshRegister(true);
-    DueOccurrences()->removeOccurrence(row);
+    dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();
     dueRowClicked();

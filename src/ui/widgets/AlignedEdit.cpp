@@ -71,7 +71,7 @@ void AlignedEdit::focusOutEvent(QFocusEvent *e)
     if (e->reason() != Qt::PopupFocusReason) {
         applyColor(m_colorNormal);
         if (m_filter == KeyFilter::Amount) {
-            const QString t = AmountTextOnExit(text());
+            const QString t = amountTextOnExit(text());
             if (t != text())
                 setText(t);
         }
@@ -84,10 +84,10 @@ bool AlignedEdit::filterCharacter(QChar typed, QChar *result) const
     KeyFilterResult r;
     switch (m_filter) {
     case KeyFilter::None: *result = typed; return true;
-    case KeyFilter::Name: r = FilterNameKey(selectedText().isEmpty() ? cursorPosition() : selectionStart(), typed); break;
+    case KeyFilter::Name: r = filterNameKey(selectedText().isEmpty() ? cursorPosition() : selectionStart(), typed); break;
     case KeyFilter::Amount: {
         const int start = selectedText().isEmpty() ? cursorPosition() : selectionStart();
-        r = FilterAmountKey(text(), start, int(selectedText().size()), typed, m_allowNegative);
+        r = filterAmountKey(text(), start, int(selectedText().size()), typed, m_allowNegative);
         break;
     }
     }
@@ -103,12 +103,12 @@ QString AlignedEdit::filterPastedText(const QString &pasted) const
     switch (m_filter) {
     case KeyFilter::None: return flat;
     case KeyFilter::Amount:
-        return FilterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), m_allowNegative);
+        return filterPastedAmount(text(), start, int(selectedText().size()), flat.trimmed(), m_allowNegative);
     case KeyFilter::Name:
         if (start == 0)
             flat = flat.trimmed();
         if (start == 0 && !flat.isEmpty())
-            flat[0] = FilterNameKey(0, flat[0]).character;
+            flat[0] = filterNameKey(0, flat[0]).character;
         return flat;
     }
     return flat;

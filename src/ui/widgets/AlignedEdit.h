@@ -14,9 +14,9 @@
 class AlignedEdit : public QLineEdit
 {
     Q_OBJECT
-    Q_PROPERTY(QColor ColorNormal READ ColorNormal WRITE setColorNormal)
-    Q_PROPERTY(QColor ColorFocused READ ColorFocused WRITE setColorFocused)
-    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE setAutoSelect)
+    Q_PROPERTY(QColor colorNormal READ colorNormal WRITE setColorNormal)
+    Q_PROPERTY(QColor colorFocused READ colorFocused WRITE setColorFocused)
+    Q_PROPERTY(bool autoSelect READ autoSelect WRITE setAutoSelect)
     Q_PROPERTY(bool AllowNegative READ AllowNegative WRITE setAllowNegative)
 
 public:
@@ -28,12 +28,12 @@ public:
     Qt::Alignment Alignment() const { return alignment(); }
     void setAlignmentMode(Qt::Alignment a) { setAlignment(a | Qt::AlignVCenter); }
 
-    QColor ColorNormal() const { return m_colorNormal; }
+    QColor colorNormal() const { return m_colorNormal; }
     void setColorNormal(const QColor &c);
-    QColor ColorFocused() const { return m_colorFocused; }
+    QColor colorFocused() const { return m_colorFocused; }
     void setColorFocused(const QColor &c);
     // Select the whole text when the focus comes by the keyboard (on by default).
-    bool AutoSelect() const { return m_autoSelect; }
+    bool autoSelect() const { return m_autoSelect; }
     void setAutoSelect(bool on) { m_autoSelect = on; }
 
     KeyFilter keyFilter() const { return m_filter; }

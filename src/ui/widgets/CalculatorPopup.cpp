@@ -49,7 +49,7 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
         if (tag >= 10)
             f.setBold(true);
         b->setFont(f);
-        connect(b, &QToolButton::clicked, this, &CalculatorPopup::Tous_SpeedB_Click);
+        connect(b, &QToolButton::clicked, this, &CalculatorPopup::tous_SpeedB_Click);
         m_keys.append(b);
     }
     // C  <-  %  /
@@ -86,7 +86,7 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &CalculatorPopup::ButtonOkClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &CalculatorPopup::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Key preview: every key typed in the window goes to the calculator first.
@@ -113,18 +113,18 @@ void CalculatorPopup::HandleKey(CalcEngine::Key key)
     case CalcEngine::Done: break;
     case CalcEngine::DivisionByZero:
         releaseButtons();
-        ShowMessageDlg(CalcEngine::DivisionByZeroMessage(), mtInformation, mbOK);
+        showMessageDlg(CalcEngine::divisionByZeroMessage(), mtInformation, mbOK);
         break;
     case CalcEngine::UnknownError:
         releaseButtons();
-        ShowMessageDlg(CalcEngine::UnknownErrorMessage(), mtError, mbOK);
+        showMessageDlg(CalcEngine::unknownErrorMessage(), mtError, mbOK);
         break;
     }
 }
 
-void CalculatorPopup::ClearAll()
+void CalculatorPopup::clearAll()
 {
-    m_engine.ClearAll();
+    m_engine.clearAll();
     refreshDisplay();
 }
 
@@ -134,22 +134,22 @@ QString CalculatorPopup::AmountText() const
     return m_engine.AmountText(&ok);
 }
 
-void CalculatorPopup::ButtonOkClick()
+void CalculatorPopup::buttonOkClick()
 {
-    if (!m_engine.AcceptsDisplay()) {
-        ShowMessageDlg(CalcEngine::NegativeRefusedMessage(), mtError, mbOK);
+    if (!m_engine.acceptsDisplay()) {
+        showMessageDlg(CalcEngine::negativeRefusedMessage(), mtError, mbOK);
         return;
     }
     bool ok;
     m_engine.AmountText(&ok);
     if (!ok) {
-        ShowMessageDlg(QStringLiteral("El resultado no es un importe válido."), mtError, mbOK);
+        showMessageDlg(QStringLiteral("El resultado no es un importe válido."), mtError, mbOK);
         return;
     }
     accept();
 }
 
-void CalculatorPopup::Tous_SpeedB_Click()
+void CalculatorPopup::tous_SpeedB_Click()
 {
     const auto *b = qobject_cast<QToolButton *>(sender());
     if (!b)
@@ -159,7 +159,7 @@ void CalculatorPopup::Tous_SpeedB_Click()
         HandleKey(CalcEngine::Key(tag));
 }
 
-bool CalculatorPopup::FormKeyDown(QKeyEvent *e)
+bool CalculatorPopup::formKeyDown(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers();
     if ((mods & Qt::AltModifier) && e->key() == Qt::Key_X) {
@@ -202,28 +202,28 @@ bool CalculatorPopup::FormKeyDown(QKeyEvent *e)
     return true;
 }
 
-void CalculatorPopup::FormKeyUp() { releaseButtons(); }
+void CalculatorPopup::formKeyUp() { releaseButtons(); }
 
 bool CalculatorPopup::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (FormKeyDown(static_cast<QKeyEvent *>(event)))
+        if (formKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::KeyRelease) {
-        FormKeyUp();
+        formKeyUp();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void CalculatorPopup::keyPressEvent(QKeyEvent *e)
 {
-    if (!FormKeyDown(e))
+    if (!formKeyDown(e))
         QDialog::keyPressEvent(e);
 }
 
 void CalculatorPopup::keyReleaseEvent(QKeyEvent *e)
 {
-    FormKeyUp();
+    formKeyUp();
     QDialog::keyReleaseEvent(e);
 }
 
@@ -232,12 +232,12 @@ void CalculatorPopup::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    PlayDialogSound();
+    playDialogSound();
     FieldButtons::moveOnScreen(this, QCursor::pos());
     setFocus(Qt::OtherFocusReason);
 }
 
-bool PickAmount(QLineEdit *edit, bool allowNegative)
+bool pickAmount(QLineEdit *edit, bool allowNegative)
 {
     if (!edit)
         return false;
@@ -253,7 +253,7 @@ bool PickAmount(QLineEdit *edit, bool allowNegative)
     return true;
 }
 
-void AttachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative)
+void attachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative)
 {
     if (!edit || !button)
         return;
@@ -261,14 +261,14 @@ void AttachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegati
         button->setToolTip(QStringLiteral("Calcular un importe"));
     QObject::connect(button, &QAbstractButton::clicked, edit, [edit, allowNegative] {
         if (edit->isEnabled() && !edit->isReadOnly())
-            PickAmount(edit, allowNegative);
+            pickAmount(edit, allowNegative);
     });
 }
 
-QToolButton *CreateCalculatorButton(QLineEdit *edit, bool allowNegative, QWidget *parent)
+QToolButton *createCalculatorButton(QLineEdit *edit, bool allowNegative, QWidget *parent)
 {
     QToolButton *b = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"),
                                               parent ? parent : (edit ? edit->parentWidget() : nullptr));
-    AttachCalculator(edit, b, allowNegative);
+    attachCalculator(edit, b, allowNegative);
     return b;
 }

@@ -26,7 +26,7 @@ public:
 
     // Feeds one key of the calculator and shows what follows (messages included).
     void HandleKey(CalcEngine::Key key);
-    void ClearAll();
+    void clearAll();
     // The display as an amount field takes it: two decimals, or empty.
     QString AmountText() const;
     const CalcEngine &Engine() const { return m_engine; }
@@ -35,11 +35,11 @@ public:
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
     // The keys, by their tag (0..9 digits, 10 +, 11 -, 12 x, 13 /, 14 <-, 15 =, 16 ",", 17 C, 18 %).
-    QToolButton *KeyButton(int tag) const { return m_keys.value(tag); }
+    QToolButton *keyButton(int tag) const { return m_keys.value(tag); }
 
 public slots:
-    void ButtonOkClick();
-    void Tous_SpeedB_Click();
+    void buttonOkClick();
+    void tous_SpeedB_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,8 +48,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
     // The key preview: true when the key was taken by the calculator.
-    bool FormKeyDown(QKeyEvent *e);
-    void FormKeyUp();
+    bool formKeyDown(QKeyEvent *e);
+    void formKeyUp();
 
 private:
     void releaseButtons();
@@ -62,8 +62,8 @@ private:
 // Opens the calculator at the mouse pointer and, when it closes with OK, writes
 // its amount (two decimals) into `edit`. Negative results are refused unless
 // `allowNegative`. True when an amount was taken.
-bool PickAmount(QLineEdit *edit, bool allowNegative = false);
+bool pickAmount(QLineEdit *edit, bool allowNegative = false);
 // Makes `button` open the calculator for `edit`.
-void AttachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative = false);
+void attachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative = false);
 // A small "Calcular un importe" button already attached to `edit`; lay it out beside the edit.
-QToolButton *CreateCalculatorButton(QLineEdit *edit, bool allowNegative = false, QWidget *parent = nullptr);
+QToolButton *createCalculatorButton(QLineEdit *edit, bool allowNegative = false, QWidget *parent = nullptr);

@@ -31,7 +31,7 @@ bool handleKey(QLineEdit *edit, QKeyEvent *e)
         return true;
     }
     if (e->matches(QKeySequence::Paste)) {
-        const QString t = FilterPastedDate(QGuiApplication::clipboard()->text());
+        const QString t = filterPastedDate(QGuiApplication::clipboard()->text());
         if (!t.isEmpty())
             edit->insert(t);
         e->accept();
@@ -39,7 +39,7 @@ bool handleKey(QLineEdit *edit, QKeyEvent *e)
     }
     const QString t = e->text();
     if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        const QString kept = FilterPastedDate(t);
+        const QString kept = filterPastedDate(t);
         if (kept != t) {
             if (!kept.isEmpty())
                 edit->insert(kept);
@@ -55,7 +55,7 @@ void handleFocusOut(QLineEdit *edit, QFocusEvent *e)
     // A context menu or a combo's list coming up is no leaving.
     if (e->reason() == Qt::PopupFocusReason)
         return;
-    const DateEntryResult r = NormalizeDateEntry(edit->text());
+    const DateEntryResult r = normalizeDateEntry(edit->text());
     if (r.ok) {
         if (r.text != edit->text())
             edit->setText(r.text);
@@ -78,11 +78,11 @@ QDate date(const QLineEdit *edit) { return Dates::parse(edit->text()).value_or(Q
 
 } // namespace DateEntry
 
-QString NormalizeDateEditText(QLineEdit *edit)
+QString normalizeDateEditText(QLineEdit *edit)
 {
     if (!edit)
         return QString();
-    const DateEntryResult r = NormalizeDateEntry(edit->text());
+    const DateEntryResult r = normalizeDateEntry(edit->text());
     if (r.ok)
         return r.text;
     ValidateDateText(r.rejected);
@@ -105,11 +105,11 @@ bool DateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
 {
     if (!start || !end)
         return false;
-    const PeriodFault fault = CheckPeriodTexts(start->text(), end->text());
+    const PeriodFault fault = checkPeriodTexts(start->text(), end->text());
     if (fault == PeriodFault::None)
         return true;
-    ShowMessageDlg(PeriodFaultMessage(fault), mtError, mbOK);
-    QLineEdit *faulty = PeriodFaultIsStart(fault) ? start : end;
+    showMessageDlg(periodFaultMessage(fault), mtError, mbOK);
+    QLineEdit *faulty = periodFaultIsStart(fault) ? start : end;
     if (faulty->isVisible() && faulty->isEnabled())
         faulty->setFocus(Qt::OtherFocusReason);
     return false;

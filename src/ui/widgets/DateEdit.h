@@ -25,7 +25,7 @@ QDate date(const QLineEdit *edit);
 
 // The edit's text as a complete "dd/mm/yyyy" date, or empty. A text that is
 // not a date shows the warning and the edit takes the focus back.
-QString NormalizeDateEditText(QLineEdit *edit);
+QString normalizeDateEditText(QLineEdit *edit);
 
 class DateEdit : public QLineEdit
 {

@@ -108,31 +108,31 @@ DatePicker::DatePicker(QWidget *parent)
     connect(btnMoisMoins, &QAbstractButton::clicked, this, &DatePicker::btnMoisMoinsClick);
     connect(btnMoisPlus, &QAbstractButton::clicked, this, &DatePicker::btnMoisPlusClick);
     connect(btnAnneeMoins, &QAbstractButton::clicked, this, &DatePicker::btnAnneeMoinsClick);
-    connect(btnAnneePlus, &QAbstractButton::clicked, this, &DatePicker::Tool_BAnneePlus2Click);
-    connect(LabelMois, &LinkLabel::clicked, this, &DatePicker::LabelMoisClick);
-    connect(PopupMois, &QMenu::triggered, this, &DatePicker::MenuMoisClick);
-    connect(Calendar1, &MonthGrid::doubleClicked, this, &DatePicker::Calendar1DblClick);
-    connect(Calendar1, &MonthGrid::OnChange, this, &DatePicker::UpdateCaption);
+    connect(btnAnneePlus, &QAbstractButton::clicked, this, &DatePicker::tool_BAnneePlus2Click);
+    connect(LabelMois, &LinkLabel::clicked, this, &DatePicker::labelMoisClick);
+    connect(PopupMois, &QMenu::triggered, this, &DatePicker::menuMoisClick);
+    connect(Calendar1, &MonthGrid::doubleClicked, this, &DatePicker::calendar1DblClick);
+    connect(Calendar1, &MonthGrid::onChange, this, &DatePicker::updateCaption);
     connect(CustomButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(CustomButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Calendar1->setCalendarDate(Dates::today());
-    UpdateCaption();
+    updateCaption();
     Calendar1->setFocus();
     adjustSize();
 }
 
-void DatePicker::SetDateText(const QString &text)
+void DatePicker::setDateText(const QString &text)
 {
     if (const auto d = Dates::parse(text)) {
         Calendar1->setCalendarDate(*d);
-        UpdateCaption();
+        updateCaption();
     }
 }
 
-QString DatePicker::GetDateText() const { return Dates::format(Calendar1->CalendarDate()); }
+QString DatePicker::getDateText() const { return Dates::format(Calendar1->calendarDate()); }
 
-void DatePicker::UpdateCaption()
+void DatePicker::updateCaption()
 {
     LabelMois->setText(longMonthName(Calendar1->Month()));
     LabelAnnee->setText(QString::number(Calendar1->Year()));
@@ -142,43 +142,43 @@ void DatePicker::UpdateCaption()
 
 void DatePicker::btnMoisMoinsClick()
 {
-    Calendar1->PrevMonth();
-    UpdateCaption();
+    Calendar1->prevMonth();
+    updateCaption();
 }
 
 void DatePicker::btnMoisPlusClick()
 {
-    Calendar1->NextMonth();
-    UpdateCaption();
+    Calendar1->nextMonth();
+    updateCaption();
 }
 
 void DatePicker::btnAnneeMoinsClick()
 {
     if (Calendar1->Year() > CalendarFirstYear)
-        Calendar1->PrevYear();
-    UpdateCaption();
+        Calendar1->prevYear();
+    updateCaption();
 }
 
-void DatePicker::Tool_BAnneePlus2Click()
+void DatePicker::tool_BAnneePlus2Click()
 {
     if (Calendar1->Year() < CalendarLastYear)
-        Calendar1->NextYear();
-    UpdateCaption();
+        Calendar1->nextYear();
+    updateCaption();
 }
 
-void DatePicker::Calendar1DblClick() { accept(); }
+void DatePicker::calendar1DblClick() { accept(); }
 
-void DatePicker::MenuMoisClick(QAction *item)
+void DatePicker::menuMoisClick(QAction *item)
 {
     const int month = item ? item->data().toInt() : 0;
     if (month < 1 || month > 12)
         return;
     // Shorten the day first when the new month has fewer days.
-    Calendar1->setCalendarDate(WithMonth(Calendar1->CalendarDate(), month));
-    UpdateCaption();
+    Calendar1->setCalendarDate(withMonth(Calendar1->calendarDate(), month));
+    updateCaption();
 }
 
-void DatePicker::LabelMoisClick()
+void DatePicker::labelMoisClick()
 {
     PopupMois->popup(LabelMois->mapToGlobal(QPoint(0, LabelMois->height())));
 }
@@ -187,7 +187,7 @@ void DatePicker::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        PlayDialogSound();
+        playDialogSound();
 }
 
 bool PickDate(QLineEdit *edit, QWidget *anchor)
@@ -196,11 +196,11 @@ bool PickDate(QLineEdit *edit, QWidget *anchor)
         return false;
     DatePicker form(edit->window());
     // A partial entry ("5/3") still being typed opens on the date it stands for.
-    form.SetDateText(NormalizeDateEntry(edit->text()).text);
+    form.setDateText(normalizeDateEntry(edit->text()).text);
     FieldButtons::placeBelow(&form, anchor ? anchor : edit);
     if (form.exec() != QDialog::Accepted)
         return false;
-    const QString text = form.GetDateText();
+    const QString text = form.getDateText();
     if (text.isEmpty())
         return false;
     edit->setText(text);
@@ -208,7 +208,7 @@ bool PickDate(QLineEdit *edit, QWidget *anchor)
     return true;
 }
 
-void AttachDatePicker(QLineEdit *edit, QAbstractButton *button)
+void attachDatePicker(QLineEdit *edit, QAbstractButton *button)
 {
     if (!edit || !button)
         return;
@@ -220,10 +220,10 @@ void AttachDatePicker(QLineEdit *edit, QAbstractButton *button)
     });
 }
 
-QToolButton *CreateDatePickerButton(QLineEdit *edit, QWidget *parent)
+QToolButton *createDatePickerButton(QLineEdit *edit, QWidget *parent)
 {
     QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"),
                                               parent ? parent : (edit ? edit->parentWidget() : nullptr));
-    AttachDatePicker(edit, b);
+    attachDatePicker(edit, b);
     return b;
 }

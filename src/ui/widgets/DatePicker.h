@@ -21,9 +21,9 @@ public:
     explicit DatePicker(QWidget *parent = nullptr);
 
     // Shows and selects the date when the text is one; otherwise nothing changes.
-    void SetDateText(const QString &text);
+    void setDateText(const QString &text);
     // The selected date "dd/mm/yyyy" (empty when it cannot be built).
-    QString GetDateText() const;
+    QString getDateText() const;
 
     LinkLabel *LabelMois = nullptr;
     RepeatButton *btnMoisMoins = nullptr;
@@ -40,11 +40,11 @@ public slots:
     void btnMoisMoinsClick();
     void btnMoisPlusClick();
     void btnAnneeMoinsClick();
-    void Tool_BAnneePlus2Click();
-    void Calendar1DblClick();
-    void MenuMoisClick(QAction *item);
-    void LabelMoisClick();
-    void UpdateCaption();
+    void tool_BAnneePlus2Click();
+    void calendar1DblClick();
+    void menuMoisClick(QAction *item);
+    void labelMoisClick();
+    void updateCaption();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -54,6 +54,6 @@ protected:
 // none), and writes the chosen date into the edit. True when a date was chosen.
 bool PickDate(QLineEdit *edit, QWidget *anchor = nullptr);
 // Makes `button` open the date picker for `edit`.
-void AttachDatePicker(QLineEdit *edit, QAbstractButton *button);
+void attachDatePicker(QLineEdit *edit, QAbstractButton *button);
 // A small "Elegir una fecha" button already attached to `edit`; lay it out beside the edit.
-QToolButton *CreateDatePickerButton(QLineEdit *edit, QWidget *parent = nullptr);
+QToolButton *createDatePickerButton(QLineEdit *edit, QWidget *parent = nullptr);

@@ -8,9 +8,9 @@ std::function<void()> &handler()
 }
 } // namespace
 
-void SetDialogSoundHandler(std::function<void()> h) { handler() = std::move(h); }
+void setDialogSoundHandler(std::function<void()> h) { handler() = std::move(h); }
 
-void PlayDialogSound()
+void playDialogSound()
 {
     if (handler())
         handler()();

@@ -8,7 +8,7 @@ class EdgeLine : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QColor BorderColor READ BorderColor WRITE setBorderColor)
-    Q_PROPERTY(BorderShapes BorderShape READ BorderShape WRITE setBorderShape)
+    Q_PROPERTY(BorderShapes borderShape READ borderShape WRITE setBorderShape)
 
 public:
     enum BorderShapes { bsBox, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
@@ -19,7 +19,7 @@ public:
 
     QColor BorderColor() const { return m_color; }
     void setBorderColor(const QColor &c);
-    BorderShapes BorderShape() const { return m_shape; }
+    BorderShapes borderShape() const { return m_shape; }
     void setBorderShape(BorderShapes s);
 
     QSize sizeHint() const override;

@@ -18,7 +18,7 @@ EntryListSettings &entryListSettings()
     return settings;
 }
 
-bool CompleteListsEnabled()
+bool completeListsEnabled()
 {
     const auto &f = entryListSettings().completeLists;
     return f ? f() : true;
@@ -48,7 +48,7 @@ void setComboText(QComboBox *combo, const QString &text)
     if (combo->isEditable())
         combo->setEditText(text);
     else
-        combo->setCurrentIndex(FindComboItem(combo, text));
+        combo->setCurrentIndex(findComboItem(combo, text));
 }
 
 // Filters the keys typed into an editable combo's line.
@@ -66,7 +66,7 @@ protected:
         if (e->text().size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             return false;
         QChar key = e->text().at(0);
-        ComboCapitalizeKey(m_combo, key);
+        comboCapitalizeKey(m_combo, key);
         if (key == e->text().at(0))
             return false;
         if (key.isNull())
@@ -86,23 +86,23 @@ private:
 };
 } // namespace
 
-void ComboCapitalizeKey(QComboBox *combo, QChar &key)
+void comboCapitalizeKey(QComboBox *combo, QChar &key)
 {
     if (!combo || !combo->lineEdit())
         return;
     const QLineEdit *line = combo->lineEdit();
     const int caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    key = CapitalizeEntryKey(caret, key);
+    key = capitalizeEntryKey(caret, key);
 }
 
-void InstallComboCapitalize(QComboBox *combo)
+void installComboCapitalize(QComboBox *combo)
 {
     // An editable combo takes the keys itself and hands them to its line.
     if (combo && combo->lineEdit())
         combo->installEventFilter(new CapitalizeFilter(combo));
 }
 
-void ComboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
+void comboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
 {
     if (!catCombo)
         return;
@@ -112,38 +112,38 @@ void ComboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
             setComboText(sCatCombo, QString());
         return;
     }
-    const QString text = CleanEntryText(raw);
+    const QString text = cleanEntryText(raw);
     setComboText(catCombo, text);
-    if (FindComboItem(catCombo, text) >= 0 || !CompleteListsEnabled())
+    if (findComboItem(catCombo, text) >= 0 || !completeListsEnabled())
         return;
     const int row = AddSortedItem(catCombo, text);
     if (CategoryTree *tree = categoryTree())
-        AddEntryCategory(*tree, text);
+        addEntryCategory(*tree, text);
     catCombo->setCurrentIndex(row);
 }
 
-void ComboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
+void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
 {
     if (!catCombo || !sCatCombo)
         return;
     const QString raw = sCatCombo->currentText();
     if (raw.trimmed().isEmpty() || catCombo->currentText() == kSplitCategory)
         return;
-    const QString text = CleanEntryText(raw);
+    const QString text = cleanEntryText(raw);
     setComboText(sCatCombo, text);
-    if (FindComboItem(sCatCombo, text) >= 0 || !CompleteListsEnabled())
+    if (findComboItem(sCatCombo, text) >= 0 || !completeListsEnabled())
         return;
     AddSortedItem(sCatCombo, text);
     setComboText(sCatCombo, text);
     // Only under a category that the list holds.
-    const int chosen = FindComboItem(catCombo, catCombo->currentText());
+    const int chosen = findComboItem(catCombo, catCombo->currentText());
     if (chosen < 0)
         return;
     if (CategoryTree *tree = categoryTree())
-        AddEntrySubCategory(*tree, catCombo->currentText(), text);
+        addEntrySubCategory(*tree, catCombo->currentText(), text);
 }
 
-void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
+void fillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
 {
     if (!catCombo || !sCatCombo)
         return;
@@ -151,11 +151,11 @@ void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
     const QSignalBlocker block(sCatCombo);
     sCatCombo->clear();
     if (CategoryTree *tree = categoryTree())
-        sCatCombo->addItems(SubCategoriesForEntry(*tree, catCombo->currentText()));
+        sCatCombo->addItems(subCategoriesForEntry(*tree, catCombo->currentText()));
     if (sCatCombo->isEditable())
         sCatCombo->setEditText(typed);
     else
-        sCatCombo->setCurrentIndex(FindComboItem(sCatCombo, typed));
+        sCatCombo->setCurrentIndex(findComboItem(sCatCombo, typed));
 }
 
 void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
@@ -163,18 +163,18 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
 {
     if (!tiersCombo || tiersCombo->currentText().trimmed().isEmpty())
         return;
-    const QString text = CleanEntryText(tiersCombo->currentText());
+    const QString text = cleanEntryText(tiersCombo->currentText());
     setComboText(tiersCombo, text);
     Account *account = entryListSettings().account ? entryListSettings().account() : nullptr;
-    if (!CompleteListsEnabled() || !account)
+    if (!completeListsEnabled() || !account)
         return;
-    if (FindComboItem(tiersCombo, text) < 0) {
+    if (findComboItem(tiersCombo, text) < 0) {
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
-        AddEntryPayee(*account, text);
-        RefreshPayeesGrid(*account);
+        addEntryPayee(*account, text);
+        refreshPayeesGrid(*account);
     }
-    const int i = IndexOfPayee(account->Payees, text);
+    const int i = indexOfPayee(account->Payees, text);
     if (i < 0)
         return;
     const Payee &payee = *account->Payees.at(i);
@@ -184,7 +184,7 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
     f.Note = noteControl ? noteControl->text() : QStringLiteral("-");
     f.Amount = amountControl ? amountControl->text() : QStringLiteral("-");
     f.Type = typeCombo ? typeCombo->currentText() : QString();
-    if (!ApplyPayeeDefaults(payee, f))
+    if (!applyPayeeDefaults(payee, f))
         return;
     if (catCombo && catCombo->currentText() != f.Category)
         setComboText(catCombo, f.Category);
@@ -201,7 +201,7 @@ void SetSortedItems(QComboBox *combo, QStringList items)
     if (!combo)
         return;
     std::stable_sort(items.begin(), items.end(),
-                     [](const QString &a, const QString &b) { return CompareTextLocale(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return compareTextLocale(a, b) < 0; });
     combo->clear();
     combo->addItems(items);
 }
@@ -209,13 +209,13 @@ void SetSortedItems(QComboBox *combo, QStringList items)
 int AddSortedItem(QComboBox *combo, const QString &text)
 {
     int row = 0;
-    while (row < combo->count() && CompareTextLocale(combo->itemText(row), text) <= 0)
+    while (row < combo->count() && compareTextLocale(combo->itemText(row), text) <= 0)
         ++row;
     combo->insertItem(row, text);
     return row;
 }
 
-int FindComboItem(const QComboBox *combo, const QString &text)
+int findComboItem(const QComboBox *combo, const QString &text)
 {
-    return combo ? IndexOfEntry(comboItems(combo), text) : -1;
+    return combo ? indexOfEntry(comboItems(combo), text) : -1;
 }

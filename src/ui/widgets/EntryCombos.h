@@ -24,23 +24,23 @@ struct EntryListSettings
     std::function<Account *()> account;          // the open account's records
 };
 EntryListSettings &entryListSettings();
-bool CompleteListsEnabled();
+bool completeListsEnabled();
 
 // The key filter of an entry combo (with the caret at the start: "a".."z"
 // capitalised, a blank dropped: Key becomes the null character).
-void ComboCapitalizeKey(QComboBox *combo, QChar &key);
-// Runs ComboCapitalizeKey on every key typed into an editable combo.
-void InstallComboCapitalize(QComboBox *combo);
+void comboCapitalizeKey(QComboBox *combo, QChar &key);
+// Runs comboCapitalizeKey on every key typed into an editable combo.
+void installComboCapitalize(QComboBox *combo);
 
 // When the category combo is left: a new category is added to the combo and
 // to the tree (when completion is on); an empty category or the split marker
 // empties the subcategory.
-void ComboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
+void comboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
 // When the subcategory combo is left: a new subcategory is added to the combo
 // and, under the chosen category, to the tree (when completion is on).
-void ComboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
+void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
 // Fills the subcategory list with those of the chosen category (the typed text stays).
-void FillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo);
+void fillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo);
 // When the payee combo is left: the payee is trimmed, a new one is added to
 // the payees (when completion is on), and the empty fields are filled from a
 // payee whose auto-fill flag is set (and a transfer's note from its account
@@ -53,4 +53,4 @@ void SetSortedItems(QComboBox *combo, QStringList items);
 // Inserts an item at its sorted place; returns its row.
 int AddSortedItem(QComboBox *combo, const QString &text);
 // The row of an item equal to the text, letter case aside; -1 when none.
-int FindComboItem(const QComboBox *combo, const QString &text);
+int findComboItem(const QComboBox *combo, const QString &text);

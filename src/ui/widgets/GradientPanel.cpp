@@ -9,8 +9,8 @@ GradientPanel::GradientPanel(QWidget *parent)
     setAutoFillBackground(false);
 }
 
-QColor GradientPanel::GradientTop() { return QColor(0xE3, 0xEF, 0xFF); }
-QColor GradientPanel::GradientBottom() { return QColor(0xA7, 0xC5, 0xEE); }
+QColor GradientPanel::gradientTop() { return QColor(0xE3, 0xEF, 0xFF); }
+QColor GradientPanel::gradientBottom() { return QColor(0xA7, 0xC5, 0xEE); }
 
 void GradientPanel::setCaption(const QString &text)
 {
@@ -68,8 +68,8 @@ void GradientPanel::paintEvent(QPaintEvent *)
     }
     bevel(m_inner);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, GradientTop());
-    g.setColorAt(1, GradientBottom());
+    g.setColorAt(0, gradientTop());
+    g.setColorAt(1, gradientBottom());
     p.fillRect(r, g);
     if (!m_caption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));

@@ -15,18 +15,18 @@ public:
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString &text);
-    Qt::Alignment CaptionAlignment() const { return m_alignment; }
+    Qt::Alignment captionAlignment() const { return m_alignment; }
     void setCaptionAlignment(Qt::Alignment a);
-    Bevel BevelOuter() const { return m_outer; }
+    Bevel bevelOuter() const { return m_outer; }
     void setBevelOuter(Bevel b);
-    Bevel BevelInner() const { return m_inner; }
+    Bevel bevelInner() const { return m_inner; }
     void setBevelInner(Bevel b);
     int BorderWidth() const { return m_borderWidth; }
     void setBorderWidth(int w);
 
     // The gradient's two colours (top and bottom).
-    static QColor GradientTop();
-    static QColor GradientBottom();
+    static QColor gradientTop();
+    static QColor gradientBottom();
 
 protected:
     void paintEvent(QPaintEvent *) override;

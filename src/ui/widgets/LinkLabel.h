@@ -8,22 +8,22 @@
 class LinkLabel : public QLabel
 {
     Q_OBJECT
-    Q_PROPERTY(bool ACHover READ ACHover WRITE setACHover)
-    Q_PROPERTY(bool ACUnderline READ ACUnderline WRITE setACUnderline)
-    Q_PROPERTY(QColor ACColorEnter READ ACColorEnter WRITE setACColorEnter)
-    Q_PROPERTY(QColor ACColorLeave READ ACColorLeave WRITE setACColorLeave)
+    Q_PROPERTY(bool acHover READ acHover WRITE setACHover)
+    Q_PROPERTY(bool acUnderline READ acUnderline WRITE setACUnderline)
+    Q_PROPERTY(QColor acColorEnter READ acColorEnter WRITE setACColorEnter)
+    Q_PROPERTY(QColor acColorLeave READ acColorLeave WRITE setACColorLeave)
 
 public:
     explicit LinkLabel(QWidget *parent = nullptr);
     explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
-    bool ACHover() const { return m_hover; }
+    bool acHover() const { return m_hover; }
     void setACHover(bool on);
-    bool ACUnderline() const { return m_underline; }
+    bool acUnderline() const { return m_underline; }
     void setACUnderline(bool on);
-    QColor ACColorEnter() const { return m_colorEnter; }
+    QColor acColorEnter() const { return m_colorEnter; }
     void setACColorEnter(const QColor &c);
-    QColor ACColorLeave() const { return m_colorLeave; }
+    QColor acColorLeave() const { return m_colorLeave; }
     void setACColorLeave(const QColor &c);
 
     bool isHighlighted() const { return m_inside; }

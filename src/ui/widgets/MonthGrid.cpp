@@ -14,7 +14,7 @@ MonthGrid::MonthGrid(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    UpdateCalendar();
+    updateCalendar();
 }
 
 QSize MonthGrid::sizeHint() const { return QSize(7 * 34 + 6 * m_lineWidth, 7 * 24 + 6 * m_lineWidth); }
@@ -27,8 +27,8 @@ void MonthGrid::changeDate(const QDate &date)
         return;
     m_date = date;
     m_useCurrentDate = false;
-    UpdateCalendar();
-    emit OnChange();
+    updateCalendar();
+    emit onChange();
 }
 
 void MonthGrid::setDay(int day)
@@ -42,14 +42,14 @@ void MonthGrid::setMonth(int month)
 {
     if (month < 1 || month > 12 || month == Month())
         return;
-    changeDate(WithMonth(m_date, month));
+    changeDate(withMonth(m_date, month));
 }
 
 void MonthGrid::setYear(int year)
 {
     if (year < 1 || year > 9999 || year == Year())
         return;
-    changeDate(StepYear(m_date, year - Year()));
+    changeDate(stepYear(m_date, year - Year()));
 }
 
 void MonthGrid::setCalendarDate(const QDate &date)
@@ -63,7 +63,7 @@ void MonthGrid::setStartOfWeek(int day)
     if (day < 0 || day > 6 || day == m_startOfWeek)
         return;
     m_startOfWeek = day;
-    UpdateCalendar();
+    updateCalendar();
 }
 
 void MonthGrid::setUseCurrentDate(bool on)
@@ -73,8 +73,8 @@ void MonthGrid::setUseCurrentDate(bool on)
     m_useCurrentDate = on;
     if (on) {
         m_date = Dates::today();
-        UpdateCalendar();
-        emit OnChange();
+        updateCalendar();
+        emit onChange();
     }
 }
 
@@ -84,42 +84,42 @@ void MonthGrid::setGridLineWidth(int w)
     update();
 }
 
-void MonthGrid::NextMonth() { changeDate(StepMonth(m_date, 1)); }
-void MonthGrid::PrevMonth() { changeDate(StepMonth(m_date, -1)); }
-void MonthGrid::NextYear() { setYear(Year() + 1); }
-void MonthGrid::PrevYear() { setYear(Year() - 1); }
+void MonthGrid::nextMonth() { changeDate(stepMonth(m_date, 1)); }
+void MonthGrid::prevMonth() { changeDate(stepMonth(m_date, -1)); }
+void MonthGrid::nextYear() { setYear(Year() + 1); }
+void MonthGrid::prevYear() { setYear(Year() - 1); }
 
-void MonthGrid::UpdateCalendar()
+void MonthGrid::updateCalendar()
 {
     m_updating = true;
-    m_offset = MonthGridOffset(Year(), Month(), m_startOfWeek);
+    m_offset = monthGridOffset(Year(), Month(), m_startOfWeek);
     int row, column;
-    MonthGridCell(m_offset, Day(), &row, &column);
+    monthGridCell(m_offset, Day(), &row, &column);
     selectCell(row, column);
     m_updating = false;
     update();
 }
 
-int MonthGrid::DayAt(int row, int column) const
+int MonthGrid::dayAt(int row, int column) const
 {
-    return MonthGridDay(m_offset, row, column, DaysInMonth(Year(), Month()));
+    return monthGridDay(m_offset, row, column, DaysInMonth(Year(), Month()));
 }
 
 bool MonthGrid::selectCell(int row, int column)
 {
     if (!m_updating && m_readOnly)
         return false;
-    if (DayAt(row, column) == 0)
+    if (dayAt(row, column) == 0)
         return false;
     m_selRow = row;
     m_selColumn = column;
     return true;
 }
 
-QString MonthGrid::HeaderText(int column) const
+QString MonthGrid::headerText(int column) const
 {
     // Qt counts 1 Monday .. 7 Sunday.
-    const int weekDay = MonthGridWeekDay(column, m_startOfWeek);
+    const int weekDay = monthGridWeekDay(column, m_startOfWeek);
     QString name = QLocale(QLocale::Spanish).dayName(weekDay == 0 ? 7 : weekDay, QLocale::ShortFormat);
     if (name.endsWith(QLatin1Char('.')))
         name.chop(1);
@@ -164,11 +164,11 @@ void MonthGrid::paintEvent(QPaintEvent *)
         p.fillRect(cell, Qt::black);
         p.setPen(Qt::white);
         p.setFont(normal);
-        p.drawText(cell, Qt::AlignCenter, HeaderText(c));
+        p.drawText(cell, Qt::AlignCenter, headerText(c));
     }
     for (int r = 1; r < 7; ++r) {
         for (int c = 0; c < 7; ++c) {
-            const int day = DayAt(r, c);
+            const int day = dayAt(r, c);
             if (day == 0)
                 continue;
             const QRect cell = CellRect(r, c);
@@ -196,7 +196,7 @@ void MonthGrid::mousePressEvent(QMouseEvent *e)
     int row, column;
     CellAt(e->position().toPoint(), &row, &column);
     if (row >= 1 && selectCell(row, column))
-        setDay(DayAt(row, column));
+        setDay(dayAt(row, column));
     update();
 }
 
@@ -206,7 +206,7 @@ void MonthGrid::mouseDoubleClickEvent(QMouseEvent *e)
         return;
     int row, column;
     CellAt(e->position().toPoint(), &row, &column);
-    if (row >= 1 && DayAt(row, column) != 0)
+    if (row >= 1 && dayAt(row, column) != 0)
         emit doubleClicked();
 }
 

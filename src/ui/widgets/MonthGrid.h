@@ -9,13 +9,13 @@
 class MonthGrid : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int Day READ Day WRITE setDay NOTIFY OnChange)
-    Q_PROPERTY(int Month READ Month WRITE setMonth NOTIFY OnChange)
-    Q_PROPERTY(int Year READ Year WRITE setYear NOTIFY OnChange)
+    Q_PROPERTY(int Day READ Day WRITE setDay NOTIFY onChange)
+    Q_PROPERTY(int Month READ Month WRITE setMonth NOTIFY onChange)
+    Q_PROPERTY(int Year READ Year WRITE setYear NOTIFY onChange)
     Q_PROPERTY(int StartOfWeek READ StartOfWeek WRITE setStartOfWeek)
-    Q_PROPERTY(bool UseCurrentDate READ UseCurrentDate WRITE setUseCurrentDate)
+    Q_PROPERTY(bool useCurrentDate READ useCurrentDate WRITE setUseCurrentDate)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
-    Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE setGridLineWidth)
+    Q_PROPERTY(int gridLineWidth READ gridLineWidth WRITE setGridLineWidth)
 
 public:
     explicit MonthGrid(QWidget *parent = nullptr);
@@ -29,33 +29,33 @@ public:
     void setMonth(int month);
     void setYear(int year);
 
-    QDate CalendarDate() const { return m_date; }
+    QDate calendarDate() const { return m_date; }
     // Shows and selects a date (an invalid date is ignored).
     void setCalendarDate(const QDate &date);
 
     // Day of the week of the first column, 0 Sunday .. 6 Saturday.
     int StartOfWeek() const { return m_startOfWeek; }
     void setStartOfWeek(int day);
-    bool UseCurrentDate() const { return m_useCurrentDate; }
+    bool useCurrentDate() const { return m_useCurrentDate; }
     void setUseCurrentDate(bool on);
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
-    int GridLineWidth() const { return m_lineWidth; }
+    int gridLineWidth() const { return m_lineWidth; }
     void setGridLineWidth(int w);
 
-    void NextMonth();
-    void PrevMonth();
-    void NextYear();
-    void PrevYear();
+    void nextMonth();
+    void prevMonth();
+    void nextYear();
+    void prevYear();
 
     // The number that, added to column + 7 * row - 7, gives a cell's day.
-    int MonthOffset() const { return m_offset; }
+    int monthOffset() const { return m_offset; }
     // The day a cell shows (0 for none) and the cell of the selected day.
-    int DayAt(int row, int column) const;
-    int SelectedRow() const { return m_selRow; }
-    int SelectedColumn() const { return m_selColumn; }
+    int dayAt(int row, int column) const;
+    int selectedRow() const { return m_selRow; }
+    int selectedColumn() const { return m_selColumn; }
     // The text of a header cell (the short day name).
-    QString HeaderText(int column) const;
+    QString headerText(int column) const;
     // The cell under a point of the widget (row -1 when none).
     void CellAt(const QPoint &pos, int *row, int *column) const;
     QRect CellRect(int row, int column) const;
@@ -64,7 +64,7 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void OnChange();
+    void onChange();
     void doubleClicked();
 
 protected:
@@ -75,7 +75,7 @@ protected:
 
 private:
     void changeDate(const QDate &date);
-    void UpdateCalendar();
+    void updateCalendar();
     bool selectCell(int row, int column);
     int columnWidth() const;
     int rowHeight() const;

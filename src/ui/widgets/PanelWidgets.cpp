@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QFrame *PanelSectionTitle(const QString &text, int topMargin)
+QFrame *panelSectionTitle(const QString &text, int topMargin)
 {
     auto *f = new QFrame;
     auto *l = new QVBoxLayout(f);

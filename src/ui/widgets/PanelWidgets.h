@@ -5,4 +5,4 @@
 class QFrame;
 
 // The title of a section of a page's left-hand panel: bold blue text over a sunken line.
-QFrame *PanelSectionTitle(const QString &text, int topMargin = 8);
+QFrame *panelSectionTitle(const QString &text, int topMargin = 8);

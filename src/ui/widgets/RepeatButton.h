@@ -3,20 +3,20 @@
 #include <QToolButton>
 
 // A flat button that repeats its click while it is held down: the first
-// repeat after StartInterval + RepeatInterval, then every RepeatInterval,
+// repeat after startInterval + repeatInterval, then every repeatInterval,
 // and once more when it is released over the button.
 class RepeatButton : public QToolButton
 {
     Q_OBJECT
-    Q_PROPERTY(int RepeatInterval READ RepeatInterval WRITE setRepeatInterval)
-    Q_PROPERTY(int StartInterval READ StartInterval WRITE setStartInterval)
+    Q_PROPERTY(int repeatInterval READ repeatInterval WRITE setRepeatInterval)
+    Q_PROPERTY(int startInterval READ startInterval WRITE setStartInterval)
 
 public:
     explicit RepeatButton(QWidget *parent = nullptr);
 
-    int RepeatInterval() const { return m_repeat; }
+    int repeatInterval() const { return m_repeat; }
     void setRepeatInterval(int ms);
-    int StartInterval() const { return m_start; }
+    int startInterval() const { return m_start; }
     void setStartInterval(int ms);
 
 private:

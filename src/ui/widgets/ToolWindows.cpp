@@ -20,23 +20,23 @@ std::vector<ToolWindowEntry> &entries()
 }
 } // namespace
 
-void RegisterToolWindow(const ToolWindowEntry &entry)
+void registerToolWindow(const ToolWindowEntry &entry)
 {
-    UnregisterToolWindow(entry.name);
+    unregisterToolWindow(entry.name);
     auto &list = entries();
     const auto at = std::upper_bound(list.begin(), list.end(), entry.order,
                                      [](int order, const ToolWindowEntry &e) { return order < e.order; });
     list.insert(at, entry);
 }
 
-void UnregisterToolWindow(const QString &name)
+void unregisterToolWindow(const QString &name)
 {
     auto &list = entries();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const ToolWindowEntry &e) { return e.name == name; }),
                list.end());
 }
 
-void CloseShownToolWindows(int lastOrder)
+void closeShownToolWindows(int lastOrder)
 {
     // A window may unregister (or register another) while it closes: work on a copy.
     const std::vector<ToolWindowEntry> copy = entries();
@@ -45,7 +45,7 @@ void CloseShownToolWindows(int lastOrder)
             e.close();
 }
 
-QStringList RegisteredToolWindows()
+QStringList registeredToolWindows()
 {
     QStringList names;
     for (const ToolWindowEntry &e : entries())
@@ -70,27 +70,27 @@ ToolDialog::ToolDialog(const QString &name, int order, int helpContext, QWidget 
     setModal(false);
     setSizeGripEnabled(false);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &ToolDialog::ButtonHelpClick);
+    connect(help, &QShortcut::activated, this, &ToolDialog::buttonHelpClick);
     ToolWindowEntry entry;
     entry.order = order;
     entry.name = name;
-    entry.isShown = [this] { return IsShownFlag(); };
+    entry.isShown = [this] { return isShownFlag(); };
     entry.close = [this] { close(); };
-    RegisterToolWindow(entry);
+    registerToolWindow(entry);
     if (m_host)
         m_host->m_toolWindows.append(this);
 }
 
 ToolDialog::~ToolDialog()
 {
-    UnregisterToolWindow(m_name);
+    unregisterToolWindow(m_name);
     if (isVisible())
         setFlag(false);
     if (m_host)
         m_host->m_toolWindows.removeAll(this);
 }
 
-bool ToolDialog::IsShownFlag() const { return m_host && m_host->isToolWindowShown(m_name); }
+bool ToolDialog::isShownFlag() const { return m_host && m_host->isToolWindowShown(m_name); }
 
 void ToolDialog::setFlag(bool on)
 {
@@ -99,7 +99,7 @@ void ToolDialog::setFlag(bool on)
     emit shownChanged(on);
 }
 
-void ToolDialog::ButtonHelpClick()
+void ToolDialog::buttonHelpClick()
 {
     if (m_helpContext)
         ShowHelp(m_helpContext);
@@ -112,13 +112,13 @@ void ToolDialog::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     setFlag(true);
-    PlayDialogSound();
-    FormShow();
+    playDialogSound();
+    formShow();
 }
 
 void ToolDialog::done(int r)
 {
     QDialog::done(r);
     setFlag(false);
-    FormClose();
+    formClose();
 }

@@ -26,13 +26,13 @@ struct ToolWindowEntry
 };
 
 // Adds or replaces the entry of that name.
-void RegisterToolWindow(const ToolWindowEntry &entry);
-void UnregisterToolWindow(const QString &name);
+void registerToolWindow(const ToolWindowEntry &entry);
+void unregisterToolWindow(const QString &name);
 // Closes, in order, every registered window that is shown and whose order is
 // at most `lastOrder`.
-void CloseShownToolWindows(int lastOrder = 1 << 30);
+void closeShownToolWindows(int lastOrder = 1 << 30);
 // The names registered, in closing order (for tests).
-QStringList RegisteredToolWindows();
+QStringList registeredToolWindows();
 
 class ToolDialog;
 
@@ -54,7 +54,7 @@ private:
 };
 
 // Base of the singleton tool windows: modeless, a child of the main window
-// (so that it stays above it), registered for CloseShownToolWindows while it
+// (so that it stays above it), registered for closeShownToolWindows while it
 // exists. Showing it sets its flag in its host (the parent) and plays the
 // dialog sound; closing it (its "Cerrar", Escape or the title bar) only hides
 // it and clears the flag, so that everything typed in it is kept. F1 shows
@@ -68,20 +68,20 @@ public:
 
     int HelpContext() const { return m_helpContext; }
     // The window's flag in its host (false without a host).
-    bool IsShownFlag() const;
+    bool isShownFlag() const;
 
 signals:
     void shownChanged(bool shown);
 
 public slots:
-    void ButtonHelpClick();
-    void ButtonCloseClick() { close(); }
+    void buttonHelpClick();
+    void buttonCloseClick() { close(); }
 
 protected:
     // The window's own work when it is shown (after the flag and the sound).
-    virtual void FormShow() {}
+    virtual void formShow() {}
     // ... and when it is closed (after the flag was cleared).
-    virtual void FormClose() {}
+    virtual void formClose() {}
 
     void showEvent(QShowEvent *e) override;
     void done(int r) override;

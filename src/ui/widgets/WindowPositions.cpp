@@ -6,14 +6,14 @@
 
 namespace {
 
-QScreen *ScreenOf(QWidget *form)
+QScreen *screenOf(QWidget *form)
 {
     QScreen *screen = form->screen();
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 // Enough of the window on some screen to grab it with the mouse.
-bool ReachableOnSomeScreen(const QRect &bounds)
+bool reachableOnSomeScreen(const QRect &bounds)
 {
     for (QScreen *screen : QGuiApplication::screens()) {
         const QRect shared = bounds.intersected(screen->availableGeometry());
@@ -23,7 +23,7 @@ bool ReachableOnSomeScreen(const QRect &bounds)
     return false;
 }
 
-void CentreOnScreen(QWidget *form, QScreen *screen)
+void centreOnScreen(QWidget *form, QScreen *screen)
 {
     QRect frame = form->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -32,7 +32,7 @@ void CentreOnScreen(QWidget *form, QScreen *screen)
 
 } // namespace
 
-void StoreFormPosition(QWidget *form, Settings *config)
+void storeFormPosition(QWidget *form, Settings *config)
 {
     if (!form || !config || form->objectName().isEmpty())
         return;
@@ -44,21 +44,21 @@ void StoreFormPosition(QWidget *form, Settings *config)
         if (!position.bounds.isValid())
             return;
     }
-    config->WriteFormPosition(form->objectName(), position);
+    config->writeFormPosition(form->objectName(), position);
 }
 
-void LoadFormPosition(QWidget *form, Settings *config)
+void loadFormPosition(QWidget *form, Settings *config)
 {
     if (!form || !config || form->objectName().isEmpty())
         return;
-    QScreen *screen = ScreenOf(form);
-    if (const auto position = config->ReadFormPosition(form->objectName())) {
-        if (ReachableOnSomeScreen(position->bounds) || !screen) {
+    QScreen *screen = screenOf(form);
+    if (const auto position = config->readFormPosition(form->objectName())) {
+        if (reachableOnSomeScreen(position->bounds) || !screen) {
             form->setGeometry(position->bounds);
         } else {
             const QRect area = screen->availableGeometry();
             form->resize(position->bounds.size().boundedTo(area.size()));
-            CentreOnScreen(form, screen);
+            centreOnScreen(form, screen);
         }
         if (position->maximized)
             form->setWindowState(form->windowState() | Qt::WindowMaximized);
@@ -69,5 +69,5 @@ void LoadFormPosition(QWidget *form, Settings *config)
     if (config->MaximizeForm)
         form->setGeometry(screen->availableGeometry());
     else
-        CentreOnScreen(form, screen);
+        centreOnScreen(form, screen);
 }

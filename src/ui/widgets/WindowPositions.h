@@ -10,10 +10,10 @@ class QWidget;
 // Nothing without a window, a store or an object name. A maximised (or full
 // screen) window writes only "<name>Maximized"=1, so the bounds of the last
 // normal close are kept for the next start.
-void StoreFormPosition(QWidget *form, Settings *config);
+void storeFormPosition(QWidget *form, Settings *config);
 
 // Stored bounds are restored (a window that would land off every screen is
 // centred instead), then maximised when "<name>Maximized" is set. Without
 // stored bounds: the screen's work area when MaximizeForm is set (not the
 // maximised state), else centred on the screen.
-void LoadFormPosition(QWidget *form, Settings *config);
+void loadFormPosition(QWidget *form, Settings *config);

@@ -112,9 +112,9 @@ void writeAccount(const QString &path, const QStringList &payees)
         op->DateValue = op->Date.text();
         op->Payee = p;
         op->Debit = QStringLiteral("10,00");
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 // Every cell of the register, row by row.
@@ -140,7 +140,7 @@ void addOperation(MainWindow *w, const QString &date, const QString &payee, cons
     op->Payee = payee;
     op->Debit = debit;
     op->Credit = credit;
-    w->session().account().AppendOperation(std::move(op));
+    w->session().account().appendOperation(std::move(op));
     w->session().setModified(true);
 }
 
@@ -172,7 +172,7 @@ private:
         auto w = std::make_unique<MainWindow>();
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
-        if (!w->FormShow(QString()))
+        if (!w->formShow(QString()))
             return nullptr;
         return w;
     }
@@ -261,7 +261,7 @@ void TestAccounts::newAccountRecord()
     Account d;
     d.User.Password = "old";
     d.Operations.append(new Operation); // anything left over goes
-    BuildNewAccount(d, f, QString());
+    buildNewAccount(d, f, QString());
 
     const AccountDetails &u = d.User;
     QCOMPARE(u.Name.text(), QString(40, u'x'));
@@ -278,7 +278,7 @@ void TestAccounts::newAccountRecord()
 
     // Written and read back: one operation, the opening "Ingreso", no password, CRYPT off.
     AccountDocument doc;
-    QVERIFY(doc.loadData(BuildAccountDocument(d)));
+    QVERIFY(doc.loadData(buildAccountDocument(d)));
     AccountInfos infos;
     QVERIFY(doc.ReadInfos(infos));
     QVERIFY(!infos.Crypt);
@@ -286,7 +286,7 @@ void TestAccounts::newAccountRecord()
     QCOMPARE(infos.Group, QStringLiteral("Hogar   familia"));
     OperationList ops;
     AccountDetails back;
-    QVERIFY(doc.ReadPrivateData(back, infos.Crypt, infos.Version));
+    QVERIFY(doc.readPrivateData(back, infos.Crypt, infos.Version));
     QVERIFY(doc.ReadOperations(ops, &back));
     QCOMPARE(ops.count(), 1);
     const Operation *op = ops.first();
@@ -306,7 +306,7 @@ void TestAccounts::newAccountRecord()
     // A negative opening balance and the system's currency.
     f.InitialBalance = "-25,50";
     f.Currency = "";
-    BuildNewAccount(d, f, "$");
+    buildNewAccount(d, f, "$");
     QCOMPARE(d.Operations.count(), 1);
     QCOMPARE(d.Operations.first()->Net().toFixed(), QStringLiteral("-25,50"));
     QCOMPARE(d.User.CurrencyString.text(), QStringLiteral("$"));
@@ -329,35 +329,35 @@ void TestAccounts::sameFileThroughOtherPaths()
     QVERIFY(IsSameFile(a, hard));
     QVERIFY(IsSameFile(a, dotted));
     QVERIFY(!IsSameFile(a, data() + "/Otra.qzf"));
-    QVERIFY(IsSameAccountPath(a, data() + "/CASA.QZF")); // letter case alone is refused too
+    QVERIFY(isSameAccountPath(a, data() + "/CASA.QZF")); // letter case alone is refused too
 
-    QCOMPARE(CheckCopyTarget(a, link), CopyTarget::SameFile);
-    QCOMPARE(CheckCopyTarget(a, hard), CopyTarget::SameFile);
-    QCOMPARE(CheckCopyTarget(a, dotted), CopyTarget::SameFile);
+    QCOMPARE(checkCopyTarget(a, link), CopyTarget::SameFile);
+    QCOMPARE(checkCopyTarget(a, hard), CopyTarget::SameFile);
+    QCOMPARE(checkCopyTarget(a, dotted), CopyTarget::SameFile);
     writeAccount(data() + "/Otra.qzf", {"B"});
-    QCOMPARE(CheckCopyTarget(a, data() + "/Otra.qzf"), CopyTarget::Exists);
-    QCOMPARE(CheckCopyTarget(a, data() + "/Nueva.qzf"), CopyTarget::Ok);
+    QCOMPARE(checkCopyTarget(a, data() + "/Otra.qzf"), CopyTarget::Exists);
+    QCOMPARE(checkCopyTarget(a, data() + "/Nueva.qzf"), CopyTarget::Ok);
 }
 
 void TestAccounts::groupFileEncoding()
 {
     // Windows-1252 with CR LF, the euro sign as byte 0x80.
-    QCOMPARE(EncodeGroupLines({"Ahorro \u20AC", "Año"}), QByteArray("Ahorro \x80\r\nA\xF1o\r\n"));
-    QCOMPARE(EncodeGroupLines({}), QByteArray());
+    QCOMPARE(encodeGroupLines({"Ahorro \u20AC", "Año"}), QByteArray("Ahorro \x80\r\nA\xF1o\r\n"));
+    QCOMPARE(encodeGroupLines({}), QByteArray());
     // A name Windows-1252 can't hold: the whole file in UTF-8 with its mark, read back the same.
-    const QByteArray utf8 = EncodeGroupLines({"Złoty", "Año"});
+    const QByteArray utf8 = encodeGroupLines({"Złoty", "Año"});
     QVERIFY(utf8.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(DecodeGroupLines(utf8), QStringList({"Złoty", "Año"}));
+    QCOMPARE(decodeGroupLines(utf8), QStringList({"Złoty", "Año"}));
     // Any line end; blank lines, trailing blanks and repeats in another case dropped.
-    QCOMPARE(DecodeGroupLines("Ahorro\r\nCasa\nViajes\rahorro\r\n\r\n  \nEuro \x80  \r\n"),
+    QCOMPARE(decodeGroupLines("Ahorro\r\nCasa\nViajes\rahorro\r\n\r\n  \nEuro \x80  \r\n"),
              QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
     // A pasted line break can't split a name in two.
-    QCOMPARE(EncodeGroupLines({"Dos\nlíneas"}), QByteArray("Dos l\xEDneas\r\n"));
+    QCOMPARE(encodeGroupLines({"Dos\nlíneas"}), QByteArray("Dos l\xEDneas\r\n"));
 
     QStringList names{"Ahorro"};
-    QVERIFY(!AddGroupName(names, "ahorro"));
-    QVERIFY(!AddGroupName(names, "   "));
-    QVERIFY(AddGroupName(names, "Viajes   "));
+    QVERIFY(!addGroupName(names, "ahorro"));
+    QVERIFY(!addGroupName(names, "   "));
+    QVERIFY(addGroupName(names, "Viajes   "));
     QCOMPARE(names, QStringList({"Ahorro", "Viajes"}));
 }
 
@@ -368,7 +368,7 @@ void TestAccounts::dialogRefusesNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     const QString empty = QStringLiteral("El nombre de la cuenta debe ser introducido");
-    const QString bad = AccountNameFaultMessage(AccountNameFault::BadCharacter);
+    const QString bad = accountNameFaultMessage(AccountNameFault::BadCharacter);
     QTest::newRow("empty") << "" << empty;
     QTest::newRow("blanks") << "    " << empty;
     QTest::newRow("slash") << "Casa/Playa" << bad;
@@ -392,7 +392,7 @@ void TestAccounts::dialogRefusesNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
-    QCOMPARE(AccountNameFaultMessage(CheckAccountName(name.trimmed())), message); // the check alone
+    QCOMPARE(accountNameFaultMessage(checkAccountName(name.trimmed())), message); // the check alone
     ScriptedUi ui;
     auto f = shownDialog();
     f->EditFilename->setText(name); // as a paste that went round the key filter
@@ -426,7 +426,7 @@ void TestAccounts::dialogAcceptsNames()
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->NewFilePath, QDir(data()).filePath(file));
     QCOMPARE(f->CreationDateText, QStringLiteral("15/06/2024"));
-    QCOMPARE(f->InitialBalanceText, QStringLiteral("0,00"));
+    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
 }
 
 void TestAccounts::dialogRefusesExistingAccount()
@@ -510,7 +510,7 @@ void TestAccounts::dialogDateAndBalance()
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
-    QCOMPARE(f->InitialBalanceText, QStringLiteral("0,00"));
+    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
     const NewAccountFields fields = f->Fields();
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
     QCOMPARE(fields.DecouvertAutorise, QStringLiteral("0,00"));
@@ -583,7 +583,7 @@ void TestAccounts::groupFileMissing()
         f->ComboGroup->lineEdit()->clear();
         QTest::keyClicks(f->ComboGroup->lineEdit(), "viajes");
         f->EditFilename->setFocus(); // leaving the field lists the group
-        QCOMPARE(f->GroupNames(), QStringList({"Viajes"}));
+        QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
         f->ComboGroup->setFocus();
         f->ComboGroup->setEditText("VIAJES  ");
         f->EditFilename->setFocus(); // the same in another case: once
@@ -592,19 +592,19 @@ void TestAccounts::groupFileMissing()
     QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
     {
         auto f = shownDialog();
-        QCOMPARE(f->GroupNames(), QStringList({"Viajes"}));
+        QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
         f->reject();
     }
 }
 
 void TestAccounts::groupFilePresent()
 {
-    WriteAll(groups(), "Ahorro\r\nCasa\nViajes\rahorro\r\n\r\nEuro \x80\r\n");
+    writeAll(groups(), "Ahorro\r\nCasa\nViajes\rahorro\r\n\r\nEuro \x80\r\n");
     ScriptedUi ui;
     auto f = shownDialog();
-    QCOMPARE(f->GroupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
+    QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
     f->ComboGroup->setEditText("Inversiones");
-    f->ComboGroupExit();
+    f->comboGroupExit();
     f->EditFilename->setText("Bolsa");
     f->ButtonValider->click();
     QCOMPARE(f->result(), int(QDialog::Accepted));
@@ -627,16 +627,16 @@ void TestAccounts::groupFileUnreadableIsKept()
     if (kind == 0)
         QVERIFY(QDir(data()).mkdir("Grupos.txt"));
     else
-        WriteAll(groups(), kind == 1 ? binary : QByteArray("Ahorro\r\n"));
+        writeAll(groups(), kind == 1 ? binary : QByteArray("Ahorro\r\n"));
     if (kind == 2)
         QVERIFY(QFile::setPermissions(groups(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     ScriptedUi ui;
     {
         auto f = shownDialog();
-        QCOMPARE(f->GroupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
+        QCOMPARE(f->groupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
         QCOMPARE(f->groupFile().writable, kind == 2);
         f->ComboGroup->setEditText("Viajes");
-        f->ComboGroupExit();
+        f->comboGroupExit();
         f->reject();
     }
     QVERIFY(ui.boxes.isEmpty()); // a group file that can't be written is no reason to stop
@@ -648,27 +648,27 @@ void TestAccounts::groupFileUnreadableIsKept()
 
 void TestAccounts::groupDelete()
 {
-    WriteAll(groups(), "Ahorro\r\nCasa\r\nViajes\r\n");
+    writeAll(groups(), "Ahorro\r\nCasa\r\nViajes\r\n");
     ScriptedUi ui;
     {
         auto f = shownDialog();
         f->ComboGroup->setCurrentIndex(1);
-        f->PopupGroupPopup();
+        f->popupGroupPopup();
         QVERIFY(f->DellGroupe1->isEnabled());
         f->ComboGroup->setEditText("Casa nueva"); // not an entry of the list
-        f->PopupGroupPopup();
+        f->popupGroupPopup();
         QVERIFY(!f->DellGroupe1->isEnabled());
         f->ComboGroup->setCurrentIndex(1);
-        f->PopupGroupPopup();
+        f->popupGroupPopup();
         ui.answers = {mrNo};
         f->DellGroupe1->trigger();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
         QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el grupo \"Casa\" de la lista?"));
-        QCOMPARE(f->GroupNames().size(), 3);
+        QCOMPARE(f->groupNames().size(), 3);
         ui.answers = {mrYes};
         f->DellGroupe1->trigger();
-        QCOMPARE(f->GroupNames(), QStringList({"Ahorro", "Viajes"}));
-        f->ComboGroupExit(); // leaving the emptied field lists nothing again
+        QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Viajes"}));
+        f->comboGroupExit(); // leaving the emptied field lists nothing again
         f->reject();
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nViajes\r\n"));
@@ -703,7 +703,7 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         w->Action("FileNew")->trigger();
         QCOMPARE(w->session().fileName(), data() + "/Casa.qzf");
         QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
-        QCOMPARE(w->ActivePage(), MainPage::Register);
+        QCOMPARE(w->activePage(), MainPage::Register);
         QCOMPARE(w->registerModel()->rowCount(), 1);
         QCOMPARE(comboRow(w.get(), "Casa"), 0);
 
@@ -744,10 +744,10 @@ void TestAccounts::newAccountFileOnDisk()
     w->workspace().options.WelcomeScreen = true;
     createInDialog("Ahorro", "", [](NewAccountDialog *f) {
         f->ComboGroup->setEditText("Ahorro");
-        f->ComboGroupExit();
+        f->comboGroupExit();
         f->EditIBAN->setText("ES91 2100 0418 4502 0005 1332");
     });
-    w->FileNewClick();
+    w->fileNewClick();
     QCOMPARE(welcome.count(), 0); // no welcome page on the way
     QVERIFY(ReadAll(data() + "/Vieja.qzf").contains("<TIERS>Nueva</TIERS>"));
     const QByteArray bytes = ReadAll(data() + "/Ahorro.qzf");
@@ -769,7 +769,7 @@ void TestAccounts::newAccountFileOnDisk()
 
     // A cancelled dialog leaves no account open and creates nothing.
     whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->Button2->click(); });
-    w->FileNewClick();
+    w->fileNewClick();
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(QDir(data()).entryList({"*.qzf"}, QDir::Files).size(), 2);
@@ -819,7 +819,7 @@ void TestAccounts::saveAsOntoExistingAccount()
     QString proposed, title;
     chooseInFileDialog(other, &proposed, &title);
     ui.answers = {mrNo};
-    w->FileSaveAsClick();
+    w->fileSaveAsClick();
     QCOMPARE(proposed, QStringLiteral("Casa"));
     QCOMPARE(title, QStringLiteral("Guardar la cuenta como..."));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
@@ -828,14 +828,14 @@ void TestAccounts::saveAsOntoExistingAccount()
 
     chooseInFileDialog(other);
     ui.answers = {mrYes};
-    w->FileSaveAsClick();
+    w->fileSaveAsClick();
     QCOMPARE(ReadAll(other), ReadAll(file));
     QCOMPARE(w->session().fileName(), file); // the open account stays open
 
     // A new name: copied without a question.
     ui.boxes.clear();
     chooseInFileDialog(data() + "/Tercera");
-    w->FileSaveAsClick();
+    w->fileSaveAsClick();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(ReadAll(data() + "/Tercera.qzf"), ReadAll(file));
     QVERIFY(comboRow(w.get(), "Tercera") >= 0);
@@ -877,7 +877,7 @@ void TestAccounts::deleteAccount()
     const QString file = data() + "/Casa.qzf";
     const QString budget = data() + "/Casa.bdg";
     writeAccount(file, {"A"});
-    WriteAll(budget, "presupuesto");
+    writeAll(budget, "presupuesto");
     writeAccount(data() + "/Otra.qzf", {"B"});
     auto w = newWindow();
     QVERIFY(w->OpenAccount(file));
@@ -896,20 +896,20 @@ void TestAccounts::deleteAccount()
     QCOMPARE(w->session().fileName(), file);
 
     ui.answers = {mrYes};
-    w->FileDeleteClick();
+    w->fileDeleteClick();
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!QFileInfo::exists(budget));
     QVERIFY(QFileInfo::exists(data() + "/Otra.qzf"));
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
-    QCOMPARE(w->ActivePage(), MainPage::Notes);
+    QCOMPARE(w->activePage(), MainPage::Notes);
     QCOMPARE(comboRow(w.get(), "Casa"), -1);
     QCOMPARE(w->registerModel()->rowCount(), 0);
 
     // An account without a budget file goes alone.
     QVERIFY(w->OpenAccount(data() + "/Otra.qzf"));
     ui.answers = {mrYes};
-    w->FileDeleteClick();
+    w->fileDeleteClick();
     QVERIFY(!QFileInfo::exists(data() + "/Otra.qzf"));
 }
 
@@ -959,19 +959,19 @@ void TestAccounts::closeAndWelcome()
     w->workspace().options.WelcomeScreen = true;
     QVERIFY(w->OpenAccount(file));
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
-    w->SetActivePage(MainPage::Payees); // not one of the account's pages: stays
+    w->setActivePage(MainPage::Payees); // not one of the account's pages: stays
     w->Action("FileClose")->trigger();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
     QVERIFY(w->session().fileName().isEmpty());
-    QCOMPARE(w->ActivePage(), MainPage::Payees);
+    QCOMPARE(w->activePage(), MainPage::Payees);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
     QCOMPARE(welcome.count(), 1);
 
     QVERIFY(w->OpenAccount(file));
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     w->workspace().options.WelcomeScreen = false;
-    QVERIFY(w->FileCloseClick());
-    QCOMPARE(w->ActivePage(), MainPage::Notes);
+    QVERIFY(w->fileCloseClick());
+    QCOMPARE(w->activePage(), MainPage::Notes);
     QCOMPARE(welcome.count(), 1);
 
     // Save now writes and keeps the account open.
@@ -993,7 +993,7 @@ void TestAccounts::closeWhenTheWriteFails()
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     ui.answers = {mrNo}; // the read-only box has one button
-    QVERIFY(!w->FileCloseClick());
+    QVERIFY(!w->fileCloseClick());
     QCOMPARE(ui.boxes.size(), 2);
     QVERIFY(ui.boxes[0].text.contains("está en modo solo lectura"));
     QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> no se ha podido guardar:\n\n"
@@ -1010,7 +1010,7 @@ void TestAccounts::closeWhenTheWriteFails()
     QCOMPARE(w->session().fileName(), file);
 
     ui.answers = {mrYes};
-    QVERIFY(w->FileCloseClick());
+    QVERIFY(w->fileCloseClick());
     QVERIFY(w->session().fileName().isEmpty());
     QVERIFY(!ReadAll(file).contains("Nueva"));
 }
@@ -1033,7 +1033,7 @@ void TestAccounts::openFromDialog()
     const QString namesake = elsewhere.filePath("casa.qzf");
     writeAccount(namesake, {"X"});
     chooseInFileDialog(namesake);
-    w->FileOpenClick();
+    w->fileOpenClick();
     QCOMPARE(ui.lastText(),
              QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
     QCOMPARE(w->session().fileName(), file);
@@ -1043,16 +1043,16 @@ void TestAccounts::openFromDialog()
     writeAccount(away, {"V"});
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     chooseInFileDialog(away);
-    w->FileOpenClick();
+    w->fileOpenClick();
     QVERIFY(ReadAll(file).contains("<TIERS>Nueva</TIERS>"));
     QCOMPARE(QFileInfo(w->session().fileName()).fileName(), QStringLiteral("Viaje.qzf"));
     QCOMPARE(w->registerModel()->rowCount(), 1);
 
     // A file that is not an account: the open fails and no account stays open.
     const QString junk = elsewhere.filePath("Roto.qzf");
-    WriteAll(junk, "esto no es XML");
+    writeAll(junk, "esto no es XML");
     chooseInFileDialog(junk);
-    w->FileOpenClick();
+    w->fileOpenClick();
     QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ouvrir le fichier."));
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->registerModel()->rowCount(), 0);
@@ -1093,28 +1093,28 @@ void TestAccounts::backupFileSet()
 {
     const QDir d(data());
     for (const char *name : {"B.QZF", "A.qzf", "A.qzf.old", "A.bdg", "Talvera.xmf", "Grupos.txt", "notas.txt"})
-        WriteAll(d.filePath(name), "x");
+        writeAll(d.filePath(name), "x");
     QVERIFY(d.mkpath("Carpeta.qzf")); // a folder is never part of it
     QVERIFY(d.mkpath("Notas"));
     QVERIFY(d.mkpath("Adjuntos"));
     QVERIFY(QFile::link(d.filePath("nada"), d.filePath("Roto.qzf"))); // a link to nothing neither
-    QCOMPARE(ListBackupFileSet(data()), QStringList({"A.qzf", "A.qzf.old", "B.QZF", "Talvera.xmf", "Grupos.txt"}));
-    QCOMPARE(SizeOfFiles(data(), {"A.qzf", "B.QZF", "Falta.qzf"}), qint64(2));
-    QVERIFY(ListBackupFileSet(data() + "/no/such").isEmpty());
+    QCOMPARE(listBackupFileSet(data()), QStringList({"A.qzf", "A.qzf.old", "B.QZF", "Talvera.xmf", "Grupos.txt"}));
+    QCOMPARE(sizeOfFiles(data(), {"A.qzf", "B.QZF", "Falta.qzf"}), qint64(2));
+    QVERIFY(listBackupFileSet(data() + "/no/such").isEmpty());
 }
 
 void TestAccounts::backupDialog()
 {
     ScriptedUi ui;
     const QDir d(data());
-    WriteAll(d.filePath("Casa.qzf"), QByteArray(3000, 'x'));
-    WriteAll(d.filePath("Otra.qzf"), QByteArray(2000, 'y'));
-    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    writeAll(d.filePath("Casa.qzf"), QByteArray(3000, 'x'));
+    writeAll(d.filePath("Otra.qzf"), QByteArray(2000, 'y'));
+    writeAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
     QTemporaryDir target;
-    WriteAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
+    writeAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
     BackupDialog f(workspaceIn(data()));
-    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     QCOMPARE(f.CheckListFile->checkedCount(), 3);
     QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
     QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
@@ -1128,7 +1128,7 @@ void TestAccounts::backupDialog()
     for (const QString &folder : {data().toUpper(), linkToData, data() + "/."}) {
         f.EditSave->setText(target.path());
         f.ChooseFolder = [folder](const QString &) { return folder; };
-        f.ButtonChangeSaveClick();
+        f.buttonChangeSaveClick();
         QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                                "la carpeta de copia de seguridad debe ser diferente de la de la carpeta."));
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
@@ -1137,13 +1137,13 @@ void TestAccounts::backupDialog()
     // Too little room.
     f.ChooseFolder = [&](const QString &) { return target.path(); };
     f.FreeBytes = [](const QString &) { return qint64(100); };
-    f.ButtonChangeSaveClick();
-    QCOMPARE(ui.lastText(), NotEnoughSpaceMessage());
+    f.buttonChangeSaveClick();
+    QCOMPARE(ui.lastText(), notEnoughSpaceMessage());
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(f.EditSave->text().isEmpty());
     // Room enough: the files the copy replaces count as free.
     f.FreeBytes = [](const QString &) { return qint64(1500000000); };
-    f.ButtonChangeSaveClick();
+    f.buttonChangeSaveClick();
     QCOMPARE(f.EditSave->text(), target.path());
     QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 Go (1.500.001.000 octets)"));
 
@@ -1151,24 +1151,24 @@ void TestAccounts::backupDialog()
     ui.boxes.clear();
     f.CheckListFile->setAllChecked(false);
     f.EditSave->clear();
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
                                            "\n- La carpeta de copia de seguridad no ha sido indicada"));
     QCOMPARE(f.result(), int(QDialog::Rejected));
     f.CheckListFile->setChecked(0, true);
     f.EditSave->setText(target.path() + "/gone");
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
     f.EditSave->setText(target.path());
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+    QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
     BackupDialog g(workspaceIn(empty.path()));
     g.EditSave->setText(target.path());
-    g.ButtonValiderClick();
+    g.buttonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
 }
 
@@ -1176,31 +1176,31 @@ void TestAccounts::restoreDialog()
 {
     ScriptedUi ui;
     QTemporaryDir backup;
-    WriteAll(backup.filePath("Casa.qzf"), "x");
-    WriteAll(backup.filePath("Talvera.xmf"), "y");
+    writeAll(backup.filePath("Casa.qzf"), "x");
+    writeAll(backup.filePath("Talvera.xmf"), "y");
     RestoreDialog f(workspaceIn(data()));
     f.EditSave->setText(backup.path());
     f.show(); // lists the preset folder
-    QCOMPARE(ListedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
+    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
     QCOMPARE(f.CheckListFile->item(1)->foreground().color(), QColor(0, 128, 0));
     f.ChooseFolder = [this](const QString &) { return data(); };
-    f.ButtonChangeSaveClick();
+    f.buttonChangeSaveClick();
     QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                            "la carpeta de restauración debe ser diferente de esta carpeta."));
     QVERIFY(f.EditSave->text().isEmpty());
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
                                            "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
     f.ChooseFolder = [&](const QString &) { return backup.path(); };
-    f.ButtonChangeSaveClick();
+    f.buttonChangeSaveClick();
     QCOMPARE(f.CheckListFile->checkedCount(), 2);
     f.CheckListFile->setAllChecked(false);
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
     f.CheckListFile->setChecked(0, true);
-    f.ButtonValiderClick();
+    f.buttonValiderClick();
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(f.CheckedFiles(), QStringList({"Casa.qzf"}));
+    QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 }
 
 void TestAccounts::backupThenRestore()
@@ -1209,8 +1209,8 @@ void TestAccounts::backupThenRestore()
     const QDir d(data());
     writeAccount(d.filePath("Casa.qzf"), {"A"});
     writeAccount(d.filePath("Otra.qzf"), {"B"});
-    WriteAll(d.filePath("Casa.bdg"), "presupuesto");
-    WriteAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
+    writeAll(d.filePath("Casa.bdg"), "presupuesto");
+    writeAll(d.filePath("Grupos.txt"), "Ahorro\r\n");
     {
         Account shared;
         shared.Payees.append(new Payee{QStringLiteral("Ana")});
@@ -1237,7 +1237,7 @@ void TestAccounts::backupThenRestore()
              QStringList({"Casa.qzf", "Grupos.txt", "Otra.qzf", "Talvera.xmf"}));
     QVERIFY(ReadAll(backup.filePath("Casa.qzf")).contains("Antes de la copia"));
     QCOMPARE(ReadAll(backup.filePath("Otra.qzf")), ReadAll(d.filePath("Otra.qzf")));
-    QCOMPARE(w->workspace().settings->ReadValueDef("BackupPath", QString()).toString(), backup.path());
+    QCOMPARE(w->workspace().settings->readValueDef("BackupPath", QString()).toString(), backup.path());
     QCOMPARE(w->session().fileName(), d.filePath("Casa.qzf"));
 
     // Things change after the backup.
@@ -1247,17 +1247,17 @@ void TestAccounts::backupThenRestore()
 
     // The restore wants the account closed.
     ui.answers = {mrNo};
-    w->FileRestaureAllClick();
+    w->fileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La cuenta <Casa> debe cerrarse,\n\n ¿quiere cerrar esta cuenta ahora?"));
     QCOMPARE(w->session().fileName(), d.filePath("Casa.qzf"));
 
     QStringList listed;
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
-        listed = ListedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
+        listed = listedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
         f->ButtonValider->click();
     });
     ui.answers = {mrYes};
-    w->FileRestaureAllClick();
+    w->fileRestaureAllClick();
     QCOMPARE(listed, QStringList({"Casa.qzf", "Otra.qzf", "Talvera.xmf", "Grupos.txt"}));
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
     QVERIFY(w->session().fileName().isEmpty());
@@ -1271,7 +1271,7 @@ void TestAccounts::backupThenRestore()
     const QDir keptDir(d.filePath(kept.first()));
     QCOMPARE(ReadAll(keptDir.filePath("Otra.qzf")), changedOtra);
     QVERIFY(ReadAll(keptDir.filePath("Talvera.xmf")).contains("Nuevo"));
-    QVERIFY(!ListBackupFileSet(data()).contains(kept.first()));
+    QVERIFY(!listBackupFileSet(data()).contains(kept.first()));
     QVERIFY(comboRow(w.get(), "Otra") >= 0);
 
     // Restoring only an account keeps the payees of this run.
@@ -1281,7 +1281,7 @@ void TestAccounts::backupThenRestore()
             f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
         f->ButtonValider->click();
     });
-    w->FileRestaureAllClick();
+    w->fileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
     QCOMPARE(w->session().account().Payees.count(), 2);
     QCOMPARE(w->session().account().Payees.last()->Name, QStringLiteral("Luis"));

@@ -63,9 +63,9 @@ void writeAccount(const QString &path)
         op->Debit = QString::fromLatin1(o.debit);
         op->Credit = QString::fromLatin1(o.credit);
         op->Mark = QString::fromLatin1(o.p);
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 template <typename T> T *child(QWidget *w, const char *name)
@@ -147,13 +147,13 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         m_runs = 0;
         m_requests.clear();
         m_chosen.clear();
         m_picks.clear();
         m_pickAnswers.clear();
-        SetExportDialogRunner([this](QDialog &d) {
+        setExportDialogRunner([this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -163,11 +163,11 @@ private Q_SLOTS:
                 d.reject();
             return d.result();
         });
-        SetExportFileChooser([this](QWidget *, const ExportFileRequest &r) {
+        setExportFileChooser([this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
         });
-        SetExportDatePicker([this](QWidget *dialog, QPoint pos, const QString &current) {
+        setExportDatePicker([this](QWidget *dialog, QPoint pos, const QString &current) {
             m_picks.append({pos - dialog->frameGeometry().topLeft(), current});
             return m_pickAnswers.isEmpty() ? QString() : m_pickAnswers.takeFirst();
         });
@@ -178,17 +178,17 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_out));
         m_main = std::make_unique<MainWindow>();
         m_main->workspace().options.ConfirmExit = false;
-        QVERIFY(m_main->FormShow(m_account));
+        QVERIFY(m_main->formShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
     }
     void cleanup()
     {
-        SetExportDialogRunner(nullptr);
-        SetExportFileChooser(nullptr);
-        SetExportDatePicker(nullptr);
+        setExportDialogRunner(nullptr);
+        setExportFileChooser(nullptr);
+        setExportDatePicker(nullptr);
         ColorPanel::ChooseColor = nullptr;
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         m_main.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -257,7 +257,7 @@ void TestExportDialogs::csvDialogAndExport()
         // The picker: only while "Otro periodo" is ticked, at its place, with the field's date.
         click(&w, "CheckDateSEP");
         QVERIFY(!d1->isEnabled());
-        w.Period->PickStart();
+        w.Period->pickStart();
         QVERIFY(m_picks.isEmpty());
         click(&w, "CheckDateSEP");
         m_pickAnswers = {QStringLiteral("01/01/2005"), QStringLiteral("15/01/2005")};
@@ -365,7 +365,7 @@ void TestExportDialogs::replaceQuestion()
     QFETCH(QString, caption);
     ScriptedUi ui;
     const QString existing = out("existente.dat");
-    WriteAll(existing, "old");
+    writeAll(existing, "old");
     runCommand(action.toLatin1().constData(), [&](QDialog &d) {
         auto *file = child<QLineEdit>(&d, "EditFile");
         ui.answers = {mrCancel, mrOk};
@@ -394,10 +394,10 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
     ScriptedUi ui;
     {
         CsvExportDialog w(m_main->workspace(), m_main.get());
-        w.DisablePeriod();
+        w.disablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(!w.PeriodEnabled);
+        QVERIFY(!w.periodEnabled);
         for (const char *name : {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP", "EditD1", "EditD2", "SpeedButtonD1",
                                  "SpeedButtonD2"})
             QVERIFY2(!child<QWidget>(&w, name)->isEnabled(), name);
@@ -412,7 +412,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
     }
     {
         XmlExportDialog w(m_main->session(), m_main->workspace(), m_main.get());
-        w.DisablePeriod();
+        w.disablePeriod();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const char *name : {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML", "EditD1", "EditD2"})
@@ -421,7 +421,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         click(&w, "ButtonOk");
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.UsePeriod);
-        QVERIFY(!w.PeriodEnabled);
+        QVERIFY(!w.periodEnabled);
     }
 }
 
@@ -454,7 +454,7 @@ void TestExportDialogs::qifExportReadsBack()
                          "D15/01/2005\nPTarjeta\nNSupermercado\nLAlimentaci\xF3n\nMCompra\nT-12,50\n^\n"
                          "D20/01/2005\nPTransferencia\nNEmpresa\nLN\xF3mina\nM\nT1000,00\n^\n"));
     // Our QIF reader gives back the register's operations.
-    const StatementReadResult read = ReadQIF(DecodeStatementText(bytes).text, QifOptions());
+    const StatementReadResult read = readQIF(decodeStatementText(bytes).text, QifOptions());
     QVERIFY(read.ok);
     QCOMPARE(read.rows.size(), m_main->session().account().Operations.count());
     for (int i = 0; i < read.rows.size(); ++i) {
@@ -584,7 +584,7 @@ void TestExportDialogs::xmlExportWithViewer()
         void endElement(QByteArrayView) override {}
         void characters(const XmlText &) override {}
     } count;
-    QVERIFY(ParseXml(xml, count).ok);
+    QVERIFY(parseXml(xml, count).ok);
     QCOMPARE(count.records, 2);
 
     // Its viewer page beside it.
@@ -603,7 +603,7 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
 {
     const QString target = out("casa.xml");
     const QString viewer = out("casa.html");
-    WriteAll(viewer, "<p>mi página</p>");
+    writeAll(viewer, "<p>mi página</p>");
     for (const int answer : {int(mrCancel), int(mrOk)}) {
         ScriptedUi ui;
         ui.answers = {answer};
@@ -644,7 +644,7 @@ void TestExportDialogs::filterIgnored()
 {
     FilterCriteria c;
     c.Payee = QStringLiteral("Empresa");
-    SetRegisterFilterCriteria(c);
+    setRegisterFilterCriteria(c);
     m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
@@ -663,14 +663,14 @@ void TestExportDialogs::filterIgnored()
     // Both operations, with the running balances of the whole account; the register keeps its filter.
     const QByteArray written = ReadAll(target);
     QCOMPARE(written.count("\r\n"), 3);
-    QVERIFY(written.contains(EncodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
+    QVERIFY(written.contains(encodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
     const QString finalBalance = m_main->session().account().ComputeBalances(QString()).Final.toMoney();
-    QVERIFY(written.endsWith(EncodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
+    QVERIFY(written.endsWith(encodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
     m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
-    SetRegisterFilterCriteria(FilterCriteria());
+    setRegisterFilterCriteria(FilterCriteria());
     m_main->refreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
@@ -711,7 +711,7 @@ void TestExportDialogs::writeFailures()
 
     // A read-only XML file: kept as it was; the page beside it is written all the same.
     const QString locked = out("bloqueado.xml");
-    WriteAll(locked, "<old/>");
+    writeAll(locked, "<old/>");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);

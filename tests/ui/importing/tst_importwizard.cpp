@@ -46,9 +46,9 @@ void writeAccount(const QString &path)
         op->DateValue = QString::fromLatin1(o.date);
         op->Payee = QString::fromUtf16(o.tiers);
         op->Debit = QString::fromLatin1(o.debit);
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 template <typename T> T *child(QWidget *w, const char *name)
@@ -117,7 +117,7 @@ private:
         writeAccount(m_account);
         m_main = std::make_unique<MainWindow>();
         m_main->workspace().options.ConfirmExit = false;
-        QVERIFY(m_main->FormShow(m_account));
+        QVERIFY(m_main->formShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
         m_main->session().setModified(false);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
         m_runs = 0;
-        SetImportDialogRunner([this](QDialog &d) {
+        setImportDialogRunner([this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -155,7 +155,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        SetImportDialogRunner(nullptr);
+        setImportDialogRunner(nullptr);
         m_main.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -184,13 +184,13 @@ void TestImportWizard::qifWizardImportsNewLines()
 {
     ScriptedUi ui;
     ui.answers = {mrNo}; // the backup question: no copy
-    m_main->SetActivePage(MainPage::Payees); // the import brings the account page back
+    m_main->setActivePage(MainPage::Payees); // the import brings the account page back
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
-        QCOMPARE(w.ImportFormat(), QStringLiteral("QIF"));
+        QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
-        QVERIFY(!w.PreviousButton()->isEnabled());
-        QVERIFY(w.ImportButton()->isHidden());
+        QVERIFY(!w.previousButton()->isEnabled());
+        QVERIFY(w.importButton()->isHidden());
         QVERIFY(!child<QLabel>(&w, "LabelRecord")->isVisible());
 
         // Next without a file: the wizard says so and stays.
@@ -198,7 +198,7 @@ void TestImportWizard::qifWizardImportsNewLines()
         QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier QIF à importer."));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
 
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         auto *memo = child<QPlainTextEdit>(&w, "MemoQIF");
         QVERIFY(memo->isReadOnly());
         QVERIFY(memo->toPlainText().contains(QStringLiteral("PDomiciliación")));
@@ -207,13 +207,13 @@ void TestImportWizard::qifWizardImportsNewLines()
 
         click(&w, "ButtomSuivant");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
-        QCOMPARE(w.RecordLabelText(), QStringLiteral("4 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("4 enregistrements"));
         QVERIFY(child<QLabel>(&w, "LabelRecord")->isVisible());
-        QVERIFY(w.PreviousButton()->isEnabled());
+        QVERIFY(w.previousButton()->isEnabled());
         QVERIFY(child<QCheckBox>(&w, "CB_SCat")->isHidden()); // no subcategory in QIF
         // Only the month and year are compared: the March lines are present.
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
-        auto *list = w.ComparisonList();
+        auto *list = w.comparisonList();
         QCOMPARE(list->model()->rowCount(), 4);
         QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("15/04/2005"));
         QCOMPARE(list->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
@@ -229,9 +229,9 @@ void TestImportWizard::qifWizardImportsNewLines()
         click(&w, "ButtomSuivant");
         QCOMPARE(w.CurrentPage(), WizardPage::Final);
         QVERIFY(!w.NextButton()->isEnabled());
-        QVERIFY(w.ImportButton()->isVisible());
-        QCOMPARE(w.FinalList()->model()->rowCount(), 2);
-        QCOMPARE(w.RecordLabelText(), QStringLiteral("2 enregistrements"));
+        QVERIFY(w.importButton()->isVisible());
+        QCOMPARE(w.finalList()->model()->rowCount(), 2);
+        QCOMPARE(w.recordLabelText(), QStringLiteral("2 enregistrements"));
         QVERIFY(child<QRadioButton>(&w, "RadioImport0")->isChecked());
         QVERIFY(child<QRadioButton>(&w, "RadioOptions0")->isChecked());
 
@@ -246,7 +246,7 @@ void TestImportWizard::qifWizardImportsNewLines()
     // The two new lines are in the account and in the register, sorted by date.
     QCOMPARE(m_main->session().account().Operations.count(), 4);
     QVERIFY(m_main->session().isModified());
-    QCOMPARE(m_main->ActivePage(), MainPage::Register);
+    QCOMPARE(m_main->activePage(), MainPage::Register);
     QCOMPARE(m_main->registerModel()->rowCount(), 4);
     QCOMPARE(registerLine(m_main.get(), 2),
              QStringLiteral("15/04/2005|Domiciliación|Luz|Vivienda|Recibo abril|30,00|||"));
@@ -254,13 +254,13 @@ void TestImportWizard::qifWizardImportsNewLines()
     QCOMPARE(m_main->currentRegisterRow(), 3);
     QCOMPARE(m_main->findChild<QLabel *>("StatusPanel0")->text(), QStringLiteral("Reg : 4"));
     // The new type and payee are registered (a debit type, a credit type).
-    const int dom = IndexOfType(m_main->session().account().Types, QStringLiteral("Domiciliación"));
+    const int dom = indexOfType(m_main->session().account().Types, QStringLiteral("Domiciliación"));
     QVERIFY(dom >= 0);
     QCOMPARE(m_main->session().account().Types.at(dom)->OperationType, 0);
-    const int transfer = IndexOfType(m_main->session().account().Types, QStringLiteral("Transferencia"));
+    const int transfer = indexOfType(m_main->session().account().Types, QStringLiteral("Transferencia"));
     QVERIFY(transfer >= 0);
     QCOMPARE(m_main->session().account().Types.at(transfer)->OperationType, 1);
-    QVERIFY(IndexOfPayee(m_main->session().account().Payees, QStringLiteral("Empresa")) >= 0);
+    QVERIFY(indexOfPayee(m_main->session().account().Payees, QStringLiteral("Empresa")) >= 0);
 }
 
 void TestImportWizard::marksAndSelectedImport()
@@ -270,10 +270,10 @@ void TestImportWizard::marksAndSelectedImport()
     m_main->session().setSortOrder(12);
     m_main->refreshRegister(true);
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0101"));
-        auto *list = w.ComparisonList();
+        auto *list = w.comparisonList();
         // The Agua line (row 2) is new after all; the April Luz line (row 1) is present.
         clickRow(list, 2);
         click(&w, "btnMarkNouvelle");
@@ -302,7 +302,7 @@ void TestImportWizard::marksAndSelectedImport()
         click(&w, "btnMarkNouvelle");
 
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.FinalList()->model()->rowCount(), 3);
+        QCOMPARE(w.finalList()->model()->rowCount(), 3);
         // Only the selected rows, none selected: refused under the wizard's title.
         click(&w, "RadioImport1");
         click(&w, "ButtonImport");
@@ -312,11 +312,11 @@ void TestImportWizard::marksAndSelectedImport()
         // Back and on: the final list is built again from the marks.
         click(&w, "ButtomPrecedent");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
-        QCOMPARE(w.RecordLabelText(), QStringLiteral("4 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("4 enregistrements"));
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.RecordLabelText(), QStringLiteral("3 enregistrements"));
-        clickRow(w.FinalList(), 0);  // the April Luz line
-        clickRow(w.FinalList(), 1, Qt::ControlModifier); // the Agua line
+        QCOMPARE(w.recordLabelText(), QStringLiteral("3 enregistrements"));
+        clickRow(w.finalList(), 0);  // the April Luz line
+        clickRow(w.finalList(), 1, Qt::ControlModifier); // the Agua line
         click(&w, "RadioOptions2"); // "A": stored as "R" with today's date
         click(&w, "ButtonImport");
         QVERIFY(!w.isVisible());
@@ -340,13 +340,13 @@ void TestImportWizard::ofxWizardImports()
         QCOMPARE(child<QComboBox>(&w, "ComboFormatDateOfx")->currentIndex(), 6);
         click(&w, "ButtomSuivant");
         QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier OFX à importer."));
-        w.LoadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
+        w.loadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
         QVERIFY(child<QPlainTextEdit>(&w, "MemoOFX")->toPlainText().contains(QStringLiteral("Café &amp; Bar")));
         click(&w, "ButtomSuivant");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
         QVERIFY(!child<QCheckBox>(&w, "CB_SCat")->isHidden());
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("111"));
-        QCOMPARE(w.ComparisonList()->model()->index(0, 1).data().toString(), QStringLiteral("CB"));
+        QCOMPARE(w.comparisonList()->model()->index(0, 1).data().toString(), QStringLiteral("CB"));
         click(&w, "ButtomSuivant");
         click(&w, "RadioOptions1");
         click(&w, "ButtonImport");
@@ -363,7 +363,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     ScriptedUi ui;
     ui.answers = {mrNo, mrNo};
     const auto importAll = [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
@@ -373,7 +373,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
         click(&w, "CB_Tiers");
@@ -388,7 +388,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     // Once in the account, every line is present and the wizard goes no further.
     ui.boxes.clear();
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         QVERIFY(child<QCheckBox>(&w, "CB_Tiers")->isChecked()); // kept from the last run
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
@@ -427,16 +427,16 @@ void TestImportWizard::malformedFilesChangeNothing()
     ui.answers = {mrNo, mrNo, mrNo};
     runCommand(action.toLatin1().constData(), [&](StatementImportWizard &w) {
         if (action == QLatin1String("ImportQIF"))
-            w.LoadQIFFile(file);
+            w.loadQIFFile(file);
         else
-            w.LoadOFXFile(file);
+            w.loadOFXFile(file);
         if (QFileInfo::exists(file))
             click(&w, "ButtomSuivant");
         QVERIFY(!ui.boxes.isEmpty());
         QVERIFY2(ui.lastText().contains(message), qPrintable(ui.lastText()));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
         QVERIFY(w.Wizard().Import.Rows.isEmpty());
-        QCOMPARE(w.ComparisonList()->model()->rowCount(), 0);
+        QCOMPARE(w.comparisonList()->model()->rowCount(), 0);
     });
     QCOMPARE(m_main->session().account().Operations.count(), 2);
     QCOMPARE(m_main->registerModel()->rowCount(), 2);
@@ -445,7 +445,7 @@ void TestImportWizard::malformedFilesChangeNothing()
 
 void TestImportWizard::malformedRealFiles()
 {
-    const QString dir = SharedRealDataDir();
+    const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real-data folder is absent");
     const QStringList files = QDir(dir + QStringLiteral("/ofx-malformed")).entryList(QDir::Files);
@@ -454,7 +454,7 @@ void TestImportWizard::malformedRealFiles()
         ScriptedUi ui;
         ui.answers = {mrNo, mrNo, mrNo};
         runCommand("ImportOFX", [&](StatementImportWizard &w) {
-            w.LoadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
+            w.loadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
             click(&w, "ButtomSuivant");
             // Either rows to compare, or a message and the first page.
             if (w.CurrentPage() == WizardPage::First) {
@@ -477,7 +477,7 @@ void TestImportWizard::cancelChangesNothing()
     // Cancel on each page.
     for (int page = 0; page < 3; ++page) {
         runCommand("ImportQIF", [&](StatementImportWizard &w) {
-            w.LoadQIFFile(data("wizard_statement.qif"));
+            w.loadQIFFile(data("wizard_statement.qif"));
             for (int i = 0; i < page; ++i)
                 click(&w, "ButtomSuivant");
             QCOMPARE(int(w.CurrentPage()), page);
@@ -487,7 +487,7 @@ void TestImportWizard::cancelChangesNothing()
     }
     // Escape on the final page.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -505,7 +505,7 @@ void TestImportWizard::backupQuestion()
 {
     ScriptedUi ui;
     const auto importAll = [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
@@ -521,12 +521,12 @@ void TestImportWizard::backupQuestion()
     ui.answers = {mrNo};
     m_steps = [&](StatementImportWizard &w) {
         QVERIFY(child<QPlainTextEdit>(&w, "MemoQIF")->toPlainText().contains(QStringLiteral("NEmpresa")));
-        QCOMPARE(w.SourceFileName(), data("wizard_statement.qif"));
+        QCOMPARE(w.sourceFileName(), data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     };
-    QCOMPARE(m_main->ImportQIFFile(data("wizard_statement.qif")), 2);
+    QCOMPARE(m_main->importQIFFile(data("wizard_statement.qif")), 2);
     QCOMPARE(m_main->session().account().Operations.count(), 4);
 }
 
@@ -534,21 +534,21 @@ void TestImportWizard::popupAndPageButtons()
 {
     ScriptedUi ui;
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         const auto itemState = [&](const QString &text) {
-            for (QAction *a : w.PreparedPopup()->actions())
+            for (QAction *a : w.preparedPopup()->actions())
                 if (a->text() == text)
                     return QString::number(a->isVisible()) + QString::number(a->isEnabled());
             return QStringLiteral("--");
         };
-        w.ComparisonList()->clearSelection();
+        w.comparisonList()->clearSelection();
         QCOMPARE(itemState(QStringLiteral("Marcar como nueva")), QStringLiteral("11"));
         QCOMPARE(itemState(QStringLiteral("Comparar")), QStringLiteral("11"));
         QCOMPARE(itemState(QStringLiteral("Seleccionar todo")), QStringLiteral("11"));
         QCOMPARE(itemState(QStringLiteral("Deseleccionar todo")), QStringLiteral("10"));
         click(&w, "SelectAllGrid");
-        QCOMPARE(w.ComparisonList()->selectedCount(), 4);
+        QCOMPARE(w.comparisonList()->selectedCount(), 4);
         QCOMPARE(itemState(QStringLiteral("Invertir la selección")), QStringLiteral("11"));
         // No criterion: "Comparar" is disabled, and nothing is new.
         click(&w, "CB_Date");
@@ -575,7 +575,7 @@ void TestImportWizard::optionsKeptInSettings()
         child<QComboBox>(&w, "ComboQif_Tiers")->setCurrentIndex(3); // "P"
         click(&w, "CheckModiQIF");
         QVERIFY(!child<QPlainTextEdit>(&w, "MemoQIF")->isReadOnly());
-        w.LoadQIFFile(data("wizard_statement.qif"));
+        w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
         // The letters chosen are read: the type now comes from "N" lines.
         QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Luz"));
@@ -583,11 +583,11 @@ void TestImportWizard::optionsKeptInSettings()
         click(&w, "CB_Note");
         click(&w, "ButtonAnnuler");
     });
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 2);
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 2);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
     // Read back by the next wizard, of either format; "Reiniciar todo" restores the letters.
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 2);
@@ -603,7 +603,7 @@ void TestImportWizard::optionsKeptInSettings()
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentIndex(), 2);
         QCOMPARE(child<QComboBox>(&w, "ComboFormatDateQif")->currentIndex(), 0);
     });
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
 }
 
 void TestImportWizard::ofxTypeMapEdit()
@@ -631,7 +631,7 @@ void TestImportWizard::ofxTypeMapEdit()
         click(&w, "ButtonOfxMod");
         QVERIFY(prompted);
         QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("Tarjeta"));
-        w.LoadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
+        w.loadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
         click(&w, "ButtomSuivant");
         QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Tarjeta"));
         click(&w, "ButtomPrecedent");
@@ -639,7 +639,7 @@ void TestImportWizard::ofxTypeMapEdit()
         QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("CB"));
         click(&w, "ButtonAnnuler");
     });
-    QCOMPARE(m_main->workspace().settings->ReadValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
 }
 
 // A statement of ten thousand lines goes through the wizard (the lists read
@@ -657,21 +657,21 @@ void TestImportWizard::largeStatement()
                     .arg(i);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("grande.qif"));
-    WriteAll(file, text.toUtf8());
+    writeAll(file, text.toUtf8());
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        w.LoadQIFFile(file);
+        w.loadQIFFile(file);
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.ComparisonList()->model()->rowCount(), 10000);
-        QCOMPARE(w.Wizard().Import.CountNew(), 10000);
+        QCOMPARE(w.comparisonList()->model()->rowCount(), 10000);
+        QCOMPARE(w.Wizard().Import.countNew(), 10000);
         click(&w, "SelectAllGrid");
         click(&w, "btnMarkPresente");
-        QCOMPARE(w.Wizard().Import.CountNew(), 0);
+        QCOMPARE(w.Wizard().Import.countNew(), 0);
         click(&w, "InvertSelectGrid");
-        QCOMPARE(w.ComparisonList()->selectedCount(), 0);
+        QCOMPARE(w.comparisonList()->selectedCount(), 0);
         click(&w, "InvertSelectGrid");
         click(&w, "btnMarkNouvelle");
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.FinalList()->model()->rowCount(), 10000);
+        QCOMPARE(w.finalList()->model()->rowCount(), 10000);
         click(&w, "ButtonImport");
     });
     QCOMPARE(m_main->session().account().Operations.count(), 10002);
@@ -683,7 +683,7 @@ void TestImportWizard::webImportDialog()
     ScriptedUi ui;
     m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
-    SetWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
+    setWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
     {
         BankWebImportDialog dialog(m_main->session(), m_main->workspace(), m_main.get());
         QList<QUrl> opened;
@@ -694,30 +694,30 @@ void TestImportWizard::webImportDialog()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Importar un extracto"));
-        QCOMPARE(dialog.EditSiteWeb()->text(), QStringLiteral("www.mibanco.es"));
+        QCOMPARE(dialog.editSiteWeb()->text(), QStringLiteral("www.mibanco.es"));
         click(&dialog, "SBConnect");
         QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("http://www.mibanco.es"))}));
         // Only web addresses are opened.
         for (const char *bad : {"file:///tmp/a.desktop", "/usr/bin/xterm", "javascript:alert(1)"}) {
-            dialog.EditSiteWeb()->setText(QString::fromLatin1(bad));
+            dialog.editSiteWeb()->setText(QString::fromLatin1(bad));
             click(&dialog, "SBConnect");
             QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
         }
         QCOMPARE(opened.size(), 1);
-        dialog.EditSiteWeb()->clear();
+        dialog.editSiteWeb()->clear();
         click(&dialog, "SBConnect");
         QCOMPARE(ui.lastText(),
                  QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"));
 
         // Leaving the field keeps the address in the account, cut to 120 characters.
-        dialog.EditSiteWeb()->setFocus();
-        dialog.EditSiteWeb()->setText(QStringLiteral("https://") + QString(130, QLatin1Char('a')));
-        QTest::keyClick(dialog.EditSiteWeb(), Qt::Key_Tab);
+        dialog.editSiteWeb()->setFocus();
+        dialog.editSiteWeb()->setText(QStringLiteral("https://") + QString(130, QLatin1Char('a')));
+        QTest::keyClick(dialog.editSiteWeb(), Qt::Key_Tab);
         QCOMPARE(m_main->session().account().User.SiteBank.text().size(), 120);
         QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
 
         // The format list: nothing chosen at first; AEB 43 has no import yet.
-        QListWidget *list = dialog.ListBox1();
+        QListWidget *list = dialog.listBox1();
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Texto delimitado/CSV"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("AEB 43"));
@@ -730,7 +730,7 @@ void TestImportWizard::webImportDialog()
         QCOMPARE(dialog.FormatIndex(), -1);
 
         // OK without a file is refused.
-        dialog.Edit1()->clear();
+        dialog.edit1()->clear();
         click(&dialog, "ButtonOK");
         QVERIFY(dialog.isVisible());
         QCOMPARE(ui.lastText(), QStringLiteral("La importación no puede comenzar:\n\n"
@@ -740,13 +740,13 @@ void TestImportWizard::webImportDialog()
     QVERIFY(!m_main->session().isModified());
 
     // The command hands the file to the import of the chosen format.
-    SetImportDialogRunner([&](QDialog &d) {
+    setImportDialogRunner([&](QDialog &d) {
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
             return int(QDialog::Rejected);
         web->show();
         web->SelectFile(QStringLiteral("/tmp/movimientos.csv"));
-        QTest::mouseClick(web->ButtonOK(), Qt::LeftButton);
+        QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
     });
     m_main->updateActions();
@@ -754,7 +754,7 @@ void TestImportWizard::webImportDialog()
     QVERIFY(command->isVisible() && command->isEnabled());
     command->trigger();
     QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
-    SetWebImportHandler(WebImportFormat::Delimited, nullptr);
+    setWebImportHandler(WebImportFormat::Delimited, nullptr);
     // Without any import of a chosen format nothing is handed over.
     handedOver.clear();
     command->trigger();
@@ -776,7 +776,7 @@ void TestImportWizard::fileFilters()
 {
     QFETCH(QString, pairs);
     QFETCH(QString, filter);
-    QCOMPARE(QtFileFilter(pairs), filter);
+    QCOMPARE(qtFileFilter(pairs), filter);
 }
 
 QTEST_MAIN(TestImportWizard)

@@ -82,9 +82,9 @@ void writeAccount(const QString &path)
         op->Category = r[3];
         op->Subcategory = r[4];
         op->Debit = r[5];
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 QStringList operationTexts(const Account &account)
@@ -97,13 +97,13 @@ QStringList operationTexts(const Account &account)
 
 Payee *payeeNamed(const Account &account, const QString &name)
 {
-    const int i = IndexOfPayee(account.Payees, name);
+    const int i = indexOfPayee(account.Payees, name);
     return i < 0 ? nullptr : account.Payees.at(i);
 }
 
 PaymentType *typeNamed(const Account &account, const QString &name)
 {
-    const int i = IndexOfType(account.Types, name);
+    const int i = indexOfType(account.Types, name);
     return i < 0 ? nullptr : account.Types.at(i);
 }
 
@@ -122,7 +122,7 @@ private:
         auto w = std::make_unique<MainWindow>();
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
-        if (!w->FormShow(account))
+        if (!w->formShow(account))
             return nullptr;
         return w;
     }
@@ -135,7 +135,7 @@ private:
             t->Name = n;
             w->session().account().Payees.append(t);
         }
-        RefreshPayeesGrid(w->session().account());
+        refreshPayeesGrid(w->session().account());
         return w;
     }
     static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
@@ -171,7 +171,7 @@ void TestLists::payeeAddModifyDelete()
 {
     ScriptedUi ui;
     auto w = windowWithPayees({"Agua"});
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
 
     QString title;
     whenShown<PayeeDialog>([&title](PayeeDialog *f) {
@@ -266,7 +266,7 @@ void TestLists::payeeAddModifyDelete()
     w.reset();
     Account read;
     CategoryTree tree;
-    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
+    QVERIFY(readSharedDocument(ReadAll(sharedFilePath(data())), read, tree));
     QCOMPARE(read.Payees.count(), 1);
     QCOMPARE(read.Payees.at(0)->Name, QStringLiteral("Agua"));
     QVERIFY(tree.contains(QStringLiteral("Hogar")));
@@ -287,7 +287,7 @@ void TestLists::payeeDialogFieldsAndMessages()
         seen << f->ComboCat->itemText(0);
         // An amount that is no number is emptied on leaving; zero stays as typed.
         f->EditMontant->setText(QStringLiteral("0"));
-        f->EditMontantExit();
+        f->editMontantExit();
         seen << f->EditMontant->text();
         f->EditMontant->setText(QStringLiteral("abc"));
         f->ButtonValider->click();
@@ -320,18 +320,18 @@ void TestLists::payeeDialogCombos()
             QTest::keyClicks(f->ComboCat, " vivienda");
             seen << f->ComboCat->currentText();
             // Entering the subcategory combo lists the category's subcategories.
-            f->ComboScatEnter();
+            f->comboScatEnter();
             seen << QString::number(f->ComboScat->count()) << f->ComboScat->itemText(0);
             // Choosing another category from the list empties the subcategory.
             f->ComboScat->setEditText(QStringLiteral("Gas"));
-            f->ComboCatClick();
+            f->comboCatClick();
             seen << f->ComboScat->currentText();
             // A new category typed with trailing blanks is kept without them.
             f->ComboCat->setEditText(QStringLiteral("Mascotas  "));
-            f->ComboCatExit();
+            f->comboCatExit();
             seen << f->ComboCat->currentText() << (f->ComboCat->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
             f->ComboScat->setEditText(QStringLiteral("Veterinario"));
-            f->ComboScatExit();
+            f->comboScatExit();
             pressOk(f);
         });
         w->listPages()->addPayee();
@@ -352,21 +352,21 @@ void TestLists::payeeSearch()
 {
     ScriptedUi ui;
     auto w = windowWithPayees({"Mario", "Arturo", "Zoe", "Luz", "Carla"});
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
     QStringList found;
     int startAfterChange = 0;
     whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
             f->ButtonSearch->click();
             const Payee *t = w->listPages()->selectedPayee();
-            found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->SearchStartRow());
+            found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->searchStartRow());
         };
         f->EditSearch->setText(QStringLiteral("ar"));
         for (int i = 0; i < 4; ++i)
             search();
         search();
         f->CheckOccurence->click();
-        startAfterChange = f->SearchStartRow();
+        startAfterChange = f->searchStartRow();
         f->EditSearch->setText(QStringLiteral("CARLA"));
         search();
         search();
@@ -403,7 +403,7 @@ void TestLists::memorizeFromTheEditor()
         f->EditNote->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(MemorizePayeeOperation(w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
+    QVERIFY(memorizePayeeOperation(w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
     QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
@@ -416,7 +416,7 @@ void TestLists::categoriesThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    w->SetActivePage(MainPage::Categories);
+    w->setActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const auto named = [](const QString &name, const QString &title = QString()) {
         whenShown<CategoryDialog>([name, title](CategoryDialog *f) {
@@ -452,7 +452,7 @@ void TestLists::categoriesThroughTheDialog()
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
     w->listPages()->addSubcategory();
     QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
-    QCOMPARE(CategoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
+    QCOMPARE(categoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
     w->listPages()->addSubcategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
@@ -498,7 +498,7 @@ void TestLists::categoriesThroughTheDialog()
     w.reset();
     Account read;
     CategoryTree written;
-    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, written));
+    QVERIFY(readSharedDocument(ReadAll(sharedFilePath(data())), read, written));
     QVERIFY(written.contains(QStringLiteral("Viajes   más")));
     QVERIFY(!written.contains(QStringLiteral("Ocio")));
     QVERIFY(!written.contains(QStringLiteral("Diversión")));
@@ -508,7 +508,7 @@ void TestLists::categoryDialogMessages()
 {
     ScriptedUi ui;
     for (int kind : {0, 1}) {
-        std::unique_ptr<CategoryDialog> f(CategoryDialog::CreateWithKind(kind));
+        std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(kind));
         f->show();
         f->EditNom->setText(QStringLiteral(" ; "));
         f->ButtonValider->click();
@@ -525,7 +525,7 @@ void TestLists::typesThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    w->SetActivePage(MainPage::PaymentTypes);
+    w->setActivePage(MainPage::PaymentTypes);
     const int before = w->session().account().Types.count();
     QString title;
     whenShown<PaymentTypeDialog>([&title](PaymentTypeDialog *f) {
@@ -601,18 +601,18 @@ void TestLists::typesThroughTheDialog()
     w.reset();
     Account read;
     CategoryTree tree;
-    QVERIFY(ReadSharedDocument(ReadAll(SharedFilePath(data())), read, tree));
-    const int i = IndexOfType(read.Types, QStringLiteral("Bizum"));
+    QVERIFY(readSharedDocument(ReadAll(sharedFilePath(data())), read, tree));
+    const int i = indexOfType(read.Types, QStringLiteral("Bizum"));
     QVERIFY(i >= 0);
     QCOMPARE(read.Types.at(i)->OperationType, quint8(1));
-    QCOMPARE(IndexOfType(read.Types, QStringLiteral("visa")), -1);
+    QCOMPARE(indexOfType(read.Types, QStringLiteral("visa")), -1);
 }
 
 void TestLists::typeDialogFieldsAndMessages()
 {
     ScriptedUi ui;
     PaymentTypeDialog f;
-    f.SetFields(PaymentTypeFields());
+    f.setFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
     // Names: capital first letter, no leading blank, no digit.
@@ -679,7 +679,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     const QStringList ops = operationTexts(w->session().account());
     QCOMPARE(ops.size(), 2);
 
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz del Sur"));
@@ -691,7 +691,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     ui.answers = {mrYes};
     w->listPages()->deletePayee();
 
-    w->SetActivePage(MainPage::PaymentTypes);
+    w->setActivePage(MainPage::PaymentTypes);
     w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Tarjeta oro"));
@@ -703,7 +703,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     ui.answers = {mrYes};
     w->listPages()->deletePaymentType();
 
-    w->SetActivePage(MainPage::Categories);
+    w->setActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
     w->listPages()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
@@ -719,7 +719,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
     QCOMPARE(operationTexts(w->session().account()), ops);
-    w->SetActivePage(MainPage::Register);
+    w->setActivePage(MainPage::Register);
     QVERIFY(w->registerModel()->index(0, RegisterModel::ColPayee).data().toString().startsWith(
         QStringLiteral("Luz\nVivienda :  Electricidad")));
     w.reset();
@@ -731,7 +731,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     QVERIFY(account.contains("<SCAT>Electricidad</SCAT>"));
     QVERIFY(!account.contains("Luz del Sur"));
     QVERIFY(!account.contains("Tarjeta oro"));
-    const QByteArray shared = ReadAll(SharedFilePath(data()));
+    const QByteArray shared = ReadAll(sharedFilePath(data()));
     QVERIFY(shared.contains("Luz del Sur"));
     QVERIFY(shared.contains("Tarjeta oro"));
     QVERIFY(!shared.contains("<NAMETIERS>Mercado</NAMETIERS>"));
@@ -745,7 +745,7 @@ void TestLists::operationsCommands()
     {
         // No account open.
         auto w = windowWithPayees({"Luz"});
-        w->SetActivePage(MainPage::Payees);
+        w->setActivePage(MainPage::Payees);
         w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
         w->listPages()->showPayeeOperations();
         w->listPages()->showPaymentTypeOperations();
@@ -758,7 +758,7 @@ void TestLists::operationsCommands()
     auto w = windowWithPayees({"Luz"}, file);
     ListPages *lp = pages(w.get());
     // The main window hands the request to the filter window; here it is recorded.
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
     QVERIFY(!lp->btnPayeeOperations->isHidden());
     QList<ListFilterRequest> asked;
     QObject::disconnect(lp, &ListPages::filterRequested, nullptr, nullptr);
@@ -770,11 +770,11 @@ void TestLists::operationsCommands()
     w->listPages()->selectPayee(nullptr);
     w->listPages()->showPayeeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
-    w->SetActivePage(MainPage::PaymentTypes);
+    w->setActivePage(MainPage::PaymentTypes);
     w->listPages()->selectType(nullptr);
     w->listPages()->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
-    w->SetActivePage(MainPage::Categories);
+    w->setActivePage(MainPage::Categories);
     w->listPages()->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
@@ -785,31 +785,31 @@ void TestLists::operationsCommands()
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
     w->listPages()->selectCategory(CategoryNode{ocio, 0});
     w->listPages()->showCategoryOperations();
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Category, QStringLiteral("Ocio"));
     QCOMPARE(asked[0].Subcategory, QStringLiteral("Cine"));
     QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     w->listPages()->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
-    w->SetActivePage(MainPage::PaymentTypes);
+    w->setActivePage(MainPage::PaymentTypes);
     w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->listPages()->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
-    w->SetActivePage(MainPage::PaymentTypes);
+    w->setActivePage(MainPage::PaymentTypes);
     w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->FormFilterShown = true;
     w->listPages()->showPaymentTypeOperations();
     w->FormFilterShown = false;
     QCOMPARE(asked.size(), 3);
-    QCOMPARE(w->ActivePage(), MainPage::PaymentTypes);
+    QCOMPARE(w->activePage(), MainPage::PaymentTypes);
     QCOMPARE(ui.boxes.size(), 3);
 }
 
@@ -818,7 +818,7 @@ void TestLists::popupStates()
     ScriptedUi ui;
     auto w = windowWithPayees({"Luz"});
     ListPages *lp = pages(w.get());
-    w->SetActivePage(MainPage::Payees);
+    w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(nullptr);
     emit lp->mnupopTerceros->aboutToShow();
     QVERIFY(lp->PayeeAdd->isEnabled());

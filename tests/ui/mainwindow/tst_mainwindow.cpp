@@ -40,9 +40,9 @@ void writeAccount(const QString &path, const QList<QStringList> &ops, bool count
         op->Credit = o.value(3);
         op->Mark = o.value(4);
         op->Category = o.value(5);
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 QString labelText(QWidget *w, const char *name)
@@ -99,9 +99,9 @@ void TestMainWindow::startsWithAccountFromCommandLine()
                         {"10/06/2024", "Mercadona", "200,50", "", "P", "Alimentación"},
                         {"20/06/2024", "Iberdrola", "50,00", "", "", "Vivienda"}});
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("749,50 €"));
     QCOMPARE(labelText(w.get(), "LabelSoldePointe"), QStringLiteral("799,50 €"));
@@ -121,10 +121,10 @@ void TestMainWindow::registerShowsCounterValueOnClick()
     const QString file = m_folders->dataFolder() + "/Pesetas.qzf";
     writeAccount(file, {{"01/02/2024", "Tienda", "1000,00", ""}}, true);
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     w->selectRegisterRow(0);
     w->registerRowClicked();
-    QCOMPARE(RowCounterValueText(*w->currentOperation(), w->session().account().User),
+    QCOMPARE(rowCounterValueText(*w->currentOperation(), w->session().account().User),
              QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 Pta"));
 }
 
@@ -139,7 +139,7 @@ void TestMainWindow::commandLineRefusals()
     {
         ScriptedUi ui;
         auto w = newWindow();
-        QVERIFY(w->FormShow(other));
+        QVERIFY(w->formShow(other));
         QCOMPARE(ui.lastText(),
                  QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
         QVERIFY(w->session().fileName().isEmpty());
@@ -148,16 +148,16 @@ void TestMainWindow::commandLineRefusals()
     {
         ScriptedUi ui; // another extension: ignored without a word
         const QString txt = elsewhere.filePath("notes.txt");
-        WriteAll(txt, "hola");
+        writeAll(txt, "hola");
         auto w = newWindow();
-        QVERIFY(w->FormShow(txt));
+        QVERIFY(w->formShow(txt));
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(w->session().fileName().isEmpty());
     }
     {
         ScriptedUi ui; // a missing account file is said
         auto w = newWindow();
-        QVERIFY(w->FormShow(elsewhere.filePath("nada.qzf")));
+        QVERIFY(w->formShow(elsewhere.filePath("nada.qzf")));
         QCOMPARE(ui.lastText(), QStringLiteral("El archivo no existe"));
         QVERIFY(w->session().fileName().isEmpty());
     }
@@ -166,7 +166,7 @@ void TestMainWindow::commandLineRefusals()
         const QString upper = elsewhere.filePath("Viaje.QZF");
         writeAccount(upper, {{"01/06/2024", "C", "3,00", ""}});
         auto w = newWindow();
-        QVERIFY(w->FormShow(upper));
+        QVERIFY(w->formShow(upper));
         QVERIFY(!w->session().fileName().isEmpty());
         QCOMPARE(w->registerModel()->rowCount(), 1);
     }
@@ -179,7 +179,7 @@ void TestMainWindow::quickSearch()
     writeAccount(file, {{"01/06/2024", "Luz", "12,50", ""}, {"02/06/2024", "Agua", "30,00", ""},
                         {"03/06/2024", "Gas", "12,50", ""}});
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     auto *edit = w->findChild<QLineEdit *>("EditAtteindre");
     QVERIFY(edit);
     edit->setText("12.50");
@@ -204,7 +204,7 @@ void TestMainWindow::sortFromHeading()
     const QString file = m_folders->dataFolder() + "/Orden.qzf";
     writeAccount(file, {{"01/06/2024", "Zeta", "1,00", ""}, {"02/06/2024", "Alfa", "2,00", ""}});
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     auto *view = w->registerView();
     view->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
     QCOMPARE(w->session().sortOrder(), 12);
@@ -219,7 +219,7 @@ void TestMainWindow::sortFromHeading()
     w.reset(); // the order is kept as a setting
     Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
-    QCOMPARE(cfg.ReadValueDef(QStringLiteral("TriGrid"), 0).toInt(), 2);
+    QCOMPARE(cfg.readValueDef(QStringLiteral("TriGrid"), 0).toInt(), 2);
 }
 
 void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
@@ -231,7 +231,7 @@ void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
     const QString shared = m_folders->dataFolder() + "/Talvera.xmf";
     QVERIFY(!QFileInfo::exists(shared));
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     w->session().setModified(true); // as after an edit
     QVERIFY(w->close());
     QVERIFY(w->session().fileName().isEmpty());
@@ -251,7 +251,7 @@ void TestMainWindow::exitQuestion()
     writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
     auto w = newWindow();
     w->workspace().options.ConfirmExit = true;
-    QVERIFY(w->FormShow(file));
+    QVERIFY(w->formShow(file));
     ui.answers = {mrNo};
     QVERIFY(!w->close());
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Confirmar"));
@@ -267,15 +267,15 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
     const QString shared = m_folders->dataFolder() + "/Talvera.xmf";
     const QByteArray sharedBytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PARTAGE_VLK_KX_V4><TIERSDATA>"
                                    "<RECORDTIERS><NAMETIERS>Ana</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>\n";
-    WriteAll(shared, sharedBytes);
+    writeAll(shared, sharedBytes);
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
-        SetProgramPassword(cfg, QStringLiteral("Clave1"));
+        setProgramPassword(cfg, QStringLiteral("Clave1"));
     }
     ScriptedUi ui; // cancels the password prompt
     auto w = newWindow();
-    QVERIFY(!w->FormShow(QString()));
+    QVERIFY(!w->formShow(QString()));
     QCOMPARE(ui.attempts.size(), 1);
     w.reset();
     QCOMPARE(ReadAll(shared), sharedBytes);
@@ -287,11 +287,11 @@ void TestMainWindow::settingsClamps()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
-        cfg.WriteValue(QStringLiteral("HLine"), 120);
-        cfg.WriteValue(QStringLiteral("IdPrec"), 20);
-        cfg.WriteValue(QStringLiteral("GraphiquesGroupDataPercent"), 101);
-        cfg.WriteValue(QStringLiteral("SavePath"), QStringLiteral("/no/such/folder"));
-        cfg.WriteLocalValue(QStringLiteral("DataPath"), QStringLiteral("/no/such/data"));
+        cfg.writeValue(QStringLiteral("HLine"), 120);
+        cfg.writeValue(QStringLiteral("IdPrec"), 20);
+        cfg.writeValue(QStringLiteral("GraphiquesGroupDataPercent"), 101);
+        cfg.writeValue(QStringLiteral("SavePath"), QStringLiteral("/no/such/folder"));
+        cfg.writeLocalValue(QStringLiteral("DataPath"), QStringLiteral("/no/such/data"));
     }
     ScriptedUi ui;
     auto w = newWindow();
@@ -308,7 +308,7 @@ void TestMainWindow::everyPageReachable()
 {
     ScriptedUi ui;
     auto w = newWindow();
-    QVERIFY(w->FormShow(QString()));
+    QVERIFY(w->formShow(QString()));
     w->resize(1200, 760);
     // Without an account, the account pages can't be chosen and the account commands are off.
     for (const char *name : {"SpeedCompte", "SpeedGraphiques", "SpeedEtats", "SpeedEcheancier", "SpeedBudget"})
@@ -334,17 +334,17 @@ void TestMainWindow::everyPageReachable()
             continue; // a page whose content is not there yet
         QVERIFY2(a->isEnabled(), p.button);
         a->trigger();
-        QCOMPARE(w->ActivePage(), p.page);
+        QCOMPARE(w->activePage(), p.page);
         QVERIFY(a->isChecked());
         // The same page from the "&Ver" menu.
-        w->SetActivePage(MainPage::Notes);
+        w->setActivePage(MainPage::Notes);
         bool inMenu = false;
         for (QAction *m : w->Menu("VoirMenu")->actions())
             if (m == a)
                 inMenu = true;
         QVERIFY2(inMenu, p.button);
         a->trigger();
-        QCOMPARE(w->ActivePage(), p.page);
+        QCOMPARE(w->activePage(), p.page);
         if (!shots.isEmpty())
             w->grab().save(shots + "/page-" + QString::fromLatin1(p.button) + ".png");
     }
@@ -362,13 +362,13 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}, {"02/06/2024", "Agua", "20,00", ""},
                         {"03/06/2024", "Luz", "30,00", ""}});
     auto w = newWindow();
-    QVERIFY(w->FormShow(file));
-    w->session().account().AddPayeeIfMissing(QStringLiteral("Luz"));
-    RefreshPayeesGrid(w->session().account());
-    w->SetActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(w->session().account().Payees.at(IndexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
+    QVERIFY(w->formShow(file));
+    w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
+    refreshPayeesGrid(w->session().account());
+    w->setActivePage(MainPage::Payees);
+    w->listPages()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
     w->listPages()->showPayeeOperations();
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     w->Action("NoFilter1")->trigger();

@@ -48,22 +48,22 @@ private slots:
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
-        QCOMPARE(cfg.LocalIniPath(), userIni());
-        QCOMPARE(cfg.GlobalIniPath(), machineIni());
-        QVERIFY(cfg.WriteValue(QStringLiteral("HLine"), 50));
-        QVERIFY(cfg.WriteLocalValue(QStringLiteral("VueGrille"), false));
+        QCOMPARE(cfg.localIniPath(), userIni());
+        QCOMPARE(cfg.globalIniPath(), machineIni());
+        QVERIFY(cfg.writeValue(QStringLiteral("HLine"), 50));
+        QVERIFY(cfg.writeLocalValue(QStringLiteral("VueGrille"), false));
         QCOMPARE(text(machineIni()), QStringLiteral("[main]\nHLine-int=50\n"));
         QCOMPARE(text(userIni()), QStringLiteral("[main]\nVueGrille-bol=0\n"));
         QVERIFY(m_ui->boxes.isEmpty());
 
         // The machine-wide folder cannot be made: the per-user data folder's "common" takes its place.
-        WriteAll(tmp(QStringLiteral("blocker")), "x");
+        writeAll(tmp(QStringLiteral("blocker")), "x");
         qputenv("XDG_CONFIG_DIRS", tmp(QStringLiteral("blocker/xdg")).toUtf8());
         Settings other(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         other.Loaded();
-        QCOMPARE(other.GlobalIniPath(), tmp(QStringLiteral("data/VLK/Talvera/common/MainData.ini")));
-        QVERIFY(other.WriteValue(QStringLiteral("HLine"), 60));
-        QCOMPARE(other.ReadValue(QStringLiteral("HLine")), QVariant(60));
+        QCOMPARE(other.globalIniPath(), tmp(QStringLiteral("data/VLK/Talvera/common/MainData.ini")));
+        QVERIFY(other.writeValue(QStringLiteral("HLine"), 60));
+        QCOMPARE(other.readValue(QStringLiteral("HLine")), QVariant(60));
         QVERIFY(QFileInfo::exists(tmp(QStringLiteral("data/VLK/Talvera/common/MainData.ini"))));
     }
 
@@ -126,8 +126,8 @@ private slots:
         {
             Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
             if (value.isValid())
-                QVERIFY(local ? cfg.WriteLocalValue(key, value) : cfg.WriteValue(key, value));
-            const QVariant got = local ? cfg.ReadLocalValueDef(key, def) : cfg.ReadValueDef(key, def);
+                QVERIFY(local ? cfg.writeLocalValue(key, value) : cfg.writeValue(key, value));
+            const QVariant got = local ? cfg.readLocalValueDef(key, def) : cfg.readValueDef(key, def);
             QCOMPARE(got, expected);
         }
         if (!line.isEmpty())
@@ -135,7 +135,7 @@ private slots:
                      qPrintable(text(local ? userIni() : machineIni())));
         // Read again from the file by a new store.
         Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        const QVariant got = local ? again.ReadLocalValueDef(key, def) : again.ReadValueDef(key, def);
+        const QVariant got = local ? again.readLocalValueDef(key, def) : again.readValueDef(key, def);
         QCOMPARE(got, expected);
         QCOMPARE(got.metaType(), expected.metaType());
         QVERIFY(m_ui->boxes.isEmpty());
@@ -145,10 +145,10 @@ private slots:
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Zoom.*not stored")));
-        QVERIFY(!cfg.WriteValue(QStringLiteral("Zoom"), 1.5));
+        QVERIFY(!cfg.writeValue(QStringLiteral("Zoom"), 1.5));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Big.*not stored")));
-        QVERIFY(!cfg.WriteValue(QStringLiteral("Big"), qint64(1) << 40));
-        QVERIFY(!cfg.ReadValue(QStringLiteral("Zoom")).isValid());
+        QVERIFY(!cfg.writeValue(QStringLiteral("Big"), qint64(1) << 40));
+        QVERIFY(!cfg.readValue(QStringLiteral("Zoom")).isValid());
         QVERIFY(!QFileInfo::exists(machineIni()));
     }
 
@@ -171,27 +171,27 @@ private slots:
                                     "0=uno\r\n"
                                     "1=dos\r\n"
                                     "3=cuatro\r\n";
-        WriteAll(machineIni(), original);
+        writeAll(machineIni(), original);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(cfg.ReadValue(QStringLiteral("HLine")), QVariant(3));  // "-int" before "-str"
-        QCOMPARE(cfg.ReadValue(QStringLiteral("hline")), QVariant(3));  // names ignore case
-        QCOMPARE(cfg.ReadValue(QStringLiteral("Sep")), QVariant("12,50"));
-        QCOMPARE(cfg.ReadValue(QStringLiteral("Slash")), QVariant("C:\\dir/sub"));
-        QCOMPARE(cfg.ReadValue(QStringLiteral("Bad")), QVariant("fallback")); // an unreadable "-int" is skipped
-        QCOMPARE(cfg.ReadValue(QStringLiteral("Flag")), QVariant(true));
-        QCOMPARE(cfg.ReadMachineString(QStringLiteral("DataLocation"), QStringLiteral("def")),
+        QCOMPARE(cfg.readValue(QStringLiteral("HLine")), QVariant(3));  // "-int" before "-str"
+        QCOMPARE(cfg.readValue(QStringLiteral("hline")), QVariant(3));  // names ignore case
+        QCOMPARE(cfg.readValue(QStringLiteral("Sep")), QVariant("12,50"));
+        QCOMPARE(cfg.readValue(QStringLiteral("Slash")), QVariant("C:\\dir/sub"));
+        QCOMPARE(cfg.readValue(QStringLiteral("Bad")), QVariant("fallback")); // an unreadable "-int" is skipped
+        QCOMPARE(cfg.readValue(QStringLiteral("Flag")), QVariant(true));
+        QCOMPARE(cfg.readMachineString(QStringLiteral("DataLocation"), QStringLiteral("def")),
                  QStringLiteral("/srv/cuentas"));
-        QCOMPARE(cfg.ReadMachineString(QStringLiteral("Path"), QStringLiteral("def")), QStringLiteral("def"));
+        QCOMPARE(cfg.readMachineString(QStringLiteral("Path"), QStringLiteral("def")), QStringLiteral("def"));
 
         QStringList list{QStringLiteral("old")};
-        cfg.ReadStringList(QStringLiteral("n43C"), list, false);
+        cfg.readStringList(QStringLiteral("n43C"), list, false);
         QCOMPARE(list, QStringList({QStringLiteral("uno"), QStringLiteral("dos")}));
-        cfg.ReadStringList(QStringLiteral("Missing"), list, false);
+        cfg.readStringList(QStringLiteral("Missing"), list, false);
         QVERIFY(list.isEmpty());
-        QVERIFY(cfg.ReadStringList(QStringLiteral("N43c"), true).isEmpty()); // the per-user file has none
+        QVERIFY(cfg.readStringList(QStringLiteral("N43c"), true).isEmpty()); // the per-user file has none
 
         // A write keeps every other line, the comment included.
-        QVERIFY(cfg.WriteValue(QStringLiteral("Nuevo"), 1));
+        QVERIFY(cfg.writeValue(QStringLiteral("Nuevo"), 1));
         const QString after = text(machineIni());
         for (const char *kept : {"; hecho a mano", "[Main]", "HLine-str=x", "Sep-str=12,50", "Bad-int=abc",
                                  "DataLocation=/srv/cuentas", "3=cuatro", "Nuevo-int=1"})
@@ -204,9 +204,9 @@ private slots:
     void writeReplacesOtherKinds()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("X"), 5));
-        QVERIFY(cfg.WriteValue(QStringLiteral("X"), QStringLiteral("abc")));
-        QCOMPARE(cfg.ReadValue(QStringLiteral("X")), QVariant("abc"));
+        QVERIFY(cfg.writeValue(QStringLiteral("X"), 5));
+        QVERIFY(cfg.writeValue(QStringLiteral("X"), QStringLiteral("abc")));
+        QCOMPARE(cfg.readValue(QStringLiteral("X")), QVariant("abc"));
         QVERIFY(!text(machineIni()).contains(QStringLiteral("X-int")));
     }
 
@@ -214,26 +214,26 @@ private slots:
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QStringList five{"a", "b;c", "12,50", "", "e"};
-        QVERIFY(cfg.WriteStringList(QStringLiteral("N43c"), five, false));
-        QCOMPARE(cfg.ReadStringList(QStringLiteral("N43c"), false), five);
-        QVERIFY(cfg.WriteStringList(QStringLiteral("N43c"), {"x", "y", "z"}, false));
-        QCOMPARE(cfg.GlobalIni().keys(QStringLiteral("N43c")), QStringList({"0", "1", "2"}));
-        QCOMPARE(cfg.ReadStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
+        QVERIFY(cfg.writeStringList(QStringLiteral("N43c"), five, false));
+        QCOMPARE(cfg.readStringList(QStringLiteral("N43c"), false), five);
+        QVERIFY(cfg.writeStringList(QStringLiteral("N43c"), {"x", "y", "z"}, false));
+        QCOMPARE(cfg.globalIni().keys(QStringLiteral("N43c")), QStringList({"0", "1", "2"}));
+        QCOMPARE(cfg.readStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
         QVERIFY(!text(machineIni()).contains(QStringLiteral("3=")));
-        QVERIFY(cfg.WriteStringList(QStringLiteral("Recent"), {"uno"}, true));
+        QVERIFY(cfg.writeStringList(QStringLiteral("Recent"), {"uno"}, true));
         QCOMPARE(text(userIni()), QStringLiteral("[Recent]\n0=uno\n"));
-        QVERIFY(cfg.WriteStringList(QStringLiteral("Recent"), {}, true));
-        QVERIFY(!cfg.LocalIni().sectionExists(QStringLiteral("Recent")));
+        QVERIFY(cfg.writeStringList(QStringLiteral("Recent"), {}, true));
+        QVERIFY(!cfg.localIni().sectionExists(QStringLiteral("Recent")));
 
         Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(again.ReadStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
+        QCOMPARE(again.readStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
     }
 
     void localIniFile_data()
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain name: program folder") << "alt.ini" << ProgramFolder() + "alt.ini";
+        QTest::newRow("plain name: program folder") << "alt.ini" << programFolder() + "alt.ini";
         QTest::newRow("absolute path") << "/tmp/x/alt.ini" << "/tmp/x/alt.ini";
         QTest::newRow("relative path kept") << "sub/alt.ini" << "sub/alt.ini";
         QTest::newRow("backslash is a separator") << "sub\\alt.ini" << "sub/alt.ini";
@@ -245,7 +245,7 @@ private slots:
         QFETCH(QString, expected);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = setting;
-        QCOMPARE(cfg.LocalIniPath(), expected.isEmpty() ? userIni() : expected);
+        QCOMPARE(cfg.localIniPath(), expected.isEmpty() ? userIni() : expected);
     }
     void localIniFileSameAsMachineFile()
     {
@@ -253,17 +253,17 @@ private slots:
         cfg.LocalIniFile = machineIni();
         {
             Settings::BatchScope batch(cfg);
-            QVERIFY(cfg.WriteValue(QStringLiteral("A"), 1));
-            QVERIFY(cfg.WriteLocalValue(QStringLiteral("B"), 2));
+            QVERIFY(cfg.writeValue(QStringLiteral("A"), 1));
+            QVERIFY(cfg.writeLocalValue(QStringLiteral("B"), 2));
         }
-        QVERIFY(cfg.WriteLocalValue(QStringLiteral("C"), 3));
+        QVERIFY(cfg.writeLocalValue(QStringLiteral("C"), 3));
         QCOMPARE(text(machineIni()), QStringLiteral("[main]\nA-int=1\nB-int=2\nC-int=3\n"));
     }
     void localIniFileIsUsed()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = tmp(QStringLiteral("elsewhere/mine.ini"));
-        QVERIFY(cfg.WriteLocalValue(QStringLiteral("A"), 1));
+        QVERIFY(cfg.writeLocalValue(QStringLiteral("A"), 1));
         QCOMPARE(text(tmp(QStringLiteral("elsewhere/mine.ini"))), QStringLiteral("[main]\nA-int=1\n"));
         QVERIFY(!QFileInfo::exists(userIni()));
     }
@@ -287,12 +287,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QDir().mkpath(QFileInfo(machineIni()).absolutePath());
-        WriteAll(machineIni(), bytes);
+        writeAll(machineIni(), bytes);
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(cfg.ReadValue(QStringLiteral("Nombre")), QVariant(expected));
-        QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Ok);
+        QCOMPARE(cfg.readValue(QStringLiteral("Nombre")), QVariant(expected));
+        QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Ok);
         // Rewritten as UTF-8, the text unchanged.
-        QVERIFY(cfg.WriteValue(QStringLiteral("Otro"), 1));
+        QVERIFY(cfg.writeValue(QStringLiteral("Otro"), 1));
         QVERIFY(text(machineIni()).contains(QStringLiteral("Nombre-str=") + expected));
         QVERIFY(m_ui->boxes.isEmpty());
     }
@@ -301,12 +301,12 @@ private slots:
     void controlCharactersStayOnOneLine()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Texto"), QStringLiteral("uno\r\n[main]\nPassword-str=x\0y")));
+        QVERIFY(cfg.writeValue(QStringLiteral("Texto"), QStringLiteral("uno\r\n[main]\nPassword-str=x\0y")));
         Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(again.GlobalIni().loadState(), IniFile::LoadState::Ok);
-        QCOMPARE(again.ReadValue(QStringLiteral("Texto")).toString(), QStringLiteral("uno  [main] Password-str=x y"));
-        QVERIFY(!again.ReadValue(QStringLiteral("Password")).isValid());
-        QCOMPARE(again.GlobalIni().sections(), QStringList({QStringLiteral("main")}));
+        QCOMPARE(again.globalIni().loadState(), IniFile::LoadState::Ok);
+        QCOMPARE(again.readValue(QStringLiteral("Texto")).toString(), QStringLiteral("uno  [main] Password-str=x y"));
+        QVERIFY(!again.readValue(QStringLiteral("Password")).isValid());
+        QCOMPARE(again.globalIni().sections(), QStringList({QStringLiteral("main")}));
     }
 
     // A settings file that exists but can't be used is kept aside, never wiped.
@@ -332,14 +332,14 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(size));
         } else {
-            WriteAll(machineIni(), bytes);
+            writeAll(machineIni(), bytes);
         }
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(cfg.ReadValueDef(QStringLiteral("HLine"), 46), QVariant(46));
-        QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Damaged);
+        QCOMPARE(cfg.readValueDef(QStringLiteral("HLine"), 46), QVariant(46));
+        QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Damaged);
         QCOMPARE(m_ui->boxes.size(), 1);
         QCOMPARE(m_ui->boxes[0].caption, QStringLiteral("Error"));
-        const QString aside = cfg.GlobalIni().damagedCopyPath();
+        const QString aside = cfg.globalIni().damagedCopyPath();
         QVERIFY(aside.startsWith(machineIni() + QStringLiteral(".dañado-")));
         QVERIFY(m_ui->boxes[0].detail.contains(aside));
         if (size > 0)
@@ -347,7 +347,7 @@ private slots:
         else
             QCOMPARE(ReadAll(aside), bytes);
 
-        QVERIFY(cfg.WriteValue(QStringLiteral("HLine"), 50));
+        QVERIFY(cfg.writeValue(QStringLiteral("HLine"), 50));
         QCOMPARE(text(machineIni()), QStringLiteral("[main]\nHLine-int=50\n"));
         QVERIFY(QFileInfo::exists(aside));
     }
@@ -356,28 +356,28 @@ private slots:
     void unusablePathIsNeverWritten()
     {
         QDir().mkpath(machineIni()); // a folder where the file should be
-        WriteAll(machineIni() + QStringLiteral("/inside"), "keep");
+        writeAll(machineIni() + QStringLiteral("/inside"), "keep");
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(cfg.GlobalIni().loadState(), IniFile::LoadState::Locked);
+        QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Locked);
         QCOMPARE(m_ui->boxes.size(), 1);
-        QVERIFY(!cfg.WriteValue(QStringLiteral("A"), 1));
-        QVERIFY(!cfg.WriteValue(QStringLiteral("B"), 2));
+        QVERIFY(!cfg.writeValue(QStringLiteral("A"), 1));
+        QVERIFY(!cfg.writeValue(QStringLiteral("B"), 2));
         QCOMPARE(m_ui->boxes.size(), 2); // one message for the run of failures
         QCOMPARE(ReadAll(machineIni() + QStringLiteral("/inside")), QByteArray("keep"));
-        QCOMPARE(cfg.ReadValueDef(QStringLiteral("A"), 9), QVariant(1)); // kept in memory for the run
+        QCOMPARE(cfg.readValueDef(QStringLiteral("A"), 9), QVariant(1)); // kept in memory for the run
     }
 
     // A failed write leaves the old file as it was; the next write that can succeed does.
     void failedWriteKeepsOldFile()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteLocalValue(QStringLiteral("A"), 1));
+        QVERIFY(cfg.writeLocalValue(QStringLiteral("A"), 1));
         const QString folder = QFileInfo(userIni()).absolutePath();
         QVERIFY(QDir().rename(folder, folder + QStringLiteral(".moved")));
-        WriteAll(folder, "not a folder");
+        writeAll(folder, "not a folder");
 
-        QVERIFY(!cfg.WriteLocalValue(QStringLiteral("A"), 2));
-        QVERIFY(!cfg.WriteLocalValue(QStringLiteral("B"), 3));
+        QVERIFY(!cfg.writeLocalValue(QStringLiteral("A"), 2));
+        QVERIFY(!cfg.writeLocalValue(QStringLiteral("B"), 3));
         QCOMPARE(m_ui->boxes.size(), 1);
         QVERIFY(m_ui->boxes[0].detail.contains(QStringLiteral("Talvera")));
         QCOMPARE(ReadAll(folder), QByteArray("not a folder"));
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(QFile::remove(folder));
         QVERIFY(QDir().rename(folder + QStringLiteral(".moved"), folder));
         QCOMPARE(text(userIni()), QStringLiteral("[main]\nA-int=1\n")); // untouched by the failed writes
-        QVERIFY(cfg.WriteLocalValue(QStringLiteral("C"), 4));
+        QVERIFY(cfg.writeLocalValue(QStringLiteral("C"), 4));
         QCOMPARE(text(userIni()), QStringLiteral("[main]\nA-int=2\nB-int=3\nC-int=4\n"));
         QDir(folder).setNameFilters({QStringLiteral("*")});
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("MainData.ini")}));
@@ -394,14 +394,14 @@ private slots:
     void batchWritesOnce()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.WriteValue(QStringLiteral("Before"), 1));
+        QVERIFY(cfg.writeValue(QStringLiteral("Before"), 1));
         {
             Settings::BatchScope batch(cfg);
             for (int i = 0; i < 100; ++i) {
-                QVERIFY(cfg.WriteValue(QStringLiteral("V%1").arg(i), i));
-                QVERIFY(cfg.WriteLocalValue(QStringLiteral("L%1").arg(i), i % 2 == 0));
+                QVERIFY(cfg.writeValue(QStringLiteral("V%1").arg(i), i));
+                QVERIFY(cfg.writeLocalValue(QStringLiteral("L%1").arg(i), i % 2 == 0));
             }
-            QVERIFY(cfg.WriteStringList(QStringLiteral("N43c"), {"a", "b"}, false));
+            QVERIFY(cfg.writeStringList(QStringLiteral("N43c"), {"a", "b"}, false));
             QVERIFY(!text(machineIni()).contains(QStringLiteral("V0-int")));
             QVERIFY(!QFileInfo::exists(userIni()));
         }
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(machine.contains(QStringLiteral("[N43c]\n0=a\n1=b\n")));
         QVERIFY(text(userIni()).contains(QStringLiteral("L98-bol=1")));
         Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QCOMPARE(again.ReadValue(QStringLiteral("V42")), QVariant(42));
+        QCOMPARE(again.readValue(QStringLiteral("V42")), QVariant(42));
     }
 
     void defaultEvents()
@@ -423,38 +423,38 @@ private slots:
             value = 99;
         };
         cfg.OnDefaultLocal = cfg.OnDefault;
-        QVERIFY(cfg.WriteValue(QStringLiteral("Stored"), 0));
-        QCOMPARE(cfg.ReadValueDef(QStringLiteral("Stored"), 5), QVariant(0));
-        QCOMPARE(cfg.ReadValueDef(QStringLiteral("Missing"), 5), QVariant(99));
-        QCOMPARE(cfg.ReadLocalValueDef(QStringLiteral("MissingLocal"), 5), QVariant(5)); // the default gives one
-        QCOMPARE(cfg.ReadLocalValueDef(QStringLiteral("MissingLocal"), QVariant()), QVariant(99));
+        QVERIFY(cfg.writeValue(QStringLiteral("Stored"), 0));
+        QCOMPARE(cfg.readValueDef(QStringLiteral("Stored"), 5), QVariant(0));
+        QCOMPARE(cfg.readValueDef(QStringLiteral("Missing"), 5), QVariant(99));
+        QCOMPARE(cfg.readLocalValueDef(QStringLiteral("MissingLocal"), 5), QVariant(5)); // the default gives one
+        QCOMPARE(cfg.readLocalValueDef(QStringLiteral("MissingLocal"), QVariant()), QVariant(99));
         QCOMPARE(asked, QStringList({QStringLiteral("Missing"), QStringLiteral("MissingLocal")}));
     }
 
     void formPositionValues()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(!cfg.ReadFormPosition(QStringLiteral("frmMainQZ")));
-        QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmMainQZ"), {QRect(10, 20, 800, 600), false}));
+        QVERIFY(!cfg.readFormPosition(QStringLiteral("frmMainQZ")));
+        QVERIFY(cfg.writeFormPosition(QStringLiteral("frmMainQZ"), {QRect(10, 20, 800, 600), false}));
         QCOMPARE(text(userIni()), QStringLiteral("[Forms]\nfrmMainQZTop=20\nfrmMainQZLeft=10\nfrmMainQZWidth=800\n"
                                                  "frmMainQZHeight=600\nfrmMainQZMaximized=0\n"));
         // Closing maximised writes only "Maximized"; the earlier bounds stay.
-        QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmMainQZ"), {QRect(0, 0, 1, 1), true}));
+        QVERIFY(cfg.writeFormPosition(QStringLiteral("frmMainQZ"), {QRect(0, 0, 1, 1), true}));
         QCOMPARE(text(userIni()), QStringLiteral("[Forms]\nfrmMainQZTop=20\nfrmMainQZLeft=10\nfrmMainQZWidth=800\n"
                                                  "frmMainQZHeight=600\nfrmMainQZMaximized=1\n"));
-        const auto p = cfg.ReadFormPosition(QStringLiteral("frmMainQZ"));
+        const auto p = cfg.readFormPosition(QStringLiteral("frmMainQZ"));
         QVERIFY(p);
         QCOMPARE(p->bounds, QRect(10, 20, 800, 600));
         QVERIFY(p->maximized);
 
         // Only "Maximized" stored, or unusable bounds: no position.
-        QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmOther"), {QRect(), true}));
-        QVERIFY(!cfg.ReadFormPosition(QStringLiteral("frmOther")));
-        cfg.LocalIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadLeft"), QStringLiteral("5"));
-        cfg.LocalIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadTop"), QStringLiteral("5"));
-        cfg.LocalIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadWidth"), QStringLiteral("-3"));
-        cfg.LocalIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadHeight"), QStringLiteral("x"));
-        QVERIFY(!cfg.ReadFormPosition(QStringLiteral("frmBad")));
+        QVERIFY(cfg.writeFormPosition(QStringLiteral("frmOther"), {QRect(), true}));
+        QVERIFY(!cfg.readFormPosition(QStringLiteral("frmOther")));
+        cfg.localIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadLeft"), QStringLiteral("5"));
+        cfg.localIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadTop"), QStringLiteral("5"));
+        cfg.localIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadWidth"), QStringLiteral("-3"));
+        cfg.localIni().writeString(QStringLiteral("Forms"), QStringLiteral("frmBadHeight"), QStringLiteral("x"));
+        QVERIFY(!cfg.readFormPosition(QStringLiteral("frmBad")));
     }
 
     void formPositionWindows()
@@ -468,7 +468,7 @@ private slots:
             // Never stored, MaximizeForm: the work area, not the maximised state.
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
-            LoadFormPosition(&w, &cfg);
+            loadFormPosition(&w, &cfg);
             QCOMPARE(w.geometry(), area);
             QVERIFY(!(w.windowState() & Qt::WindowMaximized));
         }
@@ -478,7 +478,7 @@ private slots:
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
             w.resize(200, 100);
-            LoadFormPosition(&w, &cfg);
+            loadFormPosition(&w, &cfg);
             QCOMPARE(w.size(), QSize(200, 100));
             QVERIFY(qAbs(w.frameGeometry().center().x() - area.center().x()) <= 1);
             cfg.MaximizeForm = true;
@@ -488,33 +488,33 @@ private slots:
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
             w.setGeometry(30, 40, 320, 240);
-            StoreFormPosition(&w, &cfg);
+            storeFormPosition(&w, &cfg);
             w.showMaximized();
             QVERIFY(w.isMaximized());
-            StoreFormPosition(&w, &cfg);
+            storeFormPosition(&w, &cfg);
         }
         QVERIFY(text(userIni()).contains(QStringLiteral("frmMainQZLeft=30")));
         QVERIFY(text(userIni()).contains(QStringLiteral("frmMainQZMaximized=1")));
         {
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
-            LoadFormPosition(&w, &cfg);
+            loadFormPosition(&w, &cfg);
             QVERIFY(w.windowState() & Qt::WindowMaximized);
         }
         {
             // Bounds off every screen: centred on the screen instead.
-            QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmMainQZ"), {QRect(-5000, -5000, 300, 200), false}));
+            QVERIFY(cfg.writeFormPosition(QStringLiteral("frmMainQZ"), {QRect(-5000, -5000, 300, 200), false}));
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
-            LoadFormPosition(&w, &cfg);
+            loadFormPosition(&w, &cfg);
             QCOMPARE(w.size(), QSize(300, 200));
             QVERIFY(area.intersects(w.geometry()));
         }
         {
-            QVERIFY(cfg.WriteFormPosition(QStringLiteral("frmMainQZ"), {QRect(30, 40, 320, 240), false}));
+            QVERIFY(cfg.writeFormPosition(QStringLiteral("frmMainQZ"), {QRect(30, 40, 320, 240), false}));
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
-            LoadFormPosition(&w, &cfg);
+            loadFormPosition(&w, &cfg);
             QCOMPARE(w.geometry(), QRect(30, 40, 320, 240));
             QVERIFY(!(w.windowState() & Qt::WindowMaximized));
         }
@@ -522,9 +522,9 @@ private slots:
         const QByteArray before = ReadAll(userIni());
         QWidget nameless;
         nameless.setGeometry(1, 2, 300, 200);
-        StoreFormPosition(&nameless, &cfg);
-        StoreFormPosition(nullptr, &cfg);
-        LoadFormPosition(&nameless, nullptr);
+        storeFormPosition(&nameless, &cfg);
+        storeFormPosition(nullptr, &cfg);
+        loadFormPosition(&nameless, nullptr);
         QCOMPARE(nameless.geometry(), QRect(1, 2, 300, 200));
         QCOMPARE(ReadAll(userIni()), before);
     }
@@ -532,10 +532,10 @@ private slots:
     void versionTexts()
     {
         const QStringList given = QStringLiteral(TALVERA_VERSION).split(QLatin1Char('.'));
-        const QStringList four = GetFileVersionText().split(QLatin1Char('.'));
+        const QStringList four = getFileVersionText().split(QLatin1Char('.'));
         QCOMPARE(four.size(), 4);
         QCOMPARE(four.mid(0, given.size()), given.mid(0, 4));
-        QCOMPARE(GetShortVersion(), given.value(0) + given.value(1));
+        QCOMPARE(getShortVersion(), given.value(0) + given.value(1));
     }
 
     void webAddresses_data()
@@ -561,9 +561,9 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, safe);
-        QCOMPARE(IsSafeWebAddress(address), safe);
+        QCOMPARE(isSafeWebAddress(address), safe);
         if (!safe) {
-            QVERIFY(!OpenWebAddress(address));
+            QVERIFY(!openWebAddress(address));
             QCOMPARE(m_ui->boxes.size(), 1);
         }
     }
@@ -572,25 +572,25 @@ private slots:
     {
         const QString folder = tmp(QStringLiteral("Cuentas/Adjuntos"));
         QDir().mkpath(folder);
-        WriteAll(folder + QStringLiteral("/20240101-factura.pdf"), "%PDF-1.4\n");
-        WriteAll(tmp(QStringLiteral("Cuentas/fuera.txt")), "x");
-        WriteAll(folder + QStringLiteral("/lanzar.desktop"), "[Desktop Entry]\nExec=xterm\n");
-        WriteAll(folder + QStringLiteral("/script.sh"), "#!/bin/sh\necho\n");
+        writeAll(folder + QStringLiteral("/20240101-factura.pdf"), "%PDF-1.4\n");
+        writeAll(tmp(QStringLiteral("Cuentas/fuera.txt")), "x");
+        writeAll(folder + QStringLiteral("/lanzar.desktop"), "[Desktop Entry]\nExec=xterm\n");
+        writeAll(folder + QStringLiteral("/script.sh"), "#!/bin/sh\necho\n");
         QVERIFY(QFile::link(tmp(QStringLiteral("Cuentas/fuera.txt")), folder + QStringLiteral("/enlace.txt")));
         QDir().mkpath(folder + QStringLiteral("/sub"));
 
         QString why;
-        QVERIFY(IsOpenableDocument(folder + QStringLiteral("/20240101-factura.pdf"), folder, &why));
+        QVERIFY(isOpenableDocument(folder + QStringLiteral("/20240101-factura.pdf"), folder, &why));
         QVERIFY(why.isEmpty());
         for (const QString &bad : {folder + QStringLiteral("/../fuera.txt"), folder + QStringLiteral("/enlace.txt"),
                                    folder + QStringLiteral("/nada.pdf"), folder + QStringLiteral("/sub"),
                                    folder + QStringLiteral("/lanzar.desktop"), folder + QStringLiteral("/script.sh"),
                                    QStringLiteral("/etc/passwd"), QString()}) {
-            QVERIFY2(!IsOpenableDocument(bad, folder, &why), qPrintable(bad));
+            QVERIFY2(!isOpenableDocument(bad, folder, &why), qPrintable(bad));
             QVERIFY(!why.isEmpty());
         }
-        QVERIFY(!IsOpenableDocument(folder + QStringLiteral("/20240101-factura.pdf"), tmp(QStringLiteral("nada")), &why));
-        QVERIFY(!OpenDocument(folder + QStringLiteral("/script.sh"), folder));
+        QVERIFY(!isOpenableDocument(folder + QStringLiteral("/20240101-factura.pdf"), tmp(QStringLiteral("nada")), &why));
+        QVERIFY(!openDocument(folder + QStringLiteral("/script.sh"), folder));
         QCOMPARE(m_ui->boxes.size(), 1);
     }
 
@@ -598,7 +598,7 @@ private slots:
     {
         const QString path = tmp(QStringLiteral("x/y.ini"));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        WriteAll(path, "stray=before\n[A]\nk=1\nk=2\n[b]\nz=3\n[a]\nm=4\nnoequals\n=novalue\n");
+        writeAll(path, "stray=before\n[A]\nk=1\nk=2\n[b]\nz=3\n[a]\nm=4\nnoequals\n=novalue\n");
         IniFile ini(path);
         QCOMPARE(ini.readString(QStringLiteral("a"), QStringLiteral("K")), QStringLiteral("1")); // first wins
         QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("m")), QStringLiteral("4")); // repeated section merged

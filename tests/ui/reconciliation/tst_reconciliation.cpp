@@ -53,9 +53,9 @@ void writeAccount(const QString &path)
         op->Credit = QString::fromLatin1(o.credit);
         op->Mark = QString::fromLatin1(o.p);
         op->MarkDate = QString::fromLatin1(o.dateP);
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 Operation *findOp(const Account &account, const QString &tiers)
@@ -116,14 +116,14 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 3, 20));
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
         m_w = std::make_unique<MainWindow>();
         m_w->workspace().options.ConfirmExit = false;
         m_w->workspace().options.Ok_Wave = false;
-        QVERIFY(m_w->FormShow(m_file));
+        QVERIFY(m_w->formShow(m_file));
         m_w->session().setModified(false);
     }
     void cleanup()
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!window); // freed with the main window
         m_ui.reset();
         m_folders.reset();
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -155,25 +155,25 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, left);
-        QCOMPARE(StatementTextOnExit(typed), left);
+        QCOMPARE(statementTextOnExit(typed), left);
     }
 
     void statementRules()
     {
-        QVERIFY(StatementMissing(QString()));
-        QVERIFY(StatementMissing(QStringLiteral("-")));
-        QVERIFY(StatementMissing(QStringLiteral("  ")));
-        QVERIFY(!StatementMissing(QStringLiteral("0")));
+        QVERIFY(statementMissing(QString()));
+        QVERIFY(statementMissing(QStringLiteral("-")));
+        QVERIFY(statementMissing(QStringLiteral("  ")));
+        QVERIFY(!statementMissing(QStringLiteral("0")));
         QCOMPARE(StatementValue(QStringLiteral("-")), Money());
         QCOMPARE(StatementValue(QStringLiteral("-10,5")), Money::fromCents(-1050));
-        QCOMPARE(ToggleStatementSign(QStringLiteral("12")), QStringLiteral("-12"));
-        QCOMPARE(ToggleStatementSign(QStringLiteral("-12")), QStringLiteral("12"));
-        QCOMPARE(ToggleStatementSign(QString()), QStringLiteral("-"));
+        QCOMPARE(toggleStatementSign(QStringLiteral("12")), QStringLiteral("-12"));
+        QCOMPARE(toggleStatementSign(QStringLiteral("-12")), QStringLiteral("12"));
+        QCOMPARE(toggleStatementSign(QString()), QStringLiteral("-"));
 
-        QCOMPARE(StatementDateOf(QString()).date, QStringLiteral("20/03/2024"));
-        QCOMPARE(StatementDateOf(QStringLiteral("5/3")).date, QStringLiteral("05/03/2024"));
+        QCOMPARE(statementDateOf(QString()).date, QStringLiteral("20/03/2024"));
+        QCOMPARE(statementDateOf(QStringLiteral("5/3")).date, QStringLiteral("05/03/2024"));
         // As every date field completes it: a day that does not exist gives today.
-        QCOMPARE(StatementDateOf(QStringLiteral("31/02/2024")).date, QStringLiteral("20/03/2024"));
+        QCOMPARE(statementDateOf(QStringLiteral("31/02/2024")).date, QStringLiteral("20/03/2024"));
 
         // Reconciling touches the pointed operations only.
         Account d;
@@ -181,9 +181,9 @@ private slots:
             auto op = std::make_unique<Operation>();
             op->Mark = QString::fromLatin1(p);
             op->MarkDate = QStringLiteral("01/01/2024");
-            d.AppendOperation(std::move(op));
+            d.appendOperation(std::move(op));
         }
-        QCOMPARE(ReconcilePointed(d, QStringLiteral("15/03/2024")), 2);
+        QCOMPARE(reconcilePointed(d, QStringLiteral("15/03/2024")), 2);
         QStringList after;
         for (const Operation *o : d.Operations)
             after << o->Mark + QLatin1Char('@') + o->MarkDate;
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(d.User.Reconciliation.text(), QStringLiteral("15/03/2024"));
 
         // The adjustment: pointed above the statement is an expense, below an income.
-        const auto expense = AdjustmentOperation(Money::fromCents(1000), QStringLiteral("15/03/2024"));
+        const auto expense = adjustmentOperation(Money::fromCents(1000), QStringLiteral("15/03/2024"));
         QCOMPARE(expense->Type, QStringLiteral("Gasto"));
         QCOMPARE(expense->Debit.text(), QStringLiteral("10,00"));
         QVERIFY(expense->Credit.isEmpty());
@@ -201,11 +201,11 @@ private slots:
         QCOMPARE(expense->Date.text(), QStringLiteral("15/03/2024"));
         QCOMPARE(expense->DateValue.text(), QStringLiteral("15/03/2024"));
         QVERIFY(expense->Category.isEmpty() && expense->Splits.isEmpty() && expense->LinkedAccount.isEmpty());
-        const auto income = AdjustmentOperation(Money::fromCents(-1), QStringLiteral("15/03/2024"));
+        const auto income = adjustmentOperation(Money::fromCents(-1), QStringLiteral("15/03/2024"));
         QCOMPARE(income->Type, QStringLiteral("Ingreso"));
         QCOMPARE(income->Credit.text(), QStringLiteral("0,01"));
         QVERIFY(income->Debit.isEmpty());
-        QVERIFY(!AdjustmentOperation(Money(), QStringLiteral("15/03/2024")));
+        QVERIFY(!adjustmentOperation(Money(), QStringLiteral("15/03/2024")));
     }
 
     // ---- The window over an account ---------------------------------------------------------------
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(f->windowTitle(), QStringLiteral("Conciliar la cuenta"));
         QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
         QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
-        QVERIFY(!f->ChoiceShown());
+        QVERIFY(!f->choiceShown());
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
 
         typeStatement(f, QStringLiteral("40"));
@@ -272,11 +272,11 @@ private slots:
         // The difference covers every operation, also under a filter.
         FilterCriteria c;
         c.Payee = QStringLiteral("Mercado");
-        SetRegisterFilterCriteria(c);
+        setRegisterFilterCriteria(c);
         m_w->refreshRegister(false);
         QCOMPARE(m_w->registerModel()->rowCount(), 1);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
 
         // Closing hides the window; its fields stay and still count.
         f->ButtonClose->click();
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(m_w->registerModel()->index(row, RegisterModel::ColP).data(ImageIndexRole).toInt(), 5);
 
         // Saved: the marks, their date and the account's reconciliation date.
-        QVERIFY(m_w->SaveAccount());
+        QVERIFY(m_w->saveAccount());
         const QByteArray stored = ReadAll(m_file);
         QCOMPARE(stored.count("<P>R</P>"), 3);
         QCOMPARE(stored.count("<DATEP>15/03/2024</DATEP>"), 2);
@@ -346,7 +346,7 @@ private slots:
         m_ui->boxes.clear();
         f->ButtonReconcile->click();
         QVERIFY(m_ui->boxes.isEmpty());
-        QVERIFY(f->ChoiceShown());
+        QVERIFY(f->choiceShown());
         QVERIFY(f->isVisible());
         QCOMPARE(f->ListReconciliationErrors->currentRow(), int(ContinuePointing));
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
@@ -354,7 +354,7 @@ private slots:
 
         // "Continuar a puntear la cuenta" only goes back.
         f->ButtonSuivant->click();
-        QVERIFY(!f->ChoiceShown());
+        QVERIFY(!f->choiceShown());
         QVERIFY(f->height() < tall);
         QCOMPARE(m_w->session().account().Operations.count(), 4);
         QVERIFY(!m_w->session().isModified());
@@ -397,7 +397,7 @@ private slots:
             f->ButtonReconcile->click();
             QCOMPARE(m_ui->boxes.size(), 1);
             QCOMPARE(m_ui->lastText(), kStatementMissing);
-            QVERIFY(f->isVisible() && !f->ChoiceShown());
+            QVERIFY(f->isVisible() && !f->choiceShown());
         }
         // An empty date is today's.
         typeStatement(f, QStringLiteral("50"));
@@ -413,21 +413,21 @@ private slots:
     // closes the window and resets its fields.
     void commandAndReset()
     {
-        m_w->SetActivePage(MainPage::Payees);
+        m_w->setActivePage(MainPage::Payees);
         m_w->Action(QStringLiteral("AccountReconcile"))->trigger();
         QVERIFY(!m_w->existingReconciliationWindow() || !m_w->existingReconciliationWindow()->isVisible());
-        m_w->SetActivePage(MainPage::Register);
+        m_w->setActivePage(MainPage::Register);
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
         typeStatement(f, QStringLiteral("40"));
         f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
         f->ButtonReconcile->click();
-        QVERIFY(f->ChoiceShown());
+        QVERIFY(f->choiceShown());
         // A page switch closes it, the fields stay.
-        m_w->SetActivePage(MainPage::Notes);
+        m_w->setActivePage(MainPage::Notes);
         QVERIFY(!f->isVisible());
         QCOMPARE(f->EditBalance->text(), QStringLiteral("40,00"));
-        m_w->SetActivePage(MainPage::Register);
+        m_w->setActivePage(MainPage::Register);
 
         // Closing the account resets them.
         m_w->Action(QStringLiteral("FileClose"))->trigger();
@@ -441,7 +441,7 @@ private slots:
         // Reopened: the balance "0" and the difference shown again.
         QVERIFY(m_w->OpenAccount(m_file));
         QCOMPARE(openWindow(), f);
-        QVERIFY(!f->ChoiceShown());
+        QVERIFY(!f->choiceShown());
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
     }
 };

@@ -65,9 +65,9 @@ void writeAccount(const QString &path, const QList<Op> &ops, const QString &pass
         op->LinkId = o.idLien;
         op->Attachment = o.attachment;
         op->Category = o.cat;
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
@@ -93,7 +93,7 @@ const Operation *withLink(const std::vector<std::unique_ptr<Operation>> &ops, co
 QString storedBalance(const QString &file)
 {
     QString balance, group;
-    ReadAccountSummary(file, balance, group);
+    readAccountSummary(file, balance, group);
     return balance;
 }
 
@@ -135,7 +135,7 @@ class TestEditor : public QObject
         auto w = std::make_unique<MainWindow>();
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.Ok_Wave = false;
-        if (!w->FormShow(m_a))
+        if (!w->formShow(m_a))
             return nullptr;
         return w;
     }
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty());
         QVERIFY(w->session().isModified());
         // The new payee went to the shared list.
-        QVERIFY(IndexOfPayee(w->session().account().Payees, QStringLiteral("Super sol")) >= 0);
+        QVERIFY(indexOfPayee(w->session().account().Payees, QStringLiteral("Super sol")) >= 0);
 
         // The register shows it, selected, with its balance.
         const int row = w->registerModel()->rowOf(op);
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(tabTo(f->ComboTier));
         typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
-        QCOMPARE(IndexOfPayee(w->session().account().Payees, QStringLiteral("Nadie")), -1);
+        QCOMPARE(indexOfPayee(w->session().account().Payees, QStringLiteral("Nadie")), -1);
         QVERIFY(!w->shownOperationEditor());
         QVERIFY(!w->FormEditShown);
     }
@@ -389,13 +389,13 @@ private slots:
         // "Conciliado" asks; No puts the mark back.
         ui.askYesNoAnswer = false;
         f->ComboMarquage->setCurrentIndex(2);
-        f->ComboMarquageClick();
+        f->comboMarquageClick();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Conciliación"));
         QCOMPARE(ui.boxes.last().detail, QStringLiteral("¿Seguro que desea continuar?"));
         QCOMPARE(f->ComboMarquage->currentIndex(), 0);
         // The card type's rule gives the value date.
         f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Tarjeta")));
-        f->ComboTypeExit();
+        f->comboTypeExit();
         f->EditDate->setText(QStringLiteral("10/03/2024"));
         QVERIFY(tabTo(f->EditDate));
         press(Qt::Key_Period, Qt::ControlModifier); // today, and the value date by the rule
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(w);
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
-        QCOMPARE(f->LinkedAccountNames(), QStringList({QStringLiteral("B")}));
+        QCOMPARE(f->linkedAccountNames(), QStringList({QStringLiteral("B")}));
         QCOMPARE(f->ComboLinkedAccount->itemText(0), QString());
         f->EditMontantF->setText(QStringLiteral("45,30"));
         chooseLinked(f, QStringLiteral("B"));
@@ -641,7 +641,7 @@ private slots:
         chooseLinked(f, QStringLiteral("B"));
         QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
         // The file is spoilt before OK: told, and the operation is stored without link.
-        WriteAll(m_b, "<VLK_KX_V5><COMPTEDATA>");
+        writeAll(m_b, "<VLK_KX_V5><COMPTEDATA>");
         ui.boxes.clear();
         f->EditMontantF->setText(QStringLiteral("5,00"));
         f->ButtonValider->click();
@@ -657,7 +657,7 @@ private slots:
         const QString outsideAccount = QDir(m_folders->dataFolder()).filePath(QStringLiteral("../x.qzf"));
         writeAccount(outsideAccount, {{"01/01/2024", "Otra", "", "1,00", "Ingreso"}});
         const QString outsideFile = QDir::cleanPath(m_folders->dataFolder() + QStringLiteral("/../y"));
-        WriteAll(outsideFile, "keep");
+        writeAll(outsideFile, "keep");
         Op hostile{"12/06/2024", "Raro", "3,00", ""};
         hostile.liaison = QStringLiteral("../x");
         hostile.idLien = QStringLiteral("{ID}");
@@ -695,7 +695,7 @@ private slots:
         // The editor never offers such a name.
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
-        QVERIFY(!f->LinkedAccountNames().contains(QStringLiteral("../x")));
+        QVERIFY(!f->linkedAccountNames().contains(QStringLiteral("../x")));
     }
 
     void attachments()
@@ -703,7 +703,7 @@ private slots:
         ScriptedUi ui;
         QTemporaryDir docs;
         const QString doc = docs.filePath(QStringLiteral("factura.pdf"));
-        WriteAll(doc, "%PDF");
+        writeAll(doc, "%PDF");
         OperationEditor::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
         auto w = openA();
         QVERIFY(w);
@@ -759,7 +759,7 @@ private slots:
         for (const char *name : {"RecordAdd", "RecordModify", "RecordDelete", "RecordDuplicate", "RecordPoint",
                                  "RecordUnpoint", "RecordDetails"})
             QVERIFY2(w->Action(QString::fromLatin1(name))->isVisible(), name);
-        QVERIFY(w->PageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
+        QVERIFY(w->pageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
 
         // Point: mark and today's statement date, no question.
         Operation *luz = findOp(w->session().account(), QStringLiteral("Luz"));
@@ -835,7 +835,7 @@ private slots:
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
         QVERIFY(!details.CustomButtonPrint->isVisibleTo(&details));
         details.EditDateP->setText(QStringLiteral("20/03/2024"));
-        details.ApplyPointDate();
+        details.applyPointDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
         QVERIFY(w->session().isModified());
     }
@@ -914,7 +914,7 @@ private slots:
         // Undone: the category is emptied and free again.
         f->EditMontantF->setText(QStringLiteral("200,00"));
         f->editSplits();
-        f->ButtonDeventilerClick();
+        f->buttonDeventilerClick();
         QVERIFY(f->ComboCat->currentText().isEmpty() && f->ComboCat->isEnabled());
     }
 

@@ -92,7 +92,7 @@ void runLines(QList<LineScript> *scripts)
         d.ComboCat->setEditText(s.cat);
         d.ComboScat->setEditText(s.scat);
         d.EditMont->setText(s.amount);
-        d.ButtonOkClick();
+        d.buttonOkClick();
         return d.result();
     };
 }
@@ -111,12 +111,12 @@ void writeAccount(const QString &path)
         op->Debit = QString::fromLatin1(debit);
         op->Category = cat;
         op->Splits = lines;
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     };
     add("01/06/2024", "Mercado", "100,00", QStringLiteral("Alimentación"), {});
     add("05/06/2024", "Hiper", "80,00", kSplitCategory,
         {line("Ocio", "Cine", "30,00"), line("Casa", "Luz", "50,00")});
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
@@ -153,7 +153,7 @@ class TestSplitEditor : public QObject
         auto w = std::make_unique<MainWindow>();
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.Ok_Wave = false;
-        if (!w->FormShow(m_file))
+        if (!w->formShow(m_file))
             return nullptr;
         return w;
     }
@@ -187,32 +187,32 @@ private slots:
     {
         SplitLines s({}, money("100,00"));
         QCOMPARE(s.Remaining(), money("100,00"));
-        QVERIFY(s.CanAdd());
+        QVERIFY(s.canAdd());
         QCOMPARE(s.AddLine(QStringLiteral("Oro"), QString(), money("60,00")), 0);
         QCOMPARE(s.Remaining(), money("40,00"));
-        QVERIFY(s.CanAdd());
+        QVERIFY(s.canAdd());
         // Ñ comes after N and before O; the reserved characters become blanks.
         QCOMPARE(s.AddLine(QStringLiteral("Ñandú"), QStringLiteral("a&b"), money("25,00")), 0);
         QCOMPARE(s.AddLine(QStringLiteral("nube"), QString(), money("15,00")), 0);
         QCOMPARE(describe(s.Lines()),
                  QStringList({"nube//15,00", "Ñandú/a b/25,00", "Oro//60,00"}));
-        QCOMPARE(s.SplitSum(), money("100,00"));
-        QVERIFY(!s.CanAdd());
-        QVERIFY(s.CheckForOk().isEmpty());
+        QCOMPARE(s.splitSum(), money("100,00"));
+        QVERIFY(!s.canAdd());
+        QVERIFY(s.checkForOk().isEmpty());
 
         // A change that keeps the category keeps the row; another category moves it.
-        QCOMPARE(s.ChangeLine(1, QStringLiteral("ñandú"), QStringLiteral("x"), money("20,00")), 1);
-        QCOMPARE(s.ChangeLine(1, QStringLiteral("Zarzal"), QString(), money("20,00")), 2);
+        QCOMPARE(s.changeLine(1, QStringLiteral("ñandú"), QStringLiteral("x"), money("20,00")), 1);
+        QCOMPARE(s.changeLine(1, QStringLiteral("Zarzal"), QString(), money("20,00")), 2);
         QCOMPARE(describe(s.Lines()), QStringList({"nube//15,00", "Oro//60,00", "Zarzal//20,00"}));
         QCOMPARE(s.Remaining(), money("5,00"));
 
         // Lines read from a file: those whose amount does not read add nothing.
         SplitLines read({line("B", "", "abc"), line("A", "", "12,50"), line("C", "", "")}, money("20,00"));
         QCOMPARE(describe(read.Lines()), QStringList({"A//12,50", "B//abc", "C//"}));
-        QCOMPARE(read.SplitSum(), money("12,50"));
-        read.RemoveLine(0);
+        QCOMPARE(read.splitSum(), money("12,50"));
+        read.removeLine(0);
         QCOMPARE(read.Count(), 2);
-        read.RemoveLine(7); // out of range: nothing
+        read.removeLine(7); // out of range: nothing
         QCOMPARE(read.Count(), 2);
     }
 
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QList<SplitLine>, lines);
         QFETCH(QString, total);
         QFETCH(QStringList, failures);
-        QCOMPARE(SplitLines(lines, *Money::parse(total)).CheckForOk(), failures);
+        QCOMPARE(SplitLines(lines, *Money::parse(total)).checkForOk(), failures);
     }
 
     void lineChecks_data()
@@ -269,7 +269,7 @@ private slots:
         QFETCH(bool, catMissing);
         QFETCH(QString, amountFault);
         QFETCH(QString, lineAmount);
-        const LineCheck c = CheckLine(cat, amount, remaining);
+        const LineCheck c = checkLine(cat, amount, remaining);
         QCOMPARE(c.CategoryMissing, catMissing);
         QCOMPARE(c.AmountFault, amountFault);
         QCOMPARE(c.LineAmount.toFixed(), lineAmount);
@@ -278,11 +278,11 @@ private slots:
 
     void lineAmountOnExit()
     {
-        QCOMPARE(LineAmountTextOnExit(QStringLiteral("12,5")), QStringLiteral("12,50"));
-        QCOMPARE(LineAmountTextOnExit(QStringLiteral("40")), QStringLiteral("40,00"));
-        QCOMPARE(LineAmountTextOnExit(QStringLiteral("abc")), QStringLiteral("0,00"));
-        QCOMPARE(LineAmountTextOnExit(QStringLiteral("-3")), QStringLiteral("0,00"));
-        QCOMPARE(LineAmountTextOnExit(QString()), QString());
+        QCOMPARE(lineAmountTextOnExit(QStringLiteral("12,5")), QStringLiteral("12,50"));
+        QCOMPARE(lineAmountTextOnExit(QStringLiteral("40")), QStringLiteral("40,00"));
+        QCOMPARE(lineAmountTextOnExit(QStringLiteral("abc")), QStringLiteral("0,00"));
+        QCOMPARE(lineAmountTextOnExit(QStringLiteral("-3")), QStringLiteral("0,00"));
+        QCOMPARE(lineAmountTextOnExit(QString()), QString());
     }
 
     // ---- The window ----------------------------------------------------------------------------
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar este operación"));
         QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Sub categrorías"));
         form.SplitTotal = money("100,00");
-        form.UpdateTotals();
+        form.updateTotals();
         QCOMPARE(form.EditOrigine->text(), QStringLiteral("100,00"));
         QCOMPARE(form.EditReste->text(), QStringLiteral("100,00"));
         QVERIFY(form.ButtonAdd->isEnabled());
@@ -302,18 +302,18 @@ private slots:
 
         QList<LineScript> scripts = {{"Ocio", "Cine", "60,00"}};
         runLines(&scripts);
-        form.ButtonAddClick();
+        form.buttonAddClick();
         QCOMPARE(scripts[0].title, QStringLiteral("Añadir un desglose"));
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("100,00"));
         QCOMPARE(scripts[0].presetRemaining, QStringLiteral("100,00"));
         QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
-        QCOMPARE(form.SplitSum, money("60,00"));
-        QCOMPARE(form.SelectedRow(), 0);
+        QCOMPARE(form.splitSum, money("60,00"));
+        QCOMPARE(form.selectedRow(), 0);
         QVERIFY(form.ButtonMod->isEnabled() && form.ButtonDell->isEnabled());
 
         // More than remains is refused and nothing is added.
         scripts = {{"Casa", "", "50,00"}};
-        form.ButtonAddClick();
+        form.buttonAddClick();
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("40,00"));
         QVERIFY(ui.lastText().contains(kCheckTitle));
         QVERIFY(ui.lastText().contains(kAboveRemainder));
@@ -321,7 +321,7 @@ private slots:
 
         // The rest: "Añadir" is then disabled.
         scripts = {{"Casa", "Luz", "40,00"}};
-        form.ButtonAddClick();
+        form.buttonAddClick();
         QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
         QVERIFY(!form.ButtonAdd->isEnabled());
@@ -329,7 +329,7 @@ private slots:
         // Changing the 60,00 line offers 60,00 as remaining: 70 is refused, 60 passes.
         form.SelectRow(1);
         scripts = {{"Ocio", "Teatro", "70,00"}};
-        form.ButtonModClick();
+        form.buttonModClick();
         QCOMPARE(scripts[0].title, QStringLiteral("Modificar un desglose"));
         QCOMPARE(scripts[0].presetCat, QStringLiteral("Ocio"));
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("60,00"));
@@ -339,29 +339,29 @@ private slots:
         QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
         scripts = {{"Ahorro", "", "60,00"}};
-        form.ButtonModClick();
+        form.buttonModClick();
         QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
-        QCOMPARE(form.SelectedRow(), 0);
+        QCOMPARE(form.selectedRow(), 0);
 
         // Delete: nothing selected; the question answered Cancel, then Yes.
         form.SelectRow(-1);
         ui.boxes.clear();
-        form.ButtonDellClick();
+        form.buttonDellClick();
         QCOMPARE(ui.lastText(), kNothingSelected);
         form.SelectRow(1);
         ui.answers = {mrCancel};
-        form.ButtonDellClick();
+        form.buttonDellClick();
         QCOMPARE(ui.lastText(), kDeleteQuestion);
         QCOMPARE(form.Split.Count(), 2);
         ui.answers = {mrYes};
-        form.ButtonDellClick();
+        form.buttonDellClick();
         QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00"}));
         QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
         QVERIFY(form.ButtonAdd->isEnabled());
 
         // OK with 60,00 of 100,00 split stays.
         ui.boxes.clear();
-        form.ButtonOkClick();
+        form.buttonOkClick();
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY(ui.lastText().startsWith(kCheckTitle));
         QVERIFY(ui.lastText().contains(kNotAllSplit));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(splitMark(w.get(), findOp(w->session().account(), QStringLiteral("Mercado"))), -1);
 
         w->closeOperationEditor();
-        QVERIFY(w->SaveAccount());
+        QVERIFY(w->saveAccount());
         const auto stored = readOperations(m_file);
         QCOMPARE(int(stored.size()), 3);
         QCOMPARE(stored[2]->Category, kSplitCategory);
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(splitMark(w.get(), op), -1);
         QVERIFY(w->session().isModified());
 
-        QVERIFY(w->SaveAccount());
+        QVERIFY(w->saveAccount());
         const auto stored = readOperations(m_file);
         QCOMPARE(stored[1]->Payee, QStringLiteral("Hiper"));
         QCOMPARE(stored[1]->Category, QStringLiteral("Alimentación"));

@@ -74,9 +74,9 @@ void writeAccount(const QString &path)
             line.Amount = l.section(QLatin1Char('/'), 2, 2);
             op->Splits.append(line);
         }
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 QString labelText(QWidget *w, const char *name)
@@ -115,13 +115,13 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
         writeAccount(file);
         m_w = std::make_unique<MainWindow>();
         m_w->workspace().options.ConfirmExit = false;
-        QVERIFY(m_w->FormShow(file));
+        QVERIFY(m_w->formShow(file));
         QCOMPARE(m_w->registerModel()->rowCount(), 5);
         m_w->session().setModified(false);
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
         m_w.reset();
         m_ui.reset();
         m_folders.reset();
-        SetRegisterFilterCriteria(FilterCriteria());
+        setRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -197,11 +197,11 @@ void TestToolWindows::singletonsAndFlags()
 
 void TestToolWindows::closingToolWindows()
 {
-    QCOMPARE(RegisteredToolWindows(), QStringList{});
+    QCOMPARE(registeredToolWindows(), QStringList{});
     m_w->filterWindow()->show();
     m_w->replaceWindow()->show();
     m_w->searchWindow()->show();
-    QCOMPARE(RegisteredToolWindows(),
+    QCOMPARE(registeredToolWindows(),
              (QStringList{QStringLiteral("Form_Search"), QStringLiteral("FormReplace"), QStringLiteral("FormFilter")}));
     // The copy command closes all but the filter.
     m_w->CloseToolWindows(false);
@@ -216,7 +216,7 @@ void TestToolWindows::closingToolWindows()
     // A page switch closes them too.
     m_w->searchWindow()->show();
     m_w->filterWindow()->show();
-    m_w->SetActivePage(MainPage::Payees);
+    m_w->setActivePage(MainPage::Payees);
     QVERIFY(!m_w->searchWindow()->isVisible());
     QVERIFY(!m_w->filterWindow()->isVisible());
     QVERIFY(!m_w->FormSearchShown && !m_w->FormFilterShown);
@@ -239,7 +239,7 @@ void TestToolWindows::filterWindowFiltersTheRegister()
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(labelText(m_w.get(), "LabelSolde"), QStringLiteral("1.000,00 €"));
     QCOMPARE(labelText(m_w.get(), "StatusPanel0"), QStringLiteral("Reg : 4"));
-    QCOMPARE(CurrentBalancePanel().Filtered.Final.toFixed(), QStringLiteral("0,00"));
+    QCOMPARE(currentBalancePanel().Filtered.Final.toFixed(), QStringLiteral("0,00"));
 
     // Pointing and exactness work with the period.
     f->ComboPointage->setCurrentIndex(4);
@@ -254,7 +254,7 @@ void TestToolWindows::filterWindowFiltersTheRegister()
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 
     // A category reaches split operations through their lines.
-    f->ButtonNoFilterClick();
+    f->buttonNoFilterClick();
     f->ComboCat->setEditText(QStringLiteral("ocio"));
     f->ButtonFilter->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
@@ -272,7 +272,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     m_w->refreshRegister(true);
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
-    QCOMPARE(RegisterFilterCriteria().Payee, QStringLiteral("ene"));
+    QCOMPARE(registerFilterCriteria().Payee, QStringLiteral("ene"));
 
     // "Desactivar el filtro" runs the window's "Cancelar el filtro".
     f->CheckReconciliationDate->setChecked(true);
@@ -289,7 +289,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     QVERIFY(!f->CheckReconciliationDate->isChecked());
     QVERIFY(!f->EditDate_R->isEnabled());
     QCOMPARE(f->EditDate_R->text(), QStringLiteral("20/06/2024")); // kept
-    QVERIFY(!RegisterFilterCriteria().isActive());
+    QVERIFY(!registerFilterCriteria().isActive());
 }
 
 void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
@@ -368,13 +368,13 @@ void TestToolWindows::chequeTypeAndDataCombos()
     QVERIFY(f->ComboType->findText(kChequeFilterText) == 0);
     QVERIFY(f->ComboCat->findText(QStringLiteral("Prueba de filtro")) >= 0);
     f->ComboTier->setEditText(QString());
-    FilterWindow::SelectItem(f->ComboType, kChequeFilterText);
+    FilterWindow::selectItem(f->ComboType, kChequeFilterText);
     f->ButtonFilter->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 
     // Entering the subcategory lists those of the category typed.
     f->ComboCat->setEditText(QStringLiteral("prueba de FILTRO"));
-    f->ComboScatEnter();
+    f->comboScatEnter();
     QCOMPARE(f->ComboScat->count(), 2);
     QCOMPARE(f->ComboScat->itemText(0), QStringLiteral("Luz"));
 
@@ -389,7 +389,7 @@ void TestToolWindows::chequeTypeAndDataCombos()
 
     // "Ver las operaciones": cleared, one criterion, applied.
     f->close();
-    m_w->session().account().AddPayeeIfMissing(QStringLiteral("Gas"));
+    m_w->session().account().addPayeeIfMissing(QStringLiteral("Gas"));
     m_w->filterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
     QVERIFY(f->isVisible());
     QCOMPARE(f->ComboType->currentText(), QString());
@@ -403,7 +403,7 @@ void TestToolWindows::accountPageButtonsAndActions()
     auto *filter = m_w->findChild<QToolButton *>(QStringLiteral("btnCompteFiltrer"));
     auto *noFilter = m_w->findChild<QToolButton *>(QStringLiteral("btnCompteAnnulerFiltre"));
     QVERIFY(filter && noFilter);
-    QVERIFY(filter->isVisibleTo(m_w->PageWidget(MainPage::Register)));
+    QVERIFY(filter->isVisibleTo(m_w->pageWidget(MainPage::Register)));
     QCOMPARE(filter->text(), QStringLiteral("Filtrar la cuenta"));
     QCOMPARE(noFilter->text(), QStringLiteral("Desactivar el filtro"));
     QVERIFY(m_w->Action("Filter1")->isVisible());
@@ -418,7 +418,7 @@ void TestToolWindows::accountPageButtonsAndActions()
 
     // Without an account the replace command is off.
     m_w->CloseToolWindows();
-    QVERIFY(m_w->FileCloseClick());
+    QVERIFY(m_w->fileCloseClick());
     m_w->updateActions();
     QVERIFY(!m_w->Action("EditReplace")->isEnabled());
     QVERIFY(!m_w->Action("Filter1")->isEnabled());
@@ -499,11 +499,11 @@ void TestToolWindows::searchExactAndSplitLines()
     op.Date = QStringLiteral("01/02/2024");
     op.Debit = QStringLiteral("12,50");
     op.Notes = QStringLiteral("Factura");
-    QVERIFY(SearchMatchesOperation(op, QStringLiteral("02/2024"), false, SearchDate));
-    QVERIFY(SearchMatchesOperation(op, QStringLiteral("12,5"), false, SearchDebit));
-    QVERIFY(!SearchMatchesOperation(op, QStringLiteral("12,5"), true, SearchDebit));
-    QVERIFY(SearchMatchesOperation(op, QStringLiteral("FACTURA"), true, SearchNote));
-    QVERIFY(!SearchMatchesOperation(op, QStringLiteral("12"), false, SearchCredit));
+    QVERIFY(searchMatchesOperation(op, QStringLiteral("02/2024"), false, SearchDate));
+    QVERIFY(searchMatchesOperation(op, QStringLiteral("12,5"), false, SearchDebit));
+    QVERIFY(!searchMatchesOperation(op, QStringLiteral("12,5"), true, SearchDebit));
+    QVERIFY(searchMatchesOperation(op, QStringLiteral("FACTURA"), true, SearchNote));
+    QVERIFY(!searchMatchesOperation(op, QStringLiteral("12"), false, SearchCredit));
 }
 
 void TestToolWindows::searchBackwardsAndFilteredRows()
@@ -530,7 +530,7 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
     f->ButtonFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 2);
     s->show();
-    s->EditSearchChange();
+    s->editSearchChange();
     s->ButtonSearch->click();
     s->ButtonSearch->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));

@@ -69,7 +69,7 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Sche
             line.Amount = o.debit;
             op->Splits.append(line);
         }
-        d.AppendOperation(std::move(op));
+        d.appendOperation(std::move(op));
     }
     for (const SchedRow &s : schedules) {
         auto *e = new Schedule;
@@ -85,7 +85,7 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Sche
         e->LinkedAccountSched = s.liaison;
         d.Schedules.append(e);
     }
-    QVERIFY(WriteFileAtomically(path, BuildAccountDocument(d)));
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
 }
 
 const QList<OpRow> kOps = {
@@ -138,7 +138,7 @@ private:
         auto w = std::make_unique<MainWindow>();
         w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
-        if (!w->FormShow(file))
+        if (!w->formShow(file))
             return nullptr;
         return w;
     }
@@ -207,8 +207,8 @@ void TestSchedulePage::addThroughDialog()
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(w->schedulesPage()->currentScheduleRow(), 0); // the page selects its first row
@@ -237,14 +237,14 @@ void TestSchedulePage::addThroughDialog()
 
         // Choosing a type sets its direction; "Una vez" empties the end date.
         d->ComboType->setCurrentIndex(d->ComboType->findText("Ingreso"));
-        d->ComboTypeChange();
+        d->comboTypeChange();
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
-        d->ComboTypeChange();
+        d->comboTypeChange();
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         d->EditFin->setText("31/12/2024");
         d->ComboPeriode->setCurrentIndex(7);
-        d->ComboPeriodeClick();
+        d->comboPeriodeClick();
         QVERIFY(d->EditFin->text().isEmpty());
         d->ComboPeriode->setCurrentIndex(2);
 
@@ -259,7 +259,7 @@ void TestSchedulePage::addThroughDialog()
         d->ComboTier->setEditText("Canal de Isabel II  ");
         d->ComboCat->setFocus();
         QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Canal de Isabel II"));
-        QVERIFY(IndexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
+        QVERIFY(indexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
         d->ComboCat->setEditText("Vivienda");
         d->ComboScat->setFocus();
         // Entering the subcategory lists those of the category.
@@ -294,17 +294,17 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Agua"));
     QCOMPARE(labelText(page, "lblNota"), QStringLiteral("Bimestre"));
     // The new payee joined the shared list.
-    QVERIFY(IndexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
+    QVERIFY(indexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
     // Its occurrence of June is listed with those of the other schedule.
-    QCOMPARE(DueOccurrences()->rowCount(), 3);
+    QCOMPARE(dueOccurrences()->rowCount(), 3);
     bool listed = false;
-    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+    for (const DueOccurrence &o : dueOccurrences()->occurrences())
         listed = listed || (o.Payee == "Canal de Isabel II" && o.Date == "01/06/2024" && o.Debit == "25,50");
     QVERIFY(listed);
     QVERIFY(ui.boxes.isEmpty());
 
     // Saved with the account.
-    QVERIFY(w->SaveAccount());
+    QVERIFY(w->saveAccount());
     const QByteArray saved = ReadAll(file);
     QVERIFY(saved.contains("<TIERSECH>Canal de Isabel II</TIERSECH>"));
     QVERIFY(saved.contains("<MONTECH>25,50</MONTECH>"));
@@ -318,7 +318,7 @@ void TestSchedulePage::validationMessagesTogether()
     writeAccount(file, kOps, {kLuz});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
     const bool shown = withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         clickOk(d);
         QVERIFY(d->isVisible());
@@ -366,7 +366,7 @@ void TestSchedulePage::validationMessagesTogether()
         QTest::mouseClick(d->ButtonCancel, Qt::LeftButton);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
-    QCOMPARE(IndexOfPayee(w->session().account().Payees, "Nadie"), -1);
+    QCOMPARE(indexOfPayee(w->session().account().Payees, "Nadie"), -1);
 }
 
 void TestSchedulePage::occurrencesListedAndEntered()
@@ -379,8 +379,8 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("920,00 €"));
     w->Action("SpeedEcheancier")->trigger();
-    QCOMPARE(w->ActivePage(), MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    QCOMPARE(w->activePage(), MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *due = child<QTableView>(page, "ListViewEcheIns");
     auto *enter = child<QToolButton>(page, "SpeedBSaisirEche");
     // May and June of the monthly schedule are due and not in the register.
@@ -422,8 +422,8 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QVERIFY(!insert->isEnabled());
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
     // Entered occurrences are not listed again.
-    GenerateDueOperations(w->session());
-    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    generateDueOperations(w->session());
+    QCOMPARE(dueOccurrences()->rowCount(), 0);
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -435,8 +435,8 @@ void TestSchedulePage::modifyAndDelete()
     writeAccount(file, kOps, {kLuz, gas});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *grid = child<QTableView>(page, "GrilleEcheancier");
     const int row = w->findChild<QTableView *>("GrilleEcheancier")->model()->rowCount();
     QCOMPARE(row, 2);
@@ -489,7 +489,7 @@ void TestSchedulePage::modifyAndDelete()
     QCOMPARE(w->session().account().Schedules.count(), 1);
     QVERIFY(!scheduleOf(w->session().account(), "Iberdrola"));
     QCOMPARE(grid->model()->rowCount(), 1);
-    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+    for (const DueOccurrence &o : dueOccurrences()->occurrences())
         QVERIFY(o.Payee != "Iberdrola");
     QCOMPARE(w->session().account().Operations.count(), ops);
     // The remaining schedule is current and shown.
@@ -508,7 +508,7 @@ void TestSchedulePage::modifyAndDelete()
     const int boxes = ui.boxes.size();
     w->schedulesPage()->deleteSchedule();
     QCOMPARE(ui.boxes.size(), boxes);
-    QVERIFY(w->SaveAccount());
+    QVERIFY(w->saveAccount());
     QVERIFY(!ReadAll(file).contains("<RECORDECHEANCES>"));
 }
 
@@ -519,31 +519,31 @@ void TestSchedulePage::addFromRegisterRow()
     writeAccount(file, kOps, {kLuz});
     auto w = openWindow(file);
     QVERIFY(w);
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     QAction *toSchedule = w->Action("RecordToSchedule");
     QVERIFY(toSchedule->isVisible());
     bool inPopup = false;
-    for (QAction *a : w->RegisterPopup()->actions())
+    for (QAction *a : w->registerPopup()->actions())
         inPopup = inPopup || a == toSchedule;
     QVERIFY(inPopup);
 
     // A split operation cannot become a schedule.
     w->selectRegisterRow(2);
-    QVERIFY(w->currentOperation()->IsSplit());
+    QVERIFY(w->currentOperation()->isSplit());
     w->updateActions();
     QVERIFY(toSchedule->isEnabled());
     QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](ScheduleDialog *) {}));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
-    QCOMPARE(w->ActivePage(), MainPage::Register);
+    QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(w->session().account().Schedules.count(), 1);
 
     // A credit row: its amount and "Ingreso".
     w->selectRegisterRow(0);
     QCOMPARE(w->currentOperation()->Payee, QStringLiteral("Empresa"));
     QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
-        QCOMPARE(w->ActivePage(), MainPage::Schedules);
+        QCOMPARE(w->activePage(), MainPage::Schedules);
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
         QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
         QVERIFY(d->EditFin->text().isEmpty());
@@ -562,10 +562,10 @@ void TestSchedulePage::addFromRegisterRow()
     QCOMPARE(e->AmountSched, QStringLiteral("1000,00"));
     QCOMPARE(e->StartDate, QStringLiteral("01/05/2024"));
     QCOMPARE(w->schedulesPage()->currentSchedule(), e);
-    QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblTipo"), QStringLiteral("Ingreso"));
+    QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblTipo"), QStringLiteral("Ingreso"));
 
     // A debit row: its amount and "Gasto", whatever the type says.
-    w->SetActivePage(MainPage::Register);
+    w->setActivePage(MainPage::Register);
     w->selectRegisterRow(1);
     QVERIFY(withDialog([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
@@ -586,8 +586,8 @@ void TestSchedulePage::budgetCopy()
     writeAccount(file, kOps, {kLuz, noCat});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
     QAction *toBudget = page->findChild<QAction *>("mnuEcheancierAddToBud");
     QVERIFY(toBudget);
@@ -609,7 +609,7 @@ void TestSchedulePage::budgetCopy()
     QCOMPARE(ui.lastText(),
              QStringLiteral("Debe asignar una categoría a este vencimiento\rantes de poderlo integrar en el presupuesto"));
     QCOMPARE(w->session().account().Budgets.count(), 1);
-    QVERIFY(w->SaveAccount());
+    QVERIFY(w->saveAccount());
     QVERIFY(ReadAll(file).contains("<CATBUD>Vivienda</CATBUD>"));
 }
 
@@ -620,8 +620,8 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     writeAccount(file, kOps, {}, true);
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
     const auto fill = [](ScheduleDialog *d, const char *tiers) {
         d->EditDebut->setText("01/06/2024");
@@ -647,7 +647,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     {
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
-        QCOMPARE(cfg.ReadValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
+        QCOMPARE(cfg.readValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
     }
     // Checked: the due occurrences of the account's schedules go into the register at once.
     QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
@@ -657,7 +657,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     }));
     QCOMPARE(w->session().account().Operations.count(), ops + 2);
     QCOMPARE(w->registerModel()->rowCount(), ops + 2);
-    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    QCOMPARE(dueOccurrences()->rowCount(), 0);
     // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(!only->isEnabled());
@@ -673,29 +673,29 @@ void TestSchedulePage::showSelectedOnly()
     writeAccount(file, kOps, {kLuz, gas});
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QWidget *page = w->PageWidget(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(only->isEnabled());
-    QCOMPARE(DueOccurrences()->rowCount(), 4);
+    QCOMPARE(dueOccurrences()->rowCount(), 4);
     auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
     w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Naturgy")));
     only->click();
     QVERIFY(only->isChecked());
-    QCOMPARE(DueOccurrences()->rowCount(), 2);
-    for (const DueOccurrence &o : DueOccurrences()->occurrences())
+    QCOMPARE(dueOccurrences()->rowCount(), 2);
+    for (const DueOccurrence &o : dueOccurrences()->occurrences())
         QCOMPARE(o.Payee, QStringLiteral("Naturgy"));
     // The list follows the selected schedule.
     w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Iberdrola")));
-    QCOMPARE(DueOccurrences()->rowCount(), 2);
-    QCOMPARE(DueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
+    QCOMPARE(dueOccurrences()->rowCount(), 2);
+    QCOMPARE(dueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
     only->click();
     QVERIFY(!only->isChecked());
-    QCOMPARE(DueOccurrences()->rowCount(), 4);
+    QCOMPARE(dueOccurrences()->rowCount(), 4);
 
     // Closing the account empties the list and the details.
-    QVERIFY(w->FileCloseClick());
-    QCOMPARE(DueOccurrences()->rowCount(), 0);
+    QVERIFY(w->fileCloseClick());
+    QCOMPARE(dueOccurrences()->rowCount(), 0);
     QVERIFY(labelText(page, "lblCat").isEmpty());
     QVERIFY(!only->isEnabled());
 }
@@ -712,12 +712,12 @@ void TestSchedulePage::missingLinkDroppedOnSave()
         Account locked;
         locked.User.Crypt = false;
         locked.User.Password = QStringLiteral("Clave");
-        QVERIFY(WriteFileAtomically(dataFile("Caja.qzf"), BuildAccountDocument(locked)));
+        QVERIFY(writeFileAtomically(dataFile("Caja.qzf"), buildAccountDocument(locked)));
     }
     auto w = openWindow(file);
     QVERIFY(w);
-    w->SetActivePage(MainPage::Schedules);
-    QCOMPARE(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
+    w->setActivePage(MainPage::Schedules);
+    QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
     QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
         QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         // A protected account whose password is not given is not chosen.
@@ -737,7 +737,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
         clickOk(d);
     }));
     QVERIFY(w->session().account().Schedules.at(0)->LinkedAccountSched.isEmpty());
-    QVERIFY(labelText(w->PageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
+    QVERIFY(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
 }
 
 void TestSchedulePage::screenshots()
@@ -754,7 +754,7 @@ void TestSchedulePage::screenshots()
     auto w = openWindow(file);
     QVERIFY(w);
     w->show();
-    w->SetActivePage(MainPage::Schedules);
+    w->setActivePage(MainPage::Schedules);
     QTest::qWait(50);
     w->grab().save(shots + "/schedules-page.png");
     QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {

@@ -213,8 +213,8 @@ void TestControls::nextDateToken()
     QCOMPARE(NextDateToken(t, 2), QStringLiteral("05"));
     QCOMPARE(t, QStringLiteral("03"));
     QVERIFY(!ParsePartialDate(QString(), Today).isValid());
-    QVERIFY(LeapYear(2000) && LeapYear(2024) && !LeapYear(1900) && !LeapYear(2023));
-    QCOMPARE(LongYearDateFormat(), QStringLiteral("dd/mm/yyyy"));
+    QVERIFY(leapYear(2000) && leapYear(2024) && !leapYear(1900) && !leapYear(2023));
+    QCOMPARE(longYearDateFormat(), QStringLiteral("dd/mm/yyyy"));
 }
 
 void TestControls::validateDateText()
@@ -228,7 +228,7 @@ void TestControls::validateDateText()
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
     QCOMPARE(ui.lastText(), QStringLiteral("La date saisie < 32/13/2024 > n'est pas valide !\n\n"
                                            "Saisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
-    QCOMPARE(BadDateMessage(QStringLiteral("x")),
+    QCOMPARE(badDateMessage(QStringLiteral("x")),
              QStringLiteral("La date saisie < x > n'est pas valide !\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
 }
 
@@ -454,7 +454,7 @@ void TestControls::amountOnLeaving()
     w.other->setFocus();
     QTRY_VERIFY(w.other->hasFocus());
     QCOMPARE(edit->text(), expected);
-    QCOMPARE(AmountTextOnExit(typed), expected);
+    QCOMPARE(amountTextOnExit(typed), expected);
 }
 
 void TestControls::amountPaste_data()
@@ -502,7 +502,7 @@ void TestControls::focusColoursAndSelection()
 {
     FocusWindow w;
     auto *edit = w.add(new AlignedEdit);
-    const QColor normal = edit->ColorNormal();
+    const QColor normal = edit->colorNormal();
     QCOMPARE(normal, edit->palette().color(QPalette::Base));
     edit->setColorFocused(QColor(0xFF, 0xFF, 0xCC));
     edit->setText(QStringLiteral("123"));
@@ -595,8 +595,8 @@ void TestControls::spinEditEmptyTakesMinimum()
 void TestControls::repeatButtonDelays()
 {
     RepeatButton b;
-    QCOMPARE(b.StartInterval(), 100);
-    QCOMPARE(b.RepeatInterval(), 50);
+    QCOMPARE(b.startInterval(), 100);
+    QCOMPARE(b.repeatInterval(), 50);
     // First repeat after the start and one repeat interval, then every interval.
     QVERIFY(b.autoRepeat());
     QCOMPARE(b.autoRepeatDelay(), 150);
@@ -607,8 +607,8 @@ void TestControls::repeatButtonDelays()
 
     DatePicker form;
     for (RepeatButton *s : {form.btnMoisMoins, form.btnMoisPlus, form.btnAnneeMoins, form.btnAnneePlus}) {
-        QCOMPARE(s->StartInterval(), 100);
-        QCOMPARE(s->RepeatInterval(), 150);
+        QCOMPARE(s->startInterval(), 100);
+        QCOMPARE(s->repeatInterval(), 150);
         QCOMPARE(s->autoRepeatDelay(), 250);
     }
 }
@@ -652,24 +652,24 @@ void TestControls::gridFirstCell()
     MonthGrid cal;
     cal.setStartOfWeek(startOfWeek);
     cal.setCalendarDate(month);
-    QCOMPARE(cal.DayAt(1, column), 1);
+    QCOMPARE(cal.dayAt(1, column), 1);
     if (column > 0)
-        QCOMPARE(cal.DayAt(1, column - 1), 0);
+        QCOMPARE(cal.dayAt(1, column - 1), 0);
     // Every day of the month is in exactly one cell, in order, and nothing else.
     const int days = month.daysInMonth();
     int expected = 1;
     for (int r = 1; r < 7; ++r)
         for (int c = 0; c < 7; ++c) {
-            const int d = cal.DayAt(r, c);
+            const int d = cal.dayAt(r, c);
             if (d == 0)
                 continue;
             QCOMPARE(d, expected);
             ++expected;
         }
     QCOMPARE(expected, days + 1);
-    QCOMPARE(cal.SelectedRow(), 1);
-    QCOMPARE(cal.SelectedColumn(), column);
-    QCOMPARE(cal.DayAt(0, 0), 0);
+    QCOMPARE(cal.selectedRow(), 1);
+    QCOMPARE(cal.selectedColumn(), column);
+    QCOMPARE(cal.dayAt(0, 0), 0);
 }
 
 void TestControls::monthYearSteps_data()
@@ -694,28 +694,28 @@ void TestControls::monthYearSteps()
     QFETCH(QDate, to);
     MonthGrid cal;
     cal.setCalendarDate(from);
-    QSignalSpy changed(&cal, &MonthGrid::OnChange);
+    QSignalSpy changed(&cal, &MonthGrid::onChange);
     QVERIFY(QMetaObject::invokeMethod(&cal, [&] {
-        if (step == QLatin1String("NextMonth")) cal.NextMonth();
-        else if (step == QLatin1String("PrevMonth")) cal.PrevMonth();
-        else if (step == QLatin1String("NextYear")) cal.NextYear();
-        else cal.PrevYear();
+        if (step == QLatin1String("NextMonth")) cal.nextMonth();
+        else if (step == QLatin1String("PrevMonth")) cal.prevMonth();
+        else if (step == QLatin1String("NextYear")) cal.nextYear();
+        else cal.prevYear();
     }));
-    QCOMPARE(cal.CalendarDate(), to);
+    QCOMPARE(cal.calendarDate(), to);
     QCOMPARE(changed.size(), 1);
     int row, column;
-    MonthGridCell(cal.MonthOffset(), to.day(), &row, &column);
-    QCOMPARE(cal.SelectedRow(), row);
-    QCOMPARE(cal.SelectedColumn(), column);
+    monthGridCell(cal.monthOffset(), to.day(), &row, &column);
+    QCOMPARE(cal.selectedRow(), row);
+    QCOMPARE(cal.selectedColumn(), column);
 }
 
 void TestControls::calendarSettersIgnoreInvalid()
 {
     MonthGrid cal;
-    QCOMPARE(cal.CalendarDate(), Today);
-    QVERIFY(cal.UseCurrentDate());
+    QCOMPARE(cal.calendarDate(), Today);
+    QVERIFY(cal.useCurrentDate());
     cal.setCalendarDate(QDate(2024, 4, 30));
-    QSignalSpy changed(&cal, &MonthGrid::OnChange);
+    QSignalSpy changed(&cal, &MonthGrid::onChange);
     cal.setDay(0);
     cal.setDay(31);     // April has 30 days
     cal.setDay(30);     // unchanged
@@ -727,21 +727,21 @@ void TestControls::calendarSettersIgnoreInvalid()
     cal.setYear(2024);
     cal.setCalendarDate(QDate());
     QCOMPARE(changed.size(), 0);
-    QCOMPARE(cal.CalendarDate(), QDate(2024, 4, 30));
+    QCOMPARE(cal.calendarDate(), QDate(2024, 4, 30));
     cal.setDay(10);
-    QCOMPARE(cal.CalendarDate(), QDate(2024, 4, 10));
+    QCOMPARE(cal.calendarDate(), QDate(2024, 4, 10));
     QCOMPARE(changed.size(), 1);
-    QVERIFY(!cal.UseCurrentDate());
+    QVERIFY(!cal.useCurrentDate());
     cal.setCalendarDate(QDate(2024, 3, 31));
     cal.setMonth(2); // the day shortens to the month's length
-    QCOMPARE(cal.CalendarDate(), QDate(2024, 2, 29));
+    QCOMPARE(cal.calendarDate(), QDate(2024, 2, 29));
     cal.setYear(2023);
-    QCOMPARE(cal.CalendarDate(), QDate(2023, 2, 28));
+    QCOMPARE(cal.calendarDate(), QDate(2023, 2, 28));
     // Day names in Spanish, Monday first.
     cal.setStartOfWeek(1);
-    QCOMPARE(cal.HeaderText(0), QStringLiteral("Lun"));
-    QCOMPARE(cal.HeaderText(2), QStringLiteral("Mié"));
-    QCOMPARE(cal.HeaderText(6), QStringLiteral("Dom"));
+    QCOMPARE(cal.headerText(0), QStringLiteral("Lun"));
+    QCOMPARE(cal.headerText(2), QStringLiteral("Mié"));
+    QCOMPARE(cal.headerText(6), QStringLiteral("Dom"));
 }
 
 void TestControls::calendarClickAndKeys()
@@ -751,8 +751,8 @@ void TestControls::calendarClickAndKeys()
     cal.resize(7 * 34 + 6, 7 * 24 + 6);
     cal.setCalendarDate(QDate(2024, 4, 1));
     int row, column;
-    MonthGridCell(cal.MonthOffset(), 20, &row, &column);
-    QSignalSpy changed(&cal, &MonthGrid::OnChange);
+    monthGridCell(cal.monthOffset(), 20, &row, &column);
+    QSignalSpy changed(&cal, &MonthGrid::onChange);
     QSignalSpy doubled(&cal, &MonthGrid::doubleClicked);
     QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.CellRect(row, column).center());
     QCOMPARE(cal.Day(), 20);
@@ -779,21 +779,21 @@ void TestControls::datePicker()
 {
     DatePicker form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calendario"));
-    QCOMPARE(form.GetDateText(), QStringLiteral("15/05/2024"));
+    QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
     QCOMPARE(form.LabelMois->text(), QStringLiteral("Mayo"));
     QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2024"));
     QCOMPARE(form.Calendar1->StartOfWeek(), 1);
-    form.SetDateText(QStringLiteral("xx"));
-    QCOMPARE(form.GetDateText(), QStringLiteral("15/05/2024"));
-    form.SetDateText(QStringLiteral("07/03/2025"));
-    QCOMPARE(form.GetDateText(), QStringLiteral("07/03/2025"));
+    form.setDateText(QStringLiteral("xx"));
+    QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
+    form.setDateText(QStringLiteral("07/03/2025"));
+    QCOMPARE(form.getDateText(), QStringLiteral("07/03/2025"));
     QCOMPARE(form.LabelMois->text(), QStringLiteral("Marzo"));
     QTest::mouseClick(form.btnMoisPlus, Qt::LeftButton);
-    QCOMPARE(form.GetDateText(), QStringLiteral("07/04/2025"));
+    QCOMPARE(form.getDateText(), QStringLiteral("07/04/2025"));
     QCOMPARE(form.LabelMois->text(), QStringLiteral("Abril"));
     QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
     QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
-    QCOMPARE(form.GetDateText(), QStringLiteral("07/02/2025"));
+    QCOMPARE(form.getDateText(), QStringLiteral("07/02/2025"));
     QTest::mouseClick(form.btnAnneePlus, Qt::LeftButton);
     QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2026"));
 
@@ -802,9 +802,9 @@ void TestControls::datePicker()
     QCOMPARE(months.size(), 12);
     QCOMPARE(months.first()->text(), QStringLiteral("Enero"));
     QCOMPARE(months.last()->text(), QStringLiteral("Diciembre"));
-    form.SetDateText(QStringLiteral("31/01/2024"));
+    form.setDateText(QStringLiteral("31/01/2024"));
     months[1]->trigger();
-    QCOMPARE(form.GetDateText(), QStringLiteral("29/02/2024"));
+    QCOMPARE(form.getDateText(), QStringLiteral("29/02/2024"));
     QCOMPARE(form.LabelMois->text(), QStringLiteral("Febrero"));
 
     QCOMPARE(form.CustomButtonOk->text(), QStringLiteral("Aceptar"));
@@ -817,16 +817,16 @@ void TestControls::datePicker()
 void TestControls::datePickerYearBounds()
 {
     DatePicker form;
-    form.SetDateText(QStringLiteral("15/06/1901"));
+    form.setDateText(QStringLiteral("15/06/1901"));
     form.btnAnneeMoinsClick();
     form.btnAnneeMoinsClick();
-    QCOMPARE(form.GetDateText(), QStringLiteral("15/06/1900"));
+    QCOMPARE(form.getDateText(), QStringLiteral("15/06/1900"));
     QVERIFY(!form.btnAnneeMoins->isEnabled());
-    form.SetDateText(QStringLiteral("29/02/2048"));
-    form.Tool_BAnneePlus2Click();
-    form.Tool_BAnneePlus2Click();
-    form.Tool_BAnneePlus2Click();
-    QCOMPARE(form.GetDateText(), QStringLiteral("28/02/2050"));
+    form.setDateText(QStringLiteral("29/02/2048"));
+    form.tool_BAnneePlus2Click();
+    form.tool_BAnneePlus2Click();
+    form.tool_BAnneePlus2Click();
+    QCOMPARE(form.getDateText(), QStringLiteral("28/02/2050"));
     QVERIFY(!form.btnAnneePlus->isEnabled());
     QVERIFY(form.btnAnneeMoins->isEnabled());
 }
@@ -835,7 +835,7 @@ void TestControls::pickDateWritesTheField()
 {
     FocusWindow w;
     auto *edit = w.add(new DateEdit);
-    QToolButton *button = CreateDatePickerButton(edit, &w.window);
+    QToolButton *button = createDatePickerButton(edit, &w.window);
     QCOMPARE(button->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(w.show());
     edit->setText(QStringLiteral("07/03/2025"));
@@ -845,7 +845,7 @@ void TestControls::pickDateWritesTheField()
         auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget());
         if (!form)
             return;
-        seen = form->GetDateText();
+        seen = form->getDateText();
         form->btnMoisPlusClick();
         form->CustomButtonOk->click();
     });
@@ -867,7 +867,7 @@ void TestControls::pickDateWritesTheField()
     seen.clear();
     QTimer::singleShot(0, [&] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
-            seen = form->GetDateText();
+            seen = form->getDateText();
             form->CustomButtonCancel->click();
         }
     });
@@ -877,7 +877,7 @@ void TestControls::pickDateWritesTheField()
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
             form->Calendar1->setDay(9);
-            form->Calendar1DblClick();
+            form->calendar1DblClick();
         }
     });
     QVERIFY(PickDate(edit));
@@ -947,14 +947,14 @@ void TestControls::calcKeyboard()
     QVERIFY(form.EditMontant->isReadOnly());
     QCOMPARE(form.EditMontant->focusPolicy(), Qt::NoFocus);
     QVERIFY(form.EditMontant->alignment() & Qt::AlignRight);
-    QCOMPARE(form.KeyButton(14)->text(), QStringLiteral("<-"));
-    QCOMPARE(form.KeyButton(12)->text(), QStringLiteral("x"));
+    QCOMPARE(form.keyButton(14)->text(), QStringLiteral("<-"));
+    QCOMPARE(form.keyButton(12)->text(), QStringLiteral("x"));
     int sounds = 0;
-    SetDialogSoundHandler([&sounds] { ++sounds; });
+    setDialogSoundHandler([&sounds] { ++sounds; });
     QCursor::setPos(QPoint(120, 90));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    SetDialogSoundHandler(nullptr);
+    setDialogSoundHandler(nullptr);
     QCOMPARE(sounds, 1);
     // The window opens at the mouse pointer.
     QCOMPARE(form.pos(), QPoint(120, 90));
@@ -965,9 +965,9 @@ void TestControls::calcKeyboard()
     QCOMPARE(form.EditMontant->text(), QStringLiteral("10"));
     QTest::keyClick(&form, Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyPress(&form, Qt::Key_5, Qt::KeypadModifier);
-    QVERIFY(form.KeyButton(5)->isDown());
+    QVERIFY(form.keyButton(5)->isDown());
     QTest::keyRelease(&form, Qt::Key_5, Qt::KeypadModifier);
-    QVERIFY(!form.KeyButton(5)->isDown());
+    QVERIFY(!form.keyButton(5)->isDown());
     // Keys reach the calculator whatever has the focus (Enter computes, it does not close).
     QTest::keyClick(form.ButtonOk, Qt::Key_Return);
     QCOMPARE(form.EditMontant->text(), QStringLiteral("15,00"));
@@ -983,11 +983,11 @@ void TestControls::calcKeyboard()
     QTest::keyClick(&form, Qt::Key_Backspace);
     QCOMPARE(form.EditMontant->text(), QStringLiteral("0,8"));
     // The buttons send their keys.
-    form.KeyButton(17)->click();
-    form.KeyButton(9)->click();
-    form.KeyButton(13)->click();
-    form.KeyButton(2)->click();
-    form.KeyButton(15)->click();
+    form.keyButton(17)->click();
+    form.keyButton(9)->click();
+    form.keyButton(13)->click();
+    form.keyButton(2)->click();
+    form.keyButton(15)->click();
     QCOMPARE(form.EditMontant->text(), QStringLiteral("4,50"));
     QVERIFY(ui.boxes.isEmpty());
     // Alt+X cancels.
@@ -1043,7 +1043,7 @@ void TestControls::pickAmountWritesTheField()
     auto *edit = w.add(new AlignedEdit);
     edit->setAmountField(false);
     edit->setText(QStringLiteral("1,00"));
-    QToolButton *button = CreateCalculatorButton(edit, false, &w.window);
+    QToolButton *button = createCalculatorButton(edit, false, &w.window);
     QCOMPARE(button->toolTip(), QStringLiteral("Calcular un importe"));
     QVERIFY(w.show());
 
@@ -1066,7 +1066,7 @@ void TestControls::pickAmountWritesTheField()
             form->ButtonCancel->click();
         }
     });
-    QVERIFY(!PickAmount(edit));
+    QVERIFY(!pickAmount(edit));
     QCOMPARE(edit->text(), QStringLiteral("12,50"));
     QCOMPARE(boxTexts(ui), QStringList{QStringLiteral("No puede introducir un número negativo")});
 
@@ -1075,7 +1075,7 @@ void TestControls::pickAmountWritesTheField()
         if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget()))
             form->ButtonOk->click();
     });
-    QVERIFY(!PickAmount(edit));
+    QVERIFY(!pickAmount(edit));
     QCOMPARE(edit->text(), QStringLiteral("12,50"));
 }
 
@@ -1088,17 +1088,17 @@ void TestControls::helpWindow()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("help"));
     QVERIFY(QDir().mkpath(folder));
-    WriteAll(folder + QStringLiteral("/401.html"),
+    writeAll(folder + QStringLiteral("/401.html"),
              "<html><body><h1>Cuenta</h1><p>Registro de operaciones.</p>"
              "<a href=\"402.html\">Parametros</a></body></html>");
-    WriteAll(folder + QStringLiteral("/402.html"), "<html><body><h1>Parametros de la cuenta</h1></body></html>");
-    WriteAll(dir.filePath(QStringLiteral("secreto.html")), "<html><body>secreto</body></html>");
+    writeAll(folder + QStringLiteral("/402.html"), "<html><body><h1>Parametros de la cuenta</h1></body></html>");
+    writeAll(dir.filePath(QStringLiteral("secreto.html")), "<html><body>secreto</body></html>");
 
     HelpViewer help(folder);
-    QVERIFY(help.TopicPath(999).isEmpty());
-    QVERIFY(!help.ShowContext(999));
+    QVERIFY(help.topicPath(999).isEmpty());
+    QVERIFY(!help.showContext(999));
     QVERIFY(!help.window());
-    QVERIFY(help.ShowContext(401));
+    QVERIFY(help.showContext(401));
     QVERIFY(help.window() && help.window()->isVisible());
     QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Registro de operaciones.")));
     // Links stay inside the help folder.
@@ -1109,7 +1109,7 @@ void TestControls::helpWindow()
 
     // Without a help folder nothing happens.
     HelpViewer none(dir.filePath(QStringLiteral("no-existe")));
-    QVERIFY(!none.ShowContext(401));
+    QVERIFY(!none.showContext(401));
     QVERIFY(!none.window());
 }
 
@@ -1122,7 +1122,7 @@ void TestControls::screenshots()
     QDir().mkpath(out);
 
     DatePicker cal;
-    cal.SetDateText(QStringLiteral("15/05/2024"));
+    cal.setDateText(QStringLiteral("15/05/2024"));
     cal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cal));
     const QPixmap calShot = cal.grab();
@@ -1151,13 +1151,13 @@ void TestControls::screenshots()
     date->setText(QStringLiteral("15/05/2024"));
     row->addWidget(new QLabel(QStringLiteral("Fecha:"), &sample));
     row->addWidget(date);
-    row->addWidget(CreateDatePickerButton(date, &sample));
+    row->addWidget(createDatePickerButton(date, &sample));
     auto *amount = new AlignedEdit(&sample);
     amount->setAmountField(false);
     amount->setText(QStringLiteral("1234,56"));
     row->addWidget(new QLabel(QStringLiteral("Importe:"), &sample));
     row->addWidget(amount);
-    row->addWidget(CreateCalculatorButton(amount, false, &sample));
+    row->addWidget(createCalculatorButton(amount, false, &sample));
     layout->addLayout(row);
     layout->addWidget(new EdgeLine(EdgeLine::bsBottomLine, &sample));
     layout->addWidget(new LinkLabel(QStringLiteral("Ver las operaciones"), &sample));

@@ -91,8 +91,8 @@ private slots:
         ScriptedUi ui;
         FieldErrors errors;
         for (const QString &i : items)
-            errors.AddError(i, nullptr, ekWarning);
-        QCOMPARE(errors.MessageText(title), expected);
+            errors.addError(i, nullptr, ekWarning);
+        QCOMPARE(errors.messageText(title), expected);
         errors.ShowErrors(title);
         // One error box with every item, whatever their kinds.
         QCOMPARE(ui.boxes.size(), 1);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(e.Kind, ekError);
         QVERIFY(e.Description.isEmpty());
         FieldError copy;
-        errors.AddError(QStringLiteral("x"), nullptr, ekInformation);
+        errors.addError(QStringLiteral("x"), nullptr, ekInformation);
         copy.Assign(errors.Items(1));
         QCOMPARE(copy.Description, QStringLiteral("x"));
         QCOMPARE(copy.Kind, ekInformation);
@@ -137,10 +137,10 @@ private slots:
         other->setFocus();
 
         FieldErrors errors;
-        errors.AddError(QStringLiteral("sin campo"));
-        errors.AddError(QStringLiteral("desactivado"), disabled);
-        errors.AddError(QStringLiteral("en otra página"), page1);
-        errors.AddError(QStringLiteral("otro"), other);
+        errors.addError(QStringLiteral("sin campo"));
+        errors.addError(QStringLiteral("desactivado"), disabled);
+        errors.addError(QStringLiteral("en otra página"), page1);
+        errors.addError(QStringLiteral("otro"), other);
         errors.ShowErrors(QStringLiteral("No puede validarse"));
         QCOMPARE(ui.boxes.size(), 1);
         // The hidden page is shown and its field takes the focus.
@@ -151,10 +151,10 @@ private slots:
         FieldErrors gone;
         {
             auto *temp = new QLineEdit(&window);
-            gone.AddError(QStringLiteral("borrado"), temp);
+            gone.addError(QStringLiteral("borrado"), temp);
             delete temp;
         }
-        QVERIFY(!gone.FocusFirstControl());
+        QVERIFY(!gone.focusFirstControl());
     }
 
     // ---- Key filter ------------------------------------------------------------------------
@@ -176,7 +176,7 @@ private slots:
         QFETCH(int, caret);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        QCOMPARE(QString(CapitalizeEntryKey(caret, key.at(0))), expected);
+        QCOMPARE(QString(capitalizeEntryKey(caret, key.at(0))), expected);
     }
 
     void capitalizeTypedIntoCombo()
@@ -184,7 +184,7 @@ private slots:
         QComboBox combo;
         combo.setEditable(true);
         combo.setInsertPolicy(QComboBox::NoInsert);
-        InstallComboCapitalize(&combo);
+        installComboCapitalize(&combo);
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
         QTest::keyClicks(&combo, QStringLiteral(" juan  perez"));
@@ -222,7 +222,7 @@ private slots:
         const Payee t = payee(QStringLiteral("Iberdrola"), autoFill, QStringLiteral("Hogar"), QStringLiteral("Luz"),
                                  QStringLiteral("30,00"), QStringLiteral("Recibo"));
         EntryFields f{before[0], before[1], before[2], before[3], before[4]};
-        QCOMPARE(ApplyPayeeDefaults(t, f), changed);
+        QCOMPARE(applyPayeeDefaults(t, f), changed);
         QCOMPARE(QStringList({f.Category, f.Subcategory, f.Note, f.Amount, f.Type}), after);
     }
 
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, expected);
         const Payee t = payee(QStringLiteral("Juan"), false, QString(), QString(), QString(), QString(), bank);
         EntryFields f{QString(), QString(), note, QString(), type};
-        ApplyPayeeDefaults(t, f);
+        applyPayeeDefaults(t, f);
         QCOMPARE(f.Note, expected);
     }
 
@@ -264,27 +264,27 @@ private slots:
 
         // Empty and split marker empty the subcategory.
         cat.setEditText(QStringLiteral("   "));
-        ComboCategoryExit(&cat, &sub);
+        comboCategoryExit(&cat, &sub);
         QCOMPARE(sub.currentText(), QString());
         QCOMPARE(m_tree.count(), 3);
 
         // A known one in another case is not added again.
         cat.setEditText(QStringLiteral("HOGAR  "));
-        ComboCategoryExit(&cat, &sub);
+        comboCategoryExit(&cat, &sub);
         QCOMPARE(cat.currentText(), QStringLiteral("HOGAR"));
         QCOMPARE(m_tree.count(), 3);
 
         // Off: nothing is added.
         m_complete = false;
         cat.setEditText(QStringLiteral("Viajes"));
-        ComboCategoryExit(&cat, &sub);
+        comboCategoryExit(&cat, &sub);
         QCOMPARE(m_tree.count(), 3);
         QCOMPARE(cat.count(), 3);
 
         // On: added at the end of the tree and to the list, reserved characters replaced.
         m_complete = true;
         cat.setEditText(QStringLiteral("A&B "));
-        ComboCategoryExit(&cat, &sub);
+        comboCategoryExit(&cat, &sub);
         QCOMPARE(m_tree.count(), 4);
         QCOMPARE(m_tree.name(3), QStringLiteral("A B"));
         QCOMPARE(cat.currentText(), QStringLiteral("A B"));
@@ -292,7 +292,7 @@ private slots:
         // Typed again after a refill of the list: still one.
         SetSortedItems(&cat, m_tree.names());
         cat.setEditText(QStringLiteral("a&b"));
-        ComboCategoryExit(&cat, &sub);
+        comboCategoryExit(&cat, &sub);
         QCOMPARE(m_tree.count(), 4);
     }
 
@@ -305,29 +305,29 @@ private slots:
         // The first category of that name that has subcategories.
         cat.setEditText(QStringLiteral("OCIO"));
         sub.setEditText(QStringLiteral("typed"));
-        FillSubCategoryCombo(&cat, &sub);
+        fillSubCategoryCombo(&cat, &sub);
         QCOMPARE(sub.count(), 1);
         QCOMPARE(sub.itemText(0), QStringLiteral("Cine"));
         QCOMPARE(sub.currentText(), QStringLiteral("typed"));
         cat.setEditText(kSplitCategory);
-        FillSubCategoryCombo(&cat, &sub);
+        fillSubCategoryCombo(&cat, &sub);
         QCOMPARE(sub.count(), 0);
 
         cat.setCurrentIndex(cat.findText(QStringLiteral("Hogar")));
-        FillSubCategoryCombo(&cat, &sub);
+        fillSubCategoryCombo(&cat, &sub);
         sub.setEditText(QStringLiteral("Gas  "));
-        ComboSubCategoryExit(&cat, &sub);
+        comboSubCategoryExit(&cat, &sub);
         QCOMPARE(sub.currentText(), QStringLiteral("Gas"));
         QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")),
                  QStringList({QStringLiteral("Luz"), QStringLiteral("Agua"), QStringLiteral("Gas")}));
         // Known (any case): nothing added.
         sub.setEditText(QStringLiteral("luz"));
-        ComboSubCategoryExit(&cat, &sub);
+        comboSubCategoryExit(&cat, &sub);
         QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")).size(), 3);
         // A category that is not in the list takes no subcategory.
         cat.setEditText(QStringLiteral("Desconocida"));
         sub.setEditText(QStringLiteral("Nueva"));
-        ComboSubCategoryExit(&cat, &sub);
+        comboSubCategoryExit(&cat, &sub);
         QCOMPARE(m_tree.count(), 3);
     }
 
@@ -344,7 +344,7 @@ private slots:
         sub.setEditable(true);
         type.addItems({QStringLiteral("Recibo"), QStringLiteral("Transferencia")});
         QLineEdit note, amount;
-        SetSortedItems(&tiers, FillPayeeNames(*m_data));
+        SetSortedItems(&tiers, fillPayeeNames(*m_data));
 
         // A new payee with trailing blanks: trimmed, added once.
         tiers.setEditText(QStringLiteral("Juan   "));
@@ -357,7 +357,7 @@ private slots:
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        SetSortedItems(&tiers, FillPayeeNames(*m_data));
+        SetSortedItems(&tiers, fillPayeeNames(*m_data));
         tiers.setEditText(QStringLiteral("A&B"));
         payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
         int named = 0;
@@ -400,17 +400,17 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(bool, cheque);
-        QCOMPARE(IsChequeType(type), cheque);
+        QCOMPARE(isChequeType(type), cheque);
     }
 
     void digits()
     {
-        QCOMPARE(ExtractDigits(QStringLiteral("CHQ 0000123")), QStringLiteral("0000123"));
-        QCOMPARE(ExtractDigits(QString()), QString());
-        QCOMPARE(ExtractDigits(QStringLiteral("a1b2 3")), QStringLiteral("123"));
-        QCOMPARE(RemoveDigits(QStringLiteral("CHQ 0000123 ")), QStringLiteral("CHQ"));
-        QCOMPARE(RemoveDigits(QStringLiteral("Che1que 2")), QStringLiteral("Cheque"));
-        QCOMPARE(RemoveDigits(QStringLiteral("123")), QString());
+        QCOMPARE(extractDigits(QStringLiteral("CHQ 0000123")), QStringLiteral("0000123"));
+        QCOMPARE(extractDigits(QString()), QString());
+        QCOMPARE(extractDigits(QStringLiteral("a1b2 3")), QStringLiteral("123"));
+        QCOMPARE(removeDigits(QStringLiteral("CHQ 0000123 ")), QStringLiteral("CHQ"));
+        QCOMPARE(removeDigits(QStringLiteral("Che1que 2")), QStringLiteral("Cheque"));
+        QCOMPARE(removeDigits(QStringLiteral("123")), QString());
     }
 
     void proposedCheque_data()
@@ -439,26 +439,26 @@ private slots:
         OperationList ops;
         for (const QString &t : types)
             ops.append(opOfType(t));
-        QCOMPARE(ProposeChequeNumber(ops, sortOrder, idPrec), expected);
+        QCOMPARE(proposeChequeNumber(ops, sortOrder, idPrec), expected);
     }
 
     void typeAndAmountTexts()
     {
-        QCOMPARE(BuildTypeText(QStringLiteral("CHQ  "), false, true, QStringLiteral("123"), 7),
+        QCOMPARE(buildTypeText(QStringLiteral("CHQ  "), false, true, QStringLiteral("123"), 7),
                  QStringLiteral("CHQ 0000123"));
-        QCOMPARE(BuildTypeText(QStringLiteral("CHQ"), false, false, QStringLiteral("123"), 7), QStringLiteral("CHQ"));
-        QCOMPARE(BuildTypeText(QStringLiteral("CHQ"), false, true, QStringLiteral("99999999999999999999"), 7),
+        QCOMPARE(buildTypeText(QStringLiteral("CHQ"), false, false, QStringLiteral("123"), 7), QStringLiteral("CHQ"));
+        QCOMPARE(buildTypeText(QStringLiteral("CHQ"), false, true, QStringLiteral("99999999999999999999"), 7),
                  QStringLiteral("CHQ"));
-        QCOMPARE(BuildTypeText(QStringLiteral("Cajero"), true, false, QString(), 7), QStringLiteral("Traspasos"));
-        QCOMPARE(OperationEntry::NextChequeNumber(QStringLiteral("0000123"), 7), QStringLiteral("0000124"));
-        QCOMPARE(OperationEntry::NextChequeNumber(QStringLiteral("12a"), 7), QStringLiteral("12a"));
-        QCOMPARE(StoredAmountText(QString()), std::optional<QString>(QStringLiteral("0")));
-        QCOMPARE(StoredAmountText(QStringLiteral("12,5")), std::optional<QString>(QStringLiteral("12,50")));
-        QVERIFY(!StoredAmountText(QStringLiteral("abc")));
-        QVERIFY(!StoredAmountText(QStringLiteral("-3")));
-        QCOMPARE(MarkCode(MarkRow(QStringLiteral("R"))), QStringLiteral("R"));
-        QCOMPARE(MarkRow(QStringLiteral("x")), 0);
-        QCOMPARE(SignedOpeningAmount(QStringLiteral("10,00"), false), QStringLiteral("-10,00"));
+        QCOMPARE(buildTypeText(QStringLiteral("Cajero"), true, false, QString(), 7), QStringLiteral("Traspasos"));
+        QCOMPARE(OperationEntry::nextChequeNumber(QStringLiteral("0000123"), 7), QStringLiteral("0000124"));
+        QCOMPARE(OperationEntry::nextChequeNumber(QStringLiteral("12a"), 7), QStringLiteral("12a"));
+        QCOMPARE(storedAmountText(QString()), std::optional<QString>(QStringLiteral("0")));
+        QCOMPARE(storedAmountText(QStringLiteral("12,5")), std::optional<QString>(QStringLiteral("12,50")));
+        QVERIFY(!storedAmountText(QStringLiteral("abc")));
+        QVERIFY(!storedAmountText(QStringLiteral("-3")));
+        QCOMPARE(markCode(markRow(QStringLiteral("R"))), QStringLiteral("R"));
+        QCOMPARE(markRow(QStringLiteral("x")), 0);
+        QCOMPARE(signedOpeningAmount(QStringLiteral("10,00"), false), QStringLiteral("-10,00"));
     }
 
     void splitCheck_data()
@@ -494,7 +494,7 @@ private slots:
         QList<SplitLine> lines;
         for (const QString &a : amounts)
             lines.append(SplitLine{QStringLiteral("Cat"), QString(), a});
-        const SplitCheckResult r = CheckSplitLines(lines, Money::parseOrZero(total), linked);
+        const SplitCheckResult r = checkSplitLines(lines, Money::parseOrZero(total), linked);
         QCOMPARE(int(r.result), result);
         QCOMPARE(r.message, message);
     }
@@ -502,16 +502,16 @@ private slots:
     void attachmentNames()
     {
         const QDateTime when(QDate(2024, 3, 15), QTime(10, 20, 30, 123));
-        const QString stored = AttachmentStoredName(when, QStringLiteral("factura.pdf"));
+        const QString stored = attachmentStoredName(when, QStringLiteral("factura.pdf"));
         QCOMPARE(stored, QStringLiteral("20240315102030123-factura.pdf"));
-        QCOMPARE(AttachmentOwnName(stored), QStringLiteral("factura.pdf"));
-        QCOMPARE(AttachmentClipCaption(QStringLiteral("factura.pdf")), QStringLiteral("(factura)"));
-        QCOMPARE(AttachmentClipCaption(QString(40, QLatin1Char('x')) + QStringLiteral(".tar.gz")),
+        QCOMPARE(attachmentOwnName(stored), QStringLiteral("factura.pdf"));
+        QCOMPARE(attachmentClipCaption(QStringLiteral("factura.pdf")), QStringLiteral("(factura)"));
+        QCOMPARE(attachmentClipCaption(QString(40, QLatin1Char('x')) + QStringLiteral(".tar.gz")),
                  QStringLiteral("(") + QString(34, QLatin1Char('x')) + QStringLiteral(")"));
         // Names read from a file never lead outside the folder.
         for (const char *bad : {"../x", "../../etc/passwd", "/etc/passwd", "a/b", "..", ""})
-            QVERIFY2(AttachmentPath(QStringLiteral("/data/Adjuntos"), QString::fromLatin1(bad)).isEmpty(), bad);
-        QCOMPARE(AttachmentPath(QStringLiteral("/data/Adjuntos"), stored),
+            QVERIFY2(attachmentPath(QStringLiteral("/data/Adjuntos"), QString::fromLatin1(bad)).isEmpty(), bad);
+        QCOMPARE(attachmentPath(QStringLiteral("/data/Adjuntos"), stored),
                  QStringLiteral("/data/Adjuntos/") + stored);
     }
 
@@ -521,7 +521,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("Adjuntos"));
         QDir().mkpath(folder);
         const QString source = dir.filePath(QStringLiteral("factura.pdf"));
-        WriteAll(source, "PDF");
+        writeAll(source, "PDF");
         const QDateTime t1(QDate(2024, 3, 15), QTime(10, 0, 0, 1));
         const QDateTime t2(QDate(2024, 3, 15), QTime(10, 0, 0, 2));
 
@@ -532,18 +532,18 @@ private slots:
         QVERIFY(edit.Shown());
         edit.Remove();
         QVERIFY(!edit.Shown());
-        StoreAttachment(edit, folder, op);
+        storeAttachment(edit, folder, op);
         QVERIFY(op.Attachment.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
 
         // Chosen and saved; the same document chosen later gets another name.
         edit.Choose(source, t1);
-        QVERIFY(!StoreAttachment(edit, folder, op).copyFailed);
+        QVERIFY(!storeAttachment(edit, folder, op).copyFailed);
         QCOMPARE(op.Attachment, QStringLiteral("20240315100000001-factura.pdf"));
         Operation second;
         AttachmentEdit edit2;
         edit2.Choose(source, t2);
-        StoreAttachment(edit2, folder, second);
+        storeAttachment(edit2, folder, second);
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
 
         // A stored one removed, then a new one chosen: the old file goes, the new one comes.
@@ -552,13 +552,13 @@ private slots:
         change.Remove();
         QVERIFY(change.DeleteStored);
         const QString other = dir.filePath(QStringLiteral("recibo.txt"));
-        WriteAll(other, "R");
+        writeAll(other, "R");
         change.Choose(other, t2);
         // Removing the pending one keeps the deletion of the stored one.
         change.Remove();
-        QVERIFY(change.DeleteStored && !change.HasPending());
+        QVERIFY(change.DeleteStored && !change.hasPending());
         change.Choose(other, t2);
-        StoreAttachment(change, folder, op);
+        storeAttachment(change, folder, op);
         QCOMPARE(op.Attachment, QStringLiteral("20240315100000002-recibo.txt"));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/20240315100000001-factura.pdf")));
 
@@ -567,7 +567,7 @@ private slots:
         clash.Stored = op.Attachment;
         clash.Remove();
         clash.Choose(source, t2); // "20240315100000002-factura.pdf" exists (second)
-        const AttachmentResult r = StoreAttachment(clash, folder, op);
+        const AttachmentResult r = storeAttachment(clash, folder, op);
         QVERIFY(r.copyFailed);
         QCOMPARE(r.failedName, QStringLiteral("factura.pdf"));
         QCOMPARE(op.Attachment, QStringLiteral("20240315100000002-recibo.txt"));
@@ -575,13 +575,13 @@ private slots:
 
         // A stored name that leads outside the folder deletes nothing there.
         const QString outside = dir.filePath(QStringLiteral("x"));
-        WriteAll(outside, "keep");
+        writeAll(outside, "keep");
         Operation hostile;
         hostile.Attachment = QStringLiteral("../x");
         AttachmentEdit del;
         del.Stored = hostile.Attachment;
         del.Remove();
-        StoreAttachment(del, folder, hostile);
+        storeAttachment(del, folder, hostile);
         QVERIFY(QFileInfo::exists(outside));
         QVERIFY(hostile.Attachment.isEmpty());
     }
@@ -604,12 +604,12 @@ private slots:
         s.LinkId = QStringLiteral("{ID}");
         s.Attachment = QStringLiteral("20240315102030123-f.pdf");
         const auto d = DuplicateOperation(s);
-        QCOMPARE(PackSplits(d->Splits), PackSplits(s.Splits));
+        QCOMPARE(packSplits(d->Splits), packSplits(s.Splits));
         QCOMPARE(QStringList({d->Date, d->DateValue, d->Type, d->Payee, d->Debit, d->Credit, d->Category, d->Notes}),
                  QStringList({s.Date, s.DateValue, s.Type, s.Payee, s.Debit, s.Credit, s.Category, s.Notes}));
         QVERIFY(d->Mark.isEmpty() && d->MarkDate.isEmpty() && d->LinkedAccount.isEmpty() && d->LinkId.isEmpty()
                 && d->Attachment.isEmpty());
-        QCOMPARE(DeleteDetail(s), QStringLiteral("Renfe del 15/03/2024"));
+        QCOMPARE(deleteDetail(s), QStringLiteral("Renfe del 15/03/2024"));
     }
 };
 
