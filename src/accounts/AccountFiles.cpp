@@ -449,9 +449,7 @@ bool saveGroupFile(const GroupFile &file, const QStringList &names, QString *err
 
 bool addGroupName(QStringList &names, const QString &text)
 {
-    QString name = text;
-    while (!name.isEmpty() && name.back().isSpace())
-        name.chop(1);
+    const QString name = trimRightBlanks(text);
     if (name.trimmed().isEmpty())
         return false;
     for (const QString &n : names)

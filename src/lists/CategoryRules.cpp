@@ -2,7 +2,6 @@
 
 #include "CategoryTree.h"
 #include "Account.h"
-#include "ListNames.h"
 #include "Utils.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "PayeeRules.h"
 
-#include "ListNames.h"
 #include "Money.h"
 #include "Utils.h"
 

@@ -1,7 +1,6 @@
 #include "PaymentTypeRules.h"
 
 #include "ScheduleDates.h"
-#include "ListNames.h"
 #include "Utils.h"
 
 namespace {

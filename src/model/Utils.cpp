@@ -253,3 +253,11 @@ bool isPlainFileName(const QString &name)
             return false;
     return true;
 }
+
+QString trimRightBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}

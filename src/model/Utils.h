@@ -52,3 +52,7 @@ QString readOnlyFileMessage(const QString &fileName);
 // A name that becomes a path (linked account, attachment, note body, archive)
 // must be a plain file name: not empty, no separator, not "." or "..", no NUL.
 bool isPlainFileName(const QString &name);
+
+// The text without its trailing blanks (what the record dialogs keep of a
+// typed name; leading blanks cannot be typed there).
+QString trimRightBlanks(const QString &text);

@@ -4,14 +4,6 @@
 #include "Utils.h"
 
 namespace {
-QString trimRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 bool blank(const QString &text) { return text.trimmed().isEmpty(); }
 } // namespace
 
@@ -26,7 +18,7 @@ QChar capitalizeEntryKey(int caretPosition, QChar key)
     return key;
 }
 
-QString cleanEntryText(const QString &text) { return replaceReservedChars(trimRight(text)); }
+QString cleanEntryText(const QString &text) { return replaceReservedChars(trimRightBlanks(text)); }
 
 int indexOfEntry(const QStringList &items, const QString &text)
 {
