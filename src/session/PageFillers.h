@@ -3,6 +3,11 @@
 #include "AccountList.h"
 #include "Account.h"
 #include "RegisterModel.h"
+#include "ScheduleModel.h"
+#include "BudgetLinesModel.h"
+#include "PayeesModel.h"
+#include "PaymentTypesModel.h"
+#include "NotesModel.h"
 
 #include <QColor>
 #include <QStringList>

@@ -18,6 +18,8 @@
 #include "PaymentTypeDialog.h"
 #include "PageFillers.h"
 #include "RegisterModel.h"
+#include "PayeesModel.h"
+#include "PaymentTypesModel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 

@@ -2,6 +2,7 @@
 
 #include "DialogSound.h"
 #include "RegisterModel.h"
+#include "PayeesModel.h"
 #include "UserPrompts.h"
 #include "Application.h"
 

@@ -10,6 +10,7 @@
 #include "RegisterNavigator.h"
 #include "ScheduleDates.h"
 #include "RegisterModel.h"
+#include "ScheduleModel.h"
 #include "MainSettings.h"
 #include "ScheduleDialog.h"
 #include "ScheduleGridDelegate.h"

@@ -7,6 +7,7 @@
 #include "Account.h"
 #include "ScheduleDates.h"
 #include "RegisterModel.h"
+#include "ScheduleModel.h"
 #include "DateEdit.h"
 #include "AlignedEdit.h"
 #include "MainWindow.h"

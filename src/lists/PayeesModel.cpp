@@ -1,0 +1,20 @@
+#include "PayeesModel.h"
+
+QStringList PayeesModel::headings() const
+{
+    return {QStringLiteral("Nombre"), QStringLiteral("Teléfono"), QStringLiteral("Comentario"),
+            QStringLiteral("Banco")};
+}
+
+QString PayeesModel::cellText(const Payee &t, int column) const
+{
+    switch (column) {
+    case 0: return t.Name;
+    case 1: return t.Tel;
+    case 2: return t.Comment;
+    case 3: return t.Banco;
+    default: return QString();
+    }
+}
+
+int PayeesModel::imageIndex(const Payee &, int column) const { return column == 0 ? 5 : -1; }

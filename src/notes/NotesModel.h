@@ -1,0 +1,16 @@
+#pragma once
+
+// The notes page's table model.
+
+#include "RecordGridModel.h"
+
+// `GrilleNote`: every note.
+class NotesModel : public RecordGridModel<Note>
+{
+public:
+    using RecordGridModel::RecordGridModel;
+    QStringList headings() const override;
+protected:
+    QString cellText(const Note &n, int column) const override;
+    int imageIndex(const Note &n, int column) const override;
+};

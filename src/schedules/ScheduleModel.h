@@ -1,0 +1,17 @@
+#pragma once
+
+// The schedules page's table model.
+
+#include "RecordGridModel.h"
+
+// `GrilleEcheancier`: every scheduled operation.
+class ScheduleModel : public RecordGridModel<Schedule>
+{
+public:
+    using RecordGridModel::RecordGridModel;
+    QStringList headings() const override;
+protected:
+    QString cellText(const Schedule &e, int column) const override;
+    Qt::Alignment alignment(int column) const override;
+    int imageIndex(const Schedule &e, int column) const override;
+};
