@@ -3,8 +3,7 @@
 // The open account: the records in memory, the file they came from, the
 // password typed for it, whether it changed and the register's order. It
 // opens (reading the file, inserting the due schedules, building the alerts),
-// writes and closes the account, and tells the windows through its signals;
-// the pages listen and refresh themselves.
+// writes and closes the account, and tells the windows through its signals.
 
 #include <QObject>
 #include <QString>
@@ -33,7 +32,7 @@ public:
     // The password of the account opened last (asked again only for another one).
     QString lastPassword() const { return m_lastPassword; }
     void setLastPassword(const QString &password) { m_lastPassword = password; }
-    // Whether the open account changed since it was opened or written.
+    // Whether the open account changed since it was opened.
     bool isModified() const { return m_modified; }
     void setModified(bool modified = true) { m_modified = modified; }
     // The register's order (1..5, 10 none, 11 date ascending, 12 descending).
