@@ -30,12 +30,12 @@ void AccountSession::showOpenError()
     emit openFailed();
 }
 
-void AccountSession::buildBalanceAlerts(QString &text) const
+void AccountSession::buildBalanceAlerts(QString &text)
 {
-    const Account &a = account();
+    Account &a = account();
     const AccountDetails &u = a.User;
     const QString statement = statementText ? statementText() : QString();
-    const Money f = const_cast<Account &>(a).ComputeBalances(statement).Final;
+    const Money f = a.ComputeBalances(statement).Final;
     const auto d = Money::parse(u.DecouvertAutorise);
     const auto m = Money::parse(u.MontantMax);
     if (!d || !m)

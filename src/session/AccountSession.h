@@ -53,7 +53,7 @@ public:
     // empty when none of them is enabled, "- No existe ninguna alerta." when
     // none is reached, and `text` left as it was while the overdraft or the
     // maximum is not a number.
-    void buildBalanceAlerts(QString &text) const;
+    void buildBalanceAlerts(QString &text);
     // Says that the file could not be read and empties the records.
     void showOpenError();
 

@@ -141,12 +141,27 @@ QAction *listAction(QMenu *menu, QWidget *page, const char *name, const QString 
     }
     return a;
 }
+// A list page's grid: its painter, and its pop-up menu on a right click.
+void attachListPopup(QTableView *grid, QMenu *popup, QObject *context)
+{
+    grid->setItemDelegate(new ListGridDelegate(grid));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, context,
+                     [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+}
+
+// The page's content: the panel of commands at the left of the grid.
+void placeBesideGrid(QWidget *content, QWidget *panel, QTableView *grid)
+{
+    auto *l = new QHBoxLayout(content);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    l->addWidget(grid, 1);
+}
 } // namespace
 
 QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
 {
-    grid->setItemDelegate(new ListGridDelegate(grid));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     GridPayees = grid;
     payeesModel = model;
 
@@ -161,8 +176,7 @@ QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
     PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
     PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildCommands)
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+    attachListPopup(grid, popup, this);
 
     QPushButton *print = listPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
     PrintButtons.append(print);
@@ -177,17 +191,12 @@ QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
          listPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
          btnPayeeOperations, print},
         PayeeDetails, popup, "SpeedBPopTiers");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(grid, 1);
+    placeBesideGrid(content, panel, grid);
     return content;
 }
 
 QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model)
 {
-    grid->setItemDelegate(new ListGridDelegate(grid));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     GrilleTypes = grid;
     TypesModel = model;
 
@@ -201,8 +210,7 @@ QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model
     popup->addSeparator();
     TypeOperations = listAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildCommands)
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+    attachListPopup(grid, popup, this);
 
     QPushButton *print = listPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
     PrintButtons.append(print);
@@ -216,10 +224,7 @@ QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model
          listPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
          btnTypesOperations, print},
         TypeDetails, popup, "SpeedBPopTypes");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(grid, 1);
+    placeBesideGrid(content, panel, grid);
     return content;
 }
 

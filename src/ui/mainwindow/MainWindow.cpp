@@ -231,7 +231,7 @@ void MainWindow::formCreate()
     PageFillerHooks &ph = pageHooks();
     ph.showBalances = [this](const BalancePanel &p) { showBalances(p); };
     ph.showRecordCount = [this] { ShowRecordCount(); };
-    ph.categoryNames = [this] { return m_categories ? m_categories->names() : QStringList(); };
+    ph.categoryNames = [this] { return m_workspace.categories ? m_workspace.categories->names() : QStringList(); };
     ph.statementText = [this] { return m_session->statementText ? m_session->statementText() : QString(); };
     connectPageFillers(*m_session);
     connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
@@ -260,7 +260,7 @@ MainWindow::~MainWindow()
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
-    delete m_categories;
+    delete m_workspace.categories;
 }
 
 // ---- Settings ----------------------------------------------------------------------------
@@ -365,11 +365,10 @@ void MainWindow::handleAfterShow()
 
 void MainWindow::readSharedFile()
 {
-    if (!m_categories)
-        m_categories = new CategoryTree;
-        m_workspace.categories = m_categories;
+    if (!m_workspace.categories)
+        m_workspace.categories = new CategoryTree;
     const QString file = sharedFilePath(m_workspace.dataFolder);
-    ReadSharedFile(file, m_session->account(), *m_categories);
+    ReadSharedFile(file, m_session->account(), *m_workspace.categories);
     m_sharedFileRead = true;
     refreshPayeesGrid(m_session->account());
     refreshTypesGrid(m_session->account());
@@ -378,9 +377,9 @@ void MainWindow::readSharedFile()
 
 void MainWindow::writeSharedFile()
 {
-    if (!m_categories || !m_session)
+    if (!m_workspace.categories || !m_session)
         return;
-    WriteSharedFile(sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_categories, m_session->backupFolder());
+    WriteSharedFile(sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------

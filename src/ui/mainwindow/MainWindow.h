@@ -178,7 +178,7 @@ public:
     ListPages *listPages() const { return m_lists; }
 
     RegisterModel *registerModel() const override { return m_registerModel; }
-    CategoryTree *Categories() const { return m_categories; }
+    CategoryTree *Categories() const { return m_workspace.categories; }
     QTableView *registerView() const override { return m_register; }
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }
@@ -305,7 +305,6 @@ private:
     QAction *newAction(const QString &name, const QString &caption, const QString &shortcut = QString(),
                        bool implemented = true);
 
-    CategoryTree *m_categories = nullptr;
     QObject *m_categoryModel = nullptr;
     ListPages *m_lists = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;

@@ -141,13 +141,12 @@ QWidget *MainWindow::buildTypesPage()
 
 QWidget *MainWindow::buildCategoriesPage()
 {
-    if (!m_categories)
-        m_categories = new CategoryTree;
-        m_workspace.categories = m_categories;
+    if (!m_workspace.categories)
+        m_workspace.categories = new CategoryTree;
     // The tree is shown sorted by text, as read and after each addition.
-    m_categories->setSortOnAssign(true);
-    m_categories->sortByText();
-    auto *model = new CategoryTreeModel(m_categories, this);
+    m_workspace.categories->setSortOnAssign(true);
+    m_workspace.categories->sortByText();
+    auto *model = new CategoryTreeModel(m_workspace.categories, this);
     m_categoryModel = model;
     return pageFrame(QStringLiteral("Categorías"), buildListPages()->buildCategoriesContent(model));
 }

@@ -26,7 +26,7 @@ void MainWindow::wireFeatures()
         payee.Note = memo.Note;
         payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!memorizePayeeOperation(parent, payee, self ? self->m_categories : nullptr,
+        if (!memorizePayeeOperation(parent, payee, self ? self->m_workspace.categories : nullptr,
                                     self ? self->m_workspace.options.Ok_CompletList : true))
             return false;
         memo.Category = payee.Category;
