@@ -39,6 +39,7 @@
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSoundEffect>
@@ -215,6 +216,7 @@ void MainWindow::formCreate()
     buildImportCommands();
     buildExportCommands();
     buildScheduleCommands();
+    buildBudgetCommands();
     buildFilterCommands();
     buildListCommands();
     buildReconcileCommands();
@@ -457,7 +459,13 @@ bool MainWindow::OpenAccount(const QString &fileName)
         return false;
     }
     if (!alerts.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), alerts, QMessageBox::Ok, this);
+        // The budget alert lines up its figures in columns and breaks its lines with bare CRs.
+        QString shown = alerts;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), shown, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
         box.exec();
     }

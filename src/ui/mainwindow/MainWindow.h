@@ -33,6 +33,8 @@ class RegisterDelegate;
 class BalanceGrid;
 class CategoryTree;
 class SchedulesPage;
+class BudgetPage;
+struct BudgetLineFilter;
 struct BalancePanel;
 class ListPages;
 struct Operation;
@@ -174,6 +176,8 @@ public:
 
     // The schedules page.
     SchedulesPage *schedulesPage() const { return m_schedulePage; }
+    // The budget page.
+    BudgetPage *budgetPage() const { return m_budgetPage; }
     // The payees, categories and types pages.
     ListPages *listPages() const { return m_lists; }
 
@@ -205,6 +209,9 @@ public:
     // window's combos (an empty name is left alone) and the filter applied.
     void filterRegisterOn(const QString &type, const QString &payee, const QString &category,
                           const QString &subcategory);
+    // "Ver las operaciones" of a budget line: the same, with the line's dates
+    // as the filter's other period when it has any.
+    void filterRegisterOnBudgetLine(const BudgetLineFilter &line);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -264,6 +271,8 @@ private:
     void reloadSharedFile() override;
     void buildScheduleCommands();
     SchedulesPage *m_schedulePage = nullptr;
+    void buildBudgetCommands();      // MainWindowBudget.cpp
+    BudgetPage *m_budgetPage = nullptr;
 
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;

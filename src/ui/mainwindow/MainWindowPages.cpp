@@ -9,6 +9,7 @@
 #include "RegisterModel.h"
 #include "ScheduleModel.h"
 #include "BudgetLinesModel.h"
+#include "BudgetPage.h"
 #include "PayeesModel.h"
 #include "PaymentTypesModel.h"
 #include "NotesModel.h"
@@ -39,15 +40,6 @@ QLabel *pageTitle(const QString &text)
     f.setPointSizeF(f.pointSizeF() * 1.3);
     t->setFont(f);
     t->setStyleSheet(QStringLiteral("color: #1F4F8A; padding: 2px 0 4px 0;"));
-    return t;
-}
-
-QLabel *sectionLabel(const QString &text)
-{
-    auto *t = new QLabel(text);
-    QFont f = t->font();
-    f.setBold(true);
-    t->setFont(f);
     return t;
 }
 
@@ -103,22 +95,13 @@ QWidget *MainWindow::buildBudgetPage()
     auto *expense = new BudgetLinesModel(false, this);
     pageHooks().BudgetRevenus = income;
     pageHooks().BudgetDepenses = expense;
-    auto *split = new QSplitter(Qt::Vertical);
-    int key = int(MainPage::Budget) * 100;
-    for (auto [model, name, caption] : {std::tuple{static_cast<QAbstractItemModel *>(income), "GrilleBudgetRevenus",
-                                                   QStringLiteral("Ingresos")},
-                                        std::tuple{static_cast<QAbstractItemModel *>(expense), "GrilleBudgetDepenses",
-                                                   QStringLiteral("Gastos")}}) {
-        auto *w = new QWidget;
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(sectionLabel(caption));
-        QTableView *grid = listGrid(model, name);
-        l->addWidget(grid);
-        m_listGrids.insert(key++, grid);
-        split->addWidget(w);
-    }
-    return pageFrame(QStringLiteral("Presupuesto"), split);
+    QTableView *incomeGrid = listGrid(income, "GrilleBudgetRevenus");
+    QTableView *expenseGrid = listGrid(expense, "GrilleBudgetDepenses");
+    m_listGrids.insert(int(MainPage::Budget) * 100, incomeGrid);
+    m_listGrids.insert(int(MainPage::Budget) * 100 + 1, expenseGrid);
+    // The period, the result and the line commands around the two grids.
+    m_budgetPage = new BudgetPage(*m_session, m_workspace, *this, this);
+    return pageFrame(QStringLiteral("Presupuesto"), m_budgetPage->buildPage(incomeGrid, expenseGrid));
 }
 
 QWidget *MainWindow::buildPayeesPage()

@@ -1,0 +1,347 @@
+#include "BudgetLineDialog.h"
+
+#include "AlignedEdit.h"
+#include "Application.h"
+#include "BudgetEvaluation.h"
+#include "CalculatorPopup.h"
+#include "DateEdit.h"
+#include "DatePicker.h"
+#include "DialogSound.h"
+#include "EntryCombos.h"
+#include "FieldErrors.h"
+#include "PageFillers.h"
+#include "ScheduleRules.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The amount: digits and one decimal comma (a point becomes the comma), no
+// sign; leaving it writes two decimals, and a text that is no amount becomes "0,00".
+class BudgetAmountEdit : public AlignedEdit
+{
+public:
+    explicit BudgetAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
+    {
+        setAmountField(false);
+        setMaxLength(15);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        AlignedEdit::focusOutEvent(e);
+        if (e->reason() == Qt::PopupFocusReason)
+            return;
+        const QString t = budgetAmountOnExit(text());
+        if (t != text())
+            setText(t);
+    }
+};
+
+QComboBox *entryCombo(const char *objectName)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(objectName));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(12);
+    c->lineEdit()->setMaxLength(30);
+    return c;
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QWidget *withButton(QWidget *field, QWidget *button)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(3);
+    h->addWidget(field);
+    h->addWidget(button);
+    h->addStretch(1);
+    return w;
+}
+
+} // namespace
+
+BudgetLineDialog::BudgetLineDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormBudget"));
+    setWindowTitle(QStringLiteral("Presupuesto"));
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    buildControls();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void BudgetLineDialog::buildControls()
+{
+    setFormVistaFont(this);
+    EditDebut = new AlignedDateEdit;
+    EditDebut->setObjectName(QStringLiteral("EditDebut"));
+    EditFin = new AlignedDateEdit;
+    EditFin->setObjectName(QStringLiteral("EditFin"));
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (AlignedDateEdit *e : {EditDebut, EditFin}) {
+        e->setAlignmentMode(Qt::AlignRight);
+        e->setMaxLength(10);
+        e->setFixedWidth(dateWidth);
+        e->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+    Speed_D1 = createDatePickerButton(EditDebut, this);
+    Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
+    Speed_D2 = createDatePickerButton(EditFin, this);
+    Speed_D2->setObjectName(QStringLiteral("Speed_D2"));
+    for (QToolButton *b : {Speed_D1, Speed_D2})
+        b->setToolTip(QStringLiteral("Elegir una fecha"));
+
+    ComboPeriode = new QComboBox;
+    ComboPeriode->setObjectName(QStringLiteral("ComboPeriode"));
+    ComboPeriode->addItems(budgetPeriodNames());
+    ComboPeriode->setCurrentIndex(kBudgetPeriodMensual);
+    ComboPeriode->setMaxVisibleItems(10);
+    ComboCat = entryCombo("ComboCat");
+    ComboScat = entryCombo("ComboScat");
+    installComboCapitalize(ComboCat);
+    installComboCapitalize(ComboScat);
+    SetSortedItems(ComboCat, fillCategoryNames());
+    ComboCat->setCurrentIndex(-1);
+    ComboCat->setEditText(QString());
+
+    EditMontant = new BudgetAmountEdit;
+    EditMontant->setObjectName(QStringLiteral("EditMontant"));
+    EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
+    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+    SpeedB_Calc->setToolTip(QStringLiteral("Calcular un importe"));
+
+    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton *b : {ButtonValider, ButtonCancel}) {
+        b->setMinimumWidth(96);
+        b->setMinimumHeight(28);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18;
+    ComboCat->setMinimumWidth(wide);
+    ComboScat->setMinimumWidth(wide);
+    ComboPeriode->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(fieldLabel(QStringLiteral("Fecha de inicio"), EditDebut), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Fecha fin"), EditFin), 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Periodicidad"), ComboPeriode), 0, 2);
+    grid->addWidget(withButton(EditDebut, Speed_D1), 1, 0);
+    grid->addWidget(withButton(EditFin, Speed_D2), 1, 1);
+    grid->addWidget(ComboPeriode, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("Categoría"), ComboCat), 2, 0, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("Subcategoría"), ComboScat), 2, 2);
+    grid->addWidget(ComboCat, 3, 0, 1, 2);
+    grid->addWidget(ComboScat, 3, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant), 4, 0);
+    grid->addWidget(withButton(EditMontant, SpeedB_Calc), 5, 0, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonCancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 14, 16, 14);
+    main->setSpacing(10);
+    main->addLayout(grid);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboCat, ComboScat, EditMontant, ButtonValider, ButtonCancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(ButtonValider, &QPushButton::clicked, this, &BudgetLineDialog::buttonValiderClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ComboPeriode, &QComboBox::activated, this, &BudgetLineDialog::comboPeriodeClick);
+    connect(ComboCat, &QComboBox::activated, this, [this] {
+        const QString cat = ComboCat->currentText();
+        if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
+            ComboScat->setEditText(QString());
+        m_category = cat;
+    });
+}
+
+void BudgetLineDialog::setFields(const BudgetLineFields &f)
+{
+    EditDebut->setText(f.start);
+    EditFin->setText(f.end);
+    ComboPeriode->setCurrentIndex(ComboPeriode->findText(f.period, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboCat->setEditText(f.category);
+    ComboScat->setEditText(f.subcategory);
+    m_category = f.category;
+    EditMontant->setText(f.amount);
+}
+
+BudgetLineFields BudgetLineDialog::fields() const
+{
+    BudgetLineFields f;
+    f.start = EditDebut->text();
+    f.end = EditFin->text();
+    f.period = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
+    f.category = ComboCat->currentText();
+    f.subcategory = ComboScat->currentText();
+    f.amount = EditMontant->text();
+    return f;
+}
+
+void BudgetLineDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    EditDebut->setFocus(Qt::OtherFocusReason);
+    playDialogSound();
+}
+
+void BudgetLineDialog::comboPeriodeClick()
+{
+    if (ComboPeriode->currentIndex() == kBudgetPeriodUnaVez)
+        EditFin->clear();
+}
+
+bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((watched == EditDebut || watched == EditFin) && (k->modifiers() & Qt::KeypadModifier)
+            && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            const QString t = stepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
+            if (!t.isEmpty())
+                edit->setText(t);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (m_closing || !isVisible() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (watched == ComboCat)
+            comboCategoryExit(ComboCat, ComboScat);
+        else if (watched == ComboScat)
+            comboSubCategoryExit(ComboCat, ComboScat);
+        break;
+    }
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            break;
+        if (watched == ComboScat)
+            fillSubCategoryCombo(ComboCat, ComboScat);
+        else if (watched == ComboCat)
+            m_category = ComboCat->currentText();
+        break;
+    case QEvent::Wheel: {
+        QWidget *focus = focusWidget();
+        if (focus != EditDebut && focus != EditFin)
+            break;
+        auto *edit = static_cast<QLineEdit *>(focus);
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta == 0)
+            break;
+        const QString t = stepDateText(edit->text(), delta > 0 ? 1 : -1);
+        if (t.isEmpty())
+            break;
+        edit->setText(t);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BudgetLineDialog::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
+void BudgetLineDialog::leaveFocusedField()
+{
+    QWidget *focus = focusWidget();
+    if (!focus)
+        return;
+    if (focus == EditDebut || focus == EditFin) {
+        auto *edit = static_cast<QLineEdit *>(focus);
+        const QString t = normalizeDateEditText(edit);
+        if (t != edit->text())
+            edit->setText(t);
+    } else if (focus == EditMontant) {
+        const QString t = budgetAmountOnExit(EditMontant->text());
+        if (t != EditMontant->text())
+            EditMontant->setText(t);
+    } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
+        comboCategoryExit(ComboCat, ComboScat);
+    } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
+        comboSubCategoryExit(ComboCat, ComboScat);
+    }
+}
+
+QWidget *BudgetLineDialog::controlOf(BudgetLineField field) const
+{
+    switch (field) {
+    case BudgetLineField::StartDate: return EditDebut;
+    case BudgetLineField::EndDate: return EditFin;
+    case BudgetLineField::Category: return ComboCat;
+    case BudgetLineField::Amount: return EditMontant;
+    }
+    return nullptr;
+}
+
+void BudgetLineDialog::buttonValiderClick()
+{
+    leaveFocusedField();
+    m_check = checkBudgetLineFields(fields());
+    if (!m_check.ok()) {
+        FieldErrors errors;
+        for (const BudgetLineFault &f : m_check.faults)
+            errors.addError(f.message, controlOf(f.field));
+        errors.ShowErrors(kBudgetLineErrorsTitle);
+        return;
+    }
+    // The checked dates and amount replace what was typed.
+    EditDebut->setText(m_check.start);
+    EditFin->setText(m_check.end);
+    EditMontant->setText(m_check.amount);
+    accept();
+}

@@ -1,0 +1,47 @@
+// The main window's side of the budget page: what the page asks of the
+// window (showing itself, the register filtered on a line) and the commands
+// of the window it connects.
+
+#include "MainWindow.h"
+
+#include "BudgetPage.h"
+#include "DateEdit.h"
+#include "FilterWindow.h"
+
+#include <QCheckBox>
+
+void MainWindow::buildBudgetCommands()
+{
+    if (!m_budgetPage)
+        return;
+    m_budgetPage->isFilterShown = [this] { return FormFilterShown; };
+    connect(m_budgetPage, &BudgetPage::pageWanted, this, [this] { setActivePage(MainPage::Budget); });
+    connect(m_budgetPage, &BudgetPage::lineOperationsWanted, this,
+            [this](const BudgetLineFilter &line) { filterRegisterOnBudgetLine(line); });
+    m_budgetPage->buildCommands(pageWidget(MainPage::Budget), m_pages, m_pageActions.value(MainPage::Budget),
+                                Action(QStringLiteral("FilePrint")), Action(QStringLiteral("RecordToBudget")));
+}
+
+void MainWindow::filterRegisterOnBudgetLine(const BudgetLineFilter &line)
+{
+    if (FormFilterShown)
+        return;
+    setActivePage(MainPage::Register);
+    FilterWindow *f = filterWindow();
+    f->buttonNoFilterClick();
+    f->show();
+    f->raise();
+    if (line.useDates) {
+        f->CheckDate_Filter->setChecked(true);
+        f->checkDate_FilterClick();
+        f->EditDate_D->setText(line.start);
+        f->EditDate_F->setText(line.end);
+    }
+    if (!line.category.isEmpty()) {
+        FilterWindow::selectItem(f->ComboCat, line.category);
+        f->comboScatEnter();
+        if (!line.subcategory.isEmpty())
+            FilterWindow::selectItem(f->ComboScat, line.subcategory);
+    }
+    f->buttonFilterClick();
+}

@@ -1,0 +1,505 @@
+// The budget page run in the main window: the result for a period (rows,
+// totals, title, hide-null, refused and one-day custom periods, bad lines
+// read from a file), the copy to the clipboard, the line commands through
+// the dialog (add, duplicate, modify, delete and their refusals),
+// "Añadir al presupuesto" from the register, "Ver las operaciones" and the
+// overrun text of the alerts.
+
+#include "Account.h"
+#include "AccountFile.h"
+#include "BudgetLineDialog.h"
+#include "BudgetLinesModel.h"
+#include "BudgetPage.h"
+#include "BudgetTableModel.h"
+#include "DateEdit.h"
+#include "AlignedEdit.h"
+#include "FilterWindow.h"
+#include "MainWindow.h"
+#include "RegisterModel.h"
+#include "TestSupport.h"
+#include "Utils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct OpRow
+{
+    QString date, debit, credit, cat, scat;
+};
+
+struct LineRow
+{
+    int kind;
+    QString period, start, end, cat, scat, amount;
+};
+
+void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<LineRow> &lines, bool alert = false,
+                  bool detail = false)
+{
+    Account d;
+    d.User.Crypt = false;
+    d.User.DecouvertAutorise = QStringLiteral("0,00");
+    d.User.MontantMax = QStringLiteral("0,00");
+    d.User.AlerteBudget = alert;
+    d.User.AlerteBudgetDetail = detail;
+    for (const OpRow &o : ops) {
+        auto op = std::make_unique<Operation>();
+        op->Date = o.date;
+        op->DateValue = o.date;
+        op->Type = QStringLiteral("Tarjeta");
+        op->Payee = QStringLiteral("Tienda");
+        op->Debit = o.debit;
+        op->Credit = o.credit;
+        op->Category = o.cat;
+        op->Subcategory = o.scat;
+        if (o.cat == kSplitCategory)
+            op->Splits.append(SplitLine{QStringLiteral("Alimentación"), QString(), o.debit});
+        d.appendOperation(std::move(op));
+    }
+    for (const LineRow &l : lines) {
+        auto *b = new BudgetLine;
+        b->TypeOp = quint8(l.kind);
+        b->PeriodBud = l.period;
+        b->StartDateBud = l.start;
+        b->EndDateBud = l.end;
+        b->CategoryBud = l.cat;
+        b->SubcategoryBud = l.scat;
+        b->AmountBud = l.amount;
+        d.Budgets.append(b);
+    }
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+}
+
+const QList<OpRow> kOps = {
+    {"01/03/2024", "", "1200,00", "Salario", ""},
+    {"05/03/2024", "350,00", "", "Alimentación", ""},
+    {"06/03/2024", "20,00", "", "Casa", "Luz"},
+    {"07/03/2024", "30,00", "", kSplitCategory, ""},
+};
+const QList<LineRow> kLines = {
+    {1, "Mensual", "", "", "Salario", "", "1000,00"},
+    {0, "Mensual", "", "", "Alimentación", "", "300,00"},
+};
+
+QStringList gridLines(const BudgetTableModel *m)
+{
+    QStringList out;
+    for (const BudgetTableRow &r : m->rows())
+        out.append(QStringList{r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.cells[4]}.join(QLatin1Char('|')));
+    return out;
+}
+
+} // namespace
+
+class TestBudgetPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    {
+        auto w = std::make_unique<MainWindow>();
+        w->workspace().options.ConfirmExit = false;
+        w->resize(1100, 720);
+        if (!w->formShow(file))
+            return nullptr;
+        return w;
+    }
+
+    QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+    // Runs a command while `script` drives the budget line dialog it opens.
+    bool withDialog(const std::function<void()> &command, const std::function<void(BudgetLineDialog *)> &script)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            QPointer<BudgetLineDialog> d = qobject_cast<BudgetLineDialog *>(QApplication::activeModalWidget());
+            if (!d) {
+                if (QWidget *m = QApplication::activeModalWidget())
+                    m->close();
+                return;
+            }
+            seen = true;
+            script(d);
+            if (d && d->isVisible())
+                d->reject();
+        });
+        timer.start(0);
+        command();
+        timer.stop();
+        return seen;
+    }
+
+    static void fill(BudgetLineDialog *d, const QString &start, const QString &end, int period, const QString &cat,
+                     const QString &scat, const QString &amount)
+    {
+        d->EditDebut->setText(start);
+        d->EditFin->setText(end);
+        d->ComboPeriode->setCurrentIndex(period);
+        d->ComboCat->setEditText(cat);
+        d->ComboScat->setEditText(scat);
+        d->EditMontant->setText(amount);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 3, 10));
+    }
+    void cleanup()
+    {
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void resultOfTheMonth();
+    void periodsAndHideNull();
+    void badLinesFromTheFile();
+    void copyToClipboard();
+    void lineCommands();
+    void fromTheRegister();
+    void lineOperations();
+    void overrunAlert();
+};
+
+void TestBudgetPage::resultOfTheMonth()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, kLines);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    QVERIFY(page);
+    QAction *button = w->Action(QStringLiteral("SpeedBudget"));
+    QVERIFY(button->isVisible());
+    // The page computes only while shown.
+    QCOMPARE(page->table->rowCount(), 0);
+    button->trigger();
+    QCOMPARE(w->activePage(), MainPage::Budget);
+    QCOMPARE(page->ComboMoisBud->currentText(), QStringLiteral("Marzo"));
+    QCOMPARE(page->ComboAnneeBud->currentText(), QStringLiteral("2024"));
+    QCOMPARE(gridLines(page->table),
+             (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "INGRESOS ||||",
+                          "Salario||1200,00|1000,00|200,00", "GASTOS ||||", "Alimentación||380,00|300,00|-80,00", "||||",
+                          "TOTAL INGRESOS ||1200,00|1000,00|200,00", "TOTAL GASTOS ||380,00|300,00|-80,00",
+                          "SALDO ||||120,00 \u20AC"}));
+    QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024"));
+    QCOMPARE(page->LabelPeriodeBudget->text(), QStringLiteral("Casa\nEstado del presupuesto, mes: Marzo 2024"));
+    QCOMPARE(page->table->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Presupuestado"));
+    QCOMPARE(page->table->data(page->table->index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestBudgetPage::periodsAndHideNull()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    QList<LineRow> lines = kLines;
+    lines.append({0, "Una vez", "10/03/2024", "", "Regalos", "", "80,00"});
+    lines.append({0, "Mensual", "", "", "Ocio", "", "50,00"});
+    writeAccount(file, kOps, lines);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    QCOMPARE(page->table->rowCount(), 10);
+
+    // A one-day period: only the line given once on that day is budgeted, and nothing fails.
+    page->CheckBud->setChecked(true);
+    page->EditD_Bud->setText("10/03/2024");
+    page->EditDF_Bud->setText("10/03/2024");
+    page->refresh();
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, periodo del 10/03/2024 al 10/03/2024"));
+    QVERIFY(gridLines(page->table).contains(QStringLiteral("Regalos||0,00|80,00|80,00")));
+    QVERIFY(gridLines(page->table).contains(QStringLiteral("Ocio||0,00|0,00|0,00")));
+
+    // A refused period: the box, the headings alone, the title kept.
+    page->EditD_Bud->setText("11/03/2024");
+    page->refresh();
+    QCOMPARE(ui.lastText(), QStringLiteral("Periodo seleccionado incorrecto:\rla fecha de inicio supera al la fecha de fin."));
+    QCOMPARE(page->table->rowCount(), 0);
+    QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, periodo del 10/03/2024 al 10/03/2024"));
+
+    // Choosing a month unticks "Otro periodo".
+    page->ComboMoisBud->setCurrentIndex(13);
+    emit page->ComboMoisBud->activated(13);
+    QVERIFY(!page->CheckBud->isChecked());
+    QVERIFY(!page->EditD_Bud->isEnabled());
+    QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: 1er Trimestre 2024"));
+    QVERIFY(gridLines(page->table).contains(QStringLiteral("Ocio||0,00|150,00|150,00")));
+
+    // Hide-null: the groups without operations and their budget leave the table and the totals.
+    w->workspace().options.Ok_AfficheCat = true;
+    page->refresh();
+    const QStringList shown = gridLines(page->table);
+    QVERIFY(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("Ocio")));
+    QVERIFY(shown.contains(QStringLiteral("TOTAL GASTOS ||380,00|900,00|520,00")));
+}
+
+void TestBudgetPage::badLinesFromTheFile()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    QList<LineRow> lines = kLines;
+    lines.append({0, "Mensual", "01/06/2024", "01/01/2024", "Gas", "", "10,00"});
+    lines.append({0, "Mensual", "", "", "Agua", "", "diez"});
+    lines.append({0, "Anual", "30/02/2024", "", "Seguro", "", "10,00"});
+    writeAccount(file, kOps, lines);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QCOMPARE(w->session().account().Budgets.count(), 5); // nothing of the account is lost
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    QCOMPARE(ui.boxes.size(), 1);
+    const QString text = ui.lastText();
+    QVERIFY2(text.startsWith(QStringLiteral("Ha ocurrido un error, verifique las fechas del presupuesto.")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Gas")) && text.contains(QStringLiteral("diez")) && text.contains(QStringLiteral("30/02/2024")));
+    // The good lines are evaluated; the same faults are not said again at the next refresh.
+    QVERIFY(gridLines(page->table).contains(QStringLiteral("Salario||1200,00|1000,00|200,00")));
+    page->refresh();
+    QCOMPARE(ui.boxes.size(), 1);
+}
+
+void TestBudgetPage::copyToClipboard()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, kLines);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    QVERIFY(page->actCopy->isVisible() && page->actCopy->isEnabled());
+    QVERIFY(!page->actExportText->isVisible());
+    QVERIFY(!page->btnBudgetImprimer->isVisible());
+    page->actCopy->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("El presupuesto ha sido copiado en el portapapeles"));
+    const QStringList l = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QCOMPARE(l.at(0), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024\t\t\t\t"));
+    QCOMPARE(l.at(3), QStringLiteral("Salario\t\t1200,00\t1000,00\t200,00"));
+    QCOMPARE(l.at(9), QStringLiteral("SALDO \t\t\t\t120,00 \u20AC"));
+}
+
+void TestBudgetPage::lineCommands()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {{0, "Mensual", "", "", "Casa", "Luz", "40,00"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    QTest::mouseClick(page->btnBudgetModifier, Qt::LeftButton);
+    QCOMPARE(page->PageControlBud->currentWidget(), page->TabBud_Add);
+    QVERIFY(page->btnBudgetModifier->isChecked());
+    auto *expense = static_cast<BudgetLinesModel *>(page->expenseGrid->model());
+    auto *income = static_cast<BudgetLinesModel *>(page->incomeGrid->model());
+    QCOMPARE(expense->rowCount(), 1);
+    QVERIFY(!page->lineButtons[0][2]->isEnabled()); // nothing selected yet
+    w->session().setModified(false);
+
+    // Add: the checks in their order, then the duplicate test, then the line.
+    QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[0][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los gastos"));
+        QCOMPARE(d->ComboPeriode->count(), 8);
+        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
+        d->EditFin->setText("31/12/2024");
+        d->buttonValiderClick();
+        QCOMPARE(ui.lastText(), QStringLiteral("Esta operación no puede validarse:\n\n"
+                                               "- La fecha de inicio no ha sido indicada\r\n(obligatorio si la fecha de fin está introducida)\n"
+                                               "- Categoría no introducida\n- Importe no introducido"));
+        QVERIFY(d->isVisible());
+        d->ComboPeriode->setCurrentIndex(7);
+        d->comboPeriodeClick();
+        QVERIFY(d->EditFin->text().isEmpty());
+        fill(d, "", "", 2, "casa", "LUZ", "12.5");
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
+    QCOMPARE(expense->rowCount(), 1);
+    QVERIFY(!w->session().isModified());
+
+    QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[1][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los ingresos"));
+        fill(d, "01/01/2024", "", 6, "Salario", "", "12000");
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(income->rowCount(), 1);
+    const BudgetLine *salary = income->recordAt(0);
+    QCOMPARE(salary->AmountBud, QStringLiteral("12000,00"));
+    QCOMPARE(salary->PeriodBud, QStringLiteral("Anual"));
+    QCOMPARE(salary->TypeOp, quint8(1));
+    QVERIFY(w->session().isModified());
+    QCOMPARE(page->selectedLine(1), salary);
+
+    // Duplicate unchanged: refused; modify unchanged: accepted.
+    page->selectLine(0, 0);
+    QVERIFY(page->lineButtons[0][2]->isEnabled());
+    QVERIFY(withDialog([&] { page->duplicateLine(0); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Duplicar una operación de gastos"));
+        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Casa"));
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("40,00"));
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
+    QCOMPARE(expense->rowCount(), 1);
+    QVERIFY(withDialog([&] { page->modifyLine(0); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Modificar una operación de gastos"));
+        d->EditMontant->setText("45");
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(expense->recordAt(0)->AmountBud, QStringLiteral("45,00"));
+
+    // Delete: Cancel keeps the line, Yes removes it.
+    ui.answers = {mrCancel};
+    page->deleteLine(0);
+    QCOMPARE(ui.lastText(), QStringLiteral("¿Confirma la eliminación de esta operación?"));
+    QCOMPARE(expense->rowCount(), 1);
+    ui.answers = {mrYes};
+    page->selectLine(0, 0);
+    page->deleteLine(0);
+    QCOMPARE(expense->rowCount(), 0);
+    QCOMPARE(w->session().account().Budgets.count(), 1);
+
+    // The lines reach the file.
+    QVERIFY(w->saveAccount());
+    AccountDocument doc;
+    QVERIFY(doc.load(file));
+    BudgetLineList stored;
+    QVERIFY(doc.readBudgets(stored));
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(stored.at(0)->CategoryBud, QStringLiteral("Salario"));
+}
+
+void TestBudgetPage::fromTheRegister()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {{0, "Mensual", "", "", "Casa", "Luz", "40,00"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Register);
+    QAction *toBudget = w->Action(QStringLiteral("RecordToBudget"));
+    QVERIFY(toBudget->isVisible());
+    RegisterModel *reg = w->registerModel();
+    const auto selectOp = [&](const QString &cat) {
+        for (int r = 0; r < reg->rowCount(); ++r)
+            if (reg->recordAt(r)->Category == cat) {
+                w->selectRegisterRow(r);
+                return;
+            }
+        QFAIL("no such operation");
+    };
+
+    selectOp(kSplitCategory);
+    toBudget->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
+    QCOMPARE(w->activePage(), MainPage::Register);
+
+    // A debit of the same group as a line: the dialog comes on the budget page, then the refusal.
+    selectOp(QStringLiteral("Casa"));
+    QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en gastos"));
+        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Luz"));
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("20,00"));
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(w->activePage(), MainPage::Budget);
+    QCOMPARE(page->PageControlBud->currentWidget(), page->TabBud_Add);
+    QCOMPARE(ui.lastText(), QStringLiteral("¡Esta operación ya está incluida en el presupuesto!"));
+    QCOMPARE(w->session().account().Budgets.count(), 1);
+
+    // A credit becomes an income line.
+    w->setActivePage(MainPage::Register);
+    selectOp(QStringLiteral("Salario"));
+    QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en ingresos"));
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(w->session().account().Budgets.count(), 2);
+    const BudgetLine *added = static_cast<BudgetLinesModel *>(page->incomeGrid->model())->recordAt(0);
+    QCOMPARE(added->CategoryBud, QStringLiteral("Salario"));
+    QCOMPARE(added->AmountBud, QStringLiteral("1200,00"));
+    QCOMPARE(added->TypeOp, quint8(1));
+}
+
+void TestBudgetPage::lineOperations()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"04/03/2024", "9,00", "", "Vivienda", ""}, {"06/03/2024", "20,00", "", "Vivienda", "Electricidad"},
+                        {"07/03/2024", "5,00", "", "Alimentación", ""}},
+                 {{0, "Mensual", "06/03/2024", "", "Vivienda", "", "40,00"}, {0, "Mensual", "", "", "Alimentación", "", "300,00"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    page->showLinesTab();
+    page->showLineOperations(1);
+    QCOMPARE(ui.lastText(), QStringLiteral("Ningún ingreso ha sido seleccionado"));
+    QCOMPARE(w->activePage(), MainPage::Budget);
+
+    auto *expense = static_cast<BudgetLinesModel *>(page->expenseGrid->model());
+    int casa = -1;
+    for (int r = 0; r < expense->rowCount(); ++r)
+        if (expense->recordAt(r)->CategoryBud == QLatin1String("Vivienda"))
+            casa = r;
+    page->selectLine(0, casa);
+    QTest::mouseClick(page->lineButtons[0][4], Qt::LeftButton);
+    QCOMPARE(w->activePage(), MainPage::Register);
+    FilterWindow *f = w->filterWindow();
+    QVERIFY(f->isVisible());
+    QVERIFY(f->CheckDate_Filter->isChecked());
+    QCOMPARE(f->EditDate_D->text(), QStringLiteral("06/03/2024"));
+    QCOMPARE(f->EditDate_F->text(), QStringLiteral("10/03/2024")); // no end: today
+    QCOMPARE(f->ComboCat->currentText(), QStringLiteral("Vivienda"));
+    QCOMPARE(w->registerModel()->rowCount(), 1);
+    f->close();
+}
+
+void TestBudgetPage::overrunAlert()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"01/03/2024", "", "1200,00", "Salario", ""}, {"05/03/2024", "350,00", "", "Alimentación", ""}},
+                 kLines, true, false);
+    auto w = openWindow(file);
+    QVERIFY(w);
+    const QString expected = QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)\r"
+                                            "  Total ingresos:                          200,00\r"
+                                            "  Total gastos:                            -50,00\r"
+                                            "  Saldo:                                   150,00");
+    QString text;
+    w->session().buildBalanceAlerts(text);
+    QCOMPARE(text, expected);
+    QCOMPARE(w->budgetPage()->alertText(true).size(), 405);
+    // The page's period is the alert's; a refused period gives no text.
+    BudgetPage *page = w->budgetPage();
+    page->CheckBud->setChecked(true);
+    page->EditD_Bud->setText("31/02/2024");
+    page->EditDF_Bud->setText("01/03/2024");
+    QCOMPARE(page->alertText(true), QString());
+}
+
+QTEST_MAIN(TestBudgetPage)
+#include "tst_budgetpage.moc"
