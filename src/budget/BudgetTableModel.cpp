@@ -38,8 +38,10 @@ QVariant BudgetTableModel::data(const QModelIndex &index, int role) const
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        // One blank on each side keeps the texts off the grid lines.
+        return r.cells[c].isEmpty() ? QString() : QLatin1Char(' ') + r.cells[c] + QLatin1Char(' ');
     case Qt::ToolTipRole:
-        return r.cells[c].isEmpty() && role == Qt::ToolTipRole ? QVariant() : QVariant(r.cells[c]);
+        return r.cells[c].isEmpty() ? QVariant() : QVariant(r.cells[c]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (c < 2 ? Qt::AlignLeft : Qt::AlignRight));
     case Qt::FontRole:
@@ -67,7 +69,7 @@ QVariant BudgetTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section > 4)
         return QVariant();
     if (role == Qt::DisplayRole)
-        return m_rows.first().cells[section];
+        return QLatin1Char(' ') + m_rows.first().cells[section] + QLatin1Char(' ');
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (section < 2 ? Qt::AlignLeft : Qt::AlignRight));
     return QVariant();

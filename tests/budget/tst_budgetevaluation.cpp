@@ -13,7 +13,7 @@
 
 namespace {
 
-struct LineSpec
+struct LineRow
 {
     int kind;
     const char *period;
@@ -24,7 +24,7 @@ struct LineSpec
     const char *amount;
 };
 
-struct OpSpec
+struct OpRow
 {
     const char *date;
     const char *debit;
@@ -34,7 +34,7 @@ struct OpSpec
     const char *valueDate = nullptr;
 };
 
-void addLine(Account &a, const LineSpec &l)
+void addLine(Account &a, const LineRow &l)
 {
     auto *b = new BudgetLine;
     b->TypeOp = quint8(l.kind);
@@ -47,7 +47,7 @@ void addLine(Account &a, const LineSpec &l)
     a.Budgets.append(b);
 }
 
-Operation *addOp(Account &a, const OpSpec &o)
+Operation *addOp(Account &a, const OpRow &o)
 {
     auto op = std::make_unique<Operation>();
     op->Date = QString::fromUtf8(o.date);

@@ -584,11 +584,17 @@ void MainWindow::resizeListGrids()
     }
     for (int key : {int(MainPage::Budget) * 100, int(MainPage::Budget) * 100 + 1})
         if (QTableView *v = m_listGrids.value(key)) {
-            const int w = v->viewport()->width();
-            if (width() < 637)
-                apply(v, {110, 70, 70, 100, 100, 74});
-            else
-                apply(v, {110, 70, 70, (w - 332) / 2, (w - 332) / 2, 64});
+            // The dates and the amount get the room their texts need, the
+            // category and subcategory share the rest.
+            const QFontMetrics fm = v->fontMetrics();
+            const int period = qMax(110, fm.horizontalAdvance(QStringLiteral("Trimestral")) + 44);
+            const int date = qMax(70, fm.horizontalAdvance(QStringLiteral("Fecha inicio")) + 16);
+            const int amount = qMax(74, fm.horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+            QHeaderView *h = v->horizontalHeader();
+            h->setStretchLastSection(false);
+            h->setSectionResizeMode(3, QHeaderView::Stretch);
+            h->setSectionResizeMode(4, QHeaderView::Stretch);
+            apply(v, {period, date, date, 100, 100, amount});
         }
 }
 

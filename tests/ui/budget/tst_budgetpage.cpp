@@ -203,7 +203,7 @@ void TestBudgetPage::resultOfTheMonth()
                           "SALDO ||||120,00 \u20AC"}));
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024"));
     QCOMPARE(page->LabelPeriodeBudget->text(), QStringLiteral("Casa\nEstado del presupuesto, mes: Marzo 2024"));
-    QCOMPARE(page->table->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Presupuestado"));
+    QCOMPARE(page->table->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(), QStringLiteral("Presupuestado"));
     QCOMPARE(page->table->data(page->table->index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QVERIFY(ui.boxes.isEmpty());
 }
