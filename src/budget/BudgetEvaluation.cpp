@@ -176,8 +176,10 @@ void BudgetEvaluator::addLine(const BudgetLine &b)
         q = amount->multipliedBy((long double)covered / (30.0L * *budgetPeriodMonths(b.PeriodBud)));
     } else {
         // One period's share of the line for each monthly occurrence in the period.
+        // Occurrences before the period's month are skipped without walking them.
+        const int first = qMax(0, (S.year() - lineStart.year()) * 12 + S.month() - lineStart.month() - 1);
         int occurrences = 0;
-        for (int k = 0;; ++k) {
+        for (int k = first;; ++k) {
             const QDate d = monthsAfter(lineStart, k);
             if (!d.isValid() || d > E || d > lineEnd || (d == lineEnd && !derivedEnd))
                 break;

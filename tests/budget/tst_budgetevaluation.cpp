@@ -217,6 +217,8 @@ void TestBudgetEvaluation::budgetedAmount_data()
     // day included: its March occurrence (31/03) counts.
     QTest::newRow("Mensual from the 31st, March") << "Mensual" << "31/01/2024" << "" << "300,00" << "" << 3 << 2024 << "300,00";
     QTest::newRow("Mensual from the 31st, April") << "Mensual" << "31/01/2024" << "" << "300,00" << "" << 4 << 2024 << "300,00";
+    QTest::newRow("Mensual from 1990, March 2024") << "Mensual" << "31/01/1990" << "" << "300,00" << "" << 3 << 2024 << "300,00";
+    QTest::newRow("Bimensual from 1990, year 2024") << "Bimensual" << "15/07/1990" << "" << "100,00" << "" << 0 << 2024 << "600,00";
     QTest::newRow("end mid-quarter") << "Mensual" << "01/01/2024" << "15/02/2024" << "100,00" << "" << 13 << 2024 << "200,00";
     QTest::newRow("explicit end excluded") << "Mensual" << "01/01/2024" << "01/03/2024" << "100,00" << "" << 3 << 2024 << "0,00";
     QTest::newRow("end equals start") << "Mensual" << "05/03/2024" << "05/03/2024" << "300,00" << "" << 3 << 2024 << "0,00";

@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -302,6 +303,9 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
             if (!e->text().isEmpty())
                 refresh();
         });
+    // A double click on a date edit opens the picker as its button does.
+    EditD_Bud->installEventFilter(this);
+    EditDF_Bud->installEventFilter(this);
     connect(btnBudgetDebut, &QToolButton::clicked, this, [this] { pickPeriodDate(EditD_Bud, EditDF_Bud); });
     connect(btnBudgetFin, &QToolButton::clicked, this, [this] { pickPeriodDate(EditDF_Bud, EditD_Bud); });
     connect(btnBudgetVoir, &QPushButton::clicked, this, [this] { showResultTab(); });
@@ -434,6 +438,16 @@ void BudgetPage::checkBudClicked()
     for (DateEdit *e : {EditD_Bud, EditDF_Bud})
         e->setEnabled(on);
     refresh();
+}
+
+bool BudgetPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == EditD_Bud || watched == EditDF_Bud)) {
+        const bool start = watched == EditD_Bud;
+        pickPeriodDate(start ? EditD_Bud : EditDF_Bud, start ? EditDF_Bud : EditD_Bud);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BudgetPage::pickPeriodDate(DateEdit *edit, DateEdit *other)

@@ -118,6 +118,9 @@ signals:
     // The register must show the operations of a line through its filter window.
     void lineOperationsWanted(const BudgetLineFilter &filter);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool isShown() const;
     BudgetLinesModel *linesModel(int kind) const;

@@ -174,6 +174,7 @@ private Q_SLOTS:
     void badLinesFromTheFile();
     void copyToClipboard();
     void lineCommands();
+    void dialogFields();
     void fromTheRegister();
     void lineOperations();
     void overrunAlert();
@@ -388,6 +389,53 @@ void TestBudgetPage::lineCommands()
     QVERIFY(doc.readBudgets(stored));
     QCOMPARE(stored.count(), 1);
     QCOMPARE(stored.at(0)->CategoryBud, QStringLiteral("Salario"));
+}
+
+void TestBudgetPage::dialogFields()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, kOps, {});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    BudgetPage *page = w->budgetPage();
+    w->setActivePage(MainPage::Budget);
+    page->showLinesTab();
+    QVERIFY(withDialog([&] { page->addLine(0); }, [&](BudgetLineDialog *d) {
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        // The keypad moves a whole date by one day.
+        d->EditDebut->setText("31/05/2024");
+        d->EditDebut->setFocus();
+        QTest::keyClick(d->EditDebut, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/06/2024"));
+        QTest::keyClick(d->EditDebut, Qt::Key_Minus, Qt::KeypadModifier);
+        QTest::keyClick(d->EditDebut, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(d->EditDebut->text(), QStringLiteral("30/05/2024"));
+        // Leaving the amount writes two decimals; a text that is no number becomes 0,00.
+        d->EditMontant->setFocus();
+        d->EditMontant->setText("12.5");
+        d->ComboCat->setFocus();
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("12,50"));
+        d->EditMontant->setFocus();
+        d->EditMontant->setText("abc");
+        d->ComboCat->setFocus();
+        QCOMPARE(d->EditMontant->text(), QStringLiteral("0,00"));
+        // The category list comes from the shared file.
+        QVERIFY(d->ComboCat->findText(QStringLiteral("Vivienda")) >= 0);
+        // OK checks the field being left too: a typed "7.25" is stored as 7,25.
+        d->ComboCat->setEditText("Vivienda");
+        d->EditMontant->setFocus();
+        d->EditMontant->setText("7.25");
+        d->buttonValiderClick();
+    }));
+    QCOMPARE(w->session().account().Budgets.count(), 1);
+    QCOMPARE(w->session().account().Budgets.at(0)->AmountBud, QStringLiteral("7,25"));
+    QCOMPARE(w->session().account().Budgets.at(0)->StartDateBud, QStringLiteral("30/05/2024"));
+    // The period's date buttons work only while "Otro periodo" is ticked.
+    QVERIFY(!page->EditD_Bud->isEnabled());
+    page->CheckBud->click();
+    QVERIFY(page->EditD_Bud->isEnabled() && page->EditDF_Bud->isEnabled());
 }
 
 void TestBudgetPage::fromTheRegister()
