@@ -408,8 +408,8 @@ QWidget *StatementImportWizard::buildQifNotices()
         auto *f = new QFrame;
         f->setObjectName(QString::fromLatin1(name));
         f->setFrameShape(QFrame::StyledPanel);
-        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #FFF6D5; border: 1px solid #D9B84A; }"
-                                        " QLabel, QCheckBox, QRadioButton { background: transparent; }")
+        // Only the frame itself: the check box and radio buttons keep their own look.
+        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #FFF6D5; border: 1px solid #D9B84A; }")
                              .arg(QString::fromLatin1(name)));
         f->hide();
         return f;
