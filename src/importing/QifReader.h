@@ -9,9 +9,10 @@
 //
 // Each field of a record is introduced by a letter chosen among "DTNPML";
 // by default the type of payment comes from "P" lines and the payee from "N"
-// lines (the register's QIF export writes them so). Quicken files, which put
-// the payee in "P" and the cheque number in "N", read right with the type
-// on "N" and the payee on "P".
+// lines (the register's QIF export writes them so). Bank and Quicken files,
+// which put the payee in "P" and the cheque number or a bank code in "N",
+// read right with the type on "N" and the payee on "P": the wizard swaps the
+// two letters for such a file (qifWantsPayeeOnP) and says so.
 
 // The letters a combo box offers, in the order of its items.
 inline constexpr char16_t kQifLetters[] = u"DTNPML";
