@@ -70,7 +70,9 @@ public:
     // loadQIFFile / loadOFXFile: the text for the memo. A file that cannot be
     // read gives an empty text, an empty sourceFileName and the reason in
     // *error (the dialog may show it). Loading a QIF file also picks the
-    // date format that reads its dates when the current one does not.
+    // date format that reads its dates when the current one does not, notes
+    // when they read both day and month first (QifDateChoice), and swaps the
+    // type and payee letters for a bank file (QifLettersSwapped).
     QString loadQIFFile(const QString &path, QString *error = nullptr);
     QString loadOFXFile(const QString &path, QString *error = nullptr);
     // The wizard's way of loading a file: loadQIFFile or loadOFXFile by the
