@@ -1,6 +1,8 @@
-// Times the statement import on large statements.
+// Times the statement import on large statements, or reads one statement
+// file as the import wizard does.
 //
 //   import_bench [COUNT]    (10000 transactions by default)
+//   import_bench --file FILE [--rows]
 //
 // Generates an OFX statement (1.x SGML, one element a line, Windows-1252) and
 // a QIF statement of COUNT transactions each, and an account that already
@@ -8,17 +10,37 @@
 // bytes, reads the statement, compares it with the account on date, payee and
 // amount, and appends the new lines. Prints one "name=value" a line:
 // import_ofx_ms, import_qif_ms, and the row and appended counts.
+//
+// With --file: the format comes from the extension (".qif" QIF, ".ofx" and
+// ".qfx" OFX), the file is loaded and read by the wizard's own code with
+// the stored defaults (so with its guesses of the date format and of the
+// type and payee letters), and the bench prints
+//   status=ok|refused
+//   count=N                 rows read
+//   sum=-12.50              credits less debits, point decimal
+//   first=2005-01-15        earliest date (ISO), empty when none
+//   last=2005-01-31         latest date
+//   notice=...              what the wizard's first page says of the file
+//   message=... / warning=...   one per box the wizard would show (an
+//                           error box / a box of things left out), line
+//                           breaks as blanks
+// and with --rows one "row=date|type|payee|category|note|debit|credit" per
+// operation (ISO date, point decimals). Exit status 0 when read, 1 when
+// refused, 2 for a wrong command line.
 
 #include "Account.h"
 #include "Dates.h"
 #include "StatementImport.h"
 #include "OfxReader.h"
+#include "QifOfxImport.h"
 #include "QifReader.h"
+#include "SharedFile.h"
 #include "TextDecoding.h"
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 
@@ -161,11 +183,136 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     return result;
 }
 
+// The boxes the wizard would show, kept instead of shown.
+class RecordedBoxes : public UserPrompts
+{
+public:
+    QStringList lines;   // "message=..." or "warning=..."
+
+    int messageBox(const QString &text, const QString &, BoxIcon icon, BoxButtons) override
+    {
+        lines.append((icon == BoxIcon::Error || icon == BoxIcon::Warning ? QStringLiteral("message=")
+                                                                          : QStringLiteral("warning="))
+                     + oneLine(text));
+        return mrOk;
+    }
+    bool askYesNo(const QString &, const QString &, const QString &) override { return false; }
+    void showInfo(const QString &, const QString &text, const QString &detail) override
+    {
+        lines.append(QStringLiteral("warning=") + oneLine(text + QLatin1Char(' ') + detail));
+    }
+    void showError(const QString &text, const QString &detail) override
+    {
+        lines.append(QStringLiteral("message=") + oneLine(text + QLatin1Char(' ') + detail));
+    }
+    bool promptPassword(const QString &, const QString &, QString *) override { return false; }
+    void setWaitCursor(bool) override {}
+
+    static QString oneLine(const QString &text)
+    {
+        return text.simplified();
+    }
+};
+
+QString isoDate(const QString &ddmmyyyy)
+{
+    const auto d = Dates::parse(ddmmyyyy);
+    return d ? d->toString(Qt::ISODate) : QString();
+}
+
+QString pointDecimal(const QString &amount)
+{
+    return amount.isEmpty() ? QString() : QString(amount).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString rowField(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t)
+        if (c == u'|' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return t;
+}
+
+void print(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int readOneFile(const QString &path, bool rows)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    RecordedBoxes boxes;
+    setUi(&boxes);
+    bool ok = false;
+    QList<ImportRow> read;
+    QStringList notices;
+    if (ext == QLatin1String("qif") || ext == QLatin1String("ofx") || ext == QLatin1String("qfx")) {
+        // The account of a first start: no operation, the default types.
+        Account account;
+        createDefaultTypes(account.Types);
+        QifOfxImport wizard(account, ext == QLatin1String("qif") ? ImportMode::QIF : ImportMode::OFX);
+        ImportSettingsMap settings;
+        wizard.openDialog(settings);
+        const QString text = wizard.loadStatement(path);
+        for (const QString &n : {wizard.letterNotice(), wizard.dateNotice()})
+            if (!n.isEmpty())
+                notices.append(n);
+        if (!wizard.sourceFileName.isEmpty()) {
+            ok = wizard.parseFirstPage(text);
+            read = wizard.Import.Rows;
+        }
+    } else {
+        boxes.lines.append(QStringLiteral("message=Formato desconocido: se leen los archivos .qif, .ofx y .qfx."));
+    }
+    setUi(nullptr);
+
+    Money sum;
+    QDate first, last;
+    for (const ImportRow &r : read) {
+        sum = sum + Money::parseOrZero(r.Credit) - Money::parseOrZero(r.Debit);
+        if (const auto d = Dates::parse(r.Date)) {
+            if (!first.isValid() || *d < first)
+                first = *d;
+            if (!last.isValid() || *d > last)
+                last = *d;
+        }
+    }
+    print(QStringLiteral("status=") + (ok ? QStringLiteral("ok") : QStringLiteral("refused")));
+    print(QStringLiteral("count=%1").arg(read.size()));
+    print(QStringLiteral("sum=") + pointDecimal(sum.toFixed()));
+    print(QStringLiteral("first=") + (first.isValid() ? first.toString(Qt::ISODate) : QString()));
+    print(QStringLiteral("last=") + (last.isValid() ? last.toString(Qt::ISODate) : QString()));
+    for (const QString &n : notices)
+        print(QStringLiteral("notice=") + RecordedBoxes::oneLine(n));
+    for (const QString &l : boxes.lines)
+        print(l);
+    if (rows) {
+        for (const ImportRow &r : read)
+            print(QStringLiteral("row=") + QStringList{isoDate(r.Date), rowField(r.Type), rowField(r.Payee),
+                                                        rowField(r.Category), rowField(r.Notes),
+                                                        pointDecimal(r.Debit), pointDecimal(r.Credit)}
+                                               .join(QLatin1Char('|')));
+    }
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--file"))) {
+        const int at = int(args.indexOf(QStringLiteral("--file")));
+        if (at + 1 >= args.size()) {
+            std::fprintf(stderr, "uso: import_bench --file ARCHIVO [--rows]\n");
+            return 2;
+        }
+        return readOneFile(args[at + 1], args.contains(QStringLiteral("--rows")));
+    }
     Dates::setTodayForTesting(QDate(2025, 1, 1));
     const int count = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
     const QList<Line> lines = makeLines(count);

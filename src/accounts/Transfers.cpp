@@ -576,7 +576,7 @@ LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fil
     QString error;
     const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
     if (status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié\n\n%1").arg(error),
+        ShowMessageKind(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada\n\n%1").arg(error),
                         mtError, mbOK);
     return status;
 }

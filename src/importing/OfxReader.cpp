@@ -186,6 +186,9 @@ public:
     bool stopped() const { return m_stopped; }
     bool sawOfx() const { return m_sawOfx; }
     int investmentTransactions() const { return m_investment; }
+    // Transactions left out for want of a date, and what identifies the first ones.
+    int undatedTransactions() const { return m_undated; }
+    const QStringList &undatedExamples() const { return m_undatedExamples; }
     const QString &statusError() const { return m_statusError; }
 
 private:
@@ -420,14 +423,14 @@ private:
         m_inStatus = false;
         const bool error = m_status.severity == QLatin1String("ERROR")
             || (m_status.severity.isEmpty() && !m_status.code.isEmpty() && m_status.code != QLatin1String("0"));
-        const QString message = m_status.message.isEmpty() ? QStringLiteral("(sans message)")
+        const QString message = m_status.message.isEmpty() ? QStringLiteral("(sin mensaje)")
                                                            : quoteForMessage(m_status.message, 200);
         if (error) {
             if (m_statusError.isEmpty())
-                m_statusError = QStringLiteral("La banque a répondu par une erreur (code %1) :\n%2")
+                m_statusError = QStringLiteral("El banco ha respondido con un error (código %1):\n%2")
                                     .arg(quoteForMessage(m_status.code, 12), message);
         } else if (m_status.severity == QLatin1String("WARN")) {
-            m_result.warnings.append(QStringLiteral("Avertissement de la banque (code %1) : %2")
+            m_result.warnings.append(QStringLiteral("Aviso del banco (código %1): %2")
                                          .arg(quoteForMessage(m_status.code, 12), message));
         }
         m_status = Status();
@@ -456,8 +459,10 @@ private:
                 what << quoteForMessage(t.trnAmt, 20);
             if (!t.fitId.isEmpty())
                 what << QStringLiteral("FITID %1").arg(quoteForMessage(t.fitId, 30));
-            stop(QStringLiteral("Opération sans date (<DTPOSTED>) : %1\n\nImportation abandonnée")
-                     .arg(what.isEmpty() ? QStringLiteral("?") : what.join(QStringLiteral(", "))));
+            // Left out and told, as a QIF record without a date: the others are kept.
+            ++m_undated;
+            if (m_undatedExamples.size() < 3)
+                m_undatedExamples.append(what.isEmpty() ? QStringLiteral("?") : what.join(QStringLiteral(", ")));
             return;
         }
         const auto date = readImportDate(m_options.dateFormat, t.dtPosted);
@@ -509,6 +514,8 @@ private:
     Transaction m_trans;
     QString m_statusError;
     int m_investment = 0;
+    int m_undated = 0;
+    QStringList m_undatedExamples;
 };
 
 } // namespace
@@ -564,6 +571,20 @@ QString mapOfxType(const QString &ofxType, const QStringList &typeMap)
     return ofxType;
 }
 
+namespace {
+
+QString undatedWarning(const OfxScanner &scanner)
+{
+    QString text = QStringLiteral("%1 operación(es) sin fecha (<DTPOSTED>) omitida(s): %2")
+                       .arg(scanner.undatedTransactions())
+                       .arg(scanner.undatedExamples().join(QStringLiteral("; ")));
+    if (scanner.undatedTransactions() > scanner.undatedExamples().size())
+        text += QStringLiteral("...");
+    return text;
+}
+
+} // namespace
+
 StatementReadResult readOFX(const QString &text, const OfxOptions &options)
 {
     StatementReadResult result;
@@ -580,19 +601,24 @@ StatementReadResult readOFX(const QString &text, const OfxOptions &options)
     if (scanner.stopped())
         return refuse(result.error);
     if (!scanner.statusError().isEmpty())
-        return refuse(scanner.statusError() + QStringLiteral("\n\nImportation abandonnée"));
+        return refuse(scanner.statusError() + QStringLiteral("\n\nImportación abandonada"));
     if (result.rows.isEmpty()) {
         if (!scanner.sawOfx())
-            return refuse(QStringLiteral("Ce fichier n'est pas un relevé au format OFX."));
+            return refuse(QStringLiteral("Este archivo no es un extracto en formato OFX."));
         if (scanner.investmentTransactions() > 0)
-            return refuse(QStringLiteral("Ce relevé ne contient que des opérations sur titres (%1) : "
-                                         "elles ne peuvent pas être importées dans un compte bancaire.")
+            return refuse(QStringLiteral("Este extracto solo contiene operaciones de valores (%1): "
+                                         "no pueden importarse en una cuenta bancaria.")
                               .arg(scanner.investmentTransactions()));
-        return refuse(QStringLiteral("Aucune opération à importer dans ce fichier."));
+        QString message = QStringLiteral("Este archivo no contiene ninguna operación para importar.");
+        if (scanner.undatedTransactions() > 0)
+            message += QStringLiteral("\n\n") + undatedWarning(scanner);
+        return refuse(message);
     }
+    if (scanner.undatedTransactions() > 0)
+        result.warnings.append(undatedWarning(scanner));
     if (scanner.investmentTransactions() > 0)
-        result.warnings.append(QStringLiteral("%1 opération(s) sur titres ignorée(s) : seuls les mouvements "
-                                              "bancaires sont importés.")
+        result.warnings.append(QStringLiteral("%1 operación(es) de valores omitida(s): solo se importan los "
+                                              "movimientos bancarios.")
                                    .arg(scanner.investmentTransactions()));
     int withRows = 0;
     QStringList accounts;
@@ -603,8 +629,8 @@ StatementReadResult readOFX(const QString &text, const OfxOptions &options)
         }
     }
     if (withRows > 1)
-        result.warnings.append(QStringLiteral("Le fichier contient %1 relevés (comptes %2) : leurs opérations "
-                                              "sont toutes proposées à l'importation.")
+        result.warnings.append(QStringLiteral("El archivo contiene %1 extractos (cuentas %2): se proponen "
+                                              "para importar las operaciones de todos.")
                                    .arg(withRows)
                                    .arg(accounts.join(QStringLiteral(", "))));
     result.ok = true;

@@ -24,12 +24,13 @@
 // <STMTTRN>, at the end of its list or statement, or at the end of the text.
 //
 // Refused with a message (no row):
-// - a transaction with a missing or invalid date;
+// - a transaction with an invalid date (one without a date is left out and
+//   counted in a warning, as in QIF);
 // - a STATUS with severity ERROR (or a non-zero code without severity):
 //   the bank's MESSAGE is shown;
 // - a text without any transaction: not OFX at all, only investment
 //   activity, or an empty statement.
-// Warnings: investment transactions left out, several statements in one
+// Warnings: transactions without a date and investment transactions left out, several statements in one
 // file, a status with severity WARN.
 
 // The 13 transaction types of the type map, in the grid's order.

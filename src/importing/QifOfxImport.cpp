@@ -64,6 +64,8 @@ void QifOfxImport::loadQifTags(const ImportSettings &s)
     QifTags.payee = letterSetting(s, k[3], d.payee);
     QifTags.category = letterSetting(s, k[4], d.category);
     QifTags.memo = letterSetting(s, k[5], d.memo);
+    StoredQifTags = QifTags;
+    QifLettersSwapped = false;
     QifEditable = s.readBool(QStringLiteral("QIF_READONLY"), false);
 }
 
@@ -80,12 +82,16 @@ void QifOfxImport::loadOfxTypeMap(const ImportSettings &s)
 void QifOfxImport::SaveSettings(ImportSettings &s) const
 {
     const QStringList &k = qifTagSettingKeys();
-    s.writeValue(k[0], QifTags.date);
-    s.writeValue(k[1], QifTags.amount);
-    s.writeValue(k[2], QifTags.type);
-    s.writeValue(k[3], QifTags.payee);
-    s.writeValue(k[4], QifTags.category);
-    s.writeValue(k[5], QifTags.memo);
+    // The letters changed for one file are not the user's choice: the stored
+    // ones stay, unless the user set other letters by hand.
+    const QifTagLetters &t =
+        QifLettersSwapped && QifTags == withTypeAndPayeeSwapped(StoredQifTags) ? StoredQifTags : QifTags;
+    s.writeValue(k[0], t.date);
+    s.writeValue(k[1], t.amount);
+    s.writeValue(k[2], t.type);
+    s.writeValue(k[3], t.payee);
+    s.writeValue(k[4], t.category);
+    s.writeValue(k[5], t.memo);
     const QStringList &keys = ofxTypeSettingKeys();
     for (int i = 0; i < keys.size(); ++i)
         s.writeValue(keys[i], i < OfxTypeMap.size() ? OfxTypeMap[i] : ofxDefaultTypeMap()[i]);
@@ -129,8 +135,80 @@ QString QifOfxImport::loadQIFFile(const QString &path, QString *error)
     }
     LoadedEncoding = loaded.decoded.encoding;
     LoadedByteOrderMark = loaded.decoded.byteOrderMark;
-    QifDateFormat = guessDateFormat(qifDateValues(loaded.decoded.text, QifTags), QifDateFormat);
-    return loaded.decoded.text;
+    const QString &text = loaded.decoded.text;
+    // The letters swapped for an earlier file go back before this one is looked at.
+    if (QifLettersSwapped && QifTags == withTypeAndPayeeSwapped(StoredQifTags))
+        QifTags = StoredQifTags;
+    QifLettersSwapped = false;
+    if (qifWantsPayeeOnP(text, QifTags, knownTypeNames())) {
+        QifTags = withTypeAndPayeeSwapped(QifTags);
+        QifLettersSwapped = true;
+    }
+    const QStringList dates = qifDateValues(text, QifTags);
+    QifDateFormat = guessDateFormat(dates, QifDateFormat);
+    QifDateChoice = dateOrderChoice(dates, QifDateFormat);
+    return text;
+}
+
+namespace {
+
+QString longDate(const QDate &d)
+{
+    static const char16_t *const months[12] = {u"enero", u"febrero", u"marzo",      u"abril",   u"mayo",      u"junio",
+                                               u"julio", u"agosto",  u"septiembre", u"octubre", u"noviembre", u"diciembre"};
+    return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(QString::fromUtf16(months[d.month() - 1])).arg(d.year());
+}
+
+} // namespace
+
+QString QifOfxImport::letterNotice() const
+{
+    if (Format != ImportMode::QIF || !QifLettersSwapped)
+        return QString();
+    return QStringLiteral("Las líneas P de este archivo contienen nombres, y sus líneas N (si las hay) números de "
+                          "cheque o códigos del banco: para este archivo el tercero se lee de la carta P y el tipo "
+                          "de la carta N.");
+}
+
+QString QifOfxImport::dateNotice() const
+{
+    if (Format != ImportMode::QIF || !QifDateChoice.ambiguous)
+        return QString();
+    return QStringLiteral("Las fechas de este archivo pueden leerse con el día delante o con el mes delante, y no "
+                          "dan lo mismo: «%1» es el %2 o el %3. Indique cómo escribe el banco las fechas.")
+        .arg(QifDateChoice.sample, longDate(QifDateChoice.asDayFirst), longDate(QifDateChoice.asMonthFirst));
+}
+
+QString QifOfxImport::dayFirstChoiceText() const
+{
+    return QStringLiteral("Día/mes (%1)").arg(QifDateChoice.asDayFirst.isValid() ? longDate(QifDateChoice.asDayFirst)
+                                                                                 : QString());
+}
+
+QString QifOfxImport::monthFirstChoiceText() const
+{
+    return QStringLiteral("Mes/día (%1)").arg(QifDateChoice.asMonthFirst.isValid()
+                                                  ? longDate(QifDateChoice.asMonthFirst)
+                                                  : QString());
+}
+
+QString QifOfxImport::loadStatement(const QString &path)
+{
+    QString error;
+    const QString text = Format == ImportMode::QIF ? loadQIFFile(path, &error) : loadOFXFile(path, &error);
+    if (!error.isEmpty())
+        ShowMessageKind(error, mtError, mbOK);
+    return text;
+}
+
+QStringList QifOfxImport::knownTypeNames() const
+{
+    QStringList names;
+    for (const PaymentType *t : m_account->Types)
+        names.append(t->Name);
+    names += OfxTypeMap;
+    names += ofxDefaultTypeMap();
+    return names;
 }
 
 QString QifOfxImport::loadOFXFile(const QString &path, QString *error)
@@ -232,7 +310,7 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
         text.append(QLatin1String("\r\n"));
     QString reason;
     if (!writeFileAtomically(path, encodeStatementText(text, LoadedEncoding, LoadedByteOrderMark), &reason)) {
-        ShowMessageKind(QStringLiteral("Impossible d'enregistrer le fichier < %1 > :\n%2").arg(path, reason), mtError,
+        ShowMessageKind(QStringLiteral("No se ha podido guardar el archivo < %1 >:\n%2").arg(path, reason), mtError,
                         mbOK);
         return false;
     }
@@ -259,8 +337,9 @@ QString QifOfxImport::saveDialogFilter() const
 
 QString QifOfxImport::openDialogFilter() const
 {
+    // Most banks name their OFX files ".qfx".
     return Format == ImportMode::QIF ? QStringLiteral("Fichiers QIF (*.qif),|*.qif")
-                                     : QStringLiteral("Archivos OFX (*.ofx)|*.ofx");
+                                     : QStringLiteral("Archivos OFX (*.ofx;*.qfx)|*.ofx;*.qfx");
 }
 
 QString QifOfxImport::defaultExtension() const

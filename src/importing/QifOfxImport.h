@@ -3,6 +3,7 @@
 #include "StatementImport.h"
 #include "QifReader.h"
 #include "ImportSettings.h"
+#include "StatementDates.h"
 #include "TextDecoding.h"
 
 #include <QString>
@@ -34,6 +35,15 @@ public:
 
     // First page options.
     QifTagLetters QifTags;
+    // The letters as the settings hold them (QifTags may differ for one file).
+    QifTagLetters StoredQifTags;
+    // Loading the file changed the type and payee letters for it (its "P"
+    // lines hold names and its "N" lines cheque numbers or bank codes). The
+    // settings keep StoredQifTags unless the user chose other letters.
+    bool QifLettersSwapped = false;
+    // The loaded file's dates read both day/month and month/day, differently:
+    // the wizard asks which the bank meant.
+    DateOrderChoice QifDateChoice;
     int QifDateFormat = 0;
     bool QifEditable = false;    // "Autorizar los cambios" (QIF_READONLY: true = editable)
     QStringList OfxTypeMap;      // column 1 of GridTypOfx, 13 entries
@@ -60,9 +70,25 @@ public:
     // loadQIFFile / loadOFXFile: the text for the memo. A file that cannot be
     // read gives an empty text, an empty sourceFileName and the reason in
     // *error (the dialog may show it). Loading a QIF file also picks the
-    // date format that reads its dates when the current one does not.
+    // date format that reads its dates when the current one does not, notes
+    // when they read both day and month first (QifDateChoice), and swaps the
+    // type and payee letters for a bank file (QifLettersSwapped).
     QString loadQIFFile(const QString &path, QString *error = nullptr);
     QString loadOFXFile(const QString &path, QString *error = nullptr);
+    // The wizard's way of loading a file: loadQIFFile or loadOFXFile by the
+    // format, with an error box when the file cannot be read.
+    QString loadStatement(const QString &path);
+    // The types of payment the letter guess takes as types, not names: the
+    // account's and the OFX map's.
+    QStringList knownTypeNames() const;
+
+    // What the first page tells about the loaded file (empty when nothing):
+    // the letters changed for it, and dates that read both ways.
+    QString letterNotice() const;
+    QString dateNotice() const;
+    // The two answers of the date question.
+    QString dayFirstChoiceText() const;
+    QString monthFirstChoiceText() const;
 
     // "&Siguiente >>" on the first page (parseQIF or parseOFX by the format):
     // reads the memo, shows what went wrong or what was left out, fills
@@ -89,7 +115,7 @@ public:
     int HelpContext() const { return Format == ImportMode::QIF ? 408 : 409; }
     QString saveDialogTitle() const;     // "Enregistrer le fichier QIF sous..."
     QString saveDialogFilter() const;    // "Fichier QIF (*.qif)|*.qif"
-    QString openDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"
+    QString openDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"; OFX offers ".qfx" too
     QString defaultExtension() const;    // "qif" / "ofx"
 
 private:

@@ -5,6 +5,9 @@
 #include "StatementDates.h"
 
 #include <QMap>
+#include <QSet>
+
+#include <utility>
 
 namespace {
 
@@ -144,14 +147,17 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
             rec.any = true;
             return true;
         }
+        // Split lines: "S" category, "E" memo, "$" amount, "%" share. They
+        // are left out; the record's own lines may still follow them.
         if (tag == u'S') {
             rec.inSplit = true;
             return true;
         }
-        if (rec.inSplit)
+        if (rec.inSplit && (tag == u'E' || tag == u'$' || tag == u'%'))
             return true;
         const QStringView value = l.mid(1).trimmed();
-        if (tag == dateLetter) {
+        // A date among the split lines belongs to the split: the record keeps its own.
+        if (tag == dateLetter && !(rec.inSplit && !rec.date.isEmpty())) {
             const auto d = readImportDate(options.dateFormat, value);
             if (!d) {
                 result.error = QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée")
@@ -199,16 +205,16 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
     endRecord(lastLine); // a last record without its "^"
 
     if (undated)
-        result.warnings.append(QStringLiteral("%1 enregistrement(s) sans date ignoré(s) (le premier se termine à la ligne %2).")
+        result.warnings.append(QStringLiteral("%1 registro(s) sin fecha omitido(s) (el primero termina en la línea %2).")
                                    .arg(undated)
                                    .arg(firstUndatedLine));
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        result.warnings.append(QStringLiteral("%1 enregistrement(s) de la section « %2 » ignoré(s) : seules les opérations bancaires sont importées.")
+        result.warnings.append(QStringLiteral("%1 registro(s) de la sección «%2» omitido(s): solo se importan las operaciones bancarias.")
                                    .arg(it.value())
                                    .arg(quoteForMessage(it.key())));
 
     if (result.rows.isEmpty()) {
-        result.error = QStringLiteral("Aucune opération bancaire à importer dans ce fichier.");
+        result.error = QStringLiteral("Este archivo no contiene ninguna operación bancaria para importar.");
         if (!result.warnings.isEmpty())
             result.error += QStringLiteral("\n\n") + result.warnings.join(QLatin1Char('\n'));
         result.warnings.clear();
@@ -243,7 +249,121 @@ QStringList qifDateValues(const QString &text, const QifTagLetters &tags, int ma
             inSplit = true;
         else if (section == Section::Bank && !inSplit && l[0] == dateLetter)
             values.append(l.mid(1).trimmed().toString());
+        // (a date among the split lines is the split's: not the record's)
         return values.size() < maxCount;
     });
     return values;
+}
+
+QifTagLetters withTypeAndPayeeSwapped(QifTagLetters tags)
+{
+    std::swap(tags.type, tags.payee);
+    return tags;
+}
+
+bool isQifBankCode(QStringView value)
+{
+    const QStringView v = value.trimmed();
+    if (v.isEmpty())
+        return false;
+    // A cheque number: digits, possibly with "#", "-", "/" or blanks.
+    bool digit = false;
+    bool onlyNumber = true;
+    for (QChar c : v) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'#' && c != u'-' && c != u'/' && c != u' ' && c != u'.')
+            onlyNumber = false;
+    }
+    if (digit && onlyNumber)
+        return true;
+    static const QSet<QString> codes = {
+        QStringLiteral("DEP"),      QStringLiteral("DEPOSIT"),   QStringLiteral("ATM"),
+        QStringLiteral("TXFR"),     QStringLiteral("XFER"),      QStringLiteral("TFR"),
+        QStringLiteral("TRANSFER"), QStringLiteral("EFT"),       QStringLiteral("POS"),
+        QStringLiteral("DEBIT"),    QStringLiteral("CREDIT"),    QStringLiteral("PRINT"),
+        QStringLiteral("CHECK"),    QStringLiteral("CHK"),       QStringLiteral("CHQ"),
+        QStringLiteral("INT"),      QStringLiteral("DIV"),       QStringLiteral("FEE"),
+        QStringLiteral("SRVCHG"),   QStringLiteral("DIRECTDEP"), QStringLiteral("DIRECTDEBIT"),
+        QStringLiteral("PAYMENT"),  QStringLiteral("CASH"),      QStringLiteral("OTHER"),
+        QStringLiteral("WD"),       QStringLiteral("WITHDRAWAL"), QStringLiteral("REPEATPMT"),
+        QStringLiteral("ONLINE"),   QStringLiteral("SEND"),      QStringLiteral("BILLPAY"),
+        QStringLiteral("ACH"),      QStringLiteral("WIRE"),      QStringLiteral("DD"),
+        QStringLiteral("SO"),       QStringLiteral("BP"),        QStringLiteral("BGC"),
+        QStringLiteral("DR"),       QStringLiteral("CR"),        QStringLiteral("DEB"),
+        QStringLiteral("FPI"),      QStringLiteral("FPO"),       QStringLiteral("CPT"),
+        QStringLiteral("DDR"),      QStringLiteral("EDI"),       QStringLiteral("N/A"),
+    };
+    return codes.contains(v.toString().toUpper());
+}
+
+bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStringList &knownTypes)
+{
+    if (QifTagLetters::letter(tags.type) != u'P' || QifTagLetters::letter(tags.payee) != u'N')
+        return false;
+    QSet<QString> types;
+    for (const QString &t : knownTypes)
+        types.insert(t.trimmed().toCaseFolded());
+    // A type as our own exports write it: a known name, or a cheque type
+    // followed by its number ("Cheque 0001234").
+    const auto readsAsType = [&types](QStringView v) {
+        if (types.contains(v.toString().toCaseFolded()))
+            return true;
+        const qsizetype blank = v.lastIndexOf(u' ');
+        if (blank > 0) {
+            bool digits = blank + 1 < v.size();
+            for (QChar c : v.mid(blank + 1))
+                digits = digits && c.isDigit();
+            if (digits && types.contains(v.left(blank).trimmed().toString().toCaseFolded()))
+                return true;
+        }
+        return false;
+    };
+
+    Section section = Section::Bank;
+    QString name;
+    bool inSplit = false;
+    int pValues = 0;
+    int pNames = 0;
+    bool nName = false;
+    forEachLine(text, [&](QStringView raw, int) {
+        const QStringView l = raw.trimmed();
+        if (l.isEmpty())
+            return true;
+        const QChar tag = l[0];
+        if (tag == u'!') {
+            if (isSectionHeader(l.mid(1)))
+                section = sectionOfHeader(l.mid(1), name);
+            inSplit = false;
+            return true;
+        }
+        if (tag == u'^') {
+            inSplit = false;
+            return true;
+        }
+        if (section != Section::Bank)
+            return true;
+        if (tag == u'S') {
+            inSplit = true;
+            return true;
+        }
+        if (inSplit && (tag == u'E' || tag == u'$' || tag == u'%'))
+            return true;
+        const QStringView value = l.mid(1).trimmed();
+        if (value.isEmpty())
+            return true;
+        if (tag == u'P') {
+            ++pValues;
+            bool letter = false;
+            for (QChar c : value)
+                letter = letter || c.isLetter();
+            if (letter && !isQifBankCode(value) && !readsAsType(value))
+                ++pNames;
+        } else if (tag == u'N' && !isQifBankCode(value)) {
+            nName = true;
+            return false;
+        }
+        return true;
+    });
+    return !nName && pValues > 0 && pNames * 2 > pValues;
 }

@@ -9,9 +9,10 @@
 //
 // Each field of a record is introduced by a letter chosen among "DTNPML";
 // by default the type of payment comes from "P" lines and the payee from "N"
-// lines (the register's QIF export writes them so). Quicken files, which put
-// the payee in "P" and the cheque number in "N", read right with the type
-// on "N" and the payee on "P".
+// lines (the register's QIF export writes them so). Bank and Quicken files,
+// which put the payee in "P" and the cheque number or a bank code in "N",
+// read right with the type on "N" and the payee on "P": the wizard swaps the
+// two letters for such a file (qifWantsPayeeOnP) and says so.
 
 // The letters a combo box offers, in the order of its items.
 inline constexpr char16_t kQifLetters[] = u"DTNPML";
@@ -34,7 +35,23 @@ struct QifTagLetters
     }
     // The index of a letter, -1 when it is not offered.
     static int indexOf(QChar letter);
+
+    bool operator==(const QifTagLetters &) const = default;
 };
+
+// The letters with the type of payment and the payee changing places.
+QifTagLetters withTypeAndPayeeSwapped(QifTagLetters tags);
+
+// A cheque number or one of the codes banks write on the "N" line of a
+// record ("1042", "#1042", "DEP", "ATM", "TXFR", "EFT", "POS"...).
+bool isQifBankCode(QStringView value);
+
+// Whether this file wants the payee read from "P" and the type from "N":
+// true when the letters are the stored defaults' (type on "P", payee on
+// "N"), most "P" values read as names (not codes, not among `knownTypes`,
+// which are the types of payment the program knows: our own exports write
+// the type on "P") and every "N" value is a cheque number or a bank code.
+bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStringList &knownTypes);
 
 struct QifOptions
 {
@@ -51,8 +68,10 @@ struct QifOptions
 //   account blocks ("!Account") are passed over; investment records
 //   ("!Type:Invst") and unknown sections are counted in a warning.
 // - A header line or "^" ends the record: values never run on into the next one.
-// - After a split line ("S") the rest of the record belongs to the split and
-//   is not read (the operation keeps its own category).
+// - Split lines ("S", and after one "E", "$", "%") are left out; the
+//   record's own lines that follow them (a memo, payee or type written after
+//   the splits) are read as usual. A date among the split lines is the
+//   split's: the record keeps its own.
 // - A record without a date is left out and counted in a warning.
 // - An invalid date stops the reading with
 //   "Date < value > non valide !\n\nImportation abandonnée" and no row.

@@ -177,3 +177,54 @@ int guessDateFormat(const QStringList &values, int current)
             return format;
     return current;
 }
+
+bool isMonthFirstFormat(int formatIndex) { return formatIndex >= 8 && formatIndex <= 11; }
+
+bool isDayFirstFormat(int formatIndex)
+{
+    return (formatIndex >= 0 && formatIndex <= 3) || formatIndex == kDateFormatOther;
+}
+
+DateOrderChoice dateOrderChoice(const QStringList &values, int current)
+{
+    DateOrderChoice choice;
+    QString first;
+    for (const QString &v : values) {
+        if (!v.trimmed().isEmpty()) {
+            first = v.trimmed();
+            break;
+        }
+    }
+    if (first.isEmpty())
+        return choice;
+    qsizetype run = 0;
+    while (run < first.size() && isAsciiDigit(first[run]))
+        ++run;
+    int dayFirst = run >= 8 ? 2 : run >= 6 ? 3 : 0;
+    int monthFirst = run >= 8 ? 10 : run >= 6 ? 11 : 8;
+    if (isDayFirstFormat(current))
+        dayFirst = current;
+    else if (isMonthFirstFormat(current))
+        monthFirst = current;
+    bool differ = false;
+    for (const QString &v : values) {
+        if (v.trimmed().isEmpty())
+            continue;
+        const auto d = readImportDate(dayFirst, v);
+        const auto m = readImportDate(monthFirst, v);
+        if (!d || !m)
+            return DateOrderChoice();
+        if (*d != *m && !differ) {
+            differ = true;
+            choice.sample = v.trimmed();
+            choice.asDayFirst = *d;
+            choice.asMonthFirst = *m;
+        }
+    }
+    if (!differ)
+        return DateOrderChoice();
+    choice.ambiguous = true;
+    choice.dayFirst = dayFirst;
+    choice.monthFirst = monthFirst;
+    return choice;
+}

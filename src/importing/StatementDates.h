@@ -57,3 +57,26 @@ QString convertDate(int formatIndex, QStringView text);
 // value; otherwise the first of D/M/Y, M/D/Y and Y/M/D (in the variant of the
 // same shape as the values) that reads them all; `current` when none does.
 int guessDateFormat(const QStringList &values, int current);
+
+// Dates that read both day first and month first. When every value reads
+// in the day/month form and in the month/day form of the same shape, and
+// at least one of them gives two different dates, the user must say which
+// the bank meant: `ambiguous` is set, with the two formats and the first
+// value that differs, read both ways.
+struct DateOrderChoice
+{
+    bool ambiguous = false;
+    int dayFirst = -1;      // format index reading day/month
+    int monthFirst = -1;    // format index reading month/day
+    QString sample;         // the first value the two read differently
+    QDate asDayFirst;
+    QDate asMonthFirst;
+};
+
+// `current` is the format in use: when it is a day/month or month/day
+// format, it stands for its order in the choice.
+DateOrderChoice dateOrderChoice(const QStringList &values, int current);
+
+// Whether the format reads month first (8 to 11) or day first (0 to 3, 12).
+bool isMonthFirstFormat(int formatIndex);
+bool isDayFirstFormat(int formatIndex);

@@ -11,6 +11,20 @@ namespace {
 
 std::function<void()> g_refreshHook;
 
+// Digits only, maybe after a "#": a cheque number.
+bool isChequeNumber(const QString &text)
+{
+    QStringView v = QStringView(text).trimmed();
+    if (v.startsWith(u'#'))
+        v = v.mid(1).trimmed();
+    if (v.isEmpty())
+        return false;
+    for (QChar c : v)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
 const char *const kCriteriaKeys[7] = {"ImportReleve_CB_Date", "ImportReleve_CB_Type",  "ImportReleve_CB_Tiers",
                                       "ImportReleve_CB_Cat",  "ImportReleve_CB_SCat",  "ImportReleve_CB_Note",
                                       "ImportReleve_CB_DebCred"};
@@ -296,7 +310,9 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         const QString tiers = op->Payee;
         data.appendOperation(std::move(op));
         ++appended;
-        if (!type.isEmpty()) {
+        // A cheque number read as the type (the "N" line of a bank's QIF) is
+        // no type of payment: one new type per cheque would follow.
+        if (!type.isEmpty() && !isChequeNumber(type)) {
             const QString folded = type.toCaseFolded();
             if (!knownTypes.contains(folded)) {
                 data.addTypeIfMissing(type, !row.Debit.isEmpty());

@@ -299,27 +299,27 @@ LoadedStatement loadStatementFile(const QString &path, StatementFileKind kind)
 {
     LoadedStatement result;
     const auto fail = [&](const QString &reason) {
-        result.error = QStringLiteral("Impossible de lire le fichier < %1 > :\n%2").arg(path, reason);
+        result.error = QStringLiteral("No se puede leer el archivo < %1 >:\n%2").arg(path, reason);
         return result;
     };
     if (path.isEmpty())
-        return fail(QStringLiteral("aucun fichier indiqué."));
+        return fail(QStringLiteral("no se ha indicado ningún archivo."));
     // Checked before opening: opening a pipe would wait for a writer.
     struct stat st {};
     if (stat(QFile::encodeName(path).constData(), &st) != 0)
-        return fail(QStringLiteral("le fichier n'existe pas."));
+        return fail(QStringLiteral("el archivo no existe."));
     if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("ce n'est pas un fichier ordinaire."));
+        return fail(QStringLiteral("no es un archivo normal."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     if (fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(QStringLiteral("ce n'est pas un fichier ordinaire."));
+        return fail(QStringLiteral("no es un archivo normal."));
     if (st.st_size > kMaxStatementFileBytes)
-        return fail(QStringLiteral("le fichier dépasse %1 Mo.").arg(kMaxStatementFileBytes / (1024 * 1024)));
+        return fail(QStringLiteral("el archivo supera los %1 MB.").arg(kMaxStatementFileBytes / (1024 * 1024)));
     const QByteArray bytes = file.read(kMaxStatementFileBytes + 1);
     if (bytes.size() > kMaxStatementFileBytes)
-        return fail(QStringLiteral("le fichier dépasse %1 Mo.").arg(kMaxStatementFileBytes / (1024 * 1024)));
+        return fail(QStringLiteral("el archivo supera los %1 MB.").arg(kMaxStatementFileBytes / (1024 * 1024)));
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     result.ok = true;

@@ -165,32 +165,32 @@ void TestImportOfx::statusAndEmptyFiles()
     // An error status is reported with the bank's message, not read as an empty statement.
     auto r = readFile(data("ofx_error_status.ofx"));
     QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("La banque a répondu par une erreur (code 2000) :\nCuenta no disponible\n\n"
-                                     "Importation abandonnée"));
+    QCOMPARE(r.error, QStringLiteral("El banco ha respondido con un error (código 2000):\nCuenta no disponible\n\n"
+                                     "Importación abandonada"));
     // Even when transactions come with it.
     r = readOFX(QStringLiteral("<OFX><STATUS><CODE>15500<SEVERITY>ERROR</STATUS><STMTTRN><DTPOSTED>20050101"
                                "<TRNAMT>1</STMTTRN></OFX>"),
                 OfxOptions());
     QVERIFY(!r.ok);
-    QVERIFY(r.error.contains(QStringLiteral("15500")) && r.error.contains(QStringLiteral("(sans message)")));
+    QVERIFY(r.error.contains(QStringLiteral("15500")) && r.error.contains(QStringLiteral("(sin mensaje)")));
     QVERIFY(r.rows.isEmpty());
     // A warning status keeps the rows and is told.
     r = readOFX(QStringLiteral("<OFX><STATUS><CODE>2003<SEVERITY>WARN<MESSAGE>Parcial</STATUS><STMTTRN>"
                                "<DTPOSTED>20050101<TRNAMT>1</STMTTRN></OFX>"),
                 OfxOptions());
     QVERIFY(r.ok);
-    QCOMPARE(r.warnings, QStringList{QStringLiteral("Avertissement de la banque (code 2003) : Parcial")});
+    QCOMPARE(r.warnings, QStringList{QStringLiteral("Aviso del banco (código 2003): Parcial")});
 
     r = readOFX(QStringLiteral("OFXHEADER:100\n\n<OFX></OFX>"), OfxOptions());
-    QCOMPARE(r.error, QStringLiteral("Aucune opération à importer dans ce fichier."));
+    QCOMPARE(r.error, QStringLiteral("Este archivo no contiene ninguna operación para importar."));
     r = readOFX(QStringLiteral("this is totally not an ofx file"), OfxOptions());
-    QCOMPARE(r.error, QStringLiteral("Ce fichier n'est pas un relevé au format OFX."));
+    QCOMPARE(r.error, QStringLiteral("Este archivo no es un extracto en formato OFX."));
     r = readOFX(QString(), OfxOptions());
     QVERIFY(!r.ok);
     r = readOFX(QStringLiteral("<OFX><INVSTMTRS><INVTRANLIST><BUYMF><INVBUY><INVTRAN><FITID>1<DTTRADE>20050101"
                                "</INVTRAN><TOTAL>-120</INVBUY></BUYMF></INVTRANLIST></INVSTMTRS></OFX>"),
                 OfxOptions());
-    QVERIFY(r.error.startsWith(QStringLiteral("Ce relevé ne contient que des opérations sur titres (1)")));
+    QVERIFY(r.error.startsWith(QStringLiteral("Este extracto solo contiene operaciones de valores (1)")));
 }
 
 void TestImportOfx::fixtures()
@@ -218,17 +218,34 @@ void TestImportOfx::fixtures()
     QCOMPARE(r.rows[0].Statement, 0);
     QCOMPARE(r.rows[1].Statement, 1);
     QCOMPARE(r.warnings.size(), 1);
-    QVERIFY(r.warnings[0].contains(QStringLiteral("2 relevés (comptes 111, 222)")));
+    QVERIFY(r.warnings[0].contains(QStringLiteral("2 extractos (cuentas 111, 222)")));
 
+    // A transaction without a date is left out and told; alone, nothing is left to import.
     r = readFile(data("ofx_no_date.ofx"));
-    QCOMPARE(r.error, QStringLiteral("Opération sans date (<DTPOSTED>) : Sin fecha, -5.00, FITID Z9\n\nImportation abandonnée"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("Este archivo no contiene ninguna operación para importar.\n\n"
+                                     "1 operación(es) sin fecha (<DTPOSTED>) omitida(s): Sin fecha, -5.00, FITID Z9"));
     r = readFile(data("ofx_bad_date.ofx"));
     QCOMPARE(r.error, QStringLiteral("Date < 20050231 > non valide !\n\nImportation abandonnée"));
+    // Beside dated ones, the others are read and the undated ones told (the first three named).
+    r = readOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<TRNAMT>1</STMTTRN>"
+                               "<STMTTRN><TRNAMT>-2<NAME>Sin</STMTTRN><STMTTRN><DTPOSTED></DTPOSTED><FITID>F2</STMTTRN>"
+                               "<STMTTRN><NAME>C</STMTTRN><STMTTRN><NAME>D</STMTTRN>"
+                               "<STMTTRN><DTPOSTED>20050102<TRNAMT>3</STMTTRN></OFX>"),
+                OfxOptions());
+    QVERIFY(r.ok);
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[1].Date, QStringLiteral("02/01/2005"));
+    QCOMPARE(r.warnings,
+             QStringList{QStringLiteral("4 operación(es) sin fecha (<DTPOSTED>) omitida(s): Sin, -2; FITID F2; C...")});
+    // The cut transaction has no date: it is left out and told, the whole one is kept.
     r = readFile(data("ofx_truncated.ofx"));
-    QVERIFY(!r.ok);   // the cut transaction has no date: nothing is half imported
-    QVERIFY(r.rows.isEmpty());
+    QVERIFY(r.ok);
+    QCOMPARE(r.rows.size(), 1);
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("01/03/2005|Virement Créditeur||||||10,00"));
+    QCOMPARE(r.warnings, QStringList{QStringLiteral("1 operación(es) sin fecha (<DTPOSTED>) omitida(s): ?")});
     r = readFile(data("ofx_not_ofx.ofx"));
-    QCOMPARE(r.error, QStringLiteral("Ce fichier n'est pas un relevé au format OFX."));
+    QCOMPARE(r.error, QStringLiteral("Este archivo no es un extracto en formato OFX."));
 }
 
 void TestImportOfx::realData_data()
@@ -246,7 +263,7 @@ void TestImportOfx::realData_data()
     QTest::newRow("comments") << "ofx1/egh_ledger-autosync_comments.ofx" << 2
                               << "27/10/2016|Virement Créditeur|AMAZON MKTPLACE PMTS AMZN.COM/BI|||||123,45"
                               << "27/10/2016|Virement Débiteur|XXXEXTRASTUFFXXX||||0,00|" << 0;
-    QTest::newRow("income") << "ofx1/egh_ledger-autosync_income.ofx" << 0 << "opérations sur titres" << "" << 0;
+    QTest::newRow("income") << "ofx1/egh_ledger-autosync_income.ofx" << 0 << "operaciones de valores" << "" << 0;
     QTest::newRow("no institution") << "ofx1/egh_ledger-autosync_no-institution.ofx" << 3
                                     << "31/03/2011|Virement Créditeur|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
                                        "PERIOD OF 03/01/2011 THROUGH 03/31/2011 ANNUAL PERCENTAGE YIELD EARNED IS 0.05%||0,01"
@@ -269,35 +286,35 @@ void TestImportOfx::realData_data()
     QTest::newRow("credit card") << "ofx2/jseutter_ofxparse_anzcc.ofx" << 1
                                  << "08/05/2017|Virement Débiteur||||SOME MEMO|5,50|" << "" << 0;
     QTest::newRow("error message") << "ofx2/jseutter_ofxparse_error_message.ofx" << 0
-                                   << "(code 2000) :\nGeneral Server Error" << "" << 0;
+                                   << "(código 2000):\nGeneral Server Error" << "" << 0;
     QTest::newRow("two empty accounts") << "ofx2/jseutter_ofxparse_multiple_accounts.ofx" << 0
-                                        << "Aucune opération à importer" << "" << 0;
+                                        << "ninguna operación para importar" << "" << 0;
     QTest::newRow("suncorp cdata") << "ofx2/jseutter_ofxparse_suncorp.ofx" << 1
                                    << "15/12/2013|Virement Débiteur|EFTPOS WDL HANDYWAY ALDI STORE|||EFTPOS WDL HANDYWAY "
                                       "ALDI STORE   GEELONG WEST VICAU|16,85|"
                                    << "" << 0;
-    QTest::newRow("investment gbp") << "ofx2/libofx_libofx_another-example.xml" << 0 << "opérations sur titres" << "" << 0;
+    QTest::newRow("investment gbp") << "ofx2/libofx_libofx_another-example.xml" << 0 << "operaciones de valores" << "" << 0;
     QTest::newRow("bank and card") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.3.2.ofx" << 3
                                    << "24/08/2005|CB|FrogKick Scuba Gear||||80,00|"
                                    << "11/08/2005|Virement Créditeur|Payment - Thank You|||||350,00" << 1;
     QTest::newRow("xml header sgml body") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.6.5.ofx" << 0
-                                          << "opérations sur titres" << "" << 0;
+                                          << "operaciones de valores" << "" << 0;
     QTest::newRow("spec 2.0.1") << "ofx2/libofx_libofx_ofx_spec201_stmtrs_example.xml" << 2
                                 << "04/10/1999|Chèque|||||200,00|" << "20/10/1999|Retrait|||||300,00|" << 0;
-    QTest::newRow("empty OFX") << "ofx-malformed/jseutter_ofxparse_bank_small.ofx" << 0 << "Aucune opération" << "" << 0;
+    QTest::newRow("empty OFX") << "ofx-malformed/jseutter_ofxparse_bank_small.ofx" << 0 << "ninguna operación" << "" << 0;
     QTest::newRow("date missing") << "ofx-malformed/jseutter_ofxparse_date_missing.ofx" << 0
-                                  << "Opération sans date (<DTPOSTED>) : TestFail1, -80.00" << "" << 0;
+                                  << "Date < 20120231 > non valide !" << "" << 0;
     QTest::newRow("month 20") << "ofx-malformed/jseutter_ofxparse_decimal_error.ofx" << 0
                               << "Date < 201120000000 > non valide !" << "" << 0;
     QTest::newRow("empty balance") << "ofx-malformed/jseutter_ofxparse_empty_balance.ofx" << 1
                                    << "08/03/2011|Autre|Foobar|||||120,00" << "" << 0;
-    QTest::newRow("downcast") << "ofx-malformed/libofx_libofx_downcast.ofx" << 0 << "Aucune opération" << "" << 0;
-    QTest::newRow("plain text") << "ofx-malformed/libofx_libofx_failing-ofx-file1.xml" << 0 << "n'est pas un relevé" << "" << 0;
-    QTest::newRow("garbage tags") << "ofx-malformed/libofx_libofx_failing-ofx-file2.xml" << 0 << "Aucune opération" << "" << 0;
-    QTest::newRow("never closed") << "ofx-malformed/libofx_libofx_heap-buffer-overflow-1.ofx" << 0 << "Aucune opération" << "" << 0;
-    QTest::newRow("nul in header") << "ofx-malformed/libofx_libofx_heap-buffer-overflow-2.ofx" << 0 << "n'est pas un relevé" << "" << 0;
-    QTest::newRow("nested OFX") << "ofx-malformed/libofx_libofx_null-ptr-deref-1.ofx" << 0 << "Aucune opération" << "" << 0;
-    QTest::newRow("OFC root") << "ofx-malformed/libofx_libofx_use-after-free.ofx" << 0 << "n'est pas un relevé" << "" << 0;
+    QTest::newRow("downcast") << "ofx-malformed/libofx_libofx_downcast.ofx" << 0 << "ninguna operación" << "" << 0;
+    QTest::newRow("plain text") << "ofx-malformed/libofx_libofx_failing-ofx-file1.xml" << 0 << "no es un extracto" << "" << 0;
+    QTest::newRow("garbage tags") << "ofx-malformed/libofx_libofx_failing-ofx-file2.xml" << 0 << "ninguna operación" << "" << 0;
+    QTest::newRow("never closed") << "ofx-malformed/libofx_libofx_heap-buffer-overflow-1.ofx" << 0 << "ninguna operación" << "" << 0;
+    QTest::newRow("nul in header") << "ofx-malformed/libofx_libofx_heap-buffer-overflow-2.ofx" << 0 << "no es un extracto" << "" << 0;
+    QTest::newRow("nested OFX") << "ofx-malformed/libofx_libofx_null-ptr-deref-1.ofx" << 0 << "ninguna operación" << "" << 0;
+    QTest::newRow("OFC root") << "ofx-malformed/libofx_libofx_use-after-free.ofx" << 0 << "no es un extracto" << "" << 0;
 }
 
 void TestImportOfx::realData()
@@ -426,7 +443,7 @@ void TestImportOfx::wizard()
     QVERIFY(w.parseFirstPage(text));
     QCOMPARE(w.Import.Rows.size(), 2);
     QCOMPARE(w.Import.countNew(), 2);
-    QVERIFY(m_ui->lastText().contains(QStringLiteral("2 relevés")));
+    QVERIFY(m_ui->lastText().contains(QStringLiteral("2 extractos")));
 
     // The memo is what is read: an edit is imported.
     text.replace(QLatin1String("Intereses"), QLatin1String("Intereses editados"));

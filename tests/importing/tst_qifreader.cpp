@@ -386,7 +386,7 @@ void TestImportQif::valuesNeverRunOn()
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005||||||1,00|"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("16/01/2005||||||2,00|"));
     QCOMPARE(r.warnings.size(), 1);
-    QVERIFY(r.warnings[0].startsWith(QStringLiteral("1 enregistrement(s) sans date")));
+    QVERIFY(r.warnings[0].startsWith(QStringLiteral("1 registro(s) sin fecha")));
 
     // A header ends the record too, and the last record needs no "^".
     const auto r2 = readQIF(QStringLiteral("!Type:Bank\nD01/03/2005\nNA\n!Type:Cash\nD02/03/2005\nT5"), QifOptions());
@@ -453,7 +453,7 @@ void TestImportQif::fixtures()
     f = loadStatementFile(data("qif_no_bank.qif"), StatementFileKind::Text);
     r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(!r.ok);
-    QVERIFY(r.error.startsWith(QStringLiteral("Aucune opération bancaire à importer")));
+    QVERIFY(r.error.startsWith(QStringLiteral("Este archivo no contiene ninguna operación bancaria")));
     QVERIFY(r.error.contains(QStringLiteral("!Type:Invst")));
     QVERIFY(!readQIF(QString(), QifOptions()).ok);
 }
@@ -545,7 +545,7 @@ void TestImportQif::wizardMessages()
 
     // Records left out are told once the file is read.
     QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
-    QVERIFY(m_ui->lastText().contains(QStringLiteral("sans date")));
+    QVERIFY(m_ui->lastText().contains(QStringLiteral("sin fecha")));
 }
 
 void TestImportQif::wizardLoadsAndGuesses()
@@ -578,14 +578,14 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
     QString error;
     QVERIFY(w.loadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
     QVERIFY(w.sourceFileName.isEmpty());
-    QVERIFY(error.contains(QStringLiteral("n'existe pas")));
+    QVERIFY(error.contains(QStringLiteral("no existe")));
     QVERIFY(w.loadQIFFile(tmp.path(), &error).isEmpty());
-    QVERIFY(error.contains(QStringLiteral("fichier ordinaire")));
+    QVERIFY(error.contains(QStringLiteral("no es un archivo normal")));
     // A pipe is refused without waiting for a writer.
     const QString fifo = tmp.filePath(QStringLiteral("pipe.qif"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(w.loadQIFFile(fifo, &error).isEmpty());
-    QVERIFY(error.contains(QStringLiteral("fichier ordinaire")));
+    QVERIFY(error.contains(QStringLiteral("no es un archivo normal")));
     // An empty file reads as an empty text; Next then says there is nothing.
     const QString empty = tmp.filePath(QStringLiteral("empty.qif"));
     writeAll(empty, QByteArray());

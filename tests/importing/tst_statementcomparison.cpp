@@ -302,6 +302,17 @@ void TestImportCompare::appendsOperations()
     QCOMPARE(m_data->Payees.count(), 2);   // Luz and Nueva; the empty payee registers nothing
     QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Luz"));
 
+    // A cheque number read as the type stays on its operation but is no new type of payment.
+    StatementImport cheques(ImportMode::QIF);
+    cheques.setRows(qifRows(QStringLiteral("D18/04/2005\nT-9\nP1042\n^\nD19/04/2005\nT-8\nP#1043\n^\n"
+                                           "D20/04/2005\nT-7\nPATM\n^\n")));
+    cheques.markRows({0, 1, 2}, RowState::New);
+    QCOMPARE(cheques.buildFinalList(), 3);
+    QCOMPARE(cheques.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None, m_modified), 3);
+    QCOMPARE(m_data->Operations.at(5)->Type, QStringLiteral("1042"));
+    QCOMPARE(m_data->Types.count(), 4);
+    QCOMPARE(m_data->Types.at(3)->Name, QStringLiteral("ATM"));
+
     // The other marks.
     QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).Mark, QString());
     QCOMPARE(imp.MakeOperation(imp.Rows[0], ImportMark::None).MarkDate, QString());

@@ -26,6 +26,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFrame>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -335,6 +337,7 @@ QWidget *StatementImportWizard::buildQifPage()
     top->addWidget(picture);
     top->addLayout(linkColumn, 1);
     outer->addLayout(top);
+    outer->addWidget(buildQifNotices());
 
     auto *body = new QHBoxLayout;
     auto *memoColumn = new QVBoxLayout;
@@ -378,6 +381,8 @@ QWidget *StatementImportWizard::buildQifPage()
     m_dateQif = new QComboBox;
     m_dateQif->setObjectName(QStringLiteral("ComboFormatDateQif"));
     m_dateQif->addItems(qifDateFormatNames());
+    for (QComboBox *combo : {m_qifCombos[2], m_qifCombos[3], m_dateQif})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { syncQifNoticeControls(); });
     grid->setRowMinimumHeight(row++, 10);
     grid->addWidget(new QLabel(QStringLiteral("La fecha es de formato")), row, 0);
     grid->addWidget(m_dateQif, row, 1);
@@ -392,6 +397,101 @@ QWidget *StatementImportWizard::buildQifPage()
     body->addLayout(optionsColumn);
     outer->addLayout(body, 1);
     return page;
+}
+
+QWidget *StatementImportWizard::buildQifNotices()
+{
+    auto *box = new QWidget;
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    const auto noticeFrame = [](const char *name) {
+        auto *f = new QFrame;
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFrameShape(QFrame::StyledPanel);
+        // Only the frame itself: the check box and radio buttons keep their own look.
+        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #FFF6D5; border: 1px solid #D9B84A; }")
+                             .arg(QString::fromLatin1(name)));
+        f->hide();
+        return f;
+    };
+    const auto noticeLabel = [] {
+        auto *l = new QLabel;
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+
+    m_letterNotice = noticeFrame("NoticeQifLetters");
+    auto *ll = new QVBoxLayout(m_letterNotice);
+    m_letterNoticeText = noticeLabel();
+    m_payeeOnP = new QCheckBox(QStringLiteral("Leer el tercero de las líneas P y el tipo de las líneas N"));
+    m_payeeOnP->setObjectName(QStringLiteral("CheckPayeeOnP"));
+    connect(m_payeeOnP, &QCheckBox::toggled, this, [this](bool on) {
+        // Type and payee change places in the combo boxes; the rest stays.
+        m_qifCombos[2]->setCurrentIndex(QifTagLetters::indexOf(on ? u'N' : u'P'));
+        m_qifCombos[3]->setCurrentIndex(QifTagLetters::indexOf(on ? u'P' : u'N'));
+    });
+    ll->addWidget(m_letterNoticeText);
+    ll->addWidget(m_payeeOnP);
+    v->addWidget(m_letterNotice);
+
+    m_dateNotice = noticeFrame("NoticeQifDates");
+    auto *dl = new QVBoxLayout(m_dateNotice);
+    m_dateNoticeText = noticeLabel();
+    dl->addWidget(m_dateNoticeText);
+    auto *choices = new QHBoxLayout;
+    m_dayFirst = new QRadioButton;
+    m_dayFirst->setObjectName(QStringLiteral("RadioDayFirst"));
+    m_monthFirst = new QRadioButton;
+    m_monthFirst->setObjectName(QStringLiteral("RadioMonthFirst"));
+    auto *order = new QButtonGroup(this);
+    order->addButton(m_dayFirst);
+    order->addButton(m_monthFirst);
+    connect(m_dayFirst, &QRadioButton::clicked, this, [this] {
+        m_dateQif->setCurrentIndex(m_wizard.QifDateChoice.dayFirst);
+    });
+    connect(m_monthFirst, &QRadioButton::clicked, this, [this] {
+        m_dateQif->setCurrentIndex(m_wizard.QifDateChoice.monthFirst);
+    });
+    choices->addWidget(m_dayFirst);
+    choices->addSpacing(24);
+    choices->addWidget(m_monthFirst);
+    choices->addStretch();
+    dl->addLayout(choices);
+    v->addWidget(m_dateNotice);
+    return box;
+}
+
+void StatementImportWizard::refreshQifNotices()
+{
+    const QString letters = m_wizard.letterNotice();
+    m_letterNoticeText->setText(letters);
+    m_letterNotice->setVisible(!letters.isEmpty());
+    const QString dates = m_wizard.dateNotice();
+    m_dateNoticeText->setText(dates);
+    m_dayFirst->setText(m_wizard.dayFirstChoiceText());
+    m_monthFirst->setText(m_wizard.monthFirstChoiceText());
+    m_dateNotice->setVisible(!dates.isEmpty());
+    syncQifNoticeControls();
+}
+
+// The notices' controls follow the combo boxes, whichever the user changed.
+void StatementImportWizard::syncQifNoticeControls()
+{
+    if (!m_payeeOnP || m_qifCombos.size() < 4)
+        return;
+    const QSignalBlocker block(m_payeeOnP);
+    m_payeeOnP->setChecked(QifTagLetters::letter(m_qifCombos[2]->currentIndex()) == u'N'
+                           && QifTagLetters::letter(m_qifCombos[3]->currentIndex()) == u'P');
+    const int format = m_dateQif->currentIndex();
+    const DateOrderChoice &choice = m_wizard.QifDateChoice;
+    const bool dayFirst = format == choice.dayFirst || (format != choice.monthFirst && isDayFirstFormat(format));
+    const bool monthFirst = !dayFirst && (format == choice.monthFirst || isMonthFirstFormat(format));
+    // Neither checked when the format reads the year first.
+    m_dayFirst->group()->setExclusive(false);
+    m_dayFirst->setChecked(dayFirst);
+    m_monthFirst->setChecked(monthFirst);
+    m_dayFirst->group()->setExclusive(true);
 }
 
 QWidget *StatementImportWizard::buildOfxPage()
@@ -709,10 +809,13 @@ void StatementImportWizard::saveSettings()
 
 void StatementImportWizard::loadQIFFile(const QString &path)
 {
+    // The letters and the date format the user set before count for this file.
+    readOptionsFromControls();
     QString error;
     m_memoQif->setPlainText(m_wizard.loadQIFFile(path, &error));
-    // Reading a file may have found the date format its dates are written in.
-    m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
+    // Reading a file may have found the letters and the date format it is written with.
+    showQifOptions();
+    refreshQifNotices();
     showFileName();
     if (!error.isEmpty())
         ShowMessageKind(error, mtError, mbOK);

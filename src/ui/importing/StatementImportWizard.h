@@ -61,6 +61,15 @@ public:
     WizardPage CurrentPage() const;
     QString recordLabelText() const;
 
+    // The QIF page's notices about the loaded file (hidden when there is nothing to say).
+    QWidget *letterNotice() const { return m_letterNotice; }
+    QCheckBox *payeeOnPBox() const { return m_payeeOnP; }
+    QWidget *dateNotice() const { return m_dateNotice; }
+    QRadioButton *dayFirstButton() const { return m_dayFirst; }
+    QRadioButton *monthFirstButton() const { return m_monthFirst; }
+    QComboBox *qifDateFormatBox() const { return m_dateQif; }
+    QComboBox *qifLetterBox(int field) const { return m_qifCombos.value(field); }
+
     // The wizard buttons, for the entry points and the tests.
     QPushButton *previousButton() const { return m_previous; }
     QPushButton *NextButton() const { return m_next; }
@@ -108,6 +117,10 @@ private:
     void showRecordCount(int count, StatementImport::CountContext context);
     void readOptionsFromControls();
     void showQifOptions();
+    // The notices of the QIF page: letters changed for the file, dates that read both ways.
+    QWidget *buildQifNotices();
+    void refreshQifNotices();
+    void syncQifNoticeControls();
     void showFileName();
     void criteriaChanged();
     void layoutCriteria();
@@ -134,6 +147,13 @@ private:
     QLabel *m_fileQif = nullptr;
     QLabel *m_fileOfx = nullptr;
     QList<QComboBox *> m_qifCombos;   // date, amount, type, payee, category, memo
+    QWidget *m_letterNotice = nullptr;
+    QLabel *m_letterNoticeText = nullptr;
+    QCheckBox *m_payeeOnP = nullptr;
+    QWidget *m_dateNotice = nullptr;
+    QLabel *m_dateNoticeText = nullptr;
+    QRadioButton *m_dayFirst = nullptr;
+    QRadioButton *m_monthFirst = nullptr;
     QComboBox *m_dateQif = nullptr;
     QComboBox *m_dateOfx = nullptr;
     QTableView *m_gridTypOfx = nullptr;

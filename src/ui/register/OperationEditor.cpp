@@ -1208,7 +1208,7 @@ bool OperationEditor::saveNewOperation()
                 liaison = linkedName;
                 idLien = id;
             } else if (status == LinkStatus::Unreadable) {
-                ShowMessageKind(QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié"), mtError,
+                ShowMessageKind(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"), mtError,
                                 mbOK);
             }
         }

@@ -172,6 +172,7 @@ private Q_SLOTS:
     void backupQuestion();
     void popupAndPageButtons();
     void optionsKeptInSettings();
+    void qifNoticesForTheFile();
     void ofxTypeMapEdit();
     void largeStatement();
     void webImportDialog();
@@ -411,11 +412,11 @@ void TestImportWizard::malformedFilesChangeNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("QIF bad date") << "ImportQIF" << data("qif_bad_date.qif")
                                   << "Date < 31/02/2005 > non valide !\n\nImportation abandonnée";
-    QTest::newRow("QIF without transactions") << "ImportQIF" << data("qif_no_bank.qif") << "Aucune opération";
+    QTest::newRow("QIF without transactions") << "ImportQIF" << data("qif_no_bank.qif") << "ninguna operación bancaria";
     QTest::newRow("not OFX") << "ImportOFX" << data("ofx_not_ofx.ofx") << "OFX";
     QTest::newRow("OFX bad date") << "ImportOFX" << data("ofx_bad_date.ofx") << "Date < 20050231 > non valide !";
     QTest::newRow("OFX error status") << "ImportOFX" << data("ofx_error_status.ofx") << "Cuenta no disponible";
-    QTest::newRow("missing file") << "ImportOFX" << data("no_such_file.ofx") << "Impossible de lire le fichier";
+    QTest::newRow("missing file") << "ImportOFX" << data("no_such_file.ofx") << "No se puede leer el archivo";
 }
 
 void TestImportWizard::malformedFilesChangeNothing()
@@ -606,6 +607,62 @@ void TestImportWizard::optionsKeptInSettings()
     QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
 }
 
+// A bank file whose payees are on "P" and whose dates read both ways: the
+// first page says so and lets the user choose.
+void TestImportWizard::qifNoticesForTheFile()
+{
+    ScriptedUi ui;
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
+        QVERIFY(w.letterNotice()->isHidden());
+        QVERIFY(w.dateNotice()->isHidden());
+        w.loadQIFFile(data("qif_ambiguous_dates.qif"));
+        QVERIFY(w.letterNotice()->isVisible());
+        QVERIFY(w.payeeOnPBox()->isChecked());
+        QCOMPARE(w.qifLetterBox(2)->currentText(), QStringLiteral("N"));
+        QCOMPARE(w.qifLetterBox(3)->currentText(), QStringLiteral("P"));
+        QVERIFY(w.dateNotice()->isVisible());
+        QVERIFY(w.dayFirstButton()->isChecked());
+        QCOMPARE(w.monthFirstButton()->text(), QStringLiteral("Mes/día (1 de febrero de 2018)"));
+
+        w.monthFirstButton()->click();
+        QCOMPARE(w.qifDateFormatBox()->currentIndex(), 8);
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+        QCOMPARE(w.Wizard().Import.Rows[1].Date, QStringLiteral("01/02/2018"));
+        QCOMPARE(w.Wizard().Import.Rows[1].Payee, QStringLiteral("FOOD C LONDON VIS"));
+        QVERIFY(w.Wizard().Import.Rows[1].Type.isEmpty());
+
+        // Back to the stored letters for this file.
+        click(&w, "ButtomPrecedent");
+        w.payeeOnPBox()->click();
+        QCOMPARE(w.qifLetterBox(2)->currentText(), QStringLiteral("P"));
+        QCOMPARE(w.qifLetterBox(3)->currentText(), QStringLiteral("N"));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.Wizard().Import.Rows[1].Type, QStringLiteral("FOOD C LONDON VIS"));
+        click(&w, "ButtomPrecedent");
+
+        // The notices' controls follow the combo boxes changed by hand.
+        w.qifLetterBox(2)->setCurrentIndex(2);
+        w.qifLetterBox(3)->setCurrentIndex(3);
+        QVERIFY(w.payeeOnPBox()->isChecked());
+        w.qifDateFormatBox()->setCurrentIndex(1);
+        QVERIFY(w.dayFirstButton()->isChecked());
+        w.qifDateFormatBox()->setCurrentIndex(4);
+        QVERIFY(!w.dayFirstButton()->isChecked() && !w.monthFirstButton()->isChecked());
+
+        // A file with nothing to say: no notice, the stored letters back.
+        w.loadQIFFile(data("wizard_statement.qif"));
+        QVERIFY(w.letterNotice()->isHidden());
+        QVERIFY(w.dateNotice()->isHidden());
+        QCOMPARE(w.qifLetterBox(2)->currentText(), QStringLiteral("P"));
+        w.loadQIFFile(data("qif_ambiguous_dates.qif"));
+        click(&w, "ButtonAnnuler");
+    });
+    // The letters changed for one file are not stored.
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TYPE"), -1).toInt(), 3);
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 2);
+}
+
 void TestImportWizard::ofxTypeMapEdit()
 {
     ScriptedUi ui;
@@ -768,6 +825,8 @@ void TestImportWizard::fileFilters_data()
     // A name ending in a comma would leave Qt without patterns: every file would be hidden.
     QTest::newRow("QIF open") << "Fichiers QIF (*.qif),|*.qif" << "Fichiers QIF (*.qif *.QIF)";
     QTest::newRow("OFX save") << "Fichier OFX (*.ofx)|*.ofx" << "Fichier OFX (*.ofx *.OFX)";
+    // Most banks name their OFX files ".qfx".
+    QTest::newRow("OFX open") << "Archivos OFX (*.ofx;*.qfx)|*.ofx;*.qfx" << "Archivos OFX (*.ofx *.OFX *.qfx *.QFX)";
     QTest::newRow("web") << "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|Todos los archivos (*.*)|*.*"
                          << "Archivos delimitados (*.csv *.CSV *.txt *.TXT);;Todos los archivos (*)";
 }

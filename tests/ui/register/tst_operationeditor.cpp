@@ -645,7 +645,7 @@ private slots:
         ui.boxes.clear();
         f->EditMontantF->setText(QStringLiteral("5,00"));
         f->ButtonValider->click();
-        QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ajouter l'enregistrement dans le compte lié"));
+        QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"));
         QVERIFY(lastAdded(w->session().account())->LinkedAccount.isEmpty());
         QCOMPARE(ReadAll(m_b), QByteArray("<VLK_KX_V5><COMPTEDATA>"));
     }
