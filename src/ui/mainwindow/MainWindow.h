@@ -33,6 +33,8 @@ class RegisterDelegate;
 class BalanceGrid;
 class CategoryTree;
 class SchedulesPage;
+class ChartsPage;
+class ReportsPage;
 struct BalancePanel;
 class ListPages;
 struct Operation;
@@ -174,6 +176,9 @@ public:
 
     // The schedules page.
     SchedulesPage *schedulesPage() const { return m_schedulePage; }
+    // The charts and reports pages.
+    ChartsPage *chartsPage() const { return m_chartsPage; }
+    ReportsPage *reportsPage() const { return m_reportsPage; }
     // The payees, categories and types pages.
     ListPages *listPages() const { return m_lists; }
 
@@ -233,6 +238,8 @@ private:
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
     QWidget *buildSchedulesPage();
     QWidget *buildBudgetPage();
+    QWidget *buildChartsPage();    // MainWindowCharts.cpp
+    QWidget *buildReportsPage();
     QWidget *buildPayeesPage();
     QWidget *buildCategoriesPage();
     QWidget *buildTypesPage();
@@ -264,6 +271,8 @@ private:
     void reloadSharedFile() override;
     void buildScheduleCommands();
     SchedulesPage *m_schedulePage = nullptr;
+    ChartsPage *m_chartsPage = nullptr;
+    ReportsPage *m_reportsPage = nullptr;
 
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;
