@@ -223,13 +223,26 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
             bars->setBarWidth(0.7);
             series = bars;
         } else if (r.style == ChartStyle::Points) {
-            auto *scatter = new QScatterSeries;
-            scatter->setMarkerSize(11);
-            for (int i = 0; i < r.points.size(); ++i)
-                scatter->append(i, toReal(r.points[i].value));
-            scatter->setColor(chartPaletteColor(0, look.highColor).darker(120));
-            scatter->setBorderColor(Qt::darkGray);
-            series = scatter;
+            // One series per palette colour, so that each point wears its own.
+            QList<QScatterSeries *> byColor(kChartPaletteSize, nullptr);
+            for (int i = 0; i < r.points.size(); ++i) {
+                const int c = r.points[i].color % kChartPaletteSize;
+                if (!byColor[c]) {
+                    byColor[c] = new QScatterSeries;
+                    byColor[c]->setMarkerSize(12);
+                    byColor[c]->setColor(chartPaletteColor(c, look.highColor));
+                    byColor[c]->setBorderColor(chartPaletteColor(c, look.highColor).darker(160));
+                }
+                byColor[c]->append(i, toReal(r.points[i].value));
+            }
+            for (QScatterSeries *scatter : byColor)
+                if (scatter) {
+                    m_chart->addSeries(scatter);
+                    scatter->attachAxis(catAxis);
+                    scatter->attachAxis(valueAxis);
+                }
+            if (r.points.isEmpty())
+                series = new QScatterSeries;
         } else {
             auto *line = new QLineSeries;
             for (int i = 0; i < r.points.size(); ++i)
@@ -246,9 +259,11 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
                 series = line;
             }
         }
-        m_chart->addSeries(series);
-        series->attachAxis(catAxis);
-        series->attachAxis(valueAxis);
+        if (series) {
+            m_chart->addSeries(series);
+            series->attachAxis(catAxis);
+            series->attachAxis(valueAxis);
+        }
         if (r.points.isEmpty())
             m_emptyNote->setText(QStringLiteral("Ningún punto que mostrar"));
     }

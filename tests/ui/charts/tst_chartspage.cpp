@@ -106,7 +106,7 @@ private slots:
                     m_page->styleCombo->setCurrentIndex(s);
                     m_page->redraw();
                     QVERIFY(m_page->result().chart);
-                    QCOMPARE(int(m_page->chart->chart()->series().size()), 1);
+                    QVERIFY(!m_page->chart->chart()->series().isEmpty());
                     QVERIFY(m_page->chart->chart()->title().contains(QStringLiteral("Graficos")));
                     QCOMPARE(m_page->barStyleMenu->isEnabled(), s <= 1);
                 }
@@ -185,6 +185,20 @@ private slots:
         QVERIFY(m_window->workspace().options.Grid_Graph);
         for (QAbstractAxis *a : m_page->chart->chart()->axes())
             QVERIFY(a->isGridLineVisible());
+    }
+
+    void flatChartGetsAnAxisAroundItsValue()
+    {
+        m_page->period->year->setCurrentText(QStringLiteral("2030"));
+        m_page->chartList->setCurrentRow(0);
+        m_page->styleCombo->setCurrentIndex(1);
+        m_page->redraw();
+        const auto axes = m_page->chart->chart()->axes(Qt::Vertical);
+        QCOMPARE(int(axes.size()), 1);
+        auto *axis = qobject_cast<QValueAxis *>(axes.first());
+        QVERIFY(axis);
+        QCOMPARE(axis->min(), -1.0);
+        QCOMPARE(axis->max(), 1.0);
     }
 
     void closingTheAccountEmptiesTheChart()
