@@ -181,6 +181,23 @@ private slots:
         QCOMPARE(r.detailTitle, QStringLiteral("Detalle de terceros"));
     }
 
+    void topTenWithHideNull()
+    {
+        // The cut to ten comes first: with three payees of income out of
+        // twelve, the listing shows those three, numbered, and nothing folded.
+        Account a;
+        for (int i = 1; i <= 12; ++i)
+            a.Payees.append(new Payee{QStringLiteral("P%1").arg(i)});
+        fill(a, {{"02/03/2024", "", "5,00", "", "", "P7"}, {"02/03/2024", "", "9,00", "", "", "P12"},
+                 {"03/03/2024", "", "1,00", "", "", "P3"}, {"04/03/2024", "", "4,00", "", "", "Nadie"}});
+        const SingleAccountSource source(a, QStringLiteral("c.qzf"));
+        ReportRequest q = march(3);
+        q.hideZero = true;
+        const ReportResult r = buildReport(q, source, {&m_tree, &a.Payees, &a.Types});
+        QCOMPARE(rowTexts(r).mid(0, 5), QStringList({"1 - P12|9,00 €|0,00 €", "2 - P7|5,00 €|0,00 €", "3 - P3|1,00 €|0,00 €",
+                                                     "Subtotal|15,00 €|0,00 €", "Otro|4,00 €|0,00 €"}));
+    }
+
     void sortKeepsEqualKeysInOrder()
     {
         QList<ReportGroup> g = {{"a", Money::fromCents(100), {}, {}}, {"b", Money::fromCents(300), {}, {}},

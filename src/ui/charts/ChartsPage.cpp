@@ -9,9 +9,9 @@
 #include "OperationSource.h"
 #include "PageFillers.h"
 #include "PeriodPanel.h"
-#include "ReportsPage.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
+#include "WrappedList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,7 +60,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     groupCombo->setObjectName(QStringLiteral("cboGraphiques"));
     groupCombo->addItems(chartGroupNames());
     l->addWidget(groupCombo);
-    chartList = makeWrappedList(QStringLiteral("lstGraphiques"));
+    chartList = new WrappedList(QStringLiteral("lstGraphiques"));
     chartList->setMinimumHeight(150);
     l->addWidget(chartList, 2);
     l->addWidget(boldLabel(QStringLiteral("Estilo :")));
@@ -155,7 +155,7 @@ void ChartsPage::fillChartList()
     const int row = chartList->currentRow();
     chartList->clear();
     for (const ChartInfo *c : chartsOfGroup(groupCombo->currentIndex()))
-        chartList->addItem(new QListWidgetItem(reportListIcon(), c->title));
+        chartList->addEntry(c->title);
     chartList->setCurrentRow(row >= 0 && row < chartList->count() ? row : 0);
 }
 
@@ -183,7 +183,8 @@ void ChartsPage::refillCategories()
 
 void ChartsPage::pageEntry()
 {
-    applyListSelectionColors(chartList, m_workspace);
+    chartList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
+                                  colorFromValue(m_workspace.options.ColorFontSelect));
     refillCategories();
     redraw();
 }

@@ -8,6 +8,8 @@
 
 #include "ChartBuilder.h"
 
+#include "WrappedList.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@ class QListWidget;
 class QMenu;
 struct PeriodSelection;
 struct Workspace;
+
 
 class ChartsPage : public QWidget
 {
@@ -55,7 +58,7 @@ public:
     const ChartResult &result() const { return m_result; }
 
     QComboBox *groupCombo = nullptr;      // cboGraphiques
-    QListWidget *chartList = nullptr;     // lstGraphiques
+    WrappedList *chartList = nullptr;     // lstGraphiques
     QComboBox *styleCombo = nullptr;      // cboStyleGraphique
     PeriodPanel *period = nullptr;
     QFrame *categoryLine = nullptr;       // LineGraphiquesCategories

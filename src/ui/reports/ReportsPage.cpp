@@ -9,6 +9,7 @@
 #include "ReportModel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
+#include "WrappedList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -39,44 +39,7 @@ QLabel *boldLabel(const QString &text)
     return l;
 }
 
-// The icon of the report and chart lists: a small sheet with lines.
-QIcon listIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(0x40, 0x40, 0x80));
-    p.setBrush(QColor(0xF4, 0xF4, 0xFF));
-    p.drawRect(2, 1, 11, 13);
-    for (int y = 4; y <= 11; y += 3)
-        p.drawLine(4, y, 11, y);
-    return QIcon(pm);
-}
-
 } // namespace
-
-QListWidget *makeWrappedList(const QString &objectName)
-{
-    auto *list = new QListWidget;
-    list->setObjectName(objectName);
-    list->setWordWrap(true);
-    list->setTextElideMode(Qt::ElideNone);
-    list->setResizeMode(QListView::Adjust);
-    list->setUniformItemSizes(false);
-    list->setSpacing(1);
-    list->setIconSize(QSize(16, 16));
-    return list;
-}
-
-QIcon reportListIcon() { return listIcon(); }
-
-void applyListSelectionColors(QListWidget *list, const Workspace &workspace)
-{
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Highlight, colorFromValue(workspace.options.ColorSelect));
-    pal.setColor(QPalette::HighlightedText, colorFromValue(workspace.options.ColorFontSelect));
-    list->setPalette(pal);
-}
 
 ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive, QWidget *parent)
     : QWidget(parent), m_session(session), m_workspace(workspace), m_isActive(std::move(isActive))
@@ -94,9 +57,9 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     title->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
     l->addWidget(title);
     l->addWidget(boldLabel(QStringLiteral("Tipo de informe:")));
-    reportList = makeWrappedList(QStringLiteral("lstEtats"));
+    reportList = new WrappedList(QStringLiteral("lstEtats"));
     for (const QString &t : reportTitles())
-        reportList->addItem(new QListWidgetItem(listIcon(), t));
+        reportList->addEntry(t);
     reportList->setCurrentRow(0);
     reportList->setMinimumHeight(150);
     l->addWidget(reportList, 1);
@@ -257,7 +220,8 @@ void ReportsPage::reportChosen()
 
 void ReportsPage::pageEntry()
 {
-    applyListSelectionColors(reportList, m_workspace);
+    reportList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
+                                   colorFromValue(m_workspace.options.ColorFontSelect));
     refillCategories();
     reportChosen();
 }

@@ -8,6 +8,8 @@
 
 #include "Report.h"
 
+#include "WrappedList.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@ class QToolButton;
 class ReportModel;
 struct PeriodSelection;
 struct Workspace;
+
 
 class ReportsPage : public QWidget
 {
@@ -53,7 +56,7 @@ public:
     const ReportResult &result() const { return m_result; }
     void setTotalRowColor(const QColor &c);
 
-    QListWidget *reportList = nullptr;      // lstEtats
+    WrappedList *reportList = nullptr;      // lstEtats
     PeriodPanel *period = nullptr;
     QListWidget *categoryList = nullptr;    // ListCatEtat
     QLabel *categoryLabel = nullptr;
@@ -81,9 +84,3 @@ private:
     QWidget *m_lineWidgetsHolder = nullptr; // LineEtatsCategories
 };
 
-// A list of items whose long texts wrap at word breaks (the report and chart lists).
-QListWidget *makeWrappedList(const QString &objectName);
-// The icon every item of those lists shows.
-QIcon reportListIcon();
-// The program's selection colours on such a list.
-void applyListSelectionColors(QListWidget *list, const Workspace &workspace);
