@@ -2,6 +2,8 @@
 #include "AccountSession.h"
 
 #include "AccountList.h"
+#include "ChartsPage.h"
+#include "ReportsPage.h"
 #include "DatePicker.h"
 #include "CategoryTree.h"
 #include "SingleInstance.h"
@@ -303,6 +305,8 @@ void MainWindow::SaveSettings()
     m_workspace.options.SavePath = m_session->backupFolder();
     m_workspace.options.TriGrid = m_session->sortOrder();
     m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
+    if (m_chartsPage)
+        m_chartsPage->storeChoices();
     m_workspace.options.save(*m_settings);
     m_settings->writeLocalValue(QStringLiteral("BarsState"), QString::fromLatin1(saveState().toBase64()));
 }
@@ -327,6 +331,10 @@ void MainWindow::applyThemeColors()
     // Every screen has more than 256 colours here.
     HighColorDisplay = true;
     TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
+    if (m_chartsPage)
+        m_chartsPage->setHighColor(HighColorDisplay);
+    if (m_reportsPage)
+        m_reportsPage->setTotalRowColor(TotalRowColor);
 }
 
 // ---- Showing ----------------------------------------------------------------------------
@@ -532,6 +540,8 @@ void MainWindow::buildPages()
         case MainPage::Register: w = buildRegisterPage(); break;
         case MainPage::Schedules: w = buildSchedulesPage(); break;
         case MainPage::Budget: w = buildBudgetPage(); break;
+        case MainPage::Charts: w = buildChartsPage(); break;
+        case MainPage::Reports: w = buildReportsPage(); break;
         case MainPage::Payees: w = buildPayeesPage(); break;
         case MainPage::Categories: w = buildCategoriesPage(); break;
         case MainPage::PaymentTypes: w = buildTypesPage(); break;
@@ -619,7 +629,7 @@ void MainWindow::buildPageActions()
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
         // Pages whose content is not there yet keep their button hidden.
-        if (p.page == MainPage::Charts || p.page == MainPage::Reports || p.page == MainPage::Simulation || p.page == MainPage::Training)
+        if (p.page == MainPage::Simulation || p.page == MainPage::Training)
             a->setVisible(false);
     }
 }
@@ -658,6 +668,12 @@ void MainWindow::pageControlChange()
     case MainPage::Register:
         formResize();
         registerRowClicked();
+        break;
+    case MainPage::Charts:
+        m_chartsPage->pageEntry();
+        break;
+    case MainPage::Reports:
+        m_reportsPage->pageEntry();
         break;
     case MainPage::Payees:
     case MainPage::PaymentTypes:

@@ -35,6 +35,8 @@ class CategoryTree;
 class SchedulesPage;
 class BudgetPage;
 struct BudgetLineFilter;
+class ChartsPage;
+class ReportsPage;
 struct BalancePanel;
 class ListPages;
 struct Operation;
@@ -178,6 +180,9 @@ public:
     SchedulesPage *schedulesPage() const { return m_schedulePage; }
     // The budget page.
     BudgetPage *budgetPage() const { return m_budgetPage; }
+    // The charts and reports pages.
+    ChartsPage *chartsPage() const { return m_chartsPage; }
+    ReportsPage *reportsPage() const { return m_reportsPage; }
     // The payees, categories and types pages.
     ListPages *listPages() const { return m_lists; }
 
@@ -240,6 +245,8 @@ private:
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
     QWidget *buildSchedulesPage();
     QWidget *buildBudgetPage();
+    QWidget *buildChartsPage();    // MainWindowCharts.cpp
+    QWidget *buildReportsPage();
     QWidget *buildPayeesPage();
     QWidget *buildCategoriesPage();
     QWidget *buildTypesPage();
@@ -273,6 +280,8 @@ private:
     SchedulesPage *m_schedulePage = nullptr;
     void buildBudgetCommands();      // MainWindowBudget.cpp
     BudgetPage *m_budgetPage = nullptr;
+    ChartsPage *m_chartsPage = nullptr;
+    ReportsPage *m_reportsPage = nullptr;
 
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;

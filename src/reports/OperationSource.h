@@ -1,0 +1,33 @@
+#pragma once
+
+// Where the reports and the charts take their operations from: the open
+// account today; the merged operations of several accounts can plug in here
+// later without touching the reports or the charts.
+
+#include "Account.h"
+
+#include <QFileInfo>
+#include <QString>
+
+class OperationSource
+{
+public:
+    virtual ~OperationSource() = default;
+    // The operations, in the order they are to be walked.
+    virtual const OperationList &operations() const = 0;
+    // What the report header and the chart title name: the account (or accounts).
+    virtual QString accountText() const = 0;
+};
+
+// The open account: its operations and its file name without folder and extension.
+class SingleAccountSource : public OperationSource
+{
+public:
+    SingleAccountSource(const Account &account, const QString &fileName) : m_account(account), m_fileName(fileName) {}
+    const OperationList &operations() const override { return m_account.Operations; }
+    QString accountText() const override { return QFileInfo(m_fileName).completeBaseName(); }
+
+private:
+    const Account &m_account;
+    QString m_fileName;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+// The charts page: the chart group and list, the style, the period, the date
+// to analyse and (for the charts of one category) the category on the left;
+// the chart and its legend on the right; a pop-up menu on the chart with the
+// bar style, the grid lines and the copy to the clipboard. Every change of a
+// choice redraws, while the page is the one shown.
+
+#include "ChartBuilder.h"
+
+#include "WrappedList.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AccountSession;
+class ChartPanel;
+class OperationSource;
+class PeriodPanel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+struct PeriodSelection;
+struct Workspace;
+
+
+class ChartsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ChartsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive,
+               QWidget *parent = nullptr);
+    ~ChartsPage() override;
+
+    // Where the operations come from (the open account until set).
+    void setSource(std::function<std::unique_ptr<OperationSource>()> source);
+    // Whether the palette of many colours is used.
+    void setHighColor(bool on) { m_highColor = on; }
+
+    // Entering the page: the category list refilled, then a redraw.
+    void pageEntry();
+    // Redraws the chosen chart (nothing unless the page is shown).
+    void redraw();
+    // The group changed: the chart list refilled, then a redraw.
+    void groupChosen();
+    // The typed period was left or picked: redraws, or refuses it with a message.
+    void checkTypedPeriod();
+    // Copies the chart to the clipboard as a picture.
+    void copyPicture();
+    void applyPeriodSelection(const PeriodSelection &s);
+    // The settings kept for the next run (style, bar style, grid).
+    void storeChoices();
+
+    const ChartResult &result() const { return m_result; }
+
+    QComboBox *groupCombo = nullptr;      // cboGraphiques
+    WrappedList *chartList = nullptr;     // lstGraphiques
+    QComboBox *styleCombo = nullptr;      // cboStyleGraphique
+    PeriodPanel *period = nullptr;
+    QFrame *categoryLine = nullptr;       // LineGraphiquesCategories
+    QLabel *categoryLabel = nullptr;      // LabelSelectCat
+    QListWidget *categoryList = nullptr;  // ListCatGraph
+    ChartPanel *chart = nullptr;          // ChartGraphiques
+    QMenu *popup = nullptr;               // mnupopGrafico
+    QMenu *barStyleMenu = nullptr;        // itmBarStyle
+    QAction *gridAction = nullptr;        // itmChartGrid
+    QAction *copyAction = nullptr;        // "Copiar a formato BMP"
+
+private:
+    void fillChartList();
+    void refillCategories();
+    ChartRequest request() const;
+
+    AccountSession &m_session;
+    Workspace &m_workspace;
+    std::function<bool()> m_isActive;
+    std::function<std::unique_ptr<OperationSource>()> m_source;
+    ChartResult m_result;
+    bool m_highColor = true;
+    int m_barStyle = 0;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+// The reports page: the report list, the period and the category chosen on
+// the left; the account, the period, the totals and the report's grid on the
+// right; "Más opciones" with the copy to the clipboard. It builds the chosen
+// report whenever a choice changes or the account changes, while it is the
+// page shown.
+
+#include "Report.h"
+
+#include "WrappedList.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AccountSession;
+class QAction;
+class QColor;
+class QIcon;
+class OperationSource;
+class PeriodPanel;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class ReportModel;
+struct PeriodSelection;
+struct Workspace;
+
+
+class ReportsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // `isActive` says whether the page is the one shown (a build does nothing otherwise).
+    ReportsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive,
+                QWidget *parent = nullptr);
+    ~ReportsPage() override;
+
+    // Where the operations come from (the open account until set).
+    void setSource(std::function<std::unique_ptr<OperationSource>()> source);
+
+    // Entering the page: the category list refilled, then a build.
+    void pageEntry();
+    // Builds the chosen report (nothing unless the page is shown).
+    void build();
+    // Empties the page (ClearEtat).
+    void clear();
+    // Copies the report to the clipboard as text and says so.
+    void copyToClipboard();
+    void applyPeriodSelection(const PeriodSelection &s);
+
+    const ReportResult &result() const { return m_result; }
+    void setTotalRowColor(const QColor &c);
+
+    WrappedList *reportList = nullptr;      // lstEtats
+    PeriodPanel *period = nullptr;
+    QListWidget *categoryList = nullptr;    // ListCatEtat
+    QLabel *categoryLabel = nullptr;
+    QToolButton *moreButton = nullptr;
+    QMenu *moreMenu = nullptr;              // mnupopInformes
+    QAction *copyAction = nullptr;
+    QLabel *accountLabel = nullptr;         // LabelEtatCompte
+    QLabel *periodLabel = nullptr;          // LabelEtatMois
+    QLabel *incomeLabel = nullptr;          // LabelRevenu
+    QLabel *expenseLabel = nullptr;         // LabelDepense
+    QLabel *detailLabel = nullptr;          // LabelEtatCat
+    QTableView *grid = nullptr;             // GridEtat
+    ReportModel *model = nullptr;
+
+private:
+    void show(const ReportResult &r);
+    void reportChosen();
+    void refillCategories();
+
+    AccountSession &m_session;
+    Workspace &m_workspace;
+    std::function<bool()> m_isActive;
+    std::function<std::unique_ptr<OperationSource>()> m_source;
+    ReportResult m_result;
+    QWidget *m_lineWidgetsHolder = nullptr; // LineEtatsCategories
+};
+

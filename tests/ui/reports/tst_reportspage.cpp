@@ -1,0 +1,128 @@
+// The reports page run in the main window: a report built on entering the
+// page, the category selector of the subcategory report, the period
+// messages, the copy, and the page emptied when the account closes.
+
+#include "Account.h"
+#include "AccountFile.h"
+#include "CategoryTree.h"
+#include "MainWindow.h"
+#include "PeriodPanel.h"
+#include "ReportModel.h"
+#include "ReportsPage.h"
+#include "TestSupport.h"
+#include "Utils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QtTest>
+
+class TestReportsPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<MainWindow> m_window;
+    ReportsPage *m_page = nullptr;
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 3, 15));
+        m_window = std::make_unique<MainWindow>();
+        m_window->workspace().options.ConfirmExit = false;
+        QVERIFY(m_window->formShow(QString()));
+        m_window->Categories()->clear();
+        m_window->Categories()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz")});
+        m_window->Categories()->addCategory(QStringLiteral("Salario"));
+        Account d;
+        d.User.Crypt = false;
+        for (auto [date, debit, credit, cat, link] : {std::tuple{"01/03/2024", "", "1000,00", "Salario", ""},
+                                                      std::tuple{"05/03/2024", "100,00", "", "Casa", ""},
+                                                      std::tuple{"10/03/2024", "100,00", "", "Casa", "otra.qzf"}}) {
+            auto op = std::make_unique<Operation>();
+            op->Date = QString::fromUtf8(date);
+            op->DateValue = op->Date.text();
+            op->Debit = QString::fromUtf8(debit);
+            op->Credit = QString::fromUtf8(credit);
+            op->Category = QString::fromUtf8(cat);
+            op->LinkedAccount = QString::fromUtf8(link);
+            d.appendOperation(std::move(op));
+        }
+        const QString file = m_folders->dataFolder() + "/Informe.qzf";
+        QVERIFY(writeFileAtomically(file, buildAccountDocument(d)));
+        QVERIFY(m_window->OpenAccount(file));
+        m_window->show();
+        m_page = m_window->reportsPage();
+        m_window->Action("SpeedEtats")->trigger();
+        QCOMPARE(m_window->activePage(), MainPage::Reports);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void builtOnEntry()
+    {
+        QCOMPARE(m_page->accountLabel->text(), QStringLiteral("Informe"));
+        QCOMPARE(m_page->periodLabel->text(), QStringLiteral("Mes: Marzo 2024"));
+        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle de categorías"));
+        QCOMPARE(m_page->incomeLabel->text(), QStringLiteral("1.000,00 €"));
+        QCOMPARE(m_page->model->rowCount(), 7);
+        QCOMPARE(m_page->model->data(m_page->model->index(5, 0)).toString(), QStringLiteral(" Traspasos "));
+        QVERIFY(m_page->categoryList->isHidden());
+    }
+
+    void subcategoryReport()
+    {
+        m_page->reportList->setCurrentRow(1);
+        QVERIFY(!m_page->categoryList->isHidden());
+        QCOMPARE(m_page->categoryList->count(), 2);
+        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle -SELECCIONE CATEGORIA-"));
+        m_page->categoryList->setCurrentRow(0);
+        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle de las subcategorías de Casa"));
+    }
+
+    void refusedPeriodLeavesThePageEmpty()
+    {
+        ScriptedUi ui;
+        m_page->period->otherPeriod->click();
+        m_page->period->start->setText(QStringLiteral("10/03/2024"));
+        m_page->period->end->setText(QStringLiteral("01/03/2024"));
+        m_page->build();
+        QCOMPARE(ui.lastText(), QStringLiteral("El periodo seleccionado es erróneo:\rla fecha de inicio es superior a la fecha de fin."));
+        QCOMPARE(m_page->accountLabel->text(), QStringLiteral("Estado de la cuenta: "));
+        QCOMPARE(m_page->model->rowCount(), 0);
+        // A month chosen: the box is unticked and the report comes back.
+        emit m_page->period->listChosen();
+        QVERIFY(!m_page->period->otherPeriod->isChecked());
+        QCOMPARE(m_page->model->rowCount(), 7);
+    }
+
+    void copy()
+    {
+        ScriptedUi ui;
+        m_page->copyAction->trigger();
+        QCOMPARE(ui.lastText(), QStringLiteral("El estado ha sido copiado en el portapapeles"));
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY(text.startsWith(QStringLiteral("Informe\t\t\r\nMes: Marzo 2024\t\t\r\n")));
+        QVERIFY(text.contains(QStringLiteral("\t\t\r\nSubtotal\t1.000,00 €\t200,00 €\r\n")));
+    }
+
+    void closingEmptiesThePage()
+    {
+        m_window->CloseAccount();
+        QCOMPARE(m_page->model->rowCount(), 0);
+        QCOMPARE(m_page->periodLabel->text(), QStringLiteral("Mes de: "));
+    }
+};
+
+QTEST_MAIN(TestReportsPage)
+#include "tst_reportspage.moc"
