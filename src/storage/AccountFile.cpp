@@ -275,12 +275,19 @@ struct AccountDocument::Data : public XmlHandler
     }
 
     // The text of the element just closed, shared when it repeats.
+    // Texts with references are looked up by their decoded form only when
+    // `decoded` is set: notes rarely repeat, and a table of them would cost
+    // more than it saves.
     template <class Value, class Make>
-    const Value &internedText(Interner<Value> &interner, size_t first, Make make)
+    const Value &internedText(Interner<Value> &interner, size_t first, Make make, bool decoded = true)
     {
+        static thread_local Value scratch;
         if (pieces.size() == first + 1 && pieces[first].isPlain())
             return interner.get(pieces[first].raw(), [&] { return make(pieces[first].toString()); });
-        return interner.getDecoded(takeText(first), make);
+        if (decoded)
+            return interner.getDecoded(takeText(first), make);
+        scratch = make(takeText(first));
+        return scratch;
     }
 
     void endElement(QByteArrayView) override
@@ -319,7 +326,8 @@ struct AccountDocument::Data : public XmlHandler
                         return AmountValue{s, m.value_or(Money()), m.has_value()};
                     });
                 } else if (kind == rkAccount && id != oSplits && id != oIdLien && id != oAttachment) {
-                    r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; });
+                    r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; },
+                                               id != oNotes);
                 } else {
                     r.texts[id] = takeText(f.firstPiece);
                 }
