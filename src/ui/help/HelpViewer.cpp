@@ -134,6 +134,14 @@ bool HelpViewer::showContext(int context)
         m_browser = browser;
     }
     m_browser->setSource(pageUrl(path));
+    // Asked from a modal dialog, the help window would be blocked by it (no
+    // scrolling, no links, no closing): it is then modal itself until closed.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != m_window ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_window->windowModality() != wanted) {
+        m_window->hide();
+        m_window->setWindowModality(wanted);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

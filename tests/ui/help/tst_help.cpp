@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void pagesAreSpanishHtmlWithSafeLinks();
     void builtInPagesAreShown();
     void missingPageIsSaid();
+    void usableFromAModalDialog();
     void mainWindowHelpCommands();
 };
 
@@ -237,6 +239,34 @@ void TestHelp::missingPageIsSaid()
     QTextBrowser *browser = shownHelpBrowser();
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Buscar un registro")));
+}
+
+void TestHelp::usableFromAModalDialog()
+{
+    ScriptedUi ui;
+    // From a modal dialog's "Ayuda" button: the help window takes the input
+    // (links, scrolling, closing) until it is closed.
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    ShowHelp(HelpContext::NewAccount);
+    QTextBrowser *browser = shownHelpBrowser();
+    QVERIFY(browser);
+    QWidget *help = browser->window();
+    QCOMPARE(help->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(QApplication::activeModalWidget(), help);
+    emit browser->anchorClicked(QUrl(QStringLiteral("1801.html")));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Primeros pasos")));
+    help->close();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    dialog.close();
+    // Asked again from the main window: an ordinary window beside it.
+    ShowHelp(HelpContext::General);
+    QCOMPARE(shownHelpBrowser(), browser);
+    QCOMPARE(help->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(ui.boxes.isEmpty());
 }
 
 void TestHelp::mainWindowHelpCommands()
