@@ -1,7 +1,10 @@
 #include "StatusHints.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -55,6 +58,15 @@ void StatusHints::show(const QString &hint)
 bool StatusHints::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A menu gives no status tip for a disabled item; its hint still says
+    // why the item is there.
+    if (type == QEvent::MouseMove && m_root) {
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && covers(menu)) {
+            const QAction *action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (action && !action->isEnabled() && !action->isSeparator() && !action->statusTip().isEmpty())
+                show(action->statusTip());
+        }
+    }
     if ((type == QEvent::Enter || type == QEvent::Leave) && watched->isWidgetType() && m_root) {
         auto *w = static_cast<QWidget *>(watched);
         if (covers(w)) {

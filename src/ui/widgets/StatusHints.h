@@ -11,7 +11,8 @@ class QWidget;
 // control's status tip, else its tool tip, else the nearest parent's inside
 // the same window (a control without a hint of its own shows its container's).
 // Covers `root` and every window it owns (dialogs, tool windows, menus).
-// Moving onto a control without any hint empties the text.
+// Moving onto a control without any hint empties the text. A disabled menu
+// item, for which Qt sends no status tip, shows its status tip too.
 class StatusHints : public QObject
 {
     Q_OBJECT

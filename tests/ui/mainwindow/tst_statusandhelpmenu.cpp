@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -134,6 +135,20 @@ void TestStatusAndHelpMenu::statusTipsGoToTheTextPanel()
     QVERIFY(reopen->showStatusText(&w));
     QCOMPARE(panel(w, 2)->text(), QStringLiteral("Reabrir el archivo sin registrar los cambios eventuales"));
     QVERIFY(panel(w, 0)->isVisible() && panel(w, 3)->isVisible());
+
+    // The same item is always disabled: its hint still shows while the mouse
+    // is on it in the open menu.
+    QVERIFY(!reopen->isEnabled());
+    w.ShowStatusText(QString());
+    QMenu *fileMenu = w.Menu(QStringLiteral("FichierMenu"));
+    QVERIFY(fileMenu);
+    fileMenu->popup(w.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+    const QPoint onReopen = fileMenu->actionGeometry(reopen).center();
+    QMouseEvent move(QEvent::MouseMove, onReopen, fileMenu->mapToGlobal(onReopen), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fileMenu, &move);
+    QCOMPARE(panel(w, 2)->text(), QStringLiteral("Reabrir el archivo sin registrar los cambios eventuales"));
+    fileMenu->close();
 
     // Messages of the program itself.
     w.ShowStatusText(QStringLiteral("50% página cargada"));
