@@ -6,8 +6,11 @@
 //
 // Prints one "name=value" a line: open_ms, balance_ms, refill_ms (the register
 // refilled with re-sorting after one edit, a model attached), refill_filtered_ms
-// (the same with a payee filter active), write_ms, peak_rss_mb, and xmllint_ms
-// when xmllint is installed (the reference for the open time).
+// (the same with a payee filter active), write_ms, open_peak_rss_mb (the peak
+// right after the open), peak_rss_mb (the peak of the whole run), file_mb, the
+// two peaks divided by the file's size (open_rss_ratio, peak_rss_ratio: both
+// should stay under 3), and xmllint_ms when xmllint is installed (the
+// reference for the open time).
 // Exits non-zero when the file cannot be opened.
 
 #include "FilterCriteria.h"
@@ -121,6 +124,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 openMs = t.elapsed();
+    // The peak so far is the open's: the file's bytes while they are parsed,
+    // then the operations built from them.
+    const double openPeakMb = peakRssMb();
 
     t.restart();
     const Balances b = data.ComputeBalances(QString());
@@ -171,8 +177,14 @@ int main(int argc, char **argv)
     std::printf("refill_filtered_ms=%lld\n", refillFilteredMs);
     std::printf("refill_filtered_rows=%d\n", filteredPanel.RecordCount);
     std::printf("write_ms=%lld\n", writeMs);
-    std::printf("peak_rss_mb=%.1f\n", peakRssMb());
-    std::printf("file_mb=%.1f\n", double(QFileInfo(file).size()) / 1048576.0);
+    const double fileMb = double(QFileInfo(file).size()) / 1048576.0;
+    const double peakMb = peakRssMb();
+    std::printf("open_peak_rss_mb=%.1f\n", openPeakMb);
+    std::printf("peak_rss_mb=%.1f\n", peakMb);
+    std::printf("file_mb=%.1f\n", fileMb);
+    // Peak memory against the file's size: it should stay under 3.
+    std::printf("open_rss_ratio=%.2f\n", fileMb > 0 ? openPeakMb / fileMb : 0.0);
+    std::printf("peak_rss_ratio=%.2f\n", fileMb > 0 ? peakMb / fileMb : 0.0);
 
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (!xmllint.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 #include <deque>
 #include <string_view>
@@ -131,7 +132,9 @@ QString escapedForm(const QString &text)
 // ---- Interning ---------------------------------------------------------------
 
 // Texts that repeat (dates, types, payees, amounts) share one string, keyed by
-// their bytes; the table stops growing past a limit so that unique texts cost nothing.
+// their bytes in the file; texts written with references ("Peña &amp; Hijos")
+// by their decoded form. The tables stop growing past a limit so that unique
+// texts cost nothing. A returned reference is valid until the next call.
 template <class Value>
 class Interner
 {
@@ -150,8 +153,21 @@ public:
         }
         return m_map.emplace(key, make()).first->second;
     }
+    template <class Make>
+    const Value &getDecoded(const QString &text, Make make)
+    {
+        auto it = m_decoded.constFind(text);
+        if (it != m_decoded.constEnd())
+            return *it;
+        if (size_t(m_decoded.size()) >= kLimit) {
+            m_scratch = make(text);
+            return m_scratch;
+        }
+        return *m_decoded.insert(text, make(text));
+    }
 private:
     std::unordered_map<std::string_view, Value> m_map;
+    QHash<QString, Value> m_decoded;
     Value m_scratch;
 };
 
@@ -259,12 +275,17 @@ struct AccountDocument::Data : public XmlHandler
     }
 
     // The text of the element just closed, shared when it repeats.
+    // Texts with references are looked up by their decoded form only when
+    // `decoded` is set: notes rarely repeat, and a table of them would cost
+    // more than it saves.
     template <class Value, class Make>
-    const Value &internedText(Interner<Value> &interner, size_t first, Make make)
+    const Value &internedText(Interner<Value> &interner, size_t first, Make make, bool decoded = true)
     {
         static thread_local Value scratch;
         if (pieces.size() == first + 1 && pieces[first].isPlain())
             return interner.get(pieces[first].raw(), [&] { return make(pieces[first].toString()); });
+        if (decoded)
+            return interner.getDecoded(takeText(first), make);
         scratch = make(takeText(first));
         return scratch;
     }
@@ -305,7 +326,8 @@ struct AccountDocument::Data : public XmlHandler
                         return AmountValue{s, m.value_or(Money()), m.has_value()};
                     });
                 } else if (kind == rkAccount && id != oSplits && id != oIdLien && id != oAttachment) {
-                    r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; });
+                    r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; },
+                                               id != oNotes);
                 } else {
                     r.texts[id] = takeText(f.firstPiece);
                 }

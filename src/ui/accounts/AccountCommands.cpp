@@ -148,13 +148,10 @@ void AccountCommands::openAccount()
     const QString chosen = chooseAccountFile(false, QStringLiteral("Abrir una Cuenta ") + kProductName, QString());
     if (chosen.isEmpty())
         return;
-    // A file named like an account of the data folder would be taken for it
-    // by the transfers: refused, as on the command line.
+    // The user chose this very file: a namesake in the data folder does not
+    // matter here (only a name given on the command line is refused for one).
+    // A file of the data folder keeps the folder's spelling of its path.
     const AccountArgumentCheck check = checkAccountArgument(chosen, m_workspace.dataFolder);
-    if (check.result == AccountArgument::SameNameInDataFolder) {
-        ShowMessageKind(check.message, mtWarning, mbOK);
-        return;
-    }
     const QString path = check.result == AccountArgument::Open ? check.path : chosen;
     if (!writeBeforeLeaving())
         return;

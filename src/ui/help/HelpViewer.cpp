@@ -1,5 +1,7 @@
 #include "HelpViewer.h"
 
+#include "UserPrompts.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -16,6 +18,40 @@
 namespace {
 std::unique_ptr<HelpViewer> g_help;
 
+bool isResourcePath(const QString &path) { return path.startsWith(QLatin1Char(':')); }
+
+// The address a page of the help folder is shown from (qrc: for the pages
+// built into the program, file: for a folder on disk).
+QUrl pageUrl(const QString &path)
+{
+    if (isResourcePath(path)) {
+        QUrl url;
+        url.setScheme(QStringLiteral("qrc"));
+        url.setPath(path.mid(1));
+        return url;
+    }
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+// The page behind an address, when it lies inside the help folder; else empty.
+QString pageInFolder(const QUrl &target, const QString &folder)
+{
+    if (isResourcePath(folder)) {
+        if (target.scheme() != QLatin1String("qrc"))
+            return QString();
+        const QString path = QLatin1Char(':') + QDir::cleanPath(target.path());
+        const QString root = QDir::cleanPath(folder);
+        return path.startsWith(root + QLatin1Char('/')) && QFileInfo(path).isFile() ? path : QString();
+    }
+    if (!target.isLocalFile())
+        return QString();
+    const QString path = QFileInfo(target.toLocalFile()).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty() || root.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return path;
+}
+
 // A link inside the help window: http(s) addresses go to the web browser,
 // pages of the help folder are shown, anything else is ignored.
 void followLink(QTextBrowser *browser, const QString &folder, const QUrl &link)
@@ -28,14 +64,10 @@ void followLink(QTextBrowser *browser, const QString &folder, const QUrl &link)
         browser->scrollToAnchor(link.fragment());
         return;
     }
-    const QUrl target = browser->source().resolved(link);
-    if (!target.isLocalFile())
+    const QString path = pageInFolder(browser->source().resolved(link), folder);
+    if (path.isEmpty())
         return;
-    const QString path = QFileInfo(target.toLocalFile()).canonicalFilePath();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (path.isEmpty() || root.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
-        return;
-    QUrl page = QUrl::fromLocalFile(path);
+    QUrl page = pageUrl(path);
     page.setFragment(link.fragment());
     browser->setSource(page);
 }
@@ -101,7 +133,15 @@ bool HelpViewer::showContext(int context)
         m_window = w;
         m_browser = browser;
     }
-    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_browser->setSource(pageUrl(path));
+    // Asked from a modal dialog, the help window would be blocked by it (no
+    // scrolling, no links, no closing): it is then modal itself until closed.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != m_window ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_window->windowModality() != wanted) {
+        m_window->hide();
+        m_window->setWindowModality(wanted);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -110,7 +150,14 @@ bool HelpViewer::showContext(int context)
 
 QString HelpFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    // A "help" folder beside the program replaces the pages built into it.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    return QFileInfo(beside).isDir() ? beside : QStringLiteral(":/help");
+}
+
+QString missingHelpMessage(int context)
+{
+    return QStringLiteral("No hay ninguna página de ayuda para esta ventana (tema %1).").arg(context);
 }
 
 void ShowHelp(int context)
@@ -120,7 +167,8 @@ void ShowHelp(int context)
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { closeHelp(); });
     }
-    g_help->showContext(context);
+    if (!g_help->showContext(context))
+        ShowMessageKind(missingHelpMessage(context), mtInformation, mbOK);
 }
 
 void closeHelp() { g_help.reset(); }

@@ -6,8 +6,10 @@
 class QTextBrowser;
 class QWidget;
 
-// Help: one HTML page a context number, "help/<context>.html" beside the
-// program, shown in a help window. Without the page nothing happens.
+// Help: one HTML page a context number, "<context>.html" in the help folder
+// (the pages built into the program under ":/help", or a folder on disk),
+// shown in a help window. Links lead only to other pages of the same folder,
+// or to web addresses opened by the desktop.
 class HelpViewer
 {
 public:
@@ -34,7 +36,10 @@ private:
     QPointer<QTextBrowser> m_browser;
 };
 
-// The context numbers that the windows pass to ShowHelp.
+// The context numbers that the windows pass to ShowHelp. Each one in use has
+// its page in src/ui/help/pages ("<number>.html"); a context whose window is
+// not there yet gets its page with the window (tst_help asks for a page as
+// soon as the code uses a context).
 namespace HelpContext {
 constexpr int NewAccount = 201;
 constexpr int BackupAll = 207;
@@ -73,10 +78,14 @@ constexpr int General = 1801;
 constexpr int Alerts = 1901;
 } // namespace HelpContext
 
-// The help folder beside the program.
+// The help folder: a "help" folder beside the program when there is one (to
+// replace the pages), else the pages built into the program, ":/help".
 QString HelpFolder();
+// What is said when a context has no page.
+QString missingHelpMessage(int context);
 // Shows the help of a context number; creates the help object on first use
-// (it lives until the application quits).
+// (it lives until the application quits). A context without a page is said
+// in a message box.
 void ShowHelp(int context);
 // Closes the help window and frees the help object (at the end of the program).
 void closeHelp();

@@ -25,6 +25,7 @@
 #include "Application.h"
 #include "AccountFile.h"
 #include "SharedFile.h"
+#include "StatusHints.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,6 +48,7 @@
 #include <QSoundEffect>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -66,16 +68,16 @@ struct PageInfo
 };
 
 const PageInfo kPages[] = {
-    {MainPage::Register, u"Cuenta", u"SpeedCompte", QColor(0x2F, 0x6F, 0xB5), 401},
-    {MainPage::Charts, u"Gráficos", u"SpeedGraphiques", QColor(0xC0, 0x5A, 0x1C), 601},
-    {MainPage::Reports, u"Informes", u"SpeedEtats", QColor(0x6A, 0x4C, 0x9C), 701},
-    {MainPage::Schedules, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), 801},
-    {MainPage::Budget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), 901},
-    {MainPage::Payees, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), 1001},
-    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), 1101},
-    {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), 1201},
-    {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), 1301},
-    {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), 1401},
+    {MainPage::Register, u"Cuenta", u"SpeedCompte", QColor(0x2F, 0x6F, 0xB5), HelpContext::AccountPage},
+    {MainPage::Charts, u"Gráficos", u"SpeedGraphiques", QColor(0xC0, 0x5A, 0x1C), HelpContext::ChartsPage},
+    {MainPage::Reports, u"Informes", u"SpeedEtats", QColor(0x6A, 0x4C, 0x9C), HelpContext::ReportsPage},
+    {MainPage::Schedules, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), HelpContext::SchedulesPage},
+    {MainPage::Budget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), HelpContext::BudgetPage},
+    {MainPage::Payees, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), HelpContext::PayeesPage},
+    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), HelpContext::CategoriesPage},
+    {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), HelpContext::TypesPage},
+    {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), HelpContext::LoanPage},
+    {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), HelpContext::NotesPage},
     {MainPage::Training, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), 0},
 };
 
@@ -252,6 +254,9 @@ void MainWindow::formCreate()
 
 MainWindow::~MainWindow()
 {
+    // No hint may reach the status panels while the window comes apart.
+    delete m_hints;
+    m_hints = nullptr;
     // The settings always; the shared file only when it was read this run.
     SaveSettings();
     if (m_sharedFileRead)
@@ -675,9 +680,14 @@ void MainWindow::pageControlChange()
     case MainPage::Reports:
         m_reportsPage->pageEntry();
         break;
+    case MainPage::Categories:
+        // Moves and renames since the last visit may have left the tree out of order.
+        formResize();
+        if (m_workspace.categories)
+            m_workspace.categories->sortByText();
+        break;
     case MainPage::Payees:
     case MainPage::PaymentTypes:
-    case MainPage::Categories:
     case MainPage::Schedules:
     case MainPage::Simulation:
         formResize();
@@ -699,6 +709,22 @@ void MainWindow::buildStatusBar()
             m_status[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_status[i], i == 2 ? 1 : 0);
     }
+    // Hints go to the text panel; the other panels stay as they are.
+    m_hints = new StatusHints(this, [this](const QString &hint) { ShowStatusText(hint); });
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Qt would show a status tip as a passing message of the status bar, which
+    // hides the record count, the line and the date while it shows: the text
+    // panel takes it instead. An empty tip (a menu item without one, or the
+    // mouse leaving it) puts back the hint of the control under the mouse.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        ShowStatusText(tip.isEmpty() && m_hints ? m_hints->currentHint() : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::ShowStatusText(const QString &text) { m_status[2]->setText(text); }

@@ -46,6 +46,7 @@ class ReplaceWindow;
 class FilterWindow;
 class ReconciliationWindow;
 class OperationEditor;
+class StatusHints;
 
 // The pages, by the tag of their button.
 enum class MainPage {
@@ -191,6 +192,10 @@ public:
     QTableView *registerView() const override { return m_register; }
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }
+    // The machine-wide settings holding the maker's web site (the about window
+    // shows it too) and support page, opened from the "?" menu.
+    static constexpr const char *kWebSiteSetting = "AboutWeb";
+    static constexpr const char *kSupportSetting = "SupportWeb";
 
     // The register's tool windows, each created on first use.
     SearchWindow *searchWindow();
@@ -222,6 +227,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void formCreate();
@@ -238,6 +244,8 @@ private:
     int runQifOfxImport(ImportMode format, const QString &path);
     void buildExportCommands();
     void buildMenus();
+    // Opens the address kept in a machine-wide setting; says so when it is not set.
+    void openMakerAddress(const QString &settingName, const QString &what);
     void buildToolBars();
     void buildStatusBar();
     void buildPages();
@@ -309,6 +317,7 @@ private:
     QLineEdit *m_editAtteindre = nullptr;
     QMenu *m_registerPopup = nullptr;
     QLabel *m_status[4] = {};
+    StatusHints *m_hints = nullptr; // the hint under the mouse, into status panel 2
     QToolBar *m_pageBar = nullptr;
     QToolBar *m_optionsBar = nullptr;
     QToolBar *m_toolsBar = nullptr;

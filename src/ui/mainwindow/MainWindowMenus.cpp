@@ -13,6 +13,7 @@
 #include "PageFillers.h"
 #include "Application.h"
 #include "AccountFile.h"
+#include "UserPrompts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -159,15 +160,34 @@ void MainWindow::buildActions()
             ShowHelp(context);
     });
     QAction *index = newAction("HelpIndex", "&Índice de la ayuda");
-    connect(index, &QAction::triggered, this, [] { ShowHelp(1801); });
-    newAction("HelpWeb", "&Visitar VLK en Internet", QString(), false);
-    newAction("HelpSupport", "&Soporte técnico", QString(), false);
+    connect(index, &QAction::triggered, this, [] { ShowHelp(HelpContext::General); });
+    // The maker's addresses are settings of the installation (machine-wide).
+    QAction *web = newAction("HelpWeb", "&Visitar VLK en Internet");
+    connect(web, &QAction::triggered, this,
+            [this] { openMakerAddress(QString::fromLatin1(kWebSiteSetting), QStringLiteral("el sitio web de VLK")); });
+    QAction *support = newAction("HelpSupport", "&Soporte técnico");
+    connect(support, &QAction::triggered, this, [this] {
+        openMakerAddress(QString::fromLatin1(kSupportSetting), QStringLiteral("la página de soporte técnico"));
+    });
     newAction("HelpUpdate", "&Comprobar si &existe una actualización", QString(), false);
     QAction *about = newAction("HelpAbout", "&Acerca de...");
     connect(about, &QAction::triggered, this, [this] {
         if (AppObject)
             AppObject->showAbout(this);
     });
+}
+
+void MainWindow::openMakerAddress(const QString &settingName, const QString &what)
+{
+    const QString address = m_settings->readValueDef(settingName, QString()).toString().trimmed();
+    if (address.isEmpty()) {
+        ShowMessageKind(QStringLiteral("La dirección de %1 no está configurada en esta instalación "
+                                       "(valor \"%2\" de la configuración común del programa).")
+                            .arg(what, settingName),
+                        mtInformation, mbOK);
+        return;
+    }
+    openWebAddress(address); // only http, https or mailto addresses; anything else is refused with a message
 }
 
 void MainWindow::buildMenus()

@@ -1028,15 +1028,26 @@ void TestAccounts::openFromDialog()
     QCOMPARE(w->session().fileName(), file);
     QCOMPARE(w->registerModel()->rowCount(), 3);
 
-    // A file of the same name elsewhere would be taken for this account: refused.
+    // A file chosen in the dialog opens even when the data folder holds one
+    // of the same name (that refusal is only for the command line); the
+    // account that was open is written first and left as it was.
     QTemporaryDir elsewhere;
     const QString namesake = elsewhere.filePath("casa.qzf");
     writeAccount(namesake, {"X"});
+    const int boxes = ui.boxes.size();
     chooseInFileDialog(namesake);
     w->fileOpenClick();
-    QCOMPARE(ui.lastText(),
-             QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
+    QCOMPARE(ui.boxes.size(), boxes);
+    QCOMPARE(QFileInfo(w->session().fileName()).canonicalFilePath(), QFileInfo(namesake).canonicalFilePath());
+    QCOMPARE(registerTexts(w.get()).size(), 1);
+    QVERIFY2(registerTexts(w.get()).at(0).startsWith(QStringLiteral("01/06/2024||X")), qPrintable(registerTexts(w.get()).at(0)));
+    QCOMPARE(w->windowTitle(), QStringLiteral("casa - VLK Talvera 2010"));
+    QVERIFY(ReadAll(file).contains("<TIERS>A</TIERS>"));
+    // Back to the data folder's account through the dialog: its own path again.
+    chooseInFileDialog(file);
+    w->fileOpenClick();
     QCOMPARE(w->session().fileName(), file);
+    QCOMPARE(w->registerModel()->rowCount(), 3);
 
     // Another file elsewhere opens, after the open account is written.
     const QString away = elsewhere.filePath("Viaje.qzf");
