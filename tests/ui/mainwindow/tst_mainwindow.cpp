@@ -216,6 +216,17 @@ void TestMainWindow::sortFromHeading()
     QCOMPARE(w->session().sortOrder(), 2);
     QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(RegisterModel::ColPayee));
+    // A heading that does not sort keeps neither the order nor the arrow (a real click).
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QHeaderView *h = view->horizontalHeader();
+    for (const int column : {int(RegisterModel::ColDebit), int(RegisterModel::ColCredit), int(RegisterModel::ColP),
+                             int(RegisterModel::ColBalance)}) {
+        const QPoint centre(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(w->session().sortOrder(), 2);
+        QCOMPARE(h->sortIndicatorSection(), int(RegisterModel::ColPayee));
+    }
     w.reset(); // the order is kept as a setting
     Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
