@@ -73,10 +73,15 @@ bool AlignedEdit::commitAmountText()
             setText(t);
         return true;
     }
+    // Said once the focus has settled (once, when leaving the field and the
+    // window's OK both find the fault), then the field takes it back to be mended.
+    if (m_refusalPending)
+        return false;
+    m_refusalPending = true;
     const QString message = amountEntryMessage(text(), e);
     QPointer<AlignedEdit> guard(this);
-    // Said once the focus has settled, then the field takes it back to be mended.
     QTimer::singleShot(0, this, [guard, message] {
+        guard->m_refusalPending = false;
         showMessageDlg(message, mtWarning, mbOK);
         if (guard && guard->isVisible() && guard->isEnabled()) {
             guard->setFocus(Qt::OtherFocusReason);

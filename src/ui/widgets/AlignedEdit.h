@@ -80,4 +80,5 @@ private:
     bool m_allowNegative = true;
     KeyFilter m_filter = KeyFilter::None;
     bool m_amountRefused = false;
+    bool m_refusalPending = false;   // the refusal's message is about to be shown
 };

@@ -357,6 +357,20 @@ private slots:
         QCOMPARE(w->session().account().Operations.count(), 3);
         QCOMPARE(lastAdded(w->session().account())->Date.text(), QStringLiteral("28/02/2026"));
         QCOMPARE(lastAdded(w->session().account())->Debit.text(), QStringLiteral("1234,56"));
+
+        // OK with an amount that would lose digits: said once, nothing stored, kept as typed.
+        ui.boxes.clear();
+        QVERIFY(tabTo(f->EditMontantF));
+        f->EditMontantF->selectAll();
+        typeText(QStringLiteral("12,345"));
+        QTest::mouseClick(f->ButtonValider, Qt::LeftButton);
+        QTRY_COMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El importe \"12,345\" tiene más de dos decimales."));
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditMontantF));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,345"));
+        QCOMPARE(w->session().account().Operations.count(), 3);
+        QCoreApplication::processEvents(); // no second message queued
+        QCOMPARE(ui.boxes.size(), 1);
     }
 
     void okMessages()
