@@ -1,4 +1,5 @@
 #include "AccountFiles.h"
+#include "EntryRules.h"
 
 #include "Account.h"
 #include "Dates.h"
@@ -108,7 +109,7 @@ QString accountExistsMessage(const QString &path)
 
 QString amountFieldTextOnExit(const QString &text)
 {
-    const auto m = Money::parse(text.trimmed());
+    const auto m = enteredAmount(text);
     return m ? m->toFixed() : Money().toFixed();
 }
 
@@ -120,9 +121,13 @@ QString toggleLeadingMinus(const QString &text)
 bool isAmountInProgress(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,"))
-        return true;
-    return Money::parse(t).has_value();
+    // Digits and marks as they are typed ("1.", "1.234,"), a sign in front.
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u',' && !(c == u'-' && i == 0))
+            return false;
+    }
+    return true;
 }
 
 std::optional<QString> initialBalanceText(const QString &text)
@@ -130,7 +135,7 @@ std::optional<QString> initialBalanceText(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return Money().toFixed();
-    const auto m = Money::parse(t);
+    const auto m = enteredAmount(t);
     if (!m)
         return std::nullopt;
     return m->toFixed();

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QSpacerItem>
+#include <QGridLayout>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -305,6 +308,23 @@ void OpenProgressWindow::setProgress(int bar, qint64 value, qint64 maximum)
 
 // ---- WidgetUi ---------------------------------------------------------------
 
+void fitMessageBoxTitle(QMessageBox &box)
+{
+    // A message box sizes itself from its text and buttons: a longer title
+    // would be cut by the window manager. The room the title needs (its text
+    // in the bold title font, the window's icon and buttons) is held open by
+    // a spacer under the box's contents.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const int decoration = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 24;
+    const int needed = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + decoration;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 WidgetUi::~WidgetUi() { delete m_progress.data(); }
 
 int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons)
@@ -355,6 +375,7 @@ int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon ic
     else
         box.setEscapeButton(choices.first().button);
 
+    fitMessageBoxTitle(box);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
     int result = mrCancel;
@@ -375,6 +396,7 @@ bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QStri
     box.button(QMessageBox::No)->setText(QStringLiteral("No"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    fitMessageBoxTitle(box);
     box.exec();
     const bool yes = box.clickedButton() == box.button(QMessageBox::Yes);
     updateAllForms();
@@ -387,6 +409,7 @@ void WidgetUi::showInfo(const QString &caption, const QString &text, const QStri
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setInformativeText(detail);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    fitMessageBoxTitle(box);
     box.exec();
     updateAllForms();
 }
@@ -398,6 +421,7 @@ void WidgetUi::showError(const QString &text, const QString &detail)
                     QApplication::activeWindow());
     box.setInformativeText(detail);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    fitMessageBoxTitle(box);
     box.exec();
     updateAllForms();
 }

@@ -157,6 +157,10 @@ extern Application *AppObject;
 // Repaints the active window and then every visible top-level window.
 void updateAllForms();
 
+class QMessageBox;
+// Widens a message box, when needed, so that its whole title shows.
+void fitMessageBoxTitle(QMessageBox &box);
+
 // Windows look-and-feel touches: nothing to do here (kept so callers stay as they are).
 inline void setFormVistaFont(QWidget *) {}
 inline void setExplorerTheme(QWidget *) {}

@@ -1,4 +1,6 @@
 #include "ExportPeriod.h"
+#include <QFileInfo>
+#include <QDir>
 
 #include "FilterCriteria.h"
 #include "Dates.h"
@@ -56,4 +58,32 @@ ExportPeriodCheck checkExportPeriod(const ExportPeriodChoice &choice, const QDat
     check.period.from = Dates::fromDay(from);
     check.period.to = Dates::fromDay(to);
     return check;
+}
+
+ExportTarget checkExportTarget(const QString &typed, const QString &baseFolder)
+{
+    ExportTarget t;
+    QString text = QDir::fromNativeSeparators(typed.trimmed());
+    if (text.isEmpty()) {
+        t.fault = kExportNoFileName;
+        return t;
+    }
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QFileInfo info(QDir(baseFolder.isEmpty() ? QDir::homePath() : baseFolder), text);
+    t.path = QDir::cleanPath(info.absoluteFilePath());
+    const QString shown = QDir::toNativeSeparators(t.path);
+    if (text.endsWith(QLatin1Char('/')) || info.isDir()) {
+        t.fault = QStringLiteral("\"%1\" es una carpeta: indique el nombre del archivo").arg(shown);
+        return t;
+    }
+    const QFileInfo folder(QFileInfo(t.path).absolutePath());
+    const QString folderShown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        t.fault = QStringLiteral("La carpeta \"%1\" no existe").arg(folderShown);
+    else if (!folder.isWritable())
+        t.fault = QStringLiteral("No se puede escribir en la carpeta \"%1\"").arg(folderShown);
+    else if (info.exists() && !info.isWritable())
+        t.fault = QStringLiteral("No se puede escribir en el archivo \"%1\"").arg(shown);
+    return t;
 }

@@ -54,3 +54,14 @@ ExportPeriodCheck checkExportPeriod(const ExportPeriodChoice &choice, const QDat
 // The messages of the checks.
 inline const QString kExportErrorsTitle = QStringLiteral("La exportación no puede comenzar");
 inline const QString kExportNoFileName = QStringLiteral("No ha indicado el nombre del archivo");
+
+// The target file typed or chosen in an export dialog. A name without a
+// folder goes into `baseFolder`; "~/" stands for the home folder. The fault
+// (empty when the file can be written there): no name, a folder given as the
+// file, a folder that does not exist, or one that cannot be written.
+struct ExportTarget
+{
+    QString path;       // absolute, clean, with "/" separators
+    QString fault;
+};
+ExportTarget checkExportTarget(const QString &typed, const QString &baseFolder);

@@ -25,8 +25,9 @@ struct ExportSelection
     ExportOperations operations;
 };
 
-// The operations to write, in list order: those the register shows (when
-// `shown` is given, those it accepts) and, with a period, those dated in it.
+// The operations to write, in list order: all of them (the register exports
+// pass no `shown`: its filter does not apply), or those `shown` accepts; with
+// a period, only those dated in it.
 // With a period, an operation whose date cannot be read stops the export.
 ExportSelection selectOperationsForExport(const OperationList &operations, const ExportPeriod &period,
                                            const std::function<bool(const Operation &)> &shown = {});

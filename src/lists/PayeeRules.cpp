@@ -1,4 +1,5 @@
 #include "PayeeRules.h"
+#include "EntryRules.h"
 
 #include "Money.h"
 #include "Utils.h"
@@ -15,13 +16,8 @@ bool allDigits(const QString &text, int length)
     return true;
 }
 
-// The typed amount read the way the amount field reads it: "." and "," are both the decimal comma.
-std::optional<Money> typedAmount(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return Money::parse(t);
-}
+// The typed amount read the way the amount fields read it ("1.234,56" is 1234,56).
+std::optional<Money> typedAmount(const QString &text) { return enteredAmount(text); }
 
 void setPersonalFields(Payee &t, const PayeeFields &f)
 {

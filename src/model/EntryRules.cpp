@@ -1,6 +1,7 @@
 #include "EntryRules.h"
 
 #include "Dates.h"
+#include "AmountParser.h"
 #include "Money.h"
 #include "UserPrompts.h"
 
@@ -79,9 +80,10 @@ QDate ParsePartialDate(const QString &text, const QDate &base)
     if (!rest.isEmpty() && readDatePart(NextDateToken(rest, 4), &value))
         year = value;
     if (year < 100)
-        year += year < 51 ? 2000 : 1900;
-    const QDate result(year, month, day);
-    return result.isValid() ? result : base;
+        year = Dates::expandYear(year, Dates::today().year());
+    // A day, month and year that make no date (31/02) give no date: the
+    // field says so rather than putting another date in its place.
+    return QDate(year, month, day);
 }
 
 QString badDateMessage(const QString &text)
@@ -163,11 +165,8 @@ KeyFilterResult filterAmountKey(const QString &text, int selStart, int selLength
     const bool beforeSign = selStart == 0 && rest.startsWith(QLatin1Char('-'));
     if (isAsciiDigit(typed))
         return {!beforeSign, typed};
-    if (typed == u'.' || typed == u',') {
-        if (beforeSign || rest.contains(QLatin1Char(',')))
-            return {};
-        return {true, QLatin1Char(',')};
-    }
+    if (typed == u'.' || typed == u',')
+        return {!beforeSign, typed};
     if (typed == u'-') {
         if (!allowNegative || selStart != 0 || rest.contains(QLatin1Char('-')))
             return {};
@@ -206,11 +205,14 @@ QString filterPastedAmount(const QString &text, int selStart, int selLength, con
     const qsizetype lastComma = clean.lastIndexOf(QLatin1Char(','));
     if (lastDot >= 0 && lastComma >= 0) {
         clean.remove(lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.'));
+        // What is left of a point is the decimal mark; the field writes a comma.
+        clean.replace(QLatin1Char('.'), QLatin1Char(','));
     } else if (clean.count(QLatin1Char('.')) > 1) {
         clean.remove(QLatin1Char('.'));
     } else if (clean.count(QLatin1Char(',')) > 1) {
         clean.remove(QLatin1Char(','));
     }
+    // A lone mark stays as pasted: leaving the field reads it ("1.234", "12.5").
     // Type the pasted characters one by one into the text they build.
     QString current = withoutSelection(text, selStart, selLength);
     int caret = qBound(0, selStart, int(current.size()));
@@ -235,15 +237,111 @@ QString filterPastedDate(const QString &pasted)
     return out;
 }
 
-QString amountTextOnExit(const QString &text)
+namespace {
+// A lone sign or mark: the field was started and left; it reads as zero.
+bool isBareAmountMark(const QString &t)
 {
+    return t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,")
+        || t == QLatin1String(".") || t == QLatin1String("-.");
+}
+
+// True when the digits after the decimal mark beyond the second are all zero.
+// The parser gives `value` rounded to the hundredth; the mark it took as
+// decimal is the last one when the value is not the digits read whole.
+bool keepsEveryDigit(const QString &text, Money value)
+{
+    QString digits;
+    qsizetype lastMark = -1;
+    for (QChar c : text) {
+        if (isAsciiDigit(c))
+            digits.append(c);
+        else if (c == u'.' || c == u',')
+            lastMark = digits.size();
+    }
+    if (lastMark < 0 || digits.size() - lastMark <= 2)
+        return true;
+    // The last mark groups thousands ("1.234"): the value is every digit, whole.
+    bool whole = false;
+    const qint64 all = digits.size() <= 16 ? digits.toLongLong(&whole) : 0;
+    if (whole && value.abs().cents() == all * 100)
+        return true;
+    for (qsizetype i = lastMark + 2; i < digits.size(); ++i)
+        if (digits.at(i) != u'0')
+            return false;
+    return true;
+}
+} // namespace
+
+AmountEntry readAmountEntry(const QString &text, bool allowNegative)
+{
+    AmountEntry e;
     const QString t = text.trimmed();
     if (t.isEmpty())
+        return e;
+    if (isBareAmountMark(t)) {
+        e.state = AmountEntry::State::Read;
+        return e;
+    }
+    // Only what the field lets in is read: digits, marks, blanks and a sign.
+    for (QChar c : t) {
+        if (!isAsciiDigit(c) && c != u'.' && c != u',' && c != u'-' && c != u'+' && !c.isSpace()) {
+            e.state = AmountEntry::State::Unreadable;
+            return e;
+        }
+    }
+    // The interface writes amounts with the decimal comma: a comma alone is
+    // always decimal ("1,239" is not 1239); a point alone follows the
+    // importers' reading ("12.5" decimal, "1.234" thousands).
+    const bool commaOnly = t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.'));
+    const auto read = parseImportAmount(t, commaOnly ? AmountNotation::DecimalComma : AmountNotation::Auto);
+    if (!read) {
+        e.state = AmountEntry::State::Unreadable;
+        return e;
+    }
+    if (!keepsEveryDigit(t, read->value)) {
+        e.state = AmountEntry::State::TooManyDecimals;
+        return e;
+    }
+    if (!allowNegative && (read->negative || read->value.isNegative())) {
+        e.state = AmountEntry::State::Negative;
+        return e;
+    }
+    e.state = AmountEntry::State::Read;
+    e.value = read->value;
+    return e;
+}
+
+std::optional<Money> enteredAmount(const QString &text)
+{
+    const AmountEntry e = readAmountEntry(text);
+    // A lone sign or mark is no amount yet (the field writes it 0,00 when left).
+    if (e.state != AmountEntry::State::Read || isBareAmountMark(text.trimmed()))
+        return std::nullopt;
+    return e.value;
+}
+
+QString amountEntryMessage(const QString &text, const AmountEntry &entry)
+{
+    switch (entry.state) {
+    case AmountEntry::State::Empty:
+    case AmountEntry::State::Read:
         return QString();
-    if (t == QLatin1String("-") || t == QLatin1String(",") || t == QLatin1String("-,"))
-        return Money().toFixed();
-    const auto m = Money::parse(t);
-    return m ? m->toFixed() : text;
+    case AmountEntry::State::Unreadable:
+        return QStringLiteral("\"%1\" no es un importe válido.").arg(text.trimmed());
+    case AmountEntry::State::TooManyDecimals:
+        return QStringLiteral("El importe \"%1\" tiene más de dos decimales.").arg(text.trimmed());
+    case AmountEntry::State::Negative:
+        return QStringLiteral("El importe \"%1\" no puede ser negativo.").arg(text.trimmed());
+    }
+    return QString();
+}
+
+QString amountTextOnExit(const QString &text)
+{
+    const AmountEntry e = readAmountEntry(text);
+    if (e.state == AmountEntry::State::Empty)
+        return QString();
+    return e.state == AmountEntry::State::Read ? e.value.toFixed() : text;
 }
 
 // ---------------------------------------------------------------------------

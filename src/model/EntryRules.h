@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <optional>
+
+#include "Money.h"
 
 // The rules behind the small edit controls and the month grid, kept free of
 // widgets so that they can be checked on their own: date entry, period check,
@@ -27,8 +30,9 @@ QString NextDateToken(QString &text, int count);
 
 // Completes a partial date ("5", "5/3", "0503", "5/3/75") from `base`.
 // An empty text gives an invalid date; a part that is not a number keeps the
-// base's value; a year below 100 is 20xx under 51, else 19xx; a day, month
-// and year that make no date give `base` itself.
+// base's value; a year below 100 falls in the window of Dates::parse (this
+// year - 50 .. + 49); a day, month and year that make no date (31/02) give an
+// invalid date.
 QDate ParsePartialDate(const QString &text, const QDate &base);
 
 // The warning for a text that is not a date.
@@ -72,23 +76,43 @@ struct KeyFilterResult
     QChar character;   // what to insert when accepted
 };
 
-// Amount fields: digits; "." and "," both become "," unless a decimal comma
-// is already there (outside the selection); "-" only when `allowNegative`, at
-// the start and once. Everything else is refused.
+// Amount fields: digits, "." and "," as typed (the text is read as a whole
+// when the field is left, so "1.234,56" can be typed as it is written); "-"
+// only when `allowNegative`, at the start and once. Everything else is refused.
 KeyFilterResult filterAmountKey(const QString &text, int selStart, int selLength, QChar typed, bool allowNegative);
 // Date fields: digits and the date separator only.
 KeyFilterResult filterDateKey(QChar typed);
 // Name-like fields: a letter typed at position 0 is upper-cased; a blank there is refused.
 KeyFilterResult filterNameKey(int selStart, QChar typed);
 // Filters a whole pasted text through a key filter, character by character;
-// thousands separators in a pasted amount ("1.234,56", "1,234.56") are dropped.
+// thousands separators in a pasted amount ("1.234,56", "1,234.56",
+// "1.234.567") are dropped; a lone mark stays for the reading on leaving.
 QString filterPastedAmount(const QString &text, int selStart, int selLength, const QString &pasted, bool allowNegative);
 QString filterPastedDate(const QString &pasted);
 
+// What an amount field's text reads as. The text is read as the statement
+// imports read amounts ("1.234,56", "1,234.56", "12.5", "12,50" and "1.234"
+// are 1234,56, 1234,56, 12,50, 12,50 and 1234,00), except that a comma alone
+// is always the decimal mark. A text that cannot be read,
+// or whose digits beyond the hundredths are not all zero, is refused: digits
+// are never dropped without a word.
+struct AmountEntry
+{
+    enum class State { Empty, Read, Unreadable, TooManyDecimals, Negative };
+    State state = State::Empty;
+    Money value;
+    bool ok() const { return state == State::Empty || state == State::Read; }
+};
+AmountEntry readAmountEntry(const QString &text, bool allowNegative = true);
+// The amount of a field's text when it reads as one (not when empty or refused).
+std::optional<Money> enteredAmount(const QString &text);
+// The warning for a refused amount text (empty when the entry is fine).
+QString amountEntryMessage(const QString &text, const AmountEntry &entry);
+
 // The text an amount field takes when it is left: two decimals with the
-// decimal comma ("12" -> "12,00", "-3,5" -> "-3,50"); empty stays empty; a
-// lone sign or comma is zero; a text that is not an amount is kept as it is,
-// for the dialog's own check to report.
+// decimal comma ("12" -> "12,00", "-3,5" -> "-3,50", "1.234,56" ->
+// "1234,56"); empty stays empty; a lone sign or mark is zero; a text that is
+// refused (readAmountEntry) is kept as it is, for the field to report.
 QString amountTextOnExit(const QString &text);
 
 // ---------------------------------------------------------------------------

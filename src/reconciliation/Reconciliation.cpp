@@ -20,7 +20,7 @@ Money StatementValue(const QString &text)
 {
     if (statementMissing(text))
         return Money();
-    return Money::parseOrZero(text);
+    return enteredAmount(text).value_or(Money());
 }
 
 QString toggleStatementSign(const QString &text)
@@ -34,7 +34,7 @@ QString statementTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
-    const auto value = Money::parse(text);
+    const auto value = enteredAmount(text);
     if (!value)
         return QString();
     return value->isZero() ? text : value->toFixed();

@@ -1,4 +1,5 @@
 #include "OperationEntry.h"
+#include "EntryRules.h"
 
 #include "Utils.h"
 #include "AccountFile.h"
@@ -104,13 +105,13 @@ std::optional<QString> storedAmountText(const QString &field)
 {
     if (field.trimmed().isEmpty())
         return QStringLiteral("0");
-    const auto m = Money::parse(field);
+    const auto m = enteredAmount(field);
     if (!m || m->isNegative())
         return std::nullopt;
     return m->toFixed();
 }
 
-Money amountFieldValue(const QString &field) { return Money::parse(field).value_or(Money()); }
+Money amountFieldValue(const QString &field) { return enteredAmount(field).value_or(Money()); }
 
 QStringList markItems()
 {

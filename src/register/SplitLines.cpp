@@ -1,4 +1,5 @@
 #include "SplitLines.h"
+#include "EntryRules.h"
 
 #include "Utils.h"
 
@@ -8,14 +9,14 @@ Money lineAmountValue(const QString &text)
 {
     if (text.isEmpty())
         return Money();
-    return Money::parse(text).value_or(Money());
+    return enteredAmount(text).value_or(Money());
 }
 
 QString lineAmountTextOnExit(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return text;
-    const auto m = Money::parse(text);
+    const auto m = enteredAmount(text);
     return m && !m->isNegative() ? m->toFixed() : Money().toFixed();
 }
 
@@ -28,7 +29,7 @@ LineCheck checkLine(const QString &category, const QString &amount, const QStrin
         r.AmountFault = kAmountMissing;
         return r;
     }
-    const auto value = Money::parse(amount);
+    const auto value = enteredAmount(amount);
     if (!value || value->isNegative()) {
         r.AmountFault = kAmountInvalid;
         return r;

@@ -55,13 +55,20 @@ QDate nextOccurrence(const QDate &d, int period, int startDay)
     case pSemestral:
         return monthsLater(d, 6, startDay);
     case pAnual:
-        // Kept as the files were made: 366 days in a leap year, so the day drifts
-        // (15/03/2007, 14/03/2008, 15/03/2009); occurrences already inserted
-        // carry these dates and are matched by date.
-        return d.addDays(QDate::isLeapYear(d.year()) ? 366 : 365);
+        // The same day and month every year; a 29 February start falls on the
+        // 28th in the other years and on the 29th again in leap years.
+        return monthsLater(d, 12, startDay);
     default:
         return d.addDays(1);
     }
+}
+
+// The date after d by the yearly rule older versions used: 366 days when d's
+// year is a leap year, else 365, so the day drifted (01/03/2024, 02/03/2025).
+// Accounts hold occurrences inserted on those dates.
+QDate formerYearlyNext(const QDate &d)
+{
+    return d.addDays(QDate::isLeapYear(d.year()) ? 366 : 365);
 }
 
 bool parseDayValue(const QString &text, int &value)
@@ -130,7 +137,14 @@ public:
             limit = Dates::toDay(dates.last());
         else
             limit = m_data.User.ScheduleDetails ? Dates::toDay(m_monthEnd) : m_today;
+        // A yearly occurrence inserted by the former rule, on the day that rule
+        // gave, counts as present: such accounts get no second copy.
+        const bool yearly = periodIndex(e.Period) == pAnual;
+        QDate former = dates.isEmpty() ? QDate() : dates.first();
         for (const QDate &d : dates) {
+            const QDate formerDay = former;
+            if (yearly && former.isValid())
+                former = formerYearlyNext(former);
             const qint64 day = Dates::toDay(d);
             if (day < m_oldest)
                 continue;
@@ -138,6 +152,10 @@ public:
                 break;
             OccurrenceKey key = makeKey(qint32(day), e.TypeSched, e.PayeeSched, e.CategorySched, e.SubcategorySched);
             if (known().count(key))
+                continue;
+            if (yearly && formerDay.isValid() && formerDay != d
+                && known().count(makeKey(qint32(Dates::toDay(formerDay)), e.TypeSched, e.PayeeSched, e.CategorySched,
+                                         e.SubcategorySched)))
                 continue;
             if (m_insert)
                 insert(e, d);

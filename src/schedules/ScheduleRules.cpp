@@ -1,4 +1,5 @@
 #include "ScheduleRules.h"
+#include "EntryRules.h"
 
 #include "AccountSession.h"
 
@@ -42,7 +43,7 @@ QList<ScheduleFault> checkScheduleFields(const ScheduleFields &f, QString *monta
             *montantText = Money().toFixed();
     } else {
         // A schedule's amount is never negative: its direction gives the sign.
-        const auto m = Money::parse(amount);
+        const auto m = enteredAmount(amount);
         if (!m || m->isNegative())
             faults.append({QStringLiteral("El importe no es válido"), ScheduleField::Amount});
         else if (montantText)
@@ -56,7 +57,7 @@ QString scheduleAmountOnExit(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return text;
-    const auto m = Money::parse(t);
+    const auto m = enteredAmount(t);
     return m ? m->toFixed() : Money().toFixed();
 }
 

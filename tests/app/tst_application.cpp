@@ -117,6 +117,29 @@ private:
     QString machineIni() const { return m_tmp->filePath(QStringLiteral("etcxdg/VLK/Talvera/MainData.ini")); }
 
 private slots:
+    // A message box is wide enough for its whole title (text, window icon and buttons).
+    void messageBoxTitleFits()
+    {
+        const QString title = QStringLiteral("Exportar la cuenta a formato texto o CSV: un título largo");
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(QStringLiteral("Hecho"));
+        const int before = box.sizeHint().width();
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        QVERIFY(before < titleWidth); // the case worth mending
+        fitMessageBoxTitle(box);
+        QVERIFY(box.sizeHint().width() > titleWidth);
+        // A short title leaves the box as it was.
+        QMessageBox small;
+        small.setWindowTitle(QStringLiteral("Error"));
+        small.setText(QStringLiteral("Un texto bastante más largo que el título de la caja"));
+        const QSize hint = small.sizeHint();
+        fitMessageBoxTitle(small);
+        QCOMPARE(small.sizeHint().width(), hint.width());
+    }
+
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();

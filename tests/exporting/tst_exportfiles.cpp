@@ -15,6 +15,7 @@
 #include "XmlReader.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void dialogPeriodErrors();
     void reusableTableWriters();
     void atomicWrites();
+    void typedTargets_data();
+    void typedTargets();
 };
 
 void TestExportFiles::delimitedTextExactBytes_data()
@@ -748,3 +751,41 @@ void TestExportFiles::atomicWrites()
 
 QTEST_GUILESS_MAIN(TestExportFiles)
 #include "tst_exportfiles.moc"
+
+// The target typed in an export dialog: where it goes and why it cannot be written.
+void TestExportFiles::typedTargets_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("path");   // relative to the base folder; "~" the home folder
+    QTest::addColumn<QString>("fault");  // the start of the message, or empty
+    QTest::newRow("bare name") << "casa.csv" << "casa.csv" << "";
+    QTest::newRow("blanks around") << "  casa.csv " << "casa.csv" << "";
+    QTest::newRow("sub-folder") << "sub/casa.csv" << "sub/casa.csv" << "";
+    QTest::newRow("dot-dot inside is cleaned") << "sub/../casa.csv" << "casa.csv" << "";
+    QTest::newRow("home") << "~/casa.csv" << "~/casa.csv" << "";
+    QTest::newRow("empty") << "   " << "" << "No ha indicado el nombre del archivo";
+    QTest::newRow("missing folder") << "nada/casa.csv" << "nada/casa.csv" << "La carpeta";
+    QTest::newRow("a folder") << "sub" << "sub" << "\"";
+    QTest::newRow("ends with a separator") << "sub/" << "sub" << "\"";
+    QTest::newRow("under a file") << "file.txt/casa.csv" << "file.txt/casa.csv" << "La carpeta";
+}
+
+void TestExportFiles::typedTargets()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    writeAll(dir.filePath(QStringLiteral("file.txt")), "x");
+    const ExportTarget t = checkExportTarget(typed, dir.path());
+    if (fault.isEmpty())
+        QVERIFY2(t.fault.isEmpty(), qPrintable(t.fault));
+    else
+        QVERIFY2(t.fault.startsWith(fault), qPrintable(t.fault));
+    if (path.startsWith(QLatin1Char('~')))
+        QCOMPARE(t.path, QDir::homePath() + path.mid(1));
+    else if (!path.isEmpty())
+        QCOMPARE(t.path, QDir::cleanPath(dir.filePath(path)));
+}

@@ -116,7 +116,9 @@ void TestListRules::payeeAmountOnExit_data()
     QTest::newRow("blanks stay") << "   " << "   ";
     QTest::newRow("not a number") << "abc" << "";
     QTest::newRow("two separators") << "1,2,3" << "";
-    QTest::newRow("rounded") << "1,005" << "1,01";
+    // The field refuses these with a message before (they would lose digits).
+    QTest::newRow("more than two decimals") << "1,005" << "";
+    QTest::newRow("thousands") << "1.234,5" << "1234,50";
 }
 
 void TestListRules::payeeAmountOnExit()

@@ -172,10 +172,16 @@ private slots:
                                                    "30/11/2024"});
         QTest::newRow("half-yearly") << "31/08/2023" << "31/08/2024" << "Semestral" << true << false
                                      << QStringList({"31/08/2023", "29/02/2024", "31/08/2024"});
-        QTest::newRow("yearly drift") << "15/03/2007" << "31/12/2009" << "Anual" << true << false
-                                      << QStringList({"15/03/2007", "14/03/2008", "15/03/2009"});
-        QTest::newRow("yearly from 29 February") << "29/02/2024" << "01/03/2026" << "Anual" << true << false
-                                                 << QStringList({"29/02/2024", "01/03/2025", "01/03/2026"});
+        QTest::newRow("yearly across a leap year") << "15/03/2007" << "31/12/2009" << "Anual" << true << false
+                                                   << QStringList({"15/03/2007", "15/03/2008", "15/03/2009"});
+        QTest::newRow("yearly from 1 March of a leap year")
+            << "01/03/2024" << "31/12/2028" << "Anual" << true << false
+            << QStringList({"01/03/2024", "01/03/2025", "01/03/2026", "01/03/2027", "01/03/2028"});
+        QTest::newRow("yearly from 31 December") << "31/12/2023" << "31/12/2025" << "Anual" << true << false
+                                                 << QStringList({"31/12/2023", "31/12/2024", "31/12/2025"});
+        QTest::newRow("yearly from 29 February")
+            << "29/02/2024" << "01/03/2028" << "Anual" << true << false
+            << QStringList({"29/02/2024", "28/02/2025", "28/02/2026", "28/02/2027", "29/02/2028"});
         QTest::newRow("other period, end before start")
             << "10/05/2024" << "01/01/2024" << "Otro" << true << false << QStringList({"10/05/2024"});
         QTest::newRow("period names are exact") << "10/05/2024" << "10/08/2024" << "mensual" << true << false
@@ -408,6 +414,45 @@ private slots:
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
         generateDueOperations(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
+    }
+
+    // Occurrences an older version inserted by its drifting yearly rule count
+    // as present; the missing ones come on the day and month of the start.
+    void yearlyOccurrencesOfTheFormerRule_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("former dates present")
+            << "01/03/2022" << QStringList({"01/03/2022", "01/03/2023", "29/02/2024"})
+            << QStringList({"01/03/2022", "01/03/2023", "29/02/2024"});
+        QTest::newRow("one former date missing")
+            << "01/03/2022" << QStringList({"01/03/2022", "01/03/2023"})
+            << QStringList({"01/03/2022", "01/03/2023", "01/03/2024"});
+        QTest::newRow("drifted over four years")
+            << "01/03/2020" << QStringList({"01/03/2020", "02/03/2021", "02/03/2022", "02/03/2023", "01/03/2024"})
+            << QStringList({"01/03/2020", "02/03/2021", "02/03/2022", "02/03/2023", "01/03/2024"});
+        QTest::newRow("drifted, the last ones missing")
+            << "01/03/2020" << QStringList({"01/03/2020", "02/03/2021"})
+            << QStringList({"01/03/2020", "02/03/2021", "01/03/2022", "01/03/2023", "01/03/2024"});
+        QTest::newRow("another day is not the occurrence")
+            << "01/03/2022" << QStringList({"01/03/2022", "01/03/2023", "28/02/2024"})
+            << QStringList({"01/03/2022", "01/03/2023", "28/02/2024", "01/03/2024"});
+    }
+    void yearlyOccurrencesOfTheFormerRule()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, after);
+        user().ScheduleDayMin = 1700;
+        for (const QString &d : present)
+            addOperation(*m_data, d, "Gasto", "Luz", "Vivienda", "Electricidad");
+        m_data->Schedules.append(makeSchedule(start, "", "Anual"));
+        generateDueOperations(*m_session);
+        QCOMPARE(operationDates(*m_data), after);
+        // A second walk adds nothing.
+        generateDueOperations(*m_session);
+        QCOMPARE(operationDates(*m_data), after);
     }
 
     void sameOccurrenceFromTwoSchedules()

@@ -159,9 +159,11 @@ void TestScheduleLogic::amountOnExit_data()
     QTest::newRow("blank stays") << "   " << "   ";
     QTest::newRow("whole") << "7" << "7,00";
     QTest::newRow("one decimal") << "12,5" << "12,50";
-    QTest::newRow("rounded") << "1,005" << "1,01";
+    // The field refuses a text that would lose digits with a message before.
+    QTest::newRow("more than two decimals") << "1,005" << "0,00";
     QTest::newRow("letters") << "abc" << "0,00";
-    QTest::newRow("point") << "12.5" << "0,00";
+    QTest::newRow("point") << "12.5" << "12,50";
+    QTest::newRow("thousands") << "1.234,56" << "1234,56";
 }
 
 void TestScheduleLogic::amountOnExit()

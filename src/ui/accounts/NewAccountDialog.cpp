@@ -83,6 +83,8 @@ public:
     NewAmountEdit(bool signedAmount, QWidget *parent = nullptr) : AlignedEdit(parent), m_signed(signedAmount)
     {
         setAmountField(false);
+        // The sign comes from the "-" key (keyPressEvent), never from the filter.
+        setAllowNegative(signedAmount);
         setMaxLength(15);
         connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
             if (!isAmountInProgress(t))
@@ -104,7 +106,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override
     {
         AlignedEdit::focusOutEvent(e);
-        if (e->reason() != Qt::PopupFocusReason) {
+        if (e->reason() != Qt::PopupFocusReason && !amountRefused()) {
             const QString t = amountFieldTextOnExit(text());
             if (t != text())
                 setText(t);

@@ -137,22 +137,28 @@ void CsvExportDialog::buttonFileClick()
     if (!confirmExportTarget(path, mtWarning))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
+    m_chosenFile = path;
 }
 
 void CsvExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    if (EditFile->text().isEmpty())
-        errors.addError(kExportNoFileName, EditFile);
+    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
+    if (!target.fault.isEmpty())
+        errors.addError(target.fault, EditFile);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
+        return;
+    }
+    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtWarning)) {
+        EditFile->setFocus(Qt::OtherFocusReason);
         return;
     }
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
-    FileName = QDir::fromNativeSeparators(EditFile->text());
+    FileName = target.path;
     Separator = ComboFormat->currentIndex() == OutputText
         ? QString::fromUtf16(kSeparators[qBound(0, ComboSeparator->currentIndex(), 3)])
         : QStringLiteral(";");

@@ -56,4 +56,5 @@ private:
     void comboFormatChange();
 
     const Workspace &m_workspace;
+    QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
 };

@@ -257,9 +257,9 @@ QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button)
     box->setObjectName(QStringLiteral("GroupFile"));
     auto *e = new QLineEdit;
     e->setObjectName(QStringLiteral("EditFile"));
-    e->setReadOnly(true);
     e->setMinimumWidth(300);
-    e->setToolTip(QStringLiteral("Doble clic para elegir el archivo"));
+    e->setPlaceholderText(QStringLiteral("Escriba la ruta del archivo o elíjalo con el botón"));
+    e->setToolTip(QStringLiteral("Escriba la ruta del archivo, o haga doble clic para elegirlo"));
     auto *b = new QPushButton(QStringLiteral("Nombre del archivo"));
     b->setObjectName(QStringLiteral("ButtonFile"));
     b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -334,6 +334,14 @@ QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+bool confirmTypedExportTarget(const QString &path, const QString &chosen, int kind)
+{
+    // A file chosen with the button was asked about already.
+    if (!chosen.isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(chosen)) == path)
+        return true;
+    return confirmExportTarget(path, kind);
 }
 
 bool confirmExportTarget(const QString &path, int kind)

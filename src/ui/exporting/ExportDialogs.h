@@ -83,7 +83,8 @@ QPixmap exportDialogPicture();
 // The dialogs' common frame.
 class QLayout;
 class QPushButton;
-// The target file: a read-only field "EditFile" and the button "Nombre del archivo".
+// The target file: the field "EditFile", where a path may be typed (checked on
+// OK by checkExportTarget), and the button "Nombre del archivo" that chooses one.
 QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button);
 QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
@@ -110,6 +111,9 @@ void setExportFileChooser(ExportFileChooser chooser);
 // ¿Reemplazar archivo existente?" is answered OK (`kind`: the icon,
 // mtWarning or mtConfirmation). True when the path may be used.
 bool confirmExportTarget(const QString &path, int kind);
+// The same question on OK for a typed path (checkExportTarget's), unless it is
+// the file `chosen` with the button, which was asked about then.
+bool confirmTypedExportTarget(const QString &path, const QString &chosen, int kind);
 
 // The folder where the export save dialogs start: the data folder (the home
 // folder without one).

@@ -25,8 +25,6 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
                                    true},
                                   this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
-    // Here only the button chooses the file.
-    EditFile->setToolTip(QString());
 
     Button1 = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
     Button1->setDefault(true);
@@ -76,21 +74,27 @@ void HtmlQifExportDialog::buttonFileClick()
     if (!confirmExportTarget(path, mtWarning))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
+    m_chosenFile = path;
 }
 
 void HtmlQifExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    if (EditFile->text().isEmpty())
-        errors.addError(kExportNoFileName, EditFile);
+    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
+    if (!target.fault.isEmpty())
+        errors.addError(target.fault, EditFile);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
+        return;
+    }
+    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtWarning)) {
+        EditFile->setFocus(Qt::OtherFocusReason);
         return;
     }
     UsePeriod = period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
-    FileName = QDir::fromNativeSeparators(EditFile->text());
+    FileName = target.path;
     accept();
 }

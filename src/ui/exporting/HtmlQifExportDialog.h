@@ -45,4 +45,5 @@ private:
     void formShow();
 
     const Workspace &m_workspace;
+    QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
 };

@@ -240,6 +240,7 @@ void XmlExportDialog::buttonFileClick()
     if (!confirmExportTarget(path, mtConfirmation))
         return;
     EditFile->setText(QDir::toNativeSeparators(path));
+    m_chosenFile = path;
     if (EditTitre->text().isEmpty()) {
         QString title = QFileInfo(path).fileName();
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
@@ -252,16 +253,21 @@ void XmlExportDialog::buttonFileClick()
 void XmlExportDialog::buttonOkClick()
 {
     FieldErrors errors;
-    if (EditFile->text().isEmpty())
-        errors.addError(kExportNoFileName, EditFile);
+    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
+    if (!target.fault.isEmpty())
+        errors.addError(target.fault, EditFile);
     const ExportPeriod period = Period->Check(errors);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return;
     }
+    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtConfirmation)) {
+        EditFile->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
-    FileName = QDir::fromNativeSeparators(EditFile->text());
+    FileName = target.path;
     accept();
 }

@@ -91,4 +91,5 @@ private:
     const AccountSession &m_session;
     const Workspace &m_workspace;
     QList<QWidget *> m_viewerControls;
+    QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
 };

@@ -45,6 +45,7 @@ public:
 
 protected:
     bool filtersKeys() const override { return true; }
+    bool readsAmount() const override { return true; }
     bool filterCharacter(QChar typed, QChar *result) const override
     {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -60,7 +61,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override
     {
         AlignedEdit::focusOutEvent(e);
-        if (e->reason() != Qt::PopupFocusReason) {
+        if (e->reason() != Qt::PopupFocusReason && !amountRefused()) {
             const QString t = payeeAmountTextOnExit(text());
             if (t != text())
                 setText(t);

@@ -1,7 +1,8 @@
 // The main window's register exports: delimited text, QIF, HTML and XML
 // with its viewer page. Each closes the tool windows, asks its options in an
-// export dialog, then writes the operations the register shows (in its
-// order), or those of the chosen period, into one file written whole.
+// export dialog, then writes every operation of the account (in the
+// register's order), or those of the chosen period, into one file written
+// whole. The register's filter does not apply to the exports.
 
 #include "MainWindow.h"
 
@@ -35,10 +36,10 @@ ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
     return p;
 }
 
-// The operations the register shows (those the filter accepts while it is
-// active), in its order, within the period.
-// Every operation of the account is exported, also those the register's
-// filter hides; their running balances are then those of the whole account.
+// Every operation of the account, in the register's order, within the period,
+// also those the register's filter hides; their running balances are then
+// those of the whole account (the register shows its filtered ones again
+// once the file is written).
 ExportSelection operationsToWrite(Account &account, const ExportPeriod &period)
 {
     if (isFilterActive())

@@ -36,6 +36,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <algorithm>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAudioDevice>
@@ -576,12 +578,22 @@ QWidget *MainWindow::buildPlaceholderPage(const QString &title, const QString &t
 
 void MainWindow::resizeListGrids()
 {
+    // Each column is at least as wide as its heading's text.
     const auto apply = [](QTableView *v, std::initializer_list<int> widths) {
         if (!v)
             return;
+        QHeaderView *h = v->horizontalHeader();
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 8;
         int i = 0;
-        for (int w : widths)
-            v->horizontalHeader()->resizeSection(i++, qMax(40, w));
+        for (int w : widths) {
+            const QString heading = v->model() ? v->model()->headerData(i, Qt::Horizontal).toString() : QString();
+            h->resizeSection(i, std::max({40, w, h->fontMetrics().horizontalAdvance(heading) + margin}));
+            ++i;
+        }
+    };
+    // A date column: its heading or a date, whichever is wider.
+    const auto dateWidth = [](QTableView *v, int least) {
+        return qMax(least, v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
     };
     if (QTableView *v = m_listGrids.value(int(MainPage::Payees))) {
         const int w = v->viewport()->width();
@@ -595,7 +607,8 @@ void MainWindow::resizeListGrids()
         apply(v, {qMax(120, v->viewport()->width() - 90), 70});
     if (QTableView *v = m_listGrids.value(int(MainPage::Schedules))) {
         const int w = v->viewport()->width();
-        apply(v, {90, 90, 110, w - 385, 77});
+        const int date = dateWidth(v, 90);
+        apply(v, {date, date, 110, w - 205 - 2 * date, 77});
     }
     for (int key : {int(MainPage::Budget) * 100, int(MainPage::Budget) * 100 + 1})
         if (QTableView *v = m_listGrids.value(key)) {
@@ -792,7 +805,10 @@ void MainWindow::formResize()
     const QFontMetrics fm = m_register->fontMetrics();
     const int date = qMax(m_workspace.options.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
     const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
-    const int saldo = qMax(100, fm.horizontalAdvance(QStringLiteral("-0.000.000,00 €")) + 14);
+    // Millions with the account's currency symbol, also a three-letter one.
+    const Money millions = Money::fromCents(-999999999);
+    const int saldo = std::max({100, fm.horizontalAdvance(millions.toMoney()) + 14,
+                            fm.horizontalAdvance(millions.toMoney(QStringLiteral("€"))) + 14});
     const int type = qBound(90, (w - 440) / 4, 190);
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setSectionResizeMode(RegisterModel::ColPayee, QHeaderView::Stretch);

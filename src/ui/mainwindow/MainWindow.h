@@ -262,6 +262,8 @@ private:
     void applyRegisterSettings();
     void resizeListGrids();
     void showBalances(const BalancePanel &panel);
+    // The sort arrow on the heading of the register's order (none when that order has no heading).
+    void showSortMark();
     void updateRegisterMenu();
     void setSortOrder(int order);
     void quickSearch();

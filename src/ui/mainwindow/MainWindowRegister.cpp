@@ -87,7 +87,15 @@ QWidget *MainWindow::buildRegisterPage()
     auto *left = new QFrame;
     left->setObjectName(QStringLiteral("PanelCompte"));
     left->setFrameShape(QFrame::StyledPanel);
-    left->setFixedWidth(280);
+    // Wide enough for the longest caption beside a balance in the millions
+    // with a three-letter currency.
+    {
+        QFont bold = left->font();
+        bold.setBold(true);
+        const int captionWidth = left->fontMetrics().horizontalAdvance(QStringLiteral("  Fecha de introducción"));
+        const int valueWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("-9.999.999,99 MXN"));
+        left->setFixedWidth(qMax(280, captionWidth + valueWidth + 6 + 40));
+    }
     auto *ll = new QVBoxLayout(left);
     // The commands on the register's operations (connected with the register commands).
     ll->addWidget(panelSectionTitle(QStringLiteral("Cuenta")));
@@ -205,6 +213,9 @@ QWidget *MainWindow::buildRegisterPage()
         case RegisterModel::ColPayee: setSortOrder(2); break;
         default: break;
         }
+        // The header moved its arrow to the clicked heading; only a heading
+        // that sorts keeps it.
+        showSortMark();
     });
     connect(m_register->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { registerRowClicked(); });
@@ -250,7 +261,12 @@ void MainWindow::showBalances(const BalancePanel &p)
     QPalette pal = m_labelFiltre->palette();
     pal.setColor(QPalette::WindowText, p.LabelFiltreColor.isValid() ? p.LabelFiltreColor : QColor(Qt::black));
     m_labelFiltre->setPalette(pal);
-    // The sort mark on the heading.
+    showSortMark();
+}
+
+void MainWindow::showSortMark()
+{
+    // The sort mark on the heading of the order in use, if it has one.
     const int column = sortMarkColumn(m_session->sortOrder());
     QHeaderView *h = m_register->horizontalHeader();
     if (column < 0)

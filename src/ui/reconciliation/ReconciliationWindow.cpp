@@ -53,7 +53,7 @@ void StatementEdit::keyPressEvent(QKeyEvent *e)
 void StatementEdit::focusOutEvent(QFocusEvent *e)
 {
     AlignedEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (e->reason() != Qt::PopupFocusReason && !amountRefused())
         emit left();
 }
 

@@ -30,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     bool filtersKeys() const override { return true; }
+    bool readsAmount() const override { return true; }
     bool filterCharacter(QChar typed, QChar *result) const override;
     QString filterPastedText(const QString &pasted) const override;
 };

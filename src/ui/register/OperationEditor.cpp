@@ -183,10 +183,10 @@ EditAmountField::EditAmountField(QWidget *parent) : AlignedEdit(parent)
 void EditAmountField::focusOutEvent(QFocusEvent *e)
 {
     AlignedEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason)
+    if (e->reason() == Qt::PopupFocusReason || amountRefused())
         return;
     if (!text().trimmed().isEmpty()) {
-        const auto m = Money::parse(text());
+        const auto m = enteredAmount(text());
         const QString shown = m && !m->isNegative() ? m->toFixed() : QStringLiteral("0,00");
         if (shown != text())
             setText(shown);
@@ -895,7 +895,7 @@ void OperationEditor::editSplits()
         ShowMessageKind(QStringLiteral("Debe introducir un importe antes."), mtError, mbOK);
         return;
     }
-    const auto amount = Money::parse(text);
+    const auto amount = enteredAmount(text);
     if (!amount || *amount <= Money()) {
         ShowMessageKind(QStringLiteral("Debe introducir un importe superior a 0."), mtError, mbOK);
         return;
@@ -1123,6 +1123,19 @@ void OperationEditor::storeAttachment()
 
 void OperationEditor::buttonValiderClick()
 {
+    // A date or an amount typed that cannot be read is said first, and stays
+    // as typed with the focus, to be mended (leaving the field would empty a
+    // date and the save would then ask for one).
+    for (QLineEdit *date : {static_cast<QLineEdit *>(EditDate), static_cast<QLineEdit *>(EditDateValue)}) {
+        if (!normalizeDateEntry(date->text()).ok) {
+            normalizeDateEditText(date);
+            return;
+        }
+    }
+    if (!readAmountEntry(EditMontantF->text(), false).ok()) {
+        EditMontantF->commitAmountText();
+        return;
+    }
     // The field being typed in is left first, as a click on the button would.
     if (QWidget *f = focusWidget())
         f->clearFocus();
@@ -1164,9 +1177,17 @@ bool OperationEditor::checkSplitTotal(QString &category, const QString &linkedAc
 bool OperationEditor::saveNewOperation()
 {
     // 1. The dates.
+    // A date that is typed but is no date (31/02/2026) has been said and has
+    // the focus: it stays as typed, to be mended.
+    const bool dateTyped = !EditDate->text().trimmed().isEmpty();
     const QString date = normalizeDateEditText(EditDate);
+    if (dateTyped && date.isEmpty())
+        return false;
     EditDate->setText(date);
+    const bool valueDateTyped = !EditDateValue->text().trimmed().isEmpty();
     QString valueDate = normalizeDateEditText(EditDateValue);
+    if (valueDateTyped && valueDate.isEmpty())
+        return false;
     if (date.isEmpty()) {
         ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);
@@ -1270,9 +1291,17 @@ bool OperationEditor::saveModifiedOperation()
         return false;
     Operation *op = EditedOperation;
     // 1. The dates.
+    // A date that is typed but is no date (31/02/2026) has been said and has
+    // the focus: it stays as typed, to be mended.
+    const bool dateTyped = !EditDate->text().trimmed().isEmpty();
     const QString date = normalizeDateEditText(EditDate);
+    if (dateTyped && date.isEmpty())
+        return false;
     EditDate->setText(date);
+    const bool valueDateTyped = !EditDateValue->text().trimmed().isEmpty();
     QString valueDate = normalizeDateEditText(EditDateValue);
+    if (valueDateTyped && valueDate.isEmpty())
+        return false;
     if (date.isEmpty()) {
         ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);

@@ -1,4 +1,5 @@
 #include "SplitEditor.h"
+#include "EntryRules.h"
 
 #include "FieldErrors.h"
 #include "DialogSound.h"
@@ -195,6 +196,9 @@ void SplitLineDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat
 
 void SplitLineDialog::editMontExit()
 {
+    // A text that cannot be read stays as typed, for the line's check to report.
+    if (!readAmountEntry(EditMont->text(), false).ok())
+        return;
     const QString t = lineAmountTextOnExit(EditMont->text());
     if (t != EditMont->text())
         EditMont->setText(t);

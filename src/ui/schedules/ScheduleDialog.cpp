@@ -52,7 +52,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override
     {
         AlignedEdit::focusOutEvent(e);
-        if (e->reason() == Qt::PopupFocusReason)
+        if (e->reason() == Qt::PopupFocusReason || amountRefused())
             return;
         const QString t = scheduleAmountOnExit(text());
         if (t != text())

@@ -1,6 +1,7 @@
 #include "AlignedEdit.h"
 
 #include "EntryRules.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 AlignedEdit::AlignedEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -52,7 +55,41 @@ void AlignedEdit::setAmountField(bool allowNegative)
     setAlignmentMode(Qt::AlignRight);
 }
 
-std::optional<Money> AlignedEdit::amount() const { return Money::parse(text()); }
+std::optional<Money> AlignedEdit::amount() const
+{
+    const AmountEntry e = readAmountEntry(text(), m_allowNegative);
+    if (e.state != AmountEntry::State::Read)
+        return std::nullopt;
+    return e.value;
+}
+
+bool AlignedEdit::commitAmountText()
+{
+    const AmountEntry e = readAmountEntry(text(), m_allowNegative);
+    m_amountRefused = !e.ok();
+    if (!m_amountRefused) {
+        const QString t = e.state == AmountEntry::State::Empty ? QString() : e.value.toFixed();
+        if (t != text())
+            setText(t);
+        return true;
+    }
+    // Said once the focus has settled (once, when leaving the field and the
+    // window's OK both find the fault), then the field takes it back to be mended.
+    if (m_refusalPending)
+        return false;
+    m_refusalPending = true;
+    const QString message = amountEntryMessage(text(), e);
+    QPointer<AlignedEdit> guard(this);
+    QTimer::singleShot(0, this, [guard, message] {
+        guard->m_refusalPending = false;
+        showMessageDlg(message, mtWarning, mbOK);
+        if (guard && guard->isVisible() && guard->isEnabled()) {
+            guard->setFocus(Qt::OtherFocusReason);
+            guard->selectAll();
+        }
+    });
+    return false;
+}
 
 void AlignedEdit::focusInEvent(QFocusEvent *e)
 {
@@ -70,10 +107,15 @@ void AlignedEdit::focusOutEvent(QFocusEvent *e)
 {
     if (e->reason() != Qt::PopupFocusReason) {
         applyColor(m_colorNormal);
-        if (m_filter == KeyFilter::Amount) {
-            const QString t = amountTextOnExit(text());
-            if (t != text())
-                setText(t);
+        if (readsAmount() && !isReadOnly()) {
+            // Leaving for another window, or the window closing, changes
+            // nothing and says nothing: the text is read where it is used.
+            QWidget *next = QApplication::focusWidget();
+            const bool staysInWindow = next && next != this && next->window() == window();
+            if (staysInWindow)
+                commitAmountText();
+            else
+                m_amountRefused = !readAmountEntry(text(), m_allowNegative).ok();
         }
     }
     QLineEdit::focusOutEvent(e);
@@ -125,6 +167,13 @@ void AlignedEdit::filteredPaste()
 
 void AlignedEdit::keyPressEvent(QKeyEvent *e)
 {
+    // Enter reads the amount first, so that what the window then takes is the
+    // amount as written with two decimals, or nothing when it was refused.
+    if (readsAmount() && !isReadOnly() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !commitAmountText()) {
+        e->accept();
+        return;
+    }
     if (filtersKeys() && !isReadOnly()) {
         if (e->matches(QKeySequence::Paste)) {
             filteredPaste();

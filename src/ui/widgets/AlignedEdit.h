@@ -9,8 +9,10 @@
 // An edit whose text is aligned (left, right or centred) and whose colour
 // follows the focus. It also carries the key filters of the record dialogs:
 // a name-like field (first letter upper-cased, no leading blank) or an amount
-// field ("." and "," give the decimal comma, one of them only, a minus sign
-// only when negatives are allowed, two decimals when the field is left).
+// field (digits, "." and ",", a minus sign only when negatives are allowed;
+// when the field is left the text is read as a whole, "1.234,56" as 1234,56,
+// and written with two decimals; a text that cannot be read, or that would
+// lose digits, is kept, said and the field takes the focus back).
 class AlignedEdit : public QLineEdit
 {
     Q_OBJECT
@@ -45,6 +47,12 @@ public:
     void setAmountField(bool allowNegative);
     // The amount typed (nullopt when the text is empty or not an amount).
     std::optional<Money> amount() const;
+    // Reads an amount field's text as it is left: writes it with two decimals,
+    // or shows why it cannot be read and gives the field the focus back (the
+    // text stays as typed). True when the text was read (or is empty).
+    bool commitAmountText();
+    // True when the text was refused the last time the field was left.
+    bool amountRefused() const { return m_amountRefused; }
     void setAmount(Money m) { setText(m.toFixed()); }
 
 protected:
@@ -61,6 +69,8 @@ protected:
     void filteredPaste();
     // True when typed characters pass through filterCharacter.
     virtual bool filtersKeys() const { return m_filter != KeyFilter::None; }
+    // True when the text is an amount, read when the field is left or Enter is pressed.
+    virtual bool readsAmount() const { return m_filter == KeyFilter::Amount; }
     void applyColor(const QColor &c);
 
 private:
@@ -69,4 +79,6 @@ private:
     bool m_autoSelect = true;
     bool m_allowNegative = true;
     KeyFilter m_filter = KeyFilter::None;
+    bool m_amountRefused = false;
+    bool m_refusalPending = false;   // the refusal's message is about to be shown
 };

@@ -66,8 +66,12 @@ void loadFormPosition(QWidget *form, Settings *config)
     }
     if (!screen)
         return;
+    // A first start: the normal bounds fit the work area, centred, so that
+    // the title bar is on the screen whatever the window manager does; with
+    // MaximizeForm the window is then maximised (the window manager's own
+    // state, with its title bar and buttons in reach).
+    form->resize(form->size().boundedTo(screen->availableGeometry().size()));
+    centreOnScreen(form, screen);
     if (config->MaximizeForm)
-        form->setGeometry(screen->availableGeometry());
-    else
-        centreOnScreen(form, screen);
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
 }

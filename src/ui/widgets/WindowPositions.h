@@ -14,6 +14,6 @@ void storeFormPosition(QWidget *form, Settings *config);
 
 // Stored bounds are restored (a window that would land off every screen is
 // centred instead), then maximised when "<name>Maximized" is set. Without
-// stored bounds: the screen's work area when MaximizeForm is set (not the
-// maximised state), else centred on the screen.
+// stored bounds: centred on the screen (no larger than its work area), and
+// maximised when MaximizeForm is set.
 void loadFormPosition(QWidget *form, Settings *config);

@@ -473,13 +473,13 @@ void TestAccounts::dialogKeyFilters()
     money->clear();
     QTest::keyClicks(money, "1$ .,-9");
     QCOMPARE(money->text(), QStringLiteral("$"));
-    // Opening balance: "." is the decimal comma; "-" adds and removes the sign.
+    // Opening balance: marks go in as typed (read when the field is left); "-" adds and removes the sign.
     f->EditMontant->clear();
     QTest::keyClicks(f->EditMontant, "12.5");
     QTest::keyClick(f->EditMontant, Qt::Key_Minus);
-    QCOMPARE(f->EditMontant->text(), QStringLiteral("-12,5"));
+    QCOMPARE(f->EditMontant->text(), QStringLiteral("-12.5"));
     QTest::keyClick(f->EditMontant, Qt::Key_Minus);
-    QCOMPARE(f->EditMontant->text(), QStringLiteral("12,5"));
+    QCOMPARE(f->EditMontant->text(), QStringLiteral("12.5"));
     leaveField(f->EditMontant);
     QCOMPARE(f->EditMontant->text(), QStringLiteral("12,50"));
     // The limits take no sign; a field left blank holds "0,00".

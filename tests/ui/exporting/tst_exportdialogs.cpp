@@ -205,6 +205,7 @@ private Q_SLOTS:
     void xmlViewerReplaceQuestion();
     void xmlNamedLikeItsViewer();
     void filterIgnored();
+    void typedTarget();
     void cancelWritesNothing();
     void writeFailures();
 };
@@ -236,7 +237,7 @@ void TestExportDialogs::csvDialogAndExport()
         QCOMPARE(w.ComboSeparator->currentText(), QStringLiteral("Tabulación"));
         QVERIFY(!w.ComboSeparator->isEnabled());
         QVERIFY(w.CheckColonne->isChecked());
-        QVERIFY(w.EditFile->isReadOnly());
+        QVERIFY(!w.EditFile->isReadOnly()); // a path may be typed
         shoot(w, "export_csv");
 
         // OK with nothing: the file name is missing.
@@ -605,6 +606,7 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
     const QString viewer = out("casa.html");
     writeAll(viewer, "<p>mi página</p>");
     for (const int answer : {int(mrCancel), int(mrOk)}) {
+        QFile::remove(target); // the question here is the viewer's only
         ScriptedUi ui;
         ui.answers = {answer};
         runCommand("ExportXML", [&](QDialog &d) {
@@ -680,6 +682,67 @@ void TestExportDialogs::filterIgnored()
     QCOMPARE(ReadAll(out("todo.qif")).count("^\r\n"), 2);
 }
 
+// A path typed in "Archivo de destino" is checked on OK: its folder must exist,
+// a bare name goes into the data folder, an existing file is asked about.
+void TestExportDialogs::typedTarget()
+{
+    ScriptedUi ui;
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<CsvExportDialog &>(d);
+        QTest::keyClicks(w.EditFile, m_out + QStringLiteral("/falta/casa.csv"));
+        click(&w, "Button1");
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- La carpeta \"%1\" no existe")
+                                    .arg(QDir::toNativeSeparators(m_out + QStringLiteral("/falta"))));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget(), w.EditFile);
+
+        w.EditFile->setText(m_out);
+        click(&w, "Button1");
+        QVERIFY(ui.lastText().contains(QStringLiteral("es una carpeta")));
+        QVERIFY(w.isVisible());
+
+        w.EditFile->clear();
+        QTest::keyClicks(w.EditFile, QStringLiteral("escrita.csv"));
+        click(&w, "Button1");
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.FileName, m_folders->dataFolder() + QStringLiteral("/escrita.csv"));
+    });
+    QCOMPARE(ui.boxes.size(), 2);
+    QVERIFY(ReadAll(m_folders->dataFolder() + QStringLiteral("/escrita.csv")).startsWith("Fecha;"));
+
+    // An existing file typed: the replacement question on OK; Cancel keeps the dialog and the file.
+    const QString existing = out("existente.csv");
+    writeAll(existing, "old");
+    ui.boxes.clear();
+    ui.answers = {mrCancel, mrOk};
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<CsvExportDialog &>(d);
+        w.EditFile->setText(existing);
+        click(&w, "Button1");
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El archivo <%1> ya existe\n¿Reemplazar archivo existente?")
+                                       .arg(QDir::toNativeSeparators(existing)));
+        QVERIFY(w.isVisible());
+        click(&w, "Button1");
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(ui.boxes.size(), 2);
+    QVERIFY(ReadAll(existing).startsWith("Fecha;"));
+
+    // A file chosen with the button was asked about then: OK does not ask again.
+    writeAll(existing, "old");
+    ui.boxes.clear();
+    ui.answers = {mrOk};
+    runCommand("ExportCSV", [&](QDialog &d) {
+        m_chosen = {existing};
+        click(&d, "ButtonFile");
+        click(&d, "Button1");
+    });
+    QCOMPARE(ui.boxes.size(), 1);
+    QVERIFY(ReadAll(existing).startsWith("Fecha;"));
+}
+
 void TestExportDialogs::cancelWritesNothing()
 {
     ScriptedUi ui;
@@ -701,8 +764,12 @@ void TestExportDialogs::writeFailures()
     ScriptedUi ui;
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
+        // The folder is there when OK checks it, gone when the file is written.
+        QVERIFY(QDir().mkpath(out("no/existe")));
         w.EditFile->setText(out("no/existe/casa.csv"));
         click(&w, "Button1");
+        QVERIFY(!w.isVisible());
+        QVERIFY(QDir(out("no")).removeRecursively());
     });
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -718,8 +785,10 @@ void TestExportDialogs::writeFailures()
         w.EditFile->setText(locked);
         click(&w, "ButtonOk");
     });
-    QCOMPARE(ui.boxes.size(), 2);
-    QVERIFY(ui.boxes[1].text.startsWith(QStringLiteral("Imposible guardar el archivo")));
+    // The typed file exists: replacing it is asked first (OK), then the write fails.
+    QCOMPARE(ui.boxes.size(), 3);
+    QVERIFY(ui.boxes[1].text.startsWith(QStringLiteral("El archivo <")));
+    QVERIFY(ui.boxes[2].text.startsWith(QStringLiteral("Imposible guardar el archivo")));
     QCOMPARE(ReadAll(locked), QByteArray("<old/>"));
     QVERIFY(ReadAll(out("bloqueado.html")).contains("SRC=\"bloqueado.xml\""));
     QCOMPARE(WaitNesting(), 0);

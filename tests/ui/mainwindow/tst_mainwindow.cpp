@@ -83,6 +83,7 @@ private Q_SLOTS:
     void commandLineRefusals();
     void quickSearch();
     void sortFromHeading();
+    void textsFitTheirRoom();
     void closingWritesAccountSettingsAndSharedFile();
     void exitQuestion();
     void refusedProgramPasswordKeepsSharedFile();
@@ -198,6 +199,51 @@ void TestMainWindow::quickSearch()
     QCOMPARE(w->QuickSearchRow, 1);
 }
 
+// Millions with a three-letter currency fit the balance column and the
+// balance panel, beside the panel's longest caption.
+void TestMainWindow::textsFitTheirRoom()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Pesos.qzf";
+    {
+        Account d;
+        d.User.Crypt = false;
+        d.User.CurrencyString = QStringLiteral("MXN");
+        auto op = std::make_unique<Operation>();
+        op->Date = QStringLiteral("01/06/2024");
+        op->DateValue = op->Date;
+        op->Payee = QStringLiteral("Herencia");
+        op->Credit = QStringLiteral("9999999,99");
+        d.appendOperation(std::move(op));
+        QVERIFY(writeFileAtomically(file, buildAccountDocument(d)));
+    }
+    auto w = newWindow();
+    QVERIFY(w->formShow(file));
+    w->resize(1100, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *view = w->registerView();
+    const QString cell = w->registerModel()->index(0, RegisterModel::ColBalance).data().toString();
+    QCOMPARE(cell, QStringLiteral("9.999.999,99 MXN"));
+    QVERIFY(view->horizontalHeader()->sectionSize(RegisterModel::ColBalance)
+            > view->fontMetrics().horizontalAdvance(QStringLiteral("-") + cell));
+    QTRY_COMPARE(labelText(w.get(), "LabelSoldeJour"), cell);
+    for (QLabel *l : w->findChild<QWidget *>(QStringLiteral("PanelCompte"))->findChildren<QLabel *>()) {
+        if (l->isVisible() && !l->text().isEmpty())
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+    }
+    // The budget and schedule grids: every heading fits its column ("Fecha inicio").
+    for (const char *name : {"GrilleBudgetRevenus", "GrilleBudgetDepenses"}) {
+        auto *grid = w->findChild<QTableView *>(QString::fromLatin1(name));
+        QVERIFY(grid);
+        QHeaderView *h = grid->horizontalHeader();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(h->sectionSize(c) > h->fontMetrics().horizontalAdvance(heading), qPrintable(heading));
+        }
+    }
+}
+
 void TestMainWindow::sortFromHeading()
 {
     ScriptedUi ui;
@@ -216,6 +262,17 @@ void TestMainWindow::sortFromHeading()
     QCOMPARE(w->session().sortOrder(), 2);
     QCOMPARE(w->registerModel()->operationAt(0)->Payee, QStringLiteral("Alfa"));
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), int(RegisterModel::ColPayee));
+    // A heading that does not sort keeps neither the order nor the arrow (a real click).
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QHeaderView *h = view->horizontalHeader();
+    for (const int column : {int(RegisterModel::ColDebit), int(RegisterModel::ColCredit), int(RegisterModel::ColP),
+                             int(RegisterModel::ColBalance)}) {
+        const QPoint centre(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(w->session().sortOrder(), 2);
+        QCOMPARE(h->sortIndicatorSection(), int(RegisterModel::ColPayee));
+    }
     w.reset(); // the order is kept as a setting
     Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();

@@ -465,12 +465,15 @@ private slots:
         Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.MaximizeForm = true;
         {
-            // Never stored, MaximizeForm: the work area, not the maximised state.
+            // Never stored, MaximizeForm: maximised, with normal bounds inside
+            // the work area (sizing to the screen left the title bar off it
+            // under some window managers).
             QWidget w;
             w.setObjectName(QStringLiteral("frmMainQZ"));
+            w.resize(area.width() + 300, area.height() + 200);
             loadFormPosition(&w, &cfg);
-            QCOMPARE(w.geometry(), area);
-            QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+            QVERIFY(w.windowState() & Qt::WindowMaximized);
+            QVERIFY(area.contains(w.geometry()));
         }
         {
             // Never stored, no MaximizeForm: centred, size unchanged.

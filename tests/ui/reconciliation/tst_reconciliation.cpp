@@ -149,7 +149,8 @@ private slots:
         QTest::newRow("blank stays") << "" << "";
         QTest::newRow("sign only") << "-" << "";
         QTest::newRow("comma only") << "," << "";
-        QTest::newRow("not an amount") << "1.234,5" << "";
+        QTest::newRow("not an amount") << "1,2,3" << "";
+        QTest::newRow("thousands") << "1.234,5" << "1234,50";
     }
     void statementOnExit()
     {
@@ -172,8 +173,9 @@ private slots:
 
         QCOMPARE(statementDateOf(QString()).date, QStringLiteral("20/03/2024"));
         QCOMPARE(statementDateOf(QStringLiteral("5/3")).date, QStringLiteral("05/03/2024"));
-        // As every date field completes it: a day that does not exist gives today.
-        QCOMPARE(statementDateOf(QStringLiteral("31/02/2024")).date, QStringLiteral("20/03/2024"));
+        // A day that does not exist is no date (never another one).
+        QVERIFY(!statementDateOf(QStringLiteral("31/02/2024")).ok);
+        QVERIFY(statementDateOf(QStringLiteral("31/02/2024")).date.isEmpty());
 
         // Reconciling touches the pointed operations only.
         Account d;
@@ -243,7 +245,7 @@ private slots:
         QTest::keyClick(f->EditBalance, Qt::Key_Minus);
         QCOMPARE(f->EditBalance->text(), QStringLiteral("-"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // "-" alone changes nothing
-        QTest::keyClicks(f->EditBalance, QStringLiteral("-1.5.a,"));
+        QTest::keyClicks(f->EditBalance, QStringLiteral("-1a,5"));
         QCOMPARE(f->EditBalance->text(), QStringLiteral("1,5"));
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("48,50"));
         QTest::keyClick(f->EditBalance, Qt::Key_Home);

@@ -2,6 +2,7 @@
 // entries typed with the keys, transfers written into the other account's
 // file, attachments, and the commands on the current row.
 
+#include "EntryRules.h"
 #include "Settings.h"
 #include "Account.h"
 #include "OperationEditor.h"
@@ -314,6 +315,64 @@ private slots:
         QVERIFY(!w->FormEditShown);
     }
 
+    // An impossible date is said and keeps the focus; it never becomes another
+    // date. An amount is read as written, thousands marks included.
+    void impossibleDateAndWrittenAmount()
+    {
+        ScriptedUi ui;
+        auto w = openA();
+        QVERIFY(w);
+        OperationEditor *f = startAdding(w.get());
+        QVERIFY(f);
+        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
+        f->EditDate->selectAll();
+        typeText(QStringLiteral("31/02/2026"));
+        press(Qt::Key_Tab);
+        QTRY_COMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, badDateMessage(QStringLiteral("31/02/2026")));
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditDate));
+        QVERIFY(f->EditDate->text() != QStringLiteral("15/06/2024"));
+
+        // OK with the impossible date: said once, nothing stored, the text kept to be mended.
+        ui.boxes.clear();
+        f->EditDate->setText(QStringLiteral("31/02/2026"));
+        f->EditMontantF->setText(QStringLiteral("5,00"));
+        f->ButtonValider->click();
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, badDateMessage(QStringLiteral("31/02/2026")));
+        QCOMPARE(w->session().account().Operations.count(), 2);
+        QCOMPARE(f->EditDate->text(), QStringLiteral("31/02/2026"));
+
+        // "1.234,56" typed is 1234,56.
+        ui.boxes.clear();
+        f->EditDate->setText(QStringLiteral("28/02/2026"));
+        QVERIFY(tabTo(f->EditMontantF));
+        f->EditMontantF->selectAll();
+        typeText(QStringLiteral("1.234,56"));
+        QVERIFY(tabTo(f->ComboTier));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("1234,56"));
+        typeText(QStringLiteral("Tienda"));
+        f->ButtonValider->click();
+        QVERIFY(ui.boxes.isEmpty());
+        QCOMPARE(w->session().account().Operations.count(), 3);
+        QCOMPARE(lastAdded(w->session().account())->Date.text(), QStringLiteral("28/02/2026"));
+        QCOMPARE(lastAdded(w->session().account())->Debit.text(), QStringLiteral("1234,56"));
+
+        // OK with an amount that would lose digits: said once, nothing stored, kept as typed.
+        ui.boxes.clear();
+        QVERIFY(tabTo(f->EditMontantF));
+        f->EditMontantF->selectAll();
+        typeText(QStringLiteral("12,345"));
+        QTest::mouseClick(f->ButtonValider, Qt::LeftButton);
+        QTRY_COMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El importe \"12,345\" tiene más de dos decimales."));
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditMontantF));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,345"));
+        QCOMPARE(w->session().account().Operations.count(), 3);
+        QCoreApplication::processEvents(); // no second message queued
+        QCOMPARE(ui.boxes.size(), 1);
+    }
+
     void okMessages()
     {
         ScriptedUi ui;
@@ -354,13 +413,12 @@ private slots:
         QVERIFY(w);
         OperationEditor *f = startAdding(w.get());
         QVERIFY(f);
-        // Amount: "." gives ",", a second one and "-" are refused; two decimals when left.
+        // Amount: marks go in as typed, "-" is refused; read as written and two decimals when left.
         QVERIFY(tabTo(f->EditMontantF));
-        typeText(QStringLiteral("-12.5,3"));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,53"));
-        f->EditMontantF->setText(QStringLiteral("12.5"));
+        typeText(QStringLiteral("-12.5"));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12.5"));
         press(Qt::Key_Tab);
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("0,00")); // not an amount
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,50"));
         // Keypad steps on a complete date, nothing on an incomplete one; the value date follows.
         QVERIFY(tabTo(f->EditDate));
         f->EditDate->setText(QStringLiteral("31/12/2024"));

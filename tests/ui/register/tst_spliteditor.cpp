@@ -255,7 +255,9 @@ private slots:
         QTest::newRow("above") << "Ocio" << "50,00" << "40,00" << false << kAboveRemainder << "50,00";
         QTest::newRow("no remaining") << "Ocio" << "1" << "xyz" << false << kAboveRemainder << "1,00";
         QTest::newRow("no amount") << "Ocio" << "  " << "40,00" << false << kAmountMissing << "0,00";
-        QTest::newRow("not an amount") << "Ocio" << "12.50" << "40,00" << false << kAmountInvalid << "0,00";
+        QTest::newRow("not an amount") << "Ocio" << "1,2,3" << "40,00" << false << kAmountInvalid << "0,00";
+        QTest::newRow("more than two decimals") << "Ocio" << "1,005" << "40,00" << false << kAmountInvalid << "0,00";
+        QTest::newRow("point decimal") << "Ocio" << "12.50" << "40,00" << false << QString() << "12,50";
         QTest::newRow("negative") << "Ocio" << "-5" << "40,00" << false << kAmountInvalid << "0,00";
         QTest::newRow("no category") << "" << "10" << "40,00" << true << QString() << "10,00";
         QTest::newRow("reserved only") << "&;" << "10" << "40,00" << true << QString() << "10,00";

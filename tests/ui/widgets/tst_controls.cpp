@@ -124,6 +124,8 @@ private slots:
     void dateEditTodayShortcut();
     void dateEditNormalisesOnLeaving_data();
     void dateEditNormalisesOnLeaving();
+    void dateEditRefusesImpossibleDates_data();
+    void dateEditRefusesImpossibleDates();
     void dateEditPasteIsFiltered();
     void checkPeriod_data();
     void checkPeriod();
@@ -133,6 +135,10 @@ private slots:
     void amountKeys();
     void amountOnLeaving_data();
     void amountOnLeaving();
+    void amountRefused_data();
+    void amountRefused();
+    void amountEntryReading_data();
+    void amountEntryReading();
     void amountPaste_data();
     void amountPaste();
     void nameKeys();
@@ -181,14 +187,17 @@ void TestControls::parsePartialDate_data()
     QTest::newRow("one-digit year") << "5/3/7" << "05/03/2007";
     QTest::newRow("two-digit year 75") << "5/3/75" << "05/03/1975";
     QTest::newRow("year 50 is 2050") << "1/1/50" << "01/01/2050";
-    QTest::newRow("year 51 is 1951") << "1/1/51" << "01/01/1951";
+    // The window of every date reader: this year - 50 .. + 49 (1974 .. 2073).
+    QTest::newRow("year 73 is 2073") << "1/1/73" << "01/01/2073";
+    QTest::newRow("year 74 is 1974") << "1/1/74" << "01/01/1974";
     QTest::newRow("digits without separator") << "0503" << "05/03/2024";
     QTest::newRow("ddmmyyyy") << "05032023" << "05/03/2023";
-    QTest::newRow("impossible date gives today") << "31/2" << "15/05/2024";
+    QTest::newRow("impossible date gives none") << "31/2" << "";
+    QTest::newRow("impossible date with year") << "31/02/2026" << "";
     QTest::newRow("leap day") << "29/2/24" << "29/02/2024";
-    QTest::newRow("leap day of a common year") << "29/2/23" << "15/05/2024";
-    QTest::newRow("month 13") << "1/13" << "15/05/2024";
-    QTest::newRow("day 0") << "0/3" << "15/05/2024";
+    QTest::newRow("leap day of a common year") << "29/2/23" << "";
+    QTest::newRow("month 13") << "1/13" << "";
+    QTest::newRow("day 0") << "0/3" << "";
     QTest::newRow("four-digit year") << "12/10/1999" << "12/10/1999";
     QTest::newRow("empty month part keeps base") << "7//2020" << "07/05/2020";
     QTest::newRow("not a number keeps base") << "x/3" << "15/03/2024";
@@ -301,8 +310,8 @@ void TestControls::dateEditNormalisesOnLeaving_data()
     QTest::newRow("day") << "5" << "05/05/2024";
     QTest::newRow("day and month") << "5/3" << "05/03/2024";
     QTest::newRow("short year") << "1/1/50" << "01/01/2050";
-    QTest::newRow("short year 51") << "1/1/51" << "01/01/1951";
-    QTest::newRow("31 February gives today") << "31/2" << "15/05/2024";
+    QTest::newRow("short year 51") << "1/1/51" << "01/01/2051";
+    QTest::newRow("short year 74") << "1/1/74" << "01/01/1974";
     QTest::newRow("empty stays empty") << "" << "";
 }
 
@@ -325,6 +334,39 @@ void TestControls::dateEditNormalisesOnLeaving()
     }
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(plain->date(), Dates::parse(expected).value_or(QDate()));
+}
+
+// A day, month and year that make no date are said, never replaced by another
+// date: the field empties and takes the focus back.
+void TestControls::dateEditRefusesImpossibleDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("31 February") << "31/2";
+    QTest::newRow("31 February with a year") << "31/02/2026";
+    QTest::newRow("29 February of a common year") << "29/2/23";
+    QTest::newRow("month 13") << "1/13";
+    QTest::newRow("day 0") << "0/3";
+}
+
+void TestControls::dateEditRefusesImpossibleDates()
+{
+    QFETCH(QString, typed);
+    ScriptedUi ui;
+    FocusWindow w;
+    auto *plain = w.add(new DateEdit);
+    auto *aligned = w.add(new AlignedDateEdit);
+    QVERIFY(w.show());
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(plain), static_cast<QLineEdit *>(aligned)}) {
+        ui.boxes.clear();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        typeText(edit, typed);
+        w.other->setFocus();
+        QTRY_COMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, badDateMessage(typed));
+        QTRY_VERIFY(edit->hasFocus());
+        QVERIFY(edit->text().isEmpty());
+    }
 }
 
 void TestControls::dateEditPasteIsFiltered()
@@ -390,9 +432,10 @@ void TestControls::amountKeys_data()
     QTest::addColumn<bool>("allowNegative");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("point becomes comma") << "" << -1 << 0 << true << "12.5" << "12,5";
+    // Marks go in as typed: the text is read as a whole when the field is left.
+    QTest::newRow("point kept") << "" << -1 << 0 << true << "12.5" << "12.5";
     QTest::newRow("comma kept") << "" << -1 << 0 << true << "12,5" << "12,5";
-    QTest::newRow("second separator refused") << "" << -1 << 0 << true << "1,2.3,4" << "1,234";
+    QTest::newRow("thousands and decimal marks") << "" << -1 << 0 << true << "1.234,56" << "1.234,56";
     QTest::newRow("letters and blanks refused") << "" << -1 << 0 << true << "1a 2€b" << "12";
     QTest::newRow("minus allowed at start") << "" << -1 << 0 << true << "-7,5" << "-7,5";
     QTest::newRow("minus refused when not allowed") << "" << -1 << 0 << false << "-7,5" << "7,5";
@@ -400,8 +443,7 @@ void TestControls::amountKeys_data()
     QTest::newRow("second minus refused") << "-12" << 0 << 0 << true << "-" << "-12";
     QTest::newRow("nothing before the minus") << "-12" << 0 << 0 << true << "5,," << "-12";
     QTest::newRow("minus typed at the start") << "12" << 0 << 0 << true << "-" << "-12";
-    QTest::newRow("selected comma may be replaced") << "1,5" << 0 << 3 << true << "2.5" << "2,5";
-    QTest::newRow("comma elsewhere blocks") << "1,5" << 0 << 1 << true << "." << "1,5";
+    QTest::newRow("selection replaced") << "1,5" << 0 << 3 << true << "2.5" << "2.5";
     QTest::newRow("plus refused") << "" << -1 << 0 << true << "+3" << "3";
 }
 
@@ -432,9 +474,14 @@ void TestControls::amountOnLeaving_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("whole") << "12" << "12,00";
     QTest::newRow("one decimal") << "-3,5" << "-3,50";
-    QTest::newRow("rounded") << "1,239" << "1,24";
-    QTest::newRow("half away from zero") << "-0,005" << "-0,01";
+    QTest::newRow("spanish thousands") << "1.234,56" << "1234,56";
+    QTest::newRow("english thousands") << "1,234.56" << "1234,56";
+    QTest::newRow("millions") << "1.234.567,8" << "1234567,80";
+    QTest::newRow("point decimal") << "12.5" << "12,50";
+    QTest::newRow("thousands by a point") << "1.234" << "1234,00";
+    QTest::newRow("zeros beyond the cents") << "3,500" << "3,50";
     QTest::newRow("trailing comma") << "8," << "8,00";
+    QTest::newRow("lone point") << "." << "0,00";
     QTest::newRow("lone comma") << "," << "0,00";
     QTest::newRow("lone minus") << "-" << "0,00";
     QTest::newRow("empty") << "" << "";
@@ -457,6 +504,90 @@ void TestControls::amountOnLeaving()
     QCOMPARE(amountTextOnExit(typed), expected);
 }
 
+// What cannot be read, or would lose digits, is kept as typed, said, and the
+// field takes the focus back; Enter in the field says it too.
+void TestControls::amountRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("three decimals") << "1,239" << "El importe \"1,239\" tiene más de dos decimales.";
+    QTest::newRow("half a cent") << "-0,005" << "El importe \"-0,005\" tiene más de dos decimales.";
+    QTest::newRow("cut after the point") << "1.2345" << "El importe \"1.2345\" tiene más de dos decimales.";
+    QTest::newRow("two decimal commas") << "1,2,3" << "\"1,2,3\" no es un importe válido.";
+    QTest::newRow("bad groups") << "1.23.4" << "\"1.23.4\" no es un importe válido.";
+    QTest::newRow("mark after the decimals") << "1,23.4" << "\"1,23.4\" no es un importe válido.";
+}
+
+void TestControls::amountRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ScriptedUi ui;
+    QCOMPARE(amountTextOnExit(typed), typed);
+    QVERIFY(!readAmountEntry(typed).ok());
+    FocusWindow w;
+    auto *edit = w.add(new AlignedEdit);
+    edit->setAmountField(true);
+    QVERIFY(w.show());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, typed);
+    w.other->setFocus();
+    QTRY_COMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
+    QCOMPARE(ui.boxes[0].text, message);
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(edit->amountRefused());
+    QVERIFY(!edit->amount());
+
+    // Enter reads the field first: refused, the key goes no further.
+    bool entered = false;
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [&] { entered = true; });
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(ui.boxes.size(), 2);
+    QVERIFY(!entered);
+    // Mended, Enter writes it and goes on.
+    edit->setText(QStringLiteral("1.234,5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(entered);
+    QCOMPARE(edit->text(), QStringLiteral("1234,50"));
+    QCOMPARE(edit->amount(), std::optional<Money>(Money::fromCents(123450)));
+    QVERIFY(!edit->amountRefused());
+}
+
+// A field without negatives refuses a negative amount pasted or set.
+void TestControls::amountEntryReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<qint64>("cents");
+    using S = AmountEntry::State;
+    QTest::newRow("empty") << "  " << true << int(S::Empty) << qint64(0);
+    QTest::newRow("comma alone is decimal") << "1,234" << true << int(S::TooManyDecimals) << qint64(0);
+    QTest::newRow("comma, two decimals") << "1,23" << true << int(S::Read) << qint64(123);
+    QTest::newRow("point with three digits groups") << "12.345" << true << int(S::Read) << qint64(1234500);
+    QTest::newRow("leading zero point is decimal") << "0.125" << true << int(S::TooManyDecimals) << qint64(0);
+    QTest::newRow("negative") << "-12,5" << true << int(S::Read) << qint64(-1250);
+    QTest::newRow("negative refused") << "-12,5" << false << int(S::Negative) << qint64(0);
+    QTest::newRow("letters") << "12a" << true << int(S::Unreadable) << qint64(0);
+    QTest::newRow("currency sign is not typed") << "12 €" << true << int(S::Unreadable) << qint64(0);
+    QTest::newRow("huge") << "99999999999999999999" << true << int(S::Unreadable) << qint64(0);
+}
+
+void TestControls::amountEntryReading()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, allowNegative);
+    QFETCH(int, state);
+    QFETCH(qint64, cents);
+    const AmountEntry e = readAmountEntry(text, allowNegative);
+    QCOMPARE(int(e.state), state);
+    QCOMPARE(e.value.cents(), cents);
+    QCOMPARE(amountEntryMessage(text, e).isEmpty(), e.ok());
+}
+
 void TestControls::amountPaste_data()
 {
     QTest::addColumn<QString>("pasted");
@@ -464,7 +595,8 @@ void TestControls::amountPaste_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("spanish thousands") << "1.234,56 €" << true << "1234,56";
     QTest::newRow("english thousands") << "1,234.56" << true << "1234,56";
-    QTest::newRow("point decimal") << "12.5" << true << "12,5";
+    QTest::newRow("lone point kept, read on leaving") << "12.5" << true << "12.5";
+    QTest::newRow("millions with points") << "1.234.567" << true << "1234567";
     QTest::newRow("negative") << "-40" << true << "-40";
     QTest::newRow("negative refused") << "-40" << false << "40";
     QTest::newRow("line breaks") << "7\n8" << true << "78";
