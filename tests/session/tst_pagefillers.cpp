@@ -778,6 +778,9 @@ void TestPageFillers::convertRefusesBadRate_data()
     QTest::newRow("times 0") << true << 0.0;
     QTest::newRow("nan") << false << std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("infinity") << true << std::numeric_limits<double>::infinity();
+    QTest::newRow("beyond the largest amount") << true << 1e11;     // 100,00 would become 10.000.000.000.000,00
+    QTest::newRow("beyond by dividing") << false << 1e-11;
+    QTest::newRow("far beyond") << true << 1e300;
 }
 
 void TestPageFillers::convertRefusesBadRate()
