@@ -63,13 +63,26 @@ qint64 ioCount(qint64 pid, const char *field)
 }
 
 // True once the program has read, since it had read `before` bytes, at least
-// as much as the whole account: it opens the account in one go within one
-// turn of its event loop, so a signal sent after that is handled with the
-// account open.
+// as much as the whole account and then reads nothing more for a moment: it
+// reads the account more than once at start (the account list, the opening),
+// each in one go within one turn of its event loop, so a signal sent after
+// that is handled with the account open.
 bool waitUntilRead(qint64 pid, const QString &file, int ms, qint64 before = 0)
 {
     const qint64 size = QFileInfo(file).size();
-    return QTest::qWaitFor([&] { return ioCount(pid, "rchar") >= before + size; }, ms);
+    qint64 last = -1;
+    QElapsedTimer still;
+    return QTest::qWaitFor(
+        [&] {
+            const qint64 now = ioCount(pid, "rchar");
+            if (now != last) {
+                last = now;
+                still.start();
+                return false;
+            }
+            return now >= before + size && still.elapsed() >= 300;
+        },
+        ms);
 }
 
 // Sends a signal to a child we started (never to a pid of 0, which means our own group).
