@@ -1,4 +1,5 @@
 #include "ScheduleDates.h"
+#include "RecordGridModel.h"
 #include "AccountSession.h"
 
 #include "Dates.h"
@@ -383,11 +384,12 @@ QVariant DueOccurrencesModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const DueOccurrence &o = m_items.at(index.row());
     switch (index.column()) {
-    case ColDate: return o.Date;
-    case ColType: return o.Type;
-    case ColPayee: return o.Payee;
-    case ColDebit: return o.Debit;
-    case ColCredit: return o.Credit;
+    case ColDate: return cappedCellText(o.Date);
+    case ColType: return cappedCellText(o.Type);
+    case ColPayee: return cappedCellText(o.Payee);
+    case ColDebit: return cappedCellText(o.Debit);
+    case ColCredit: return cappedCellText(o.Credit);
+    // The hidden columns give the whole texts: the page inserts from them.
     case ColCat: return o.Category;
     case ColSCat: return o.Subcategory;
     case ColNote: return o.Note;
