@@ -753,27 +753,6 @@ void TestAccountFile::amountsBeyondTheLimitNeverWrap()
     QVERIFY(ReadAll(a).contains("<CREDIT>900000000000000,00</CREDIT>"));
 }
 
-namespace {
-// Runs `read` on another thread. When it has not come back after a few
-// seconds it is waiting on the pipe: a writer is opened and closed to release
-// it, and the answer is false.
-bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read)
-{
-    std::atomic<bool> done{false};
-    std::thread reader([&] {
-        read();
-        done = true;
-    });
-    const bool returned = QTest::qWaitFor([&] { return done.load(); }, 5000);
-    if (!returned) {
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    reader.join();
-    return returned;
-}
-} // namespace
 
 void TestAccountFile::pipesAndFoldersAreNotRead()
 {
