@@ -137,9 +137,12 @@ int main(int argc, char **argv)
     pageHooks().Register = &registerModel;
     session.setSortOrder(11);
     refreshOperationsGrid(data, session.sortOrder(), true); // first fill sorts
-    Operation *edited = data.Operations.at(data.Operations.count() / 2);
-    edited->Debit = QStringLiteral("12,34");
-    edited->Credit = QString();
+    // The edited operation, when there is one (an empty account is timed too).
+    Operation *edited = data.Operations.isEmpty() ? nullptr : data.Operations.at(data.Operations.count() / 2);
+    if (edited) {
+        edited->Debit = QStringLiteral("12,34");
+        edited->Credit = QString();
+    }
     t.restart();
     const BalancePanel panel = refreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillMs = t.elapsed();
@@ -149,7 +152,8 @@ int main(int argc, char **argv)
     FilterCriteria criteria;
     criteria.Payee = QStringLiteral("mercadona");
     setRegisterFilterCriteria(criteria);
-    edited->Debit = QStringLiteral("43,21");
+    if (edited)
+        edited->Debit = QStringLiteral("43,21");
     t.restart();
     const BalancePanel filteredPanel = refreshOperationsGrid(data, session.sortOrder(), true);
     const qint64 refillFilteredMs = t.elapsed();

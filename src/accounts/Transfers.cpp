@@ -1,4 +1,5 @@
 #include "Transfers.h"
+#include "RegularFile.h"
 
 #include "Account.h"
 #include "Money.h"
@@ -420,7 +421,7 @@ bool readInfos(const AccountCopier &c, OtherInfos &infos)
 bool readFile(const QString &fileName, QByteArray &bytes)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return false;
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError;

@@ -215,6 +215,12 @@ using PayeeList = RecordList<Payee>;
 using PaymentTypeList = RecordList<PaymentType>;
 using NoteList = RecordList<Note>;
 
+// How many days back the due schedules are looked for: the range the account
+// parameters offer. A file asking for more is read as the nearest bound, so a
+// schedule started in year 1 cannot fill the register at opening.
+inline constexpr int kScheduleDayMinLowest = 31;
+inline constexpr int kScheduleDayMinHighest = 1000;
+
 // The account record.
 struct AccountDetails
 {
@@ -244,7 +250,7 @@ struct AccountDetails
     ShortText<10> Reconciliation;
     bool ScheduleDetails = true;
     bool ScheduleInsert = true;
-    int ScheduleDayMin = 61;
+    int ScheduleDayMin = 61;   // kScheduleDayMinLowest to kScheduleDayMinHighest
     bool BalanceAllowed = true;
     bool Crypt = true;
     bool ContreValeur = false;

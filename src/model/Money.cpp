@@ -63,7 +63,7 @@ std::optional<Money> Money::parse(QStringView text)
     }
     quint64 units = 0;
     int intDigits = 0;
-    constexpr quint64 limit = 90'000'000'000'000'000ULL / 100; // keeps cents inside int64
+    constexpr quint64 limit = quint64(kMaxCents) / 100;
     while (i < n && text[i] >= u'0' && text[i] <= u'9') {
         units = units * 10 + (text[i].unicode() - u'0');
         if (units > limit)
@@ -90,7 +90,9 @@ std::optional<Money> Money::parse(QStringView text)
         return std::nullopt;
     if (fracDigits == 1)
         frac *= 10;
-    qint64 cents = qint64(units * 100 + frac + (roundUp ? 1 : 0));
+    const qint64 cents = qint64(units * 100 + frac + (roundUp ? 1 : 0));
+    if (cents > kMaxCents)
+        return std::nullopt;
     return fromCents(negative ? -cents : cents);
 }
 

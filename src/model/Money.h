@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <optional>
 
 // Fixed-point money: a signed count of hundredths. Every stored or summed
@@ -9,6 +10,14 @@
 class Money
 {
 public:
+    // The largest amount a text may hold: 999.999.999.999,99. Far above any
+    // real account, and small enough that tens of thousands of such amounts
+    // still add up inside the 64-bit count. Sums that would go beyond the
+    // count stop at its ends (kSumLimit) instead of wrapping round to the
+    // other sign.
+    static constexpr qint64 kMaxCents = 99'999'999'999'999;
+    static constexpr qint64 kSumLimit = std::numeric_limits<qint64>::max();
+
     constexpr Money() = default;
     static constexpr Money fromCents(qint64 cents) { Money m; m.m_cents = cents; return m; }
 
@@ -20,7 +29,8 @@ public:
     // The stored form of the account files: blanks, an optional sign, digits,
     // an optional decimal comma and digits ("1234,56", "-0,5", "12").
     // More than two decimals are rounded half away from zero. Nothing else
-    // parses (no thousands separators, no point): those give nullopt.
+    // parses (no thousands separators, no point): those give nullopt, and so
+    // does an amount beyond kMaxCents.
     static std::optional<Money> parse(QStringView text);
     static Money parseOrZero(QStringView text) { return parse(text).value_or(Money()); }
 
@@ -43,14 +53,26 @@ public:
     static QString currentCurrencySymbol();
     static void setCurrentCurrencySymbol(const QString &symbol);
 
-    constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
-    constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
-    constexpr Money operator-() const { return fromCents(-m_cents); }
-    Money &operator+=(Money o) { m_cents += o.m_cents; return *this; }
-    Money &operator-=(Money o) { m_cents -= o.m_cents; return *this; }
+    // Saturating: a result beyond +-kSumLimit is kSumLimit with its sign.
+    constexpr Money operator+(Money o) const { return fromCents(saturatedAdd(m_cents, o.m_cents)); }
+    constexpr Money operator-(Money o) const { return fromCents(saturatedAdd(m_cents, negated(o.m_cents))); }
+    constexpr Money operator-() const { return fromCents(negated(m_cents)); }
+    Money &operator+=(Money o) { return *this = *this + o; }
+    Money &operator-=(Money o) { return *this = *this - o; }
+    // Whether a sum reached the end of the count (and so is not exact).
+    constexpr bool isSaturated() const { return m_cents >= kSumLimit || m_cents <= -kSumLimit; }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
+    static constexpr qint64 negated(qint64 c) { return c < -kSumLimit ? kSumLimit : -c; }
+    static constexpr qint64 saturatedAdd(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            return a < 0 ? -kSumLimit : kSumLimit;
+        return r < -kSumLimit ? -kSumLimit : r;
+    }
+
     qint64 m_cents = 0;
 };
 

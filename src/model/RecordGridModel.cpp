@@ -22,6 +22,33 @@ void appendTwoDigits(QString &out, int v)
 
 } // namespace
 
+QString cappedCellText(const QString &text, qsizetype maxLength)
+{
+    // Nothing to do for the usual short text.
+    if (text.size() <= maxLength && text.count(QLatin1Char('\n')) < kMaxCellTextLines)
+        return text;
+    QString out;
+    qsizetype start = 0;
+    for (int line = 0; line < kMaxCellTextLines && start <= text.size(); ++line) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (line > 0)
+            out.append(QLatin1Char('\n'));
+        if (end - start <= maxLength) {
+            out.append(QStringView(text).mid(start, end - start));
+        } else {
+            qsizetype cut = maxLength;
+            if (cut > 0 && text.at(start + cut - 1).isHighSurrogate())
+                --cut; // never half a character
+            out.append(QStringView(text).mid(start, cut));
+            out.append(QChar(0x2026));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 QString formatShortDate(const QDate &date, const QString &format)
 {
     if (!date.isValid())

@@ -35,6 +35,15 @@ QString formatShortDate(const QDate &date, const QString &format);
 // The files' own form, which needs no formatting.
 inline const QString kPlainDateFormat = QStringLiteral("dd/mm/yyyy");
 
+// The most text a grid cell shows: a field of megabytes (a note pasted by
+// mistake, a crafted file) would otherwise be laid out whole at every paint.
+// Each line longer than kMaxCellTextLength is cut there and ends with an
+// ellipsis, and only the first kMaxCellTextLines lines are kept; editing
+// still gets the whole text.
+inline constexpr qsizetype kMaxCellTextLength = 1000;
+inline constexpr int kMaxCellTextLines = 8;
+QString cappedCellText(const QString &text, qsizetype maxLength = kMaxCellTextLength);
+
 // Base of the record grids: a vector of record pointers and fixed headings.
 template <class T>
 class RecordGridModel : public QAbstractTableModel
@@ -58,6 +67,7 @@ public:
         const T *rec = m_rows[size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole:
+            return cappedCellText(cellText(*rec, index.column()));
         case Qt::EditRole:
             return cellText(*rec, index.column());
         case Qt::TextAlignmentRole:

@@ -1,4 +1,5 @@
 #include "Utils.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -214,11 +215,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &content, QString
 bool copyFileStream(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
+    if (!openRegularFile(in, error))
         return false;
-    }
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         if (error)

@@ -43,16 +43,18 @@ void RegisterModel::setColors(const RegisterColors &colors)
 
 QString registerThreeLineText(const Operation &op)
 {
+    // Only what a cell can show is copied: one character more than a line
+    // holds marks a text to be cut (see cappedCellText).
+    const auto part = [](const QString &t) { return QStringView(t).left(kMaxCellTextLength + 1); };
     QString s;
-    s.reserve(op.Payee.size() + op.Category.size() + op.Subcategory.size() + op.Notes.size() + 6);
-    s.append(op.Payee);
+    s.append(part(op.Payee));
     s.append(QLatin1Char('\n'));
-    s.append(op.Category);
+    s.append(part(op.Category));
     if (!op.Category.isEmpty() && !op.Subcategory.isEmpty())
         s.append(QLatin1String(" :  "));
-    s.append(op.Subcategory);
+    s.append(part(op.Subcategory));
     s.append(QLatin1Char('\n'));
-    s.append(op.Notes);
+    s.append(QStringView(op.Notes).left(kMaxCellTextLength * kMaxCellTextLines));
     return s;
 }
 

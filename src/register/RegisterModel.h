@@ -69,7 +69,8 @@ private:
 
 // The text of column 2 in the three-line view: payee, a line break, the
 // category, " :  " when both category and subcategory are set, the
-// subcategory, a line break and the note.
+// subcategory, a line break and the note; a text longer than a cell shows
+// is taken only in part (the model cuts it with an ellipsis).
 QString registerThreeLineText(const Operation &op);
 
 // The heading column that carries the sort mark of an order (0 for 11 and

@@ -1,4 +1,5 @@
 #include "ScheduleDates.h"
+#include "RecordGridModel.h"
 #include "AccountSession.h"
 
 #include "Dates.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -121,11 +123,13 @@ public:
         const QDate today = Dates::today();
         m_today = Dates::toDay(today);
         m_monthEnd = QDate(today.year(), today.month(), today.daysInMonth());
-        m_oldest = qint64(m_today) - qint64(m_data.User.ScheduleDayMin);
+        m_oldest = qint64(m_today) - qint64(qBound(kScheduleDayMinLowest, m_data.User.ScheduleDayMin, kScheduleDayMinHighest));
     }
 
-    // False when a date of the schedule cannot be read.
-    bool run(const Schedule &e)
+    // Gathers the missing occurrences of a schedule (they count as present from
+    // now on, so two schedules do not produce the same one twice); nothing is
+    // inserted yet. False when a date of the schedule cannot be read.
+    bool collect(const Schedule &e)
     {
         const QString end = e.EndDate.isEmpty() ? Dates::format(m_monthEnd) : e.EndDate;
         ScheduleArray dates;
@@ -157,13 +161,39 @@ public:
                 && known().count(makeKey(qint32(Dates::toDay(formerDay)), e.TypeSched, e.PayeeSched, e.CategorySched,
                                          e.SubcategorySched)))
                 continue;
-            if (m_insert)
-                insert(e, d);
-            else
-                list(e, d);
+            if (m_pending.size() >= size_t(kMaxDueOccurrences)) {
+                summary.truncated = true;
+                return true;
+            }
+            m_pending.push_back(Pending{&e, d});
             known().insert(std::move(key));
         }
         return true;
+    }
+
+    // Inserts (or lists) what was gathered. Beyond a few hundred operations the
+    // user is asked first: a wrong date in a file should not fill the register;
+    // declined, the occurrences are listed instead, to be inserted on request.
+    void apply()
+    {
+        bool insert = m_insert;
+        if (insert && (m_pending.size() > size_t(kAskBeforeInsertingMore) || summary.truncated)) {
+            QString text = QStringLiteral("Los vencimientos pendientes van a insertar %1 operaciones en la cuenta.")
+                               .arg(m_pending.size());
+            if (summary.truncated)
+                text += QStringLiteral(" Hay más, pero no se insertan más de %1 de una vez.").arg(kMaxDueOccurrences);
+            insert = Ui()->askYesNo(QStringLiteral("Vencimientos"), text,
+                                    QStringLiteral("¿Insertar estas operaciones? Si responde No, se muestran en la lista "
+                                                   "de vencimientos sin insertarlas."));
+            summary.declined = !insert;
+        }
+        for (const Pending &p : m_pending) {
+            if (insert)
+                this->insert(*p.schedule, p.date);
+            else
+                list(*p.schedule, p.date);
+        }
+        m_pending.clear();
     }
 
     QString lines;
@@ -250,6 +280,13 @@ private:
             it = m_access.insert(key, canModifyAccountFile(file, m_lastPassword));
         return it.value();
     }
+
+    struct Pending
+    {
+        const Schedule *schedule;
+        QDate date;
+    };
+    std::vector<Pending> m_pending;
 
     Account &m_data;
     QString m_openAccountFile;
@@ -365,11 +402,12 @@ QVariant DueOccurrencesModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const DueOccurrence &o = m_items.at(index.row());
     switch (index.column()) {
-    case ColDate: return o.Date;
-    case ColType: return o.Type;
-    case ColPayee: return o.Payee;
-    case ColDebit: return o.Debit;
-    case ColCredit: return o.Credit;
+    case ColDate: return cappedCellText(o.Date);
+    case ColType: return cappedCellText(o.Type);
+    case ColPayee: return cappedCellText(o.Payee);
+    case ColDebit: return cappedCellText(o.Debit);
+    case ColCredit: return cappedCellText(o.Credit);
+    // The hidden columns give the whole texts: the page inserts from them.
     case ColCat: return o.Category;
     case ColSCat: return o.Subcategory;
     case ColNote: return o.Note;
@@ -440,12 +478,16 @@ QString generateDueOperations(AccountSession &session, DueSummary *summary, cons
     dueOccurrences()->clear();
     DueWalker walker(session, folderOrDefault(dataFolder));
     for (const Schedule *e : session.account().Schedules) {
-        if (!walker.run(*e)) {
+        if (!walker.collect(*e)) {
             walker.summary.failed = true;
-            ShowMessageKind(kDueDateError, mtError, mbOK);
             break;
         }
+        if (walker.summary.truncated)
+            break;
     }
+    walker.apply(); // what was found before a failure still goes in
+    if (walker.summary.failed)
+        ShowMessageKind(kDueDateError, mtError, mbOK);
     dueOccurrences()->setOccurrences(walker.listedItems);
     result = walker.summary;
     if (walker.lines.isEmpty())
@@ -458,10 +500,10 @@ DueSummary showScheduleOccurrences(AccountSession &session, const Schedule &sche
 {
     dueOccurrences()->clear();
     DueWalker walker(session, folderOrDefault(dataFolder));
-    if (!walker.run(schedule)) {
-        walker.summary.failed = true;
+    walker.summary.failed = !walker.collect(schedule);
+    walker.apply();
+    if (walker.summary.failed)
         ShowMessageKind(kDueDateError, mtError, mbOK);
-    }
     dueOccurrences()->setOccurrences(walker.listedItems);
     if (walker.summary.inserted > 0)
         session.setModified();

@@ -88,7 +88,15 @@ struct DueSummary
     int listed = 0;                 // occurrences put in dueOccurrences()
     bool failed = false;            // a schedule date could not be read (the message was shown)
     bool counterpartWritten = false; // a counterpart went into another account file
+    bool truncated = false;         // more occurrences were due than one walk takes (kMaxDueOccurrences)
+    bool declined = false;          // the user chose not to insert that many; they were listed
 };
+
+// A walk inserts up to kAskBeforeInsertingMore occurrences without asking;
+// past that the user decides. It never takes more than kMaxDueOccurrences
+// (the rest stay for a later walk).
+inline constexpr int kAskBeforeInsertingMore = 300;
+inline constexpr int kMaxDueOccurrences = 10000;
 
 // The header lines of the due-operation alert.
 inline const QString kDueAlertTitle = QStringLiteral("- Alertas sobre los vencimientos generados de forma automática:");

@@ -1,4 +1,5 @@
 #include "AccountSession.h"
+#include "RegularFile.h"
 
 #include "Account.h"
 #include "AccountFile.h"
@@ -65,6 +66,11 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     alertText.clear();
     if (!QFileInfo::exists(fileName)) {
         Ui()->showError(QStringLiteral("El archivo no existe"), fileName);
+        return false;
+    }
+    // A folder, a pipe or a device is no account (and reading a pipe would wait for ever).
+    if (!isRegularFile(fileName)) {
+        Ui()->showError(notRegularFileMessage(fileName), fileName);
         return false;
     }
     WaitCursor wait;

@@ -320,7 +320,38 @@ struct Converter
     bool multiply;
     long double rate;
     Money operator()(Money m) const { return multiply ? m.multipliedBy(rate) : m.dividedBy(rate); }
+    // Whether m converted stays within the largest amount a text may hold
+    // (beyond it the converted file could not be read back).
+    bool fits(Money m) const
+    {
+        const long double cents = multiply ? (long double)m.cents() * rate : (long double)m.cents() / rate;
+        return std::isfinite(cents) && std::fabs(cents) <= (long double)Money::kMaxCents;
+    }
 };
+
+// Whether every amount that ConvertAmounts changes fits once converted.
+bool allAmountsFit(const Account &data, const Converter &convert)
+{
+    const auto textFits = [&convert](const QString &text) {
+        const auto v = Money::parse(text);
+        return !v || convert.fits(*v);
+    };
+    for (const Operation *op : data.Operations) {
+        if ((op->Debit.isValid() && !convert.fits(op->Debit.value()))
+            || (op->Credit.isValid() && !convert.fits(op->Credit.value())))
+            return false;
+        for (const SplitLine &line : op->Splits)
+            if (!textFits(line.Amount.text()))
+                return false;
+    }
+    for (const Schedule *e : data.Schedules)
+        if (!textFits(e->AmountSched))
+            return false;
+    for (const BudgetLine *b : data.Budgets)
+        if (!textFits(b->AmountBud))
+            return false;
+    return true;
+}
 
 void convertAmountText(AmountText &amount, const Converter &convert)
 {
@@ -368,6 +399,8 @@ bool ConvertAmounts(Account &data, bool Multiply, double Rate)
     if (!std::isfinite(Rate) || Rate == 0.0)
         return false;
     const Converter convert{Multiply, static_cast<long double>(Rate)};
+    if (!allAmountsFit(data, convert))
+        return false;
 
     const int n = data.Operations.count();
     Ui()->progressBegin(QStringLiteral("Progresión"), {QString()});

@@ -165,7 +165,8 @@ int refillCategoryListBox(QStringList &items, const QString &selectedText);
 // rounding going to the last line), the amounts of the scheduled operations
 // and the non-empty amounts of the budget lines (one that does not read
 // becomes "0"). A rate of 0 or one that is not finite changes nothing and
-// returns false.
+// returns false; so does a rate that would take an amount beyond the largest
+// one (Money::kMaxCents).
 bool ConvertAmounts(Account &account, bool Multiply, double Rate);
 
 // ---- Account list ------------------------------------------------------------------

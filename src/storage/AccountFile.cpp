@@ -1,4 +1,5 @@
 #include "AccountFile.h"
+#include "RegularFile.h"
 
 #include "UserPrompts.h"
 #include "Utils.h"
@@ -218,6 +219,13 @@ struct AccountDocument::Data : public XmlHandler
     QByteArray bytes;
     QString error;
     bool parsed = false;
+    // Records inside records are read (every field closed counts for each open
+    // record), but no file of ours nests them: past this depth the file is
+    // refused rather than read in a time that grows with the square of its size.
+    static constexpr size_t kMaxOpenRecords = 64;
+    bool tooDeep = false;
+
+    bool stopRequested() const override { return tooDeep; }
 
     void startElement(QByteArrayView name) override
     {
@@ -232,6 +240,10 @@ struct AccountDocument::Data : public XmlHandler
             ++doc[info.id].count;
             break;
         case ncRecord: {
+            if (open.size() >= kMaxOpenRecords) {
+                tooDeep = true;
+                return;
+            }
             OpenRecord r;
             r.kind = RecordKind(info.id);
             if (r.kind == rkSchedule) {
@@ -433,10 +445,8 @@ AccountDocument &AccountDocument::operator=(AccountDocument &&) noexcept = defau
 bool AccountDocument::load(const QString &fileName)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        d->error = f.errorString();
+    if (!openRegularFile(f, &d->error))
         return false;
-    }
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         d->error = f.errorString();
@@ -452,9 +462,9 @@ bool AccountDocument::loadData(const QByteArray &data)
     fresh->pieces.reserve(64);
     fresh->stack.reserve(16);
     const XmlParseResult r = parseXml(data, *fresh);
-    if (!r.ok) {
+    if (!r.ok || fresh->tooDeep) {
         d = std::make_unique<Data>();
-        d->error = r.error;
+        d->error = fresh->tooDeep ? QStringLiteral("registros anidados en exceso") : r.error;
         return false;
     }
     d = std::move(fresh);
@@ -559,7 +569,7 @@ bool AccountDocument::readPrivateData(AccountDetails &u, bool crypt, int version
     const auto boolDef = [this](const char *tag, bool def) { return parseBool(readDocText(tag)).value_or(def); };
     u.ScheduleDetails = boolDef("ECHEANCED", false);
     u.ScheduleInsert = boolDef("ECHEANCEINSERT", false);
-    u.ScheduleDayMin = parseIntDef(readDocText("ECHEANCEDAYMIN"), 61);
+    u.ScheduleDayMin = qBound(kScheduleDayMinLowest, parseIntDef(readDocText("ECHEANCEDAYMIN"), 61), kScheduleDayMinHighest);
     u.BalanceAllowed = boolDef("SOLDEAUTORISE", false);
     u.ContreValeur = boolDef("CONTREVALEUR", false);
     u.ContreOpp = parseIntDef(readDocText("CONTREOPP"), 1);
@@ -642,20 +652,29 @@ QList<SplitLine> unpackSplits(const QString &text)
     QStringView rest(text);
     // Takes the text before the next separator and removes it with the
     // separator; a missing separator gives an empty piece and removes nothing.
-    const auto take = [&rest](QChar sep) {
-        const qsizetype i = rest.indexOf(sep);
-        if (i < 0)
+    // Once a separator is missing from the rest it stays missing (the rest
+    // only shrinks), so it is not searched for again: a field of many "|"
+    // and no ";" is read in one pass.
+    bool noSemicolon = false;
+    const auto take = [&rest](QChar sep, bool *missing) {
+        if (*missing)
             return QString();
+        const qsizetype i = rest.indexOf(sep);
+        if (i < 0) {
+            *missing = true;
+            return QString();
+        }
         const QString piece = rest.left(i).toString();
         rest = rest.mid(i + 1);
         return piece;
     };
+    bool noBar = false;
     lines.reserve(n);
     for (int k = 0; k < n; ++k) {
         SplitLine line;
-        line.Category = take(QLatin1Char(';'));
-        line.Subcategory = take(QLatin1Char(';'));
-        line.Amount = take(QLatin1Char('|'));
+        line.Category = take(QLatin1Char(';'), &noSemicolon);
+        line.Subcategory = take(QLatin1Char(';'), &noSemicolon);
+        line.Amount = take(QLatin1Char('|'), &noBar);
         lines.append(line);
     }
     return lines;
@@ -875,7 +894,7 @@ public:
 bool readAccountSummary(const QString &fileName, QString &balance, QString &group)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return false;
     const QByteArray data = f.readAll();
     InfosOnlyHandler h;

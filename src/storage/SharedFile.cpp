@@ -1,4 +1,5 @@
 #include "SharedFile.h"
+#include "RegularFile.h"
 
 #include "CategoryTree.h"
 #include "UserPrompts.h"
@@ -392,12 +393,10 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
     {
         QFile f(fileName);
         QByteArray bytes;
-        if (f.open(QIODevice::ReadOnly)) {
+        if (openRegularFile(f, &error)) {
             bytes = f.readAll();
             if (f.error() != QFileDevice::NoError)
                 error = f.errorString();
-        } else {
-            error = f.errorString();
         }
         if (error.isEmpty()) {
             beginWait();

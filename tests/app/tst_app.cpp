@@ -6,6 +6,8 @@
 #include "Utils.h"
 #include "AccountFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -44,16 +46,43 @@ void writeAccountWithDueSchedule(const QString &path, int operations)
 
 int recordCount(const QByteArray &bytes) { return int(bytes.count("<RECORDCOMPTE>")); }
 
-bool waitFor(const std::function<bool()> &condition, int ms)
+bool waitFor(const std::function<bool()> &condition, int ms) { return QTest::qWaitFor(condition, ms); }
+
+// What a child process has read and written so far through read and write
+// calls (the "rchar" and "wchar" lines of /proc/PID/io), -1 when unknown.
+qint64 ioCount(qint64 pid, const char *field)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (condition())
-            return true;
-        QTest::qWait(50);
-    }
-    return condition();
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().toLongLong();
+    return -1;
+}
+
+// True once the program has read, since it had read `before` bytes, at least
+// as much as the whole account and then reads nothing more for a moment: it
+// reads the account more than once at start (the account list, the opening),
+// each in one go within one turn of its event loop, so a signal sent after
+// that is handled with the account open.
+bool waitUntilRead(qint64 pid, const QString &file, int ms, qint64 before = 0)
+{
+    const qint64 size = QFileInfo(file).size();
+    qint64 last = -1;
+    QElapsedTimer still;
+    return QTest::qWaitFor(
+        [&] {
+            const qint64 now = ioCount(pid, "rchar");
+            if (now != last) {
+                last = now;
+                still.start();
+                return false;
+            }
+            return now >= before + size && still.elapsed() >= 300;
+        },
+        ms);
 }
 
 // Sends a signal to a child we started (never to a pid of 0, which means our own group).
@@ -61,6 +90,22 @@ void signalChild(qint64 pid, int sig)
 {
     if (pid > 0)
         ::kill(pid_t(pid), sig);
+}
+
+// Whether the child holds a file of `folder` open that has no name yet: the
+// temporary file of an atomic write (made unnamed, "#NNN (deleted)", and
+// linked into place on commit), i.e. a write is under way.
+bool writingInto(qint64 pid, const QString &folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString unnamed = QDir(folder).canonicalPath() + QStringLiteral("/#");
+    for (const QString &fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds + QLatin1Char('/') + fd);
+        if (target.startsWith(unnamed) || (target.startsWith(QDir(folder).canonicalPath() + QLatin1Char('/'))
+                                           && target.endsWith(QLatin1String(" (deleted)"))))
+            return true;
+    }
+    return false;
 }
 
 bool socketExists(const QString &runDir)
@@ -96,6 +141,8 @@ void TestApp::secondStartHandsOverItsAccount()
     first.start(kProgram, {});
     QVERIFY(first.waitForStarted());
     QVERIFY2(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000), "the first instance never listened");
+    const qint64 readBefore = ioCount(first.processId(), "rchar");
+    QVERIFY(readBefore >= 0);
 
     QProcess second;
     second.setProcessEnvironment(folders.environment());
@@ -106,7 +153,7 @@ void TestApp::secondStartHandsOverItsAccount()
 
     // The first instance opened the account (its due occurrence is inserted)
     // and writes it when it is told to end.
-    QTest::qWait(1500);
+    QVERIFY2(waitUntilRead(first.processId(), file, 15000, readBefore), "the first instance never read the account");
     QCOMPARE(first.state(), QProcess::Running);
     signalChild(first.processId(), SIGTERM);
     QVERIFY(first.waitForFinished(15000));
@@ -131,16 +178,19 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         p.start(kProgram, {file});
         QVERIFY(p.waitForStarted());
         QVERIFY(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000));
-        QTest::qWait(1500);
+        QVERIFY(waitUntilRead(p.processId(), file, 15000));
         signalChild(p.processId(), SIGTERM);
         QVERIFY(p.waitForFinished(20000));
         clean = ReadAll(file);
         QVERIFY(clean != old);
     }
 
-    // Now kill -9 at moments around that write; each time the file is the old or the new one.
+    // Now kill -9 at moments around that write; each time the file is the old
+    // or the new one. Rounds go on until some kills have landed inside a write
+    // (a temporary file of the data folder open at that moment).
     QRandomGenerator rng(7);
-    for (int round = 0; round < 6; ++round) {
+    int landedInside = 0;
+    for (int round = 0; round < 16 && landedInside < 3; ++round) {
         writeAll(file, old);
         QProcess p;
         p.setProcessEnvironment(folders.environment());
@@ -148,16 +198,33 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         QVERIFY(p.waitForStarted());
         const qint64 pid = p.processId();
         QVERIFY(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000));
-        QTest::qWait(1200);
+        QVERIFY(waitUntilRead(pid, file, 15000));
         signalChild(pid, SIGTERM);
-        QThread::msleep(rng.bounded(0, 400)); // no event loop: the pid can't be reaped meanwhile
+        // No event loop: the pid can't be reaped meanwhile. Every other round
+        // kills at a random moment; the others as soon as a write is seen.
+        bool inside = false;
+        if (round % 2 == 0) {
+            QThread::msleep(rng.bounded(0, 400));
+            inside = writingInto(pid, folders.dataFolder());
+        } else {
+            QElapsedTimer t;
+            t.start();
+            while (!inside && t.elapsed() < 10000) {
+                inside = writingInto(pid, folders.dataFolder());
+                if (!inside)
+                    QThread::usleep(100);
+            }
+        }
         signalChild(pid, SIGKILL);
         p.waitForFinished(10000);
         const QByteArray now = ReadAll(file);
+        if (inside && now == old)
+            ++landedInside;
         QVERIFY2(now == old || now == clean, qPrintable(QStringLiteral("round %1: a half-written account").arg(round)));
         AccountDocument doc;
         QVERIFY(doc.loadData(now));
     }
+    QVERIFY2(landedInside > 0, "no kill landed inside a write");
 }
 
 QTEST_GUILESS_MAIN(TestApp)

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void format();
     void noNegativeZero();
     void rates();
+    void sumsNeverWrap();
     void dates_data();
     void dates();
     void twoDigitYearWindow();
@@ -45,7 +46,11 @@ void TestMoney::parse_data()
     QTest::newRow("sign only") << "-" << false << qint64(0);
     QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
     QTest::newRow("huge") << "99999999999999999999999" << false << qint64(0);
-    QTest::newRow("largest kept") << "900000000000000" << true << qint64(90000000000000000);
+    QTest::newRow("largest kept") << "999999999999,99" << true << qint64(99999999999999);
+    QTest::newRow("largest negative") << "-999999999999,99" << true << qint64(-99999999999999);
+    QTest::newRow("one cent beyond") << "1000000000000,00" << false << qint64(0);
+    QTest::newRow("rounded beyond") << "999999999999,995" << false << qint64(0);
+    QTest::newRow("900 trillion") << "900000000000000,00" << false << qint64(0);
 }
 
 void TestMoney::parse()
@@ -102,6 +107,33 @@ void TestMoney::rates()
     QCOMPARE(hundred.dividedBy(6.55957L).toFixed(), QStringLiteral("15,24"));
     QCOMPARE(hundred.dividedBy(0).toFixed(), QStringLiteral("0,00"));
     QCOMPARE(Money::fromCents(-250).multipliedBy(0.5L).toFixed(), QStringLiteral("-1,25"));
+}
+
+void TestMoney::sumsNeverWrap()
+{
+    // Two hundred of the largest amounts a text may hold add up exactly.
+    const Money largest = *Money::parse(u"999999999999,99");
+    Money total;
+    for (int i = 0; i < 200; ++i)
+        total += largest;
+    QCOMPARE(total.cents(), 200 * largest.cents());
+    QVERIFY(!total.isSaturated());
+
+    // Past the end of the count a sum stops there, keeping its sign.
+    const Money top = Money::fromCents(Money::kSumLimit - 5);
+    QCOMPARE((top + Money::fromCents(10)).cents(), Money::kSumLimit);
+    QVERIFY((top + Money::fromCents(10)).isSaturated());
+    QCOMPARE((-top - Money::fromCents(10)).cents(), -Money::kSumLimit);
+    Money down = -top;
+    down -= top;
+    QCOMPARE(down.cents(), -Money::kSumLimit);
+    QVERIFY(down.isNegative());
+    Money up = top;
+    up += top;
+    QCOMPARE(up.cents(), Money::kSumLimit);
+    // The most negative count negates without overflow.
+    QCOMPARE((-Money::fromCents(std::numeric_limits<qint64>::min())).cents(), Money::kSumLimit);
+    QCOMPARE((Money::fromCents(std::numeric_limits<qint64>::min()) - Money::fromCents(1)).cents(), -Money::kSumLimit);
 }
 
 void TestMoney::dates_data()

@@ -108,8 +108,8 @@ private slots:
     void matchOperationFilterWithGivenDates();
 
     void registerAndBalancesFiltered();
-    void emptyBoxAloneFiltersAndSaysActive();
-    void otherPeriodWithoutEndKeepsOtherCriteria();
+    void registerFilteredByOneCriterion_data();
+    void registerFilteredByOneCriterion();
     void currentYearTakenAtEachRefill();
     void balanceWalkUsesTheCriteriaOnce();
 };
@@ -422,38 +422,38 @@ void TestDataFilter::registerAndBalancesFiltered()
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("70,00"));
 }
 
-void TestDataFilter::emptyBoxAloneFiltersAndSaysActive()
+void TestDataFilter::registerFilteredByOneCriterion_data()
 {
+    // Each filter keeps Ana's debit of 30,00 (02/05/2020, no category) and
+    // drops Luis's credit of 100,00 (01/05/2024, category "Casa").
+    QTest::addColumn<FilterCriteria>("criteria");
+    FilterCriteria payee;
+    payee.Payee = QStringLiteral("ana");
+    QTest::newRow("payee") << payee;
+    FilterCriteria emptyBox;
+    emptyBox.CatEmpty = true; // the box alone, its field empty
+    QTest::newRow("empty category box alone") << emptyBox;
+    FilterCriteria otherPeriod = payee;
+    otherPeriod.OtherPeriod = true; // without an end the period is left out
+    otherPeriod.DateFrom = QStringLiteral("01/01/2024");
+    QTest::newRow("other period without end keeps the payee") << otherPeriod;
+}
+
+void TestDataFilter::registerFilteredByOneCriterion()
+{
+    QFETCH(FilterCriteria, criteria);
     Account data;
     installRegisterFilter();
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
           QStringLiteral("Casa"));
-    addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
-    FilterCriteria c;
-    c.CatEmpty = true;
-    setRegisterFilterCriteria(c);
+    addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    setRegisterFilterCriteria(criteria);
     const BalancePanel p = refreshOperationsGrid(data, 11, true);
     QVERIFY(p.FilterActive);
     QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
     QCOMPARE(p.RecordCount, 1);
     QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
-}
-
-void TestDataFilter::otherPeriodWithoutEndKeepsOtherCriteria()
-{
-    Account data;
-    installRegisterFilter();
-    addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
-    addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
-    FilterCriteria c;
-    c.OtherPeriod = true;
-    c.DateFrom = QStringLiteral("01/01/2024");
-    c.Payee = QStringLiteral("ana");
-    setRegisterFilterCriteria(c);
-    const BalancePanel p = refreshOperationsGrid(data, 11, true);
-    QVERIFY(p.FilterActive);
-    QCOMPARE(p.RecordCount, 1);
-    QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
+    QCOMPARE(p.All.Final.toFixed(), QStringLiteral("70,00"));
 }
 
 void TestDataFilter::currentYearTakenAtEachRefill()

@@ -676,6 +676,77 @@ private slots:
         QCOMPARE(ReadAll(m_session->fileName()), original);
         QVERIFY(ui.boxes.isEmpty());
     }
+
+    // ---- What a file can ask for ---------------------------------------------------------
+
+    void dayCountBoundedInTheWalk()
+    {
+        // Weekly from year 1 with an absurd day count: only the last
+        // thousand days are looked at (about 145 weeks, asked for nothing).
+        ScriptedUi ui;
+        user().ScheduleDayMin = 100000000;
+        m_data->Schedules.append(makeSchedule("01/01/0001", "", "Semanal"));
+        DueSummary summary;
+        generateDueOperations(*m_session, &summary);
+        QVERIFY2(summary.inserted > 130 && summary.inserted <= 1000 / 7 + 5, qPrintable(QString::number(summary.inserted)));
+        QCOMPARE(m_data->Operations.count(), summary.inserted);
+        const QDate oldest = Dates::today().addDays(-1000);
+        for (const Operation *op : m_data->Operations)
+            QVERIFY(*Dates::parse(op->Date.text()) >= oldest);
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void manyDueOccurrencesAreAskedFor_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("expected");     // occurrences found
+        QTest::addColumn<bool>("truncated");
+        // Weekly from today with notice: every occurrence up to the end is due at once.
+        QTest::newRow("a few hundred, yes") << "31/12/2030" << true << 342 << false;
+        QTest::newRow("a few hundred, no") << "31/12/2030" << false << 342 << false;
+        QTest::newRow("till year 9999, yes") << "31/12/9999" << true << kMaxDueOccurrences << true;
+        QTest::newRow("till year 9999, no") << "31/12/9999" << false << kMaxDueOccurrences << true;
+    }
+    void manyDueOccurrencesAreAskedFor()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, answer);
+        QFETCH(int, expected);
+        QFETCH(bool, truncated);
+        ScriptedUi ui;
+        ui.askYesNoAnswers = {answer};
+        Schedule *e = makeSchedule("15/06/2024", end, "Semanal");
+        e->NoticeSched = true;
+        m_data->Schedules.append(e);
+        DueSummary summary;
+        generateDueOperations(*m_session, &summary);
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Vencimientos"));
+        QVERIFY2(ui.boxes[0].text.contains(QString::number(expected)), qPrintable(ui.boxes[0].text));
+        QCOMPARE(summary.truncated, truncated);
+        QCOMPARE(summary.declined, !answer);
+        QCOMPARE(summary.inserted, answer ? expected : 0);
+        QCOMPARE(m_data->Operations.count(), answer ? expected : 0);
+        // Declined, they wait in the list of due occurrences.
+        QCOMPARE(summary.listed, answer ? 0 : expected);
+        QCOMPARE(dueOccurrences()->rowCount(), answer ? 0 : expected);
+        QVERIFY(!summary.failed);
+    }
+
+    void fewDueOccurrencesAreNotAskedFor()
+    {
+        // Three hundred go in without a question.
+        ScriptedUi ui;
+        Schedule *e = makeSchedule("15/06/2024", "", "Semanal");
+        e->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * (kAskBeforeInsertingMore - 1)));
+        e->NoticeSched = true;
+        m_data->Schedules.append(e);
+        DueSummary summary;
+        generateDueOperations(*m_session, &summary);
+        QCOMPARE(summary.inserted, kAskBeforeInsertingMore);
+        QVERIFY(ui.boxes.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchedules)

@@ -90,6 +90,7 @@ private slots:
     void convertRefusesBadRate();
     void periodSelectors();
     void accountFolderListing();
+    void longTextsCutForShowing();
 
 private:
     std::unique_ptr<Account> m_data;
@@ -777,6 +778,9 @@ void TestPageFillers::convertRefusesBadRate_data()
     QTest::newRow("times 0") << true << 0.0;
     QTest::newRow("nan") << false << std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("infinity") << true << std::numeric_limits<double>::infinity();
+    QTest::newRow("beyond the largest amount") << true << 1e11;     // 100,00 would become 10.000.000.000.000,00
+    QTest::newRow("beyond by dividing") << false << 1e-11;
+    QTest::newRow("far beyond") << true << 1e300;
 }
 
 void TestPageFillers::convertRefusesBadRate()
@@ -875,6 +879,34 @@ void TestPageFillers::accountFolderListing()
     QCOMPARE(indexOfOpenAccount(list, m_openFile), -1);
     QVERIFY(buildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());
     QVERIFY(buildAccountList(QString(), true).isEmpty());
+}
+
+void TestPageFillers::longTextsCutForShowing()
+{
+    // A payee of 50 MB and a date that is 1 MB of text: the register shows
+    // the beginning of each (laying out megabytes at every paint froze the
+    // window); editing still gets the whole text.
+    const QString huge(50 * 1024 * 1024, QLatin1Char('x'));
+    Operation *op = addOp(*m_data, QStringLiteral("01/03/2024"), QStringLiteral("1,00"), QString(), huge);
+    Operation *badDate = addOp(*m_data, QString(1024 * 1024, QLatin1Char('9')), QStringLiteral("2,00"), QString(),
+                               QStringLiteral("Ana"));
+    refreshOperationsGrid(*m_data, m_sortOrder, true);
+    const int payeeRow = m_register->rowOf(op);
+    const int dateRow = m_register->rowOf(badDate);
+    QVERIFY(payeeRow >= 0 && dateRow >= 0);
+    const QString shown = m_register->index(payeeRow, RegisterModel::ColPayee).data(Qt::DisplayRole).toString();
+    QCOMPARE(shown.size(), kMaxCellTextLength + 1);
+    QVERIFY(shown.startsWith(QStringLiteral("xxx")));
+    QCOMPARE(shown.back(), QChar(0x2026));
+    QCOMPARE(m_register->index(payeeRow, RegisterModel::ColPayee).data(Qt::EditRole).toString().size(), huge.size());
+    QCOMPARE(m_register->index(dateRow, RegisterModel::ColDate).data(Qt::DisplayRole).toString().size(),
+             kMaxCellTextLength + 1);
+    // Short texts are shown whole; a cut never splits a character in two.
+    QCOMPARE(cappedCellText(QStringLiteral("Ana")), QStringLiteral("Ana"));
+    QCOMPARE(cappedCellText(QString(kMaxCellTextLength, QLatin1Char('a'))), QString(kMaxCellTextLength, QLatin1Char('a')));
+    const QString emoji = QStringLiteral("ab\U0001F600cd");
+    QCOMPARE(cappedCellText(emoji, 3), QStringLiteral("ab\u2026"));
+    QCOMPARE(cappedCellText(emoji, 4), QStringLiteral("ab\U0001F600\u2026"));
 }
 
 QTEST_GUILESS_MAIN(TestPageFillers)

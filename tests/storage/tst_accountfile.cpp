@@ -10,8 +10,13 @@
 #include "XmlWriter.h"
 
 #include <QtTest>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +71,8 @@ void fillEverything(Account &d)
     u.AlerteBudgetDetail = true;
 
     auto *e = new Schedule;
-    e->StartDate = "20/01/2030"; e->EndDate = "20/12/2030"; // not due in the tests e->TypeSched = "Gasto"; e->PayeeSched = "Iberdrola";
+    e->StartDate = "20/01/2030"; e->EndDate = "20/12/2030"; // not due in the tests
+    e->TypeSched = "Gasto"; e->PayeeSched = "Iberdrola";
     e->AmountSched = "45,30"; e->CategorySched = "Vivienda"; e->SubcategorySched = "Electricidad"; e->NoteSched = "Luz & gas";
     e->Period = "Mensual"; e->OperationSched = 0; e->LinkedAccountSched = "Ahorro"; e->NoticeSched = true;
     d.Schedules.append(e);
@@ -189,6 +195,12 @@ private Q_SLOTS:
     void balanceAlerts();
     void summary();
     void hugeValues();
+    void nestedRecordsRefused();
+    void splitFieldOfBarsReadInOnePass();
+    void scheduleDayCountBounded_data();
+    void scheduleDayCountBounded();
+    void amountsBeyondTheLimitNeverWrap();
+    void pipesAndFoldersAreNotRead();
 };
 
 void TestAccountFile::roundTripIsByteExact()
@@ -245,6 +257,13 @@ void TestAccountFile::roundTripKeepsEveryValue()
     QVERIFY(u.AlerteDecAutorise && u.AlerteMontantMax && u.AlertSchedules && !u.AlerteBudget && u.AlerteBudgetDetail);
     QCOMPARE(m_data->Schedules.count(), 1);
     const Schedule &e = *m_data->Schedules.at(0);
+    QCOMPARE(e.StartDate, QStringLiteral("20/01/2030"));
+    QCOMPARE(e.EndDate, QStringLiteral("20/12/2030"));
+    QCOMPARE(e.TypeSched, QStringLiteral("Gasto"));
+    QCOMPARE(e.PayeeSched, QStringLiteral("Iberdrola"));
+    QCOMPARE(e.CategorySched, QStringLiteral("Vivienda"));
+    QCOMPARE(e.SubcategorySched, QStringLiteral("Electricidad"));
+    QCOMPARE(e.Period, QStringLiteral("Mensual"));
     QCOMPARE(e.NoteSched, QStringLiteral("Luz & gas"));
     QCOMPARE(e.LinkedAccountSched, QStringLiteral("Ahorro"));
     QVERIFY(e.NoticeSched);
@@ -328,6 +347,9 @@ void TestAccountFile::ventile_data()
     QTest::newRow("two") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C//2,00"});
     QTest::newRow("missing separators") << "abc|" << QStringList({"//abc"});
     QTest::newRow("no bar") << "A;B;1,00" << QStringList();
+    QTest::newRow("bars only") << "|||" << QStringList({"//", "//", "//"});
+    QTest::newRow("semicolons run out") << "A;B;1|C|D|" << QStringList({"A/B/1", "//C", "//D"});
+    QTest::newRow("semicolon after the bars") << "A|B|C;D;E|" << QStringList({"A|B|C/D/E", "//", "//"});
     QTest::newRow("long pieces cut") << QString(40, 'x') + ";" + QString(35, 'y') + ";12345678901234567890|"
                                      << QStringList({QString(30, 'x') + "/" + QString(30, 'y') + "/123456789012345"});
 }
@@ -358,21 +380,19 @@ void TestAccountFile::creationOperationSetsOpeningBalance()
 
 void TestAccountFile::versionZeroScrambledValues()
 {
-    // Version 0 files keep a scrambled value in its escaped form.
-    const QString scrambledName = scrambleText(QStringLiteral("Ana&amp;Luis"));
-    QByteArray escaped;
-    XmlWriter::appendEscaped(escaped, scrambleText(QStringLiteral("Ana")) + QStringLiteral("&") + scrambleText(QStringLiteral("amp;Luis")));
-    Q_UNUSED(scrambledName);
+    // Version 0 files keep a scrambled value in its escaped form. The file
+    // holds "Huh&htwBS|pz" (the scrambled forms of "Ana" and "amp;Luis" around
+    // a plain "&"), serialised as "Huh&amp;htwBS|pz".
     const QString a = path("v0.qzf");
     QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><CRYPT>True</CRYPT></INFOSDATA><PRIVATEDATA><NAME>";
-    doc += escaped;
+    doc += "Huh&amp;htwBS|pz";
     doc += "</NAME><CURRENCYSTRING>&#8364;</CURRENCYSTRING></PRIVATEDATA></VLK_KX_V5>";
     writeAll(a, doc);
     QVERIFY(reopen(a));
     QCOMPARE(m_data->User.CurrencyString.text(), QStringLiteral("€"));
-    // The text between the tags, as serialised, unscrambled: the & stays escaped.
-    QCOMPARE(m_data->User.Name.text(), unscrambleText(scrambleText(QStringLiteral("Ana")) + QStringLiteral("&amp;")
-                                                      + scrambleText(QStringLiteral("amp;Luis"))));
+    // The text between the tags, as serialised, unscrambled: the & stays
+    // escaped, so "&amp;" comes out as the unscrambled "&", "a", "m", "p", ";".
+    QCOMPARE(m_data->User.Name.text(), QStringLiteral("Ana\u00FEZfi4amp;Luis"));
 }
 
 void TestAccountFile::badFilesAreRefusedAndKept_data()
@@ -636,6 +656,146 @@ void TestAccountFile::hugeValues()
     QCOMPARE(m_data->Operations.at(0)->Notes.size(), 5 * 1024 * 1024);
     QVERIFY(!m_data->Operations.at(0)->Debit.isValid());
     QCOMPARE(m_data->ComputeBalances(QString()).Final.cents(), 0);
+}
+
+void TestAccountFile::nestedRecordsRefused()
+{
+    // Operation records inside operation records: every field would count for
+    // each open record. Beyond a small depth the file is refused, and kept.
+    const QString a = path("anidado.qzf");
+    QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA>";
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i)
+        doc += "<RECORDCOMPTE><DATE>01/01/2024</DATE><DEBIT>1,00</DEBIT>";
+    for (int i = 0; i < depth; ++i)
+        doc += "</RECORDCOMPTE>";
+    doc += "</COMPTEDATA></VLK_KX_V5>";
+    writeAll(a, doc);
+    AccountDocument d;
+    QVERIFY(!d.load(a));
+    QVERIFY2(d.error().contains(QStringLiteral("anidados")), qPrintable(d.error()));
+    ScriptedUi ui;
+    QVERIFY(!reopen(a));
+    QVERIFY(m_data->Operations.isEmpty());
+    QCOMPARE(ReadAll(a), doc);
+
+    // A few levels, as older files may hold, still read.
+    QByteArray shallow = kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA>";
+    for (int i = 0; i < 3; ++i)
+        shallow += "<RECORDCOMPTE><DATE>01/01/2024</DATE>";
+    shallow += "</RECORDCOMPTE></RECORDCOMPTE></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>";
+    const QString b = path("poco.qzf");
+    writeAll(b, shallow);
+    QVERIFY(d.load(b));
+}
+
+void TestAccountFile::splitFieldOfBarsReadInOnePass()
+{
+    // A split field of two million "|" and no ";": one empty line per bar
+    // (each search for the missing ";" used to run to the end of the field).
+    const QString bars(2'000'000, QLatin1Char('|'));
+    const QList<SplitLine> lines = unpackSplits(bars);
+    QCOMPARE(lines.size(), bars.size());
+    QVERIFY(lines.first().Category.isEmpty() && lines.last().Amount.isEmpty());
+    // It packs back to the same field.
+    QCOMPARE(packSplits(lines), QStringLiteral(";;|").repeated(2'000'000));
+}
+
+void TestAccountFile::scheduleDayCountBounded_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("inside") << QByteArray("90") << 90;
+    QTest::newRow("lowest") << QByteArray("31") << 31;
+    QTest::newRow("highest") << QByteArray("1000") << 1000;
+    QTest::newRow("too many") << QByteArray("100000000") << 1000;
+    QTest::newRow("beyond int") << QByteArray("99999999999999999999") << 61;
+    QTest::newRow("zero") << QByteArray("0") << 31;
+    QTest::newRow("negative") << QByteArray("-5") << 31;
+    QTest::newRow("not a number") << QByteArray("muchos") << 61;
+}
+
+void TestAccountFile::scheduleDayCountBounded()
+{
+    // The days back for due schedules stay within what the parameters offer.
+    QFETCH(QByteArray, stored);
+    QFETCH(int, read);
+    const QString a = path("dias.qzf");
+    writeAll(a, kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><PRIVATEDATA><ECHEANCEDAYMIN>" + stored
+                    + "</ECHEANCEDAYMIN></PRIVATEDATA></VLK_KX_V5>");
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->User.ScheduleDayMin, read);
+}
+
+void TestAccountFile::amountsBeyondTheLimitNeverWrap()
+{
+    // 200 credits of 900.000.000.000.000,00 used to add up past the 64-bit
+    // count and show a negative balance. Such amounts are refused as
+    // unreadable (their text kept); the largest allowed ones add up exactly.
+    const QString a = path("enorme.qzf");
+    QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA>";
+    for (int i = 0; i < 200; ++i)
+        doc += "<RECORDCOMPTE><DATE>01/01/2024</DATE><CREDIT>900000000000000,00</CREDIT></RECORDCOMPTE>";
+    for (int i = 0; i < 200; ++i)
+        doc += "<RECORDCOMPTE><DATE>02/01/2024</DATE><CREDIT>999999999999,99</CREDIT></RECORDCOMPTE>";
+    doc += "</COMPTEDATA></VLK_KX_V5>";
+    writeAll(a, doc);
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->Operations.count(), 400);
+    QVERIFY(!m_data->Operations.at(0)->Credit.isValid());
+    QCOMPARE(m_data->Operations.at(0)->Credit.text(), QStringLiteral("900000000000000,00"));
+    QVERIFY(m_data->Operations.at(399)->Credit.isValid());
+    const Money final = m_data->ComputeBalances(QString()).Final;
+    QVERIFY(!final.isNegative());
+    QCOMPARE(final.cents(), 200 * qint64(99999999999999));
+    // Nothing is lost when it is written back.
+    QVERIFY(m_session->write(a));
+    QVERIFY(ReadAll(a).contains("<CREDIT>900000000000000,00</CREDIT>"));
+}
+
+
+void TestAccountFile::pipesAndFoldersAreNotRead()
+{
+    // Reading a named pipe waits for a writer for ever; a folder has nothing
+    // to read. Every reader refuses both at once, and says why.
+    const QString fifo = path("Tubo.qzf");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = path("Carpeta.qzf");
+    QVERIFY(QDir().mkpath(folder));
+
+    for (const QString &target : {fifo, folder}) {
+        AccountDocument d;
+        bool loaded = true;
+        QVERIFY(returnsWithoutWriter(fifo, [&] { loaded = d.load(target); }));
+        QVERIFY(!loaded);
+        QVERIFY2(d.error().startsWith(QStringLiteral("No se puede abrir \"")), qPrintable(d.error()));
+
+        QString balance, group;
+        bool summarised = true;
+        QVERIFY(returnsWithoutWriter(fifo, [&] { summarised = readAccountSummary(target, balance, group); }));
+        QVERIFY(!summarised);
+
+        QString error;
+        bool copied = true;
+        QVERIFY(returnsWithoutWriter(fifo, [&] { copied = copyFileStream(target, path("copia.qzf"), &error); }));
+        QVERIFY(!copied);
+        QVERIFY(!QFileInfo::exists(path("copia.qzf")));
+
+        ScriptedUi ui;
+        bool opened = true;
+        m_session = std::make_unique<AccountSession>();
+        m_data = &m_session->account();
+        QVERIFY(returnsWithoutWriter(fifo, [&] {
+            QString alerts;
+            opened = m_session->open(target, alerts);
+        }));
+        QVERIFY(!opened);
+        QCOMPARE(ui.boxes.size(), 1);
+        QVERIFY2(ui.boxes[0].text.contains(target == fifo ? QStringLiteral("no es un archivo normal")
+                                                          : QStringLiteral("es una carpeta")),
+                 qPrintable(ui.boxes[0].text));
+    }
+    QCOMPARE(QFileInfo(fifo).isFile(), false); // still the pipe
 }
 
 QTEST_GUILESS_MAIN(TestAccountFile)

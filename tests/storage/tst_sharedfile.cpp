@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -357,6 +358,27 @@ private slots:
         QVERIFY(!WriteSharedFile(path, data, tree));
         QVERIFY(ui.lastText().startsWith("Imposible guardar el archivo común:"));
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A named pipe in place of the shared file is neither read (that would
+    // wait for a writer for ever) nor written over.
+    void pipeIsNotReadNorOverwritten()
+    {
+        QTemporaryDir dir;
+        ScriptedUi ui;
+        Account data;
+        CategoryTree tree;
+        const QString path = sharedFilePath(dir.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        SharedReadResult result = SharedReadResult::Read;
+        QVERIFY(returnsWithoutWriter(path, [&] { result = ReadSharedFile(path, data, tree); }));
+        QCOMPARE(result, SharedReadResult::Damaged);
+        QCOMPARE(data.Types.count(), 7);
+        QVERIFY2(ui.lastText().contains("no es un archivo normal"), qPrintable(ui.lastText()));
+        QVERIFY(ui.lastText().contains("no se sobrescribirá"));
+        QVERIFY(!WriteSharedFile(path, data, tree));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
     // Bad input never crashes: huge values, deep nesting, other encodings.

@@ -2,6 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 ScriptedUi::ScriptedUi() { setUi(this); }
 
@@ -104,4 +110,21 @@ QProcessEnvironment IsolatedFolders::environment() const
     env.insert("XDG_RUNTIME_DIR", m_dir.filePath("run"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
+}
+
+bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read)
+{
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        read();
+        done = true;
+    });
+    const bool returned = QTest::qWaitFor([&] { return done.load(); }, 5000);
+    if (!returned) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    reader.join();
+    return returned;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <functional>
 
 // Records every box the core shows and answers from a script, so that tests
 // check the exact texts without a display.
@@ -41,6 +42,10 @@ public:
 QByteArray ReadAll(const QString &path);
 // Writes a file directly (for fixtures).
 void writeAll(const QString &path, const QByteArray &data);
+// Runs `read` on another thread. When it has not come back after a few
+// seconds it is waiting on the named pipe `fifo`: a writer is opened and
+// closed to release it, and the answer is false.
+bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read);
 // Where the shared real-data folder is, or empty when absent.
 QString sharedRealDataDir();
 

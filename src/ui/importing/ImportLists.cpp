@@ -1,4 +1,5 @@
 #include "ImportLists.h"
+#include "RecordGridModel.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -131,10 +132,10 @@ QVariant ImportRowsModel::data(const QModelIndex &index, int role) const
     const Column c = columnKind(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(r, c);
+        return cappedCellText(cellText(r, c)); // a statement may carry a field of megabytes
     case Qt::ToolTipRole: {
         const QString t = cellText(r, c);
-        return t.size() > 24 ? t : QVariant();
+        return t.size() > 24 ? cappedCellText(t) : QVariant();
     }
     case Qt::TextAlignmentRole:
         if (c == ColDebit || c == ColCredit)

@@ -206,10 +206,12 @@ void MainWindow::formCreate()
     // Every date and amount text of the program is Spanish whatever the system says.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
-    setDialogSoundHandler([self = QPointer<MainWindow>(this)] {
-        if (self)
-            self->playDialogSound();
-    });
+    setDialogSoundHandler(
+        [self = QPointer<MainWindow>(this)] {
+            if (self)
+                self->playDialogSound();
+        },
+        this);
 
     buildPages();
     buildPageActions();
@@ -259,6 +261,7 @@ MainWindow::~MainWindow()
     // No hint may reach the status panels while the window comes apart.
     delete m_hints;
     m_hints = nullptr;
+    clearDialogSoundHandler(this); // the dialogs that outlive the window play nothing
     // The settings always; the shared file only when it was read this run.
     SaveSettings();
     if (m_sharedFileRead)
@@ -267,7 +270,6 @@ MainWindow::~MainWindow()
         storeFormPosition(this, m_settings.get());
     PageFillerHooks &ph = pageHooks();
     ph = PageFillerHooks();
-    setDialogSoundHandler(nullptr); // the dialogs that outlive the window play nothing
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree

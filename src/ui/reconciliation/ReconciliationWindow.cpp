@@ -1,4 +1,5 @@
 #include "ReconciliationWindow.h"
+#include "ChildSignals.h"
 #include "AccountSession.h"
 
 #include "DatePicker.h"
@@ -277,6 +278,12 @@ void ReconciliationWindow::statementBalanceChanged()
     if (m_resetting || EditBalance->text() == QLatin1String("-") || !accountOpen())
         return;
     refreshBalances(false);
+}
+
+ReconciliationWindow::~ReconciliationWindow()
+{
+    // The statement field that has the focus is left while it is deleted.
+    disconnectChildSignals(this);
 }
 
 void ReconciliationWindow::statementBalanceLeft()

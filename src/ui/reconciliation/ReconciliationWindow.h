@@ -46,6 +46,7 @@ class ReconciliationWindow : public ToolDialog
 public:
     ReconciliationWindow(AccountSession &session, RegisterNavigator &navigator,
                          QWidget *parent = nullptr);
+    ~ReconciliationWindow() override;
 
     AlignedDateEdit *EditReconciliationDate = nullptr;   // "Fecha del extracto"
     QToolButton *SpeedButton1 = nullptr;        // the date picker

@@ -3,6 +3,7 @@
 // transfer in the other account's file, the split lines and the attached document).
 
 #include "OperationEditor.h"
+#include "ChildSignals.h"
 
 #include "DatePicker.h"
 #include "CategoryTree.h"
@@ -217,6 +218,7 @@ OperationEditor::OperationEditor(AccountSession &session, const Workspace &works
 
 OperationEditor::~OperationEditor()
 {
+    disconnectChildSignals(this);
     finish();
 }
 

@@ -141,7 +141,9 @@ void RegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     painter->setPen(text);
     painter->setFont(option.font);
-    const QString value = index.data(Qt::DisplayRole).toString();
+    // The models cap what they show; a long text from elsewhere is cut here too,
+    // so that no more than a cell's worth of text is ever shaped.
+    const QString value = cappedCellText(index.data(Qt::DisplayRole).toString());
     const Qt::Alignment align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     const QFontMetrics fm(option.font);
     const int lineHeight = fm.height();

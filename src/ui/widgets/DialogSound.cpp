@@ -1,17 +1,37 @@
 #include "DialogSound.h"
 
 namespace {
-std::function<void()> &handler()
+struct Installed
 {
-    static std::function<void()> h;
+    std::function<void()> handler;
+    const void *owner = nullptr;
+};
+
+Installed &installed()
+{
+    static Installed h;
     return h;
 }
 } // namespace
 
-void setDialogSoundHandler(std::function<void()> h) { handler() = std::move(h); }
+void setDialogSoundHandler(std::function<void()> h, const void *owner)
+{
+    installed().handler = std::move(h);
+    installed().owner = installed().handler ? owner : nullptr;
+}
+
+void clearDialogSoundHandler(const void *owner)
+{
+    if (installed().owner == owner)
+        setDialogSoundHandler(nullptr);
+}
+
+bool hasDialogSoundHandler() { return bool(installed().handler); }
 
 void playDialogSound()
 {
-    if (handler())
-        handler()();
+    // A copy: the player may install another one while it plays.
+    const std::function<void()> h = installed().handler;
+    if (h)
+        h();
 }

@@ -138,7 +138,8 @@ private:
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
-        QTest::qWait(50);
+        if (!QTest::qWaitForWindowExposed(&w))
+            return;
         w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
 

@@ -1,6 +1,7 @@
 // The main window run in-process: start-up with an account, the register and
 // its balances, the command-line refusals, closing and what it writes.
 
+#include "DialogSound.h"
 #include "Settings.h"
 #include "Account.h"
 #include "RegisterModel.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void settingsClamps();
     void everyPageReachable();
     void payeeOperationsFilterTheRegister();
+    void dialogSoundGoesWithItsWindow();
 };
 
 void TestMainWindow::startsWithAccountFromCommandLine()
@@ -431,6 +433,21 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     w->Action("NoFilter1")->trigger();
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
+}
+
+// The dialogs' sound player belongs to the window that installed it: it
+// goes with that window, and only with it.
+void TestMainWindow::dialogSoundGoesWithItsWindow()
+{
+    ScriptedUi ui;
+    auto first = newWindow();
+    QVERIFY(hasDialogSoundHandler());
+    auto second = newWindow(); // installs its own
+    first.reset();
+    QVERIFY(hasDialogSoundHandler()); // the second window's still plays
+    second.reset();
+    QVERIFY(!hasDialogSoundHandler());
+    playDialogSound(); // reaches no window
 }
 
 QTEST_MAIN(TestMainWindow)

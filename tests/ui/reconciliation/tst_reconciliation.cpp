@@ -446,6 +446,23 @@ private slots:
         QVERIFY(!f->choiceShown());
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
     }
+
+    // Deleting the window while its statement field has the focus: the field
+    // is left while the window is half destroyed, and the window's handler
+    // (which rewrites "12" as "12,00") must not run then.
+    void deletedWithFocusInTheStatement()
+    {
+        ReconciliationWindow *f = openWindow();
+        QVERIFY(f);
+        typeStatement(f, QStringLiteral("12"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->EditBalance));
+        QStringList texts;
+        QObject watcher;
+        connect(f->EditBalance, &QLineEdit::textChanged, &watcher, [&texts](const QString &t) { texts << t; });
+        delete f;
+        QVERIFY(!m_w->existingReconciliationWindow());
+        QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+    }
 };
 
 QTEST_MAIN(TestReconciliation)

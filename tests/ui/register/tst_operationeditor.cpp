@@ -990,6 +990,50 @@ private slots:
         w->CloseAccount();
         QVERIFY(!w->shownOperationEditor());
     }
+
+    // The main window closed while the editor's date field has the focus and
+    // holds a partial date: the field is completed as it is left, but the
+    // half-destroyed editor must not follow it with the value date.
+    void destroyedWithFocusInTheDate()
+    {
+        ScriptedUi ui;
+        auto w = openA();
+        QVERIFY(w);
+        OperationEditor *f = startAdding(w.get());
+        QVERIFY(f);
+        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
+        f->EditDate->selectAll();
+        typeText(QStringLiteral("20"));
+        QCOMPARE(f->EditDate->text(), QStringLiteral("20"));
+        QStringList valueDates;
+        QObject watcher;
+        connect(f->EditDateValue, &QLineEdit::textChanged, &watcher, [&valueDates](const QString &t) { valueDates << t; });
+        QPointer<OperationEditor> editor = f;
+        w.reset();
+        QVERIFY(!editor);
+        QVERIFY2(valueDates.isEmpty(), qPrintable(valueDates.join(QLatin1Char('|'))));
+    }
+
+    // An amount is at most 999.999.999.999,99: more cannot be summed safely
+    // with the rest of the account, and is refused like any unreadable amount.
+    void amountBeyondTheLargestRefused()
+    {
+        ScriptedUi ui;
+        auto w = openA();
+        QVERIFY(w);
+        OperationEditor *f = startAdding(w.get());
+        QVERIFY(f);
+        QVERIFY(tabTo(f->EditMontantF));
+        typeText(QStringLiteral("999999999999,99"));
+        QVERIFY(tabTo(f->ComboTier));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("999999999999,99"));
+        QVERIFY(tabTo(f->EditMontantF));
+        f->EditMontantF->selectAll();
+        typeText(QStringLiteral("9999999999999"));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("9999999999999"));
+        QVERIFY(tabTo(f->ComboTier));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("0,00"));
+    }
 };
 
 QTEST_MAIN(TestEditor)

@@ -756,10 +756,10 @@ void TestSchedulePage::screenshots()
     QVERIFY(w);
     w->show();
     w->setActivePage(MainPage::Schedules);
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->grab().save(shots + "/schedules-page.png");
     QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
         d->grab().save(shots + "/schedule-dialog.png");
     }));
 }

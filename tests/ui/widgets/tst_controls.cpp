@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -172,7 +173,7 @@ private slots:
 
     // ---- help and looks
     void helpWindow();
-    void screenshots();
+    void datePickerSize(); // pictures of the controls: bench/control_shots
 };
 
 // ---------------------------------------------------------------------------
@@ -1083,10 +1084,11 @@ void TestControls::calcKeyboard()
     QCOMPARE(form.keyButton(12)->text(), QStringLiteral("x"));
     int sounds = 0;
     setDialogSoundHandler([&sounds] { ++sounds; });
+    // Removed however the test ends: the player points at this function's counter.
+    const auto noPlayer = qScopeGuard([] { setDialogSoundHandler(nullptr); });
     QCursor::setPos(QPoint(120, 90));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    setDialogSoundHandler(nullptr);
     QCOMPARE(sounds, 1);
     // The window opens at the mouse pointer.
     QCOMPARE(form.pos(), QPoint(120, 90));
@@ -1245,74 +1247,15 @@ void TestControls::helpWindow()
     QVERIFY(!none.window());
 }
 
-void TestControls::screenshots()
+void TestControls::datePickerSize()
 {
-    // Pictures of the two windows, for a look by eye; kept when TALVERA_SHOTS_DIR is set.
-    QTemporaryDir tmp;
-    const QString out = qEnvironmentVariableIsSet("TALVERA_SHOTS_DIR") ? qEnvironmentVariable("TALVERA_SHOTS_DIR")
-                                                                          : tmp.path();
-    QDir().mkpath(out);
-
+    // The picker shows a whole month with its headings.
     DatePicker cal;
     cal.setDateText(QStringLiteral("15/05/2024"));
     cal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cal));
     const QPixmap calShot = cal.grab();
-    QVERIFY(calShot.save(out + QStringLiteral("/date-picker.png")));
     QVERIFY(calShot.width() >= 220 && calShot.height() >= 200);
-
-    CalculatorPopup calc;
-    calc.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&calc));
-    for (CalcEngine::Key k : calcKeys(QStringLiteral("1234,5+10%")))
-        calc.HandleKey(k);
-    const QPixmap calcShot = calc.grab();
-    QVERIFY(calcShot.save(out + QStringLiteral("/calculator.png")));
-
-    // The small controls together.
-    QWidget sample;
-    sample.setWindowTitle(QStringLiteral("Controles"));
-    auto *layout = new QVBoxLayout(&sample);
-    auto *panel = new GradientPanel(&sample);
-    panel->setCaption(QStringLiteral("Panel con degradado"));
-    panel->setMinimumHeight(28);
-    panel->setBevelOuter(GradientPanel::bvRaised);
-    layout->addWidget(panel);
-    auto *row = new QHBoxLayout;
-    auto *date = new DateEdit(&sample);
-    date->setText(QStringLiteral("15/05/2024"));
-    row->addWidget(new QLabel(QStringLiteral("Fecha:"), &sample));
-    row->addWidget(date);
-    row->addWidget(createDatePickerButton(date, &sample));
-    auto *amount = new AlignedEdit(&sample);
-    amount->setAmountField(false);
-    amount->setText(QStringLiteral("1234,56"));
-    row->addWidget(new QLabel(QStringLiteral("Importe:"), &sample));
-    row->addWidget(amount);
-    row->addWidget(createCalculatorButton(amount, false, &sample));
-    layout->addLayout(row);
-    layout->addWidget(new EdgeLine(EdgeLine::bsBottomLine, &sample));
-    layout->addWidget(new LinkLabel(QStringLiteral("Ver las operaciones"), &sample));
-    auto *spin = new SpinEdit(&sample);
-    spin->setRange(1, 31);
-    layout->addWidget(spin);
-    auto *list = new CheckListBox(&sample);
-    list->addCheckItem(QStringLiteral("Cuenta corriente"), true);
-    list->addCheckItem(QStringLiteral("Libreta de ahorro"));
-    list->setMaximumHeight(60);
-    layout->addWidget(list);
-    sample.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sample));
-    QVERIFY(sample.grab().save(out + QStringLiteral("/controls.png")));
-    // The field buttons' glyphs, enlarged.
-    QPixmap glyphs(16 * 2 + 4, 16);
-    glyphs.fill(Qt::white);
-    {
-        QPainter p(&glyphs);
-        p.drawPixmap(0, 0, FieldButtons::calendarIcon().pixmap(16, 16));
-        p.drawPixmap(20, 0, FieldButtons::calculatorIcon().pixmap(16, 16));
-    }
-    QVERIFY(glyphs.scaled(glyphs.size() * 8).save(out + QStringLiteral("/glyphs.png")));
 }
 
 QTEST_MAIN(TestControls)
