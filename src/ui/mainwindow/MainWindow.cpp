@@ -18,6 +18,7 @@
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
 #include "ToolWindows.h"
+#include "AccountFiles.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 #include "Application.h"
@@ -236,6 +237,10 @@ void MainWindow::formCreate()
     connectPageFillers(*m_session);
     connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
     connect(m_session, &AccountSession::openFailed, this, [this] { afterAccountClosed(); });
+    connect(m_session, &AccountSession::fileNameChanged, this, [this](const QString &fileName) {
+        setWindowTitle(QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
+        FillAccountList();
+    });
 
     QuickSearchRow = 1;
     resetPeriodSelectors();
@@ -342,7 +347,7 @@ bool MainWindow::formShow(const QString &commandLineText)
         // Another extension is ignored; a missing account file is said.
         const AccountArgumentCheck check = checkAccountArgument(commandLineText, m_workspace.dataFolder);
         if (check.result == AccountArgument::FileMissing)
-            Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
+            Ui()->showError(check.message, commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
                                                                             : acceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
@@ -400,7 +405,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     CloseToolWindows();
     if (!m_session->fileName().isEmpty()) {
-        m_session->save();
+        // A failed write said why; quitting would lose the session's changes,
+        // so the user chooses, as the file commands ask. No keeps the window
+        // open with the account in memory (it can still be saved elsewhere).
+        if (!m_session->save()
+            && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes) {
+            event->ignore();
+            return;
+        }
         m_session->setFileName(QString());
     }
     event->accept();
