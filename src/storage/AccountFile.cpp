@@ -601,7 +601,7 @@ int AccountDocument::budgetCount() const { return int(d->budgets.size()); }
 
 QString packSplits(const QList<SplitLine> &lines)
 {
-    // A separator inside a piece would be read as the end of it, and the
+    // A separator inside a value would be read as the end of it, and the
     // lines would change (and multiply) at every save: never written.
     QString s;
     for (const SplitLine &l : lines) {

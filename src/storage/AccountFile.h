@@ -90,10 +90,10 @@ QByteArray buildAccountDocument(const Account &data, bool modified = false);
 bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
 
 // The split lines packed as "cat;scat;amount|..." and back. A ";" or "|"
-// inside a piece is packed as a blank, so that unpacking gives the lines back.
+// inside a value is packed as a blank, so that unpacking gives the lines back.
 QString packSplits(const QList<SplitLine> &lines);
 QList<SplitLine> unpackSplits(const QString &text);
-// The separators left in unpacked pieces (a "|" before the first ";") made blanks.
+// The separators left in unpacked values (a "|" before the first ";") made blanks.
 void cleanSplitLines(QList<SplitLine> &lines);
 
 // INFOSDATA of a file that is not open: its balance (as stored) and group.
