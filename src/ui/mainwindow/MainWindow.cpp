@@ -445,8 +445,10 @@ void MainWindow::handleCopyData(const QString &path)
     raise();
     activateWindow();
     CloseToolWindows();
-    if (!m_session->fileName().isEmpty())
-        m_session->save();
+    // As on closing: a failed write is not passed over without asking.
+    if (!m_session->fileName().isEmpty() && !m_session->save()
+        && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
+        return;
     OpenAccount(file);
 }
 

@@ -314,6 +314,24 @@ void TestMainWindow::closingAfterFailedWriteAsks()
     QVERIFY(w->close());
     QVERIFY(ui.boxes.isEmpty());
     QVERIFY(ReadAll(file).contains("Cambio de la sesi"));
+    // A hand-over from a second start asks the same before leaving the account.
+    {
+        const QString other = m_folders->dataFolder() + "/Otra.qzf";
+        writeAccount(other, {{"03/06/2024", "B", "3,00", ""}});
+        auto w3 = newWindow();
+        QVERIFY(w3->formShow(file));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        ui.boxes.clear();
+        ui.answers = {mrNo};
+        w3->handleCopyData(other);
+        QCOMPARE(ui.boxes.size(), 2);
+        QCOMPARE(ui.boxes[1].text, unsavedAccountQuestion(file));
+        QCOMPARE(w3->session().fileName(), file);
+        ui.answers = {mrYes};
+        w3->handleCopyData(other);
+        QCOMPARE(QFileInfo(w3->session().fileName()).fileName(), QStringLiteral("Otra.qzf"));
+        QVERIFY(w3->close());
+    }
     // Yes quits without the changes.
     auto w2 = newWindow();
     QVERIFY(w2->formShow(file));
