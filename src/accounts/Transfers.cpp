@@ -211,6 +211,17 @@ public:
             m_valueIds[i] = m_names.id(kValueNames[i]);
     }
 
+    // Writes a version 0 file as version 1: "Version" becomes 1 (added at the
+    // start of INFOSDATA when `addVersion`), and each value of `tags` (read by
+    // the version rule) takes the form version 1 reads as version 0 read it.
+    void upgradeFromVersion0(const QList<QByteArray> &tags, bool addVersion)
+    {
+        m_upgrade = true;
+        m_addVersion = addVersion;
+        for (const QByteArray &t : tags)
+            m_upgradeIds.push_back(m_names.id(t));
+    }
+
     struct DocValue { int count = 0; QString text; QString single() const { return count == 1 ? text : QString(); } };
     enum { vVersion, vCrypt, vIdc, vBalanceVisible, vBalance, vCurrency, vCount };
     DocValue values[vCount];
@@ -328,11 +339,11 @@ public:
             writer.endElement(tag);
         } else if (name == FileTags::kBalance) {
             soldeStart = writer.data().size();
-            writer.textElement(tag, f.text);
+            writer.textElement(tag, upgraded(f.name, f.text));
             soldeEnd = writer.data().size();
             soldeDepth = int(m_frames.size());
         } else {
-            writer.textElement(tag, f.text);
+            writer.textElement(tag, upgraded(f.name, f.text));
         }
     }
 
@@ -363,6 +374,22 @@ private:
             failed = true;
         writer.startElement(m_names.name(f.name));
         f.started = true;
+        if (m_addVersion && qstrcmp(m_names.name(f.name), "INFOSDATA") == 0) {
+            writer.textElement("Version", "1");
+            m_addVersion = false;
+        }
+    }
+
+    QString upgraded(int name, const QString &text)
+    {
+        if (!m_upgrade)
+            return text;
+        if (name == m_valueIds[vVersion])
+            return QStringLiteral("1");
+        for (int id : m_upgradeIds)
+            if (id == name)
+                return storedFormForVersion(text, 0);
+        return text;
     }
 
     void flushTop()
@@ -372,6 +399,9 @@ private:
     }
 
     bool m_write;
+    bool m_upgrade = false;
+    bool m_addVersion = false;
+    std::vector<int> m_upgradeIds;
     RecordFn m_onRecord;
     const Operation *m_append;
     NameTable m_names;
@@ -400,13 +430,11 @@ bool readInfos(const AccountCopier &c, OtherInfos &infos)
 {
     if (!c.anySection)
         return false;
-    bool ok = false;
-    const QString v = c.values[AccountCopier::vVersion].single();
-    infos.version = v.isEmpty() ? 0 : v.toInt(&ok);
-    if (!v.isEmpty() && !ok)
-        infos.version = 0;
-    if (infos.version != 0 && infos.version != 1)
+    const auto &v = c.values[AccountCopier::vVersion];
+    const auto version = accountFileVersion(v.count, v.text);
+    if (!version)
         return false;
+    infos.version = *version;
     infos.crypt = parseBoolValue(c.values[AccountCopier::vCrypt].single()).value_or(false);
     infos.balanceVisible = parseBoolValue(c.values[AccountCopier::vBalanceVisible].single()).value_or(false);
     const QString idc = c.values[AccountCopier::vIdc].single();
@@ -479,14 +507,35 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
         return LinkStatus::NotFound;
 
     QByteArray document = copier.writer.take();
+    qsizetype soldeStart = copier.soldeStart, soldeEnd = copier.soldeEnd;
+    int soldeDepth = copier.soldeDepth;
+    const bool upgrade = infos.version == 0;
+    if (upgrade) {
+        // A version 0 file keeps its version-dependent values in their escaped
+        // form, which a new balance can't always take (a scrambled "&" would
+        // read back as "&amp;"). The file is written as version 1, as the
+        // program writes every account, each value in the form that reads the same.
+        AccountCopier upgrader(true, [](RecordBuffer &) { return true; }, nullptr, document.size() + 4096);
+        upgrader.upgradeFromVersion0(versionFormTags(infos.crypt), copier.values[AccountCopier::vVersion].count == 0);
+        const XmlParseResult u = parseXml(document, upgrader);
+        if (!u.ok || upgrader.failed)
+            return LinkStatus::Unreadable;
+        document = upgrader.writer.take();
+        soldeStart = upgrader.soldeStart;
+        soldeEnd = upgrader.soldeEnd;
+        soldeDepth = upgrader.soldeDepth;
+    }
     // The single SOLDE element takes the new balance, in the other account's currency.
+    QString newBalance;
+    bool balanceChanged = false;
     if (infos.balanceVisible && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vBalance].count == 1
-        && copier.soldeStart >= 0) {
+        && soldeStart >= 0) {
         const auto s = Money::parse(filterNumericChars(infos.solde));
         if (s) {
-            const QString text = (*s + outcome.delta).toMoney(infos.currency);
-            const QString stored = encodeBalance(text, infos.crypt, infos.balanceVisible);
-            QByteArray element(qsizetype(copier.soldeDepth) * 2, ' ');
+            newBalance = (*s + outcome.delta).toMoney(infos.currency);
+            balanceChanged = true;
+            const QString stored = encodeBalance(newBalance, infos.crypt, infos.balanceVisible);
+            QByteArray element(qsizetype(soldeDepth) * 2, ' ');
             if (stored.isEmpty()) {
                 element += "<SOLDE/>\n";
             } else {
@@ -494,8 +543,19 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
                 XmlWriter::appendEscaped(element, stored);
                 element += "</SOLDE>\n";
             }
-            document.replace(copier.soldeStart, copier.soldeEnd - copier.soldeStart, element);
+            document.replace(soldeStart, soldeEnd - soldeStart, element);
         }
+    }
+    if (upgrade) {
+        // What is written must read as the file did, with its new balance.
+        AccountCopier check(false, [](RecordBuffer &) { return true; }, nullptr);
+        OtherInfos after;
+        const XmlParseResult c = parseXml(document, check);
+        if (!c.ok || check.failed || !readInfos(check, after) || after.version != 1 || after.crypt != infos.crypt
+            || after.idc != infos.idc || after.currency != infos.currency
+            || after.balanceVisible != infos.balanceVisible
+            || after.solde != (balanceChanged ? newBalance : infos.solde))
+            return LinkStatus::Unreadable;
     }
     if (!saveAccountDocument(document, fileName, writeError))
         return LinkStatus::WriteFailed;

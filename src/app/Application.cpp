@@ -386,6 +386,26 @@ int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon ic
     return result;
 }
 
+int WidgetUi::askChoice(const QString &caption, const QString &text, const QStringList &choices)
+{
+    ArrowWhileModal arrow;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QList<QAbstractButton *> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const bool cancelling = i == choices.size() - 1;
+        buttons.append(box.addButton(choices[i], cancelling ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty()) {
+        box.setEscapeButton(buttons.last());
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.last()));
+    }
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
 {
     ArrowWhileModal arrow;

@@ -102,6 +102,7 @@ public:
     bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
     void showInfo(const QString &caption, const QString &text, const QString &detail) override;
     void showError(const QString &text, const QString &detail) override;
+    int askChoice(const QString &caption, const QString &text, const QStringList &choices) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
     void setWaitCursor(bool on) override;
     void progressBegin(const QString &title, const QStringList &bars) override;

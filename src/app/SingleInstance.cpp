@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "UserPrompts.h"
+#include "Utils.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -45,11 +46,13 @@ AccountArgumentCheck checkAccountArgument(const QString &path, const QString &da
     // A regular file (a link to one counts); not a folder, a pipe or a device.
     if (!given.isFile()) {
         check.result = AccountArgument::FileMissing;
+        check.message = notRegularFileReason(path);
         return check;
     }
     const QString canonical = given.canonicalFilePath();
     if (canonical.isEmpty()) {
         check.result = AccountArgument::FileMissing;
+        check.message = QStringLiteral("El archivo no existe");
         return check;
     }
 

@@ -26,7 +26,8 @@ struct AccountArgumentCheck
     AccountArgument result = AccountArgument::None;
     QString path;    // for Open: the file to open (absolute, links resolved; the data folder's own
                      // spelling when it is a file of the data folder)
-    QString message; // for SameNameInDataFolder: the text to show
+    QString message; // for SameNameInDataFolder: the text to show; for FileMissing: why
+                     // ("El archivo no existe", a folder, not a regular file)
 };
 
 // The refusal shown when an outside file would shadow an account of the data folder.

@@ -36,6 +36,14 @@ public:
     virtual bool askYesNo(const QString &caption, const QString &text, const QString &detail) = 0;
     virtual void showInfo(const QString &caption, const QString &text, const QString &detail) = 0;
     virtual void showError(const QString &text, const QString &detail) = 0;
+    // A question whose answers are the given button texts (the last one is the
+    // cancelling one); returns the index of the button pressed, or -1 when
+    // the box was closed without choosing. The headless default answers -1.
+    virtual int askChoice(const QString &caption, const QString &text, const QStringList &choices)
+    {
+        Q_UNUSED(caption); Q_UNUSED(text); Q_UNUSED(choices);
+        return -1;
+    }
     // One try of the password dialog: caption text and attempt text shown; the
     // typed text returned through `typed`. False when the user cancelled.
     virtual bool promptPassword(const QString &caption, const QString &attempt, QString *typed) = 0;

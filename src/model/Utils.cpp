@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+
 QString newGuidString()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
@@ -81,6 +84,17 @@ QString filterNumericChars(const QString &text)
     for (QChar c : text)
         if (c == u'-' || c == u',' || (c >= u'0' && c <= u'9'))
             out.append(c);
+    return out;
+}
+
+QString replaceSplitSeparators(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('|')))
+        return text;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (out[i] == u';' || out[i] == u'|')
+            out[i] = QLatin1Char(' ');
     return out;
 }
 
@@ -187,24 +201,82 @@ bool checkBankAccountKey(const QString &bank, const QString &office, const QStri
 
 // ---- Files -------------------------------------------------------------
 
+namespace {
+const struct { int code; const char16_t *spanish; } kFileErrors[] = {
+    {ENOSPC, u"No queda espacio en el disco"},
+    {EDQUOT, u"Se ha superado la cuota de disco"},
+    {EFBIG, u"El archivo supera el tamaño máximo permitido"},
+    {EROFS, u"El disco es de solo lectura"},
+    {EACCES, u"Permiso denegado"},
+    {EPERM, u"Operación no permitida"},
+    {EIO, u"Error de entrada/salida en el disco"},
+    {ENOENT, u"El archivo o la carpeta no existe"},
+    {EISDIR, u"Es una carpeta"},
+};
+
+// `code`: the errno of the failing call when it was caught (Qt does not always
+// keep it: a failed flush says "Unknown error"), else 0.
+QString reasonFor(int code, const QString &text)
+{
+    for (const auto &k : kFileErrors)
+        if (code == k.code)
+            return QString::fromUtf16(k.spanish);
+    for (const auto &k : kFileErrors) {
+        const QString system = QString::fromLocal8Bit(std::strerror(k.code));
+        if (!system.isEmpty() && text.contains(system, Qt::CaseInsensitive))
+            return QString::fromUtf16(k.spanish);
+    }
+    if (code != 0)
+        return QString::fromLocal8Bit(std::strerror(code));
+    if (text.isEmpty() || text == QLatin1String("Unknown error"))
+        return QStringLiteral("Error de escritura");
+    return text;
+}
+} // namespace
+
+QString fileErrorReason(const QFileDevice &file) { return reasonFor(0, file.errorString()); }
+
+QString systemErrorReason(int code) { return reasonFor(code, QString()); }
+
 bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error)
 {
     const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [&](int code) {
         if (error)
-            *error = file.errorString();
+            *error = reasonFor(code, file.errorString());
+        file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(0); // Qt's text: the failing call is one of several
+    // A short write is tried again for the rest, so that the call that fails
+    // says why (Qt reports a short write without an error).
+    qint64 done = 0;
+    while (done < content.size()) {
+        errno = 0;
+        const qint64 n = file.write(content.constData() + done, content.size() - done);
+        if (n <= 0)
+            return fail(errno);
+        done += n;
     }
-    if (file.write(content) != content.size()) {
+    // Small writes stay in the buffer; a full disk only shows when it is
+    // flushed, and commit() would still rename a short temporary file over the
+    // target. So the buffer is flushed and the size checked first.
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(errno);
+    if (file.size() != content.size()) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("El archivo escrito está incompleto (%1 de %2 bytes)")
+                         .arg(file.size())
+                         .arg(content.size());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = reasonFor(0, file.errorString());
         return false;
     }
     if (!existed)
@@ -220,10 +292,22 @@ bool copyFileStream(const QString &source, const QString &target, QString *error
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         if (error)
-            *error = in.errorString();
+            *error = fileErrorReason(in);
         return false;
     }
     return writeFileAtomically(target, data, error);
+}
+
+QString notRegularFileReason(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.isFile())
+        return QString();
+    if (!fi.exists())
+        return QStringLiteral("El archivo no existe");
+    if (fi.isDir())
+        return QStringLiteral("Es una carpeta, no un archivo");
+    return QStringLiteral("No es un archivo normal (una tubería o un dispositivo)");
 }
 
 bool isReadOnlyFile(const QString &path)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 // Small text and file functions shared by the whole program.
 
 QString newGuidString();                       // "{XXXXXXXX-XXXX-...}" upper case
@@ -21,6 +23,10 @@ QString unscrambleText(const QString &text);
 
 QString filterNumericChars(const QString &text);   // keeps "-", digits and the decimal comma
 QString replaceReservedChars(const QString &text); // & ; < > | become blanks (blank texts kept)
+// The separators of the packed split lines (";" and "|") become blanks: what
+// typing refuses is cleaned the same way in a category or subcategory read
+// from a file, so that packed lines read back as they were written.
+QString replaceSplitSeparators(const QString &text);
 int countChar(QChar c, const QString &text);
 QString leftPart(const QString &text, int count);
 QString rightPart(const QString &text, int count);
@@ -34,14 +40,27 @@ bool checkBankAccountKey(const QString &bank, const QString &office, const QStri
 
 // ---- Files -------------------------------------------------------------
 
-// Writes the whole content to a temporary file beside the target, then renames
-// it over the target, so that a failure at any moment leaves the old file as it
-// was. New files are created readable and writable by the owner only.
-// On failure returns false and sets *error to a readable reason.
+// The one writer of every file the program keeps (accounts, the shared file,
+// settings, exports, backups): the whole content goes to a temporary file
+// beside the target, which is flushed and its size checked before it is
+// renamed over the target, so that a failure at any moment (a full disk
+// included, however small the file) leaves the old file as it was. New files
+// are created readable and writable by the owner only. On failure returns
+// false and sets *error to the reason, in Spanish ("No queda espacio en el disco").
 bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);
+
+// The reason of a failed read or write of `file`, in Spanish when it is a usual one.
+QString fileErrorReason(const QFileDevice &file);
+// The same, in Spanish where we know it, for an errno value.
+QString systemErrorReason(int code);
 
 // Copies a file onto another (replacing it) through writeFileAtomically.
 bool copyFileStream(const QString &source, const QString &target, QString *error = nullptr);
+
+// Why `path` can't be opened as a file: "El archivo no existe", or that it is
+// a folder, or that it is not a regular file (a pipe, a device). Empty for a
+// regular file.
+QString notRegularFileReason(const QString &path);
 
 // An existing file that must not be written: no owner write permission, or not writable by us.
 bool isReadOnlyFile(const QString &path);

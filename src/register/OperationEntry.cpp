@@ -237,9 +237,8 @@ AttachmentResult storeAttachment(AttachmentEdit &edit, const QString &folder, Op
             error = QStringLiteral("El archivo no existe.");
         } else {
             QDir().mkpath(folder);
-            QFile source(edit.PendingSource);
-            if (!source.copy(target))
-                error = source.errorString();
+            if (!copyFileStream(edit.PendingSource, target, &error) && error.isEmpty())
+                error = QStringLiteral("Error de escritura");
         }
         if (error.isEmpty()) {
             op.Attachment = edit.PendingName;

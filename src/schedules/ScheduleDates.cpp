@@ -118,7 +118,8 @@ class DueWalker
 public:
     DueWalker(AccountSession &session, const QString &dataFolder)
         : m_data(session.account()), m_openAccountFile(session.fileName()), m_lastPassword(session.lastPassword()),
-          m_dataFolder(dataFolder), m_insert(m_data.User.ScheduleInsert)
+          m_dataFolder(dataFolder), m_insert(m_data.User.ScheduleInsert),
+          m_counterparts(session.canWriteInPlace())
     {
         const QDate today = Dates::today();
         m_today = Dates::toDay(today);
@@ -209,7 +210,9 @@ private:
             valueDate = date;
         const bool expense = e.OperationSched == 0;
         QString liaison, idLien;
-        if (!e.LinkedAccountSched.isEmpty()) {
+        // No counterpart while the open account can't be written: its operation
+        // would be missing at the next opening, which would write another one.
+        if (!e.LinkedAccountSched.isEmpty() && m_counterparts) {
             const QString file = linkedAccountFile(m_dataFolder, e.LinkedAccountSched);
             if (!file.isEmpty() && QFileInfo(file).isFile() && mayWrite(file)) {
                 const QString id = newGuidString();
@@ -293,6 +296,7 @@ private:
     QString m_lastPassword;
     QString m_dataFolder;
     bool m_insert;
+    bool m_counterparts;
     qint32 m_today = 0;
     QDate m_monthEnd;
     qint64 m_oldest = 0;

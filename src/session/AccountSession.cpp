@@ -9,18 +9,88 @@
 #include "Utils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 AccountSession::AccountSession(QObject *parent) : QObject(parent), m_account(std::make_unique<Account>()) {}
 
 AccountSession::~AccountSession() = default;
 
 QString AccountSession::backupFolder() const { return m_backupFolder; }
+
+void AccountSession::setFileName(const QString &fileName)
+{
+    if (fileName != m_fileName)
+        m_stamp = DiskStamp();
+    m_fileName = fileName;
+}
+
+bool AccountSession::canWriteInPlace() const
+{
+    if (m_fileName.isEmpty())
+        return true;
+    if (isReadOnlyFile(m_fileName))
+        return false;
+    const QFileInfo folder(QFileInfo(m_fileName).absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+AccountSession::DiskStamp AccountSession::stampOf(const QString &fileName)
+{
+    DiskStamp stamp;
+    stamp.known = true;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    stamp.inode = quint64(st.st_ino);
+    stamp.device = quint64(st.st_dev);
+    return stamp;
+}
+
+namespace {
+bool isSamePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+} // namespace
+
+QString AccountSession::resolveChangedOnDisk(const QString &fileName)
+{
+    const QFileInfo fi(fileName);
+    const QString what = fi.exists()
+                             ? QStringLiteral("El archivo <%1> ha cambiado en el disco desde que se abrió")
+                             : QStringLiteral("El archivo <%1> ha desaparecido del disco desde que se abrió");
+    const QString text = what.arg(fi.fileName())
+                         + QStringLiteral("\n(otra copia del programa, una sincronización o una restauración).\n\n"
+                                          "Si lo sobrescribe, esos cambios se perderán.");
+    const int choice = Ui()->askChoice(QStringLiteral("Advertencia"), text,
+                                       {QStringLiteral("Guardar mis cambios con otro nombre"),
+                                        QStringLiteral("Sobrescribir"), QStringLiteral("Cancelar")});
+    if (choice == 1)
+        return fileName;
+    if (choice != 0)
+        return QString();
+    // A free name beside it: the file on disk stays as the other program left it.
+    const QString base = fi.completeBaseName() + QStringLiteral(" (mis cambios)");
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    QString target = fi.dir().filePath(base + suffix);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = fi.dir().filePath(base + QLatin1Char(' ') + QString::number(n) + suffix);
+    return target;
+}
 void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
-void AccountSession::showOpenError()
+void AccountSession::showOpenError(const QString &reason)
 {
-    ShowMessageKind(QStringLiteral("Impossible d'ouvrir le fichier."), mtError, mbOK);
+    QString text = QStringLiteral("Impossible d'ouvrir le fichier.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    ShowMessageKind(text, mtError, mbOK);
     Account &a = account();
     a.clearOperations();
     a.clearSchedules();
@@ -64,13 +134,9 @@ void AccountSession::buildBalanceAlerts(QString &text)
 bool AccountSession::open(const QString &fileName, QString &alertText)
 {
     alertText.clear();
-    if (!QFileInfo::exists(fileName)) {
-        Ui()->showError(QStringLiteral("El archivo no existe"), fileName);
-        return false;
-    }
     // A folder, a pipe or a device is no account (and reading a pipe would wait for ever).
     if (!isRegularFile(fileName)) {
-        Ui()->showError(notRegularFileMessage(fileName), fileName);
+        Ui()->showError(notRegularFileReason(fileName), fileName);
         return false;
     }
     WaitCursor wait;
@@ -85,9 +151,11 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
                          QStringLiteral("Lectura de operaciones :")});
     struct ProgressGuard { ~ProgressGuard() { Ui()->progressEnd(); } } progressGuard;
 
+    // Taken before reading: a change made while the file is read is seen as one.
+    const DiskStamp stamp = stampOf(fileName);
     AccountDocument doc;
     if (!doc.load(fileName)) {
-        showOpenError();
+        showOpenError(doc.error());
         return false;
     }
     AccountInfos infos;
@@ -132,13 +200,22 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
 
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
-    const QString dueText = generateDueOperations(*this);
+    DueSummary due;
+    const QString dueText = generateDueOperations(*this, &due);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);
 
+    if (isSamePath(fileName, m_fileName))
+        m_stamp = stamp;
     emit opened(fileName);
     setModified(false);
+    // The counterparts of linked schedules are in the other files now: this
+    // file must hold their operations at once, or every later opening would
+    // insert them (and write them into the other account) again. The walk
+    // writes no counterpart when this file can't be written.
+    if (due.counterpartWritten && isSamePath(fileName, m_fileName))
+        save();
 
     if (balanceText == QLatin1String("- No existe ninguna alerta."))
         balanceText.clear();
@@ -148,8 +225,15 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     return true;
 }
 
-bool AccountSession::write(const QString &fileName)
+bool AccountSession::write(const QString &requested)
 {
+    const bool own = isSamePath(requested, m_fileName);
+    QString fileName = requested;
+    if (own && m_stamp.known && !(stampOf(requested) == m_stamp)) {
+        fileName = resolveChangedOnDisk(requested);
+        if (fileName.isEmpty())
+            return false;
+    }
     if (isReadOnlyFile(fileName)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n")
                             + readOnlyFileMessage(QFileInfo(fileName).fileName()),
@@ -170,6 +254,17 @@ bool AccountSession::write(const QString &fileName)
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
             && !writeFileAtomically(target, document))
             ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
+    }
+    if (own) {
+        if (fileName != requested) {
+            m_fileName = fileName;
+            emit fileNameChanged(fileName);
+            ShowMessageKind(QStringLiteral("Sus cambios se han guardado en <%1>.\n"
+                                           "El archivo <%2> queda como está en el disco.")
+                                .arg(QFileInfo(fileName).fileName(), QFileInfo(requested).fileName()),
+                            mtInformation, mbOK);
+        }
+        m_stamp = stampOf(fileName);
     }
     return true;
 }

@@ -27,7 +27,8 @@ public:
 
     // Full path of the open account; empty when none is open.
     QString fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // Another file forgets what was known of the previous one on disk.
+    void setFileName(const QString &fileName);
     bool isOpen() const { return !fileName().isEmpty(); }
     // The password of the account opened last (asked again only for another one).
     QString lastPassword() const { return m_lastPassword; }
@@ -45,17 +46,27 @@ public:
     // Opens the account of `fileName`; `alertText` receives the alerts to show.
     // False (after a message) when no account is open afterwards.
     bool open(const QString &fileName, QString &alertText);
-    // Writes the records over `fileName`; false (after a message) when it could not.
+    // Writes the records over `fileName`; false (after a message) when it could
+    // not or the user cancelled. When `fileName` is the open account's own file
+    // and another program changed it on disk since it was opened or last
+    // written here (another copy of the program, a sync tool, a restore), the
+    // user chooses first: keep these changes under another name (the session
+    // goes on with that file), overwrite, or cancel.
     bool write(const QString &fileName);
     // Writes the open account over its own file.
     bool save() { return write(fileName()); }
+    // Whether the open account's file can be written where it is: not
+    // read-only, in a folder we may write in. True when no file is named.
+    bool canWriteInPlace() const;
+
     // The overdraft, maximum and budget alerts of the open account into `text`;
     // empty when none of them is enabled, "- No existe ninguna alerta." when
     // none is reached, and `text` left as it was while the overdraft or the
     // maximum is not a number.
     void buildBalanceAlerts(QString &text);
-    // Says that the file could not be read and empties the records.
-    void showOpenError();
+    // Says that the file could not be read (and why, when `reason` is given:
+    // the reader's fault and line) and empties the records.
+    void showOpenError(const QString &reason = QString());
 
     // What the session asks of the windows: the statement balance typed in
     // the reconciliation window, and the budget alerts. Both optional.
@@ -81,6 +92,9 @@ signals:
     void operationsChanged(Operation *select);
     // The payees, categories or types of payment changed.
     void listsChanged();
+    // The open account goes on in another file (its changes were kept under
+    // another name because the file had changed on disk).
+    void fileNameChanged(const QString &fileName);
 
 private:
     std::unique_ptr<Account> m_account;
@@ -89,4 +103,22 @@ private:
     bool m_modified = false;
     int m_sortOrder = 11;
     QString m_backupFolder;
+
+    // What the open account's file was on disk when it was read or last
+    // written here; `known` false while nothing was read or written.
+    struct DiskStamp
+    {
+        bool known = false;
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        bool operator==(const DiskStamp &) const = default;
+    };
+    static DiskStamp stampOf(const QString &fileName);
+    DiskStamp m_stamp;
+    // Asks what to do when the file changed on disk; returns the file to write
+    // (the same, another name) or an empty text to cancel.
+    QString resolveChangedOnDisk(const QString &fileName);
 };

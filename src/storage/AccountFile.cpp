@@ -369,8 +369,8 @@ struct AccountDocument::Data : public XmlHandler
             e->TypeSched = text(eType);
             e->PayeeSched = text(ePayee);
             e->AmountSched = text(eMont);
-            e->CategorySched = text(eCat);
-            e->SubcategorySched = text(eSCat);
+            e->CategorySched = replaceSplitSeparators(text(eCat));
+            e->SubcategorySched = replaceSplitSeparators(text(eSCat));
             e->NoteSched = text(eNote);
             e->Period = text(ePeriode);
             const int op = parseIntDef(text(eOperation), 0);
@@ -385,8 +385,8 @@ struct AccountDocument::Data : public XmlHandler
             b->PeriodBud = text(bPeriode);
             b->StartDateBud = text(bDateD);
             b->EndDateBud = text(bDateF);
-            b->CategoryBud = text(bCat);
-            b->SubcategoryBud = text(bSCat);
+            b->CategoryBud = replaceSplitSeparators(text(bCat));
+            b->SubcategoryBud = replaceSplitSeparators(text(bSCat));
             b->AmountBud = text(bMont);
             budgets[size_t(r.index)] = std::move(b);
         } else {
@@ -401,9 +401,10 @@ struct AccountDocument::Data : public XmlHandler
                 o->DateValue = o->Date;
             o->Type = text(oType);
             o->Payee = text(oPayee);
-            o->Category = text(oCat);
-            o->Subcategory = text(oSCat);
+            o->Category = replaceSplitSeparators(text(oCat));
+            o->Subcategory = replaceSplitSeparators(text(oSCat));
             o->Splits = unpackSplits(text(oSplits));
+            cleanSplitLines(o->Splits);
             o->Notes = text(oNotes);
             if (r.counts[oDebit] == 1)
                 o->Debit.assign(r.amounts[0].text, r.amounts[0].value, r.amounts[0].valid);
@@ -449,7 +450,7 @@ bool AccountDocument::load(const QString &fileName)
         return false;
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        d->error = f.errorString();
+        d->error = fileErrorReason(f);
         return false;
     }
     f.close();
@@ -513,9 +514,10 @@ bool AccountDocument::ReadInfos(AccountInfos &infos) const
     if (!anySection)
         return false;
     infos = AccountInfos();
-    infos.Version = parseIntDef(readDocText("Version"), 0);
-    if (infos.Version != 0 && infos.Version != 1)
+    const auto version = accountFileVersion(d->doc[dVersion].count, d->doc[dVersion].text);
+    if (!version)
         return false;
+    infos.Version = *version;
     infos.Crypt = parseBool(readDocText("CRYPT")).value_or(false);
     const QString idcStored = readDocText("IDC");
     infos.Idc = infos.Crypt && !idcStored.isEmpty() ? readDocTextScrambled("IDC", true, infos.Version) : idcStored;
@@ -631,16 +633,27 @@ int AccountDocument::budgetCount() const { return int(d->budgets.size()); }
 
 QString packSplits(const QList<SplitLine> &lines)
 {
+    // A separator inside a value would be read as the end of it, and the
+    // lines would change (and multiply) at every save: never written.
     QString s;
     for (const SplitLine &l : lines) {
-        s += l.Category.text();
+        s += replaceSplitSeparators(l.Category.text());
         s += QLatin1Char(';');
-        s += l.Subcategory.text();
+        s += replaceSplitSeparators(l.Subcategory.text());
         s += QLatin1Char(';');
-        s += l.Amount.text();
+        s += replaceSplitSeparators(l.Amount.text());
         s += QLatin1Char('|');
     }
     return s;
+}
+
+void cleanSplitLines(QList<SplitLine> &lines)
+{
+    for (SplitLine &l : lines) {
+        l.Category = replaceSplitSeparators(l.Category.text());
+        l.Subcategory = replaceSplitSeparators(l.Subcategory.text());
+        l.Amount = replaceSplitSeparators(l.Amount.text());
+    }
 }
 
 QList<SplitLine> unpackSplits(const QString &text)
@@ -681,6 +694,37 @@ QList<SplitLine> unpackSplits(const QString &text)
 }
 
 std::optional<bool> parseBoolValue(const QString &text) { return parseBool(text); }
+
+QList<QByteArray> versionFormTags(bool crypt)
+{
+    QList<QByteArray> tags = {"SOLDE", "CURRENCYSTRING", "CONTREMONEY"};
+    if (crypt) {
+        tags.append("IDC");
+        for (const PrivateText &f : scrambledFields())
+            tags.append(f.tag);
+    }
+    return tags;
+}
+
+std::optional<int> accountFileVersion(int count, const QString &text)
+{
+    if (count == 0)
+        return 0;
+    if (count != 1)
+        return std::nullopt;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (t.size() > 9)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int v = t.toInt();
+    if (v != 0 && v != 1)
+        return std::nullopt;
+    return v;
+}
 
 QString storedFormForVersion(const QString &text, int version)
 {
@@ -901,9 +945,10 @@ bool readAccountSummary(const QString &fileName, QString &balance, QString &grou
     const XmlParseResult r = parseXml(data, h);
     if ((!r.ok && !h.done) || !h.sawSection)
         return false;
-    const int version = parseIntDef(h.single(dVersion), 0);
-    if (version != 0 && version != 1)
+    const auto knownVersion = accountFileVersion(h.counts[dVersion], h.texts[dVersion]);
+    if (!knownVersion)
         return false;
+    const int version = *knownVersion;
     const bool crypt = parseBool(h.single(dCrypt)).value_or(false);
     const bool balanceVisible = parseBool(h.single(dBalanceVisible)).value_or(false);
     group = h.single(dGroup);

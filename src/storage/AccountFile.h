@@ -89,9 +89,12 @@ QByteArray buildAccountDocument(const Account &data, bool modified = false);
 // Serialises a document over the file, atomically, with the wait cursor.
 bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
 
-// The split lines packed as "cat;scat;amount|..." and back.
+// The split lines packed as "cat;scat;amount|..." and back. A ";" or "|"
+// inside a value is packed as a blank, so that unpacking gives the lines back.
 QString packSplits(const QList<SplitLine> &lines);
 QList<SplitLine> unpackSplits(const QString &text);
+// The separators left in unpacked values (a "|" before the first ";") made blanks.
+void cleanSplitLines(QList<SplitLine> &lines);
 
 // INFOSDATA of a file that is not open: its balance (as stored) and group.
 // True when its OKSOLDE is True and its SOLDE is not empty.
@@ -103,6 +106,18 @@ inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
 // The value forms of the files: "True"/"False" in any case, or a number (zero
 // false); nullopt when unreadable.
 std::optional<bool> parseBoolValue(const QString &text);
+// The file's Version from the number of Version elements in the document and
+// the text of the single one: none, or an empty one, is version 0 (the oldest
+// files); one of "0" or "1" (blanks around it allowed) is that version.
+// Anything else (two elements, "abc", "2.0", "2", a number too long to read)
+// is a version we don't know: nullopt, and the file is refused, never written.
+std::optional<int> accountFileVersion(int count, const QString &text);
+
+// The document values read by the version rule (their stored form differs
+// between versions 0 and 1): SOLDE, CURRENCYSTRING, CONTREMONEY, and with
+// `crypt` IDC and the scrambled fields of PRIVATEDATA.
+QList<QByteArray> versionFormTags(bool crypt);
+
 // A value of the version-dependent fields (SOLDE, CURRENCYSTRING, CONTREMONEY,
 // scrambled fields) as the reader takes it: version 1 the text, version 0 its
 // escaped serialised form, any other version empty.

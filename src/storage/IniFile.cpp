@@ -104,7 +104,7 @@ void IniFile::reload()
         QString aside = m_path + QStringLiteral(".dañado-") + stamp;
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = m_path + QStringLiteral(".dañado-") + stamp + QLatin1Char('-') + QString::number(n);
-        if (QFile::copy(m_path, aside)) {
+        if (copyFileStream(m_path, aside)) {
             m_asidePath = aside;
             m_state = LoadState::Damaged;
         }

@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "Utils.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,7 @@ bool openRegularFile(QFile &file, QString *error)
         if (error)
             *error = path.isEmpty() ? QStringLiteral("No se ha indicado ningún archivo.")
                                     : QStringLiteral("No se puede abrir \"%1\": %2.")
-                                          .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+                                          .arg(QFileInfo(path).fileName(), systemErrorReason(errno));
         return false;
     }
     struct stat st {};

@@ -247,8 +247,8 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
             t->Name = v[tName];
             t->Tel = v[tTel];
             t->Comment = v[tComment];
-            t->Category = v[tCat];
-            t->Subcategory = v[tSCat];
+            t->Category = replaceSplitSeparators(v[tCat]);
+            t->Subcategory = replaceSplitSeparators(v[tSCat]);
             t->Amount = v[tMont];
             t->Note = v[tNote];
             t->AutoComplete = parseBoolValue(v[tAuto]).value_or(false);
@@ -262,9 +262,15 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
             data.Payees.append(std::move(t));
             break;
         }
-        case rkCat:
-            categories.push_back(Category{v[cCat], splitSubCategories(v[cSCat])});
+        case rkCat: {
+            // A "|" would break the split lines that name the category; a ";" in
+            // the name would split it in the list of subcategories.
+            QStringList subs = splitSubCategories(v[cSCat]);
+            for (QString &sub : subs)
+                sub = replaceSplitSeparators(sub);
+            categories.push_back(Category{replaceSplitSeparators(v[cCat]), subs});
             break;
+        }
         case rkType: {
             auto t = std::make_unique<PaymentType>();
             t->Name = v[yName];

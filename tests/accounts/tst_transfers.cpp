@@ -2,6 +2,7 @@
 #include "Transfers.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
+#include "Utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,86 @@ private slots:
         // Removing it again gives back the very same file.
         QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(ReadAll(m_b), original);
+    }
+
+    void versionZeroFileKeepsReadableBalance_data()
+    {
+        QTest::addColumn<QByteArray>("version"); // what replaces <Version>1</Version>
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("version 0") << QByteArray("<Version>0</Version>") << "500,00" << "1.500,00 €";
+        QTest::newRow("no version element") << QByteArray() << "500,00" << "1.500,00 €";
+        QTest::newRow("empty version") << QByteArray("<Version/>") << "257,75" << "1.257,75 €";
+    }
+    void versionZeroFileKeepsReadableBalance()
+    {
+        // A scrambled "5" or "7" is "<" or ">", which a version 0 file can't
+        // keep (it reads values in their escaped form): the balance read back
+        // was garbage ("1.þem400,00"). The file is now written as version 1,
+        // every value reading as it did.
+        QFETCH(QByteArray, version);
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.crypt = true;
+        QByteArray bytes = makeAccount(fx);
+        QVERIFY(bytes.contains("<Version>1</Version>"));
+        bytes.replace("<Version>1</Version>", version);
+        // A private value whose stored text holds an "&": version 0 reads it as "&amp;".
+        const qsizetype name = bytes.indexOf("<NAME>");
+        bytes.replace(name, bytes.indexOf("</NAME>") - name, "<NAME>J&amp;x");
+        writeAll(m_b, bytes);
+        const auto readBack = [this](AccountInfos &infos, AccountDetails &user) {
+            AccountDocument doc;
+            return doc.load(m_b) && doc.ReadInfos(infos) && doc.readPrivateData(user, infos.Crypt, infos.Version);
+        };
+        AccountInfos before;
+        AccountDetails userBefore;
+        QVERIFY(readBack(before, userBefore));
+        QCOMPARE(before.Version, 0);
+        QCOMPARE(before.Balance, QStringLiteral("1.000,00 €"));
+        QCOMPARE(userBefore.Name.text(), unscrambleText(QStringLiteral("J&amp;x")));
+
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{V0}", "10/06/2024", true, lkIncome, amount, "", "", "", "10/06/2024"),
+                 LinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), balance);
+        AccountInfos after;
+        AccountDetails userAfter;
+        QVERIFY(readBack(after, userAfter));
+        QCOMPARE(after.Version, 1);
+        QCOMPARE(after.Balance, balance);
+        QCOMPARE(after.Crypt, true);
+        QCOMPARE(userAfter.Name.text(), userBefore.Name.text());
+        QCOMPARE(userAfter.CurrencyString.text(), userBefore.CurrencyString.text());
+        QCOMPARE(userAfter.OpeningBalance, userBefore.OpeningBalance);
+        QCOMPARE(int(withLink(readOperations(m_b), "{V0}").size()), 1);
+        // And again: the file is version 1 now, its balance still readable.
+        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{V0}", false), LinkStatus::Done);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void unknownVersionNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::newRow("letters") << QByteArray("<Version>abc</Version>");
+        QTest::newRow("decimal") << QByteArray("<Version>2.0</Version>");
+        QTest::newRow("twenty digits") << QByteArray("<Version>18446744073709551617</Version>");
+        QTest::newRow("two elements") << QByteArray("<Version>1</Version><Version>1</Version>");
+    }
+    void unknownVersionNeverWritten()
+    {
+        // A version we don't know was read as 0 and written back as 1.
+        QFETCH(QByteArray, version);
+        ScriptedUi ui;
+        QByteArray bytes = makeAccount({});
+        bytes.replace("<Version>1</Version>", version);
+        writeAll(m_b, bytes);
+        QVERIFY(!canModifyAccountFile(m_b, QString()));
+        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{X}", "10/06/2024", true, lkIncome, "1,00", "", "", "", "10/06/2024"),
+                 LinkStatus::Unreadable);
+        QCOMPARE(ReadAll(m_b), bytes);
     }
 
     void addKindsAndBalances_data()

@@ -460,6 +460,27 @@ private slots:
         QCOMPARE(seen[3].detail, QStringLiteral("motivo"));
     }
 
+    void widgetChoiceBox()
+    {
+        // The answers are the buttons given, in order; Escape is the last one.
+        Application app(false);
+        const QStringList choices = {QStringLiteral("Guardar mis cambios con otro nombre"),
+                                     QStringLiteral("Sobrescribir"), QStringLiteral("Cancelar")};
+        QList<SeenBox> seen;
+        ModalScript script({[&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Sobrescribir")); },
+                            [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Guardar mis cambios con otro nombre")); },
+                            [&](QWidget *w) { seen << look(w); QTest::keyClick(w, Qt::Key_Escape); }});
+        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 1);
+        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 0);
+        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 2);
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0].caption, QStringLiteral("Advertencia"));
+        QCOMPARE(seen[0].text, QStringLiteral("¿Qué hacer?"));
+        QStringList sorted = choices;
+        sorted.sort();
+        QCOMPARE(seen[0].buttons, sorted);
+    }
+
     void widgetPasswordDialog()
     {
         Application app(false);

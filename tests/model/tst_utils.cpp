@@ -24,7 +24,9 @@ private Q_SLOTS:
     void plainFileNames();
     void atomicWriteReplaces();
     void atomicWriteFailureKeepsOldFile();
+    void atomicWriteFullDiskKeepsOldFile_data();
     void atomicWriteFullDiskKeepsOldFile();
+    void fileErrorsSaidInSpanish();
     void readOnlyFiles();
     void listFiles();
 };
@@ -181,25 +183,52 @@ void TestUtils::atomicWriteFailureKeepsOldFile()
     QVERIFY(!error.isEmpty());
 }
 
+void TestUtils::atomicWriteFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    // Under 16 KB the whole content sits in the write buffer until it is
+    // flushed: the failure shows only then, never in write().
+    QTest::newRow("small account, 9 KB") << 9000 << 4096;
+    QTest::newRow("tiny file, 2 KB") << 2000 << 1024;
+    QTest::newRow("large file, 100 KB") << 100000 << 4096;
+}
+
 void TestUtils::atomicWriteFullDiskKeepsOldFile()
 {
     // A file-size limit makes the write fail midway, as a full disk would.
+    QFETCH(int, size);
+    QFETCH(int, limit);
     QTemporaryDir dir;
     const QString path = dir.filePath("account.qzf");
     QVERIFY(writeFileAtomically(path, "old content"));
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
-    small.rlim_cur = 4096;
+    small.rlim_cur = rlim_t(limit);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool ok = writeFileAtomically(path, QByteArray(100000, 'x'), &error);
+    const bool ok = writeFileAtomically(path, QByteArray(size, 'x'), &error);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     QVERIFY(!ok);
     QCOMPARE(ReadAll(path), QByteArray("old content"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(error, QStringLiteral("El archivo supera el tamaño máximo permitido"));
+}
+
+void TestUtils::fileErrorsSaidInSpanish()
+{
+    // /dev/full fails every write with "No space left on device".
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full here");
+    QCOMPARE(full.write("x", 1), qint64(-1));
+    QCOMPARE(fileErrorReason(full), QStringLiteral("No queda espacio en el disco"));
+    QFile missing(QStringLiteral("/nonexistent-folder/x"));
+    QVERIFY(!missing.open(QIODevice::ReadOnly));
+    QCOMPARE(fileErrorReason(missing), QStringLiteral("El archivo o la carpeta no existe"));
 }
 
 void TestUtils::readOnlyFiles()

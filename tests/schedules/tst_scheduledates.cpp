@@ -600,6 +600,62 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
     }
 
+    void linkedScheduleAtOpening_data()
+    {
+        QTest::addColumn<bool>("writable"); // the opened account's file
+        QTest::newRow("opened account writable: written at once") << true;
+        QTest::newRow("opened account read-only: no counterpart") << false;
+    }
+    void linkedScheduleAtOpening()
+    {
+        // Every opening inserts the occurrences missing from the file; a
+        // counterpart written into B must never be written again because the
+        // opened account did not keep its side (B went 1.500 -> 2.000 -> 2.500).
+        QFETCH(bool, writable);
+        ScriptedUi ui;
+        const QString a = m_session->fileName();
+        const QString b = QDir(DataFolder).filePath("B.qzf");
+        writeAll(b, otherAccount());
+        const QByteArray originalB = ReadAll(b);
+        {
+            Account file;
+            file.User.Crypt = false;
+            file.User.ScheduleInsert = true;
+            file.User.ScheduleDetails = true;
+            file.User.ScheduleDayMin = 61;
+            Schedule *e = makeSchedule("20/01/2024", "");
+            e->LinkedAccountSched = "B";
+            file.Schedules.append(e);
+            writeAll(a, buildAccountDocument(file));
+        }
+        if (!writable)
+            QVERIFY(QFile::setPermissions(a, QFileDevice::ReadOwner));
+        const QByteArray originalA = ReadAll(a);
+        for (int opening = 0; opening < 3; ++opening) {
+            AccountSession session;
+            session.setFileName(a);
+            QString alert;
+            QVERIFY(session.open(a, alert));
+            QCOMPARE(session.account().Operations.count(), 3);
+            for (const Operation *op : session.account().Operations)
+                QCOMPARE(op->LinkId.isEmpty(), !writable);
+            if (writable) {
+                // The counterparts went in at the first opening only.
+                QCOMPARE(int(readOperations(b).size()), 4);
+                QCOMPARE(storedBalance(b), QStringLiteral("1.135,90 €"));
+                const auto mine = readOperations(a);
+                QCOMPARE(int(mine.size()), 3);
+                for (int i = 0; i < 3; ++i)
+                    QCOMPARE(mine[size_t(i)]->LinkId, readOperations(b)[size_t(i) + 1]->LinkId);
+            } else {
+                QCOMPARE(ReadAll(b), originalB);
+                QCOMPARE(ReadAll(a), originalA);
+            }
+        }
+        QVERIFY(ui.boxes.isEmpty());
+        QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     void linkedScheduleReadOnly()
     {
         ScriptedUi ui;

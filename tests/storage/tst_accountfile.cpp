@@ -180,11 +180,16 @@ private Q_SLOTS:
     void readingRule();
     void ventile_data();
     void ventile();
+    void splitSeparatorsInNamesRoundTrip_data();
+    void splitSeparatorsInNamesRoundTrip();
     void creationOperationSetsOpeningBalance();
     void versionZeroScrambledValues();
     void badFilesAreRefusedAndKept_data();
     void badFilesAreRefusedAndKept();
+    void unknownVersionRefused_data();
     void unknownVersionRefused();
+    void knownVersionForms_data();
+    void knownVersionForms();
     void missingFile();
     void password();
     void readOnlyFileNotWritten();
@@ -364,6 +369,64 @@ void TestAccountFile::ventile()
     QCOMPARE(got, lines);
 }
 
+void TestAccountFile::splitSeparatorsInNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("ventile");
+    QTest::addColumn<QStringList>("lines"); // "cat/scat/amount", as read and as written again
+    QTest::newRow("bar in a category") << "a|b;S;1,00|" << QStringList({"a b/S/1,00", "//"});
+    QTest::newRow("bar alone") << "|;" << QStringList({" //"});
+    QTest::newRow("semicolon in an amount") << "C;S;1;5|" << QStringList({"C/S/1 5"});
+    QTest::newRow("clean lines") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C//2,00"});
+}
+
+void TestAccountFile::splitSeparatorsInNamesRoundTrip()
+{
+    // A separator read from a file is cleaned on reading, and the lines read
+    // back are the lines written, save after save (they used to multiply).
+    QFETCH(QString, ventile);
+    QFETCH(QStringList, lines);
+    const QString a = path("splits.qzf");
+    QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><ECHEANCESDATA><RECORDECHEANCES>"
+                     "<CATECH>x|y</CATECH><SCATECH>z;w</SCATECH></RECORDECHEANCES></ECHEANCESDATA><BUDGETDATA>"
+                     "<RECORDBUDGET><CATBUD>x|y</CATBUD><SCATBUD>z;w</SCATBUD></RECORDBUDGET></BUDGETDATA><COMPTEDATA>"
+                     "<RECORDCOMPTE><DATE>01/01/2024</DATE><CAT>x|y</CAT><SCAT>z;w</SCAT><VENTILECAT>";
+    doc += ventile.toUtf8() + "</VENTILECAT><DEBIT>1,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>";
+    writeAll(a, doc);
+    const auto shown = [this] {
+        QStringList got;
+        for (const SplitLine &l : m_data->Operations.at(0)->Splits)
+            got << l.Category.text() + "/" + l.Subcategory.text() + "/" + l.Amount.text();
+        return got;
+    };
+    QByteArray previous;
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(reopen(a));
+        QCOMPARE(m_data->Operations.count(), 1);
+        QCOMPARE(shown(), lines);
+        QCOMPARE(m_data->Operations.at(0)->Category, QStringLiteral("x y"));
+        QCOMPARE(m_data->Operations.at(0)->Subcategory, QStringLiteral("z w"));
+        QCOMPARE(m_data->Schedules.at(0)->CategorySched, QStringLiteral("x y"));
+        QCOMPARE(m_data->Schedules.at(0)->SubcategorySched, QStringLiteral("z w"));
+        QCOMPARE(m_data->Budgets.at(0)->CategoryBud, QStringLiteral("x y"));
+        QCOMPARE(m_data->Budgets.at(0)->SubcategoryBud, QStringLiteral("z w"));
+        QVERIFY(m_session->write(a));
+        const QByteArray written = ReadAll(a);
+        if (round > 0)
+            QCOMPARE(written, previous);
+        previous = written;
+    }
+    // Lines built in memory with separators in them read back cleaned, never split.
+    QList<SplitLine> built(1);
+    built[0].Category = QStringLiteral("p|q");
+    built[0].Subcategory = QStringLiteral("r;s");
+    built[0].Amount = QStringLiteral("3,00");
+    const QList<SplitLine> back = unpackSplits(packSplits(built));
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back[0].Category.text(), QStringLiteral("p q"));
+    QCOMPARE(back[0].Subcategory.text(), QStringLiteral("r s"));
+    QCOMPARE(back[0].Amount.text(), QStringLiteral("3,00"));
+}
+
 void TestAccountFile::creationOperationSetsOpeningBalance()
 {
     const QString a = path("creation.qzf");
@@ -430,16 +493,38 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     QVERIFY(failedHook);
     QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
-    QCOMPARE(ui.boxes.first().text, message);
+    const QString shown = ui.boxes.first().text;
+    if (message.startsWith(QStringLiteral("Impossible"))) {
+        // The reader's reason and the line of the fault follow.
+        static const QRegularExpression reason(QStringLiteral("^Impossible d'ouvrir le fichier\\.\n\n.+ \\(línea \\d+\\)$"));
+        QVERIFY2(reason.match(shown).hasMatch(), qPrintable(shown));
+    } else {
+        QCOMPARE(shown, message);
+    }
     QCOMPARE(m_data->Operations.count(), 0);
     QCOMPARE(ReadAll(a), bytes);
 }
 
+void TestAccountFile::unknownVersionRefused_data()
+{
+    QTest::addColumn<QByteArray>("versions");
+    QTest::newRow("2") << QByteArray("<Version>2</Version>");
+    QTest::newRow("letters") << QByteArray("<Version>abc</Version>");
+    QTest::newRow("decimal") << QByteArray("<Version>2.0</Version>");
+    QTest::newRow("one point zero") << QByteArray("<Version>1.0</Version>");
+    QTest::newRow("twenty digits") << QByteArray("<Version>18446744073709551617</Version>");
+    QTest::newRow("negative") << QByteArray("<Version>-1</Version>");
+    QTest::newRow("two elements") << QByteArray("<Version>1</Version><Version>1</Version>");
+    QTest::newRow("two elements, one empty") << QByteArray("<Version>0</Version><Version/>");
+}
+
 void TestAccountFile::unknownVersionRefused()
 {
+    QFETCH(QByteArray, versions);
     ScriptedUi ui;
     const QString a = path("v2.qzf");
-    const QByteArray bytes = kHeader + "<VLK_KX_V5><INFOSDATA><Version>2</Version><CRYPT>True</CRYPT></INFOSDATA></VLK_KX_V5>";
+    const QByteArray bytes = kHeader + "<VLK_KX_V5><INFOSDATA>" + versions
+                             + "<CRYPT>True</CRYPT></INFOSDATA><COMPTEDATA/></VLK_KX_V5>";
     writeAll(a, bytes);
     QVERIFY(!reopen(a));
     QCOMPARE(ui.lastText(), QStringLiteral("Archivo no compatible con esta versión de VLK Talvera"));
@@ -450,6 +535,29 @@ void TestAccountFile::unknownVersionRefused()
     QVERIFY(!readAccountSummary(a, balance, group));
 }
 
+void TestAccountFile::knownVersionForms_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("version"); // -1: refused
+    QTest::newRow("absent") << 0 << QString() << 0;
+    QTest::newRow("empty") << 1 << QString() << 0;
+    QTest::newRow("0") << 1 << QStringLiteral("0") << 0;
+    QTest::newRow("1") << 1 << QStringLiteral("1") << 1;
+    QTest::newRow("1 with blanks") << 1 << QStringLiteral(" 1\n") << 1;
+    QTest::newRow("plus one") << 1 << QStringLiteral("+1") << -1;
+    QTest::newRow("abc") << 1 << QStringLiteral("abc") << -1;
+    QTest::newRow("duplicated") << 2 << QStringLiteral("1") << -1;
+}
+
+void TestAccountFile::knownVersionForms()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QFETCH(int, version);
+    QCOMPARE(accountFileVersion(count, text).value_or(-1), version);
+}
+
 void TestAccountFile::missingFile()
 {
     ScriptedUi ui;
@@ -458,6 +566,12 @@ void TestAccountFile::missingFile()
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().text, QStringLiteral("El archivo no existe"));
     QCOMPARE(ui.boxes.first().detail, path("nowhere.qzf"));
+    // A folder is said to be one, never "El archivo no existe".
+    QVERIFY(QDir().mkpath(path("Carpeta.qzf")));
+    QVERIFY(!m_session->open(path("Carpeta.qzf"), alerts));
+    QCOMPARE(ui.boxes.size(), 2);
+    QCOMPARE(ui.boxes.last().text, QStringLiteral("Es una carpeta, no un archivo"));
+    QCOMPARE(ui.boxes.last().detail, path("Carpeta.qzf"));
 }
 
 void TestAccountFile::password()

@@ -32,6 +32,15 @@ int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon,
     }
 }
 
+int ScriptedUi::askChoice(const QString &caption, const QString &text, const QStringList &choices)
+{
+    boxes.append({caption, text, QString()});
+    choiceButtons.append(choices);
+    if (!choiceAnswers.isEmpty())
+        return choiceAnswers.takeFirst();
+    return int(choices.size()) - 1;
+}
+
 bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
 {
     boxes.append({caption, text, detail});

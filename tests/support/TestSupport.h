@@ -21,6 +21,9 @@ public:
                                  // then the first button
     QStringList passwords;       // the next typed passwords; empty list = cancel
     QStringList attempts;        // the attempt texts shown by the password dialog
+    QList<int> choiceAnswers;    // answers of the next askChoice boxes (button indexes), in order;
+                                 // then the last (cancelling) button
+    QList<QStringList> choiceButtons; // the buttons each askChoice box showed
     bool askYesNoAnswer = false;
     QList<bool> askYesNoAnswers; // answers of the next askYesNo boxes, in order (then askYesNoAnswer)
     int waitOn = 0;
@@ -30,6 +33,7 @@ public:
 
     int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
     bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    int askChoice(const QString &caption, const QString &text, const QStringList &choices) override;
     void showInfo(const QString &caption, const QString &text, const QString &detail) override;
     void showError(const QString &text, const QString &detail) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;

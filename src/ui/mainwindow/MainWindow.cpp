@@ -20,6 +20,7 @@
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
 #include "ToolWindows.h"
+#include "AccountFiles.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 #include "Application.h"
@@ -246,6 +247,10 @@ void MainWindow::formCreate()
     connectPageFillers(*m_session);
     connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
     connect(m_session, &AccountSession::openFailed, this, [this] { afterAccountClosed(); });
+    connect(m_session, &AccountSession::fileNameChanged, this, [this](const QString &fileName) {
+        setWindowTitle(QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
+        FillAccountList();
+    });
 
     QuickSearchRow = 1;
     resetPeriodSelectors();
@@ -361,7 +366,7 @@ bool MainWindow::formShow(const QString &commandLineText)
         // Another extension is ignored; a missing account file is said.
         const AccountArgumentCheck check = checkAccountArgument(commandLineText, m_workspace.dataFolder);
         if (check.result == AccountArgument::FileMissing)
-            Ui()->showError(QStringLiteral("El archivo no existe"), commandLineText);
+            Ui()->showError(check.message, commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
                                                                             : acceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
@@ -419,7 +424,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     CloseToolWindows();
     if (!m_session->fileName().isEmpty()) {
-        m_session->save();
+        // A failed write said why; quitting would lose the session's changes,
+        // so the user chooses, as the file commands ask. No keeps the window
+        // open with the account in memory (it can still be saved elsewhere).
+        if (!m_session->save()
+            && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes) {
+            event->ignore();
+            return;
+        }
         m_session->setFileName(QString());
     }
     event->accept();
@@ -452,8 +464,10 @@ void MainWindow::handleCopyData(const QString &path)
     raise();
     activateWindow();
     CloseToolWindows();
-    if (!m_session->fileName().isEmpty())
-        m_session->save();
+    // As on closing: a failed write is not passed over without asking.
+    if (!m_session->fileName().isEmpty() && !m_session->save()
+        && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
+        return;
     OpenAccount(file);
 }
 

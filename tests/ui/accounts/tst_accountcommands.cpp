@@ -1064,7 +1064,8 @@ void TestAccounts::openFromDialog()
     writeAll(junk, "esto no es XML");
     chooseInFileDialog(junk);
     w->fileOpenClick();
-    QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'ouvrir le fichier."));
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("Impossible d'ouvrir le fichier.\n\n")));
+    QVERIFY(ui.lastText().contains(QStringLiteral("(línea 1)"))); // the reader's reason and line
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->registerModel()->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));

@@ -11,6 +11,7 @@
 #include "ProgramPassword.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
+#include "AccountFiles.h"
 
 #include "Utils.h"
 
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 // Writes an account of a few operations into a file.
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void textsFitTheirRoom();
     void closingWritesAccountSettingsAndSharedFile();
     void exitQuestion();
+    void closingAfterFailedWriteAsks();
     void refusedProgramPasswordKeepsSharedFile();
     void settingsClamps();
     void everyPageReachable();
@@ -163,6 +167,21 @@ void TestMainWindow::commandLineRefusals()
         QVERIFY(w->formShow(elsewhere.filePath("nada.qzf")));
         QCOMPARE(ui.lastText(), QStringLiteral("El archivo no existe"));
         QVERIFY(w->session().fileName().isEmpty());
+    }
+    {
+        ScriptedUi ui; // a folder or a pipe is said to be what it is
+        const QString folder = elsewhere.filePath("Carpeta.qzf");
+        QVERIFY(QDir().mkpath(folder));
+        const QString pipe = elsewhere.filePath("Tubo.qzf");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const auto &[path, text] : {std::pair{folder, QStringLiteral("Es una carpeta, no un archivo")},
+                                         std::pair{pipe, QStringLiteral("No es un archivo normal (una tubería o un dispositivo)")}}) {
+            auto w = newWindow();
+            QVERIFY(w->formShow(path));
+            QCOMPARE(ui.lastText(), text);
+            QCOMPARE(ui.boxes.last().detail, path);
+            QVERIFY(w->session().fileName().isEmpty());
+        }
     }
     {
         ScriptedUi ui; // upper-case extension in another folder, no namesake: opens
@@ -319,6 +338,66 @@ void TestMainWindow::exitQuestion()
     ui.answers = {mrYes};
     QVERIFY(w->close());
     QVERIFY(w->session().fileName().isEmpty());
+}
+
+void TestMainWindow::closingAfterFailedWriteAsks()
+{
+    // The account can't be written (read-only file): closing says why and asks;
+    // No keeps the program open with the account and its changes in memory.
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Bloqueada.qzf";
+    writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
+    const QByteArray before = ReadAll(file);
+    auto w = newWindow();
+    QVERIFY(w->formShow(file));
+    auto op = std::make_unique<Operation>();
+    op->Date = QStringLiteral("02/06/2024");
+    op->DateValue = op->Date;
+    op->Payee = QStringLiteral("Cambio de la sesión");
+    op->Debit = QStringLiteral("2,00");
+    w->session().account().appendOperation(std::move(op));
+    w->session().setModified(true);
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    ui.boxes.clear();
+    ui.answers = {mrNo};
+    QVERIFY(!w->close());
+    QCOMPARE(ui.boxes.size(), 2);
+    QVERIFY(ui.boxes[0].text.startsWith(QStringLiteral("Imposible guardar la cuenta:")));
+    QCOMPARE(ui.boxes[1].text, unsavedAccountQuestion(file));
+    QCOMPARE(w->session().fileName(), file); // still open, with the change
+    QCOMPARE(w->session().account().Operations.count(), 2);
+    QCOMPARE(ReadAll(file), before);
+    // Once the file can be written, closing writes it without asking.
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ui.boxes.clear();
+    QVERIFY(w->close());
+    QVERIFY(ui.boxes.isEmpty());
+    QVERIFY(ReadAll(file).contains("Cambio de la sesi"));
+    // A hand-over from a second start asks the same before leaving the account.
+    {
+        const QString other = m_folders->dataFolder() + "/Otra.qzf";
+        writeAccount(other, {{"03/06/2024", "B", "3,00", ""}});
+        auto w3 = newWindow();
+        QVERIFY(w3->formShow(file));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        ui.boxes.clear();
+        ui.answers = {mrNo};
+        w3->handleCopyData(other);
+        QCOMPARE(ui.boxes.size(), 2);
+        QCOMPARE(ui.boxes[1].text, unsavedAccountQuestion(file));
+        QCOMPARE(w3->session().fileName(), file);
+        ui.answers = {mrYes};
+        w3->handleCopyData(other);
+        QCOMPARE(QFileInfo(w3->session().fileName()).fileName(), QStringLiteral("Otra.qzf"));
+        QVERIFY(w3->close());
+    }
+    // Yes quits without the changes.
+    auto w2 = newWindow();
+    QVERIFY(w2->formShow(file));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    ui.answers = {mrYes};
+    QVERIFY(w2->close());
+    QVERIFY(w2->session().fileName().isEmpty());
 }
 
 void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
