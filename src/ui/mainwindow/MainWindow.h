@@ -240,6 +240,9 @@ private:
     QWidget *buildPlaceholderPage(const QString &title, const QString &text);
     QWidget *buildSchedulesPage();
     QWidget *buildBudgetPage();
+    QWidget *buildSimulationPage();
+    void openDeskCalculator();
+    void openFinancialCalculator();
     QWidget *buildPayeesPage();
     QWidget *buildCategoriesPage();
     QWidget *buildTypesPage();
@@ -273,6 +276,7 @@ private:
     SchedulesPage *m_schedulePage = nullptr;
     void buildBudgetCommands();      // MainWindowBudget.cpp
     BudgetPage *m_budgetPage = nullptr;
+    class LoanSimulatorPage *m_loanPage = nullptr;
 
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;
