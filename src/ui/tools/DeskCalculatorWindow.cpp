@@ -10,7 +10,8 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -38,7 +39,11 @@ DeskCalculatorWindow *DeskCalculatorWindow::instance(Settings *settings)
 
 void DeskCalculatorWindow::showCalculator(Settings *settings)
 {
+    const bool first = !g_instance;
     DeskCalculatorWindow *w = instance(settings);
+    if (first)
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
@@ -90,10 +95,18 @@ DeskCalculatorWindow::DeskCalculatorWindow(Settings *settings, QWidget *parent)
             a->setChecked(a->data().toInt() == m_calc.precision());
     });
 
-    m_tape = new QPlainTextEdit;
+    m_tape = new QTextEdit;
+    m_tape->setAcceptRichText(false);
     m_tape->setObjectName(QStringLiteral("Memo"));
     m_tape->setReadOnly(true);
-    m_tape->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Right-justified within the window, trailing blanks counted, as on a
+    // paper tape: the operator lines start where the rule starts.
+    m_tape->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_tape->setWordWrapMode(QTextOption::NoWrap);
+    QTextOption option(Qt::AlignRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_tape->document()->setDefaultTextOption(option);
     m_tape->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_tape->setFocusPolicy(Qt::NoFocus);
     QFont mono(QStringLiteral("Courier New"));
@@ -101,7 +114,7 @@ DeskCalculatorWindow::DeskCalculatorWindow(Settings *settings, QWidget *parent)
     mono.setBold(true);
     mono.setPixelSize(12);
     m_tape->setFont(mono);
-    m_tape->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: black; }"));
+    m_tape->setStyleSheet(QStringLiteral("QTextEdit { background: white; color: black; }"));
     m_tape->setMinimumSize(210, 180);
     layout->addWidget(m_tape, 1);
 
@@ -176,12 +189,6 @@ QString DeskCalculatorWindow::tapeText() const { return m_calc.tape().join(QLati
 void DeskCalculatorWindow::refreshTape()
 {
     m_tape->setPlainText(tapeText());
-    // Right-justified, as on a paper tape.
-    QTextCursor c(m_tape->document());
-    c.select(QTextCursor::Document);
-    QTextBlockFormat f;
-    f.setAlignment(Qt::AlignRight);
-    c.mergeBlockFormat(f);
     m_tape->verticalScrollBar()->setValue(m_tape->verticalScrollBar()->maximum());
 }
 

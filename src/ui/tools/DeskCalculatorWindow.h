@@ -7,7 +7,7 @@
 
 class QActionGroup;
 class QMenu;
-class QPlainTextEdit;
+class QTextEdit;
 class QToolButton;
 class Settings;
 
@@ -36,7 +36,7 @@ public:
     void setPrecision(int precision);
     void copyTape();
 
-    QPlainTextEdit *tapeView() const { return m_tape; }
+    QTextEdit *tapeView() const { return m_tape; }
     QToolButton *button(int key) const { return m_buttons.value(key); }
     QMenu *decimalsMenu() const { return m_decimals; }
 
@@ -51,7 +51,7 @@ private:
 
     TapeCalculator m_calc;
     Settings *m_settings = nullptr;
-    QPlainTextEdit *m_tape = nullptr;
+    QTextEdit *m_tape = nullptr;
     QHash<int, QToolButton *> m_buttons;
     QMenu *m_decimals = nullptr;
     QActionGroup *m_precisionGroup = nullptr;

@@ -208,7 +208,9 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_grid->setWordWrap(false);
     m_grid->setTextElideMode(Qt::ElideRight);
     const int widths[7] = {40, 90, 100, 100, 90, 100, 110};
