@@ -1,5 +1,7 @@
 #include "LoanSimulatorPage.h"
 
+#include "MainSettings.h"
+
 #include "AccountSession.h"
 #include "DatePicker.h"
 #include "Dates.h"
@@ -35,6 +37,15 @@ void LoanTableModel::setTable(Table table)
     endResetModel();
 }
 
+void LoanTableModel::setColors(const QColor &odd, const QColor &even, const QColor &numbers)
+{
+    m_odd = odd;
+    m_even = even;
+    m_numbers = numbers;
+    if (!m_table.rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 6), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
 int LoanTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_table.rows.size());
@@ -51,6 +62,13 @@ QVariant LoanTableModel::data(const QModelIndex &index, int role) const
         return Table::cellText(m_table.rows[size_t(index.row())], index.column());
     case Qt::TextAlignmentRole:
         return int((index.column() == 1 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        // Row 1 (index 0) is odd.
+        const QColor c = index.column() == 0 ? m_numbers : (index.row() % 2 == 0 ? m_odd : m_even);
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::ForegroundRole:
+        return index.column() == 0 ? QVariant(QColor(Qt::black)) : QVariant();
     default:
         return QVariant();
     }
@@ -204,7 +222,6 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
@@ -245,6 +262,16 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
     });
     resetInputs();
     clearTable();
+}
+
+void LoanSimulatorPage::applyColors()
+{
+    const MainSettings &o = m_workspace.options;
+    m_model->setColors(colorFromValue(o.ColorImp), colorFromValue(o.ColorPair), palette().color(QPalette::Button));
+    QPalette p = m_grid->palette();
+    p.setColor(QPalette::Highlight, colorFromValue(o.ColorSelect));
+    p.setColor(QPalette::HighlightedText, colorFromValue(o.ColorFontSelect));
+    m_grid->setPalette(p);
 }
 
 void LoanSimulatorPage::updateButtons()
@@ -381,8 +408,10 @@ void LoanSimulatorPage::showEvent(QShowEvent *event)
 {
     // Entering the page starts from an empty table; a window restored from
     // the task bar keeps it.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         clearTable();
+        applyColors();
+    }
     QWidget::showEvent(event);
 }
 

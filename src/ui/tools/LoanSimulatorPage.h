@@ -3,6 +3,7 @@
 #include "LoanSimulator.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QWidget>
 
 class AccountSession;
@@ -22,6 +23,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void setTable(LoanSimulator::Table table);
     const LoanSimulator::Table &table() const { return m_table; }
+    // Backgrounds of the odd and even rows and of the number column.
+    void setColors(const QColor &odd, const QColor &even, const QColor &numbers);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -30,6 +33,7 @@ public:
 
 private:
     LoanSimulator::Table m_table;
+    QColor m_odd, m_even, m_numbers;
 };
 
 // The simulation page: the loan's inputs on the left, the amortisation table
@@ -78,6 +82,7 @@ protected:
 
 private:
     void updateButtons();
+    void applyColors();
     void chooseDate();
     void chooseAndLoad();
     void chooseAndSave();

@@ -2,6 +2,7 @@
 #include "DeskCalculatorWindow.h"
 #include "FinancialCalculatorDialog.h"
 #include "LoanSimulatorPage.h"
+#include "MainSettings.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "Workspace.h"
@@ -249,6 +250,17 @@ void TestCalculatorWindows::loanPageCalculates()
     QCOMPARE(p.totalsGrid()->item(0, 0)->text(), QString());
     QCOMPARE(p.amountEdit()->text(), QStringLiteral("100000"));
     QVERIFY(f.ui.boxes.isEmpty());
+    // Odd rows take the odd colour of the options, even rows the even one.
+    p.calculate();
+    QCOMPARE(p.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), colorFromValue(f.workspace.options.ColorImp));
+    QCOMPARE(p.model()->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), colorFromValue(f.workspace.options.ColorPair));
+    // Opening an account empties the table and the inputs.
+    p.equivalentBox()->click();
+    emit f.session.opened(QStringLiteral("x.qzf"));
+    QCOMPARE(p.model()->rowCount(), 0);
+    QCOMPARE(p.amountEdit()->text(), QString());
+    QVERIFY(!p.equivalentBox()->isChecked());
+    QVERIFY(!p.calculateButton()->isEnabled());
 }
 
 void TestCalculatorWindows::loanPageMessages()
