@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "TextDecoding.h"
 #include "Utils.h"
 #include "XmlReader.h"
 
@@ -330,6 +331,8 @@ QByteArray IniFile::serialize() const
             out += QLatin1Char('\n');
         }
     }
+    if (m_encoding == WriteEncoding::Windows1252)
+        return encodeWindows1252(out.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     return out.toUtf8();
 }
 

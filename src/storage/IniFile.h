@@ -12,7 +12,9 @@
 // split, stripped nor escaped. Sections and keys are matched ignoring case.
 // Reads LF or CR LF line ends, UTF-8 (with or without a byte-order mark),
 // UTF-16 with a byte-order mark, and falls back to Latin-1 (C1 bytes read as
-// Windows-1252) when the bytes are not valid UTF-8. Writes UTF-8 with LF.
+// Windows-1252) when the bytes are not valid UTF-8. Writes UTF-8 with LF, or
+// Windows-1252 with CR LF for files shared with Windows programs
+// (setWriteEncoding).
 // Lines that are not entries (comments, stray text) are kept as they stand.
 //
 // Every change is written at once, unless a Batch scope is open: then the file
@@ -35,6 +37,10 @@ public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
     explicit IniFile(const QString &path);
+
+    enum class WriteEncoding { Utf8, Windows1252 };
+    // Windows-1252: characters it cannot hold are written as "?".
+    void setWriteEncoding(WriteEncoding encoding) { m_encoding = encoding; }
 
     const QString &path() const { return m_path; }
     LoadState loadState() const { return m_state; }
@@ -108,4 +114,5 @@ private:
     QString m_lastError;
     int m_batch = 0;
     bool m_dirty = false;
+    WriteEncoding m_encoding = WriteEncoding::Utf8;
 };

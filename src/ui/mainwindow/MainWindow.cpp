@@ -569,6 +569,7 @@ void MainWindow::buildPages()
         case MainPage::Categories: w = buildCategoriesPage(); break;
         case MainPage::PaymentTypes: w = buildTypesPage(); break;
         case MainPage::Notes: w = buildNotesPage(); break;
+        case MainPage::Simulation: w = buildSimulationPage(); break;
         default: w = buildPlaceholderPage(QString::fromUtf16(p.caption), QString()); break;
         }
         w->setObjectName(QStringLiteral("Tab") + QString::fromUtf16(p.objectName).mid(5));
@@ -663,7 +664,7 @@ void MainWindow::buildPageActions()
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
         // Pages whose content is not there yet keep their button hidden.
-        if (p.page == MainPage::Simulation || p.page == MainPage::Training)
+        if (p.page == MainPage::Training)
             a->setVisible(false);
     }
 }

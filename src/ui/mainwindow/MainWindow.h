@@ -255,6 +255,9 @@ private:
     QWidget *buildBudgetPage();
     QWidget *buildChartsPage();    // MainWindowCharts.cpp
     QWidget *buildReportsPage();
+    QWidget *buildSimulationPage();
+    void openDeskCalculator();
+    void openFinancialCalculator();
     QWidget *buildPayeesPage();
     QWidget *buildCategoriesPage();
     QWidget *buildTypesPage();
@@ -292,6 +295,7 @@ private:
     BudgetPage *m_budgetPage = nullptr;
     ChartsPage *m_chartsPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;
+    class LoanSimulatorPage *m_loanPage = nullptr;
 
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;

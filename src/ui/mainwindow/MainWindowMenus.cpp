@@ -140,7 +140,8 @@ void MainWindow::buildActions()
     }
 
     // "&Herramientas"
-    newAction("ToolCalculator", "Calculadora", "Alt+F11", false);
+    QAction *desk = newAction("ToolCalculator", "Calculadora", "Alt+F11");
+    connect(desk, &QAction::triggered, this, [this] { openDeskCalculator(); });
     QAction *calendar = newAction("ToolCalendar", "Calendario", "Alt+F10");
     connect(calendar, &QAction::triggered, this, [this] {
         DatePicker cal(this);
@@ -148,7 +149,8 @@ void MainWindow::buildActions()
         cal.exec();
     });
     newAction("ToolChequeNumbers", "Buscar un número y convertirlo en referencia de cheque", QString(), false);
-    newAction("ToolFinancialCalculator", "Calculadora financiera", "Ctrl+F10", false);
+    QAction *finance = newAction("ToolFinancialCalculator", "Calculadora financiera", "Ctrl+F10");
+    connect(finance, &QAction::triggered, this, [this] { openFinancialCalculator(); });
     newAction("ToolImportStatement", "&Importar un extracto", QString(), false);
     newAction("ToolOptions", "Opciones del programa", "F10", false);
 

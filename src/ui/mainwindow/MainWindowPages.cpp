@@ -10,6 +10,9 @@
 #include "ScheduleModel.h"
 #include "BudgetLinesModel.h"
 #include "BudgetPage.h"
+#include "DeskCalculatorWindow.h"
+#include "FinancialCalculatorDialog.h"
+#include "LoanSimulatorPage.h"
 #include "PayeesModel.h"
 #include "PaymentTypesModel.h"
 #include "NotesModel.h"
@@ -74,6 +77,27 @@ QWidget *pageFrame(const QString &title, QWidget *content)
 }
 
 } // namespace
+
+QWidget *MainWindow::buildSimulationPage()
+{
+    m_loanPage = new LoanSimulatorPage(*m_session, m_workspace, this);
+    m_loanPage->setObjectName(QStringLiteral("PageSimulation"));
+    connect(m_loanPage, &LoanSimulatorPage::financialCalculatorRequested, this, [this] { openFinancialCalculator(); });
+    return pageFrame(QStringLiteral("Simulación de préstamo"), m_loanPage);
+}
+
+void MainWindow::openDeskCalculator()
+{
+    DeskCalculatorWindow::showCalculator(m_workspace.settings);
+    playDialogSound();
+}
+
+void MainWindow::openFinancialCalculator()
+{
+    FinancialCalculatorDialog dialog([this] { openDeskCalculator(); }, this);
+    playDialogSound();
+    dialog.exec();
+}
 
 QWidget *MainWindow::buildSchedulesPage()
 {

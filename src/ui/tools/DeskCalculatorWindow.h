@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TapeCalculator.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QActionGroup;
+class QMenu;
+class QTextEdit;
+class QToolButton;
+class Settings;
+
+// The desk calculator: a small always-on-top tool window with a paper tape.
+// One window for the whole run (instance()); closing only hides it, with its
+// tape. The number of decimals is kept in the setting "CalculatorPrecision".
+class DeskCalculatorWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The single window, created on first use; `settings` may be null.
+    static DeskCalculatorWindow *instance(Settings *settings);
+    // Shows the window, restored and raised.
+    static void showCalculator(Settings *settings);
+
+    explicit DeskCalculatorWindow(Settings *settings, QWidget *parent = nullptr);
+    ~DeskCalculatorWindow() override;
+
+    // A key of the calculator (TapeCalculator::Key), as the buttons send them.
+    void pressKey(int key);
+    // The key of the calculator a keyboard key stands for, or -1.
+    static int keyFor(int qtKey, Qt::KeyboardModifiers modifiers);
+
+    const TapeCalculator &calculator() const { return m_calc; }
+    QString tapeText() const;
+    void setPrecision(int precision);
+    void copyTape();
+
+    QTextEdit *tapeView() const { return m_tape; }
+    QToolButton *button(int key) const { return m_buttons.value(key); }
+    QMenu *decimalsMenu() const { return m_decimals; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void refreshTape();
+    void releaseButtons();
+    void savePrecision();
+
+    TapeCalculator m_calc;
+    Settings *m_settings = nullptr;
+    QTextEdit *m_tape = nullptr;
+    QHash<int, QToolButton *> m_buttons;
+    QMenu *m_decimals = nullptr;
+    QActionGroup *m_precisionGroup = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FinancialCalculator.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// The financial calculator: a list of thirteen calculations, then the chosen
+// one with its inputs, its result and the buttons to calculate, copy, open the
+// desk calculator and go back.
+class FinancialCalculatorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `openDeskCalculator` is what the "Calculadora" button does.
+    explicit FinancialCalculatorDialog(std::function<void()> openDeskCalculator, QWidget *parent = nullptr);
+
+    void selectCalculation(int number);
+    void showList();
+    // Runs the calculation when inputs 1..4 all hold text.
+    void calculate();
+    void copyResult();
+
+    int calculationNumber() const { return m_number; }
+    bool onList() const;
+    QLineEdit *input(int index) const { return m_edits[size_t(index)]; }
+    QLabel *inputLabel(int index) const { return m_labels[size_t(index)]; }
+    QLineEdit *resultEdit() const { return m_result; }
+    QPushButton *linkButton(int number) const { return m_links[size_t(number - 1)]; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::array<QString, 5> texts() const;
+    QWidget *buildList();
+    QWidget *buildCalculation();
+
+    std::function<void()> m_openDesk;
+    int m_number = 1;
+    QStackedWidget *m_pages = nullptr;
+    std::array<QPushButton *, FinancialCalculator::Count> m_links{};
+    QLabel *m_title = nullptr;
+    std::array<QLabel *, 5> m_labels{};
+    std::array<QLineEdit *, 5> m_edits{};
+    QLabel *m_resultCaption = nullptr;
+    QLineEdit *m_result = nullptr;
+};

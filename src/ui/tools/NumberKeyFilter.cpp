@@ -1,0 +1,33 @@
+#include "NumberKeyFilter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+NumberKeyFilter::NumberKeyFilter(QLineEdit *edit, bool decimals) : QObject(edit), m_edit(edit), m_decimals(decimals)
+{
+    edit->installEventFilter(this);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false; // navigation, shortcuts
+    const QChar c = text.at(0);
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return false; // Backspace, Enter, Tab, Delete
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    if (m_decimals && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
+        QString rest = m_edit->text();
+        if (m_edit->hasSelectedText())
+            rest.remove(m_edit->selectionStart(), m_edit->selectedText().size());
+        if (!rest.contains(QLatin1Char(',')) && !rest.contains(QLatin1Char('.')))
+            m_edit->insert(QStringLiteral(","));
+    }
+    return true;
+}
