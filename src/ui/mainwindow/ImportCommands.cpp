@@ -7,6 +7,7 @@
 #include "AccountSession.h"
 #include "StatementImportWizard.h"
 #include "BankWebImportDialog.h"
+#include "Aeb43ImportDialog.h"
 #include "RegisterModel.h"
 #include "StatementImport.h"
 #include "PageFillers.h"
@@ -73,6 +74,24 @@ void MainWindow::buildImportCommands()
     QAction *ofx = Action(QStringLiteral("ImportOFX"));
     ofx->setVisible(true);
     connect(ofx, &QAction::triggered, this, [startImport] { startImport(&MainWindow::importOFXFile); });
+
+    // AEB 43: no comparison page and no backup question; the dialog appends
+    // what the account does not hold yet.
+    const auto importN43 = [this](const QString &path) {
+        Aeb43ImportDialog dialog(*m_session, m_workspace, this);
+        if (!path.isEmpty())
+            dialog.loadFile(path);
+        runImportDialog(dialog);
+    };
+    QAction *n43 = Action(QStringLiteral("ImportN43"));
+    n43->setVisible(true);
+    connect(n43, &QAction::triggered, this, [this, importN43] {
+        if (!m_session->isOpen())
+            return;
+        CloseToolWindows();
+        importN43(QString());
+    });
+    setWebImportHandler(WebImportFormat::Aeb43, importN43);
 
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
