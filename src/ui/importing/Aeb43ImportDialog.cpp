@@ -118,7 +118,7 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
     header->addWidget(new QLabel(QStringLiteral("Fin datos:")), 1, 2);
     header->addWidget(m_last, 1, 3);
     header->addWidget(new QLabel(QStringLiteral("Cliente:")), 1, 4);
-    header->addWidget(m_holder, 1, 5);
+    header->addWidget(m_holder, 1, 5, 1, 2);
     header->setColumnStretch(6, 1);
 
     m_model = new Aeb43RowsModel(this);

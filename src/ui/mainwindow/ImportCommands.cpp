@@ -8,6 +8,7 @@
 #include "StatementImportWizard.h"
 #include "BankWebImportDialog.h"
 #include "Aeb43ImportDialog.h"
+#include "CsvImportWizard.h"
 #include "RegisterModel.h"
 #include "StatementImport.h"
 #include "PageFillers.h"
@@ -92,6 +93,25 @@ void MainWindow::buildImportCommands()
         importN43(QString());
     });
     setWebImportHandler(WebImportFormat::Aeb43, importN43);
+
+    // Delimited text: the wizard, then the backup offer and the append.
+    const auto importCsv = [this](const QString &path) {
+        CsvImportWizard dialog(*m_session, m_workspace, this);
+        if (!path.isEmpty())
+            dialog.loadCSVFile(path);
+        const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
+        importHandOver(
+            accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+    };
+    QAction *csv = Action(QStringLiteral("ImportCSV"));
+    csv->setVisible(true);
+    connect(csv, &QAction::triggered, this, [this, importCsv] {
+        if (!m_session->isOpen())
+            return;
+        CloseToolWindows();
+        importCsv(QString());
+    });
+    setWebImportHandler(WebImportFormat::Delimited, importCsv);
 
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
