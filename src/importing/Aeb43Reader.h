@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class Account;
-
 // AEB 43 ("Norma 43") statements of the Spanish banks: fixed-width records
 // of 80 characters, one or more accounts in a file, each from its record 11
 // (header) to its record 33 (totals and final balance).
@@ -72,12 +70,3 @@ struct Aeb43Statement : StatementReadResult
 // read refuses the account with a message naming the line; a missing or
 // disagreeing record 33 is a warning.
 Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options);
-
-// Appends the rows of an AEB 43 account that the account does not already
-// hold: each row gets the default category of its payee, is compared with the
-// operations by month, type, payee, note and amount (so importing the same
-// statement twice adds nothing, while two equal movements of one statement
-// are both added), and the new ones are appended with their value date.
-// `alreadyPresent` gets the number of rows left out. Sets `modified` when
-// something was appended; returns the number appended.
-int importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified, int *alreadyPresent = nullptr);

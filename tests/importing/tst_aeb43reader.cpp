@@ -2,6 +2,7 @@
 // padding, bad input, the real files, and importing the same statement twice.
 
 #include "Aeb43Reader.h"
+#include "Aeb43Import.h"
 #include "Account.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"

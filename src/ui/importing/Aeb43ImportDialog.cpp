@@ -1,6 +1,7 @@
 #include "Aeb43ImportDialog.h"
 
 #include "Account.h"
+#include "Aeb43Import.h"
 #include "AccountSession.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
