@@ -9,7 +9,9 @@
 #include "Workspace.h"
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -180,6 +182,32 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     connect(markNew, &QPushButton::clicked, this, [this] { markSelected(RowState::New); });
     auto *markPresent = new QPushButton(QStringLiteral("Marcar como presente"));
     connect(markPresent, &QPushButton::clicked, this, [this] { markSelected(RowState::Present); });
+    // "Comparar las operaciones por :": the criteria shared with the QIF and OFX wizard.
+    auto *criteria = new QGroupBox(QStringLiteral("Comparar las operaciones por :"));
+    auto *criteriaLayout = new QHBoxLayout(criteria);
+    const struct { const char16_t *label; const char *name; bool CompareCriteria::*flag; } boxes[] = {
+        {u"Fecha (Mes/Año)", "CB_Date", &CompareCriteria::Date},   {u"Tipo", "CB_Type", &CompareCriteria::Type},
+        {u"Tercero", "CB_Tiers", &CompareCriteria::Payee},          {u"Categoría", "CB_Cat", &CompareCriteria::Category},
+        {u"SubCategoría", "CB_SCat", &CompareCriteria::Subcategory}, {u"Nota", "CB_Note", &CompareCriteria::Note},
+        {u"Débito/Crédito", "CB_DebCred", &CompareCriteria::DebCred}};
+    for (const auto &b : boxes) {
+        auto *box = new QCheckBox(QString::fromUtf16(b.label));
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->setChecked(m_import.Criteria.*(b.flag));
+        const auto flag = b.flag;
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) { m_import.Criteria.*flag = on; });
+        criteriaLayout->addWidget(box);
+    }
+    auto *compare = new QPushButton(QStringLiteral("Comparar"));
+    compare->setObjectName(QStringLiteral("ButtonCompare"));
+    connect(compare, &QPushButton::clicked, this, [this] {
+        for (ImportRow &row : m_import.Rows)
+            row.State = RowState::Present;
+        m_import.compareWithAccount(m_session.account().Operations);
+        m_listModel->statesChanged();
+    });
+    criteriaLayout->addStretch(1);
+    criteriaLayout->addWidget(compare);
     auto *legend = new QLabel(QStringLiteral("En azul, las operaciones que no están en la cuenta y se importarán."));
     auto *marks = new QHBoxLayout;
     marks->addWidget(legend, 1);
@@ -187,6 +215,7 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     marks->addWidget(markPresent);
     auto *secondLayout = new QVBoxLayout(second);
     secondLayout->setContentsMargins(0, 0, 0, 0);
+    secondLayout->addWidget(criteria);
     secondLayout->addWidget(m_list, 1);
     secondLayout->addLayout(marks);
 

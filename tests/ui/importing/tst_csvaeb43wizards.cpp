@@ -112,7 +112,8 @@ void TestCsvAeb43Wizards::csvWizard()
         p.columns[CsvPayee] = 2;
         p.columns[CsvDebit] = 3;
         p.columns[CsvCredit] = 3;
-        if (!QFileInfo::exists(imp)) {
+        const bool firstRun = !QFileInfo::exists(imp);
+        if (firstRun) {
             w->setParameters(p);
             QVERIFY(w->saveParameterFile(imp));
             // Another delimiter and back keeps the mapping and the first line.
@@ -130,7 +131,7 @@ void TestCsvAeb43Wizards::csvWizard()
         snapshot(*w, "csv_first_page");
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("ButtonNext")), Qt::LeftButton);
         QCOMPARE(w->import().Rows.size(), 3);
-        snapshot(*w, "csv_comparison");
+        snapshot(*w, firstRun ? "csv_comparison" : "csv_comparison_again");
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("ButtonImport")), Qt::LeftButton);
     };
     QCOMPARE(run("ImportCSV", steps), 1);
