@@ -310,6 +310,12 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
         }
         result.rows.append(row);
     }
+    if (result.rows.isEmpty()) {
+        result.error = QStringLiteral("El archivo no contiene ninguna operación a partir de la línea %1.\n"
+                                      "Importación abandonada")
+                           .arg(first);
+        return result;
+    }
     result.warnings = grid.warnings;
     result.ok = true;
     return result;

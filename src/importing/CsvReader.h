@@ -65,6 +65,6 @@ CsvGrid splitDelimitedText(const QString &text, QChar delimiter);
 
 // The rows of the comparison list from the grid: from the first line
 // (1 when out of range) to the last, skipping empty rows. Errors (no date
-// column, an invalid date, an amount that cannot be read) stop the reading
+// column, an invalid date, an amount that cannot be read, no row at all) stop the reading
 // with a message naming the line; `usedFirstLine` gets the first line read.
 StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine = nullptr);

@@ -151,6 +151,8 @@ void TestCsvReader::errorsNameTheLine_data()
                                          << "Importe no válido \"doce\" (línea 3)\nImportación abandonada";
     QTest::newRow("huge amount") << "15/01/2005;99999999999999999999999999,00" << 0
                                  << "Importe no válido \"99999999999999999999999999,00\" (línea 1)";
+    QTest::newRow("only empty lines") << "\n;;\n\n" << 0
+                                      << "El archivo no contiene ninguna operación a partir de la línea 1.\nImportación abandonada";
     QTest::newRow("very long line") << "15/01/2005;1\n" + QString(300000, QLatin1Char('x')) << 0
                                     << "Fecha no válida \"" + QString(40, QLatin1Char('x'));
 }
@@ -241,6 +243,8 @@ void TestCsvReader::realFiles_data()
     QTest::addColumn<QString>("first");   // rowText of the first row
     QTest::addColumn<QString>("last");
 
+    // Mint writes the side in a "Transaction Type" column that no field
+    // takes: the amounts read right, all as credits.
     QTest::newRow("mint") << "egh_ledger-autosync_mint.csv"
                           << mapping({{CsvDate, 0}, {CsvPayee, 1}, {CsvNote, 2}, {CsvDebit, 3}, {CsvCredit, 3}}, 2, 2, 8)
                           << 2 << "02/08/2016||Amazon|AMAZON MKTPLACE PMTS AMZN.COM/BILL WA||29,99"
