@@ -4,6 +4,7 @@
 #include "AccountSession.h"
 #include "HelpViewer.h"
 #include "ImportLists.h"
+#include "StatementDates.h"
 #include "TextDecoding.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
@@ -387,10 +388,23 @@ bool CsvImportWizard::buildImportList()
     if (!result.ok) {
         m_import.setRows({});
         m_listModel->reload();
-        if (p.columns[CsvDate] < 0)
+        if (p.columns[CsvDate] < 0) {
             showMessageDlg(result.error, mtWarning, mbOK);
-        else
-            showMessageDlg(result.error, mtError, mbOK);
+            return false;
+        }
+        // When the dates are all of another format of the list, say which.
+        QString text = result.error;
+        QStringList dates;
+        for (int r = used - 1; r < m_grid.rows.size(); ++r) {
+            const QString d = m_grid.rows[r].value(p.columns[CsvDate]);
+            if (!d.isEmpty())
+                dates.append(d);
+        }
+        const int guessed = guessDateFormat(dates, p.dateFormat);
+        if (guessed != p.dateFormat && guessed >= 0 && guessed < m_dateFormat->count())
+            text += QStringLiteral("\n\nLas fechas del archivo se leen con el formato \"%1\".")
+                        .arg(m_dateFormat->itemText(guessed));
+        showMessageDlg(text, mtError, mbOK);
         return false;
     }
     m_import.setRows(result.rows);

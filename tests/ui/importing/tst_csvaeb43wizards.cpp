@@ -157,6 +157,24 @@ void TestCsvAeb43Wizards::csvWizard()
              }),
              1);
     QCOMPARE(ui.lastText(), QStringLiteral("¡La primera columna es imprescindible!\n\nImportación abandonada"));
+
+    // Dates of another format: the message names the line and the format that reads them.
+    const QString usFile = m_folders->root() + QStringLiteral("/us.csv");
+    writeAll(usFile, "12/31/2005;-3,00\n01/15/2006;4,00\n");
+    QCOMPARE(run("ImportCSV", [&](QDialog &d) {
+                 auto *w = qobject_cast<CsvImportWizard *>(&d);
+                 w->loadCSVFile(usFile);
+                 CsvImportParameters p;
+                 p.columns[CsvDate] = 0;
+                 p.columns[CsvDebit] = 1;
+                 p.columns[CsvCredit] = 1;
+                 w->setParameters(p);
+                 QVERIFY(!w->buildImportList());
+             }),
+             1);
+    QCOMPARE(ui.lastText(), QStringLiteral("Fecha no válida \"12/31/2005\" (línea 1)\nImportación abandonada\n\n"
+                                           "Las fechas del archivo se leen con el formato \"mm/dd/aaaa\"."));
+    QCOMPARE(m_main->session().account().Operations.count(), 3);
 }
 
 void TestCsvAeb43Wizards::aeb43Dialog()
