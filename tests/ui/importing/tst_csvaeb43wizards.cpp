@@ -42,6 +42,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void csvWizard();
+    void csvRealFile();
     void aeb43Dialog();
     void aeb43RefusesBadFile();
 
@@ -175,6 +176,34 @@ void TestCsvAeb43Wizards::csvWizard()
     QCOMPARE(ui.lastText(), QStringLiteral("Fecha no válida \"12/31/2005\" (línea 1)\nImportación abandonada\n\n"
                                            "Las fechas del archivo se leen con el formato \"mm/dd/aaaa\"."));
     QCOMPARE(m_main->session().account().Operations.count(), 3);
+}
+
+void TestCsvAeb43Wizards::csvRealFile()
+{
+    const QString dir = sharedRealDataDir();
+    if (dir.isEmpty())
+        QSKIP("the shared real statements are not here");
+    ScriptedUi ui;
+    QCOMPARE(run("ImportCSV", [&](QDialog &d) {
+                 auto *w = qobject_cast<CsvImportWizard *>(&d);
+                 w->loadCSVFile(dir + QStringLiteral("/csv/fabolhak_ofxstatement-de-ing_test_with_saldo_1.csv"));
+                 QCOMPARE(w->grid().columns, 9);   // the title lines have fewer cells
+                 CsvImportParameters p;
+                 p.firstLine = 16;
+                 p.columns[CsvDate] = 0;
+                 p.columns[CsvDateValue] = 1;
+                 p.columns[CsvPayee] = 2;
+                 p.columns[CsvType] = 3;
+                 p.columns[CsvNote] = 4;
+                 p.columns[CsvDebit] = 7;
+                 p.columns[CsvCredit] = 7;
+                 w->setParameters(p);
+                 snapshot(*w, "csv_real_first_page");
+                 QVERIFY(w->buildImportList());
+                 QCOMPARE(w->import().Rows.size(), 9);
+                 QCOMPARE(w->import().Rows[4].Type, QString::fromUtf8("Überweisung"));
+             }),
+             1);
 }
 
 void TestCsvAeb43Wizards::aeb43Dialog()
