@@ -3,7 +3,7 @@
 # CMake) and runs each for a bounded time, seeded with the real statement
 # files and the test fixtures.
 #
-#   bench/fuzz_import.sh [SECONDS] [qif|ofx|all]     (60 s each, all by default)
+#   bench/fuzz_import.sh [SECONDS] [qif|ofx|csv|n43|all]     (60 s each, all by default)
 #
 # Work files go to build/fuzz/: the corpora grown by the runs, and crash-*,
 # timeout-* and oom-* reproducers when something is found (the script then
@@ -33,6 +33,7 @@ fi
 COMMON_SOURCES=(
   src/importing/AmountParser.cpp src/importing/StatementDates.cpp src/importing/TextDecoding.cpp
   src/importing/StatementLine.cpp src/importing/QifReader.cpp src/importing/OfxReader.cpp
+  src/importing/CsvReader.cpp src/importing/Aeb43Reader.cpp
   src/model/Money.cpp src/model/Dates.cpp src/storage/XmlReader.cpp
 )
 FLAGS=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
@@ -77,6 +78,16 @@ if [ "$WHICH" = all ] || [ "$WHICH" = ofx ]; then
   build fuzz_ofx
   corpus=$(seed ofx "$SHARED/ofx1/*" "$SHARED/ofx2/*" "$SHARED/ofx-malformed/*" "tests/data/*.ofx")
   run fuzz_ofx "$corpus" "$ROOT/bench/fuzz/ofx.dict" || status=1
+fi
+if [ "$WHICH" = all ] || [ "$WHICH" = csv ]; then
+  build fuzz_csv
+  corpus=$(seed csv "$SHARED/csv/*" "tests/data/*.csv")
+  run fuzz_csv "$corpus" "$ROOT/bench/fuzz/csv.dict" || status=1
+fi
+if [ "$WHICH" = all ] || [ "$WHICH" = n43 ]; then
+  build fuzz_n43
+  corpus=$(seed n43 "$SHARED/n43/*" "tests/data/*.n43")
+  run fuzz_n43 "$corpus" "$ROOT/bench/fuzz/n43.dict" || status=1
 fi
 if [ $status -ne 0 ]; then
   echo "fuzzing found a problem: see $OUT/fuzz_*-crash-* / -timeout-* / -oom-*" >&2

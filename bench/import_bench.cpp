@@ -9,7 +9,9 @@
 // holds half of them plus as many other operations. Each run decodes the
 // bytes, reads the statement, compares it with the account on date, payee and
 // amount, and appends the new lines. Prints one "name=value" a line:
-// import_ofx_ms, import_qif_ms, and the row and appended counts.
+// import_ofx_ms, import_qif_ms, import_csv_ms, import_n43_ms, and the row
+// and appended counts. The delimited text (UTF-8, ";") and the AEB 43 file
+// (Windows-1252) hold the same transactions.
 //
 // With --file: the format comes from the extension (".qif" QIF, ".ofx" and
 // ".qfx" OFX), the file is loaded and read by the wizard's own code with
@@ -35,6 +37,8 @@
 #include "QifOfxImport.h"
 #include "QifReader.h"
 #include "SharedFile.h"
+#include "CsvReader.h"
+#include "Aeb43Reader.h"
 #include "TextDecoding.h"
 #include "UserPrompts.h"
 
@@ -143,6 +147,41 @@ void fillAccount(Account &data, const QList<Line> &lines)
         op->Debit = QStringLiteral("%1,00").arg(i % 900 + 1);
         data.appendOperation(std::move(op));
     }
+}
+
+QByteArray makeCsv(const QList<Line> &lines)
+{
+    QString out = QStringLiteral("Fecha;Concepto;Tercero;Importe\r\n");
+    for (const Line &l : lines) {
+        QString payee = l.payee;
+        payee.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out += l.date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(';') + l.memo + QStringLiteral(";\"") + payee
+               + QStringLiteral("\";") + QString::number(l.cents / 100.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+               + QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+
+QByteArray makeN43(const QList<Line> &lines)
+{
+    const auto rec = [](const QString &s) { return s.leftJustified(80, QLatin1Char(' '), true) + QStringLiteral("\r\n"); };
+    const auto amount = [](qint64 cents) { return QStringLiteral("%1").arg(cents < 0 ? -cents : cents, 14, 10, QLatin1Char('0')); };
+    QString out = rec(QStringLiteral("112100000101234567890001010012312000000001000009783TITULAR DE PRUEBA"));
+    qint64 debit = 0, credit = 0;
+    int nDebit = 0, nCredit = 0;
+    for (const Line &l : lines) {
+        const QString date = l.date.toString(QStringLiteral("yyMMdd"));
+        out += rec(QStringLiteral("22    0001") + date + date + QStringLiteral("12001") + (l.cents < 0 ? u'1' : u'2')
+                   + amount(l.cents) + QStringLiteral("0000000000000000000000"));
+        out += rec(QStringLiteral("2301") + l.payee.left(38).leftJustified(38) + l.memo.left(38));
+        (l.cents < 0 ? debit : credit) += l.cents < 0 ? -l.cents : l.cents;
+        ++(l.cents < 0 ? nDebit : nCredit);
+    }
+    out += rec(QStringLiteral("3321000001012345678") + QStringLiteral("9%1").arg(nDebit, 5, 10, QLatin1Char('0')) + amount(debit)
+               + QStringLiteral("%1").arg(nCredit, 5, 10, QLatin1Char('0')) + amount(credit) + QStringLiteral("2")
+               + amount(0) + QStringLiteral("978"));
+    out += rec(QStringLiteral("88999999999999999999000001"));
+    return encodeWindows1252(out);
 }
 
 struct RunResult
@@ -321,6 +360,30 @@ int main(int argc, char **argv)
 
     const RunResult o = run(ofx, ImportMode::OFX, lines, [](const QString &t) { return readOFX(t, OfxOptions()); });
     const RunResult q = run(qif, ImportMode::QIF, lines, [](const QString &t) { return readQIF(t, QifOptions()); });
+    const QByteArray csv = makeCsv(lines);
+    const RunResult c = run(csv, ImportMode::CSV, lines, [](const QString &t) {
+        CsvImportParameters p;
+        p.firstLine = 2;
+        p.columns[CsvDate] = 0;
+        p.columns[CsvNote] = 1;
+        p.columns[CsvPayee] = 2;
+        p.columns[CsvDebit] = 3;
+        p.columns[CsvCredit] = 3;
+        return readCsvRows(splitDelimitedText(t, QLatin1Char(';')), p);
+    });
+    const QByteArray n43 = makeN43(lines);
+    const RunResult n = run(n43, ImportMode::CSV, lines, [](const QString &t) -> StatementReadResult {
+        const Aeb43Lines records = splitAeb43Text(t);
+        const QList<Aeb43Account> accounts = listAeb43Accounts(records);
+        if (accounts.isEmpty())
+            return {};
+        Aeb43Options o;
+        o.payeeConcept = 2;
+        Aeb43Statement st = readAeb43Account(records, accounts.first(), o);
+        if (!st.warnings.isEmpty())
+            std::fprintf(stderr, "n43: %s\n", qPrintable(st.warnings.join(QLatin1Char('\n'))));
+        return std::move(st);
+    });
 
     std::printf("transactions=%d\n", count);
     std::printf("ofx_bytes=%lld\n", qint64(ofx.size()));
@@ -333,5 +396,15 @@ int main(int argc, char **argv)
     std::printf("qif_read_ms=%.1f\nqif_compare_ms=%.1f\nqif_append_ms=%.1f\n", q.readMs, q.compareMs, q.appendMs);
     std::printf("qif_rows=%d\n", q.rows);
     std::printf("qif_appended=%d\n", q.appended);
-    return (o.rows == count && q.rows == count) ? 0 : 1;
+    std::printf("csv_bytes=%lld\n", qint64(csv.size()));
+    std::printf("import_csv_ms=%.1f\n", c.ms);
+    std::printf("csv_read_ms=%.1f\ncsv_compare_ms=%.1f\ncsv_append_ms=%.1f\n", c.readMs, c.compareMs, c.appendMs);
+    std::printf("csv_rows=%d\n", c.rows);
+    std::printf("csv_appended=%d\n", c.appended);
+    std::printf("n43_bytes=%lld\n", qint64(n43.size()));
+    std::printf("import_n43_ms=%.1f\n", n.ms);
+    std::printf("n43_read_ms=%.1f\nn43_compare_ms=%.1f\nn43_append_ms=%.1f\n", n.readMs, n.compareMs, n.appendMs);
+    std::printf("n43_rows=%d\n", n.rows);
+    std::printf("n43_appended=%d\n", n.appended);
+    return (o.rows == count && q.rows == count && c.rows == count && n.rows == count) ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include "AccountSession.h"
 #include "StatementImportWizard.h"
 #include "BankWebImportDialog.h"
+#include "Aeb43ImportDialog.h"
+#include "CsvImportWizard.h"
 #include "RegisterModel.h"
 #include "StatementImport.h"
 #include "PageFillers.h"
@@ -73,6 +75,43 @@ void MainWindow::buildImportCommands()
     QAction *ofx = Action(QStringLiteral("ImportOFX"));
     ofx->setVisible(true);
     connect(ofx, &QAction::triggered, this, [startImport] { startImport(&MainWindow::importOFXFile); });
+
+    // AEB 43: no comparison page and no backup question; the dialog appends
+    // what the account does not hold yet.
+    const auto importN43 = [this](const QString &path) {
+        Aeb43ImportDialog dialog(*m_session, m_workspace, this);
+        if (!path.isEmpty())
+            dialog.loadFile(path);
+        runImportDialog(dialog);
+    };
+    QAction *n43 = Action(QStringLiteral("ImportN43"));
+    n43->setVisible(true);
+    connect(n43, &QAction::triggered, this, [this, importN43] {
+        if (!m_session->isOpen())
+            return;
+        CloseToolWindows();
+        importN43(QString());
+    });
+    setWebImportHandler(WebImportFormat::Aeb43, importN43);
+
+    // Delimited text: the wizard, then the backup offer and the append.
+    const auto importCsv = [this](const QString &path) {
+        CsvImportWizard dialog(*m_session, m_workspace, this);
+        if (!path.isEmpty())
+            dialog.loadCSVFile(path);
+        const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
+        importHandOver(
+            accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+    };
+    QAction *csv = Action(QStringLiteral("ImportCSV"));
+    csv->setVisible(true);
+    connect(csv, &QAction::triggered, this, [this, importCsv] {
+        if (!m_session->isOpen())
+            return;
+        CloseToolWindows();
+        importCsv(QString());
+    });
+    setWebImportHandler(WebImportFormat::Delimited, importCsv);
 
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);

@@ -773,14 +773,15 @@ void TestImportWizard::webImportDialog()
         QCOMPARE(m_main->session().account().User.SiteBank.text().size(), 120);
         QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
 
-        // The format list: nothing chosen at first; AEB 43 has no import yet.
+        // The format list: nothing chosen at first; both formats can be chosen.
         QListWidget *list = dialog.listBox1();
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Texto delimitado/CSV"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("AEB 43"));
         QCOMPARE(dialog.FormatIndex(), -1);
-        QVERIFY(!(list->item(1)->flags() & Qt::ItemIsEnabled));
-        QVERIFY(child<QLabel>(&dialog, "LabelUnavailable")->isVisible());
+        QVERIFY(list->item(0)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(list->item(1)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(!child<QLabel>(&dialog, "LabelUnavailable")->isVisible());
         dialog.SelectFile(QStringLiteral("/tmp/EXTRACTO.TXT"));
         QCOMPARE(dialog.FormatIndex(), 0);
         dialog.SelectFile(QStringLiteral("/tmp/x.ofx"));

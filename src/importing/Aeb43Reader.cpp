@@ -1,0 +1,244 @@
+#include "Aeb43Reader.h"
+
+#include "AmountParser.h"
+#include "StatementDates.h"
+
+
+namespace {
+
+constexpr int kRecordLength = 80;
+constexpr int kYyMmDd = 7;   // "aammdd" in the date format list
+
+// Characters of the record from `start` (1-based) for `length`, trimmed.
+QString field(const QString &record, int start, int length)
+{
+    return record.mid(start - 1, length).trimmed();
+}
+
+int recordCode(const QString &record)
+{
+    bool ok = false;
+    const int code = record.left(2).toInt(&ok);
+    return ok ? code : 0;
+}
+
+QString aeb43Date(const QString &text)
+{
+    if (text.size() != 6)
+        return {};
+    for (QChar c : text)
+        if (!c.isDigit())
+            return {};
+    const auto date = readImportDate(kYyMmDd, text);
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// 14 digits, the last two of them decimals.
+std::optional<Money> aeb43Amount(const QString &text)
+{
+    if (text.size() != 14)
+        return std::nullopt;
+    qint64 cents = 0;
+    for (QChar c : text) {
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+        cents = cents * 10 + (c.unicode() - '0');
+    }
+    return Money::fromCents(cents);
+}
+
+QString lineRef(int line) { return QStringLiteral("Línea %1: ").arg(line); }
+
+} // namespace
+
+Aeb43Lines splitAeb43Text(const QString &text)
+{
+    Aeb43Lines out;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    // A lone CR as the line end (old Mac files).
+    if (lines.size() == 1 && text.contains(QLatin1Char('\r')))
+        lines = text.split(QLatin1Char('\r'));
+    // No line break at all: the records follow each other.
+    if (lines.size() == 1 && lines.first().size() > kRecordLength) {
+        const QString all = lines.first();
+        lines.clear();
+        for (qsizetype i = 0; i < all.size(); i += kRecordLength)
+            lines.append(all.mid(i, kRecordLength));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        QString l = lines[i];
+        if (l.trimmed().isEmpty())
+            continue;
+        if (l.size() > kRecordLength) {
+            if (!l.mid(kRecordLength).trimmed().isEmpty()) {
+                out.warnings.append(lineRef(i + 1)
+                                    + QStringLiteral("registro de más de 80 caracteres; no se ha leído."));
+                continue;
+            }
+            l.truncate(kRecordLength);
+        }
+        if (l.size() < kRecordLength)
+            l = l.leftJustified(kRecordLength, QLatin1Char(' '));
+        out.records.append(l);
+        out.lineNumbers.append(i + 1);
+    }
+    return out;
+}
+
+QList<Aeb43Account> listAeb43Accounts(const Aeb43Lines &lines)
+{
+    QList<Aeb43Account> accounts;
+    for (int i = 0; i < lines.records.size(); ++i) {
+        const QString &r = lines.records[i];
+        if (recordCode(r) != 11)
+            continue;
+        Aeb43Account a;
+        a.record = i;
+        a.bank = field(r, 3, 4);
+        a.office = field(r, 7, 4);
+        a.number = field(r, 11, 10);
+        a.firstDate = aeb43Date(field(r, 21, 6));
+        a.lastDate = aeb43Date(field(r, 27, 6));
+        a.holder = cleanFieldText(field(r, 52, 26));
+        accounts.append(a);
+    }
+    return accounts;
+}
+
+QString aeb43ConceptName(const QStringList &conceptTable, const QString &code)
+{
+    for (const QString &entry : conceptTable) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0 && entry.left(eq).trimmed() == code)
+            return entry.mid(eq + 1);
+    }
+    return QStringLiteral("Concepto no encontrado (") + code + QLatin1Char(')');
+}
+
+Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options)
+{
+    Aeb43Statement st;
+    st.account = account;
+    QStringList pending;
+    ImportRow *current = nullptr;
+    Money debits, credits;
+    int nDebits = 0, nCredits = 0;
+
+    const auto appendReference = [](ImportRow &row, const QString &text) {
+        if (text.isEmpty() || row.Notes.contains(text))
+            return;
+        if (!row.Notes.isEmpty())
+            row.Notes += QLatin1Char('/');
+        row.Notes += text;
+    };
+    const auto complete = [&] {
+        if (!current || pending.isEmpty()) {
+            pending.clear();
+            return;
+        }
+        const int n = options.payeeConcept;
+        if (n >= 1 && n <= pending.size())
+            current->Payee = pending.takeAt(n - 1);
+        for (const QString &t : pending)
+            appendReference(*current, t);
+        pending.clear();
+    };
+
+    for (int i = account.record; i < lines.records.size(); ++i) {
+        const QString &r = lines.records[i];
+        const int line = lines.lineNumbers.value(i);
+        const int code = recordCode(r);
+        if (code != 23)
+            complete();
+        if (code == 11) {
+            if (i != account.record)
+                break;   // the next account: this one lacked its record 33
+            continue;
+        }
+        if (code == 22) {
+            const QString dateText = field(r, 11, 6);
+            const QString date = aeb43Date(dateText);
+            if (date.isEmpty()) {
+                st.error = lineRef(line) + QStringLiteral("fecha de operación no válida \"%1\".\nImportación abandonada")
+                                               .arg(quoteForMessage(dateText));
+                st.rows.clear();
+                return st;
+            }
+            const QString amountText = r.mid(28, 14);
+            const auto amount = aeb43Amount(amountText);
+            if (!amount) {
+                st.error = lineRef(line) + QStringLiteral("importe no válido \"%1\".\nImportación abandonada")
+                                               .arg(quoteForMessage(amountText));
+                st.rows.clear();
+                return st;
+            }
+            ImportRow row;
+            row.Date = date;
+            const QString valueDate = aeb43Date(field(r, 17, 6));
+            row.DateValue = valueDate.isEmpty() ? date : valueDate;
+            row.Type = aeb43ConceptName(options.conceptTable, field(r, 23, 2));
+            const bool debit = r.mid(27, 1) == QLatin1String("1");
+            const DebitCreditTexts dc = splitDebitCredit(ImportAmount{debit ? -*amount : *amount, debit});
+            row.Debit = dc.debit;
+            row.Credit = dc.credit;
+            row.SourceLine = line;
+            if (debit) {
+                debits += *amount;
+                ++nDebits;
+            } else {
+                credits += *amount;
+                ++nCredits;
+            }
+            st.rows.append(row);
+            current = &st.rows.last();
+            pending.append(cleanFieldText(field(r, 65, 16)));
+            continue;
+        }
+        if (code == 23) {
+            if (!current)
+                continue;
+            pending.append(cleanFieldText(field(r, 5, 38)));
+            pending.append(cleanFieldText(field(r, 43, 38)));
+            continue;
+        }
+        if (code == 33) {
+            st.totalsRead = true;
+            st.totalsLine = line;
+            const auto dTotal = aeb43Amount(r.mid(25, 14));
+            const auto cTotal = aeb43Amount(r.mid(44, 14));
+            const auto balance = aeb43Amount(r.mid(59, 14));
+            bool okD = false, okC = false;
+            st.debitCount = r.mid(20, 5).toInt(&okD);
+            st.creditCount = r.mid(39, 5).toInt(&okC);
+            st.debitTotal = dTotal.value_or(Money());
+            st.creditTotal = cTotal.value_or(Money());
+            st.finalBalance = balance.value_or(Money());
+            if (r.mid(58, 1) == QLatin1String("1"))
+                st.finalBalance = -st.finalBalance;
+            if (!dTotal || !cTotal || !okD || !okC) {
+                st.warnings.append(lineRef(line) + QStringLiteral("los totales del registro final no pueden leerse."));
+            } else if (st.debitCount != nDebits || st.creditCount != nCredits || st.debitTotal != debits
+                       || st.creditTotal != credits) {
+                st.warnings.append(
+                    lineRef(line)
+                    + QStringLiteral("los totales del registro final no coinciden con los movimientos leídos "
+                                     "(debe: %1 por %2 en el archivo, %3 por %4 leídos; haber: %5 por %6 en el "
+                                     "archivo, %7 por %8 leídos).")
+                          .arg(st.debitCount).arg(st.debitTotal.toFixed()).arg(nDebits).arg(debits.toFixed())
+                          .arg(st.creditCount).arg(st.creditTotal.toFixed()).arg(nCredits).arg(credits.toFixed()));
+            }
+            break;
+        }
+        // Records 24 (currency equivalence), 88 (end of file) and others: not used.
+    }
+    complete();
+    if (!st.totalsRead)
+        st.warnings.append(QStringLiteral("Falta el registro final (33) de la cuenta %1; no se han podido comprobar los "
+                                          "totales.")
+                               .arg(account.number));
+    st.ok = true;
+    return st;
+}

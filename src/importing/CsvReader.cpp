@@ -1,0 +1,322 @@
+#include "CsvReader.h"
+
+#include "AmountParser.h"
+#include "StatementDates.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+QString lineRef(int line) { return QStringLiteral(" (línea %1)").arg(line); }
+
+QString cleanCell(const QString &text)
+{
+    QString s = text;
+    s.replace(QChar(0xA0), QLatin1Char(' '));
+    return cleanFieldText(s);
+}
+
+} // namespace
+
+const QStringList &csvFieldLabels()
+{
+    static const QStringList labels = {QStringLiteral("Fecha"), QStringLiteral("Fecha valor"), QStringLiteral("Tipo"),
+                                       QStringLiteral("Tercero"), QStringLiteral("Categoría"),
+                                       QStringLiteral("Subcategoría"), QStringLiteral("Nota"), QStringLiteral("Gasto"),
+                                       QStringLiteral("Ingreso")};
+    return labels;
+}
+
+const QStringList &csvFieldKeys()
+{
+    static const QStringList keys = {QStringLiteral("Date"),      QStringLiteral("DateValue"),   QStringLiteral("Type"),
+                                     QStringLiteral("Tiers"),     QStringLiteral("Categorie"),   QStringLiteral("S/categorie"),
+                                     QStringLiteral("Note"),      QStringLiteral("Debit"),       QStringLiteral("Credit")};
+    return keys;
+}
+
+const QStringList &csvDelimiterNames()
+{
+    static const QStringList names = {QStringLiteral("Tabulación"), QStringLiteral("Punto y coma (;)"),
+                                      QStringLiteral("Coma (,)"), QStringLiteral("Punto (.)")};
+    return names;
+}
+
+QChar csvDelimiter(int index)
+{
+    switch (index) {
+    case 0: return QLatin1Char('\t');
+    case 2: return QLatin1Char(',');
+    case 3: return QLatin1Char('.');
+    default: return QLatin1Char(';');
+    }
+}
+
+QStringList csvDateFormatNames() { return ofxDateFormatNames(); }
+
+// ---- ".imp" files -------------------------------------------------------------------
+
+QByteArray importParametersText(const CsvImportParameters &p)
+{
+    QString out = QStringLiteral("[Importation]\r\n");
+    out += QStringLiteral("Delimiteur=%1\r\n").arg(p.delimiter);
+    out += QStringLiteral("FormatDate=%1\r\n").arg(p.dateFormat);
+    out += QStringLiteral("Line=%1\r\n").arg(p.firstLine);
+    for (int i = 0; i < kCsvFieldCount; ++i)
+        out += csvFieldKeys()[i] + QLatin1Char('=') + (p.columns[i] >= 0 ? QString::number(p.columns[i]) : QString())
+               + QStringLiteral("\r\n");
+    return out.toUtf8();
+}
+
+CsvImportParameters parseImportParameters(const QByteArray &bytes)
+{
+    CsvImportParameters p;
+    const QString text = QString::fromUtf8(bytes);
+    bool inSection = false;
+    const auto number = [](const QString &v, int low, int high, int def) {
+        bool ok = false;
+        const int n = v.trimmed().toInt(&ok);
+        return ok && n >= low && n <= high ? n : def;
+    };
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line.compare(QStringLiteral("[Importation]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inSection || eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1);
+        if (key.compare(QStringLiteral("Delimiteur"), Qt::CaseInsensitive) == 0)
+            p.delimiter = number(value, 0, 3, 1);
+        else if (key.compare(QStringLiteral("FormatDate"), Qt::CaseInsensitive) == 0)
+            p.dateFormat = number(value, 0, kDateFormatCount - 1, 0);
+        else if (key.compare(QStringLiteral("Line"), Qt::CaseInsensitive) == 0)
+            p.firstLine = number(value, 1, kCsvMaxFirstLine, 1);
+        else
+            for (int i = 0; i < kCsvFieldCount; ++i)
+                if (key.compare(csvFieldKeys()[i], Qt::CaseInsensitive) == 0)
+                    p.columns[i] = number(value, 0, kCsvMaxColumns - 1, -1);
+    }
+    return p;
+}
+
+bool saveImportParameters(const QString &path, const CsvImportParameters &p, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(importParametersText(p)) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Imposible guardar el archivo %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<CsvImportParameters> loadImportParameters(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(64 * 1024);
+    return parseImportParameters(bytes);
+}
+
+// ---- The grid ----------------------------------------------------------------------
+
+CsvGrid splitDelimitedText(const QString &text, QChar delimiter)
+{
+    CsvGrid grid;
+    const QChar quote(u'"');
+    QStringList cells;
+    QString cell;
+    bool inQuotes = false;
+    bool spanning = false;     // the open quote started the field: line breaks belong to it
+    bool tooWide = false;
+    int line = 1;
+    int rowLine = 1;
+    const qsizetype n = text.size();
+    const auto endCell = [&] {
+        if (cells.size() < kCsvMaxColumns)
+            cells.append(cleanCell(cell));
+        else
+            tooWide = true;
+        cell.clear();
+    };
+    const auto endRow = [&] {
+        endCell();
+        grid.rows.append(cells);
+        grid.lineNumbers.append(rowLine);
+        grid.columns = std::max(grid.columns, int(cells.size()));
+        cells.clear();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            ++line;
+            if (inQuotes && spanning) {
+                cell += QLatin1Char(' ');
+                continue;
+            }
+            inQuotes = false;
+            endRow();
+            rowLine = line;
+            continue;
+        }
+        if (c == quote) {
+            if (inQuotes) {
+                if (i + 1 < n && text[i + 1] == quote) {
+                    cell += quote;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                inQuotes = true;
+                spanning = cell.trimmed().isEmpty();
+            }
+            continue;
+        }
+        if (c == delimiter && !inQuotes) {
+            endCell();
+            continue;
+        }
+        cell += c;
+    }
+    if (inQuotes && spanning)
+        grid.warnings.append(QStringLiteral("Comillas sin cerrar desde la línea %1: el resto del archivo se ha leído como "
+                                            "un solo campo.")
+                                 .arg(rowLine));
+    // A last line without a line break still counts; an empty one adds no row.
+    if (!cell.isEmpty() || !cells.isEmpty())
+        endRow();
+    if (tooWide)
+        grid.warnings.append(QStringLiteral("Algunas líneas tienen más de %1 columnas; las demás no se han leído.")
+                                 .arg(kCsvMaxColumns));
+    return grid;
+}
+
+// ---- The rows ----------------------------------------------------------------------
+
+StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine)
+{
+    StatementReadResult result;
+    int first = p.firstLine;
+    if (first < 1 || first > grid.rows.size())
+        first = 1;
+    if (usedFirstLine)
+        *usedFirstLine = first;
+    const auto col = [&p](CsvField f) { return p.columns[f]; };
+    if (col(CsvDate) < 0) {
+        result.error = QStringLiteral("¡La primera columna es imprescindible!\n\nImportación abandonada");
+        return result;
+    }
+    const auto cellOf = [](const QStringList &row, int column) {
+        return column >= 0 && column < row.size() ? row[column] : QString();
+    };
+
+    // The notation of the amounts, from all the values of both columns:
+    // "1.234" next to "0.750" tells which mark is the decimal one.
+    const int debitCol = col(CsvDebit), creditCol = col(CsvCredit);
+    const bool signedColumn = debitCol >= 0 && debitCol == creditCol;
+    QStringList samples;
+    for (int r = first - 1; r < grid.rows.size(); ++r)
+        for (int column : {debitCol, creditCol}) {
+            const QString v = cellOf(grid.rows[r], column);
+            if (!v.isEmpty())
+                samples.append(v);
+        }
+    const AmountNotation debitNotation = guessAmountNotation(samples);
+    const AmountNotation creditNotation = debitNotation;
+
+    for (int r = first - 1; r < grid.rows.size(); ++r) {
+        const QStringList &cells = grid.rows[r];
+        const int line = grid.lineNumbers.value(r, r + 1);
+        bool empty = true;
+        for (const QString &c : cells)
+            if (!c.isEmpty()) {
+                empty = false;
+                break;
+            }
+        if (empty)
+            continue;
+        ImportRow row;
+        row.SourceLine = line;
+        const QString dateText = cellOf(cells, col(CsvDate));
+        row.Date = convertDate(p.dateFormat, dateText);
+        if (row.Date.isEmpty()) {
+            result.error = QStringLiteral("Fecha no válida \"%1\"%2\nImportación abandonada")
+                               .arg(quoteForMessage(dateText), lineRef(line));
+            result.rows.clear();
+            return result;
+        }
+        if (col(CsvDateValue) >= 0)
+            row.DateValue = convertDate(p.dateFormat, cellOf(cells, col(CsvDateValue)));
+        row.Type = cellOf(cells, col(CsvType));
+        row.Payee = cellOf(cells, col(CsvPayee));
+        row.Category = cellOf(cells, col(CsvCategory));
+        row.Subcategory = cellOf(cells, col(CsvSubcategory));
+        row.Notes = cellOf(cells, col(CsvNote));
+
+        const auto amount = [&](int column, AmountNotation notation, std::optional<ImportAmount> &out) {
+            const QString text = cellOf(cells, column);
+            if (column < 0 || text.isEmpty())
+                return true;
+            out = parseImportAmount(text, notation);
+            if (out)
+                return true;
+            result.error = QStringLiteral("Importe no válido \"%1\"%2\nImportación abandonada")
+                               .arg(quoteForMessage(text), lineRef(line));
+            result.rows.clear();
+            return false;
+        };
+        if (signedColumn) {
+            std::optional<ImportAmount> a;
+            if (!amount(debitCol, debitNotation, a))
+                return result;
+            if (a) {
+                const DebitCreditTexts dc = splitDebitCredit(*a);
+                row.Debit = dc.debit;
+                row.Credit = dc.credit;
+            }
+        } else {
+            std::optional<ImportAmount> d, c;
+            if (!amount(debitCol, debitNotation, d) || !amount(creditCol, creditNotation, c))
+                return result;
+            // Signs are dropped: the column tells the side. When both hold
+            // an amount, the row carries their difference.
+            const Money debit = d ? d->value.abs() : Money();
+            const Money credit = c ? c->value.abs() : Money();
+            if (d && (!c || credit.isZero()))
+                row.Debit = debit.toFixed();
+            else if (c && (!d || debit.isZero()))
+                row.Credit = credit.toFixed();
+            else if (d && c) {
+                const Money net = credit - debit;
+                if (net.isNegative())
+                    row.Debit = net.abs().toFixed();
+                else
+                    row.Credit = net.toFixed();
+            }
+        }
+        result.rows.append(row);
+    }
+    if (result.rows.isEmpty()) {
+        result.error = QStringLiteral("El archivo no contiene ninguna operación a partir de la línea %1.\n"
+                                      "Importación abandonada")
+                           .arg(first);
+        return result;
+    }
+    result.warnings = grid.warnings;
+    result.ok = true;
+    return result;
+}

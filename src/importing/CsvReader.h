@@ -1,0 +1,70 @@
+#pragma once
+
+#include "StatementLine.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// Bank statements as delimited text, one operation a line: the file as a
+// grid of cells, the mapping of columns to the nine fields of an operation,
+// the import parameter files (".imp") and the rows of the comparison list.
+
+// The nine fields, in the order of the mapping grid.
+enum CsvField { CsvDate, CsvDateValue, CsvType, CsvPayee, CsvCategory, CsvSubcategory, CsvNote, CsvDebit, CsvCredit };
+constexpr int kCsvFieldCount = 9;
+const QStringList &csvFieldLabels();   // "Fecha", "Fecha valor", ... "Ingreso"
+const QStringList &csvFieldKeys();     // the ".imp" keys: "Date", "DateValue", ... "Credit"
+
+// The delimiter list: "Tabulación", "Punto y coma (;)", "Coma (,)", "Punto (.)".
+const QStringList &csvDelimiterNames();
+QChar csvDelimiter(int index);          // ";" outside 0..3
+// The date format list of this wizard (the same formats as the QIF and OFX ones).
+QStringList csvDateFormatNames();
+
+// The largest number of columns kept (cells beyond are dropped with a warning).
+constexpr int kCsvMaxColumns = 256;
+constexpr int kCsvMaxFirstLine = 100;
+
+struct CsvImportParameters
+{
+    int delimiter = 1;      // index of csvDelimiterNames()
+    int dateFormat = 0;     // index of csvDateFormatNames()
+    int firstLine = 1;      // 1 = the file's first line
+    std::array<int, kCsvFieldCount> columns;   // file column of each field, -1 when not mapped
+    CsvImportParameters() { columns.fill(-1); }
+    bool operator==(const CsvImportParameters &o) const = default;
+};
+
+// The ".imp" file: section "Importation", keys "Delimiteur", "FormatDate",
+// "Line", then the nine field keys, lines ended by CR LF. Reading is
+// case-insensitive, and a value out of range takes its default (an unreadable
+// column is not mapped).
+QByteArray importParametersText(const CsvImportParameters &p);
+CsvImportParameters parseImportParameters(const QByteArray &text);
+// Written atomically; false with the reason in *error.
+bool saveImportParameters(const QString &path, const CsvImportParameters &p, QString *error);
+std::optional<CsvImportParameters> loadImportParameters(const QString &path, QString *error);
+
+// The file as a grid. A cell is cut at the delimiter outside double quotes;
+// the quotes of a quoted stretch are removed and a doubled quote inside one
+// stands for a quote. A field that starts with a quote may hold line breaks;
+// a quote opened later in a field closes at the end of its line. Every cell
+// is cleaned of control characters and of the blanks around it.
+struct CsvGrid
+{
+    QList<QStringList> rows;   // one per line of the file (a last empty line adds none)
+    QList<int> lineNumbers;    // the file line each row starts on
+    int columns = 0;           // the most cells of any row
+    QStringList warnings;
+};
+CsvGrid splitDelimitedText(const QString &text, QChar delimiter);
+
+// The rows of the comparison list from the grid: from the first line
+// (1 when out of range) to the last, skipping empty rows. Errors (no date
+// column, an invalid date, an amount that cannot be read, no row at all) stop the reading
+// with a message naming the line; `usedFirstLine` gets the first line read.
+StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine = nullptr);

@@ -1,0 +1,462 @@
+#include "CsvImportWizard.h"
+
+#include "Account.h"
+#include "AccountSession.h"
+#include "HelpViewer.h"
+#include "ImportLists.h"
+#include "StatementDates.h"
+#include "TextDecoding.h"
+#include "UserPrompts.h"
+#include "Workspace.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+// The file as read: one row per line, the column numbers as the header.
+class CsvGridModel : public QAbstractTableModel
+{
+public:
+    explicit CsvGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+    void setGrid(const CsvGrid *grid)
+    {
+        beginResetModel();
+        m_grid = grid;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_grid ? 0 : int(m_grid->rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_grid ? 0 : m_grid->columns;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_grid || !index.isValid())
+            return {};
+        return m_grid->rows.value(index.row()).value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return QString::number(o == Qt::Horizontal ? section : section + 1);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+private:
+    const CsvGrid *m_grid = nullptr;
+};
+
+namespace {
+
+QString startFolder(const QString &folder) { return folder.isEmpty() ? QDir::homePath() : folder; }
+
+} // namespace
+
+CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace), m_settings(workspace.settings)
+{
+    setObjectName(QStringLiteral("FormImportCSV"));
+    setWindowTitle(QStringLiteral("Importar un archivo delimitado (CSV o Texto)"));
+    m_import.Criteria.load(m_settings);
+
+    // ---- First page: the file and the mapping.
+    auto *first = new QWidget;
+    auto *open = new QPushButton(QStringLiteral("Haga clic aquí para elegir el archivo a importar"));
+    open->setObjectName(QStringLiteral("SC_LabelOpen"));
+    open->setFlat(true);
+    open->setStyleSheet(QStringLiteral("color: #1F5FA8; text-decoration: underline; text-align: left;"));
+    open->setCursor(Qt::PointingHandCursor);
+    connect(open, &QPushButton::clicked, this, &CsvImportWizard::chooseFile);
+    m_fileLabel = new QLabel;
+    m_fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_gridModel = new CsvGridModel(this);
+    m_gridView = new QTableView;
+    m_gridView->setObjectName(QStringLiteral("GridFile"));
+    m_gridView->setModel(m_gridModel);
+    m_gridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_gridView->horizontalHeader()->setDefaultSectionSize(110);
+
+    m_mapping = new QTableWidget(kCsvFieldCount, 2);
+    m_mapping->setObjectName(QStringLiteral("GridAssocier"));
+    m_mapping->setHorizontalHeaderLabels({QStringLiteral("Campos"), QStringLiteral("Columna")});
+    m_mapping->verticalHeader()->hide();
+    m_mapping->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_mapping->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int i = 0; i < kCsvFieldCount; ++i) {
+        m_mapping->setItem(i, 0, new QTableWidgetItem(csvFieldLabels()[i]));
+        auto *combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("ComboColonne") + QString::number(i));
+        m_mapping->setCellWidget(i, 1, combo);
+        m_columnCombos.append(combo);
+    }
+    m_mapping->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_mapping->horizontalHeader()->setStretchLastSection(true);
+    m_mapping->verticalHeader()->setDefaultSectionSize(m_columnCombos.first()->sizeHint().height() + 2);
+    m_mapping->setFixedWidth(260);
+    m_mapping->setFixedHeight(m_mapping->horizontalHeader()->sizeHint().height()
+                              + kCsvFieldCount * m_mapping->verticalHeader()->defaultSectionSize() + 4);
+
+    m_delimiter = new QComboBox;
+    m_delimiter->setObjectName(QStringLiteral("ComboDelimiteur"));
+    m_delimiter->addItems(csvDelimiterNames());
+    m_delimiter->setCurrentIndex(1);
+    connect(m_delimiter, &QComboBox::activated, this, &CsvImportWizard::delimiterChanged);
+    m_firstLine = new QSpinBox;
+    m_firstLine->setObjectName(QStringLiteral("SpinLine"));
+    m_firstLine->setRange(1, kCsvMaxFirstLine);
+    m_dateFormat = new QComboBox;
+    m_dateFormat->setObjectName(QStringLiteral("ComboFormatDateCSV"));
+    m_dateFormat->addItems(csvDateFormatNames());
+
+    auto *loadParams = new QPushButton(QStringLiteral("Cargar parámetros de importación"));
+    loadParams->setObjectName(QStringLiteral("ButtonLoadParam"));
+    connect(loadParams, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Cargar los parámetros de importación"),
+                                                          startFolder(m_workspace.dataFolder),
+                                                          QStringLiteral("Archivos de importación (*.imp)"));
+        if (!path.isEmpty())
+            loadParameterFile(path);
+    });
+    auto *saveParams = new QPushButton(QStringLiteral("Guardar los parámetros de importación"));
+    saveParams->setObjectName(QStringLiteral("ButtonSaveParam"));
+    connect(saveParams, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, QStringLiteral("Guardar los parámetros de importación"),
+                           startFolder(m_workspace.dataFolder), QStringLiteral("Archivos de importación (*.imp)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("imp"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            saveParameterFile(dialog.selectedFiles().first());
+    });
+
+    auto *options = new QFormLayout;
+    options->addRow(QStringLiteral("Delimitador"), m_delimiter);
+    options->addRow(QStringLiteral("Empezar la importación en la línea :"), m_firstLine);
+    options->addRow(QStringLiteral("Formato de las fechas"), m_dateFormat);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_mapping);
+    side->addLayout(options);
+    side->addWidget(loadParams);
+    side->addWidget(saveParams);
+    side->addStretch(1);
+
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(open);
+    fileRow->addWidget(m_fileLabel, 1);
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_gridView, 1);
+    body->addLayout(side);
+    auto *firstLayout = new QVBoxLayout(first);
+    firstLayout->setContentsMargins(0, 0, 0, 0);
+    firstLayout->addLayout(fileRow);
+    firstLayout->addLayout(body, 1);
+
+    // ---- Second page: the comparison.
+    auto *second = new QWidget;
+    m_list = new ImportListView;
+    m_list->setObjectName(QStringLiteral("ListImport"));
+    m_listModel = new ImportRowsModel(&m_import, ImportRowsModel::View::Comparison, this);
+    m_listModel->setShowValueDate(true);
+    m_list->setModel(m_listModel);
+    auto *markNew = new QPushButton(QStringLiteral("Marcar como nueva"));
+    connect(markNew, &QPushButton::clicked, this, [this] { markSelected(RowState::New); });
+    auto *markPresent = new QPushButton(QStringLiteral("Marcar como presente"));
+    connect(markPresent, &QPushButton::clicked, this, [this] { markSelected(RowState::Present); });
+    // "Comparar las operaciones por :": the criteria shared with the QIF and OFX wizard.
+    auto *criteria = new QGroupBox(QStringLiteral("Comparar las operaciones por :"));
+    auto *criteriaLayout = new QHBoxLayout(criteria);
+    const struct { const char16_t *label; const char *name; bool CompareCriteria::*flag; } boxes[] = {
+        {u"Fecha (Mes/Año)", "CB_Date", &CompareCriteria::Date},   {u"Tipo", "CB_Type", &CompareCriteria::Type},
+        {u"Tercero", "CB_Tiers", &CompareCriteria::Payee},          {u"Categoría", "CB_Cat", &CompareCriteria::Category},
+        {u"SubCategoría", "CB_SCat", &CompareCriteria::Subcategory}, {u"Nota", "CB_Note", &CompareCriteria::Note},
+        {u"Débito/Crédito", "CB_DebCred", &CompareCriteria::DebCred}};
+    for (const auto &b : boxes) {
+        auto *box = new QCheckBox(QString::fromUtf16(b.label));
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->setChecked(m_import.Criteria.*(b.flag));
+        const auto flag = b.flag;
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) { m_import.Criteria.*flag = on; });
+        criteriaLayout->addWidget(box);
+    }
+    auto *compare = new QPushButton(QStringLiteral("Comparar"));
+    compare->setObjectName(QStringLiteral("ButtonCompare"));
+    connect(compare, &QPushButton::clicked, this, [this] {
+        for (ImportRow &row : m_import.Rows)
+            row.State = RowState::Present;
+        m_import.compareWithAccount(m_session.account().Operations);
+        m_listModel->statesChanged();
+    });
+    criteriaLayout->addStretch(1);
+    criteriaLayout->addWidget(compare);
+    auto *legend = new QLabel(QStringLiteral("En azul, las operaciones que no están en la cuenta y se importarán."));
+    auto *marks = new QHBoxLayout;
+    marks->addWidget(legend, 1);
+    marks->addWidget(markNew);
+    marks->addWidget(markPresent);
+    auto *secondLayout = new QVBoxLayout(second);
+    secondLayout->setContentsMargins(0, 0, 0, 0);
+    secondLayout->addWidget(criteria);
+    secondLayout->addWidget(m_list, 1);
+    secondLayout->addLayout(marks);
+
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(first);
+    m_pages->addWidget(second);
+
+    m_message = new QLabel;
+    m_message->setObjectName(QStringLiteral("LabelMessage"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #A00000"));
+    m_records = new QLabel;
+    m_records->setObjectName(QStringLiteral("LabelRecord"));
+
+    auto *help = new QPushButton(QStringLiteral("&Ayuda"));
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(407); });
+    m_back = new QPushButton(QStringLiteral("<< &Anterior"));
+    m_back->setObjectName(QStringLiteral("ButtonPrevious"));
+    connect(m_back, &QPushButton::clicked, this, &CsvImportWizard::goBack);
+    m_next = new QPushButton(QStringLiteral("&Siguiente >>"));
+    m_next->setObjectName(QStringLiteral("ButtonNext"));
+    connect(m_next, &QPushButton::clicked, this, &CsvImportWizard::goNext);
+    m_importButton = new QPushButton(QStringLiteral("&Importar"));
+    m_importButton->setObjectName(QStringLiteral("ButtonImport"));
+    connect(m_importButton, &QPushButton::clicked, this, &CsvImportWizard::finish);
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addWidget(m_records);
+    buttons->addStretch(1);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_importButton);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_message);
+    layout->addLayout(buttons);
+    resize(1000, 560);
+    refreshColumnChoices();
+    goBack();
+}
+
+CsvImportWizard::~CsvImportWizard() = default;
+
+void CsvImportWizard::refreshColumnChoices()
+{
+    QStringList items{QString()};
+    for (int c = 0; c < m_grid.columns; ++c)
+        items.append(QString::number(c));
+    for (QComboBox *combo : m_columnCombos) {
+        const QString current = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        const int index = combo->findText(current);
+        combo->setCurrentIndex(index < 0 ? 0 : index);
+    }
+}
+
+void CsvImportWizard::chooseFile()
+{
+    QFileDialog dialog(this, QStringLiteral("Abrir un archivo delimitado CSV"),
+                       startFolder(m_workspace.options.StatementFolder),
+                       QStringLiteral("Archivos delimitados (*.csv *.txt);;Todos los archivos (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        loadCSVFile(dialog.selectedFiles().first());
+}
+
+void CsvImportWizard::loadCSVFile(const QString &path)
+{
+    m_source = path;
+    m_fileLabel->setText(QDir::toNativeSeparators(path));
+    m_message->clear();
+    m_gridModel->setGrid(nullptr);
+    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Text);
+    if (!loaded.ok) {
+        m_grid = CsvGrid();
+        m_message->setText(loaded.error);
+    } else {
+        m_grid = splitDelimitedText(loaded.decoded.text, csvDelimiter(m_delimiter->currentIndex()));
+        m_message->setText(m_grid.warnings.join(QLatin1Char('\n')));
+    }
+    m_gridModel->setGrid(&m_grid);
+    refreshColumnChoices();
+}
+
+CsvImportParameters CsvImportWizard::parameters() const
+{
+    CsvImportParameters p;
+    p.delimiter = m_delimiter->currentIndex();
+    p.dateFormat = m_dateFormat->currentIndex();
+    p.firstLine = m_firstLine->value();
+    for (int i = 0; i < kCsvFieldCount; ++i) {
+        bool ok = false;
+        const int c = m_columnCombos[i]->currentText().toInt(&ok);
+        p.columns[i] = ok ? c : -1;
+    }
+    return p;
+}
+
+void CsvImportWizard::setParameters(const CsvImportParameters &p)
+{
+    const bool reread = p.delimiter != m_delimiter->currentIndex();
+    m_delimiter->setCurrentIndex(p.delimiter);
+    m_dateFormat->setCurrentIndex(p.dateFormat);
+    if (reread && !m_source.isEmpty() && QFileInfo::exists(m_source))
+        loadCSVFile(m_source);
+    // A mapped column beyond the file's columns is still offered, so that
+    // loading the parameters before the file keeps them.
+    for (int i = 0; i < kCsvFieldCount; ++i) {
+        QComboBox *combo = m_columnCombos[i];
+        if (p.columns[i] < 0) {
+            combo->setCurrentIndex(0);
+            continue;
+        }
+        const QString text = QString::number(p.columns[i]);
+        if (combo->findText(text) < 0)
+            combo->addItem(text);
+        combo->setCurrentIndex(combo->findText(text));
+    }
+    m_firstLine->setValue(p.firstLine);
+}
+
+void CsvImportWizard::delimiterChanged()
+{
+    const CsvImportParameters kept = parameters();
+    if (!m_source.isEmpty() && QFileInfo::exists(m_source))
+        loadCSVFile(m_source);
+    setParameters(kept);
+}
+
+bool CsvImportWizard::loadParameterFile(const QString &path)
+{
+    QString error;
+    const auto p = loadImportParameters(path, &error);
+    if (!p) {
+        showMessageDlg(error, mtError, mbOK);
+        return false;
+    }
+    const CsvImportParameters loaded = *p;
+    if (!m_source.isEmpty() && QFileInfo::exists(m_source)) {
+        m_delimiter->setCurrentIndex(loaded.delimiter);
+        loadCSVFile(m_source);
+    }
+    setParameters(loaded);
+    return true;
+}
+
+bool CsvImportWizard::saveParameterFile(const QString &path)
+{
+    QString error;
+    if (!saveImportParameters(path, parameters(), &error)) {
+        showMessageDlg(error, mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool CsvImportWizard::buildImportList()
+{
+    int used = 1;
+    const CsvImportParameters p = parameters();
+    const StatementReadResult result = readCsvRows(m_grid, p, &used);
+    m_firstLine->setValue(used);
+    if (!result.ok) {
+        m_import.setRows({});
+        m_listModel->reload();
+        if (p.columns[CsvDate] < 0) {
+            showMessageDlg(result.error, mtWarning, mbOK);
+            return false;
+        }
+        // When the dates are all of another format of the list, say which.
+        QString text = result.error;
+        QStringList dates;
+        for (int r = used - 1; r < m_grid.rows.size(); ++r) {
+            const QString d = m_grid.rows[r].value(p.columns[CsvDate]);
+            if (!d.isEmpty())
+                dates.append(d);
+        }
+        const int guessed = guessDateFormat(dates, p.dateFormat);
+        if (guessed != p.dateFormat && guessed >= 0 && guessed < m_dateFormat->count())
+            text += QStringLiteral("\n\nLas fechas del archivo se leen con el formato \"%1\".")
+                        .arg(m_dateFormat->itemText(guessed));
+        showMessageDlg(text, mtError, mbOK);
+        return false;
+    }
+    m_import.setRows(result.rows);
+    m_import.compareWithAccount(m_session.account().Operations);
+    m_listModel->reload();
+    m_list->fitColumns();
+    m_records->setText(m_import.recordCountText(int(result.rows.size()), StatementImport::CountContext::AfterReading));
+    m_message->setText(result.warnings.join(QLatin1Char('\n')));
+    return true;
+}
+
+void CsvImportWizard::goNext()
+{
+    if (!buildImportList())
+        return;
+    m_pages->setCurrentIndex(1);
+    m_back->setEnabled(true);
+    m_next->setEnabled(false);
+    m_importButton->setVisible(true);
+    m_list->setFocus();
+}
+
+void CsvImportWizard::goBack()
+{
+    m_pages->setCurrentIndex(0);
+    m_back->setEnabled(false);
+    m_next->setEnabled(true);
+    m_importButton->setVisible(false);
+    m_records->clear();
+}
+
+void CsvImportWizard::markSelected(RowState state)
+{
+    QList<int> rows;
+    for (int pos : m_list->selectedPositions())
+        rows.append(m_listModel->importRow(pos));
+    m_import.markRows(rows, state);
+    m_listModel->statesChanged();
+}
+
+void CsvImportWizard::finish()
+{
+    if (!m_import.nextFromComparison())
+        return;
+    m_import.Criteria.save(m_settings);
+    accept();
+}
+
+int CsvImportWizard::ImportIntoAccount()
+{
+    bool modified = m_session.isModified();
+    const int added = m_import.ImportIntoAccount(m_session.account(), ImportScope::All, {}, ImportMark::None, modified);
+    m_session.setModified(modified);
+    return added;
+}
