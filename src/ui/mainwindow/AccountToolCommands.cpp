@@ -12,9 +12,11 @@
 #include "CurrencyConvertDialog.h"
 #include "Dates.h"
 #include "RegisterModel.h"
+#include "SchedulesPage.h"
 #include "UserPrompts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 
 void MainWindow::buildAccountToolCommands()
@@ -51,7 +53,15 @@ void MainWindow::accountParametersClick()
     const ParameterChanges changes = applyParameterFields(user, dialog.fields());
     if (changes.currencyChanged)
         Money::setCurrentCurrencySymbol(user.CurrencyString.text());
+    // Inserted occurrences leave nothing to choose from on the schedules page.
+    if (m_schedulePage && m_schedulePage->showSelected) {
+        if (user.ScheduleInsert)
+            m_schedulePage->showSelected->setChecked(false);
+        m_schedulePage->showSelected->setEnabled(!user.ScheduleInsert);
+    }
+    Operation *current = currentOperation();
     refreshRegister(true);
+    selectOperation(current);
     registerRowClicked();
     if (changes.currencyChanged)
         m_session->notifyOperationsChanged(currentOperation());

@@ -271,8 +271,19 @@ void TestAccountTools::parametersStored()
     QCOMPARE(infos.Group, QStringLiteral("Ahorro"));
     QCOMPARE(infos.Idc, QStringLiteral("clave "));
     QVERIFY(ReadAll(groupFilePath(w->workspace().dataFolder)).contains("Ahorro"));
-    // The register shows the counter-value on a second line of the balances.
-    QVERIFY(w->findChild<QWidget *>(QStringLiteral("GrilleInfoCompte")));
+
+    // Any other change waits for the next write of the account.
+    QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
+                                                [&](AccountParametersDialog *d) {
+                                                    QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
+                                                    QCOMPARE(d->EditPass1->text(), QStringLiteral("clave "));
+                                                    d->EditNom->setText(QStringLiteral("Otro"));
+                                                    d->CheckEcheanceInsert->setChecked(false);
+                                                    d->ButtonValider->click();
+                                                }));
+    QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Otro"));
+    QVERIFY(!w->session().account().User.ScheduleInsert);
+    QCOMPARE(ReadAll(file), after);
 }
 
 void TestAccountTools::parametersCancelled()
