@@ -30,8 +30,6 @@ void forEachAmount(Account &a, F f)
         f(s->AmountSched);
     for (BudgetLine *b : a.Budgets)
         f(b->AmountBud);
-    for (Payee *p : a.Payees)
-        f(p->Amount);
     f(a.User.OpeningBalance);
     f(a.User.DecouvertAutorise);
     f(a.User.MontantMax);
@@ -126,8 +124,6 @@ ConversionResult convertAccount(Account &a, long double rate, ConvertDirection d
         s->AmountSched = convertText(s->AmountSched, rate, direction);
     for (BudgetLine *b : a.Budgets)
         b->AmountBud = convertText(b->AmountBud, rate, direction);
-    for (Payee *p : a.Payees)
-        p->Amount = convertText(p->Amount, rate, direction);
     a.User.OpeningBalance = convertText(a.User.OpeningBalance, rate, direction);
     a.User.DecouvertAutorise = convertText(a.User.DecouvertAutorise, rate, direction);
     a.User.MontantMax = convertText(a.User.MontantMax, rate, direction);

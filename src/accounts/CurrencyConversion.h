@@ -31,8 +31,9 @@ inline const QString kRoundingNote = QStringLiteral("Gestión de errores de redo
 
 // Converts the amounts of the operations (split lines included, the last line
 // taking what the rounding of the others leaves), the schedules, the budget
-// lines, the payees' amounts, the opening balance, overdraft and maximum, and
-// makes `symbol` the account's currency. Each amount is rounded on its own;
+// lines, the opening balance, overdraft and maximum, and makes `symbol` the
+// account's currency. The payees belong to the shared file of every account
+// and keep their amounts. Each amount is rounded on its own;
 // when their sum differs from the old final balance converted and rounded,
 // one operation dated `today` makes up the difference, so that the new final
 // balance is exactly that converted balance. Unreadable amounts are left as

@@ -129,7 +129,7 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     auto *b = a.Budgets.append(new BudgetLine);
     b->AmountBud = QStringLiteral("300,00");
     auto *p = a.Payees.append(new Payee);
-    p->Amount = QString();
+    p->Amount = QStringLiteral("10,00");
     a.User.DecouvertAutorise = QStringLiteral("200,00");
     a.User.MontantMax = QStringLiteral("0,00");
 
@@ -145,7 +145,7 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     QCOMPARE(bad->Debit.text(), QStringLiteral("abc"));
     QCOMPARE(s->AmountSched, QStringLiteral("25,00"));
     QCOMPARE(b->AmountBud, QStringLiteral("150,00"));
-    QCOMPARE(p->Amount, QString());
+    QCOMPARE(p->Amount, QStringLiteral("10,00")); // the shared payees are every account's
     QCOMPARE(a.User.DecouvertAutorise, QStringLiteral("100,00"));
     QCOMPARE(a.User.MontantMax, QStringLiteral("0,00"));
 }
