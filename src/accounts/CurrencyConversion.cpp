@@ -1,6 +1,7 @@
 #include "CurrencyConversion.h"
 
 #include "Account.h"
+#include "PageFillers.h"
 
 #include <cmath>
 
@@ -91,39 +92,9 @@ ConversionResult convertAccount(Account &a, long double rate, ConvertDirection d
     }
     r.expectedBalance = convertAmount(r.oldBalance, rate, direction);
 
-    for (Operation *op : a.Operations) {
-        const Money oldTotal = op->Debit.value() + op->Credit.value();
-        Money oldSplits;
-        bool splitsRead = !op->Splits.isEmpty();
-        for (const SplitLine &s : op->Splits) {
-            const auto m = Money::parse(s.Amount.text());
-            if (!m) {
-                splitsRead = false;
-                break;
-            }
-            oldSplits += *m;
-        }
-        op->Debit = convertText(op->Debit.text(), rate, direction);
-        op->Credit = convertText(op->Credit.text(), rate, direction);
-        if (op->Splits.isEmpty())
-            continue;
-        // Lines that added up to the amount still do: the last takes the rest.
-        const bool balanced = splitsRead && oldSplits == oldTotal;
-        Money sum;
-        for (int i = 0; i < op->Splits.size(); ++i) {
-            SplitLine &s = op->Splits[i];
-            if (balanced && i == op->Splits.size() - 1) {
-                s.Amount = (op->Debit.value() + op->Credit.value() - sum).toFixed();
-            } else {
-                s.Amount = convertText(s.Amount.text(), rate, direction);
-                sum += Money::parseOrZero(s.Amount.text());
-            }
-        }
-    }
-    for (Schedule *s : a.Schedules)
-        s->AmountSched = convertText(s->AmountSched, rate, direction);
-    for (BudgetLine *b : a.Budgets)
-        b->AmountBud = convertText(b->AmountBud, rate, direction);
+    // The operations (split lines included), the schedules and the budget
+    // lines, with the progress shown.
+    ConvertAmounts(a, direction == ConvertDirection::Multiply, double(rate));
     a.User.OpeningBalance = convertText(a.User.OpeningBalance, rate, direction);
     a.User.DecouvertAutorise = convertText(a.User.DecouvertAutorise, rate, direction);
     a.User.MontantMax = convertText(a.User.MontantMax, rate, direction);
