@@ -15,7 +15,7 @@ class CurrencyConvertDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `systemCurrency`: the desktop's currency symbol ("Símbolo monetario de Windows").
+    // `systemCurrency`: the desktop's currency symbol, which its button puts in.
     explicit CurrencyConvertDialog(const QString &systemCurrency, QWidget *parent = nullptr);
 
     // Results of OK.
