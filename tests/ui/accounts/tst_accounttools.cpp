@@ -36,9 +36,17 @@ struct OpRow
     QString debit, credit, type;
 };
 
-void writeAccount(const QString &path, const QList<OpRow> &ops, const std::function<void(AccountDetails &)> &setup = {})
+void writeAccount(const QString &path, const QList<OpRow> &ops, const std::function<void(AccountDetails &)> &setup = {},
+                  const QList<QStringList> &budgetLines = {})
 {
     Account d;
+    for (const QStringList &l : budgetLines) { // kind, period, category, amount
+        auto *b = d.Budgets.append(new BudgetLine);
+        b->TypeOp = quint8(l[0].toInt());
+        b->PeriodBud = l[1];
+        b->CategoryBud = l[2];
+        b->AmountBud = l[3];
+    }
     d.User.Crypt = true;
     d.User.DecouvertAutorise = QStringLiteral("0,00");
     d.User.MontantMax = QStringLiteral("0,00");
@@ -54,6 +62,7 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const std::funct
         op->Payee = QStringLiteral("Tienda");
         op->Debit = o.debit;
         op->Credit = o.credit;
+        op->Category = QStringLiteral("Alimentación");
         d.appendOperation(std::move(op));
     }
     QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
@@ -134,6 +143,7 @@ private Q_SLOTS:
     void parametersStored();
     void parametersCancelled();
     void alerts();
+    void budgetAlert();
     void currencyConversion();
     void chequeNumbers();
 };
@@ -328,6 +338,25 @@ void TestAccountTools::alerts()
     }));
     QVERIFY2(shown.startsWith(QStringLiteral("- El importe de descubierto autorizado (fijado a 100,00")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("superado por 200,00")));
+}
+
+void TestAccountTools::budgetAlert()
+{
+    // The budget overrun, as the budget page computes it for its period.
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"350,00", "", ""}}, [](AccountDetails &u) { u.AlerteBudget = true; },
+                 {{"0", "Mensual", "Alimentación", "300,00"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QString shown;
+    QVERIFY(withDialog<QMessageBox>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
+                                    [&](QMessageBox *box) {
+                                        shown = box->text();
+                                        box->accept();
+                                    }));
+    QVERIFY2(shown.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)")), qPrintable(shown));
+    QVERIFY(!shown.contains(QLatin1Char('\r')));
 }
 
 void TestAccountTools::currencyConversion()
