@@ -229,6 +229,7 @@ void MainWindow::formCreate()
     buildFilterCommands();
     buildListCommands();
     buildReconcileCommands();
+    buildAccountToolCommands();
 
     wireFeatures();
 
@@ -489,18 +490,23 @@ bool MainWindow::OpenAccount(const QString &fileName)
         m_session->setFileName(QString());
         return false;
     }
-    if (!alerts.isEmpty()) {
-        // The budget alert lines up its figures in columns and breaks its lines with bare CRs.
-        QString shown = alerts;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), shown, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-            label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
-        box.exec();
-    }
+    if (!alerts.isEmpty())
+        showAlertsBox(alerts);
     return true;
+}
+
+void MainWindow::showAlertsBox(const QString &alerts)
+{
+    // The budget alert lines up its figures in columns and breaks its lines with bare CRs.
+    QString shown = alerts;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), shown, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("AlertsBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
 }
 
 bool MainWindow::saveAccount()

@@ -279,6 +279,14 @@ private:
     void buildFilterCommands();
     void buildListCommands();
     void buildReconcileCommands();   // MainWindowReconciliation.cpp
+    // "Parámetros", "Alertas", the currency conversion and the cheque numbers (AccountToolCommands.cpp).
+    void buildAccountToolCommands();
+    void accountParametersClick();
+    void accountAlertsClick();
+    void convertCurrencyClick();
+    void convertChequeNumbersClick();
+    // The alerts box shown at opening and by "Alertas".
+    void showAlertsBox(const QString &alerts);
     void updateListCommands();
     ListPages *buildListPages();
     // What the account commands ask of the window (FileCommands.cpp).

@@ -1,0 +1,48 @@
+#pragma once
+
+// Converting every amount of an account into another currency by one rate,
+// and turning bare cheque numbers in the type column into "Cheque <nº>".
+
+#include "Money.h"
+
+#include <QString>
+
+class Account;
+struct Operation;
+
+enum class ConvertDirection { Divide = 0, Multiply = 1 };
+
+// One amount converted: divided or multiplied by the rate, rounded half away
+// from zero to the hundredth.
+Money convertAmount(Money amount, long double rate, ConvertDirection direction);
+
+struct ConversionResult
+{
+    bool ok = false;
+    QString error;              // why nothing was converted
+    Money oldBalance;           // before, in the old currency
+    Money expectedBalance;      // the old balance converted and rounded
+    Money newBalance;           // after, rounding operation included
+    Operation *roundingOperation = nullptr; // the operation added, or null
+};
+
+// The rounding operation's payee and note.
+inline const QString kRoundingNote = QStringLiteral("Gestión de errores de redondeo");
+
+// Converts the amounts of the operations (split lines included, the last line
+// taking what the rounding of the others leaves), the schedules, the budget
+// lines, the opening balance, overdraft and maximum, and makes `symbol` the
+// account's currency. The payees belong to the shared file of every account
+// and keep their amounts. Each amount is rounded on its own;
+// when their sum differs from the old final balance converted and rounded,
+// one operation dated `today` makes up the difference, so that the new final
+// balance is exactly that converted balance. Unreadable amounts are left as
+// they are. Nothing is changed when the rate is not a positive number or a
+// converted amount would be too large.
+ConversionResult convertAccount(Account &account, long double rate, ConvertDirection direction,
+                                const QString &symbol, const QString &today, const QString &payee);
+
+// Rewrites every type made only of blanks and digits (at least one) into
+// "Cheque " and the number written with at least `digits` figures. Returns
+// how many operations changed.
+int renumberCheques(Account &account, int digits);

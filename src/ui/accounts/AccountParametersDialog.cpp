@@ -1,0 +1,771 @@
+#include "AccountParametersDialog.h"
+
+#include "AlignedEdit.h"
+#include "BackupDialog.h"
+#include "CalculatorPopup.h"
+#include "DialogSound.h"
+#include "EntryRules.h"
+#include "FieldErrors.h"
+#include "ListBox.h"
+#include "Settings.h"
+#include "SpinEdit.h"
+#include "UserPrompts.h"
+#include "Workspace.h"
+#include <QTextBrowser> // before Help.h, which needs the complete type
+#include "HelpViewer.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon listEntryIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
+    return QIcon(pm);
+}
+
+AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
+{
+    auto *e = new AlignedEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    if (nameLike)
+        e->setKeyFilter(AlignedEdit::KeyFilter::Name);
+    return e;
+}
+
+AlignedEdit *limitEdit(const char *name)
+{
+    auto *e = new AlignedEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAmountField(false);
+    e->setMaxLength(15);
+    e->setFixedWidth(120);
+    return e;
+}
+
+// The rate: digits and one decimal separator ("." becomes ",").
+QLineEdit *rateEdit(const char *name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(15);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), e));
+    e->setContextMenuPolicy(Qt::PreventContextMenu);
+    e->setFixedWidth(120);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        if (t.contains(QLatin1Char('.'))) {
+            const int pos = e->cursorPosition();
+            e->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+            e->setCursorPosition(pos);
+        }
+    });
+    return e;
+}
+
+// A currency symbol: blanks, ",", "-", "." and digits never get in.
+QValidator *currencyValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s,.\\-0-9]{0,4}")), parent);
+}
+
+QWidget *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    for (QWidget *x : widgets)
+        h->addWidget(x);
+    h->addStretch(1);
+    return w;
+}
+
+QFormLayout *form()
+{
+    auto *f = new QFormLayout;
+    f->setHorizontalSpacing(10);
+    f->setVerticalSpacing(8);
+    f->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    return f;
+}
+
+} // namespace
+
+AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f, const QString &fileName,
+                                                 int recordCount, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_fileName(fileName), m_recordCount(recordCount), m_dataPath(workspace.dataFolder),
+      m_systemCurrency(workspace.currencySymbol.trimmed())
+{
+    if (m_systemCurrency.isEmpty())
+        m_systemCurrency = QStringLiteral("\u20AC");
+    setObjectName(QStringLiteral("FormParam"));
+    setWindowTitle(QStringLiteral("Parámetros de la cuenta [%1]").arg(QFileInfo(fileName).fileName()));
+    setModal(true);
+
+    const QStringList entries = {QStringLiteral("General"),      QStringLiteral("Personal"),
+                                 QStringLiteral("Banco"),        QStringLiteral("Archivo"),
+                                 QStringLiteral("Vencimientos"), QStringLiteral("Contra-valor"),
+                                 QStringLiteral("Anexos"),       QStringLiteral("Contraseña"),
+                                 QStringLiteral("Alertas")};
+    ListOptionP = new ListBox;
+    ListOptionP->setObjectName(QStringLiteral("ListOptionP"));
+    ListOptionP->setImages({listEntryIcon()});
+    for (const QString &entry : entries) {
+        auto *item = new QListWidgetItem(listEntryIcon(), entry, ListOptionP);
+        item->setSizeHint(QSize(0, 26));
+    }
+    ListOptionP->setIconSize(QSize(16, 16));
+    ListOptionP->setFixedWidth(150);
+    ListOptionP->setFixedHeight(int(entries.size()) * 26 + 2 * ListOptionP->frameWidth() + 4);
+    ApplySelectionColors(ListOptionP, workspace.options);
+
+    PageControl1 = new QStackedWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // "General"
+    EditDateCreation = new QLineEdit(f.DateCreation);
+    EditDateCreation->setObjectName(QStringLiteral("EditDateCreation"));
+    EditDateCreation->setEnabled(false);
+    EditDateCreation->setFixedWidth(100);
+    EditSoldeInitial = new QLineEdit(f.OpeningBalance);
+    EditSoldeInitial->setObjectName(QStringLiteral("EditSoldeInitial"));
+    EditSoldeInitial->setEnabled(false);
+    EditSoldeInitial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditSoldeInitial->setFixedWidth(120);
+    EditDecouvertAutorise = limitEdit("EditDecouvertAutorise");
+    EditDecouvertAutorise->setText(f.DecouvertAutorise);
+    EditMontantMax = limitEdit("EditMontantMax");
+    EditMontantMax->setText(f.MontantMax);
+    QToolButton *calcOverdraft = createCalculatorButton(EditDecouvertAutorise, true);
+    calcOverdraft->setObjectName(QStringLiteral("SBMontantDecouvert"));
+    QToolButton *calcMax = createCalculatorButton(EditMontantMax, true);
+    calcMax->setObjectName(QStringLiteral("SBMontantMax"));
+    {
+        QFormLayout *g = form();
+        g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
+        g->addRow(QStringLiteral("Saldo inicial"), EditSoldeInitial);
+        g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditDecouvertAutorise, calcOverdraft}));
+        g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMontantMax, calcMax}));
+        PageControl1->addWidget(page(QStringLiteral("Información general"), g));
+    }
+
+    // "Personal"
+    EditNom = textEdit("EditNom", 40, true);
+    EditPrenom = textEdit("EditPrenom", 40, true);
+    EditAdresse1 = textEdit("EditAdresse1", 40, true);
+    EditAdresse2 = textEdit("EditAdresse2", 40, true);
+    EditPostal = textEdit("EditPostal", 10);
+    EditPostal->setFixedWidth(80);
+    EditVille = textEdit("EditVille", 40, true);
+    EditNom->setText(f.Name);
+    EditPrenom->setText(f.Surname);
+    EditAdresse1->setText(f.Adress1);
+    EditAdresse2->setText(f.Adress2);
+    EditPostal->setText(f.CodeP);
+    EditVille->setText(f.City);
+    {
+        QFormLayout *g = form();
+        g->addRow(QStringLiteral("Apellido"), EditNom);
+        g->addRow(QStringLiteral("Nombre"), EditPrenom);
+        g->addRow(QStringLiteral("Dirección"), EditAdresse1);
+        g->addRow(QString(), EditAdresse2);
+        auto *town = new QWidget;
+        auto *h = new QHBoxLayout(town);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(EditPostal);
+        h->addWidget(EditVille, 1);
+        g->addRow(QStringLiteral("C.P. / Ciudad"), town);
+        PageControl1->addWidget(page(QStringLiteral("Datos personales"), g));
+    }
+
+    // "Banco"
+    EditBanque = textEdit("EditBanque", 40, true);
+    EditAdresseB1 = textEdit("EditAdresseB1", 40, true);
+    EditAdresseB2 = textEdit("EditAdresseB2", 40, true);
+    EditPostalB = textEdit("EditPostalB", 10);
+    EditPostalB->setFixedWidth(80);
+    EditVilleB = textEdit("EditVilleB", 40, true);
+    EditTelB = textEdit("EditTelB", 20);
+    EditFaxB = textEdit("EditFaxB", 20);
+    EditSiteInternetB = textEdit("EditSiteInternetB", 120);
+    SBSiteWebB = new QToolButton;
+    SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
+    SBSiteWebB->setText(QStringLiteral("www"));
+    SBSiteWebB->setToolTip(QStringLiteral("Conectarse a la web del banco"));
+    EditCodeBanque = textEdit("EditCodeBanque", 5);
+    EditCodeGuichet = textEdit("EditCodeGuichet", 5);
+    EditCleRIB = textEdit("EditCleRIB", 2);
+    EditNumero = textEdit("EditNumero", 11);
+    EditIBAN = textEdit("EditIBAN", 40);
+    EditBIC = textEdit("EditBIC", 20);
+    EditCodeBanque->setFixedWidth(60);
+    EditCodeGuichet->setFixedWidth(60);
+    EditCleRIB->setFixedWidth(36);
+    EditNumero->setFixedWidth(120);
+    EditBanque->setText(f.Bank);
+    EditAdresseB1->setText(f.AdressBank1);
+    EditAdresseB2->setText(f.AdressBank2);
+    EditPostalB->setText(f.CodeBank);
+    EditVilleB->setText(f.CityBank);
+    EditTelB->setText(f.TelBank);
+    EditFaxB->setText(f.FaxBank);
+    EditSiteInternetB->setText(f.SiteBank);
+    EditCodeBanque->setText(f.IdRib);
+    EditCodeGuichet->setText(f.IdGuichet);
+    EditCleRIB->setText(f.IdCleRib);
+    EditNumero->setText(f.IdAccount);
+    EditIBAN->setText(f.IdIban);
+    EditBIC->setText(f.IdBic);
+    {
+        QFormLayout *g = form();
+        g->addRow(QStringLiteral("Banco"), EditBanque);
+        g->addRow(QStringLiteral("Dirección"), EditAdresseB1);
+        g->addRow(QString(), EditAdresseB2);
+        auto *town = new QWidget;
+        auto *h = new QHBoxLayout(town);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(EditPostalB);
+        h->addWidget(EditVilleB, 1);
+        g->addRow(QStringLiteral("C.P. / Ciudad"), town);
+        g->addRow(QStringLiteral("Teléfono"), EditTelB);
+        g->addRow(QStringLiteral("Fax"), EditFaxB);
+        auto *site = new QWidget;
+        auto *hs = new QHBoxLayout(site);
+        hs->setContentsMargins(0, 0, 0, 0);
+        hs->addWidget(EditSiteInternetB, 1);
+        hs->addWidget(SBSiteWebB);
+        g->addRow(QStringLiteral("Sitio Web"), site);
+        auto *ccc = new QGroupBox(QStringLiteral("CCC"));
+        auto *cg = new QGridLayout(ccc);
+        cg->addWidget(new QLabel(QStringLiteral("Código Banco")), 0, 0);
+        cg->addWidget(new QLabel(QStringLiteral("Código oficina")), 0, 1);
+        cg->addWidget(new QLabel(QStringLiteral("DC")), 0, 2);
+        cg->addWidget(new QLabel(QStringLiteral("Nº cuenta")), 0, 3);
+        cg->addWidget(EditCodeBanque, 1, 0);
+        cg->addWidget(EditCodeGuichet, 1, 1);
+        cg->addWidget(EditCleRIB, 1, 2);
+        cg->addWidget(EditNumero, 1, 3);
+        cg->setColumnStretch(4, 1);
+        g->addRow(ccc);
+        g->addRow(QStringLiteral("IBAN"), EditIBAN);
+        g->addRow(QStringLiteral("BIC/SWIFT"), EditBIC);
+        PageControl1->addWidget(page(QStringLiteral("Datos bancarios"), g));
+    }
+
+    // "Archivo"
+    EditActuel = new QLineEdit(fileName);
+    EditActuel->setObjectName(QStringLiteral("EditActuel"));
+    EditActuel->setReadOnly(true);
+    Label_Age = new QLabel;
+    Label_Age->setObjectName(QStringLiteral("Label_Age"));
+    LabelNbr_Enr = new QLabel;
+    LabelNbr_Enr->setObjectName(QStringLiteral("LabelNbr_Enr"));
+    LabelTaille_F = new QLabel;
+    LabelTaille_F->setObjectName(QStringLiteral("LabelTaille_F"));
+    {
+        auto *v = new QVBoxLayout;
+        auto *name = new QGroupBox(QStringLiteral("Nombre del archivo de la cuenta"));
+        (new QVBoxLayout(name))->addWidget(EditActuel);
+        auto *data = new QGroupBox(QStringLiteral("Datos sobre el archivo de la cuenta"));
+        auto *dv = new QVBoxLayout(data);
+        dv->addWidget(Label_Age);
+        dv->addWidget(LabelNbr_Enr);
+        dv->addWidget(LabelTaille_F);
+        v->addWidget(name);
+        v->addWidget(data);
+        PageControl1->addWidget(page(QStringLiteral("Archivo"), v));
+    }
+
+    // "Vencimientos"
+    SpinJourMini = new SpinEdit;
+    SpinJourMini->setObjectName(QStringLiteral("SpinJourMini"));
+    SpinJourMini->setRange(31, 1000);
+    SpinJourMini->setValue(f.ScheduleDayMin);
+    CheckEcheanceInsert = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
+    CheckEcheanceInsert->setObjectName(QStringLiteral("CheckEcheanceInsert"));
+    CheckEcheanceInsert->setChecked(f.ScheduleInsert);
+    CheckEcheance = new QCheckBox(QStringLiteral("Insertar los vencimientos a principios de mes"));
+    CheckEcheance->setObjectName(QStringLiteral("CheckEcheance"));
+    CheckEcheance->setChecked(f.ScheduleDetails);
+    ButtonDefEcheance = new QPushButton(QStringLiteral("Parámetros por defecto"));
+    ButtonDefEcheance->setObjectName(QStringLiteral("ButtonDefEcheance"));
+    connect(ButtonDefEcheance, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefEcheanceClick);
+    {
+        auto *v = new QVBoxLayout;
+        v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinJourMini,
+                          new QLabel(QStringLiteral("dias anteriores"))}));
+        v->addWidget(CheckEcheanceInsert);
+        v->addWidget(CheckEcheance);
+        v->addSpacing(10);
+        v->addWidget(row({ButtonDefEcheance}));
+        PageControl1->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
+    }
+
+    // "Contra-valor"
+    CheckContreValeur = new QCheckBox(QStringLiteral("Activar"));
+    CheckContreValeur->setObjectName(QStringLiteral("CheckContreValeur"));
+    CheckContreValeur->setChecked(f.ContreValeur);
+    connect(CheckContreValeur, &QCheckBox::toggled, this, &AccountParametersDialog::checkContreValeurClick);
+    ComboOperande = new QComboBox;
+    ComboOperande->setObjectName(QStringLiteral("ComboOperande"));
+    ComboOperande->addItems({QStringLiteral("Dividir (/)"), QStringLiteral("Multiplicar (x)")});
+    ComboOperande->setCurrentIndex(f.ContreOpp == 1 ? 1 : 0);
+    EditConvertTaux = rateEdit("EditConvertTaux");
+    EditConvertTaux->setText(f.ContreTaux);
+    ComboMoney = new QComboBox;
+    ComboMoney->setObjectName(QStringLiteral("ComboMoney"));
+    ComboMoney->setEditable(true);
+    ComboMoney->setInsertPolicy(QComboBox::NoInsert);
+    ComboMoney->addItems({QStringLiteral("\u20AC"), QStringLiteral("F"), QStringLiteral("$"), QStringLiteral("\u00A3")});
+    ComboMoney->lineEdit()->setMaxLength(4);
+    ComboMoney->setValidator(currencyValidator(ComboMoney));
+    ComboMoney->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+    ComboMoney->setEditText(f.ContreMoney);
+    ComboMoney->setFixedWidth(80);
+    {
+        auto *v = new QVBoxLayout;
+        v->addWidget(CheckContreValeur);
+        QFormLayout *g = form();
+        auto help = [](const QString &t) {
+            auto *l = new QLabel(t);
+            l->setWordWrap(true);
+            l->setStyleSheet(QStringLiteral("color: #555;"));
+            return l;
+        };
+        g->addRow(QStringLiteral("Operación"), ComboOperande);
+        g->addRow(QString(), help(QStringLiteral("Elegir tipo de operación a efectuar, p.e. para convertir euros en "
+                                                 "pesetas, hace falta seleccionar \"Multiplicar (x)\".")));
+        g->addRow(QStringLiteral("Tipo de conversión"), EditConvertTaux);
+        g->addRow(QString(), help(QStringLiteral("Introducir el tipo de conversión a aplicar, p.e. el tipo oficial de "
+                                                 "conversión para el Euro en España es: 166,386")));
+        g->addRow(QStringLiteral("Símbolo monetario"), ComboMoney);
+        g->addRow(QString(), help(QStringLiteral("Introducir el símbolo monetario de contra valor p.e. Pta, € o $.")));
+        v->addLayout(g);
+        PageControl1->addWidget(page(QStringLiteral("Ver el contravalor"), v));
+    }
+
+    // "Anexos"
+    CheckSolde = new QCheckBox(QStringLiteral("Autorizar la consulta del saldo por otras cuentas"));
+    CheckSolde->setObjectName(QStringLiteral("CheckSolde"));
+    CheckSolde->setChecked(f.BalanceAllowed);
+    CheckCrypt = new QCheckBox(QStringLiteral("Encriptar los datos de usuario registrados en el archivo"));
+    CheckCrypt->setObjectName(QStringLiteral("CheckCrypt"));
+    CheckCrypt->setChecked(f.Crypt);
+    EditMoney = new QLineEdit(f.Currency);
+    EditMoney->setObjectName(QStringLiteral("EditMoney"));
+    EditMoney->setMaxLength(4);
+    EditMoney->setValidator(currencyValidator(EditMoney));
+    EditMoney->setContextMenuPolicy(Qt::PreventContextMenu);
+    EditMoney->setFixedWidth(80);
+    ButtonDefMoney = new QPushButton(QStringLiteral("Por defecto"));
+    ButtonDefMoney->setObjectName(QStringLiteral("ButtonDefMoney"));
+    connect(ButtonDefMoney, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefMoneyClick);
+    ComboGroup = new QComboBox;
+    ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
+    ComboGroup->setEditable(true);
+    ComboGroup->setInsertPolicy(QComboBox::NoInsert);
+    ComboGroup->lineEdit()->setMaxLength(40);
+    ComboGroup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&;<>|]*")), ComboGroup));
+    ComboGroup->setMinimumWidth(240);
+    ComboGroup->setEditText(f.Group);
+    ComboGroup->installEventFilter(this);
+    ComboGroup->lineEdit()->installEventFilter(this);
+    PopupGroup = new QMenu(this);
+    PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
+    DellGroupe1 = PopupGroup->addAction(QStringLiteral("Suprimir este grupo"));
+    DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
+    connect(DellGroupe1, &QAction::triggered, this, &AccountParametersDialog::dellGroupe1Click);
+    connect(PopupGroup, &QMenu::aboutToShow, this, [this] {
+        const int i = ComboGroup->currentIndex();
+        DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
+    });
+    for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { PopupGroup->popup(w->mapToGlobal(pos)); });
+    }
+    {
+        auto *v = new QVBoxLayout;
+        v->addWidget(CheckSolde);
+        v->addWidget(CheckCrypt);
+        v->addSpacing(8);
+        v->addWidget(new QLabel(QStringLiteral("Símbolo monetario utilizado por la cuenta")));
+        v->addWidget(row({EditMoney, ButtonDefMoney}));
+        v->addWidget(new QLabel(QStringLiteral("Esta cuenta pertenece al grupo")));
+        v->addWidget(row({ComboGroup}));
+        PageControl1->addWidget(page(QStringLiteral("Anexos"), v));
+    }
+
+    // "Contraseña"
+    EditPass1 = new QLineEdit(f.Password);
+    EditPass1->setObjectName(QStringLiteral("EditPass1"));
+    EditPass2 = new QLineEdit(f.PasswordConfirm);
+    EditPass2->setObjectName(QStringLiteral("EditPass2"));
+    for (QLineEdit *e : {EditPass1, EditPass2}) {
+        e->setMaxLength(10);
+        e->setEchoMode(QLineEdit::Password);
+        e->setFixedWidth(160);
+    }
+    {
+        QFormLayout *g = form();
+        g->addRow(QStringLiteral("Contraseña"), EditPass1);
+        g->addRow(QStringLiteral("Confirmar la contraseña"), EditPass2);
+        PageControl1->addWidget(page(QStringLiteral("Proteger esta cuenta con una contraseña"), g));
+    }
+
+    // "Alertas"
+    CBAlerteDecouvertAutorise = new QCheckBox(QStringLiteral("Superado descubierto autorizado"));
+    CBAlerteDecouvertAutorise->setObjectName(QStringLiteral("CBAlerteDecouvertAutorise"));
+    CBAlerteDecouvertAutorise->setChecked(f.AlerteDecAutorise);
+    CBAlerteMontantMax = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
+    CBAlerteMontantMax->setObjectName(QStringLiteral("CBAlerteMontantMax"));
+    CBAlerteMontantMax->setChecked(f.AlerteMontantMax);
+    CBAlerteEcheancesGenerees = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
+    CBAlerteEcheancesGenerees->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
+    CBAlerteEcheancesGenerees->setChecked(f.AlertSchedules);
+    CBAlerteBudget = new QCheckBox(QStringLiteral("Superado el presupuesto"));
+    CBAlerteBudget->setObjectName(QStringLiteral("CBAlerteBudget"));
+    CBAlerteBudget->setChecked(f.AlerteBudget);
+    connect(CBAlerteBudget, &QCheckBox::toggled, this, &AccountParametersDialog::cbAlerteBudgetClick);
+    RBAlerteBudgetDetail = new QRadioButton(QStringLiteral("por categorías y sub-categorías."));
+    RBAlerteBudgetDetail->setObjectName(QStringLiteral("RBAlerteBudgetDetail"));
+    RBAlerteBudgetTotal = new QRadioButton(QStringLiteral("por total de ingresos/gastos y presupuesto total."));
+    RBAlerteBudgetTotal->setObjectName(QStringLiteral("RBAlerteBudgetTotal"));
+    auto *budgetGroup = new QButtonGroup(this);
+    budgetGroup->addButton(RBAlerteBudgetDetail);
+    budgetGroup->addButton(RBAlerteBudgetTotal);
+    (f.AlerteBudgetDetail ? RBAlerteBudgetDetail : RBAlerteBudgetTotal)->setChecked(true);
+    {
+        auto *v = new QVBoxLayout;
+        v->addWidget(CBAlerteDecouvertAutorise);
+        v->addWidget(CBAlerteMontantMax);
+        v->addWidget(CBAlerteEcheancesGenerees);
+        v->addWidget(CBAlerteBudget);
+        for (QRadioButton *rb : {RBAlerteBudgetDetail, RBAlerteBudgetTotal}) {
+            auto *indent = new QHBoxLayout;
+            indent->addSpacing(24);
+            indent->addWidget(rb);
+            v->addLayout(indent);
+        }
+        PageControl1->addWidget(page(QStringLiteral("Alertas"), v));
+    }
+
+    auto *pageFrame = new QFrame;
+    pageFrame->setFrameShape(QFrame::StyledPanel);
+    auto *pageLayout = new QVBoxLayout(pageFrame);
+    pageLayout->setContentsMargins(14, 12, 14, 12);
+    pageLayout->addWidget(PageControl1);
+
+    ButtonValider = new QPushButton(QStringLiteral("Aceptar"));
+    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonValider->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("&Ayuda"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton *b : {ButtonValider, Button1, ButtonCancel})
+        b->setMinimumHeight(28);
+    auto *left = new QVBoxLayout;
+    left->addWidget(ListOptionP);
+    left->addStretch(1);
+    left->addWidget(ButtonValider);
+    left->addWidget(Button1);
+    left->addSpacing(8);
+    left->addWidget(ButtonCancel);
+    auto *main = new QHBoxLayout(this);
+    main->setContentsMargins(12, 12, 12, 12);
+    main->setSpacing(12);
+    main->addLayout(left);
+    main->addWidget(pageFrame, 1);
+
+    connect(ListOptionP, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0 && r < PageControl1->count())
+            PageControl1->setCurrentIndex(r);
+    });
+    connect(ButtonValider, &QPushButton::clicked, this, &AccountParametersDialog::buttonValiderClick);
+    connect(Button1, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::AccountParameters); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SBSiteWebB, &QToolButton::clicked, this, &AccountParametersDialog::sbSiteWebBClick);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelp(HelpContext::AccountParameters); });
+
+    ListOptionP->setCurrentRow(0);
+    checkContreValeurClick();
+    cbAlerteBudgetClick();
+    resize(720, 470);
+}
+
+QWidget *AccountParametersDialog::page(const QString &title, QLayout *content)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new QLabel(title);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: #2F6FB5;"));
+    v->addWidget(heading);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    v->addWidget(line);
+    v->addSpacing(6);
+    v->addLayout(content);
+    v->addStretch(1);
+    return w;
+}
+
+void AccountParametersDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    fillFilePage();
+    m_groupFile = readGroupFile(groupFilePath(m_dataPath));
+    const QString current = ComboGroup->currentText();
+    ComboGroup->addItems(m_groupFile.names);
+    ComboGroup->setEditText(current);
+    playDialogSound();
+    EditDecouvertAutorise->setFocus(Qt::OtherFocusReason);
+}
+
+void AccountParametersDialog::fillFilePage()
+{
+    const QFileInfo info(m_fileName);
+    if (!info.exists()) {
+        Label_Age->clear();
+        LabelNbr_Enr->clear();
+        LabelTaille_F->clear();
+        return;
+    }
+    LabelNbr_Enr->setText(QStringLiteral("Número de registros: %1").arg(m_recordCount));
+    LabelTaille_F->setText(QStringLiteral("Tamaño del archivo: %1 Kb (%2 bytes)").arg(info.size() / 1000).arg(info.size()));
+    Label_Age->setText(QStringLiteral("Ultimas modificaciones: ") + info.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void AccountParametersDialog::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        // The group list is kept whatever the answer; a failure to write it is not worth a message.
+        if (m_shown)
+            saveGroupFile(m_groupFile, groupNames());
+    }
+    QDialog::done(result);
+}
+
+QStringList AccountParametersDialog::groupNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ComboGroup->count(); ++i)
+        names.append(ComboGroup->itemText(i));
+    return names;
+}
+
+bool AccountParametersDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    QLineEdit *edit = ComboGroup ? ComboGroup->lineEdit() : nullptr;
+    if (edit && watched == edit && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            QString out;
+            for (QChar c : t) {
+                const KeyFilterResult r = filterGroupKey(position, c);
+                if (r.accepted) {
+                    out.append(r.character);
+                    ++position;
+                }
+            }
+            if (out != t) {
+                if (!out.isEmpty())
+                    edit->insert(out);
+                return true;
+            }
+        }
+    }
+    if ((watched == ComboGroup || watched == edit) && event->type() == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            comboGroupExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AccountParametersDialog::comboGroupExit()
+{
+    QStringList names = groupNames();
+    if (!addGroupName(names, ComboGroup->currentText()))
+        return;
+    ComboGroup->addItem(names.last());
+    ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
+}
+
+void AccountParametersDialog::dellGroupe1Click()
+{
+    const int i = ComboGroup->currentIndex();
+    if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
+        return;
+    if (ShowMessageKind(deleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    ComboGroup->removeItem(i);
+    ComboGroup->setCurrentIndex(-1);
+    ComboGroup->setEditText(QString());
+}
+
+void AccountParametersDialog::buttonDefEcheanceClick()
+{
+    SpinJourMini->setValue(61);
+    CheckEcheanceInsert->setChecked(true);
+    CheckEcheance->setChecked(true);
+}
+
+void AccountParametersDialog::buttonDefMoneyClick() { EditMoney->setText(m_systemCurrency.left(4)); }
+
+void AccountParametersDialog::checkContreValeurClick()
+{
+    const bool on = CheckContreValeur->isChecked();
+    ComboOperande->setEnabled(on);
+    EditConvertTaux->setEnabled(on);
+    ComboMoney->setEnabled(on);
+}
+
+void AccountParametersDialog::cbAlerteBudgetClick()
+{
+    const bool on = CBAlerteBudget->isChecked();
+    RBAlerteBudgetDetail->setEnabled(on);
+    RBAlerteBudgetTotal->setEnabled(on);
+}
+
+void AccountParametersDialog::sbSiteWebBClick()
+{
+    QString site = EditSiteInternetB->text().trimmed();
+    if (site.isEmpty())
+        return;
+    if (!site.contains(QStringLiteral("://")))
+        site.prepend(QStringLiteral("http://"));
+    openWebAddress(site);
+}
+
+void AccountParametersDialog::showPageOf(QWidget *field)
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(field)) {
+            ListOptionP->setCurrentRow(i);
+            return;
+        }
+}
+
+AccountParameterFields AccountParametersDialog::fields() const
+{
+    AccountParameterFields f;
+    f.DateCreation = EditDateCreation->text();
+    f.OpeningBalance = EditSoldeInitial->text();
+    f.DecouvertAutorise = EditDecouvertAutorise->text();
+    f.MontantMax = EditMontantMax->text();
+    f.Name = EditNom->text();
+    f.Surname = EditPrenom->text();
+    f.Adress1 = EditAdresse1->text();
+    f.Adress2 = EditAdresse2->text();
+    f.CodeP = EditPostal->text();
+    f.City = EditVille->text();
+    f.Bank = EditBanque->text();
+    f.AdressBank1 = EditAdresseB1->text();
+    f.AdressBank2 = EditAdresseB2->text();
+    f.CodeBank = EditPostalB->text();
+    f.CityBank = EditVilleB->text();
+    f.TelBank = EditTelB->text();
+    f.FaxBank = EditFaxB->text();
+    f.SiteBank = EditSiteInternetB->text();
+    f.IdRib = EditCodeBanque->text();
+    f.IdGuichet = EditCodeGuichet->text();
+    f.IdCleRib = EditCleRIB->text();
+    f.IdAccount = EditNumero->text();
+    f.IdIban = EditIBAN->text();
+    f.IdBic = EditBIC->text();
+    f.ScheduleDayMin = SpinJourMini->value();
+    f.ScheduleInsert = CheckEcheanceInsert->isChecked();
+    f.ScheduleDetails = CheckEcheance->isChecked();
+    f.ContreValeur = CheckContreValeur->isChecked();
+    f.ContreOpp = ComboOperande->currentIndex() == 1 ? 1 : 0;
+    f.ContreTaux = EditConvertTaux->text();
+    f.ContreMoney = ComboMoney->currentText();
+    f.BalanceAllowed = CheckSolde->isChecked();
+    f.Crypt = CheckCrypt->isChecked();
+    f.Currency = EditMoney->text();
+    f.Group = ComboGroup->currentText();
+    f.Password = EditPass1->text();
+    f.PasswordConfirm = EditPass2->text();
+    f.AlerteDecAutorise = CBAlerteDecouvertAutorise->isChecked();
+    f.AlerteMontantMax = CBAlerteMontantMax->isChecked();
+    f.AlertSchedules = CBAlerteEcheancesGenerees->isChecked();
+    f.AlerteBudget = CBAlerteBudget->isChecked();
+    f.AlerteBudgetDetail = RBAlerteBudgetDetail->isChecked();
+    return f;
+}
+
+void AccountParametersDialog::buttonValiderClick()
+{
+    // The group typed joins the list, as when its field is left.
+    comboGroupExit();
+    const AccountParameterFields f = fields();
+    FieldErrors errors;
+    for (const ParameterFault &fault : checkParameterFields(f)) {
+        QWidget *field = nullptr;
+        switch (fault.field) {
+        case ParameterFault::Password: field = EditPass2; break;
+        case ParameterFault::Overdraft: field = EditDecouvertAutorise; break;
+        case ParameterFault::Maximum: field = EditMontantMax; break;
+        case ParameterFault::Rate: field = EditConvertTaux; break;
+        case ParameterFault::Currency: field = EditMoney; break;
+        }
+        errors.addError(fault.message, field);
+    }
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(QStringLiteral("El parametraje de esta cuenta no puede validarse"),
+                          [this](QWidget *w) { showPageOf(w); });
+        return;
+    }
+    if (!parameterBankCodeValid(f)
+        && ShowMessageKind(QStringLiteral("Atención, el número de CCC no es válido."), mtWarning, mbOK | mbCancel)
+            != mrOk) {
+        showPageOf(EditCodeBanque);
+        EditCodeBanque->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "AccountFiles.h"
+#include "AccountParameters.h"
+
+#include <QDialog>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+class AlignedEdit;
+class ListBox;
+class SpinEdit;
+struct Workspace;
+
+// "Parámetros": the account record on nine pages chosen from the list on the
+// left (limits, owner, bank, file, due schedules, counter-value, other
+// switches with the currency and the group, password, alerts). The group
+// list is the group file of the data folder, written back when the dialog
+// closes (OK or cancel). OK keeps the dialog open while a check fails.
+class AccountParametersDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `fileName`: the open account's full path; `recordCount`: the register's rows.
+    AccountParametersDialog(const AccountParameterFields &fields, const QString &fileName, int recordCount,
+                            const Workspace &workspace, QWidget *parent = nullptr);
+
+    // The fields as they stand (after OK: as checked).
+    AccountParameterFields fields() const;
+
+    ListBox *ListOptionP = nullptr;
+    QStackedWidget *PageControl1 = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    QLineEdit *EditDateCreation = nullptr;
+    QLineEdit *EditSoldeInitial = nullptr;
+    AlignedEdit *EditDecouvertAutorise = nullptr;
+    AlignedEdit *EditMontantMax = nullptr;
+
+    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAdresse1 = nullptr, *EditAdresse2 = nullptr,
+                *EditPostal = nullptr, *EditVille = nullptr;
+    AlignedEdit *EditBanque = nullptr, *EditAdresseB1 = nullptr, *EditAdresseB2 = nullptr, *EditPostalB = nullptr,
+                *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
+    QToolButton *SBSiteWebB = nullptr;
+    AlignedEdit *EditCodeBanque = nullptr, *EditCodeGuichet = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
+                *EditIBAN = nullptr, *EditBIC = nullptr;
+
+    QLineEdit *EditActuel = nullptr;
+    QLabel *Label_Age = nullptr, *LabelNbr_Enr = nullptr, *LabelTaille_F = nullptr;
+
+    SpinEdit *SpinJourMini = nullptr;
+    QCheckBox *CheckEcheanceInsert = nullptr;
+    QCheckBox *CheckEcheance = nullptr;
+    QPushButton *ButtonDefEcheance = nullptr;
+
+    QCheckBox *CheckContreValeur = nullptr;
+    QComboBox *ComboOperande = nullptr;
+    QLineEdit *EditConvertTaux = nullptr;
+    QComboBox *ComboMoney = nullptr;
+
+    QCheckBox *CheckSolde = nullptr;
+    QCheckBox *CheckCrypt = nullptr;
+    QLineEdit *EditMoney = nullptr;
+    QPushButton *ButtonDefMoney = nullptr;
+    QComboBox *ComboGroup = nullptr;
+    QMenu *PopupGroup = nullptr;
+    QAction *DellGroupe1 = nullptr;
+
+    QLineEdit *EditPass1 = nullptr;
+    QLineEdit *EditPass2 = nullptr;
+
+    QCheckBox *CBAlerteDecouvertAutorise = nullptr;
+    QCheckBox *CBAlerteMontantMax = nullptr;
+    QCheckBox *CBAlerteEcheancesGenerees = nullptr;
+    QCheckBox *CBAlerteBudget = nullptr;
+    QRadioButton *RBAlerteBudgetDetail = nullptr;
+    QRadioButton *RBAlerteBudgetTotal = nullptr;
+
+    QStringList groupNames() const;
+
+public slots:
+    void buttonValiderClick();
+    void buttonDefEcheanceClick();
+    void buttonDefMoneyClick();
+    void checkContreValeurClick();
+    void cbAlerteBudgetClick();
+    void sbSiteWebBClick();
+    void dellGroupe1Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *page(const QString &title, QLayout *content);
+    void showPageOf(QWidget *field);
+    void comboGroupExit();
+    void fillFilePage();
+
+    QString m_fileName;
+    int m_recordCount = 0;
+    QString m_dataPath;
+    QString m_systemCurrency;
+    GroupFile m_groupFile;
+    bool m_shown = false;
+    bool m_closed = false;
+};

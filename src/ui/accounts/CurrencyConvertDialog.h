@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CurrencyConversion.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "Convertir la cuenta en otra divisa": the direction, the rate and the new
+// currency symbol. OK ("&Convertir") closes only when the rate is a positive
+// number and the symbol is not empty; otherwise both faults are shown together.
+class CurrencyConvertDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `systemCurrency`: the desktop's currency symbol, which its button puts in.
+    explicit CurrencyConvertDialog(const QString &systemCurrency, QWidget *parent = nullptr);
+
+    // Results of OK.
+    ConvertDirection direction() const;
+    double rate() const { return m_rate; }
+    QString symbol() const { return m_symbol; }
+
+    QComboBox *ComboOperande = nullptr;
+    QLineEdit *EditConvertTaux = nullptr;
+    QComboBox *ComboMoney = nullptr;
+    QPushButton *ButtonDefaultMoney = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+public slots:
+    void buttonOkClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QString m_systemCurrency;
+    double m_rate = 0;
+    QString m_symbol;
+};

@@ -1,0 +1,144 @@
+// The account's own commands: "Parámetros" and "Alertas", the conversion of
+// the account into another currency and the cheque numbers of the tools menu.
+
+#include "MainWindow.h"
+
+#include "Account.h"
+#include "AccountFile.h"
+#include "AccountParameters.h"
+#include "AccountParametersDialog.h"
+#include "AccountSession.h"
+#include "CurrencyConversion.h"
+#include "CurrencyConvertDialog.h"
+#include "Dates.h"
+#include "RegisterModel.h"
+#include "SchedulesPage.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+
+void MainWindow::buildAccountToolCommands()
+{
+    const struct { const char *name; void (MainWindow::*slot)(); } commands[] = {
+        {"AccountParameters", &MainWindow::accountParametersClick},
+        {"AccountAlerts", &MainWindow::accountAlertsClick},
+        {"AccountConvert", &MainWindow::convertCurrencyClick},
+        {"ToolChequeNumbers", &MainWindow::convertChequeNumbersClick},
+    };
+    for (const auto &c : commands) {
+        QAction *a = Action(QString::fromLatin1(c.name));
+        a->setVisible(true);
+        connect(a, &QAction::triggered, this, c.slot);
+    }
+    Action(QStringLiteral("AccountParameters"))->setStatusTip(QStringLiteral("Modificar los parámetros de esta cuenta"));
+    Action(QStringLiteral("AccountAlerts"))->setStatusTip(QStringLiteral("Ver las alertas"));
+    QAction *cheques = Action(QStringLiteral("ToolChequeNumbers"));
+    cheques->setText(QStringLiteral("Buscar nº y transformar en: \"Cheque <nº>\""));
+    cheques->setStatusTip(QStringLiteral("Ejemplo \"Cheque 0002568\""));
+}
+
+void MainWindow::accountParametersClick()
+{
+    closeOperationEditor();
+    const QString file = m_session->fileName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    AccountDetails &user = m_session->account().User;
+    AccountParametersDialog dialog(parameterFieldsOf(user), file, m_registerModel->rowCount(), m_workspace, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_session->setModified();
+    const ParameterChanges changes = applyParameterFields(user, dialog.fields());
+    if (changes.currencyChanged)
+        Money::setCurrentCurrencySymbol(user.CurrencyString.text());
+    // Inserted occurrences leave nothing to choose from on the schedules page.
+    if (m_schedulePage && m_schedulePage->showSelected) {
+        if (user.ScheduleInsert)
+            m_schedulePage->showSelected->setChecked(false);
+        m_schedulePage->showSelected->setEnabled(!user.ScheduleInsert);
+    }
+    Operation *current = currentOperation();
+    refreshRegister(true);
+    selectOperation(current);
+    registerRowClicked();
+    if (changes.currencyChanged)
+        m_session->notifyOperationsChanged(currentOperation());
+    // The lists by group show the change at once.
+    if (changes.groupChanged && m_session->save())
+        FillAccountList();
+}
+
+void MainWindow::accountAlertsClick()
+{
+    if (!m_session->isOpen())
+        return;
+    QString text;
+    m_session->buildBalanceAlerts(text);
+    if (text.isEmpty())
+        ShowMessageKind(QStringLiteral("No existe ninguna alerta seleccionada en los parámetros de la cuenta"),
+                        mtInformation, mbOK);
+    else
+        showAlertsBox(text);
+}
+
+void MainWindow::convertCurrencyClick()
+{
+    if (!m_session->isOpen())
+        return;
+    CloseToolWindows(true);
+    const int answer = ShowMessageKind(
+        QStringLiteral("La conversión de la cuenta será registrada de forma automática,\n"
+                       "es recomendable hacer una copia de seguridad de la cuenta actual\n"
+                       "con otro nombre antes de efectuar la conversión.\n\n"
+                       "¿Desea realizar una copia de la cuenta ahora?"),
+        mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel)
+        return;
+    if (answer == mrYes && !SaveCopyAs())
+        return;
+
+    CurrencyConvertDialog dialog(m_workspace.currencySymbol, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Account &account = m_session->account();
+    const ConversionResult r = convertAccount(account, dialog.rate(), dialog.direction(), dialog.symbol(),
+                                              Dates::format(Dates::today()), kProductName);
+    if (!r.ok) {
+        ShowMessageKind(QStringLiteral("La conversión de la cuenta no puede iniciarse:\n\n") + r.error, mtError, mbOK);
+        return;
+    }
+    m_session->setModified();
+    Money::setCurrentCurrencySymbol(account.User.CurrencyString.text());
+    refreshRegister(true);
+    m_session->notifyOperationsChanged(r.roundingOperation);
+    QString done = QStringLiteral("La conversión ha terminado. El programa puede haber insertado una línea en la cuenta\n"
+                                  "con el fin de corregir los errores de redondeo.\n\n");
+    if (account.User.ContreValeur)
+        done += QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.");
+    ShowMessageKind(done.trimmed(), mtInformation, mbOK);
+}
+
+void MainWindow::convertChequeNumbersClick()
+{
+    if (!m_session->isOpen() || activePage() != MainPage::Register)
+        return;
+    const QString question = QStringLiteral(
+        "Esta función permite buscar los n° de cheque en la columna \"Tipo\"\n"
+        "e insertar la palabra \"Cheque\" delante de este número.\n\n"
+        "Sólo se permite la introducción de datos númericos\n"
+        "como respetando los criterios de formato.\n\n"
+        "Haga clic sobre el botón \"Ok\" para aplicar la conversión.");
+    if (ShowMessageKind(question, mtConfirmation, mbOK | mbCancel) != mrOk)
+        return;
+    const int count = renumberCheques(m_session->account(), m_workspace.options.IdPrec);
+    if (count == 0) {
+        ShowMessageKind(QStringLiteral("La función no ha efectuado ningún reemplazo"), mtInformation, mbOK);
+        return;
+    }
+    m_session->setModified();
+    refreshRegister(true);
+    m_session->notifyOperationsChanged(currentOperation());
+    ShowMessageKind(QStringLiteral("La función ha efectuado %1 reemplazo(s)").arg(count), mtInformation, mbOK);
+}

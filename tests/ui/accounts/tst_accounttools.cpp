@@ -1,0 +1,450 @@
+// The account's own commands run in the main window: "Parámetros" (fields
+// shown, refusals that keep the dialog open, storing, group written at once,
+// cancel), "Alertas", the currency conversion (refused rates, the rounding
+// operation, the new symbol) and the cheque numbers of the tools menu.
+
+#include "Account.h"
+#include "AccountFile.h"
+#include "AccountParametersDialog.h"
+#include "AlignedEdit.h"
+#include "CurrencyConvertDialog.h"
+#include "Dates.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "RegisterModel.h"
+#include "SpinEdit.h"
+#include "TestSupport.h"
+#include "Utils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct OpRow
+{
+    QString debit, credit, type;
+};
+
+void writeAccount(const QString &path, const QList<OpRow> &ops, const std::function<void(AccountDetails &)> &setup = {},
+                  const QList<QStringList> &budgetLines = {})
+{
+    Account d;
+    for (const QStringList &l : budgetLines) { // kind, period, category, amount
+        auto *b = d.Budgets.append(new BudgetLine);
+        b->TypeOp = quint8(l[0].toInt());
+        b->PeriodBud = l[1];
+        b->CategoryBud = l[2];
+        b->AmountBud = l[3];
+    }
+    d.User.Crypt = true;
+    d.User.DecouvertAutorise = QStringLiteral("0,00");
+    d.User.MontantMax = QStringLiteral("0,00");
+    d.User.DateCreation = QStringLiteral("01/01/2024");
+    d.User.Name = QStringLiteral("Pérez");
+    if (setup)
+        setup(d.User);
+    for (const OpRow &o : ops) {
+        auto op = std::make_unique<Operation>();
+        op->Date = QStringLiteral("01/03/2024");
+        op->DateValue = op->Date;
+        op->Type = o.type.isEmpty() ? QStringLiteral("Tarjeta") : o.type;
+        op->Payee = QStringLiteral("Tienda");
+        op->Debit = o.debit;
+        op->Credit = o.credit;
+        op->Category = QStringLiteral("Alimentación");
+        d.appendOperation(std::move(op));
+    }
+    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+}
+
+AccountInfos readInfos(const QString &path)
+{
+    AccountDocument doc;
+    AccountInfos infos;
+    if (doc.load(path))
+        doc.ReadInfos(infos);
+    return infos;
+}
+
+} // namespace
+
+class TestAccountTools : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    {
+        auto w = std::make_unique<MainWindow>();
+        w->workspace().options.ConfirmExit = false;
+        w->resize(1100, 720);
+        if (!w->formShow(file))
+            return nullptr;
+        return w;
+    }
+
+    QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+    // Runs a command while `script` drives the modal window of type D it
+    // opens; any other modal window met first is closed. True when D was seen.
+    template <class D>
+    bool withDialog(const std::function<void()> &command, const std::function<void(D *)> &script)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            timer.stop();
+            QPointer<D> d = qobject_cast<D *>(m);
+            if (!d) {
+                m->close();
+                return;
+            }
+            seen = true;
+            script(d);
+            if (d && d->isVisible())
+                d->reject();
+        });
+        timer.start();
+        command();
+        timer.stop();
+        return seen;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 3, 10));
+    }
+    void cleanup()
+    {
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void parametersShownAndRefused();
+    void parametersStored();
+    void parametersCancelled();
+    void alerts();
+    void budgetAlert();
+    void currencyConversion();
+    void chequeNumbers();
+};
+
+void TestAccountTools::parametersShownAndRefused()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"", "100,00", ""}}, [](AccountDetails &u) {
+        u.ContreValeur = true;
+        u.ContreMoney = QStringLiteral("Pta");
+        u.ContreTaux = 166.386;
+        u.ContreOpp = 1;
+    });
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QAction *command = w->Action(QStringLiteral("AccountParameters"));
+    QVERIFY(command->isVisible());
+    QVERIFY(command->isEnabled());
+    const QByteArray before = ReadAll(file);
+    const bool seen = withDialog<AccountParametersDialog>([&] { command->trigger(); }, [&](AccountParametersDialog *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Parámetros de la cuenta [Casa.qzf]"));
+        QCOMPARE(d->ListOptionP->count(), 9);
+        QCOMPARE(d->PageControl1->count(), 9);
+        QCOMPARE(d->ListOptionP->currentRow(), 0);
+        QCOMPARE(d->EditActuel->text(), file);
+        QCOMPARE(d->EditNom->text(), QStringLiteral("Pérez"));
+        QCOMPARE(d->EditDateCreation->text(), QStringLiteral("01/01/2024"));
+        QVERIFY(!d->EditDateCreation->isEnabled());
+        QCOMPARE(d->LabelNbr_Enr->text(), QStringLiteral("Número de registros: 1"));
+        QVERIFY(d->LabelTaille_F->text().startsWith(QStringLiteral("Tamaño del archivo: ")));
+        QVERIFY(d->CheckContreValeur->isChecked());
+        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
+        QCOMPARE(d->ComboOperande->currentIndex(), 1);
+        QCOMPARE(d->EditPass1->echoMode(), QLineEdit::Password);
+        QVERIFY(!d->RBAlerteBudgetDetail->isEnabled());
+        d->CBAlerteBudget->setChecked(true);
+        QVERIFY(d->RBAlerteBudgetDetail->isEnabled());
+        d->CheckContreValeur->setChecked(false);
+        QVERIFY(!d->EditConvertTaux->isEnabled());
+        d->ButtonDefEcheance->click();
+        QCOMPARE(d->SpinJourMini->value(), 61);
+        QCOMPARE(d->SpinJourMini->maximum(), 1000);
+        QCOMPARE(d->SpinJourMini->minimum(), 31);
+
+        // A password whose confirmation differs in case, a maximum that is
+        // not an amount: both said at once, the dialog stays on the first one's page.
+        d->EditPass1->setText(QStringLiteral("Abc"));
+        d->EditPass2->setText(QStringLiteral("abc"));
+        d->EditMontantMax->setText(QStringLiteral("1e99"));
+        d->ButtonValider->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("El parametraje de esta cuenta no puede validarse")));
+        QVERIFY(ui.lastText().contains(QStringLiteral("La contraseña de confirmación no es válida")));
+        QVERIFY(ui.lastText().contains(QStringLiteral("El importe máximo de la cuenta no es válido")));
+        QCOMPARE(d->ListOptionP->currentRow(), 7);
+        QCOMPARE(d->PageControl1->currentIndex(), 7);
+
+        // A counter-value rate of 0 while on.
+        d->EditPass2->setText(QStringLiteral("Abc"));
+        d->EditMontantMax->setText(QStringLiteral("0,00"));
+        d->CheckContreValeur->setChecked(true);
+        d->EditConvertTaux->setText(QStringLiteral("0"));
+        d->ButtonValider->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(ui.lastText().contains(QStringLiteral("El tipo de conversión no es válido")));
+        QCOMPARE(d->ListOptionP->currentRow(), 5);
+
+        // A wrong CCC: Cancel keeps the dialog on the bank page.
+        d->EditConvertTaux->setText(QStringLiteral("166,386"));
+        d->EditCodeBanque->setText(QStringLiteral("2100"));
+        d->EditCodeGuichet->setText(QStringLiteral("0418"));
+        d->EditCleRIB->setText(QStringLiteral("46"));
+        d->EditNumero->setText(QStringLiteral("0200051332"));
+        ui.answers = {mrCancel};
+        d->ButtonValider->click();
+        QVERIFY(d->isVisible());
+        QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número de CCC no es válido."));
+        QCOMPARE(d->ListOptionP->currentRow(), 2);
+        d->ButtonCancel->click();
+    });
+    QVERIFY(seen);
+    QCOMPARE(w->session().account().User.Password.text(), QString());
+    QVERIFY(!w->session().isModified());
+    QCOMPARE(ReadAll(file), before);
+}
+
+void TestAccountTools::parametersStored()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"", "100,00", ""}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    const QByteArray before = ReadAll(file);
+    QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
+                                                [&](AccountParametersDialog *d) {
+                                                    d->EditPass1->setText(QStringLiteral("clave "));
+                                                    d->EditPass2->setText(QStringLiteral("clave "));
+                                                    d->EditNom->setText(QStringLiteral("Gómez & Hijos"));
+                                                    d->EditDecouvertAutorise->setText(QStringLiteral("250"));
+                                                    d->CheckContreValeur->setChecked(true);
+                                                    d->ComboOperande->setCurrentIndex(1);
+                                                    d->EditConvertTaux->setText(QStringLiteral("166,386"));
+                                                    d->ComboMoney->setEditText(QStringLiteral("Pta"));
+                                                    d->EditMoney->setText(QStringLiteral("$"));
+                                                    d->ComboGroup->setEditText(QStringLiteral("Ahorro"));
+                                                    d->CBAlerteDecouvertAutorise->setChecked(true);
+                                                    // A right CCC passes without a word.
+                                                    d->EditCodeBanque->setText(QStringLiteral("2100"));
+                                                    d->EditCodeGuichet->setText(QStringLiteral("0418"));
+                                                    d->EditCleRIB->setText(QStringLiteral("45"));
+                                                    d->EditNumero->setText(QStringLiteral("0200051332"));
+                                                    const int boxes = ui.boxes.size();
+                                                    d->ButtonValider->click();
+                                                    QCOMPARE(ui.boxes.size(), boxes);
+                                                    QVERIFY(!d->isVisible());
+                                                }));
+    const AccountDetails &u = w->session().account().User;
+    QVERIFY(w->session().isModified());
+    QCOMPARE(u.Password.text(), QStringLiteral("clave "));
+    QCOMPARE(u.Name.text(), QStringLiteral("Gómez   Hijos"));
+    QCOMPARE(u.DecouvertAutorise, QStringLiteral("250,00"));
+    QVERIFY(u.ContreValeur);
+    QCOMPARE(u.ContreTaux, 166.386);
+    QCOMPARE(u.CurrencyString.text(), QStringLiteral("$"));
+    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("$"));
+    QVERIFY(u.AlerteDecAutorise);
+    // The group changed: the file was written at once, with the password the
+    // format's way (scrambled, the account being encrypted), and the group file kept the name.
+    const QByteArray after = ReadAll(file);
+    QVERIFY(after != before);
+    QVERIFY(!after.contains("clave"));
+    const AccountInfos infos = readInfos(file);
+    QCOMPARE(infos.Group, QStringLiteral("Ahorro"));
+    QCOMPARE(infos.Idc, QStringLiteral("clave "));
+    QVERIFY(ReadAll(groupFilePath(w->workspace().dataFolder)).contains("Ahorro"));
+
+    // Any other change waits for the next write of the account.
+    QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
+                                                [&](AccountParametersDialog *d) {
+                                                    QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
+                                                    QCOMPARE(d->EditPass1->text(), QStringLiteral("clave "));
+                                                    d->EditNom->setText(QStringLiteral("Otro"));
+                                                    d->CheckEcheanceInsert->setChecked(false);
+                                                    d->ButtonValider->click();
+                                                }));
+    QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Otro"));
+    QVERIFY(!w->session().account().User.ScheduleInsert);
+    QCOMPARE(ReadAll(file), after);
+}
+
+void TestAccountTools::parametersCancelled()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"", "100,00", ""}}, [](AccountDetails &u) { u.Password = QStringLiteral("x"); });
+    ui.passwords = {QStringLiteral("x")};
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
+                                                [&](AccountParametersDialog *d) {
+                                                    QCOMPARE(d->EditPass1->text(), QStringLiteral("x"));
+                                                    d->EditPass1->clear();
+                                                    d->EditNom->setText(QStringLiteral("Otro"));
+                                                    d->ComboGroup->setEditText(QStringLiteral("Nuevo"));
+                                                    d->ButtonCancel->click();
+                                                }));
+    QCOMPARE(w->session().account().User.Password.text(), QStringLiteral("x"));
+    QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Pérez"));
+    QVERIFY(!w->session().isModified());
+}
+
+void TestAccountTools::alerts()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"300,00", "", ""}}, [](AccountDetails &u) { u.AlertSchedules = true; });
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QAction *alerts = w->Action(QStringLiteral("AccountAlerts"));
+    QVERIFY(alerts->isVisible());
+    alerts->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("No existe ninguna alerta seleccionada en los parámetros de la cuenta"));
+
+    w->session().account().User.AlerteDecAutorise = true;
+    w->session().account().User.DecouvertAutorise = QStringLiteral("100,00");
+    QString shown;
+    QVERIFY(withDialog<QMessageBox>([&] { alerts->trigger(); }, [&](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    }));
+    QVERIFY2(shown.startsWith(QStringLiteral("- El importe de descubierto autorizado (fijado a 100,00")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("superado por 200,00")));
+}
+
+void TestAccountTools::budgetAlert()
+{
+    // The budget overrun, as the budget page computes it for its period.
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"350,00", "", ""}}, [](AccountDetails &u) { u.AlerteBudget = true; },
+                 {{"0", "Mensual", "Alimentación", "300,00"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QString shown;
+    QVERIFY(withDialog<QMessageBox>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
+                                    [&](QMessageBox *box) {
+                                        shown = box->text();
+                                        box->accept();
+                                    }));
+    QVERIFY2(shown.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)")), qPrintable(shown));
+    QVERIFY(!shown.contains(QLatin1Char('\r')));
+}
+
+void TestAccountTools::currencyConversion()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    QList<OpRow> ops(10, OpRow{"", "100,00", ""});
+    writeAccount(file, ops, [](AccountDetails &u) {
+        u.ContreValeur = true;
+        u.ContreMoney = QStringLiteral("Pta");
+        u.ContreTaux = 166.386;
+    });
+    auto w = openWindow(file);
+    QVERIFY(w);
+    QAction *convert = w->Action(QStringLiteral("AccountConvert"));
+    QVERIFY(convert->isVisible());
+    QVERIFY(convert->isEnabled());
+
+    // Cancel at the copy question: nothing.
+    ui.answers = {mrCancel};
+    QVERIFY(!withDialog<CurrencyConvertDialog>([&] { convert->trigger(); }, [](CurrencyConvertDialog *) {}));
+    QVERIFY(ui.lastText().contains(QStringLiteral("¿Desea realizar una copia de la cuenta ahora?")));
+    QVERIFY(!w->session().isModified());
+
+    // Refused rates, then a conversion to pesetas' inverse.
+    ui.answers = {mrNo};
+    QVERIFY(withDialog<CurrencyConvertDialog>([&] { convert->trigger(); }, [&](CurrencyConvertDialog *d) {
+        QCOMPARE(d->ComboOperande->currentIndex(), 0);
+        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("0"));
+        d->ButtonOk->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión de la cuenta no puede iniciarse")));
+        QVERIFY(ui.lastText().contains(QStringLiteral("La tasa de conversión no es válida")));
+        QVERIFY(ui.lastText().contains(QStringLiteral("Símbolo monetario no introducido")));
+        // Typed letters never get in; "." becomes the decimal comma.
+        d->EditConvertTaux->clear();
+        QTest::keyClicks(d->EditConvertTaux, QStringLiteral("1a66.38b6"));
+        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
+        d->ComboMoney->setEditText(QStringLiteral("$"));
+        d->ButtonOk->click();
+        QVERIFY(!d->isVisible());
+    }));
+    const Account &a = w->session().account();
+    QCOMPARE(a.Operations.count(), 11);
+    QCOMPARE(a.Operations.at(0)->Credit.text(), QStringLiteral("0,60"));
+    const Operation *rounding = a.Operations.last();
+    QCOMPARE(rounding->Notes, QStringLiteral("Gestión de errores de redondeo"));
+    QCOMPARE(rounding->Credit.text(), QStringLiteral("0,01"));
+    QCOMPARE(rounding->Date.text(), QStringLiteral("10/03/2024"));
+    QCOMPARE(rounding->Payee, QStringLiteral("VLK Talvera"));
+    QCOMPARE(a.User.CurrencyString.text(), QStringLiteral("$"));
+    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("$"));
+    QVERIFY(w->session().isModified());
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión ha terminado.")));
+    QVERIFY(ui.lastText().endsWith(QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.")));
+    // The register shows the new amounts and symbol.
+    const auto *model = w->findChild<RegisterModel *>();
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 11);
+}
+
+void TestAccountTools::chequeNumbers()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Casa.qzf");
+    writeAccount(file, {{"10,00", "", "  123"}, {"10,00", "", "12a"}, {"10,00", "", "-5"}, {"10,00", "", "7"}});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->setActivePage(MainPage::Register);
+    QAction *cheques = w->Action(QStringLiteral("ToolChequeNumbers"));
+    QVERIFY(cheques->isVisible());
+    QVERIFY(cheques->isEnabled());
+    ui.answers = {mrCancel};
+    cheques->trigger();
+    QVERIFY(!w->session().isModified());
+    ui.answers = {mrOk};
+    cheques->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("La función ha efectuado 2 reemplazo(s)"));
+    QStringList types;
+    for (const Operation *op : w->session().account().Operations)
+        types.append(op->Type);
+    types.sort();
+    QCOMPARE(types, (QStringList{"-5", "12a", "Cheque 0000007", "Cheque 0000123"}));
+    QVERIFY(w->session().isModified());
+    ui.answers = {mrOk};
+    cheques->trigger();
+    QCOMPARE(ui.lastText(), QStringLiteral("La función no ha efectuado ningún reemplazo"));
+}
+
+QTEST_MAIN(TestAccountTools)
+#include "tst_accounttools.moc"
