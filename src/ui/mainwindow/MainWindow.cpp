@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "NotesPage.h"
 #include "AccountSession.h"
 
 #include "AccountList.h"
@@ -218,6 +219,7 @@ void MainWindow::formCreate()
     buildFileCommands();
     buildRegisterCommands();
     buildImportCommands();
+    buildArchiveCommands();
     buildExportCommands();
     buildScheduleCommands();
     buildBudgetCommands();
@@ -414,6 +416,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     CloseToolWindows();
+    if (m_notesPage)
+        m_notesPage->saveBody();
     if (!m_session->fileName().isEmpty()) {
         m_session->save();
         m_session->setFileName(QString());
