@@ -9,6 +9,10 @@
 #include "NoteDialog.h"
 #include "NotesModel.h"
 #include "NotesPage.h"
+#include "NoteEditor.h"
+#include <QImage>
+#include <QClipboard>
+#include <QPainter>
 #include "NoteBodies.h"
 #include "Dates.h"
 #include "PageFillers.h"
@@ -195,6 +199,61 @@ private slots:
         page->deleteNote();
         QCOMPARE(w->session().account().Notes.count(), 1);
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(memo)));
+    }
+
+    // A picture pasted in travels inside the body file and shows again.
+    void picturesStayInTheBody()
+    {
+        QTemporaryDir dir;
+        NoteEditor editor;
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QPainter(&picture).fillRect(10, 10, 10, 10, Qt::blue);
+        editor.textCursor().insertText(QStringLiteral("Recibo: "));
+        QGuiApplication::clipboard()->setImage(picture);
+        editor.paste();
+        const QString html = editor.toHtml();
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));
+
+        Note n;
+        QVERIFY(NoteBodies::save(dir.path(), n, html, QDateTime::currentDateTime()));
+        const NoteBodies::Body body = NoteBodies::load(dir.path(), n);
+        QCOMPARE(body.text, html);
+        QTextEdit shown;
+        shown.setHtml(body.text);
+        const QString src = html.section(QStringLiteral("src=\""), 1).section(QLatin1Char('"'), 0, 0);
+        const QImage back = qvariant_cast<QImage>(shown.document()->resource(QTextDocument::ImageResource, QUrl(src)));
+        QCOMPARE(back.size(), picture.size());
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32).pixel(15, 15), QColor(Qt::blue).rgba());
+    }
+
+    // A body that can't be written: said once, the changes kept for the next try.
+    void failedBodySaveIsSaid()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        const QString folder = w->workspace().notesFolder;
+        QDir(folder).removeRecursively();
+        writeAll(folder, "un archivo donde iría la carpeta");
+        auto *n = new Note{QStringLiteral("Nota"), QString(), QStringLiteral("texto"), QString()};
+        w->session().account().Notes.append(n);
+        refreshNotesGrid(w->session().account());
+        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        page->RichNote->textCursor().insertText(QStringLiteral("más "));
+        const int boxes = ui.boxes.size();
+        QVERIFY(!page->saveBody());
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QVERIFY(!page->saveBody());
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QCOMPARE(n->Memo, QStringLiteral("texto"));
+        QVERIFY(page->RichNote->document()->isModified());
+        // The folder back: the next try writes it.
+        QFile::remove(folder);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(page->saveBody());
+        QVERIFY(NoteBodies::isBodyFileName(n->Memo));
     }
 
     void archiveDialogChecks()
