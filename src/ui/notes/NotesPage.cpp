@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -199,6 +200,7 @@ QWidget *NotesPage::buildFormatBar()
             a->setShortcut(key);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             RichNote->addAction(a);
+            m_keyedFormats.append(a);
         }
         connect(a, &QAction::triggered, this, apply);
         return a;
@@ -345,6 +347,17 @@ bool NotesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == RichNote && event->type() == QEvent::FocusOut)
         saveBody();
+    // The formatting keys also when the window's shortcuts are not active
+    // (the key then reaches the editor itself).
+    if (watched == RichNote && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(k->keyCombination());
+        for (QAction *a : std::as_const(m_keyedFormats))
+            if (a->shortcut() == pressed) {
+                a->trigger();
+                return true;
+            }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -5,10 +5,12 @@
 // saved when the editor loses the focus, before another note is shown and
 // when the window closes.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 class AccountSession;
+class QAction;
 class NotesModel;
 class QComboBox;
 class QFontComboBox;
@@ -68,4 +70,5 @@ private:
     bool m_legacyShown = false;     // that body is an older file never written
     bool m_saveWarned = false;
     bool m_updatingCombos = false;
+    QList<QAction *> m_keyedFormats;  // the formatting commands with a key
 };

@@ -201,6 +201,32 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(memo)));
     }
 
+    // The formatting keys work in the editor.
+    void formattingKeys()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
+        w->session().account().Notes.append(n);
+        refreshNotesGrid(w->session().account());
+        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        page->RichNote->setFocus();
+        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(page->RichNote, QStringLiteral("negrita"));
+        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(page->RichNote, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(page->RichNote, QStringLiteral("cursiva"));
+        QTextCursor c(page->RichNote->document());
+        c.setPosition(3);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        c.setPosition(10);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+        QVERIFY(c.charFormat().fontItalic());
+        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("negritacursiva"));
+    }
+
     // A picture pasted in travels inside the body file and shows again.
     void picturesStayInTheBody()
     {
