@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "NotesPage.h"
 #include "AccountSession.h"
 
 #include "AccountList.h"
@@ -223,6 +224,7 @@ void MainWindow::formCreate()
     buildFileCommands();
     buildRegisterCommands();
     buildImportCommands();
+    buildArchiveCommands();
     buildExportCommands();
     buildScheduleCommands();
     buildBudgetCommands();
@@ -424,6 +426,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     CloseToolWindows();
+    if (m_notesPage)
+        m_notesPage->saveBody();
     if (!m_session->fileName().isEmpty()) {
         // A failed write said why; quitting would lose the session's changes,
         // so the user chooses, as the file commands ask. No keeps the window

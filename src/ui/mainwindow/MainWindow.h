@@ -39,6 +39,7 @@ class ChartsPage;
 class ReportsPage;
 struct BalancePanel;
 class ListPages;
+class NotesPage;
 struct Operation;
 enum class ImportMode;
 class SearchWindow;
@@ -241,6 +242,9 @@ private:
     void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
     void buildImportCommands();
+    void buildArchiveCommands();
+    void archiveOperationsClick();
+    void insertArchiveClick();
     int runQifOfxImport(ImportMode format, const QString &path);
     void buildExportCommands();
     void buildMenus();
@@ -348,6 +352,7 @@ private:
 
     QObject *m_categoryModel = nullptr;
     ListPages *m_lists = nullptr;
+    NotesPage *m_notesPage = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;
     bool m_closing = false;

@@ -16,6 +16,8 @@
 #include "PayeesModel.h"
 #include "PaymentTypesModel.h"
 #include "NotesModel.h"
+#include "NotesPage.h"
+#include <QTextEdit>
 #include "ListPages.h"
 #include "PageFillers.h"
 #include "SchedulesPage.h"
@@ -162,35 +164,13 @@ QWidget *MainWindow::buildNotesPage()
 {
     auto *model = new NotesModel(this);
     pageHooks().Notes = model;
-    auto *split = new QSplitter(Qt::Horizontal);
     QTableView *grid = listGrid(model, "GrilleNote");
-    grid->setMinimumWidth(220);
     m_listGrids.insert(int(MainPage::Notes), grid);
-    split->addWidget(grid);
-    auto *body = new QTextBrowser;
-    body->setObjectName(QStringLiteral("RichNote"));
-    body->setOpenLinks(false);
-    split->addWidget(body);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 700});
-    pageHooks().clearNoteEditor = [body] { body->clear(); };
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, model, body](const QModelIndex &current) {
-                const Note *note = model->recordAt(current.row());
-                if (!note) {
-                    body->clear();
-                    return;
-                }
-                // The memo names the note's body file in "Notas", or holds the text itself.
-                const QString memo = note->Memo;
-                const QString file = QFileInfo(m_workspace.notesFolder + QLatin1Char('/') + memo).absoluteFilePath();
-                const bool inNotes = !memo.contains(QLatin1Char('/')) && !memo.contains(QLatin1Char('\\'))
-                    && memo.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) && QFileInfo(file).isFile();
-                QFile f(file);
-                if (inNotes && f.open(QIODevice::ReadOnly))
-                    body->setHtml(QString::fromUtf8(f.readAll()));
-                else
-                    body->setPlainText(memo);
-            });
-    return pageFrame(QStringLiteral("Notas"), split);
+    m_notesPage = new NotesPage(*m_session, m_workspace, this);
+    QWidget *content = m_notesPage->buildContent(grid, model);
+    pageHooks().clearNoteEditor = [page = m_notesPage] {
+        if (page->editor())
+            page->editor()->clear();
+    };
+    return pageFrame(QStringLiteral("Notas"), content);
 }

@@ -1,0 +1,142 @@
+#include "NoteBodies.h"
+
+#include "Account.h"
+#include "Dates.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace NoteBodies {
+
+
+bool isBodyFileName(const QString &memo)
+{
+    return memo.endsWith(kExtension, Qt::CaseInsensitive) && ::isPlainFileName(memo);
+}
+
+bool isLegacyFileName(const QString &memo)
+{
+    return memo.endsWith(kLegacyExtension, Qt::CaseInsensitive) && ::isPlainFileName(memo);
+}
+
+QString newBodyFileName(const QString &folder, const QDateTime &moment)
+{
+    QDateTime t = moment;
+    const QDir dir(folder);
+    for (int i = 0; i < 100000; ++i, t = t.addMSecs(1)) {
+        const QString name = t.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + kExtension;
+        if (!dir.exists(name))
+            return name;
+    }
+    return QString();
+}
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return dec.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid())
+        return cp1252.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+Body load(const QString &folder, const Note &note)
+{
+    Body b;
+    const QString &memo = note.Memo;
+    const bool named = isBodyFileName(memo) || isLegacyFileName(memo);
+    const QString path = named ? QDir(folder).filePath(memo) : QString();
+    if (!named || !QFileInfo(path).isFile()) {
+        b.kind = Body::PlainText;
+        b.text = memo;
+        return b;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        b.kind = Body::Unreadable;
+        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, f.errorString());
+        return b;
+    }
+    const QByteArray bytes = f.readAll();
+    if (isLegacyFileName(memo)) {
+        // The older binary format cannot be shown; its readable text runs are
+        // kept visible and the file itself is never replaced.
+        b.kind = Body::Unreadable;
+        b.warning = QStringLiteral("La nota \"%1\" está en un formato antiguo que no puede mostrarse; "
+                                   "al modificarla se guardará en un archivo nuevo.").arg(memo);
+        return b;
+    }
+    b.kind = Body::Html;
+    b.text = decode(bytes);
+    return b;
+}
+
+bool save(const QString &folder, Note &note, const QString &html, const QDateTime &moment, QString *error)
+{
+    QString name = note.Memo;
+    if (!isBodyFileName(name)) {
+        if (!QDir().mkpath(folder)) {
+            if (error)
+                *error = QStringLiteral("No se puede crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+        name = newBodyFileName(folder, moment);
+        if (name.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("No se puede crear un nombre de archivo para la nota.");
+            return false;
+        }
+    }
+    QString why;
+    if (!writeFileAtomically(QDir(folder).filePath(name), html.toUtf8(), &why)) {
+        if (error)
+            *error = QStringLiteral("No se ha podido guardar la nota \"%1\":\n%2").arg(note.Name, why);
+        return false;
+    }
+    note.Memo = name;
+    return true;
+}
+
+bool isDue(const Note &note, const QDate &today, int days)
+{
+    const auto d = Dates::parse(note.Date);
+    return d && d->isValid() && *d >= today && *d <= today.addDays(days);
+}
+
+Note *find(const NoteList &notes, const QString &name)
+{
+    for (Note *n : notes)
+        if (n->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return nullptr;
+}
+
+AddResult add(NoteList &notes, const QString &name, const QString &date, const QString &payee, Note **added)
+{
+    if (name.trimmed().isEmpty())
+        return AddResult::NameMissing;
+    if (find(notes, name))
+        return AddResult::Duplicate;
+    auto *n = new Note;
+    n->Name = replaceReservedChars(name);
+    n->Date = date;
+    n->Payee = payee;
+    notes.append(n);
+    if (added)
+        *added = n;
+    return AddResult::Added;
+}
+
+} // namespace NoteBodies

@@ -1,0 +1,60 @@
+#pragma once
+
+// Note bodies: rich text kept as HTML in a file of its own in the notes
+// folder, the note's memo holding the file's plain name. A memo that is not
+// such a name holds the body itself as plain text (older notes); a memo that
+// names an older ".rvf" body is shown as far as it can be and never written.
+
+#include <QDateTime>
+#include <QString>
+
+#include "Account.h"
+
+namespace NoteBodies {
+
+inline const QString kExtension = QStringLiteral(".html");
+inline const QString kLegacyExtension = QStringLiteral(".rvf");
+
+// The memo names an HTML body we write.
+bool isBodyFileName(const QString &memo);
+// The memo names a body of the older format (never written).
+bool isLegacyFileName(const QString &memo);
+
+// "yyyymmddhhnnsszzz.html" for the moment, moved on by a millisecond while a
+// file of that name exists in `folder`.
+QString newBodyFileName(const QString &folder, const QDateTime &moment);
+
+struct Body
+{
+    enum Kind { PlainText, Html, Unreadable };
+    Kind kind = PlainText;
+    QString text;       // the HTML of a body file, or the plain text to show
+    QString warning;    // why the body file could not be shown (kind Unreadable)
+};
+
+// What the editor shows for the note: the body file when the memo names one
+// that exists in `folder`, else the memo as plain text.
+Body load(const QString &folder, const Note &note);
+
+// Decodes the bytes of a body file: a byte-order mark, else valid UTF-8, else
+// Windows-1252.
+QString decode(const QByteArray &bytes);
+
+// Writes `html` as the note's body: into the file its memo names when that is
+// an HTML body, else into a new file whose name the memo then takes. Written
+// atomically as UTF-8; on failure the note is left as it was and `error` says why.
+bool save(const QString &folder, Note &note, const QString &html, const QDateTime &moment, QString *error = nullptr);
+
+// Due: the reminder date reads as a date from `today` to `today + days`.
+bool isDue(const Note &note, const QDate &today, int days);
+
+// The note named `name` (letter case ignored), or none.
+Note *find(const NoteList &notes, const QString &name);
+
+enum class AddResult { Added, NameMissing, Duplicate };
+// Appends a note after the add dialog: a name blank after trimming or one
+// already in the list (case ignored) adds nothing. The name has its reserved
+// characters replaced; the memo starts empty.
+AddResult add(NoteList &notes, const QString &name, const QString &date, const QString &payee, Note **added = nullptr);
+
+} // namespace NoteBodies

@@ -1,0 +1,147 @@
+// The account menu's archive commands: a period of operations moved into an
+// archive file (or discarded), and the operations of an archive put back.
+
+#include "MainWindow.h"
+
+#include "Account.h"
+#include "AccountSession.h"
+#include "Archive.h"
+#include "ArchiveDialog.h"
+#include "MessageBoxes.h"
+#include "PageFillers.h"
+#include "RegisterModel.h"
+#include "StatementImport.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QProgressDialog>
+
+namespace {
+
+// The backup question both commands start with: false when the run stops.
+bool offerCopyFirst(MainWindow &w)
+{
+    const int answer = ShowMessageKind(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+                                                      "es recomendable realizar una copia de seguridad.\n\n"
+                                                      "¿Desea realizar una copia de la cuenta ahora?"),
+                                       mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel)
+        return false;
+    if (answer == mrYes)
+        return w.SaveCopyAs();
+    return true;
+}
+
+} // namespace
+
+void MainWindow::buildArchiveCommands()
+{
+    QAction *archive = Action(QStringLiteral("AccountArchive"));
+    archive->setVisible(true);
+    archive->setStatusTip(QStringLiteral("Archivar un gran número de registros"));
+    connect(archive, &QAction::triggered, this, [this] { archiveOperationsClick(); });
+    QAction *insert = Action(QStringLiteral("AccountInsertArchive"));
+    insert->setVisible(true);
+    connect(insert, &QAction::triggered, this, [this] { insertArchiveClick(); });
+}
+
+void MainWindow::archiveOperationsClick()
+{
+    if (!m_session->isOpen())
+        return;
+    CloseToolWindows();
+    if (!offerCopyFirst(*this))
+        return;
+    ArchiveDialog dialog(m_session->fileName(), m_workspace.dataFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ArchiveRequest request = dialog.request();
+    if (!request.saveToFile
+        && ShowMessageKind(QStringLiteral("No ha creado el archivo de copia de seguridad\n"
+                                          "los registros se perderán definitivamente,\n¿continuar?"),
+                           mtWarning, mbYes | mbNo)
+            != mrYes)
+        return;
+
+    QProgressDialog progress(QStringLiteral("Archivando los registros..."), QStringLiteral("C&ancelar"), 0, 100, this);
+    progress.setWindowTitle(QStringLiteral("Progresión"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ArchiveOutcome outcome = archiveOperations(
+        m_session->account(), request,
+        [this](QString *) {
+            // The register lets go of the removed operations before anything can repaint.
+            refreshRegister(true);
+            return m_session->save();
+        },
+        [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    QApplication::restoreOverrideCursor();
+    if (!outcome.ok) {
+        appMessageBox(outcome.error, QStringLiteral("Archivar los registros"), MB_OK | MB_ICONWARNING);
+        refreshRegister(true);
+        return;
+    }
+    refreshRegister(true);
+    ShowRecordCount();
+    const int rows = registerModel()->rowCount();
+    if (rows > 0)
+        selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
+    registerRowClicked();
+    m_session->setModified(true);
+    if (request.saveToFile)
+        FillAccountList();
+}
+
+void MainWindow::insertArchiveClick()
+{
+    if (!m_session->isOpen())
+        return;
+    CloseToolWindows();
+    if (!offerCopyFirst(*this))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Abrir una Cuenta \"VLK Talvera\""), m_workspace.dataFolder,
+                       QStringLiteral("Archivos VLK Talvera (*.qzf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("qzf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const InsertOutcome outcome = insertArchive(m_session->account(), path, m_session->lastPassword(),
+                                                [](const QString &password) {
+                                                    QApplication::restoreOverrideCursor();
+                                                    const bool ok = askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), password);
+                                                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                                                    return ok;
+                                                });
+    QApplication::restoreOverrideCursor();
+    switch (outcome.status) {
+    case InsertOutcome::Missing:
+        ShowMessageKind(outcome.message, mtInformation, mbOK);
+        return;
+    case InsertOutcome::Incompatible:
+        ShowMessageKind(outcome.message, mtWarning, mbOK);
+        return;
+    case InsertOutcome::WrongPassword:
+        return;
+    case InsertOutcome::Inserted:
+        break;
+    }
+    refreshRegister(true);
+    ShowRecordCount();
+    const int rows = registerModel()->rowCount();
+    if (rows > 0)
+        selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
+    registerRowClicked();
+    m_session->setModified(true);
+}

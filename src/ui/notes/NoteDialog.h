@@ -1,0 +1,33 @@
+#pragma once
+
+// The note dialog: a note's name, reminder date and payee. The caller sets
+// the title and the fields; OK checks that the name is not blank.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class DateEdit;
+
+class NoteDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NoteDialog(const QStringList &payeeNames, QWidget *parent = nullptr);
+
+    void setFields(const QString &name, const QString &date, const QString &payee);
+    QString name() const;
+    QString date() const;
+    QString payee() const;
+
+    QLineEdit *EditNote = nullptr;
+    DateEdit *EditDate = nullptr;
+    QComboBox *cmbTercero = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void accept() override;
+};

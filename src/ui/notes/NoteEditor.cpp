@@ -1,0 +1,64 @@
+#include "NoteEditor.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
+
+namespace {
+// Pictures larger than this are scaled down before they go into the body.
+constexpr int kMaxSide = 1600;
+}
+
+void NoteEditor::insertImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    QImage image = picture;
+    if (image.width() > kMaxSide || image.height() > kMaxSide)
+        image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    document()->addResource(QTextDocument::ImageResource, QUrl(src), image);
+    QTextImageFormat f;
+    f.setName(src);
+    f.setWidth(image.width());
+    f.setHeight(image.height());
+    textCursor().insertImage(f);
+}
+
+bool NoteEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasImage() || source->hasUrls() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void NoteEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (source->hasImage()) {
+        insertImage(qvariant_cast<QImage>(source->imageData()));
+        return;
+    }
+    if (source->hasUrls()) {
+        bool any = false;
+        for (const QUrl &url : source->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            QImageReader reader(url.toLocalFile());
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                insertImage(image);
+                any = true;
+            }
+        }
+        if (any)
+            return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}

@@ -1,0 +1,514 @@
+#include "NotesPage.h"
+
+#include "AccountSession.h"
+#include "Dates.h"
+#include "ListPageWidgets.h"
+#include "MessageBoxes.h"
+#include "NoteBodies.h"
+#include "NoteDialog.h"
+#include "NoteEditor.h"
+#include "NotesModel.h"
+#include "PageFillers.h"
+#include "UserPrompts.h"
+#include "Workspace.h"
+#include "Utils.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+NotesPage::NotesPage(AccountSession &session, Workspace &workspace, QWidget *window)
+    : QObject(window), m_session(session), m_workspace(workspace), m_window(window)
+{
+}
+
+namespace {
+QAction *popupAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
+                     const char *icon)
+{
+    QAction *a = menu->addAction(listCommandIcon(QString::fromLatin1(icon)), text);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(shortcut));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        page->addAction(a);
+    }
+    return a;
+}
+} // namespace
+
+QWidget *NotesPage::buildContent(QTableView *grid, NotesModel *model)
+{
+    GrilleNote = grid;
+    m_model = model;
+    auto *content = new QWidget;
+
+    auto *popup = new QMenu(m_window);
+    popup->setObjectName(QStringLiteral("mnupopNotas"));
+    QAction *add = popupAction(popup, grid, "mnuNotesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
+    QAction *modify = popupAction(popup, grid, "mnuNotesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    QAction *remove = popupAction(popup, grid, "mnuNotesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    popup->addSeparator();
+    QAction *print = popupAction(popup, grid, "mnuNotesImprimer", QStringLiteral("Imprimir la nota"), QString(), "print");
+    connect(add, &QAction::triggered, this, &NotesPage::addNote);
+    connect(modify, &QAction::triggered, this, &NotesPage::modifyNote);
+    connect(remove, &QAction::triggered, this, &NotesPage::deleteNote);
+    connect(print, &QAction::triggered, this, &NotesPage::printNote);
+    connect(popup, &QMenu::aboutToShow, this, [this, modify, remove] {
+        const bool has = currentNote() != nullptr;
+        modify->setEnabled(has);
+        remove->setEnabled(has);
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { modifyNote(); });
+
+    auto button = [this](const char *name, const QString &text, const char *icon, void (NotesPage::*slot)()) {
+        QPushButton *b = listPageButton(name, text, QString::fromLatin1(icon));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    DueNotes = new QLabel;
+    DueNotes->setObjectName(QStringLiteral("LabelDueNotes"));
+    DueNotes->setWordWrap(true);
+    QWidget *panel = buildListPanel(QStringLiteral("Acciones"),
+                                    {button("btnNotesAjouter", QStringLiteral("Añadir una nota"), "add", &NotesPage::addNote),
+                                     button("btnNotesModifier", QStringLiteral("Modificar la nota"), "edit", &NotesPage::modifyNote),
+                                     button("btnNotesSupprimer", QStringLiteral("Eliminar la nota"), "delete", &NotesPage::deleteNote),
+                                     button("btnNotesImprimer", QStringLiteral("Imprimir la nota"), "print", &NotesPage::printNote)},
+                                    DueNotes, popup, "SpeedBPopNotes");
+
+    RichNote = new NoteEditor;
+    RichNote->setObjectName(QStringLiteral("RichNote"));
+    RichNote->setFrameShape(QFrame::NoFrame);
+    RichNote->setAcceptRichText(true);
+    RichNote->installEventFilter(this);
+    RichNote->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichNote, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu;
+        menu.setObjectName(QStringLiteral("mnupopEdicion"));
+        menu.addAction(QStringLiteral("Cortar"), RichNote, &QTextEdit::cut)->setEnabled(RichNote->textCursor().hasSelection());
+        menu.addAction(QStringLiteral("Copiar"), RichNote, &QTextEdit::copy)->setEnabled(RichNote->textCursor().hasSelection());
+        menu.addAction(QStringLiteral("Pegar"), RichNote, &QTextEdit::paste)->setEnabled(RichNote->canPaste());
+        menu.exec(RichNote->viewport()->mapToGlobal(pos));
+    });
+    connect(RichNote, &QTextEdit::currentCharFormatChanged, this, [this] { currentFormatChanged(); });
+    connect(RichNote, &QTextEdit::cursorPositionChanged, this, [this] { currentFormatChanged(); });
+
+    auto *editorBox = new QWidget;
+    auto *ev = new QVBoxLayout(editorBox);
+    ev->setContentsMargins(0, 0, 0, 0);
+    ev->setSpacing(0);
+    ev->addWidget(buildFormatBar());
+    ev->addWidget(RichNote, 1);
+
+    grid->setMinimumWidth(200);
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->addWidget(grid);
+    split->addWidget(editorBox);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
+
+    auto *l = new QHBoxLayout(content);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    l->addWidget(split, 1);
+
+    // Leaving a note: its body is saved under it before the next one shows.
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        saveBody();
+        showCurrentNote();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        updateDueNotes();
+        if (m_shown && !stillThere(m_shown)) {
+            m_shown = nullptr;
+            RichNote->clear();
+        }
+    });
+    RichNote->setEnabled(false);
+    return content;
+}
+
+QWidget *NotesPage::buildFormatBar()
+{
+    auto *bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("FormatBar"));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    cmbFonts = new QFontComboBox;
+    cmbFonts->setObjectName(QStringLiteral("cmbFonts"));
+    cmbFonts->setToolTip(QStringLiteral("Fuente"));
+    cmbFonts->setMaximumWidth(180);
+    bar->addWidget(cmbFonts);
+    cmbFontSize = new QComboBox;
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setToolTip(QStringLiteral("Tamaño"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->addItems({"8", "10", "12", "14", "16", "18"});
+    cmbFontSize->setCurrentText(QStringLiteral("10"));
+    bar->addWidget(cmbFontSize);
+    connect(cmbFonts, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
+        if (m_updatingCombos)
+            return;
+        QTextCharFormat fmt;
+        fmt.setFontFamilies({f.family()});
+        RichNote->mergeCurrentCharFormat(fmt);
+    });
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (m_updatingCombos)
+            return;
+        bool ok = false;
+        int size = text.trimmed().toInt(&ok);
+        if (!ok || size <= 0 || size > 400)
+            size = 10;
+        QTextCharFormat fmt;
+        fmt.setFontPointSize(size);
+        RichNote->mergeCurrentCharFormat(fmt);
+    });
+    bar->addSeparator();
+
+    auto toggle = [this, bar](const char *name, const QString &text, const QString &tip, const QKeySequence &key,
+                              const std::function<void(bool)> &apply) {
+        QAction *a = bar->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(tip);
+        a->setCheckable(true);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            RichNote->addAction(a);
+            m_keyedFormats.append(a);
+        }
+        connect(a, &QAction::triggered, this, apply);
+        return a;
+    };
+    QAction *bold = toggle("actBold", QStringLiteral("N"), QStringLiteral("Negrita"), QKeySequence::Bold, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        RichNote->mergeCurrentCharFormat(f);
+    });
+    QFont bf = bold->font();
+    bf.setBold(true);
+    bold->setFont(bf);
+    QAction *italic = toggle("actItalic", QStringLiteral("K"), QStringLiteral("Cursiva"), QKeySequence::Italic, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontItalic(on);
+        RichNote->mergeCurrentCharFormat(f);
+    });
+    QFont itf = italic->font();
+    itf.setItalic(true);
+    italic->setFont(itf);
+    QAction *under = toggle("actUnderline", QStringLiteral("S"), QStringLiteral("Subrayado"), QKeySequence::Underline, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontUnderline(on);
+        RichNote->mergeCurrentCharFormat(f);
+    });
+    QFont uf = under->font();
+    uf.setUnderline(true);
+    under->setFont(uf);
+    QAction *strike = toggle("actStrikeOut", QStringLiteral("T"), QStringLiteral("Tachado"), QKeySequence(), [this](bool on) {
+        QTextCharFormat f;
+        f.setFontStrikeOut(on);
+        RichNote->mergeCurrentCharFormat(f);
+    });
+    QFont sf = strike->font();
+    sf.setStrikeOut(true);
+    strike->setFont(sf);
+    bar->addSeparator();
+
+    QAction *color = bar->addAction(QStringLiteral("Color"));
+    color->setObjectName(QStringLiteral("actFontColor"));
+    color->setToolTip(QStringLiteral("Color del texto"));
+    connect(color, &QAction::triggered, this, [this] {
+        const QColor c = QColorDialog::getColor(RichNote->textColor(), m_window, QStringLiteral("Color del texto"));
+        if (c.isValid())
+            RichNote->setTextColor(c);
+    });
+    QAction *back = bar->addAction(QStringLiteral("Fondo"));
+    back->setObjectName(QStringLiteral("actBackColor"));
+    back->setToolTip(QStringLiteral("Color de fondo"));
+    connect(back, &QAction::triggered, this, [this] {
+        const QColor c = QColorDialog::getColor(Qt::yellow, m_window, QStringLiteral("Color de fondo"));
+        if (c.isValid())
+            RichNote->setTextBackgroundColor(c);
+    });
+    bar->addSeparator();
+
+    auto *aligns = new QActionGroup(bar);
+    const struct { const char *name; const char16_t *text; const char16_t *tip; Qt::Alignment a; } alignments[] = {
+        {"actAlignLeft", u"Izq.", u"Alinear a la izquierda", Qt::AlignLeft | Qt::AlignAbsolute},
+        {"actAlignCenter", u"Centro", u"Centrar", Qt::AlignHCenter},
+        {"actAlignRight", u"Der.", u"Alinear a la derecha", Qt::AlignRight | Qt::AlignAbsolute},
+        {"actAlignJustify", u"Just.", u"Justificar", Qt::AlignJustify}};
+    for (const auto &al : alignments) {
+        QAction *a = bar->addAction(QString::fromUtf16(al.text));
+        a->setObjectName(QString::fromLatin1(al.name));
+        a->setToolTip(QString::fromUtf16(al.tip));
+        a->setCheckable(true);
+        aligns->addAction(a);
+        const Qt::Alignment how = al.a;
+        connect(a, &QAction::triggered, this, [this, how] { RichNote->setAlignment(how); });
+    }
+    bar->addSeparator();
+    const struct { const char *name; const char16_t *text; const char16_t *tip; QTextListFormat::Style style; } lists[] = {
+        {"actBullets", u"Viñetas", u"Viñetas", QTextListFormat::ListDisc},
+        {"actNumbering", u"1.2.3", u"Numeración", QTextListFormat::ListDecimal}};
+    for (const auto &li : lists) {
+        QAction *a = bar->addAction(QString::fromUtf16(li.text));
+        a->setObjectName(QString::fromLatin1(li.name));
+        a->setToolTip(QString::fromUtf16(li.tip));
+        const QTextListFormat::Style style = li.style;
+        connect(a, &QAction::triggered, this, [this, style] {
+            QTextCursor c = RichNote->textCursor();
+            c.beginEditBlock();
+            if (QTextList *list = c.currentList(); list && list->format().style() == style) {
+                // The same command again takes the paragraph out of the list.
+                list->remove(c.block());
+                QTextBlockFormat b = c.blockFormat();
+                b.setIndent(0);
+                c.setBlockFormat(b);
+            } else {
+                QTextListFormat f;
+                f.setStyle(style);
+                c.createList(f);
+            }
+            c.endEditBlock();
+        });
+    }
+    bar->addSeparator();
+    QAction *undo = bar->addAction(QStringLiteral("Deshacer"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, RichNote, &QTextEdit::undo);
+    connect(RichNote, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    QAction *redo = bar->addAction(QStringLiteral("Rehacer"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, RichNote, &QTextEdit::redo);
+    connect(RichNote, &QTextEdit::redoAvailable, redo, &QAction::setEnabled);
+
+    // The toggles follow the text at the cursor.
+    connect(RichNote, &QTextEdit::currentCharFormatChanged, this, [bold, italic, under, strike](const QTextCharFormat &f) {
+        bold->setChecked(f.fontWeight() >= QFont::Bold);
+        italic->setChecked(f.fontItalic());
+        under->setChecked(f.fontUnderline());
+        strike->setChecked(f.fontStrikeOut());
+    });
+    connect(RichNote, &QTextEdit::cursorPositionChanged, this, [this, aligns] {
+        const Qt::Alignment a = RichNote->alignment();
+        const QList<QAction *> acts = aligns->actions();
+        if (a & Qt::AlignHCenter)
+            acts[1]->setChecked(true);
+        else if (a & Qt::AlignRight)
+            acts[2]->setChecked(true);
+        else if (a & Qt::AlignJustify)
+            acts[3]->setChecked(true);
+        else
+            acts[0]->setChecked(true);
+    });
+    return bar;
+}
+
+void NotesPage::currentFormatChanged()
+{
+    m_updatingCombos = true;
+    const QTextCharFormat f = RichNote->currentCharFormat();
+    const QStringList families = f.fontFamilies().toStringList();
+    cmbFonts->setCurrentFont(QFont(families.isEmpty() ? RichNote->font().family() : families.first()));
+    const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : RichNote->font().pointSizeF();
+    cmbFontSize->setCurrentText(QString::number(qRound(size)));
+    m_updatingCombos = false;
+}
+
+bool NotesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RichNote && event->type() == QEvent::FocusOut)
+        saveBody();
+    // The formatting keys also when the window's shortcuts are not active
+    // (the key then reaches the editor itself).
+    if (watched == RichNote && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(k->keyCombination());
+        for (QAction *a : std::as_const(m_keyedFormats))
+            if (a->shortcut() == pressed) {
+                a->trigger();
+                return true;
+            }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool NotesPage::stillThere(const Note *note) const
+{
+    return note && m_session.account().Notes.indexOf(note) >= 0;
+}
+
+Note *NotesPage::currentNote() const
+{
+    if (!GrilleNote || !m_model)
+        return nullptr;
+    return const_cast<Note *>(m_model->recordAt(GrilleNote->currentIndex().row()));
+}
+
+void NotesPage::selectNote(const Note *note)
+{
+    for (int row = 0; note && row < m_model->rowCount(); ++row)
+        if (m_model->recordAt(row) == note) {
+            GrilleNote->setCurrentIndex(m_model->index(row, 0));
+            break;
+        }
+    showCurrentNote();
+}
+
+void NotesPage::showCurrentNote() { show(currentNote()); }
+
+void NotesPage::show(Note *note)
+{
+    m_shown = note;
+    m_legacyShown = false;
+    m_saveWarned = false;
+    const QSignalBlocker block(RichNote);
+    RichNote->clear();
+    RichNote->setEnabled(note != nullptr);
+    if (note) {
+        const NoteBodies::Body body = NoteBodies::load(m_workspace.notesFolder, *note);
+        switch (body.kind) {
+        case NoteBodies::Body::Html:
+            RichNote->setHtml(body.text);
+            break;
+        case NoteBodies::Body::PlainText:
+            RichNote->setPlainText(body.text);
+            break;
+        case NoteBodies::Body::Unreadable:
+            m_legacyShown = true;
+            RichNote->setPlainText(body.warning);
+            break;
+        }
+    }
+    RichNote->document()->setModified(false);
+    RichNote->document()->clearUndoRedoStacks();
+    currentFormatChanged();
+}
+
+bool NotesPage::saveBody()
+{
+    if (!RichNote || !RichNote->document()->isModified() || !stillThere(m_shown))
+        return true;
+    QString error;
+    if (!NoteBodies::save(m_workspace.notesFolder, *m_shown, RichNote->toHtml(), QDateTime::currentDateTime(), &error)) {
+        if (!m_saveWarned) {
+            m_saveWarned = true;
+            appMessageBox(error + QStringLiteral("\nLos cambios se conservan en la nota; se intentará guardarlos de nuevo."),
+                          QStringLiteral("Notas"), MB_OK | MB_ICONWARNING);
+        }
+        return false;
+    }
+    m_legacyShown = false;
+    RichNote->document()->setModified(false);
+    return true;
+}
+
+void NotesPage::updateDueNotes()
+{
+    if (!DueNotes)
+        return;
+    QStringList due;
+    const QDate today = Dates::today();
+    for (const Note *n : m_session.account().Notes)
+        if (NoteBodies::isDue(*n, today, m_workspace.options.NoteValue))
+            due << QStringLiteral("%1 (%2)").arg(n->Name.toHtmlEscaped(), n->Date.toHtmlEscaped());
+    DueNotes->setText(due.isEmpty() ? QString()
+                                    : QStringLiteral("<b>Notas próximas:</b><br>") + due.join(QStringLiteral("<br>")));
+}
+
+void NotesPage::addNote()
+{
+    saveBody();
+    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    form.setWindowTitle(QStringLiteral("Añadir una nota"));
+    if (form.exec() == QDialog::Accepted) {
+        Note *added = nullptr;
+        switch (NoteBodies::add(m_session.account().Notes, form.name(), form.date(), form.payee(), &added)) {
+        case NoteBodies::AddResult::Duplicate:
+            ShowMessageKind(QStringLiteral("Una nota con el mismo nombre existe ya en la lista."), mtInformation, mbOK);
+            return;
+        case NoteBodies::AddResult::NameMissing:
+            return;
+        case NoteBodies::AddResult::Added:
+            break;
+        }
+        refreshNotesGrid(m_session.account());
+        selectNote(added);
+    }
+    RichNote->setFocus();
+}
+
+void NotesPage::modifyNote()
+{
+    Note *n = currentNote();
+    if (!n)
+        return;
+    saveBody();
+    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    form.setWindowTitle(QStringLiteral("Modificar esta nota"));
+    form.setFields(n->Name, n->Date, n->Payee);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    n->Name = replaceReservedChars(form.name());
+    n->Date = form.date();
+    n->Payee = form.payee();
+    refreshNotesGrid(m_session.account());
+    selectNote(NoteBodies::find(m_session.account().Notes, n->Name));
+}
+
+void NotesPage::deleteNote()
+{
+    Note *n = currentNote();
+    if (!n)
+        return;
+    if (ShowMessageKind(QStringLiteral("¿Eliminar la nota <%1>?").arg(n->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    // The body file stays in the notes folder.
+    m_shown = nullptr;
+    RichNote->clear();
+    m_session.account().Notes.remove(n);
+    refreshNotesGrid(m_session.account());
+    if (m_model->rowCount() > 0)
+        GrilleNote->setCurrentIndex(m_model->index(0, 0));
+    showCurrentNote();
+}
+
+void NotesPage::printNote()
+{
+    if (!currentNote())
+        return;
+    saveBody();
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, m_window);
+    dialog.setWindowTitle(QStringLiteral("Imprimir la nota"));
+    if (dialog.exec() == QDialog::Accepted)
+        RichNote->document()->print(&printer);
+}

@@ -1,0 +1,323 @@
+// The notes page in the main window: the note dialog's checks, adding,
+// modifying and deleting notes, and the bodies written to the notes folder
+// as the editor is left. Also the archive dialog's checks.
+
+#include "Account.h"
+#include "ArchiveDialog.h"
+#include "DateEdit.h"
+#include "MainWindow.h"
+#include "NoteDialog.h"
+#include "NotesModel.h"
+#include "NotesPage.h"
+#include "NoteEditor.h"
+#include <QImage>
+#include <QClipboard>
+#include <QPainter>
+#include "NoteBodies.h"
+#include "Dates.h"
+#include "PageFillers.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template <class T>
+void whenShown(std::function<void(T *)> step)
+{
+    auto tries = std::make_shared<int>(0);
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [step, tries, attempt] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                step(t);
+                *attempt = nullptr;
+                return;
+            }
+        }
+        if (++*tries < 500)
+            QTimer::singleShot(10, *attempt);
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+// Fills the note dialog and presses OK; one that refused is cancelled.
+void fillNote(const QString &name, const QString &date, bool *refused = nullptr)
+{
+    whenShown<NoteDialog>([name, date, refused](NoteDialog *f) {
+        f->EditNote->setFocus();
+        QTest::keyClicks(f->EditNote, name);
+        f->EditDate->setText(date);
+        f->findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
+        if (refused)
+            *refused = f->isVisible();
+        if (f->isVisible())
+            f->reject();
+    });
+}
+
+QStringList bodyFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files);
+}
+
+} // namespace
+
+class TestNotesPage : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+    std::unique_ptr<MainWindow> newWindow()
+    {
+        auto w = std::make_unique<MainWindow>();
+        w->workspace().options.ConfirmExit = false;
+        w->workspace().options.WelcomeScreen = false;
+        if (!w->formShow(QString()))
+            return nullptr;
+        w->setActivePage(MainPage::Notes);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<IsolatedFolders>();
+        Dates::setTodayForTesting(QDate(2024, 6, 15));
+    }
+    void cleanup()
+    {
+        m_folders.reset();
+        Dates::setTodayForTesting(QDate());
+    }
+
+    void addEditAndDelete()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        QVERIFY(page);
+        const QString folder = w->workspace().notesFolder;
+        const QStringList filesBefore = bodyFiles(folder);
+
+        // A blank name is refused with the dialog's message.
+        bool refused = false;
+        fillNote(QStringLiteral("  "), QString(), &refused);
+        page->addNote();
+        QVERIFY(refused);
+        QVERIFY(ui.lastText().contains(QStringLiteral("La descripción de la nota no ha sido introducida")));
+        QCOMPARE(w->session().account().Notes.count(), 0);
+
+        // Added: capital first letter, selected, an empty body.
+        fillNote(QStringLiteral("seguro coche"), QStringLiteral("01/07/2024"));
+        page->addNote();
+        QCOMPARE(w->session().account().Notes.count(), 1);
+        Note *n = w->session().account().Notes.first();
+        QCOMPARE(n->Name, QStringLiteral("Seguro coche"));
+        QCOMPARE(n->Date, QStringLiteral("01/07/2024"));
+        QVERIFY(n->Memo.isEmpty());
+        QVERIFY(page->RichNote->isEnabled());
+        QVERIFY(page->RichNote->toPlainText().isEmpty());
+        // Due within the next 31 days.
+        QVERIFY(page->DueNotes->text().contains(QStringLiteral("Seguro coche")));
+
+        // Leaving the editor unchanged writes nothing.
+        QVERIFY(page->saveBody());
+        QCOMPARE(bodyFiles(folder), filesBefore);
+
+        // Typing and leaving: one body file, named after the moment, in the memo.
+        page->RichNote->setFocus();
+        page->RichNote->textCursor().insertHtml(QStringLiteral("<b>Póliza</b> 123 € <i>vence</i>"));
+        QVERIFY(page->saveBody());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}\\.html$")).match(n->Memo).hasMatch());
+        QCOMPARE(bodyFiles(folder).size(), filesBefore.size() + 1);
+        const QString saved = QString::fromUtf8(ReadAll(QDir(folder).filePath(n->Memo)));
+        QVERIFY(saved.contains(QStringLiteral("Póliza")));
+
+        // A duplicate name, whatever its case, is refused.
+        fillNote(QStringLiteral("SEGURO COCHE"), QString());
+        page->addNote();
+        QCOMPARE(ui.lastText(), QStringLiteral("Una nota con el mismo nombre existe ya en la lista."));
+        QCOMPARE(w->session().account().Notes.count(), 1);
+
+        // A second note with a plain-text memo from an older file.
+        auto *old = new Note{QStringLiteral("Antigua"), QString(), QStringLiteral("línea1\nlínea2"), QString()};
+        w->session().account().Notes.append(old);
+        refreshNotesGrid(w->session().account());
+        QTableView *grid = page->GrilleNote;
+        const auto *model = static_cast<NotesModel *>(grid->model());
+        int oldRow = -1, noteRow = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->recordAt(r) == old)
+                oldRow = r;
+            if (model->recordAt(r) == n)
+                noteRow = r;
+        }
+        grid->setCurrentIndex(model->index(oldRow, 0));
+        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("línea1\nlínea2"));
+        // Edited, then another row chosen: saved under its own note first.
+        page->RichNote->textCursor().insertText(QStringLiteral("añadido "));
+        grid->setCurrentIndex(model->index(noteRow, 0));
+        QVERIFY(NoteBodies::isBodyFileName(old->Memo));
+        QVERIFY(page->RichNote->toPlainText().contains(QStringLiteral("Póliza")));
+        grid->setCurrentIndex(model->index(oldRow, 0));
+        QVERIFY(page->RichNote->toPlainText().contains(QStringLiteral("añadido línea1")));
+
+        // Modify keeps the memo.
+        const QString memo = old->Memo;
+        whenShown<NoteDialog>([](NoteDialog *f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Modificar esta nota"));
+            QCOMPARE(f->EditNote->text(), QStringLiteral("Antigua"));
+            f->EditNote->setText(QStringLiteral("Renombrada"));
+            f->findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
+        });
+        page->modifyNote();
+        QCOMPARE(old->Name, QStringLiteral("Renombrada"));
+        QCOMPARE(old->Memo, memo);
+
+        // Delete: the question, "No" keeps it, "Yes" removes it; its file stays.
+        ui.answers = {mrNo};
+        page->deleteNote();
+        QCOMPARE(w->session().account().Notes.count(), 2);
+        QVERIFY(ui.lastText().contains(QStringLiteral("¿Eliminar la nota <Renombrada>?")));
+        ui.answers = {mrYes};
+        page->deleteNote();
+        QCOMPARE(w->session().account().Notes.count(), 1);
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(memo)));
+    }
+
+    // The formatting keys work in the editor.
+    void formattingKeys()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
+        w->session().account().Notes.append(n);
+        refreshNotesGrid(w->session().account());
+        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        page->RichNote->setFocus();
+        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(page->RichNote, QStringLiteral("negrita"));
+        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(page->RichNote, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(page->RichNote, QStringLiteral("cursiva"));
+        QTextCursor c(page->RichNote->document());
+        c.setPosition(3);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        c.setPosition(10);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+        QVERIFY(c.charFormat().fontItalic());
+        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("negritacursiva"));
+    }
+
+    // A picture pasted in travels inside the body file and shows again.
+    void picturesStayInTheBody()
+    {
+        QTemporaryDir dir;
+        NoteEditor editor;
+        QImage picture(40, 30, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QPainter(&picture).fillRect(10, 10, 10, 10, Qt::blue);
+        editor.textCursor().insertText(QStringLiteral("Recibo: "));
+        QGuiApplication::clipboard()->setImage(picture);
+        editor.paste();
+        const QString html = editor.toHtml();
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));
+
+        Note n;
+        QVERIFY(NoteBodies::save(dir.path(), n, html, QDateTime::currentDateTime()));
+        const NoteBodies::Body body = NoteBodies::load(dir.path(), n);
+        QCOMPARE(body.text, html);
+        QTextEdit shown;
+        shown.setHtml(body.text);
+        const QString src = html.section(QStringLiteral("src=\""), 1).section(QLatin1Char('"'), 0, 0);
+        const QImage back = qvariant_cast<QImage>(shown.document()->resource(QTextDocument::ImageResource, QUrl(src)));
+        QCOMPARE(back.size(), picture.size());
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32).pixel(15, 15), QColor(Qt::blue).rgba());
+    }
+
+    // A body that can't be written: said once, the changes kept for the next try.
+    void failedBodySaveIsSaid()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        const QString folder = w->workspace().notesFolder;
+        QDir(folder).removeRecursively();
+        writeAll(folder, "un archivo donde iría la carpeta");
+        auto *n = new Note{QStringLiteral("Nota"), QString(), QStringLiteral("texto"), QString()};
+        w->session().account().Notes.append(n);
+        refreshNotesGrid(w->session().account());
+        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        page->RichNote->textCursor().insertText(QStringLiteral("más "));
+        const int boxes = ui.boxes.size();
+        QVERIFY(!page->saveBody());
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QVERIFY(!page->saveBody());
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QCOMPARE(n->Memo, QStringLiteral("texto"));
+        QVERIFY(page->RichNote->document()->isModified());
+        // The folder back: the next try writes it.
+        QFile::remove(folder);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(page->saveBody());
+        QVERIFY(NoteBodies::isBodyFileName(n->Memo));
+    }
+
+    void archiveDialogChecks()
+    {
+        ScriptedUi ui;
+        QTemporaryDir dir;
+        const QString account = dir.filePath(QStringLiteral("Cuenta.qzf"));
+        writeAll(account, "x");
+        ArchiveDialog d(account, dir.path());
+        QCOMPARE(d.validationErrors(),
+                 QStringList({QStringLiteral("El periodo de inicio no ha sido introducido"),
+                              QStringLiteral("La fecha de fin no ha sido indicada"),
+                              QStringLiteral("El nombre del archivo de la copia de seguridad no ha sido introducido"),
+                              QStringLiteral("La fecha de archivo no es válida")}));
+        d.EditD1->setText(QStringLiteral("01/02/2024"));
+        d.EditD2->setText(QStringLiteral("31/01/2024"));
+        QVERIFY(d.validationErrors().contains(QStringLiteral("La fecha de fin no es superior o igual a la de inicio")));
+        // The archive date takes the end date when empty.
+        QCOMPARE(d.EditDArch->text(), QStringLiteral("31/01/2024"));
+        // The open account's own file is refused; another one is taken.
+        QVERIFY(!d.chooseArchiveFile(QDir(dir.path()).filePath(QStringLiteral("./Cuenta.qzf"))));
+        QCOMPARE(ui.lastText(), QStringLiteral("¡Imposible guardar con el nombre de la cuenta abierta!"));
+        QVERIFY(d.EditFile->text().isEmpty());
+        QVERIFY(d.chooseArchiveFile(dir.filePath(QStringLiteral("Archivo.qzf"))));
+        // Discarding needs no file and disables it; no balancing, no archive date.
+        d.ListAction->setCurrentRow(1);
+        QVERIFY(!d.EditFile->isEnabled());
+        d.CheckSolde->setChecked(false);
+        QVERIFY(!d.EditDArch->isEnabled());
+        d.EditD1->setText(QStringLiteral("01/01/2024"));
+        QVERIFY(d.validationErrors().isEmpty());
+        const ArchiveRequest r = d.request();
+        QCOMPARE(r.start, QDate(2024, 1, 1));
+        QCOMPARE(r.end, QDate(2024, 1, 31));
+        QVERIFY(!r.saveToFile);
+        QVERIFY(!r.balance);
+    }
+};
+
+QTEST_MAIN(TestNotesPage)
+#include "tst_notespage.moc"
