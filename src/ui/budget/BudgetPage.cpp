@@ -4,6 +4,7 @@
 // the overrun text of the alerts.
 
 #include "BudgetPage.h"
+#include "TableExportCommands.h"
 
 #include "Account.h"
 #include "AccountSession.h"
@@ -276,10 +277,13 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     actCopy->setToolTip(QStringLiteral("Copiar presupuesto al portapapeles"));
     actCopy->setStatusTip(actCopy->toolTip());
     actExportText = popup->addAction(QStringLiteral("Exportar a formato texto o CSV"));
+    actExportText->setObjectName(QStringLiteral("dxBarButton15"));
     actExportHtml = popup->addAction(QStringLiteral("Exportar a formato HTML"));
-    // The budget exports come with their own dialogs.
-    actExportText->setVisible(false);
-    actExportHtml->setVisible(false);
+    actExportHtml->setObjectName(QStringLiteral("dxBarButton16"));
+    connect(actExportText, &QAction::triggered, this, [this] { exportBudgetText(m_window, m_workspace, table->rows()); });
+    connect(actExportHtml, &QAction::triggered, this, [this] {
+        exportBudgetHtml(m_window, m_workspace, m_session.fileName(), table->rows(), m_caption);
+    });
     popup->addAction(print);
     connect(actCopy, &QAction::triggered, this, [this] { copyToClipboard(); });
     connect(more, &QToolButton::clicked, this, [this] {

@@ -1,4 +1,5 @@
 #include "ReportsPage.h"
+#include "TableExportCommands.h"
 
 #include "Account.h"
 #include "AccountSession.h"
@@ -89,6 +90,13 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     copyAction = moreMenu->addAction(QStringLiteral("Copiar"));
     copyAction->setToolTip(QStringLiteral("Copiar informe al portapapeles"));
     connect(copyAction, &QAction::triggered, this, &ReportsPage::copyToClipboard);
+    exportTextAction = moreMenu->addAction(QStringLiteral("Exportar a formato texto o CSV"));
+    exportTextAction->setObjectName(QStringLiteral("dxBarButton10"));
+    exportHtmlAction = moreMenu->addAction(QStringLiteral("Exportar a formato HTML"));
+    exportHtmlAction->setObjectName(QStringLiteral("dxBarButton11"));
+    connect(exportTextAction, &QAction::triggered, this, [this] { exportReportText(window(), m_workspace, m_result); });
+    connect(exportHtmlAction, &QAction::triggered, this,
+            [this] { exportReportHtml(window(), m_workspace, m_session.fileName(), m_result); });
     moreButton->setMenu(moreMenu);
     l->addWidget(moreButton);
 

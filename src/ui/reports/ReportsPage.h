@@ -63,6 +63,8 @@ public:
     QToolButton *moreButton = nullptr;
     QMenu *moreMenu = nullptr;              // mnupopInformes
     QAction *copyAction = nullptr;
+    QAction *exportTextAction = nullptr;    // delimited text
+    QAction *exportHtmlAction = nullptr;
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu

@@ -7,6 +7,7 @@
 #include "Dates.h"
 #include "NumberKeyFilter.h"
 #include "UserPrompts.h"
+#include "TableExportCommands.h"
 #include "Workspace.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -235,6 +237,25 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
         m_grid->setColumnWidth(c, widths[c]);
     right->addWidget(m_grid, 1);
 
+    // mnupopSimul: the table's exports, while it has at least two instalments.
+    m_session = &session;
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(QStringLiteral("mnupopSimul"));
+    m_exportText = m_exportMenu->addAction(QStringLiteral("Exportar a formato &texto o CSV"));
+    m_exportText->setObjectName(QStringLiteral("ExportEmpruntTexte_CSV"));
+    m_exportHtml = m_exportMenu->addAction(QStringLiteral("Exportar a formato &HTML"));
+    m_exportHtml->setObjectName(QStringLiteral("ExportEmprunt_HTML"));
+    m_exportXml = m_exportMenu->addAction(QStringLiteral("Exportar a formato &XML"));
+    m_exportXml->setObjectName(QStringLiteral("ExportEmprunt_XML"));
+    connect(m_exportMenu, &QMenu::aboutToShow, this, &LoanSimulatorPage::updateExportCommands);
+    connect(m_exportText, &QAction::triggered, this, [this] { exportLoanText(window(), m_workspace, m_model->table()); });
+    connect(m_exportHtml, &QAction::triggered, this, [this] { exportLoanHtml(window(), m_workspace, m_model->table()); });
+    connect(m_exportXml, &QAction::triggered, this,
+            [this] { exportLoanXml(window(), *m_session, m_workspace, m_model->table()); });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_exportMenu->exec(m_grid->viewport()->mapToGlobal(pos)); });
+
     m_totals = new QTableWidget(2, 3);
     m_totals->setObjectName(QStringLiteral("GridInfoEmprunt"));
     m_totals->horizontalHeader()->hide();
@@ -272,6 +293,13 @@ void LoanSimulatorPage::applyColors()
     p.setColor(QPalette::Highlight, colorFromValue(o.ColorSelect));
     p.setColor(QPalette::HighlightedText, colorFromValue(o.ColorFontSelect));
     m_grid->setPalette(p);
+}
+
+void LoanSimulatorPage::updateExportCommands()
+{
+    const bool enough = m_model->rowCount() >= 2;
+    for (QAction *a : {m_exportText, m_exportHtml, m_exportXml})
+        a->setEnabled(enough);
 }
 
 void LoanSimulatorPage::updateButtons()

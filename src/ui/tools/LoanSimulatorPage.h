@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class AccountSession;
+class QAction;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,13 @@ public:
     QComboBox *periodCombo() const { return m_period; }
     QPushButton *calculateButton() const { return m_calculate; }
     QPushButton *saveButton() const { return m_save; }
+    // The table's popup menu and its exports (delimited text, HTML, XML).
+    QMenu *exportMenu() const { return m_exportMenu; }
+    QAction *exportTextAction() const { return m_exportText; }
+    QAction *exportHtmlAction() const { return m_exportHtml; }
+    QAction *exportXmlAction() const { return m_exportXml; }
+    // Enables the exports while the table has at least two instalments.
+    void updateExportCommands();
 
 signals:
     // The button "Calculadora financiera".
@@ -103,4 +112,9 @@ private:
     QTableView *m_grid = nullptr;
     QTableWidget *m_totals = nullptr;
     LoanTableModel *m_model = nullptr;
+    AccountSession *m_session = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    QAction *m_exportText = nullptr;
+    QAction *m_exportHtml = nullptr;
+    QAction *m_exportXml = nullptr;
 };

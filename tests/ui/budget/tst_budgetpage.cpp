@@ -11,6 +11,8 @@
 #include "BudgetLinesModel.h"
 #include "BudgetPage.h"
 #include "BudgetTableModel.h"
+#include "CsvExportDialog.h"
+#include "ExportDialogs.h"
 #include "DateEdit.h"
 #include "AlignedEdit.h"
 #include "FilterWindow.h"
@@ -290,7 +292,7 @@ void TestBudgetPage::copyToClipboard()
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
     QVERIFY(page->actCopy->isVisible() && page->actCopy->isEnabled());
-    QVERIFY(!page->actExportText->isVisible());
+    QVERIFY(page->actExportText->isVisible() && page->actExportHtml->isVisible());
     QVERIFY(!page->btnBudgetImprimer->isVisible());
     page->actCopy->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("El presupuesto ha sido copiado en el portapapeles"));
@@ -298,6 +300,21 @@ void TestBudgetPage::copyToClipboard()
     QCOMPARE(l.at(0), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024\t\t\t\t"));
     QCOMPARE(l.at(3), QStringLiteral("Salario\t\t1200,00\t1000,00\t200,00"));
     QCOMPARE(l.at(9), QStringLiteral("SALDO \t\t\t\t120,00 \u20AC"));
+
+    // The same grid as delimited text, through the export dialog.
+    const QString csv = dataFile("presupuesto.csv");
+    setExportDialogRunner([&](QDialog &d) {
+        auto &dialog = static_cast<CsvExportDialog &>(d);
+        dialog.EditFile->setText(csv);
+        dialog.Button1->click();
+        return d.result();
+    });
+    page->actExportText->trigger();
+    setExportDialogRunner(nullptr);
+    const QList<QByteArray> rows = ReadAll(csv).split('\n');
+    QCOMPARE(rows.value(0), QByteArray("Categor\xed" "as;Subcategor\xed" "as;Real;Presupuestado;Diferencia\r"));
+    QCOMPARE(rows.value(2), QByteArray("Salario;;1200,00;1000,00;200,00\r"));
+    QCOMPARE(rows.value(8), QByteArray("SALDO ;;;;120,00 \x80\r"));
 }
 
 void TestBudgetPage::lineCommands()

@@ -1,0 +1,156 @@
+#include "TableExportCommands.h"
+
+#include "CsvExportDialog.h"
+#include "Dates.h"
+#include "ExportDialogs.h"
+#include "ExportWriter.h"
+#include "RegisterExport.h"
+#include "TableExports.h"
+#include "UserPrompts.h"
+#include "Workspace.h"
+#include "XmlExportDialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    bool ok;
+    {
+        WaitCursor wait;
+        ok = writeExportFile(path, bytes, &error);
+    }
+    if (!ok)
+        ShowMessageKind(error.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + error, mtError,
+                        mbOK);
+    return ok;
+}
+
+// The delimited-text dialog without its period; the file name, separator and
+// header choice after OK, or false on Cancel.
+bool askDelimited(QWidget *parent, const Workspace &workspace, bool headerChoice, QString *path, QString *separator,
+                  bool *header)
+{
+    CsvExportDialog dialog(workspace, parent);
+    dialog.disablePeriod();
+    if (!headerChoice)
+        dialog.CheckColonne->setEnabled(false);
+    if (runExportDialog(dialog) != QDialog::Accepted)
+        return false;
+    *path = dialog.FileName;
+    *separator = dialog.Separator;
+    *header = dialog.WithHeader;
+    return true;
+}
+
+// The HTML save dialog, then the replacement question; the path, or empty.
+QString askHtml(QWidget *parent, const Workspace &workspace, const QString &title, const QString &proposedName)
+{
+    ExportFileRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("Archivo HTML(*.htm)|*.htm");
+    request.defaultSuffix = QStringLiteral("htm");
+    request.folder = exportStartFolder(workspace.dataFolder);
+    request.proposedName = proposedName;
+    const QString path = chooseExportFile(parent, request);
+    if (path.isEmpty() || !confirmExportTarget(path, mtWarning))
+        return QString();
+    return path;
+}
+
+QString htmlNameFor(const QString &prefix, const QString &accountFile)
+{
+    return prefix + QFileInfo(accountFile).completeBaseName() + QStringLiteral(".htm");
+}
+
+} // namespace
+
+bool exportBudgetText(QWidget *parent, const Workspace &workspace, const QList<BudgetTableRow> &rows)
+{
+    QString path, separator;
+    bool header = true;
+    if (!askDelimited(parent, workspace, true, &path, &separator, &header))
+        return false;
+    return write(path, budgetDelimitedText(rows, separator, header));
+}
+
+bool exportBudgetHtml(QWidget *parent, const Workspace &workspace, const QString &accountFile,
+                      const QList<BudgetTableRow> &rows, const QString &caption)
+{
+    const QString path = askHtml(parent, workspace, QStringLiteral("Guardar el presupuesto en formato HTML"),
+                                 htmlNameFor(QStringLiteral("Presupuesto - "), accountFile));
+    if (path.isEmpty())
+        return false;
+    return write(path, exportHtmlBytes(budgetHtmlLines(rows, caption, accountNameForExport(accountFile), Dates::today())));
+}
+
+bool exportReportText(QWidget *parent, const Workspace &workspace, const ReportResult &report)
+{
+    QString path, separator;
+    bool header = true;
+    if (!askDelimited(parent, workspace, false, &path, &separator, &header))
+        return false;
+    return write(path, reportDelimitedText(report, separator));
+}
+
+bool exportReportHtml(QWidget *parent, const Workspace &workspace, const QString &accountFile, const ReportResult &report)
+{
+    const QString path = askHtml(parent, workspace, QStringLiteral("Guardar el estado en formato HTML"),
+                                 htmlNameFor(QStringLiteral("Estado - "), accountFile));
+    if (path.isEmpty())
+        return false;
+    return write(path, exportHtmlBytes(reportHtmlLines(report, accountNameForExport(accountFile), Dates::today())));
+}
+
+bool exportLoanText(QWidget *parent, const Workspace &workspace, const LoanSimulator::Table &table)
+{
+    QString path, separator;
+    bool header = true;
+    if (!askDelimited(parent, workspace, true, &path, &separator, &header))
+        return false;
+    return write(path, loanDelimitedText(table, separator, header));
+}
+
+bool exportLoanHtml(QWidget *parent, const Workspace &workspace, const LoanSimulator::Table &table)
+{
+    const QString path = askHtml(parent, workspace, QStringLiteral("Guardar la tabla en formato HTML"),
+                                 QStringLiteral("Amortización"));
+    if (path.isEmpty())
+        return false;
+    return write(path, exportHtmlBytes(loanHtmlLines(table, Dates::today())));
+}
+
+bool exportLoanXml(QWidget *parent, const AccountSession &session, const Workspace &workspace,
+                   const LoanSimulator::Table &table)
+{
+    XmlExportDialog dialog(session, workspace, parent);
+    dialog.disablePeriod();
+    if (runExportDialog(dialog) != QDialog::Accepted)
+        return false;
+    const QString xmlPath = dialog.FileName;
+    XmlViewerOptions viewer;
+    viewer.title = dialog.EditTitre->text();
+    viewer.linesPerPage = dialog.SpinLine->value();
+    viewer.pageBack = dialog.PanelFondPage->color();
+    viewer.headBack = dialog.PanelFondHead->color();
+    viewer.headText = dialog.PanelFontHead->color();
+    viewer.tableBack = dialog.PanelFondArray->color();
+    bool withViewer = dialog.CheckHTML->isChecked();
+    QString viewerPath = xmlViewerPath(xmlPath);
+    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
+        viewerPath = xmlPath + QStringLiteral(".html"); // never over the XML file itself
+    // The dialog asked about the XML file only: an existing page beside it is replaced only when the user agrees.
+    if (withViewer && QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
+        withViewer = false;
+    bool ok = write(xmlPath, exportLatin1Bytes(loanXmlLines(table)));
+    // The viewer page is written even when the XML file failed.
+    if (withViewer)
+        ok = write(viewerPath, exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, loanXmlViewerColumns()))) && ok;
+    return ok;
+}
