@@ -8,13 +8,18 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
+// In memory when the system has a memory file system: every run writes files
+// atomically, and a synced write to a disk would make the runs crawl.
 const QString &workFolder()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/fuzz_ini-XXXXXX"));
+    static const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                  : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/fuzz_ini-XXXXXX"));
     static const QString path = dir.path();
     return path;
 }
@@ -44,12 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    // Every entry can be looked up by its section and key, in any case.
+    // Every entry can be looked up by its section and key, also in another
+    // case (where the other case is the same letters: "ß" becomes "SS").
+    auto otherCase = [](const QString &s, bool upper) {
+        const QString t = upper ? s.toUpper() : s.toLower();
+        return t.toCaseFolded() == s.toCaseFolded() ? t : s;
+    };
     const QStringList sections = ini.sections();
     for (const QString &s : sections) {
-        fuzzCheck(ini.sectionExists(s.toUpper()));
-        for (const QString &k : ini.keys(s))
-            fuzzCheck(ini.value(s.toLower(), k.toUpper()).has_value());
+        fuzzCheck(ini.sectionExists(s) && ini.sectionExists(otherCase(s, true)));
+        for (const QString &k : ini.keys(s)) {
+            fuzzCheck(ini.value(s, k).has_value());
+            fuzzCheck(ini.value(otherCase(s, false), otherCase(k, true)).has_value());
+        }
     }
 
     // What it writes reads back as the same file.
