@@ -4,8 +4,8 @@
 #   scripts/test.sh [CTEST ARGUMENTS]       the suite, in build/
 #   scripts/test.sh --full [CTEST ARGUMENTS]
 #
-# The full run is what CI does (it is chosen by itself when CI is set, as the
-# CI runner sets it):
+# The full run is what CI does (.ci/run asks for it; it is also chosen when CI
+# is set, as CI runners set it):
 #   1. build/ is emptied first, so nothing left from an earlier build counts;
 #   2. the real-data tests must find the shared folder beside the sources
 #      (TALVERA_REQUIRE_SHARED=1): its absence fails them instead of
