@@ -549,7 +549,7 @@ private slots:
             QVERIFY(!empty.hasPicture());
             QVERIFY(qAbs(empty.windowOpacity() - 180.0 / 255.0) < 0.01);
         }
-        writeAll(folder + QStringLiteral("splash.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a picture", 28));
+        writeAll(folder + QStringLiteral("splash.jpg"), QByteArrayLiteral("\xff\xd8\xff\xe0 not really a picture"));
         {
             SplashScreen broken(folder);
             QCOMPARE(broken.size(), QSize(289, 225));
