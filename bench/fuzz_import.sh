@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the statement readers with clang++ (outside
-# CMake) and runs each for a bounded time, seeded with the real statement
-# files and the test fixtures.
+# Builds the libFuzzer targets of the file readers with clang and runs each
+# for a bounded time, seeded with small files: the test fixtures, the seeds
+# under bench/fuzz/seeds/ and the real statement files when the shared folder
+# is there.
 #
-#   bench/fuzz_import.sh [SECONDS] [qif|ofx|csv|n43|all]     (60 s each, all by default)
+#   bench/fuzz_import.sh [--clean] [SECONDS] [qif|ofx|csv|n43|account|shared|ini|all]
+#                                                     (60 s each, all by default)
 #
-# Work files go to build/fuzz/: the corpora grown by the runs, and crash-*,
-# timeout-* and oom-* reproducers when something is found (the script then
-# exits non-zero). Re-run one reproducer with: build/fuzz/fuzz_ofx FILE
+#   qif, ofx   the statement readers
+#   account    the account file reader (and writing back what it read)
+#   shared     the shared file reader (payees, categories, types, notes)
+#   ini        the INI store of the settings
+#
+# The targets are built in build-fuzz/ (the core library compiled with the
+# sanitizers and coverage, -DTALVERA_FUZZ=ON); --clean empties it first.
+# Work files go to build-fuzz/runs/: the corpora grown by the runs, and
+# crash-*, timeout-* and oom-* reproducers when something is found (the script
+# then exits 1). Re-run one reproducer with: build-fuzz/bench/fuzz_ofx FILE
+# Exits 3 when clang or its libFuzzer runtime is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+BUILD=$ROOT/build-fuzz
+if [ "${1:-}" = --clean ]; then rm -rf "$BUILD"; shift; fi
 SECONDS_EACH=${1:-60}
 WHICH=${2:-all}
-OUT=$ROOT/build/fuzz
-mkdir -p "$OUT"
+OUT=$BUILD/runs
+SHARED=${TALVERA_SHARED_DIR:-$ROOT/../shared}/realdata
+
+case $WHICH in
+  all) targets=(qif ofx csv n43 account shared ini) ;;
+  qif|ofx|csv|n43|account|shared|ini) targets=("$WHICH") ;;
+  *) echo "unknown target: $WHICH" >&2; exit 2 ;;
+esac
 
 CXX=${CXX:-}
 if [ -z "$CXX" ]; then
@@ -22,73 +40,77 @@ if [ -z "$CXX" ]; then
     if command -v "$c" >/dev/null 2>&1; then CXX=$c; break; fi
   done
 fi
-[ -n "$CXX" ] || { echo "clang++ is needed (apt-get install clang)" >&2; exit 2; }
-
-if pkg-config --exists Qt6Core 2>/dev/null; then
-  QT_FLAGS=$(pkg-config --cflags --libs Qt6Core)
-else
-  QT_FLAGS="-I/usr/include/x86_64-linux-gnu/qt6 -I/usr/include/x86_64-linux-gnu/qt6/QtCore -lQt6Core"
+if [ -z "$CXX" ]; then
+  echo "clang++ is needed (apt-get install clang)" >&2
+  exit 3
 fi
+# The compiler may be there without the libFuzzer runtime (libclang-rt-*-dev).
+probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' > "$probe/p.cpp"
+if ! "$CXX" -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1; then
+  rm -rf "$probe"
+  echo "$CXX can't link a libFuzzer target (apt-get install libclang-rt-dev)" >&2
+  exit 3
+fi
+rm -rf "$probe"
 
-COMMON_SOURCES=(
-  src/importing/AmountParser.cpp src/importing/StatementDates.cpp src/importing/TextDecoding.cpp
-  src/importing/StatementLine.cpp src/importing/QifReader.cpp src/importing/OfxReader.cpp
-  src/importing/CsvReader.cpp src/importing/Aeb43Reader.cpp
-  src/model/Money.cpp src/model/Dates.cpp src/storage/XmlReader.cpp
-)
-FLAGS=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Isrc/model -Isrc/storage -Isrc/importing -Ibench/fuzz)
+echo "== building ${targets[*]} with $CXX"
+flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVERA_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
-build() {
-  local name=$1
-  echo "== building $name"
-  # shellcheck disable=SC2086
-  "$CXX" "${FLAGS[@]}" "bench/fuzz/$name.cpp" "${COMMON_SOURCES[@]}" $QT_FLAGS -o "$OUT/$name"
-}
-
+mkdir -p "$OUT"
+# The corpus of a target: what earlier runs grew, plus the seeds.
 seed() {
   local name=$1; shift
   local corpus=$OUT/corpus_$name
   mkdir -p "$corpus"
+  local pattern f
   for pattern in "$@"; do
     for f in $pattern; do
-      [ -f "$f" ] && cp -f "$f" "$corpus/seed_$(basename "$f")"
+      if [ -f "$f" ]; then cp -f "$f" "$corpus/seed_$(basename "$f")"; fi
     done
   done
   echo "$corpus"
 }
 
 run() {
-  local name=$1 corpus=$2 dict=$3
-  echo "== running $name for ${SECONDS_EACH}s"
+  local name=$1 corpus=$2; shift 2
+  echo "== running fuzz_$name for ${SECONDS_EACH}s"
   (cd "$OUT" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64 \
-     "./$name" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-     -print_final_stats=1 -dict="$dict" -artifact_prefix="$OUT/$name-" "$corpus") || return 1
+     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     "$BUILD/bench/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+     -print_final_stats=1 -artifact_prefix="$OUT/fuzz_$name-" "$@" "$corpus") || return 1
 }
 
-SHARED=$ROOT/../shared/realdata
 status=0
-if [ "$WHICH" = all ] || [ "$WHICH" = qif ]; then
-  build fuzz_qif
-  corpus=$(seed qif "$SHARED/qif/*" "$SHARED/csv/*" "tests/data/*.qif")
-  run fuzz_qif "$corpus" "$ROOT/bench/fuzz/qif.dict" || status=1
-fi
-if [ "$WHICH" = all ] || [ "$WHICH" = ofx ]; then
-  build fuzz_ofx
-  corpus=$(seed ofx "$SHARED/ofx1/*" "$SHARED/ofx2/*" "$SHARED/ofx-malformed/*" "tests/data/*.ofx")
-  run fuzz_ofx "$corpus" "$ROOT/bench/fuzz/ofx.dict" || status=1
-fi
-if [ "$WHICH" = all ] || [ "$WHICH" = csv ]; then
-  build fuzz_csv
-  corpus=$(seed csv "$SHARED/csv/*" "tests/data/*.csv")
-  run fuzz_csv "$corpus" "$ROOT/bench/fuzz/csv.dict" || status=1
-fi
-if [ "$WHICH" = all ] || [ "$WHICH" = n43 ]; then
-  build fuzz_n43
-  corpus=$(seed n43 "$SHARED/n43/*" "tests/data/*.n43")
-  run fuzz_n43 "$corpus" "$ROOT/bench/fuzz/n43.dict" || status=1
-fi
+for t in "${targets[@]}"; do
+  case $t in
+    qif)
+      corpus=$(seed qif "$SHARED/qif/*" "$SHARED/csv/*" "tests/data/*.qif")
+      run qif "$corpus" -dict="$ROOT/bench/fuzz/qif.dict" || status=1 ;;
+    ofx)
+      corpus=$(seed ofx "$SHARED/ofx1/*" "$SHARED/ofx2/*" "$SHARED/ofx-malformed/*" "tests/data/*.ofx")
+      run ofx "$corpus" -dict="$ROOT/bench/fuzz/ofx.dict" || status=1 ;;
+    csv)
+      corpus=$(seed csv "$SHARED/csv/*" "tests/data/*.csv")
+      run csv "$corpus" -dict="$ROOT/bench/fuzz/csv.dict" || status=1 ;;
+    n43)
+      corpus=$(seed n43 "$SHARED/n43/*" "tests/data/*.n43")
+      run n43 "$corpus" -dict="$ROOT/bench/fuzz/n43.dict" || status=1 ;;
+    account)
+      corpus=$(seed account "bench/fuzz/seeds/account/*")
+      run account "$corpus" -dict="$ROOT/bench/fuzz/account.dict" || status=1 ;;
+    shared)
+      corpus=$(seed shared "bench/fuzz/seeds/shared/*")
+      run shared "$corpus" -dict="$ROOT/bench/fuzz/account.dict" || status=1 ;;
+    ini)
+      corpus=$(seed ini "bench/fuzz/seeds/ini/*")
+      run ini "$corpus" || status=1 ;;
+  esac
+done
 if [ $status -ne 0 ]; then
   echo "fuzzing found a problem: see $OUT/fuzz_*-crash-* / -timeout-* / -oom-*" >&2
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and test,
 # when some are missing. Uses sudo when not run as root.
+# clang and its sanitizer runtime build the fuzz targets of the full test run.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -68,7 +68,7 @@ void IniFile::Section::reindex()
     index.clear();
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!lines[i].raw) {
-            const QString k = lines[i].key.toLower();
+            const QString k = IniFile::fold(lines[i].key);
             if (!index.contains(k))
                 index.insert(k, i);
         }
@@ -124,7 +124,11 @@ void IniFile::reload()
         setAside(file.errorString());
         return;
     }
-    const QByteArray data = file.read(kMaxFileSize + 1);
+    // Sized by the file, not by the limit: a settings file is a few kilobytes.
+    const qint64 expected = qBound<qint64>(0, fi.size(), kMaxFileSize) + 1;
+    QByteArray data = file.read(expected);
+    if (data.size() == expected && expected <= kMaxFileSize) // grew since
+        data += file.read(kMaxFileSize + 1 - expected);
     if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) {
         setAside(file.error() != QFileDevice::NoError ? file.errorString()
                                                       : QStringLiteral("el archivo es demasiado grande"));
@@ -150,7 +154,7 @@ void IniFile::parse(const QString &text)
             end = all.size();
         QStringView line = all.sliced(start, end - start);
         start = end + 1;
-        if (line.endsWith(u'\r'))
+        while (line.endsWith(u'\r')) // CR LF, also a CR CR LF left by a bad copy
             line.chop(1);
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty())

@@ -103,7 +103,8 @@ private:
     qsizetype findSection(const QString &name) const;
     Section &sectionFor(const QString &name);
     bool changed();
-    static QString fold(const QString &s) { return s.toLower(); }
+    // Case folding, not lowering: "µ" and "Μ" are one letter in two cases.
+    static QString fold(const QString &s) { return s.toCaseFolded(); }
 
     QString m_path;
     QList<Section> m_sections;

@@ -87,8 +87,20 @@ void writeAll(const QString &path, const QByteArray &data)
 
 QString sharedRealDataDir()
 {
-    const QString dir = QStringLiteral(TALVERA_SHARED_DIR "/realdata");
-    return QDir(dir).exists() ? QDir(dir).canonicalPath() : QString();
+    const QString shared = qEnvironmentVariableIsEmpty("TALVERA_SHARED_DIR")
+                               ? QStringLiteral(TALVERA_SHARED_DIR)
+                               : qEnvironmentVariable("TALVERA_SHARED_DIR");
+    const QString dir = shared + QStringLiteral("/realdata");
+    if (QDir(dir).exists())
+        return QDir(dir).canonicalPath();
+    if (!qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED")) {
+        // The caller skips on an empty answer: the failure recorded first
+        // makes the test fail all the same.
+        const QByteArray why = "the shared real-data folder " + QDir::cleanPath(dir).toLocal8Bit()
+                               + " is absent and TALVERA_REQUIRE_SHARED is set";
+        QTest::qFail(why.constData(), __FILE__, __LINE__);
+    }
+    return QString();
 }
 
 IsolatedFolders::IsolatedFolders()

@@ -50,7 +50,12 @@ void writeAll(const QString &path, const QByteArray &data);
 // seconds it is waiting on the named pipe `fifo`: a writer is opened and
 // closed to release it, and the answer is false.
 bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read);
-// Where the shared real-data folder is, or empty when absent.
+// Where the shared real-data folder is ("realdata" under TALVERA_SHARED_DIR,
+// taken from the environment when set there, else the folder beside the
+// sources), or empty when absent: the tests that read it then skip.
+// When TALVERA_REQUIRE_SHARED is set (the CI job sets it), an absent folder
+// is recorded as a failure of the calling test instead, so that a run without
+// the real data can't pass as green.
 QString sharedRealDataDir();
 
 // Points the user and machine settings, the data folder and the runtime

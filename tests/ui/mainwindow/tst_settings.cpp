@@ -616,6 +616,42 @@ private slots:
         QCOMPARE(again.readString(QStringLiteral("a"), QStringLiteral("k")), QStringLiteral("9"));
         QVERIFY(!again.sectionExists(QStringLiteral("b")));
     }
+
+    void iniFileNamesIgnoreCaseBeyondAscii()
+    {
+        // Letters whose lower case is not the folded one ("µ" upper-cases to
+        // the Greek "Μ"): a name in any case finds the same entry, and a
+        // repeated section in another case is the same section.
+        const QString path = tmp(QStringLiteral("x/case.ini"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeAll(path, "[\xC2\xB5g]\nClave\xC2\xB5=1\n[\xCE\x9CG]\notra=2\n[\xC3\x89t\xC3\xA9]\n\xC3\x89t\xC3\xA9=3\n");
+        IniFile ini(path);
+        QCOMPARE(ini.loadState(), IniFile::LoadState::Ok);
+        QCOMPARE(ini.sections().size(), 2);
+        const QString micro = QString::fromUtf8("\xC2\xB5g");
+        QVERIFY(ini.sectionExists(micro.toUpper()));
+        QCOMPARE(ini.readString(micro.toUpper(), QString::fromUtf8("CLAVE\xCE\x9C")), QStringLiteral("1"));
+        QCOMPARE(ini.readString(micro, QStringLiteral("OTRA")), QStringLiteral("2"));
+        QCOMPARE(ini.readString(QString::fromUtf8("\xC3\xA9T\xC3\x89"), QString::fromUtf8("\xC3\xA9t\xC3\xA9")),
+                 QStringLiteral("3"));
+    }
+
+    void iniFileWritesWhatItReads()
+    {
+        // Lines ending in more than one CR (a file copied twice through a
+        // text-mode tool): written once, the file reads back the same, and
+        // does not lose a character on each later write.
+        const QString path = tmp(QStringLiteral("x/crcr.ini"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeAll(path, "[main]\r\r\nDataPath=/home/ana\r\r\n#nota\r\r\r\n");
+        IniFile ini(path);
+        QCOMPARE(ini.readString(QStringLiteral("main"), QStringLiteral("DataPath")), QStringLiteral("/home/ana"));
+        const QByteArray first = ini.serialize();
+        QCOMPARE(first, QByteArray("[main]\nDataPath=/home/ana\n#nota\n"));
+        writeAll(path, first);
+        IniFile again(path);
+        QCOMPARE(again.serialize(), first);
+    }
 };
 
 QTEST_MAIN(TestConfig)
