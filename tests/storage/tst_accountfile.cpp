@@ -906,7 +906,8 @@ void TestAccountFile::pipesAndFoldersAreNotRead()
         QVERIFY(!opened);
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY2(ui.boxes[0].text.contains(target == fifo ? QStringLiteral("no es un archivo normal")
-                                                          : QStringLiteral("es una carpeta")),
+                                                          : QStringLiteral("es una carpeta"),
+                                                     Qt::CaseInsensitive),
                  qPrintable(ui.boxes[0].text));
     }
     QCOMPARE(QFileInfo(fifo).isFile(), false); // still the pipe

@@ -1031,8 +1031,12 @@ private slots:
         f->EditMontantF->selectAll();
         typeText(QStringLiteral("9999999999999"));
         QCOMPARE(f->EditMontantF->text(), QStringLiteral("9999999999999"));
-        QVERIFY(tabTo(f->ComboTier));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("0,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Refused with a word, kept as typed for the user to mend.
+        QTRY_COMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("\"9999999999999\" no es un importe válido."));
+        QCOMPARE(f->EditMontantF->text(), QStringLiteral("9999999999999"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->EditMontantF));
     }
 };
 
