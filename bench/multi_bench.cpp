@@ -50,10 +50,14 @@ int main(int argc, char **argv)
     QElapsedTimer total;
     total.start();
     MultiAccountSelection sel;
-    const OperationList none;
-    sel.start(QFileInfo(files.first()).completeBaseName(), none);
-    int done = 0;
-    for (const QString &f : std::as_const(files)) {
+    // The first account plays the open one: its operations copied in.
+    OperationList reference;
+    if (!readAccountOperations(dir.filePath(files.first()), reference))
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(files.first()));
+    sel.start(QFileInfo(files.first()).completeBaseName(), reference);
+    int done = 1;
+    std::fprintf(stderr, "leídas 1 de %d cuentas\n", int(files.size()));
+    for (const QString &f : files.mid(1)) {
         QString error;
         if (!sel.addAccount(QFileInfo(f).completeBaseName(), dir.filePath(f), &error) && !error.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(error));
