@@ -63,6 +63,7 @@ public:
     QToolButton *moreButton = nullptr;
     QMenu *moreMenu = nullptr;              // mnupopInformes
     QAction *copyAction = nullptr;
+    QAction *multiAction = nullptr;   // "Varias cuentas"
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu
