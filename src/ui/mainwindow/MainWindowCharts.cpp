@@ -38,8 +38,6 @@ QWidget *MainWindow::buildReportsPage()
     };
     connect(m_chartsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
     connect(m_reportsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
-    connect(Action(QStringLiteral("AccountMultiBalance")), &QAction::triggered, this, &MainWindow::showMultiBalances);
-    Action(QStringLiteral("AccountMultiBalance"))->setEnabled(true);
     return m_reportsPage;
 }
 
