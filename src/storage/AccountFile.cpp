@@ -937,17 +937,27 @@ public:
 
 bool readAccountSummary(const QString &fileName, QString &balance, QString &group)
 {
+    return readAccountSummary(fileName, balance, group, nullptr);
+}
+
+bool readAccountSummary(const QString &fileName, QString &balance, QString &group, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QFile f(fileName);
     if (!openRegularFile(f))
-        return false;
+        return fail(QStringLiteral("No se puede leer el archivo"));
     const QByteArray data = f.readAll();
     InfosOnlyHandler h;
     const XmlParseResult r = parseXml(data, h);
     if ((!r.ok && !h.done) || !h.sawSection)
-        return false;
+        return fail(QStringLiteral("El archivo está dañado o no es una cuenta"));
     const auto knownVersion = accountFileVersion(h.counts[dVersion], h.texts[dVersion]);
     if (!knownVersion)
-        return false;
+        return fail(QStringLiteral("Versión de cuenta desconocida"));
     const int version = *knownVersion;
     const bool crypt = parseBool(h.single(dCrypt)).value_or(false);
     const bool balanceVisible = parseBool(h.single(dBalanceVisible)).value_or(false);

@@ -99,6 +99,9 @@ void cleanSplitLines(QList<SplitLine> &lines);
 // INFOSDATA of a file that is not open: its balance (as stored) and group.
 // True when its OKSOLDE is True and its SOLDE is not empty.
 bool readAccountSummary(const QString &fileName, QString &balance, QString &group);
+// The same; when the file can't be read as an account (as opposed to one that
+// hides its balance), `error` says why.
+bool readAccountSummary(const QString &fileName, QString &balance, QString &group, QString *error);
 
 bool isCreationOperation(const QString &tiers);
 inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");

@@ -108,6 +108,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
             redraw();
         });
     }
+    multiAction = popup->addAction(QStringLiteral("Varias cuentas"));
     gridAction = popup->addAction(QStringLiteral("Mostrar rejilla"));
     gridAction->setObjectName(QStringLiteral("itmChartGrid"));
     gridAction->setCheckable(true);

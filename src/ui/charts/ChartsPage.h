@@ -57,6 +57,7 @@ public:
 
     const ChartResult &result() const { return m_result; }
 
+    QAction *multiAction = nullptr;       // "Varias cuentas"
     QComboBox *groupCombo = nullptr;      // cboGraphiques
     WrappedList *chartList = nullptr;     // lstGraphiques
     QComboBox *styleCombo = nullptr;      // cboStyleGraphique

@@ -31,6 +31,7 @@ class AccountListModel;
 class RegisterModel;
 class RegisterDelegate;
 class BalanceGrid;
+class MultiAccountWindow;
 class CategoryTree;
 class SchedulesPage;
 class BudgetPage;
@@ -95,6 +96,10 @@ public:
     bool FormFilterShown = false;
     bool ReconciliationShown = false;
     bool FormSelectMultiShown = false;
+    QPointer<MultiAccountWindow> m_multiWindow;   // while several accounts are shown
+    void showMultiAccountWindow();
+    void closeMultiAccountWindow();
+    void showMultiBalances();
 
     // ---- Operations other parts call -----------------------------------------
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts

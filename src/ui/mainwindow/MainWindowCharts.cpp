@@ -5,7 +5,12 @@
 #include "ChartPanel.h"
 #include "ChartsPage.h"
 #include "PageFillers.h"
+#include "MultiAccountWindows.h"
 #include "ReportsPage.h"
+#include "Workspace.h"
+
+#include <QAction>
+#include <QLabel>
 
 QWidget *MainWindow::buildChartsPage()
 {
@@ -31,5 +36,58 @@ QWidget *MainWindow::buildReportsPage()
         m_chartsPage->applyPeriodSelection(s);
         m_reportsPage->applyPeriodSelection(s);
     };
+    connect(m_chartsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
+    connect(m_reportsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
     return m_reportsPage;
+}
+
+void MainWindow::showMultiAccountWindow()
+{
+    if (m_multiWindow || !m_session->isOpen())
+        return;
+    auto *w = new MultiAccountWindow(*m_session, m_workspace, [this] { return activePage() == MainPage::Budget; }, this);
+    m_multiWindow = w;
+    FormSelectMultiShown = true;
+    const auto source = [this]() -> std::unique_ptr<OperationSource> {
+        if (!m_multiWindow)
+            return nullptr;
+        return std::make_unique<BorrowedSource>(m_multiWindow->selection());
+    };
+    m_chartsPage->setSource(source);
+    m_reportsPage->setSource(source);
+    const auto refresh = [this] {
+        if (activePage() == MainPage::Charts)
+            m_chartsPage->redraw();
+        else if (activePage() == MainPage::Reports)
+            m_reportsPage->build();
+    };
+    connect(w, &MultiAccountWindow::selectionChanged, this, refresh);
+    connect(w, &QObject::destroyed, this, [this, refresh] {
+        FormSelectMultiShown = false;
+        m_chartsPage->setSource({});
+        m_reportsPage->setSource({});
+        refresh();
+    });
+    // The merged operations never outlive the account they started from.
+    connect(m_session, &AccountSession::fileNameChanged, w, &QWidget::close);
+    w->show();
+    refresh();
+}
+
+void MainWindow::closeMultiAccountWindow()
+{
+    if (m_multiWindow)
+        m_multiWindow->close();
+}
+
+void MainWindow::showMultiBalances()
+{
+    OpenAccountBalance open;
+    if (m_session->isOpen()) {
+        open.fileName = m_session->fileName();
+        open.group = m_session->account().User.Group;
+        open.balance = m_labelBalance ? m_labelBalance->text() : QString();
+    }
+    BalanceWindow w(m_workspace, open, this);
+    w.exec();
 }

@@ -15,6 +15,13 @@
 
 void MainWindow::wireFeatures()
 {
+    // "Saldo multi-cuentas": the balances of every account file.
+    if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {
+        connect(balances, &QAction::triggered, this, &MainWindow::showMultiBalances);
+        balances->setVisible(true);
+        balances->setEnabled(true);
+    }
+
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
     connect(m_lists, &ListPages::filterRequested, this,
             [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });

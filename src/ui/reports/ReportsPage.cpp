@@ -87,6 +87,7 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     moreMenu = new QMenu(this);
     moreMenu->setObjectName(QStringLiteral("mnupopInformes"));
+    multiAction = moreMenu->addAction(QStringLiteral("Varias cuentas"));
     copyAction = moreMenu->addAction(QStringLiteral("Copiar"));
     copyAction->setToolTip(QStringLiteral("Copiar informe al portapapeles"));
     connect(copyAction, &QAction::triggered, this, &ReportsPage::copyToClipboard);

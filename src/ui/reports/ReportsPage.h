@@ -65,6 +65,7 @@ public:
     QAction *copyAction = nullptr;
     QAction *exportTextAction = nullptr;    // delimited text
     QAction *exportHtmlAction = nullptr;
+    QAction *multiAction = nullptr;   // "Varias cuentas"
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu

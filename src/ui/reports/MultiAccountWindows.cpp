@@ -1,0 +1,252 @@
+#include "MultiAccountWindows.h"
+
+#include "AccountSession.h"
+#include "Transfers.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString accountPath(const QString &dataFolder, const QString &name)
+{
+    return QDir(dataFolder).filePath(name + QStringLiteral(".qzf"));
+}
+
+} // namespace
+
+MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace &workspace,
+                                       std::function<bool()> budgetShown, QWidget *parent)
+    : QDialog(parent, Qt::Tool), m_session(session), m_workspace(workspace), m_budgetShown(std::move(budgetShown))
+{
+    setObjectName(QStringLiteral("FormSelectMultiCpt"));
+    setWindowTitle(QStringLiteral("Seleccionar varias cuentas"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Cuentas disponibles")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Cuentas seleccionadas")), 0, 2);
+    available = new QListWidget;
+    available->setObjectName(QStringLiteral("ListBoxDispo"));
+    available->setSortingEnabled(true);
+    chosen = new QListWidget;
+    chosen->setObjectName(QStringLiteral("ListBoxSelect"));
+    chosen->setSortingEnabled(true);
+    grid->addWidget(available, 1, 0);
+    grid->addWidget(chosen, 1, 2);
+    auto *buttons = new QVBoxLayout;
+    addButton = new QPushButton(QStringLiteral("&Añadir"));
+    addButton->setToolTip(QStringLiteral("Añadir una cuenta"));
+    addAllButton = new QPushButton(QStringLiteral("Añadir todo"));
+    addAllButton->setToolTip(QStringLiteral("Añadir todas las cuentas"));
+    removeButton = new QPushButton(QStringLiteral("&Quitar"));
+    removeButton->setToolTip(QStringLiteral("Retirar una cuenta"));
+    removeAllButton = new QPushButton(QStringLiteral("Quitar todas"));
+    removeAllButton->setToolTip(QStringLiteral("Retirar todas las cuentas"));
+    for (QPushButton *b : {addButton, addAllButton, removeButton, removeAllButton}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 1);
+    auto *note = new QLabel(QStringLiteral("Esta ventana debe permanecer abierta para mostrar varias cuentas"));
+    note->setWordWrap(true);
+    grid->addWidget(note, 2, 0, 1, 3);
+    auto *close = new QPushButton(QStringLiteral("&Cerrar"));
+    close->setAutoDefault(false);
+    grid->addWidget(close, 3, 2, Qt::AlignRight);
+
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem *i = available->currentItem())
+            addAccount(i->text());
+    });
+    connect(available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { addAccount(i->text()); });
+    connect(addAllButton, &QPushButton::clicked, this, &MultiAccountWindow::addAll);
+    connect(removeButton, &QPushButton::clicked, this, &MultiAccountWindow::removeSelected);
+    connect(chosen, &QListWidget::itemDoubleClicked, this, [this] { removeSelected(); });
+    connect(removeAllButton, &QPushButton::clicked, this, &MultiAccountWindow::keepReferenceOnly);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(available, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
+    connect(chosen, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
+
+    // The open account first, as it is in memory.
+    m_selection.start(QFileInfo(m_session.fileName()).completeBaseName(), m_session.account().Operations);
+    const QStringList files = QDir(m_workspace.dataFolder)
+                                  .entryList({QStringLiteral("*.qzf")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &f : files)
+        available->addItem(QFileInfo(f).completeBaseName());
+    refreshLists();
+    resize(520, 360);
+}
+
+void MultiAccountWindow::refreshLists()
+{
+    chosen->clear();
+    chosen->addItems(m_selection.names());
+    updateButtons();
+}
+
+void MultiAccountWindow::updateButtons()
+{
+    addButton->setEnabled(available->currentItem() != nullptr);
+    removeButton->setEnabled(chosen->currentItem() != nullptr && chosen->count() > 1);
+    removeAllButton->setEnabled(chosen->count() > 1);
+}
+
+void MultiAccountWindow::reportError(const QString &error)
+{
+    if (!error.isEmpty())
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+bool MultiAccountWindow::addAccount(const QString &name)
+{
+    if (m_selection.contains(name))
+        return true;
+    const QString file = accountPath(m_workspace.dataFolder, name);
+    if (!QFileInfo(file).isFile() || !canModifyAccountFile(file, m_session.lastPassword()))
+        return false;
+    QString error;
+    bool ok;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ok = m_selection.addAccount(name, file, &error);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!ok) {
+        reportError(error);
+        return false;
+    }
+    refreshLists();
+    emit selectionChanged();
+    return true;
+}
+
+void MultiAccountWindow::addAll()
+{
+    QStringList names;
+    for (int i = 0; i < available->count(); ++i)
+        if (!m_selection.contains(available->item(i)->text()))
+            names << available->item(i)->text();
+    QProgressDialog progress(QStringLiteral("Leyendo las cuentas..."), QStringLiteral("Cancelar"), 0, int(names.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    for (int i = 0; i < names.size(); ++i) {
+        progress.setValue(i);
+        progress.setLabelText(QStringLiteral("Leyendo la cuenta %1 (%2 de %3)").arg(names[i]).arg(i + 1).arg(names.size()));
+        QApplication::processEvents();
+        if (progress.wasCanceled() || !addAccount(names[i]))
+            break;
+    }
+    progress.setValue(int(names.size()));
+}
+
+void MultiAccountWindow::removeSelected()
+{
+    QListWidgetItem *item = chosen->currentItem();
+    if (!item || chosen->count() <= 1)
+        return;
+    const QString name = item->text();
+    if (name == m_selection.referenceName() && m_budgetShown && m_budgetShown()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("La cuenta de referencia no puede eliminarse"));
+        return;
+    }
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_selection.removeAccount(name, m_workspace.dataFolder, &error);
+    QApplication::restoreOverrideCursor();
+    refreshLists();
+    reportError(error);
+    emit selectionChanged();
+}
+
+void MultiAccountWindow::keepReferenceOnly()
+{
+    if (chosen->count() <= 1)
+        return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_selection.keepReferenceOnly(m_workspace.dataFolder, &error);
+    QApplication::restoreOverrideCursor();
+    refreshLists();
+    reportError(error);
+    emit selectionChanged();
+}
+
+// ---- Balances ----------------------------------------------------------------------------
+
+BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalance &open, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace), m_open(open)
+{
+    setObjectName(QStringLiteral("FormSolde"));
+    setWindowTitle(QStringLiteral("Saldo multi cuentas"));
+    auto *l = new QVBoxLayout(this);
+    list = new QTreeWidget;
+    list->setObjectName(QStringLiteral("ListViewSolde"));
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHeaderLabels({QStringLiteral("Cuentas"), QStringLiteral("Saldos")});
+    list->header()->setSectionsClickable(false);
+    list->setColumnWidth(0, 348);
+    list->setColumnWidth(1, 120);
+    list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    l->addWidget(list);
+    auto *box = new QDialogButtonBox;
+    QPushButton *ok = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    l->addWidget(box);
+    resize(520, 420);
+}
+
+void BalanceWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_built) {
+        m_built = true;
+        build();
+    }
+}
+
+void BalanceWindow::build()
+{
+    list->clear();
+    QProgressDialog progress(QStringLiteral("Leyendo los saldos de las cuentas..."), QString(), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BalanceScan scan = scanBalances(m_workspace.dataFolder, m_open, [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+    });
+    QApplication::restoreOverrideCursor();
+    const QFont bold = [this] { QFont f = font(); f.setBold(true); return f; }();
+    for (const BalanceRow &row : buildBalanceRows(scan.entries)) {
+        auto *item = new QTreeWidgetItem(list, {row.caption, row.balance});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (row.icon != BalanceRow::NoIcon) {
+            item->setFont(0, bold);
+            item->setFont(1, bold);
+        }
+    }
+    if (!scan.damaged.isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
+                                 + scan.damaged.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The two windows over several account files: the choice of accounts whose
+// operations the charts, reports and budget show merged, and the balances
+// of every account by group.
+
+#include "AccountBalances.h"
+#include "MultiAccount.h"
+
+#include <QDialog>
+#include <functional>
+
+class AccountSession;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+struct Workspace;
+
+// "Seleccionar varias cuentas": non-modal; while it is open the merged
+// operations stand in for the open account's.
+class MultiAccountWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // `budgetShown` tells whether the budget page is the page shown (the
+    // open account can't be removed there).
+    MultiAccountWindow(AccountSession &session, const Workspace &workspace, std::function<bool()> budgetShown,
+                       QWidget *parent = nullptr);
+
+    const MultiAccountSelection &selection() const { return m_selection; }
+
+    QListWidget *available = nullptr;  // ListBoxDispo
+    QListWidget *chosen = nullptr;     // ListBoxSelect
+    QPushButton *addButton = nullptr;
+    QPushButton *addAllButton = nullptr;
+    QPushButton *removeButton = nullptr;
+    QPushButton *removeAllButton = nullptr;
+
+    bool addAccount(const QString &name);
+    void addAll();
+    void removeSelected();
+    void keepReferenceOnly();
+
+signals:
+    // The merged operations changed: the page shown redraws.
+    void selectionChanged();
+
+private:
+    void refreshLists();
+    void updateButtons();
+    void reportError(const QString &error);
+
+    AccountSession &m_session;
+    const Workspace &m_workspace;
+    std::function<bool()> m_budgetShown;
+    MultiAccountSelection m_selection;
+};
+
+// "Saldo multi cuentas": modal; reads the account files each time it is shown.
+class BalanceWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    BalanceWindow(const Workspace &workspace, const OpenAccountBalance &open, QWidget *parent = nullptr);
+
+    QTreeWidget *list = nullptr;  // ListViewSolde
+
+    // Reads the files and fills the list (with progress on many files).
+    void build();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const Workspace &m_workspace;
+    OpenAccountBalance m_open;
+    bool m_built = false;
+};
