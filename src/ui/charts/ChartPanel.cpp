@@ -252,6 +252,7 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
             line->setPointsVisible(r.style == ChartStyle::Lines);
             if (r.style == ChartStyle::Area) {
                 auto *area = new QAreaSeries(line);
+                line->setParent(area); // the area series does not own its border line
                 area->setColor(chartPaletteColor(3, look.highColor));
                 area->setBorderColor(chartPaletteColor(3, look.highColor).darker(150));
                 series = area;
