@@ -158,11 +158,11 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     EditDateCreation->setObjectName(QStringLiteral("EditDateCreation"));
     EditDateCreation->setEnabled(false);
     EditDateCreation->setFixedWidth(100);
-    EditSoldeInitial = new QLineEdit(f.OpeningBalance);
-    EditSoldeInitial->setObjectName(QStringLiteral("EditSoldeInitial"));
-    EditSoldeInitial->setEnabled(false);
-    EditSoldeInitial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditSoldeInitial->setFixedWidth(120);
+    openingBalanceEdit = new QLineEdit(f.OpeningBalance);
+    openingBalanceEdit->setObjectName(QStringLiteral("EditSoldeInitial"));
+    openingBalanceEdit->setEnabled(false);
+    openingBalanceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    openingBalanceEdit->setFixedWidth(120);
     EditDecouvertAutorise = limitEdit("EditDecouvertAutorise");
     EditDecouvertAutorise->setText(f.DecouvertAutorise);
     EditMontantMax = limitEdit("EditMontantMax");
@@ -174,7 +174,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
-        g->addRow(QStringLiteral("Saldo inicial"), EditSoldeInitial);
+        g->addRow(QStringLiteral("Saldo inicial"), openingBalanceEdit);
         g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditDecouvertAutorise, calcOverdraft}));
         g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMontantMax, calcMax}));
         PageControl1->addWidget(page(QStringLiteral("Información general"), g));
@@ -312,23 +312,23 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     SpinJourMini->setObjectName(QStringLiteral("SpinJourMini"));
     SpinJourMini->setRange(31, 1000);
     SpinJourMini->setValue(f.ScheduleDayMin);
-    CheckEcheanceInsert = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
-    CheckEcheanceInsert->setObjectName(QStringLiteral("CheckEcheanceInsert"));
-    CheckEcheanceInsert->setChecked(f.ScheduleInsert);
-    CheckEcheance = new QCheckBox(QStringLiteral("Insertar los vencimientos a principios de mes"));
-    CheckEcheance->setObjectName(QStringLiteral("CheckEcheance"));
-    CheckEcheance->setChecked(f.ScheduleDetails);
-    ButtonDefEcheance = new QPushButton(QStringLiteral("Parámetros por defecto"));
-    ButtonDefEcheance->setObjectName(QStringLiteral("ButtonDefEcheance"));
-    connect(ButtonDefEcheance, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefEcheanceClick);
+    checkScheduleInsert = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
+    checkScheduleInsert->setObjectName(QStringLiteral("CheckEcheanceInsert"));
+    checkScheduleInsert->setChecked(f.ScheduleInsert);
+    checkScheduleDetails = new QCheckBox(QStringLiteral("Insertar los vencimientos a principios de mes"));
+    checkScheduleDetails->setObjectName(QStringLiteral("CheckEcheance"));
+    checkScheduleDetails->setChecked(f.ScheduleDetails);
+    scheduleDefaultsButton = new QPushButton(QStringLiteral("Parámetros por defecto"));
+    scheduleDefaultsButton->setObjectName(QStringLiteral("ButtonDefEcheance"));
+    connect(scheduleDefaultsButton, &QPushButton::clicked, this, &AccountParametersDialog::scheduleDefaultsClick);
     {
         auto *v = new QVBoxLayout;
         v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinJourMini,
                           new QLabel(QStringLiteral("dias anteriores"))}));
-        v->addWidget(CheckEcheanceInsert);
-        v->addWidget(CheckEcheance);
+        v->addWidget(checkScheduleInsert);
+        v->addWidget(checkScheduleDetails);
         v->addSpacing(10);
-        v->addWidget(row({ButtonDefEcheance}));
+        v->addWidget(row({scheduleDefaultsButton}));
         PageControl1->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
     }
 
@@ -376,9 +376,9 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     }
 
     // "Anexos"
-    CheckSolde = new QCheckBox(QStringLiteral("Autorizar la consulta del saldo por otras cuentas"));
-    CheckSolde->setObjectName(QStringLiteral("CheckSolde"));
-    CheckSolde->setChecked(f.BalanceAllowed);
+    checkShowBalance = new QCheckBox(QStringLiteral("Autorizar la consulta del saldo por otras cuentas"));
+    checkShowBalance->setObjectName(QStringLiteral("CheckSolde"));
+    checkShowBalance->setChecked(f.BalanceAllowed);
     CheckCrypt = new QCheckBox(QStringLiteral("Encriptar los datos de usuario registrados en el archivo"));
     CheckCrypt->setObjectName(QStringLiteral("CheckCrypt"));
     CheckCrypt->setChecked(f.Crypt);
@@ -417,7 +417,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     }
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(CheckSolde);
+        v->addWidget(checkShowBalance);
         v->addWidget(CheckCrypt);
         v->addSpacing(8);
         v->addWidget(new QLabel(QStringLiteral("Símbolo monetario utilizado por la cuenta")));
@@ -451,9 +451,9 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     CBAlerteMontantMax = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
     CBAlerteMontantMax->setObjectName(QStringLiteral("CBAlerteMontantMax"));
     CBAlerteMontantMax->setChecked(f.AlerteMontantMax);
-    CBAlerteEcheancesGenerees = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
-    CBAlerteEcheancesGenerees->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
-    CBAlerteEcheancesGenerees->setChecked(f.AlertSchedules);
+    checkScheduleAlert = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
+    checkScheduleAlert->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
+    checkScheduleAlert->setChecked(f.AlertSchedules);
     CBAlerteBudget = new QCheckBox(QStringLiteral("Superado el presupuesto"));
     CBAlerteBudget->setObjectName(QStringLiteral("CBAlerteBudget"));
     CBAlerteBudget->setChecked(f.AlerteBudget);
@@ -470,7 +470,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         auto *v = new QVBoxLayout;
         v->addWidget(CBAlerteDecouvertAutorise);
         v->addWidget(CBAlerteMontantMax);
-        v->addWidget(CBAlerteEcheancesGenerees);
+        v->addWidget(checkScheduleAlert);
         v->addWidget(CBAlerteBudget);
         for (QRadioButton *rb : {RBAlerteBudgetDetail, RBAlerteBudgetTotal}) {
             auto *indent = new QHBoxLayout;
@@ -647,11 +647,11 @@ void AccountParametersDialog::dellGroupe1Click()
     ComboGroup->setEditText(QString());
 }
 
-void AccountParametersDialog::buttonDefEcheanceClick()
+void AccountParametersDialog::scheduleDefaultsClick()
 {
     SpinJourMini->setValue(61);
-    CheckEcheanceInsert->setChecked(true);
-    CheckEcheance->setChecked(true);
+    checkScheduleInsert->setChecked(true);
+    checkScheduleDetails->setChecked(true);
 }
 
 void AccountParametersDialog::buttonDefMoneyClick() { EditMoney->setText(m_systemCurrency.left(4)); }
@@ -694,7 +694,7 @@ AccountParameterFields AccountParametersDialog::fields() const
 {
     AccountParameterFields f;
     f.DateCreation = EditDateCreation->text();
-    f.OpeningBalance = EditSoldeInitial->text();
+    f.OpeningBalance = openingBalanceEdit->text();
     f.DecouvertAutorise = EditDecouvertAutorise->text();
     f.MontantMax = EditMontantMax->text();
     f.Name = EditNom->text();
@@ -718,13 +718,13 @@ AccountParameterFields AccountParametersDialog::fields() const
     f.IdIban = EditIBAN->text();
     f.IdBic = EditBIC->text();
     f.ScheduleDayMin = SpinJourMini->value();
-    f.ScheduleInsert = CheckEcheanceInsert->isChecked();
-    f.ScheduleDetails = CheckEcheance->isChecked();
+    f.ScheduleInsert = checkScheduleInsert->isChecked();
+    f.ScheduleDetails = checkScheduleDetails->isChecked();
     f.ContreValeur = CheckContreValeur->isChecked();
     f.ContreOpp = ComboOperande->currentIndex() == 1 ? 1 : 0;
     f.ContreTaux = EditConvertTaux->text();
     f.ContreMoney = ComboMoney->currentText();
-    f.BalanceAllowed = CheckSolde->isChecked();
+    f.BalanceAllowed = checkShowBalance->isChecked();
     f.Crypt = CheckCrypt->isChecked();
     f.Currency = EditMoney->text();
     f.Group = ComboGroup->currentText();
@@ -732,7 +732,7 @@ AccountParameterFields AccountParametersDialog::fields() const
     f.PasswordConfirm = EditPass2->text();
     f.AlerteDecAutorise = CBAlerteDecouvertAutorise->isChecked();
     f.AlerteMontantMax = CBAlerteMontantMax->isChecked();
-    f.AlertSchedules = CBAlerteEcheancesGenerees->isChecked();
+    f.AlertSchedules = checkScheduleAlert->isChecked();
     f.AlerteBudget = CBAlerteBudget->isChecked();
     f.AlerteBudgetDetail = RBAlerteBudgetDetail->isChecked();
     return f;

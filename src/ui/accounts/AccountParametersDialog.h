@@ -44,7 +44,7 @@ public:
     QPushButton *ButtonCancel = nullptr;
 
     QLineEdit *EditDateCreation = nullptr;
-    QLineEdit *EditSoldeInitial = nullptr;
+    QLineEdit *openingBalanceEdit = nullptr;
     AlignedEdit *EditDecouvertAutorise = nullptr;
     AlignedEdit *EditMontantMax = nullptr;
 
@@ -60,16 +60,16 @@ public:
     QLabel *Label_Age = nullptr, *LabelNbr_Enr = nullptr, *LabelTaille_F = nullptr;
 
     SpinEdit *SpinJourMini = nullptr;
-    QCheckBox *CheckEcheanceInsert = nullptr;
-    QCheckBox *CheckEcheance = nullptr;
-    QPushButton *ButtonDefEcheance = nullptr;
+    QCheckBox *checkScheduleInsert = nullptr;
+    QCheckBox *checkScheduleDetails = nullptr;
+    QPushButton *scheduleDefaultsButton = nullptr;
 
     QCheckBox *CheckContreValeur = nullptr;
     QComboBox *ComboOperande = nullptr;
     QLineEdit *EditConvertTaux = nullptr;
     QComboBox *ComboMoney = nullptr;
 
-    QCheckBox *CheckSolde = nullptr;
+    QCheckBox *checkShowBalance = nullptr;
     QCheckBox *CheckCrypt = nullptr;
     QLineEdit *EditMoney = nullptr;
     QPushButton *ButtonDefMoney = nullptr;
@@ -82,7 +82,7 @@ public:
 
     QCheckBox *CBAlerteDecouvertAutorise = nullptr;
     QCheckBox *CBAlerteMontantMax = nullptr;
-    QCheckBox *CBAlerteEcheancesGenerees = nullptr;
+    QCheckBox *checkScheduleAlert = nullptr;
     QCheckBox *CBAlerteBudget = nullptr;
     QRadioButton *RBAlerteBudgetDetail = nullptr;
     QRadioButton *RBAlerteBudgetTotal = nullptr;
@@ -91,7 +91,7 @@ public:
 
 public slots:
     void buttonValiderClick();
-    void buttonDefEcheanceClick();
+    void scheduleDefaultsClick();
     void buttonDefMoneyClick();
     void checkContreValeurClick();
     void cbAlerteBudgetClick();

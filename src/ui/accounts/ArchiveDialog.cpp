@@ -89,11 +89,11 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     ListAction->setCurrentRow(0);
     connect(ListAction, &QListWidget::currentRowChanged, this, &ArchiveDialog::actionChanged);
     al->addWidget(ListAction);
-    CheckSolde = new QCheckBox(QStringLiteral("Ajustar el saldo automáticamente"));
-    CheckSolde->setObjectName(QStringLiteral("CheckSolde"));
-    CheckSolde->setChecked(true);
-    connect(CheckSolde, &QCheckBox::toggled, this, &ArchiveDialog::balanceChanged);
-    al->addWidget(CheckSolde);
+    checkShowBalance = new QCheckBox(QStringLiteral("Ajustar el saldo automáticamente"));
+    checkShowBalance->setObjectName(QStringLiteral("CheckSolde"));
+    checkShowBalance->setChecked(true);
+    connect(checkShowBalance, &QCheckBox::toggled, this, &ArchiveDialog::balanceChanged);
+    al->addWidget(checkShowBalance);
     LabelArch = new QLabel(QStringLiteral("Fecha de archivo"));
     al->addWidget(LabelArch);
     auto [archRow, archButton] = dateRow(EditDArch, "EditDArch", "SpeedBArch", QStringLiteral("Seleccionar una fecha"));
@@ -155,7 +155,7 @@ void ArchiveDialog::actionChanged()
 
 void ArchiveDialog::balanceChanged()
 {
-    const bool on = CheckSolde->isChecked();
+    const bool on = checkShowBalance->isChecked();
     LabelArch->setEnabled(on);
     EditDArch->setEnabled(on);
     SpeedBArch->setEnabled(on);
@@ -219,7 +219,7 @@ QStringList ArchiveDialog::validationErrors() const
     if (ListAction->currentRow() != 1 && EditFile->text().isEmpty())
         e << QStringLiteral("El nombre del archivo de la copia de seguridad no ha sido introducido");
     // The balancing operation needs a date of its own.
-    if (CheckSolde->isChecked() && !EditDArch->date().isValid())
+    if (checkShowBalance->isChecked() && !EditDArch->date().isValid())
         e << QStringLiteral("La fecha de archivo no es válida");
     return e;
 }
@@ -247,7 +247,7 @@ ArchiveRequest ArchiveDialog::request() const
     r.endText = EditD2->text();
     r.saveToFile = ListAction->currentRow() != 1;
     r.archivePath = QDir::fromNativeSeparators(EditFile->text());
-    r.balance = CheckSolde->isChecked();
+    r.balance = checkShowBalance->isChecked();
     r.archiveDateText = EditDArch->text();
     r.openAccountPath = m_accountPath;
     return r;

@@ -35,7 +35,7 @@ public:
     DateEdit *EditD1 = nullptr;
     DateEdit *EditD2 = nullptr;
     QListWidget *ListAction = nullptr;
-    QCheckBox *CheckSolde = nullptr;
+    QCheckBox *checkShowBalance = nullptr;
     QLabel *LabelArch = nullptr;
     DateEdit *EditDArch = nullptr;
     QToolButton *SpeedBArch = nullptr;

@@ -184,7 +184,7 @@ void TestAccountTools::parametersShownAndRefused()
         QVERIFY(d->RBAlerteBudgetDetail->isEnabled());
         d->CheckContreValeur->setChecked(false);
         QVERIFY(!d->EditConvertTaux->isEnabled());
-        d->ButtonDefEcheance->click();
+        d->scheduleDefaultsButton->click();
         QCOMPARE(d->SpinJourMini->value(), 61);
         QCOMPARE(d->SpinJourMini->maximum(), 1000);
         QCOMPARE(d->SpinJourMini->minimum(), 31);
@@ -288,7 +288,7 @@ void TestAccountTools::parametersStored()
                                                     QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
                                                     QCOMPARE(d->EditPass1->text(), QStringLiteral("clave "));
                                                     d->EditNom->setText(QStringLiteral("Otro"));
-                                                    d->CheckEcheanceInsert->setChecked(false);
+                                                    d->checkScheduleInsert->setChecked(false);
                                                     d->ButtonValider->click();
                                                 }));
     QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Otro"));

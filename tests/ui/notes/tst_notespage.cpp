@@ -307,7 +307,7 @@ private slots:
         // Discarding needs no file and disables it; no balancing, no archive date.
         d.ListAction->setCurrentRow(1);
         QVERIFY(!d.EditFile->isEnabled());
-        d.CheckSolde->setChecked(false);
+        d.checkShowBalance->setChecked(false);
         QVERIFY(!d.EditDArch->isEnabled());
         d.EditD1->setText(QStringLiteral("01/01/2024"));
         QVERIFY(d.validationErrors().isEmpty());
