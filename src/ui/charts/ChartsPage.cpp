@@ -8,6 +8,7 @@
 #include "MainSettings.h"
 #include "OperationSource.h"
 #include "PageFillers.h"
+#include "PanelWidgets.h"
 #include "PeriodPanel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
@@ -27,19 +28,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *boldLabel(const QString &text)
-{
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive, QWidget *parent)
     : QWidget(parent), m_session(session), m_workspace(workspace), m_isActive(std::move(isActive))
 {
@@ -49,12 +37,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     left->setFixedWidth(250);
     auto *l = new QVBoxLayout(left);
     l->setContentsMargins(6, 6, 6, 6);
-    QLabel *title = boldLabel(QStringLiteral("Gráficos"));
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
-    l->addWidget(title);
+    l->addWidget(panelPageTitle(QStringLiteral("Gráficos")));
 
     groupCombo = new QComboBox;
     groupCombo->setObjectName(QStringLiteral("cboGraphiques"));
@@ -63,7 +46,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     chartList = new WrappedList(QStringLiteral("lstGraphiques"));
     chartList->setMinimumHeight(150);
     l->addWidget(chartList, 2);
-    l->addWidget(boldLabel(QStringLiteral("Estilo :")));
+    l->addWidget(boldPanelLabel(QStringLiteral("Estilo :")));
     styleCombo = new QComboBox;
     styleCombo->setObjectName(QStringLiteral("cboStyleGraphique"));
     styleCombo->addItems(chartStyleNames());

@@ -6,6 +6,7 @@
 #include "CategoryTree.h"
 #include "OperationSource.h"
 #include "PageFillers.h"
+#include "PanelWidgets.h"
 #include "PeriodPanel.h"
 #include "ReportModel.h"
 #include "UserPrompts.h"
@@ -29,19 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *boldLabel(const QString &text)
-{
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive, QWidget *parent)
     : QWidget(parent), m_session(session), m_workspace(workspace), m_isActive(std::move(isActive))
 {
@@ -51,13 +39,8 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     left->setFixedWidth(250);
     auto *l = new QVBoxLayout(left);
     l->setContentsMargins(6, 6, 6, 6);
-    QLabel *title = boldLabel(QStringLiteral("Informes"));
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
-    l->addWidget(title);
-    l->addWidget(boldLabel(QStringLiteral("Tipo de informe:")));
+    l->addWidget(panelPageTitle(QStringLiteral("Informes")));
+    l->addWidget(boldPanelLabel(QStringLiteral("Tipo de informe:")));
     reportList = new WrappedList(QStringLiteral("lstEtats"));
     for (const QString &t : reportTitles())
         reportList->addEntry(t);
@@ -112,9 +95,9 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     header->setPalette(pal);
     header->setFrameShape(QFrame::StyledPanel);
     auto *h = new QGridLayout(header);
-    accountLabel = boldLabel(QString());
+    accountLabel = boldPanelLabel(QString());
     accountLabel->setObjectName(QStringLiteral("LabelEtatCompte"));
-    periodLabel = boldLabel(QString());
+    periodLabel = boldPanelLabel(QString());
     periodLabel->setObjectName(QStringLiteral("LabelEtatMois"));
     incomeLabel = new QLabel;
     incomeLabel->setObjectName(QStringLiteral("LabelRevenu"));
@@ -122,7 +105,7 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     expenseLabel->setObjectName(QStringLiteral("LabelDepense"));
     for (QLabel *v : {incomeLabel, expenseLabel})
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    detailLabel = boldLabel(QString());
+    detailLabel = boldPanelLabel(QString());
     detailLabel->setObjectName(QStringLiteral("LabelEtatCat"));
     h->addWidget(accountLabel, 0, 0, 1, 3);
     h->addWidget(periodLabel, 1, 0, 1, 3);
@@ -131,8 +114,8 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     h->addWidget(new QLabel(QStringLiteral("Total gastos")), 3, 0);
     h->addWidget(expenseLabel, 3, 1);
     h->addWidget(detailLabel, 4, 0);
-    auto *incomeCaption = boldLabel(QStringLiteral("Ingresos"));
-    auto *expenseCaption = boldLabel(QStringLiteral("Gastos"));
+    auto *incomeCaption = boldPanelLabel(QStringLiteral("Ingresos"));
+    auto *expenseCaption = boldPanelLabel(QStringLiteral("Gastos"));
     incomeCaption->setAlignment(Qt::AlignRight);
     expenseCaption->setAlignment(Qt::AlignRight);
     h->addWidget(incomeCaption, 4, 1);

@@ -21,3 +21,22 @@ QFrame *panelSectionTitle(const QString &text, int topMargin)
     l->addWidget(line);
     return f;
 }
+
+QLabel *boldPanelLabel(const QString &text)
+{
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel *panelPageTitle(const QString &text)
+{
+    QLabel *title = boldPanelLabel(text);
+    QFont f = title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    title->setFont(f);
+    title->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
+    return title;
+}

@@ -3,6 +3,12 @@
 #include <QString>
 
 class QFrame;
+class QLabel;
 
 // The title of a section of a page's left-hand panel: bold blue text over a sunken line.
 QFrame *panelSectionTitle(const QString &text, int topMargin = 8);
+
+// A label in bold.
+QLabel *boldPanelLabel(const QString &text);
+// The title at the top of a page's left-hand panel: larger bold blue text.
+QLabel *panelPageTitle(const QString &text);
