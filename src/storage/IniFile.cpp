@@ -14,7 +14,18 @@ namespace {
 
 // Text of a settings file: a byte-order mark wins, else UTF-8 when the bytes
 // are valid UTF-8, else Latin-1 with the C1 bytes read as Windows-1252.
+QString decodeTextAsIs(const QByteArray &data);
+
+// A byte-order mark further in (a file pasted after another) means nothing in
+// a settings file: it is dropped, so that what is written reads back the same.
 QString decodeText(const QByteArray &data)
+{
+    QString text = decodeTextAsIs(data);
+    text.remove(QChar(0xFEFF));
+    return text;
+}
+
+QString decodeTextAsIs(const QByteArray &data)
 {
     if (data.startsWith("\xEF\xBB\xBF")) {
         QStringDecoder dec(QStringConverter::Utf8);
