@@ -17,6 +17,8 @@
 # Work files go to build-fuzz/runs/: the corpora grown by the runs, and
 # crash-*, timeout-* and oom-* reproducers when something is found (the script
 # then exits 1). Re-run one reproducer with: build-fuzz/bench/fuzz_ofx FILE
+# The runs start from the seed FUZZ_SEED (1), so that two runs of the same
+# length explore the same inputs; set another to look elsewhere.
 # Exits 3 when clang or its libFuzzer runtime is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -81,7 +83,7 @@ run() {
   echo "== running fuzz_$name for ${SECONDS_EACH}s"
   (cd "$OUT" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-     "$BUILD/bench/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+     "$BUILD/bench/fuzz_$name" -seed="${FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
      -print_final_stats=1 -artifact_prefix="$OUT/fuzz_$name-" "$@" "$corpus") || return 1
 }
 
