@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
+  poppler-utils fonts-liberation
+  qt6-webengine-dev
   xvfb xauth
   clang libclang-rt-dev
 )

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -101,6 +104,47 @@ QString sharedRealDataDir()
         QTest::qFail(why.constData(), __FILE__, __LINE__);
     }
     return QString();
+}
+
+QStringList PdfFacts::pageTexts() const
+{
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+PdfFacts readPdf(const QByteArray &pdf)
+{
+    PdfFacts facts;
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED"))
+            QTest::qFail("pdfinfo/pdftotext (poppler-utils) are missing and TALVERA_REQUIRE_SHARED is set",
+                         __FILE__, __LINE__);
+        return facts;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    writeAll(file, pdf);
+    QProcess info;
+    info.start(pdfinfo, {file});
+    info.waitForFinished(60000);
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    for (const QString &line : infoText.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            facts.pages = line.mid(6).trimmed().toInt();
+        else if (line.startsWith(QLatin1String("Title:")))
+            facts.title = line.mid(6).trimmed();
+    }
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                           QStringLiteral("-")});
+    text.waitForFinished(120000);
+    facts.text = QString::fromUtf8(text.readAllStandardOutput());
+    facts.available = info.exitCode() == 0 && text.exitCode() == 0;
+    return facts;
 }
 
 IsolatedFolders::IsolatedFolders()

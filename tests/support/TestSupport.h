@@ -58,6 +58,20 @@ bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read
 // the real data can't pass as green.
 QString sharedRealDataDir();
 
+// What poppler's pdfinfo and pdftotext read in a PDF: its page count, its
+// title and its text (pages separated by form feeds, "-layout" kept).
+// `available` is false when the tools are not installed: the caller skips,
+// except that under TALVERA_REQUIRE_SHARED a missing tool fails the test.
+struct PdfFacts
+{
+    bool available = false;
+    int pages = 0;
+    QString title;
+    QString text;
+    QStringList pageTexts() const;
+};
+PdfFacts readPdf(const QByteArray &pdf);
+
 // Points the user and machine settings, the data folder and the runtime
 // folder at a private temporary tree, so that a test never touches the real
 // ones (nor /etc/xdg when run as root). Keep the object alive for the test.

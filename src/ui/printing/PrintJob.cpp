@@ -1,0 +1,126 @@
+#include "PrintJob.h"
+
+#include "PainterSink.h"
+#include "PdfOutput.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+PrintRunner &printRunner()
+{
+    static PrintRunner runner;
+    return runner;
+}
+
+// Long printouts show their progress and can be stopped.
+constexpr int kPagesBeforeProgress = 20;
+
+std::function<bool(int, int)> progressFor(QWidget *parent, const printing::Printout &printout,
+                                          std::unique_ptr<QProgressDialog> &dialog)
+{
+    const int total = std::max(1, printout.pageCount());
+    if (total < kPagesBeforeProgress)
+        return {};
+    dialog = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0, total,
+                                               parent);
+    dialog->setWindowTitle(printout.jobTitle());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(300);
+    QProgressDialog *raw = dialog.get();
+    return [raw](int done, int) {
+        raw->setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !raw->wasCanceled();
+    };
+}
+} // namespace
+
+void preparePrinter(QPrinter &printer, const printing::Printout &printout)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(printing::a4Layout(printout.orientation()));
+    printer.setDocName(printout.jobTitle());
+}
+
+bool printOnPrinter(QPrinter &printer, const printing::Printout &printout, int first, int last)
+{
+    printer.setFullPage(true);
+    printer.setPageOrientation(printout.orientation());
+    printer.setDocName(printout.jobTitle());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    printing::PainterSink sink(painter, printer.resolution(), printer.resolution(),
+                               [&printer] { return printer.newPage(); });
+    printing::drawPrintout(printout, sink, first, last);
+    painter.end();
+    return sink.ok();
+}
+
+bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first, int last)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString name = printout.jobTitle();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral(" "));
+    const QString fileName =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar la impresión en PDF"),
+                                     folder + QLatin1Char('/') + name.simplified() + QStringLiteral(".pdf"),
+                                     QStringLiteral("Documentos PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return false;
+    std::unique_ptr<QProgressDialog> dialog;
+    QString error;
+    if (!printing::printToPdf(printout, fileName, &error, first, last, progressFor(parent, printout, dialog))) {
+        if (!(dialog && dialog->wasCanceled()))
+            showMessageDlg(QStringLiteral("No se pudo guardar la impresión en \"%1\".\n%2").arg(fileName, error),
+                           mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool runPrintout(QWidget *parent, const printing::Printout &printout)
+{
+    if (printRunner())
+        return printRunner()(parent, printout);
+
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const int choice = Ui()->askChoice(
+            QStringLiteral("Imprimir"),
+            QStringLiteral("No hay ninguna impresora instalada en este equipo.\n"
+                           "Puede guardar la impresión en un archivo PDF."),
+            {QStringLiteral("Guardar en PDF..."), QStringLiteral("Cancelar")});
+        if (choice != 0)
+            return false;
+        return savePrintoutAsPdf(parent, printout);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, printout);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, std::max(1, printout.pageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    int first = 0;
+    int last = -1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() - 1;
+    }
+    if (!printOnPrinter(printer, printout, first, last)) {
+        showMessageDlg(QStringLiteral("La impresora no ha aceptado la impresión."), mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void setPrintRunner(PrintRunner runner) { printRunner() = std::move(runner); }

@@ -1,0 +1,34 @@
+#pragma once
+
+// How a printout reaches paper: the print dialog, then the printer; or, when
+// no printer is installed, a PDF file chosen by the user. Tests replace the
+// whole step with their own runner (a PDF in a temporary folder, a record).
+
+#include "PageSink.h"
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// Prints pages first..last (from 0; -1 for the last) on a printer that is
+// already set up; the printer's orientation and job name are set from the
+// printout. False when the printer failed.
+bool printOnPrinter(QPrinter &printer, const printing::Printout &printout, int first = 0, int last = -1);
+
+// Sets up `printer` for a printout: A4 in its orientation, the whole sheet as
+// the painter's page, the job title as the document name.
+void preparePrinter(QPrinter &printer, const printing::Printout &printout);
+
+// Shows the print dialog (owned by `parent`) and prints on OK. Without a
+// printer, says so and offers a PDF file instead. True when something was
+// printed or saved; a cancelled dialog prints nothing and says nothing.
+bool runPrintout(QWidget *parent, const printing::Printout &printout);
+
+using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout &printout)>;
+// Replaces what runPrintout() does; an empty runner restores the dialogs.
+void setPrintRunner(PrintRunner runner);
+
+// Asks where to save a PDF and writes it, with progress on long printouts.
+// True when written; a failure is said in a message.
+bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first = 0, int last = -1);
