@@ -100,6 +100,8 @@ public:
     void showMultiAccountWindow();
     void closeMultiAccountWindow();
     void showMultiBalances();
+    // The print command: the page shown prints itself (false when it can't).
+    bool printActivePage();
 
     // ---- Operations other parts call -----------------------------------------
     bool OpenAccount(const QString &fileName);   // opens and shows the alerts
@@ -246,6 +248,7 @@ private:
     bool isToolWindowShown(const QString &name) const override;
     void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
+    void wirePrinting(); // PrintCommands.cpp
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

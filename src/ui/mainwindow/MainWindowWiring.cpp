@@ -15,6 +15,8 @@
 
 void MainWindow::wireFeatures()
 {
+    wirePrinting();
+
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {
         connect(balances, &QAction::triggered, this, &MainWindow::showMultiBalances);
