@@ -571,12 +571,18 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     pending = &schedule;
     refreshScheduleGrid(m_session.account());
     pending = nullptr;
+    DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        generateDueOperations(m_session, nullptr, m_workspace.dataFolder); // its alert text is not shown here
+        generateDueOperations(m_session, &due, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
+    // The counterparts of linked schedules are in the other files now: this
+    // account must hold its side at once, or a crash before the next save
+    // would have them inserted, and written into the other account, again.
+    if (due.counterpartWritten)
+        m_session.save();
 }
 
 void SchedulesPage::addSchedule()

@@ -197,6 +197,7 @@ private Q_SLOTS:
     void updateOptionAndAutomaticAccounts();
     void showSelectedOnly();
     void missingLinkDroppedOnSave();
+    void linkedUpdateWritesBothSides();
     void screenshots();
 };
 
@@ -739,6 +740,37 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     }));
     QVERIFY(w->session().account().Schedules.at(0)->LinkedAccountSched.isEmpty());
     QVERIFY(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
+}
+
+// "Actualizar la cuenta al cerrar" with a linked schedule: the other side goes
+// into the other file, so the open account is written at once with its own.
+void TestSchedulePage::linkedUpdateWritesBothSides()
+{
+    ScriptedUi ui;
+    const QString file = dataFile("Auto.qzf");
+    writeAccount(file, kOps, {}, true);
+    writeAccount(dataFile("Ahorro.qzf"), {}, {});
+    auto w = openWindow(file);
+    QVERIFY(w);
+    w->setActivePage(MainPage::Schedules);
+    const int ops = w->session().account().Operations.count();
+    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
+        d->EditDebut->setText("01/06/2024");
+        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
+        d->ComboTier->setEditText("Traspaso");
+        d->ComboCat->setEditText("Vivienda");
+        d->EditMontant->setText("10,00");
+        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Ahorro"));
+        d->linkedAccountClicked();
+        d->CheckActualise->setChecked(true);
+        clickOk(d);
+    }));
+    QCOMPARE(w->session().account().Operations.count(), ops + 1);
+    QVERIFY(ReadAll(dataFile("Ahorro.qzf")).contains("<LIAISON>Auto</LIAISON>"));
+    // Both sides are on disk: the open account holds its side without a save.
+    const QByteArray saved = ReadAll(file);
+    QVERIFY(saved.contains("<TIERSECH>Traspaso</TIERSECH>"));
+    QCOMPARE(saved.count("<LIAISON>Ahorro</LIAISON>"), 1);
 }
 
 void TestSchedulePage::screenshots()
