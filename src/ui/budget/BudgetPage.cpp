@@ -4,6 +4,9 @@
 // the overrun text of the alerts.
 
 #include "BudgetPage.h"
+#include "PagePrinter.h"
+#include "PagePrintouts.h"
+#include "PrintJob.h"
 #include "TableExportCommands.h"
 
 #include "Account.h"
@@ -297,6 +300,7 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     followPrint();
     connect(print, &QAction::changed, this, followPrint);
     connect(btnBudgetImprimer, &QPushButton::clicked, print, &QAction::trigger);
+    new PagePrinter(page, [this] { printBudget(); });
 
     // The period.
     connect(ComboMoisBud, &QComboBox::activated, this, [this] { periodListClicked(); });
@@ -717,4 +721,21 @@ void BudgetPage::showLineOperations(int kind)
     filter.category = line->CategoryBud;
     filter.subcategory = line->SubcategoryBud;
     emit lineOperationsWanted(filter);
+}
+
+void BudgetPage::printBudget()
+{
+    if (!m_session.isOpen())
+        return;
+    QList<QStringList> rows;
+    const QList<BudgetTableRow> &shown = table->rows();
+    for (qsizetype r = 1; r < shown.size(); ++r) {
+        QStringList cells;
+        for (const QString &c : shown.at(r).cells)
+            cells << c;
+        rows << cells;
+    }
+    // The label as it was set, its parts still separated by carriage returns.
+    const QString label = m_caption.isEmpty() ? LabelPeriodeBudget->text() : m_caption;
+    runPrintout(m_window, printing::BudgetPrintout(label, std::move(rows)));
 }

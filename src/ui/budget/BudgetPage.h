@@ -60,6 +60,8 @@ public:
     // The budget overrun text for the alerts (empty when nothing to report).
     QString alertText(bool detail) const;
     void copyToClipboard();
+    // The print command on this page (with an account open): the result as shown.
+    void printBudget();
     // The selectors after a reset: the month and year given, "Otro periodo"
     // unticked, the result tab shown.
     void applyPeriodSelection(const PeriodSelection &selection);

@@ -136,19 +136,24 @@ void ChartPanel::setGridVisible(bool on)
         a->setGridLineVisible(on);
 }
 
-void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
+void ChartPanel::setBackground(bool gradient, const QColor &from, const QColor &to)
 {
-    drawNothing();
-    setTitle(r.titleLine0, r.titleLine1);
-    if (look.gradient) {
+    if (gradient) {
         QLinearGradient g(0, 0, 0, 1);
         g.setCoordinateMode(QGradient::ObjectBoundingMode);
-        g.setColorAt(0, look.gradientFrom);
-        g.setColorAt(1, look.gradientTo);
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
         m_chart->setBackgroundBrush(g);
     } else {
         m_chart->setBackgroundBrush(Qt::white);
     }
+}
+
+void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
+{
+    drawNothing();
+    setTitle(r.titleLine0, r.titleLine1);
+    setBackground(look.gradient, look.gradientFrom, look.gradientTo);
     m_grid = look.grid;
     const auto color = [&](const ChartPoint &p) { return chartPaletteColor(p.color, look.highColor); };
 

@@ -36,6 +36,8 @@ public:
     // The empty chart ("Ningún gráfico seleccionado").
     void drawNothing();
     void setGridVisible(bool on);
+    // The background: the gradient between the two colours, or plain white.
+    void setBackground(bool gradient, const QColor &from, const QColor &to);
 
     // The chart and its legend as a picture (for the clipboard and the printout).
     QImage picture();

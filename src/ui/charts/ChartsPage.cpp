@@ -1,5 +1,8 @@
 #include "ChartsPage.h"
 
+#include "ChartPrintout.h"
+#include "PagePrinter.h"
+#include "PrintJob.h"
 #include "Account.h"
 #include "AccountSession.h"
 #include "CategoryTree.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::function<bool()> isActive, QWidget *parent)
@@ -46,6 +50,10 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     chartList = new WrappedList(QStringLiteral("lstGraphiques"));
     chartList->setMinimumHeight(150);
     l->addWidget(chartList, 2);
+    printButton = new QPushButton(QStringLiteral("Imprimir el gráfico"));
+    printButton->setObjectName(QStringLiteral("btnGraphiquesImprimer"));
+    printButton->setVisible(false); // shown with the print command
+    l->addWidget(printButton);
     l->addWidget(boldPanelLabel(QStringLiteral("Estilo :")));
     styleCombo = new QComboBox;
     styleCombo->setObjectName(QStringLiteral("cboStyleGraphique"));
@@ -125,8 +133,63 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
             pageEntry();
     });
 
+    new PagePrinter(this, [this] { printChart(); });
     groupCombo->setCurrentIndex(0);
     fillChartList();
+}
+
+void ChartsPage::setPrintCommand(QAction *print)
+{
+    popup->addAction(print);
+    const auto follow = [this, print] {
+        printButton->setVisible(print->isVisible());
+        printButton->setEnabled(print->isEnabled());
+    };
+    follow();
+    connect(print, &QAction::changed, this, follow);
+    connect(printButton, &QPushButton::clicked, print, &QAction::trigger);
+}
+
+namespace {
+// The chart printout with something done just before the chart is drawn and
+// undone just after (the print dialog has been answered by then).
+class ChartsPagePrintout : public ChartPrintout
+{
+public:
+    ChartsPagePrintout(QChartView *view, std::function<void()> before, std::function<void()> after)
+        : ChartPrintout(view, QStringLiteral("Impresión del gráfico")), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void drawPage(int index, printing::PageSink &sink) const override
+    {
+        m_before();
+        ChartPrintout::drawPage(index, sink);
+        m_after();
+    }
+
+private:
+    std::function<void()> m_before, m_after;
+};
+} // namespace
+
+void ChartsPage::printChart()
+{
+    if (!m_session.isOpen())
+        return;
+    const bool gradient = m_workspace.options.GradianGraph;
+    const QColor from = colorFromValue(m_workspace.options.ColorDegraDeb);
+    const QColor to = colorFromValue(m_workspace.options.ColorDegraFin);
+    const ChartsPagePrintout printout(
+        chart->view(),
+        [this, gradient] {
+            if (gradient && m_highColor)
+                chart->setBackground(false, QColor(), QColor());
+        },
+        [this, gradient, from, to] {
+            if (gradient)
+                chart->setBackground(m_highColor, from, to);
+        });
+    runPrintout(window(), printout);
 }
 
 ChartsPage::~ChartsPage() = default;

@@ -24,6 +24,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 struct PeriodSelection;
 struct Workspace;
 
@@ -51,6 +52,12 @@ public:
     void checkTypedPeriod();
     // Copies the chart to the clipboard as a picture.
     void copyPicture();
+    // The print command: put in the chart's pop-up menu, run by "Imprimir el
+    // gráfico", whose state it gives.
+    void setPrintCommand(QAction *print);
+    // Prints the chart on one landscape page (with an account open); the
+    // background gradient is left out of the printout.
+    void printChart();
     void applyPeriodSelection(const PeriodSelection &s);
     // The settings kept for the next run (style, bar style, grid).
     void storeChoices();
@@ -70,6 +77,7 @@ public:
     QMenu *barStyleMenu = nullptr;        // itmBarStyle
     QAction *gridAction = nullptr;        // itmChartGrid
     QAction *copyAction = nullptr;        // "Copiar a formato BMP"
+    QPushButton *printButton = nullptr;   // btnGraphiquesImprimer
 
 private:
     void fillChartList();

@@ -17,6 +17,9 @@
 #include "PayeeSearchDialog.h"
 #include "PaymentTypeDialog.h"
 #include "PageFillers.h"
+#include "ListPrintouts.h"
+#include "PagePrinter.h"
+#include "PrintJob.h"
 #include "RegisterModel.h"
 #include "PayeesModel.h"
 #include "PaymentTypesModel.h"
@@ -367,6 +370,10 @@ void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWid
     for (QPushButton *b : PrintButtons)
         connect(b, &QPushButton::clicked, print, &QAction::trigger);
     connect(print, &QAction::changed, this, [this] { updateCommands(); });
+    // What the print command prints on each of the three pages.
+    new PagePrinter(payeesPage, [this] { printPayees(); });
+    new PagePrinter(categoriesPage, [this] { printCategories(); });
+    new PagePrinter(typesPage, [this] { printPaymentTypes(); });
 
     showPayeeDetails();
     showCategoryDetails();
@@ -793,4 +800,31 @@ void ListPages::showPaymentTypeOperations()
     ListFilterRequest r;
     r.Type = t->Name;
     showFilteredRegister(r);
+}
+
+// ---- Printing --------------------------------------------------------------------------------
+
+void ListPages::printPayees()
+{
+    QList<Payee> payees;
+    if (payeesModel)
+        for (const Payee *p : payeesModel->records())
+            payees.append(*p);
+    runPrintout(m_window, printing::PayeesPrintout(std::move(payees)));
+}
+
+void ListPages::printCategories()
+{
+    const CategoryTree *tree = CategoryModel ? CategoryModel->tree() : m_workspace.categories;
+    const QStringList lines = tree ? printing::CategoriesPrintout::treeLines(*tree) : QStringList();
+    runPrintout(m_window, printing::CategoriesPrintout(lines));
+}
+
+void ListPages::printPaymentTypes()
+{
+    QList<PaymentType> types;
+    if (TypesModel)
+        for (const PaymentType *t : TypesModel->records())
+            types.append(*t);
+    runPrintout(m_window, printing::PaymentTypesPrintout(std::move(types)));
 }

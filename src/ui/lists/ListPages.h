@@ -83,6 +83,10 @@ public:
     void showPaymentTypeOperations();
     PaymentType *selectedType() const;
     void selectType(const PaymentType *t);
+    // The print command on each page: the list as the page shows it.
+    void printPayees();
+    void printCategories();
+    void printPaymentTypes();
 
     // Payees
     QTableView *GridPayees = nullptr;

@@ -2,7 +2,10 @@
 
 #include "MainWindow.h"
 
+#include "ChartsPage.h"
+#include "LoanSimulatorPage.h"
 #include "PrintablePage.h"
+#include "ReportsPage.h"
 
 #include <QAction>
 
@@ -34,4 +37,8 @@ void MainWindow::wirePrinting()
     QAction *print = Action(QStringLiteral("FilePrint"));
     connect(print, &QAction::triggered, this, [this] { printActivePage(); });
     print->setVisible(true);
+    // The pages' own print buttons run the same command.
+    m_reportsPage->setPrintCommand(print);
+    m_chartsPage->setPrintCommand(print);
+    m_loanPage->setPrintCommand(print);
 }

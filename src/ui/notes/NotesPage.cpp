@@ -1,5 +1,8 @@
 #include "NotesPage.h"
 
+#include "NotePrintout.h"
+#include "PagePrinter.h"
+#include "PrintJob.h"
 #include "AccountSession.h"
 #include "Dates.h"
 #include "ListPageWidgets.h"
@@ -26,8 +29,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -123,6 +124,7 @@ QWidget *NotesPage::buildContent(QTableView *grid, NotesModel *model)
     ev->addWidget(buildFormatBar());
     ev->addWidget(RichNote, 1);
 
+    new PagePrinter(content, [this] { printNote(); });
     grid->setMinimumWidth(200);
     auto *split = new QSplitter(Qt::Horizontal);
     split->addWidget(grid);
@@ -503,12 +505,11 @@ void NotesPage::deleteNote()
 
 void NotesPage::printNote()
 {
-    if (!currentNote())
+    const Note *note = currentNote();
+    if (!note) {
+        ShowMessageKind(QStringLiteral("Ninguna nota seleccionada"), mtInformation, mbOK);
         return;
-    saveBody();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, m_window);
-    dialog.setWindowTitle(QStringLiteral("Imprimir la nota"));
-    if (dialog.exec() == QDialog::Accepted)
-        RichNote->document()->print(&printer);
+    }
+    // The editor holds the body of the selected note, changes not yet written included.
+    runPrintout(m_window, printing::NotePrintout(*RichNote->document(), note->Name, note->Payee));
 }

@@ -6,6 +6,9 @@
 #include "CategoryTree.h"
 #include "OperationSource.h"
 #include "PageFillers.h"
+#include "PagePrinter.h"
+#include "PagePrintouts.h"
+#include "PrintJob.h"
 #include "PanelWidgets.h"
 #include "PeriodPanel.h"
 #include "ReportModel.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +51,10 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     reportList->setCurrentRow(0);
     reportList->setMinimumHeight(150);
     l->addWidget(reportList, 1);
+    printButton = new QPushButton(QStringLiteral("Imprimir el informe"));
+    printButton->setObjectName(QStringLiteral("btnEtatsImprimer"));
+    printButton->setVisible(false); // shown with the print command
+    l->addWidget(printButton);
     period = new PeriodPanel(QStringLiteral("Etat"));
     l->addWidget(period);
     auto *line = new QFrame;
@@ -174,10 +182,35 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
         if (m_isActive && m_isActive())
             pageEntry();
     });
+    new PagePrinter(this, [this] { printReport(); });
     clear();
 }
 
 ReportsPage::~ReportsPage() = default;
+
+void ReportsPage::setPrintCommand(QAction *print)
+{
+    moreMenu->addAction(print);
+    const auto follow = [this, print] {
+        printButton->setVisible(print->isVisible());
+        printButton->setEnabled(print->isEnabled());
+    };
+    follow();
+    connect(print, &QAction::changed, this, follow);
+    connect(printButton, &QPushButton::clicked, print, &QAction::trigger);
+}
+
+void ReportsPage::printReport()
+{
+    if (!m_session.isOpen())
+        return;
+    QList<QStringList> rows;
+    for (const ReportRow &r : model->rows())
+        rows << QStringList{r.name, r.income, r.expenses};
+    const printing::ReportPrintout::Header header{accountLabel->text(), periodLabel->text(), incomeLabel->text(),
+                                                  expenseLabel->text(), detailLabel->text()};
+    runPrintout(window(), printing::ReportPrintout(QFileInfo(m_session.fileName()).fileName(), header, std::move(rows)));
+}
 
 void ReportsPage::setSource(std::function<std::unique_ptr<OperationSource>()> source) { m_source = std::move(source); }
 

@@ -52,6 +52,11 @@ public:
     // Copies the report to the clipboard as text and says so.
     void copyToClipboard();
     void applyPeriodSelection(const PeriodSelection &s);
+    // The print command: put in "Más opciones", run by "Imprimir el informe",
+    // whose state it gives.
+    void setPrintCommand(QAction *print);
+    // Prints the report as shown (with an account open).
+    void printReport();
 
     const ReportResult &result() const { return m_result; }
     void setTotalRowColor(const QColor &c);
@@ -66,6 +71,7 @@ public:
     QAction *exportTextAction = nullptr;    // delimited text
     QAction *exportHtmlAction = nullptr;
     QAction *multiAction = nullptr;   // "Varias cuentas"
+    QPushButton *printButton = nullptr;     // btnEtatsImprimer
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu

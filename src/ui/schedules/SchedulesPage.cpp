@@ -16,6 +16,9 @@
 #include "ScheduleGridDelegate.h"
 #include "ScheduleRules.h"
 #include "PageFillers.h"
+#include "ListPrintouts.h"
+#include "PagePrinter.h"
+#include "PrintJob.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
@@ -363,6 +366,7 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
     followPrint();
     connect(print, &QAction::changed, this, followPrint);
     connect(btnImprimer, &QPushButton::clicked, print, &QAction::trigger);
+    new PagePrinter(page, [this] { printSchedules(); });
 
     // The grid: a click shows the details, a double click modifies, a right click pops the menu up.
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -713,4 +717,15 @@ void SchedulesPage::enterDueSchedule()
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();
     dueRowClicked();
+}
+
+void SchedulesPage::printSchedules()
+{
+    if (!m_session.isOpen())
+        return;
+    QList<Schedule> schedules;
+    if (auto *model = dynamic_cast<ScheduleModel *>(grid->model()))
+        for (const Schedule *s : model->records())
+            schedules.append(*s);
+    runPrintout(m_window, printing::SchedulesPrintout(std::move(schedules)));
 }

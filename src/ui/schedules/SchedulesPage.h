@@ -43,6 +43,8 @@ public:
     void scheduleFromOperation();
     void addScheduleToBudget();
     void enterDueSchedule();
+    // The print command on this page (with an account open): the schedules as the grid shows them.
+    void printSchedules();
     void scheduleRowClicked();
     void showSelectedScheduleOnly();
     void dueRowClicked();

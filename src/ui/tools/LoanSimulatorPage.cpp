@@ -1,5 +1,8 @@
 #include "LoanSimulatorPage.h"
 
+#include "PagePrinter.h"
+#include "PagePrintouts.h"
+#include "PrintJob.h"
 #include "MainSettings.h"
 
 #include "AccountSession.h"
@@ -208,11 +211,12 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
     finance->setObjectName(QStringLiteral("btnCalcFinance"));
     connect(finance, &QPushButton::clicked, this, &LoanSimulatorPage::financialCalculatorRequested);
     form->addWidget(finance, row++, 0, 1, 2);
-    // Printing the table comes with the printouts.
-    auto *print = new QPushButton(QStringLiteral("Imprimir la simulación"));
-    print->setObjectName(QStringLiteral("btnImprimerEmprunt"));
-    print->setVisible(false);
-    form->addWidget(print, row++, 0, 1, 2);
+    // Shown with the print command (setPrintCommand).
+    m_print = new QPushButton(QStringLiteral("Imprimir la simulación"));
+    m_print->setObjectName(QStringLiteral("btnImprimerEmprunt"));
+    m_print->setVisible(false);
+    form->addWidget(m_print, row++, 0, 1, 2);
+    new PagePrinter(this, [this] { printTable(); });
     form->setRowStretch(row, 1);
     outer->addWidget(panel);
 
@@ -462,4 +466,34 @@ bool LoanSimulatorPage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LoanSimulatorPage::setPrintCommand(QAction *print)
+{
+    const auto follow = [this, print] {
+        m_print->setVisible(print->isVisible());
+        m_print->setEnabled(print->isEnabled());
+    };
+    follow();
+    connect(print, &QAction::changed, this, follow);
+    connect(m_print, &QPushButton::clicked, print, &QAction::trigger);
+}
+
+void LoanSimulatorPage::printTable()
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            cells << m_model->index(r, c).data().toString();
+        rows << cells;
+    }
+    // The totals grid read by column then row, as printed.
+    QStringList totals;
+    const std::pair<int, int> cells[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+    for (auto [r, c] : cells) {
+        const QTableWidgetItem *item = m_totals->item(r, c);
+        totals << (item ? item->text() : QString());
+    }
+    runPrintout(window(), printing::LoanTablePrintout(std::move(rows), totals, m_rate->text()));
 }

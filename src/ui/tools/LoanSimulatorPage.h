@@ -80,6 +80,11 @@ public:
     QAction *exportXmlAction() const { return m_exportXml; }
     // Enables the exports while the table has at least two instalments.
     void updateExportCommands();
+    // The print command: run by "Imprimir la simulación", whose state it gives.
+    void setPrintCommand(QAction *print);
+    // Prints the amortisation table with its totals and the rate.
+    void printTable();
+    QPushButton *printButton() const { return m_print; }
 
 signals:
     // The button "Calculadora financiera".
@@ -109,6 +114,7 @@ private:
     QComboBox *m_period = nullptr;
     QPushButton *m_calculate = nullptr;
     QPushButton *m_save = nullptr;
+    QPushButton *m_print = nullptr;
     QTableView *m_grid = nullptr;
     QTableWidget *m_totals = nullptr;
     LoanTableModel *m_model = nullptr;

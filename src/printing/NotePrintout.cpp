@@ -1,0 +1,89 @@
+#include "NotePrintout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace printing {
+
+namespace {
+// The body is laid out at this resolution, then scaled onto the device.
+constexpr int kLayoutDpi = 300;
+constexpr double kA4Width = 210, kA4Height = 297;
+
+double mmToLayout(double mm) { return mm * kLayoutDpi / 25.4; }
+} // namespace
+
+NotePrintout::NotePrintout(const QTextDocument &body, const QString &name, const QString &payee)
+    : m_name(name), m_payee(payee), m_layoutDevice(1, 1, QImage::Format_RGB32)
+{
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+    m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
+    m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
+    m_body.reset(body.clone());
+    m_body->documentLayout()->setPaintDevice(&m_layoutDevice);
+    // Fonts given in pixels would shrink at the layout's resolution.
+    m_body->setDefaultFont(body.defaultFont());
+    QTextFrameFormat root = m_body->rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setPadding(0);
+    m_body->rootFrame()->setFrameFormat(root);
+    const QRectF area = bodyArea();
+    m_body->setPageSize(QSizeF(mmToLayout(area.width()), mmToLayout(area.height())));
+}
+
+NotePrintout::~NotePrintout() = default;
+
+PrintFont NotePrintout::nameFont()
+{
+    PrintFont f = PrintFont::bolded(12);
+    f.underline = true;
+    f.colour = Qt::blue;
+    return f;
+}
+
+PrintFont NotePrintout::payeeFont()
+{
+    PrintFont f = PrintFont::bolded(10);
+    f.colour = QColor(0, 0, 128); // navy
+    return f;
+}
+
+QRectF NotePrintout::bodyArea() const
+{
+    // The header: the name's line, the payee's line when there is one, and a gap.
+    const double header = m_payee.isEmpty() ? 9 : 15;
+    return QRectF(MarginMm, MarginMm + header, kA4Width - 2 * MarginMm, kA4Height - 2 * MarginMm - header);
+}
+
+int NotePrintout::pageCount() const { return qMax(1, m_body->pageCount()); }
+
+void NotePrintout::drawPage(int index, PageSink &sink) const
+{
+    sink.drawText(MarginMm, MarginMm, m_name, nameFont());
+    if (!m_payee.isEmpty())
+        sink.drawText(MarginMm, MarginMm + 6, m_payee, payeeFont());
+    const QRectF area = bodyArea();
+    QTextDocument *body = m_body.get();
+    const QSizeF page = body->pageSize();
+    sink.drawFreely(area, QStringLiteral("note page %1").arg(index + 1),
+                    [body, page, index](QPainter &painter, const QRectF &device) {
+                        painter.save();
+                        painter.translate(device.topLeft());
+                        painter.scale(device.width() / page.width(), device.height() / page.height());
+                        const QRectF view(0, index * page.height(), page.width(), page.height());
+                        painter.translate(0, -view.top());
+                        painter.setClipRect(view);
+                        QAbstractTextDocumentLayout::PaintContext context;
+                        // A line that starts exactly at the page's bottom edge
+                        // belongs to the next page: drawn here it would be
+                        // invisible but still in the PDF's text.
+                        context.clip = view.adjusted(0, 0.5, 0, -0.5);
+                        context.palette.setColor(QPalette::Text, Qt::black);
+                        body->documentLayout()->draw(&painter, context);
+                        painter.restore();
+                    });
+}
+
+} // namespace printing
