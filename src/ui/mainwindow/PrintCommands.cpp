@@ -34,4 +34,5 @@ void MainWindow::wirePrinting()
     QAction *print = Action(QStringLiteral("FilePrint"));
     connect(print, &QAction::triggered, this, [this] { printActivePage(); });
     print->setVisible(true);
+    wireRegisterPrinting();
 }

@@ -66,6 +66,8 @@ public:
     QAction *exportTextAction = nullptr;    // delimited text
     QAction *exportHtmlAction = nullptr;
     QAction *multiAction = nullptr;   // "Varias cuentas"
+    QPushButton *printAccountButton = nullptr;  // btnEtatsImprimerCompte "Imprimir la cuenta"
+    QAction *printAccountAction = nullptr;      // the same in "Más opciones"
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu
@@ -74,7 +76,12 @@ public:
     QTableView *grid = nullptr;             // GridEtat
     ReportModel *model = nullptr;
 
+signals:
+    // "Imprimir la cuenta": the account printed for the page's period.
+    void printAccountRequested();
+
 private:
+    void addAccountPrintCommand();
     void show(const ReportResult &r);
     void reportChosen();
     void refillCategories();
