@@ -301,9 +301,11 @@ void PrintPreviewWindow::printCurrentPage()
 
 void PrintPreviewWindow::configure()
 {
+    QPrinter &printer = sharedPrinter();
+    // The set-up opens on the printout's own orientation.
+    printer.setPageOrientation(m_printout.orientation());
     if (!runPageSetup(this))
         return;
-    QPrinter &printer = sharedPrinter();
     if (printer.pageLayout().orientation() != m_printout.orientation()) {
         if (m_printout.orientation() == QPageLayout::Landscape)
             Ui()->showInfo(QStringLiteral("Configurar impresión"),

@@ -112,6 +112,7 @@ private slots:
     void previewPrintsAllOrOnePage();
     void previewRefusesPortrait();
     void mainWindowCommands();
+    void unreadableDatesAreSaidBeforePrinting();
 };
 
 void PrintWindowsTest::optionsDialogOpensOnThisMonth()
@@ -399,7 +400,9 @@ void PrintWindowsTest::previewRefusesPortrait()
 
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
+    QList<QPageLayout::Orientation> offered;
     setPageSetupRunner([&](QWidget *, QPrinter &printer) {
+        offered.append(printer.pageLayout().orientation());
         printer.setPageOrientation(chosen);
         return accept;
     });
@@ -420,6 +423,8 @@ void PrintWindowsTest::previewRefusesPortrait()
     chosen = QPageLayout::Landscape;
     preview.ButtonConfigure->trigger();
     QCOMPARE(ui.boxes.size(), 1);
+    // The set-up always opens in the printout's orientation.
+    QCOMPARE(offered, QList<QPageLayout::Orientation>(3, QPageLayout::Landscape));
 }
 
 void PrintWindowsTest::mainWindowCommands()
@@ -518,6 +523,46 @@ void PrintWindowsTest::mainWindowCommands()
     });
     w.Action(QStringLiteral("FilePrintSetup"))->trigger();
     QCOMPARE(setups, 1);
+}
+
+// An operation whose date can't be read is in no period: it is left out,
+// the user is told, and the rest prints whole.
+void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
+{
+    ScriptedUi ui;
+    AccountSession session;
+    QVERIFY(!printRegister(nullptr, session, nullptr));   // no account open: nothing
+    QVERIFY(m_jobs.isEmpty());
+    for (const char *date : {"03/06/2024", "31/02/2024", "", "04/06/2024"}) {
+        auto op = std::make_unique<Operation>();
+        op->Date = QString::fromLatin1(date);
+        op->Payee = QStringLiteral("Fecha ") + QString::fromLatin1(date);
+        op->Debit = QStringLiteral("1,00");
+        session.account().appendOperation(std::move(op));
+    }
+    session.account().ComputeBalances(QString());
+    session.setFileName(m_folders->dataFolder() + QStringLiteral("/Fechas.qzf"));
+    setPrintOptionsRunner([](PrintOptionsDialog &dialog) {
+        dialog.LayoutGroup->button(0)->click();
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(printRegister(nullptr, session, nullptr));
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes[0].text,
+             QStringLiteral("2 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo."));
+    QCOMPARE(m_jobs.size(), 1);
+    QVERIFY(m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 03/06/2024")));
+    QVERIFY(m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 04/06/2024")));
+    QVERIFY(!m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 31/02/2024")));
+
+    // The register's rows print them as they stand, and nothing is said.
+    setPrintOptionsRunner([](PrintOptionsDialog &dialog) {
+        dialog.CheckVue->click();
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(printRegister(nullptr, session, nullptr));
+    QCOMPARE(ui.boxes.size(), 1);
+    QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("31/02/2024")));
 }
 
 QTEST_MAIN(PrintWindowsTest)
