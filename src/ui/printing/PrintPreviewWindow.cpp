@@ -159,7 +159,8 @@ PrintPreviewWindow::PrintPreviewWindow(const printing::Printout &printout, Setti
     LabelPage = new QLabel;
     LabelPage->setObjectName(QStringLiteral("LabelPage"));
     LabelPage->setText(QStringLiteral("de"));
-    LabelPage->setMinimumWidth(LabelPage->fontMetrics().horizontalAdvance(QStringLiteral(" de  00000 ")));
+    LabelPage->setContentsMargins(6, 0, 6, 0);
+    LabelPage->setMinimumWidth(LabelPage->fontMetrics().horizontalAdvance(QStringLiteral("de  00000")) + 12);
     toolBar->addWidget(LabelPage);
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
@@ -263,7 +264,7 @@ void PrintPreviewWindow::buildPages()
 
 void PrintPreviewWindow::updatePageLabels()
 {
-    LabelPage->setText(QStringLiteral(" de  %1").arg(ComboPage->count()));
+    LabelPage->setText(QStringLiteral("de  %1").arg(ComboPage->count()));
     statusPanel->setText(QStringLiteral("Página %1 de %2").arg(ComboPage->currentIndex() + 1).arg(ComboPage->count()));
 }
 

@@ -328,7 +328,7 @@ void PrintWindowsTest::previewPagesAndLabels()
     const RegisterPrintout onePage(full->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(onePage, nullptr);
     QCOMPARE(preview.ComboPage->count(), 1);
-    QCOMPARE(preview.LabelPage->text().trimmed(), QStringLiteral("de  1"));
+    QCOMPARE(preview.LabelPage->text(), QStringLiteral("de  1"));
     QCOMPARE(preview.statusPanel->text(), QStringLiteral("Página 1 de 1"));
     QCOMPARE(preview.ButtonPrintAll->toolTip(), QStringLiteral("Imprimir todas las páginas"));
     QCOMPARE(preview.ButtonPrintPage->toolTip(), QStringLiteral("Imprimir la página actual"));
@@ -343,7 +343,7 @@ void PrintWindowsTest::previewPagesAndLabels()
     const auto longer = dailyAccount(100);
     const RegisterPrintout three(longer->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow second(three, nullptr);
-    QCOMPARE(second.LabelPage->text().trimmed(), QStringLiteral("de  3"));
+    QCOMPARE(second.LabelPage->text(), QStringLiteral("de  3"));
     second.ComboPage->setCurrentIndex(2);
     QCOMPARE(second.statusPanel->text(), QStringLiteral("Página 3 de 3"));
     QCOMPARE(second.currentPage(), 2);
