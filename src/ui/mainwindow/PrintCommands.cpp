@@ -41,4 +41,5 @@ void MainWindow::wirePrinting()
     m_reportsPage->setPrintCommand(print);
     m_chartsPage->setPrintCommand(print);
     m_loanPage->setPrintCommand(print);
+    wireRegisterPrinting();
 }

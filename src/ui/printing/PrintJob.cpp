@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +19,12 @@ namespace {
 PrintRunner &printRunner()
 {
     static PrintRunner runner;
+    return runner;
+}
+
+PageSetupRunner &pageSetupRunner()
+{
+    static PageSetupRunner runner;
     return runner;
 }
 
@@ -104,7 +111,7 @@ bool runPrintout(QWidget *parent, const printing::Printout &printout)
         return savePrintoutAsPdf(parent, printout);
     }
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter &printer = sharedPrinter();
     preparePrinter(printer, printout);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, std::max(1, printout.pageCount()));
@@ -124,3 +131,21 @@ bool runPrintout(QWidget *parent, const printing::Printout &printout)
 }
 
 void setPrintRunner(PrintRunner runner) { printRunner() = std::move(runner); }
+
+QPrinter &sharedPrinter()
+{
+    // Never destroyed: print jobs may run until the very end.
+    static QPrinter *printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+bool runPageSetup(QWidget *parent)
+{
+    if (pageSetupRunner())
+        return pageSetupRunner()(parent, sharedPrinter());
+    QPageSetupDialog dialog(&sharedPrinter(), parent);
+    dialog.setWindowTitle(QStringLiteral("Configurar la impresora"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void setPageSetupRunner(PageSetupRunner runner) { pageSetupRunner() = std::move(runner); }

@@ -29,6 +29,17 @@ using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout
 // Replaces what runPrintout() does; an empty runner restores the dialogs.
 void setPrintRunner(PrintRunner runner);
 
+// The printer settings every print job starts from: the printer, paper and
+// options chosen in the page set-up ("Configurar la impresora") and in the
+// last print dialog. Lives until the program ends.
+QPrinter &sharedPrinter();
+
+// The page set-up dialog on the shared printer. True on OK.
+bool runPageSetup(QWidget *parent);
+using PageSetupRunner = std::function<bool(QWidget *parent, QPrinter &printer)>;
+// Replaces the dialog (tests); an empty runner restores it.
+void setPageSetupRunner(PageSetupRunner runner);
+
 // Asks where to save a PDF and writes it, with progress on long printouts.
 // True when written; a failure is said in a message.
 bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first = 0, int last = -1);

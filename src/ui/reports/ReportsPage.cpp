@@ -175,6 +175,8 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     });
     connect(period->analyseBy, &QComboBox::activated, this, [this] { build(); });
 
+    addAccountPrintCommand();
+
     connect(&m_session, &AccountSession::cleared, this, [this] { clear(); });
     connect(&m_session, &AccountSession::opened, this, [this] { build(); });
     connect(&m_session, &AccountSession::operationsChanged, this, [this] { build(); });
@@ -210,6 +212,19 @@ void ReportsPage::printReport()
     const printing::ReportPrintout::Header header{accountLabel->text(), periodLabel->text(), incomeLabel->text(),
                                                   expenseLabel->text(), detailLabel->text()};
     runPrintout(window(), printing::ReportPrintout(QFileInfo(m_session.fileName()).fileName(), header, std::move(rows)));
+}
+
+void ReportsPage::addAccountPrintCommand()
+{
+    // Above the period, after the report's own commands.
+    printAccountButton = new QPushButton(QStringLiteral("Imprimir la cuenta"));
+    printAccountButton->setObjectName(QStringLiteral("btnEtatsImprimerCompte"));
+    if (auto *column = qobject_cast<QBoxLayout *>(period->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(period), printAccountButton);
+    connect(printAccountButton, &QPushButton::clicked, this, &ReportsPage::printAccountRequested);
+    printAccountAction = moreMenu->addAction(QStringLiteral("Imprimir la cuenta"));
+    printAccountAction->setObjectName(QStringLiteral("dxBarButton8"));
+    connect(printAccountAction, &QAction::triggered, this, &ReportsPage::printAccountRequested);
 }
 
 void ReportsPage::setSource(std::function<std::unique_ptr<OperationSource>()> source) { m_source = std::move(source); }

@@ -72,6 +72,8 @@ public:
     QAction *exportHtmlAction = nullptr;
     QAction *multiAction = nullptr;   // "Varias cuentas"
     QPushButton *printButton = nullptr;     // btnEtatsImprimer
+    QPushButton *printAccountButton = nullptr;  // btnEtatsImprimerCompte "Imprimir la cuenta"
+    QAction *printAccountAction = nullptr;      // the same in "Más opciones"
     QLabel *accountLabel = nullptr;         // LabelEtatCompte
     QLabel *periodLabel = nullptr;          // LabelEtatMois
     QLabel *incomeLabel = nullptr;          // LabelRevenu
@@ -80,7 +82,12 @@ public:
     QTableView *grid = nullptr;             // GridEtat
     ReportModel *model = nullptr;
 
+signals:
+    // "Imprimir la cuenta": the account printed for the page's period.
+    void printAccountRequested();
+
 private:
+    void addAccountPrintCommand();
     void show(const ReportResult &r);
     void reportChosen();
     void refillCategories();

@@ -1,0 +1,52 @@
+// The register's printouts from the main window: the print command on the
+// account page, the register's pop-up entry, the reports page's "Imprimir la
+// cuenta", and the printer set-up.
+
+#include "MainWindow.h"
+
+#include "PeriodPanel.h"
+#include "PrintJob.h"
+#include "PrintOptionsDialog.h"
+#include "RegisterPrintCommand.h"
+#include "ReportsPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+
+void MainWindow::wireRegisterPrinting()
+{
+    // The account page prints the register: the print command finds this
+    // object among the page's children.
+    const auto printAccountPage = [this] {
+        if (!m_session->isOpen())
+            return;
+        CloseToolWindows(false);
+        printRegister(this, *m_session, m_settings.get());
+    };
+    new PrintCommandHolder(printAccountPage, pageWidget(MainPage::Register));
+
+    QAction *recordPrint = Action(QStringLiteral("RecordPrint"));
+    connect(recordPrint, &QAction::triggered, this, printAccountPage);
+    recordPrint->setVisible(true);
+
+    // "Imprimir la cuenta" of the reports page: the period of the page, never
+    // the register's rows.
+    connect(m_reportsPage, &ReportsPage::printAccountRequested, this, [this] {
+        if (!m_session->isOpen())
+            return;
+        const PeriodPanel *panel = m_reportsPage->period;
+        const PeriodChoice choice = panel->choice();
+        printRegister(this, *m_session, m_settings.get(), [&choice](PrintOptionsDialog &dialog) {
+            dialog.presetPeriod(choice.monthIndex, choice.year, choice.otherPeriod, choice.startText, choice.endText);
+            dialog.disableScreenEntries();
+        });
+    });
+
+    // "Configurar la impresora": the page set-up of the printer every print job uses.
+    QAction *setup = Action(QStringLiteral("FilePrintSetup"));
+    connect(setup, &QAction::triggered, this, [this] { runPageSetup(this); });
+    setup->setVisible(true);
+    setup->setEnabled(true);
+}

@@ -1,0 +1,288 @@
+#include "PrintOptionsDialog.h"
+
+#include "DateEdit.h"
+#include "DatePicker.h"
+#include "Dates.h"
+#include "DialogSound.h"
+#include "FieldButtons.h"
+#include "HelpViewer.h"
+#include <QTextBrowser>
+#include "PageFillers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+std::function<QString(const QString &)> g_datePicker;
+
+QComboBox *listCombo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setMaxVisibleItems(19);
+    return c;
+}
+
+QLabel *namedLabel(const QString &text, const char *name)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+} // namespace
+
+void PrintOptionsDialog::setDatePickerForTesting(std::function<QString(const QString &)> picker)
+{
+    g_datePicker = std::move(picker);
+}
+
+PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormPrint"));
+    setWindowTitle(QStringLiteral("Imprimir la cuenta"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Periodo de impresión"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    LabelImpression = namedLabel(QStringLiteral("Impresión del mes"), "LabelImpression");
+    LabelMois = namedLabel(QStringLiteral("Mes"), "LabelMois");
+    ComboMois = listCombo("ComboMois", periodMonthNames());
+    LabelAnnee = namedLabel(QStringLiteral("Año"), "LabelAnnee");
+    ComboAnnee = listCombo("ComboAnnee", periodYearNames());
+    CheckDate = new QCheckBox(QStringLiteral("Otro periodo"));
+    CheckDate->setObjectName(QStringLiteral("CheckDate"));
+    LabelDebut = namedLabel(QStringLiteral("Inicio"), "LabelDebut");
+    LabelFin = namedLabel(QStringLiteral("Fin"), "LabelFin");
+    EditD1 = new DateEdit;
+    EditD1->setObjectName(QStringLiteral("EditD1"));
+    EditD2 = new DateEdit;
+    EditD2->setObjectName(QStringLiteral("EditD2"));
+    const int dateWidth = EditD1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (DateEdit *e : {EditD1, EditD2}) {
+        e->setFixedWidth(dateWidth);
+        e->installEventFilter(this);
+    }
+    SpeedB_D1 = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+    SpeedB_D1->setObjectName(QStringLiteral("SpeedB_D1"));
+    SpeedB_D2 = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+    SpeedB_D2->setObjectName(QStringLiteral("SpeedB_D2"));
+
+    auto *period = new QGridLayout(GroupBox1);
+    period->setHorizontalSpacing(8);
+    period->setVerticalSpacing(6);
+    period->addWidget(LabelImpression, 0, 0, 1, 4);
+    period->addWidget(LabelMois, 1, 0);
+    period->addWidget(ComboMois, 1, 1);
+    period->addWidget(LabelAnnee, 1, 2, Qt::AlignRight);
+    period->addWidget(ComboAnnee, 1, 3);
+    period->addWidget(CheckDate, 2, 0, 1, 4);
+    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(edit);
+        h->addWidget(button);
+        h->addStretch();
+        return h;
+    };
+    period->addWidget(LabelDebut, 3, 0);
+    period->addLayout(dateRow(EditD1, SpeedB_D1), 3, 1);
+    period->addWidget(LabelFin, 3, 2, Qt::AlignRight);
+    period->addLayout(dateRow(EditD2, SpeedB_D2), 3, 3);
+    period->setColumnStretch(1, 1);
+    period->setColumnStretch(3, 1);
+
+    CheckVue = new QCheckBox(QStringLiteral("Imprimir los apuntes mostrados en pantalla"));
+    CheckVue->setObjectName(QStringLiteral("CheckVue"));
+
+    ListBoxPrint = new QGroupBox(QStringLiteral("Datos a imprimir"));
+    ListBoxPrint->setObjectName(QStringLiteral("ListBoxPrint"));
+    LayoutGroup = new QButtonGroup(this);
+    auto *choices = new QVBoxLayout(ListBoxPrint);
+    const QStringList layouts = {QStringLiteral("Categorías / Subcategorías"), QStringLiteral("Notas"),
+                                 QStringLiteral("Todo en 3 líneas como en el libro de cuenta")};
+    for (int i = 0; i < layouts.size(); ++i) {
+        auto *b = new QRadioButton(layouts[i]);
+        b->setObjectName(QStringLiteral("ListBoxPrint%1").arg(i));
+        LayoutGroup->addButton(b, i);
+        choices->addWidget(b);
+    }
+
+    ButtonOk = new QPushButton(QStringLiteral("&Imprimir"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setToolTip(QStringLiteral("Comenzar la impresión"));
+    ButtonOk->setDefault(true);
+    ButtonApercu = new QPushButton(QStringLiteral("Vista previa"));
+    ButtonApercu->setObjectName(QStringLiteral("ButtonApercu"));
+    Button1 = new QPushButton(QStringLiteral("C&ancelar"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    CustomButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {ButtonOk, ButtonApercu, Button1, CustomButtonHelp})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(GroupBox1);
+    left->addWidget(CheckVue);
+    left->addWidget(ListBoxPrint);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    connect(CheckDate, &QCheckBox::toggled, this, [this] { checkDateClick(); });
+    connect(CheckVue, &QCheckBox::toggled, this, [this] { checkVueClick(); });
+    connect(SpeedB_D1, &QToolButton::clicked, this, [this] { pickStart(); });
+    connect(SpeedB_D2, &QToolButton::clicked, this, [this] { pickEnd(); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
+    connect(ButtonApercu, &QPushButton::clicked, this, [this] { buttonApercuClick(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CustomButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::PrintDialog); });
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setObjectName(QStringLiteral("actAide"));
+    connect(f1, &QShortcut::activated, this, [] { ShowHelp(HelpContext::PrintDialog); });
+
+    // The state the dialog opens in: today's month and year, the three-line
+    // layout, no other period.
+    const QDate today = Dates::today();
+    ComboAnnee->setCurrentIndex(ComboAnnee->findText(QString::number(today.year())));
+    ComboMois->setCurrentIndex(today.month());
+    LayoutGroup->button(2)->setChecked(true);
+    checkDateClick();
+}
+
+printing::RegisterPrintRequest PrintOptionsDialog::request() const
+{
+    printing::RegisterPrintRequest r;
+    r.layout = static_cast<printing::RegisterLayout>(std::max(0, LayoutGroup->checkedId()));
+    r.screenEntries = CheckVue->isChecked();
+    r.period.year = ComboAnnee->currentIndex() >= 0 ? ComboAnnee->currentText().toInt() : 0;
+    r.period.monthIndex = std::max(0, ComboMois->currentIndex());
+    r.period.monthText = ComboMois->itemText(r.period.monthIndex);
+    r.period.otherPeriod = CheckDate->isChecked();
+    r.period.startText = EditD1->text();
+    r.period.endText = EditD2->text();
+    return r;
+}
+
+void PrintOptionsDialog::presetPeriod(int monthIndex, int year, bool otherPeriod, const QString &start,
+                                      const QString &end)
+{
+    ComboMois->setCurrentIndex(monthIndex >= 0 && monthIndex < ComboMois->count() ? monthIndex : -1);
+    ComboAnnee->setCurrentIndex(ComboAnnee->findText(QString::number(year)));
+    CheckDate->setChecked(otherPeriod);
+    checkDateClick();
+    if (otherPeriod) {
+        EditD1->setText(start);
+        EditD2->setText(end);
+    }
+}
+
+void PrintOptionsDialog::disableScreenEntries()
+{
+    CheckVue->setChecked(false);
+    CheckVue->setEnabled(false);
+}
+
+void PrintOptionsDialog::checkDateClick()
+{
+    const bool on = CheckDate->isChecked() && CheckDate->isEnabled();
+    for (DateEdit *e : {EditD1, EditD2}) {
+        e->setEnabled(on);
+        if (!on)
+            e->clear();
+    }
+    for (QWidget *w : {static_cast<QWidget *>(SpeedB_D1), static_cast<QWidget *>(SpeedB_D2),
+                       static_cast<QWidget *>(LabelDebut), static_cast<QWidget *>(LabelFin)})
+        w->setEnabled(on);
+}
+
+void PrintOptionsDialog::checkVueClick()
+{
+    const bool screen = CheckVue->isChecked();
+    if (screen) {
+        const QSignalBlocker block(CheckDate);
+        CheckDate->setChecked(false);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(CheckDate), static_cast<QWidget *>(ComboMois),
+                       static_cast<QWidget *>(ComboAnnee), static_cast<QWidget *>(LabelMois),
+                       static_cast<QWidget *>(LabelAnnee), static_cast<QWidget *>(LabelImpression)})
+        w->setEnabled(!screen);
+    checkDateClick();
+}
+
+bool PrintOptionsDialog::periodAccepted()
+{
+    if (CheckVue->isChecked() || !CheckDate->isChecked())
+        return true;
+    return DateEdit::CheckPeriod(EditD1, EditD2);
+}
+
+void PrintOptionsDialog::buttonOkClick()
+{
+    if (periodAccepted())
+        accept();
+}
+
+void PrintOptionsDialog::buttonApercuClick()
+{
+    if (!periodAccepted())
+        return;
+    if (onPreview)
+        onPreview(request());
+}
+
+void PrintOptionsDialog::pickStart() { pick(EditD1, 108); }
+
+void PrintOptionsDialog::pickEnd() { pick(EditD2, 130); }
+
+void PrintOptionsDialog::pick(DateEdit *edit, int top)
+{
+    if (!CheckDate->isChecked() || !CheckDate->isEnabled())
+        return;
+    QString picked;
+    if (g_datePicker) {
+        picked = g_datePicker(edit->text());
+    } else {
+        DatePicker form(this);
+        form.setDateText(edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text());
+        form.adjustSize();
+        FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(222, top));
+        if (form.exec() != QDialog::Accepted)
+            return;
+        picked = form.getDateText();
+    }
+    if (!picked.isEmpty())
+        edit->setText(picked);
+}
+
+void PrintOptionsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        playDialogSound();
+}
+
+bool PrintOptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == EditD1)
+            pickStart();
+        else if (watched == EditD2)
+            pickEnd();
+    }
+    return QDialog::eventFilter(watched, event);
+}

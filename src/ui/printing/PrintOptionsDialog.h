@@ -1,0 +1,82 @@
+#pragma once
+
+// "Imprimir la cuenta": which operations of the register to print (a month,
+// quarter, half-year or year, a typed period, or those the register shows)
+// and in which layout. It prints nothing itself: after OK the caller reads
+// request(); "Vista previa" hands the same request to `onPreview` while the
+// dialog stays open.
+
+#include "RegisterPrintout.h"
+
+#include <QDialog>
+#include <functional>
+
+class DateEdit;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+class PrintOptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PrintOptionsDialog(QWidget *parent = nullptr);
+
+    // What the dialog yields.
+    printing::RegisterPrintRequest request() const;
+
+    // The reports page's preset: its month and year entries, "Otro periodo"
+    // and its two dates.
+    void presetPeriod(int monthIndex, int year, bool otherPeriod, const QString &start, const QString &end);
+    // "Imprimir los apuntes mostrados en pantalla" unticked and greyed.
+    void disableScreenEntries();
+
+    // Called by "Vista previa" once the period is accepted.
+    std::function<void(const printing::RegisterPrintRequest &)> onPreview;
+
+    // Replaces the date picker (tests): gets the edit's text, returns the
+    // date chosen or an empty text for a cancel.
+    static void setDatePickerForTesting(std::function<QString(const QString &)> picker);
+
+    QGroupBox *GroupBox1 = nullptr;          // "Periodo de impresión"
+    QLabel *LabelImpression = nullptr;       // "Impresión del mes"
+    QLabel *LabelMois = nullptr;
+    QComboBox *ComboMois = nullptr;
+    QLabel *LabelAnnee = nullptr;
+    QComboBox *ComboAnnee = nullptr;
+    QCheckBox *CheckDate = nullptr;          // "Otro periodo"
+    QLabel *LabelDebut = nullptr;
+    DateEdit *EditD1 = nullptr;
+    QToolButton *SpeedB_D1 = nullptr;
+    QLabel *LabelFin = nullptr;
+    DateEdit *EditD2 = nullptr;
+    QToolButton *SpeedB_D2 = nullptr;
+    QCheckBox *CheckVue = nullptr;           // "Imprimir los apuntes mostrados en pantalla"
+    QGroupBox *ListBoxPrint = nullptr;       // "Datos a imprimir"
+    QButtonGroup *LayoutGroup = nullptr;     // its three entries, ids 0..2
+    QPushButton *ButtonOk = nullptr;         // "&Imprimir"
+    QPushButton *ButtonApercu = nullptr;     // "Vista previa"
+    QPushButton *Button1 = nullptr;          // "C&ancelar"
+    QPushButton *CustomButtonHelp = nullptr; // "&Ayuda"
+
+    void checkDateClick();
+    void checkVueClick();
+    void buttonOkClick();
+    void buttonApercuClick();
+    // The date pickers (only while "Otro periodo" is ticked).
+    void pickStart();
+    void pickEnd();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool periodAccepted();
+    void pick(DateEdit *edit, int top);
+};

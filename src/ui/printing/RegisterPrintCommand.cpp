@@ -1,0 +1,75 @@
+#include "RegisterPrintCommand.h"
+
+#include "AccountSession.h"
+#include "Account.h"
+#include "PrintJob.h"
+#include "PrintOptionsDialog.h"
+#include "PrintPreviewWindow.h"
+#include "RegisterPrintout.h"
+#include "UserPrompts.h"
+
+namespace {
+PrintOptionsRunner g_optionsRunner;
+PrintPreviewRunner g_previewRunner;
+
+printing::RegisterPrintout buildPrintout(AccountSession &session, const printing::RegisterPrintRequest &request)
+{
+    // The register's own filter: what it shows is what the screen printout prints.
+    return printing::RegisterPrintout(session.account().Operations, session.fileName(), request,
+                                      [](const Operation &op) { return filterAccepts(op); }, Dates::today());
+}
+
+// Operations whose date can't be read belong to no period: said before printing.
+void tellUndated(const printing::RegisterPrintout &printout)
+{
+    if (printout.undatedLeftOut() == 0)
+        return;
+    Ui()->showInfo(QStringLiteral("Imprimir la cuenta"),
+                   printout.undatedLeftOut() == 1
+                       ? QStringLiteral("Una operación tiene una fecha que no se puede leer: no se imprime en este periodo.")
+                       : QStringLiteral("%1 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo.")
+                             .arg(printout.undatedLeftOut()),
+                   QString());
+}
+} // namespace
+
+void setPrintOptionsRunner(PrintOptionsRunner runner) { g_optionsRunner = std::move(runner); }
+
+void setPrintPreviewRunner(PrintPreviewRunner runner) { g_previewRunner = std::move(runner); }
+
+bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
+                   const std::function<void(PrintOptionsDialog &)> &preset)
+{
+    if (!session.isOpen())
+        return false;
+    PrintOptionsDialog dialog(parent);
+    if (preset)
+        preset(dialog);
+    dialog.onPreview = [&session, settings, &dialog](const printing::RegisterPrintRequest &request) {
+        const printing::RegisterPrintout printout = buildPrintout(session, request);
+        tellUndated(printout);
+        PrintPreviewWindow preview(printout, settings, &dialog);
+        if (g_previewRunner)
+            g_previewRunner(preview);
+        else
+            preview.exec();
+    };
+    const int result = g_optionsRunner ? g_optionsRunner(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return false;
+    const printing::RegisterPrintout printout = buildPrintout(session, dialog.request());
+    tellUndated(printout);
+    return runPrintout(parent, printout);
+}
+
+PrintCommandHolder::PrintCommandHolder(std::function<void()> print, QObject *parent)
+    : QObject(parent), m_print(std::move(print))
+{
+    setObjectName(QStringLiteral("RegisterPrintCommand"));
+}
+
+void PrintCommandHolder::printPage()
+{
+    if (m_print)
+        m_print();
+}

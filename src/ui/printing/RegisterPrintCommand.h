@@ -1,0 +1,42 @@
+#pragma once
+
+// Printing the account register: the print options, then the printout they
+// choose, on the printer (or in a PDF file); "Vista previa" shows the same
+// printout while the options stay open.
+
+#include <QObject>
+#include <functional>
+
+#include "PrintablePage.h"
+
+class AccountSession;
+class PrintOptionsDialog;
+class QWidget;
+class Settings;
+
+// Shows the print options over `parent` and prints what they choose. `preset`
+// (may be empty) prepares the dialog before it is shown. Nothing without an
+// open account. True when something was printed or saved.
+bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
+                   const std::function<void(PrintOptionsDialog &)> &preset = {});
+
+// How the options dialog is shown: exec() unless a test drives it.
+using PrintOptionsRunner = std::function<int(PrintOptionsDialog &)>;
+void setPrintOptionsRunner(PrintOptionsRunner runner);
+// How the preview is shown from the options: exec() unless a test drives it.
+class PrintPreviewWindow;
+using PrintPreviewRunner = std::function<int(PrintPreviewWindow &)>;
+void setPrintPreviewRunner(PrintPreviewRunner runner);
+
+// A page's print command as an object among its children: printPage() calls
+// `print`.
+class PrintCommandHolder : public QObject, public PrintablePage
+{
+    Q_OBJECT
+public:
+    PrintCommandHolder(std::function<void()> print, QObject *parent);
+    void printPage() override;
+
+private:
+    std::function<void()> m_print;
+};
