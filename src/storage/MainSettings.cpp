@@ -30,6 +30,16 @@ ColorValue valueFromColor(const QColor &color)
     return qint32(quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16));
 }
 
+const QStringList &shortDateChoices()
+{
+    static const QStringList choices = {
+        QStringLiteral("dd/mm/yyyy"), QStringLiteral("dd/mmm/yyyy"), QStringLiteral("d/m/yyyy"),
+        QStringLiteral("d/m/yy"),     QStringLiteral("dd-mm-yyyy"),  QStringLiteral("dd-mmm-yyyy"),
+        QStringLiteral("d-m-yyyy"),   QStringLiteral("d-m-yy"),      QStringLiteral("dd mm yyyy"),
+        QStringLiteral("dd mmm yyyy"), QStringLiteral("d m yyyy"),   QStringLiteral("d m yy")};
+    return choices;
+}
+
 namespace {
 QString existingFolderOrEmpty(const QString &path)
 {
@@ -41,10 +51,30 @@ int readInt(Settings &cfg, const QString &name, int def, bool local)
     const int v = (local ? cfg.readLocalValueDef(name, def) : cfg.readValueDef(name, def)).toInt(&ok);
     return ok ? v : def;
 }
+int readIntIn(Settings &cfg, const QString &name, int def, bool local, int low, int high)
+{
+    const int v = readInt(cfg, name, def, local);
+    return v < low || v > high ? def : v;
+}
+// A switch stored as a boolean or a number; a text only as "1"/"0" or
+// "true"/"false": anything else is the default.
 bool readBool(Settings &cfg, const QString &name, bool def, bool local)
 {
     const QVariant v = local ? cfg.readLocalValueDef(name, def) : cfg.readValueDef(name, def);
-    return v.toBool();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return v.toLongLong() != 0;
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == QLatin1String("1") || t == QLatin1String("true"))
+            return true;
+        if (t == QLatin1String("0") || t == QLatin1String("false"))
+            return false;
+        return def;
+    }
+    default: return def;
+    }
 }
 QString readString(Settings &cfg, const QString &name, const QString &def, bool local)
 {
@@ -76,9 +106,13 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
     ChartsGroupDataPercent = readInt(cfg, QStringLiteral("GraphiquesGroupDataPercent"), 5, false);
     if (ChartsGroupDataPercent < 0 || ChartsGroupDataPercent > 100)
         ChartsGroupDataPercent = 5;
-    NoteValue = readInt(cfg, QStringLiteral("NoteValue"), 31, false);
+    NoteValue = readIntIn(cfg, QStringLiteral("NoteValue"), 31, false, 0, 90);
     TriGrid = readInt(cfg, QStringLiteral("TriGrid"), 11, false);
-    ShortDate = readString(cfg, QStringLiteral("ShortDate"), QStringLiteral("dd/mm/yyyy"), false);
+    if (!((TriGrid >= 1 && TriGrid <= 5) || (TriGrid >= 10 && TriGrid <= 12)))
+        TriGrid = 11;
+    ShortDate = readString(cfg, QStringLiteral("ShortDate"), kDefaultShortDate, false);
+    if (!shortDateChoices().contains(ShortDate))
+        ShortDate = kDefaultShortDate;
     ConfirmExit = readBool(cfg, QStringLiteral("ConfirmExit"), true, true);
     WelcomeScreen = readBool(cfg, QStringLiteral("WelcomeScreen"), true, true);
     Ok_Line = readBool(cfg, QStringLiteral("Ok_Line"), true, false);

@@ -18,6 +18,10 @@ inline constexpr ColorValue kClHighlight = qint32(0x8000000D);
 inline constexpr ColorValue kClHighlightText = qint32(0x8000000E);
 inline constexpr ColorValue kClBtnFace = qint32(0x8000000F);
 
+// The date display formats the options offer ("ShortDate"), in their order.
+const QStringList &shortDateChoices();
+inline const QString kDefaultShortDate = QStringLiteral("dd/mm/yyyy");
+
 // The main window's settings: what loadSettings reads and SaveSettings writes,
 // with their defaults and the corrections applied when a stored value is out of range.
 struct MainSettings
@@ -55,7 +59,8 @@ struct MainSettings
     bool GradianGraph = true;    // user
     QStringList N43c;            // machine list
 
-    // Reads every value; the data folder rule is applied by the caller.
+    // Reads every value; the data folder rule is applied by the caller. A
+    // value that can't be read, or is out of its range, gives its default.
     void load(Settings &cfg, const QString &baseDataFolder);
     // Writes every value but "WavFile", each to the file it is read from.
     void save(Settings &cfg) const;

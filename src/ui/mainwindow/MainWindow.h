@@ -250,6 +250,7 @@ private:
     void buildActions();
     void wirePrinting(); // PrintCommands.cpp
     void wireRegisterPrinting(); // RegisterPrintCommands.cpp
+    void wireOptionsCommand(); // OptionsCommands.cpp
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

@@ -13,15 +13,38 @@
 #include "EntryRules.h"
 #include "DateEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 void MainWindow::wireFeatures()
 {
     wirePrinting();
+    wireOptionsCommand();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {
         connect(balances, &QAction::triggered, this, &MainWindow::showMultiBalances);
         balances->setVisible(true);
         balances->setEnabled(true);
+    }
+
+    // "Cortar", "Copiar", "Pegar": the edit commands of the text field that has
+    // the focus (the note editor, an entry field); nothing on other controls.
+    const struct { const char *action; const char *slot; } edits[] = {
+        {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"}};
+    for (const auto &e : edits) {
+        QAction *a = Action(QString::fromLatin1(e.action));
+        a->setVisible(true);
+        const QByteArray slot(e.slot);
+        connect(a, &QAction::triggered, this, [slot] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
+                          || qobject_cast<QPlainTextEdit *>(focus)))
+                QMetaObject::invokeMethod(focus, slot.constData());
+        });
     }
 
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.

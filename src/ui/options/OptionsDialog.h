@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ProgramOptions.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <optional>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class ListBox;
+class SpinEdit;
+
+// A colour sample of the appearance page: its caption drawn on its colour.
+// A click opens the colour dialog; the frame looks pressed while the left
+// button is held on it.
+class ColorSample : public QFrame
+{
+    Q_OBJECT
+public:
+    ColorSample(const QString &caption, QWidget *parent = nullptr);
+    ColorValue value() const { return m_value; }
+    void setValue(ColorValue value);
+    // The colour of the caption (by default black or white, whichever reads better).
+    void setTextValue(std::optional<ColorValue> value);
+    QString caption() const { return m_caption; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    QSize sizeHint() const override;
+
+private:
+    QString m_caption;
+    ColorValue m_value = 0;
+    std::optional<ColorValue> m_text;
+    bool m_down = false;
+};
+
+// "Opciones generales del  programa": the program options on six pages chosen
+// from the list on the left (general, folders, sounds, appearance, program
+// password, AEB 43 concepts). It only edits the fields: OK checks them and
+// closes; the caller stores and applies them.
+class OptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `currentDataPath`: the data folder of the run (it is not checked again
+    // unless it changes); `selection`: the program's selection colours for the
+    // page list; `playSound`: plays a sound file the way the program does.
+    OptionsDialog(const ProgramOptionFields &fields, const QString &currentDataPath, const MainSettings &selection,
+                  std::function<void(const QString &)> playSound, QWidget *parent = nullptr);
+
+    // The fields as they stand.
+    ProgramOptionFields fields() const;
+
+    // The outside dialogs, replaceable (tests): a folder (empty = cancelled),
+    // a colour (invalid = cancelled), a WAV file (empty = cancelled).
+    std::function<QString(const QString &title, const QString &start)> chooseFolder;
+    std::function<QColor(const QColor &start)> chooseColor;
+    std::function<QString(const QString &start)> chooseWavFile;
+
+    // The page list and the pages, in the order of the list.
+    enum Page { General, Folders, Sound, Appearance, Password, Aeb43 };
+    void showPage(Page page);
+    Page currentPage() const;
+
+    ListBox *ListOption = nullptr;
+    QStackedWidget *PageControl1 = nullptr;
+    QPushButton *ButtonValider = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *ButtonDefaut = nullptr;
+
+    QCheckBox *CheckAffSolde = nullptr;
+    QComboBox *ComboDateFormat = nullptr;
+    QCheckBox *CheckAlert_R = nullptr;
+    QCheckBox *CheckListComplet = nullptr;
+    SpinEdit *SpinNote = nullptr;
+    QCheckBox *CheckExit = nullptr;
+    SpinEdit *SpinPrecChq = nullptr;
+    QCheckBox *CheckAffCat = nullptr;
+    QCheckBox *CheckGraphiquesGroupData = nullptr;
+    SpinEdit *SpinGraphiquesGroupDataPercent = nullptr;
+    QCheckBox *chkWelcome = nullptr;
+
+    QLineEdit *EditDir = nullptr;
+    QPushButton *ButtonChangeDir = nullptr;
+    QCheckBox *CheckSave = nullptr;
+    QLineEdit *EditSave = nullptr;
+    QPushButton *ButtonChangeSave = nullptr;
+    QLineEdit *EditSimulation = nullptr;
+    QPushButton *ButtonChangeDirSimulation = nullptr;
+    QLineEdit *EditReleveCompte = nullptr;
+    QPushButton *ButtonChangeReleveCompte = nullptr;
+
+    QLineEdit *EditSon = nullptr;
+    QPushButton *ButtonTestWav = nullptr;
+    QPushButton *ButtonAucun = nullptr;
+    QPushButton *ButtonParcourir = nullptr;
+    QCheckBox *CheckSon = nullptr;
+
+    SpinEdit *SpinHLine = nullptr;
+    ColorSample *PanelLineImp = nullptr;
+    ColorSample *PanelLinePair = nullptr;
+    ColorSample *PanelLineSelect = nullptr;
+    ColorSample *PanelFontSelect = nullptr;
+    ColorSample *PanelIconDeb = nullptr;
+    ColorSample *PanelIconFin = nullptr;
+    QCheckBox *CheckGradiant = nullptr;
+    QCheckBox *CheckLine = nullptr;
+
+    QGroupBox *GroupPasse = nullptr;
+    QLineEdit *EditPass1 = nullptr;
+    QLineEdit *EditPass2 = nullptr;
+
+    QTableWidget *strGridN43 = nullptr;
+
+public slots:
+    void buttonValiderClick();
+    void buttonDefautClick();
+    void checkSaveClick();
+    // What the "Cambiar" buttons do once a folder is chosen: the folder rules
+    // applied (a refusal is said and the edit keeps its text). True when taken.
+    bool chooseDataFolder(const QString &folder);
+    bool chooseSaveFolder(const QString &folder);
+    bool chooseSimulationFolder(const QString &folder);
+    bool chooseStatementFolder(const QString &folder);
+    void buttonTestWavClick();
+    void buttonAucunClick();
+    void buttonParcourirClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QWidget *page(const QString &title, QLayout *content);
+    void showPageOf(QWidget *field);
+    void pageChanged();
+    bool takeFolder(OptionFolder which, QLineEdit *edit, const QString &folder);
+    void browseFolder(OptionFolder which, QLineEdit *edit, const QString &title);
+    void pickColor(ColorSample *panel);
+    void setColorPanels(const ProgramOptionFields &f);
+    void setGeneralPage(const ProgramOptionFields &f);
+    void fillConcepts(const QList<ConceptRow> &rows);
+    void keepSpareConceptRow();
+
+    ProgramOptionFields m_initial;
+    QString m_currentDataPath;
+    std::function<void(const QString &)> m_playSound;
+    bool m_shown = false;
+};

@@ -1,0 +1,175 @@
+// Every command the main window offers (menu bar, tool bars, pop-up menus):
+// none is hidden unless its feature is still being built, and every shown
+// one does something when chosen.
+
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QtTest>
+
+namespace {
+
+// The commands still hidden on purpose: their features are on their way.
+// Remove an entry when its feature lands; the test then keeps it shown.
+const QStringList kHiddenUntilBuilt = {
+    // printing
+    QStringLiteral("FilePrintSetup"),
+    QStringLiteral("RecordPrint"),
+    QStringLiteral("AccountPrintCCC"),
+    // the welcome page
+    QStringLiteral("ViewWelcome"),
+    // the version check and the training page
+    QStringLiteral("HelpUpdate"),
+    QStringLiteral("SpeedFormacion"),
+    // several accounts on the budget page (its pop-up menu's entry has no name of its own)
+    QStringLiteral("Varias cuentas"),
+};
+
+QString nameOf(const QAction *a)
+{
+    if (!a->objectName().isEmpty())
+        return a->objectName();
+    return QString(a->text()).remove(QLatin1Char('&'));
+}
+
+// The actions reachable from the menu bar, the tool bars and the pop-up
+// menus of the window, submenus included, each once.
+QList<QAction *> reachableActions(MainWindow &w)
+{
+    QList<QAction *> out;
+    QSet<QAction *> seen;
+    std::function<void(QAction *)> add = [&](QAction *a) {
+        if (!a || a->isSeparator() || seen.contains(a))
+            return;
+        seen.insert(a);
+        out.append(a);
+        if (QMenu *m = a->menu())
+            for (QAction *x : m->actions())
+                add(x);
+    };
+    for (QAction *a : w.menuBar()->actions())
+        add(a);
+    for (QToolBar *t : w.findChildren<QToolBar *>())
+        for (QAction *a : t->actions())
+            add(a);
+    for (QMenu *m : w.findChildren<QMenu *>())
+        for (QAction *a : m->actions())
+            add(a);
+    return out;
+}
+
+// QObject::isSignalConnected is protected: reached through a member pointer.
+struct SignalPeek : QObject
+{
+    static constexpr auto connected = &SignalPeek::isSignalConnected;
+};
+
+bool isConnected(QObject *sender, const char *signal)
+{
+    const QMetaObject *mo = sender->metaObject();
+    const int index = mo->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    return index >= 0 && (sender->*SignalPeek::connected)(mo->method(index));
+}
+
+// An action that does something: a submenu, or someone listening to it or to its group.
+bool doesSomething(QAction *a)
+{
+    if (a->menu() || qobject_cast<QWidgetAction *>(a)) // a submenu, or a control on a bar
+        return true;
+    if (isConnected(a, "triggered(bool)") || isConnected(a, "toggled(bool)"))
+        return true;
+    if (QActionGroup *g = a->actionGroup())
+        return isConnected(g, "triggered(QAction*)");
+    return false;
+}
+
+} // namespace
+
+class TestHiddenActions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+private Q_SLOTS:
+    void init() { m_folders = std::make_unique<IsolatedFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void onlyUnbuiltCommandsAreHidden();
+    void editCommandsActOnTheFocusedField();
+};
+
+void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
+{
+    ScriptedUi ui;
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    QVERIFY(w.formShow(QString()));
+    const QList<QAction *> actions = reachableActions(w);
+    QVERIFY(actions.size() > 80);
+
+    QStringList hidden, dead;
+    for (QAction *a : actions) {
+        if (!a->isVisible())
+            hidden << nameOf(a);
+        else if (!doesSomething(a))
+            dead << nameOf(a);
+    }
+    hidden.sort();
+    hidden.removeDuplicates();
+    QStringList unexpected;
+    for (const QString &name : hidden)
+        if (!kHiddenUntilBuilt.contains(name))
+            unexpected << name;
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("hidden: ") + unexpected.join(QStringLiteral(", "))));
+    QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("shown but doing nothing: ") + dead.join(QStringLiteral(", "))));
+    // An entry of the list that is shown by now can leave the list.
+    for (const QString &name : kHiddenUntilBuilt)
+        if (!hidden.contains(name))
+            qInfo("\"%s\" is shown now: it can leave kHiddenUntilBuilt", qPrintable(name));
+}
+
+void TestHiddenActions::editCommandsActOnTheFocusedField()
+{
+    ScriptedUi ui;
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    QVERIFY(w.formShow(QString()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    auto *edit = new QLineEdit(&w);
+    edit->show();
+    edit->setText(QStringLiteral("importe 12,50"));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->setSelection(8, 5);
+    QApplication::clipboard()->clear();
+    w.Action(QStringLiteral("EditCopy"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12,50"));
+    w.Action(QStringLiteral("EditCut"))->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("importe "));
+    w.Action(QStringLiteral("EditPaste"))->trigger();
+    w.Action(QStringLiteral("EditPaste"))->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("importe 12,5012,50"));
+    // A control that is no text field is left alone.
+    auto *view = w.findChild<QTableView *>();
+    QVERIFY(view);
+    view->setFocus();
+    w.Action(QStringLiteral("EditPaste"))->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("importe 12,5012,50"));
+}
+
+QTEST_MAIN(TestHiddenActions)
+#include "tst_hiddenactions.moc"
