@@ -23,6 +23,8 @@ void MainWindow::wireFeatures()
         balances->setVisible(true);
         balances->setEnabled(true);
     }
+    // "Varias cuentas" of the toolbar, as on the charts, reports and budget pages.
+    connect(Action(QStringLiteral("SC_MultiCPT")), &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
 
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
     connect(m_lists, &ListPages::filterRequested, this,
