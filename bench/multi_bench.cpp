@@ -8,7 +8,8 @@
 // OPERATIONS operations (100000) are made there first with
 // `account_bench --generate` (beside this program). Prints "name=value"
 // lines: multi_load_ms (reading and merging), multi_report_ms (reading,
-// merging and the slowest report), multi_chart_ms (the slowest chart).
+// merging and the slowest report), multi_chart_ms (the slowest chart), and
+// without --serial multi_read_files_ms (the reading alone).
 
 #include "CategoryTree.h"
 #include "ChartBuilder.h"
