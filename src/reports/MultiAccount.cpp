@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -108,7 +110,15 @@ std::vector<AccountFileRead> readAccountsOperations(const QList<QPair<QString, Q
             if (i >= total)
                 return;
             AccountFileRead &r = out[size_t(i)];
-            r.ok = readAccountFile(r.fileName, r.operations, &r.error, &r.password);
+            try {
+                r.ok = readAccountFile(r.fileName, r.operations, &r.error, &r.password);
+            } catch (const std::bad_alloc &) {
+                // Too big for the memory left: said like a damaged file, nothing of it kept.
+                r.operations.clear();
+                r.ok = false;
+                r.error = QStringLiteral("No hay memoria suficiente para leer el archivo %1")
+                              .arg(QDir::toNativeSeparators(r.fileName));
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 ++done;
@@ -120,10 +130,11 @@ std::vector<AccountFileRead> readAccountsOperations(const QList<QPair<QString, Q
     pool.reserve(size_t(workers));
     for (int k = 0; k < workers; ++k)
         pool.emplace_back(work);
-    // This thread only tells how far the reading is.
+    // This thread only tells how far the reading is, at least every tenth
+    // of a second (so that a window showing it is kept drawn).
     for (int shown = 0; shown < total;) {
         std::unique_lock<std::mutex> lock(mutex);
-        doneChanged.wait(lock, [&] { return done > shown; });
+        doneChanged.wait_for(lock, std::chrono::milliseconds(100), [&] { return done > shown; });
         shown = done;
         lock.unlock();
         if (progress)

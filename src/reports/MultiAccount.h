@@ -35,7 +35,8 @@ struct AccountFileRead
 // `threads` at a time, 0 for as many as the machine has cores), each exactly
 // as readAccountOperations reads it. The results come in the order of
 // `files` (name, path). `progress(done, total)` is called on the calling
-// thread as the files are done, and once at the start with done 0.
+// thread once at the start with done 0, as the files are done, and at least
+// every tenth of a second meanwhile.
 std::vector<AccountFileRead> readAccountsOperations(const QList<QPair<QString, QString>> &files,
                                                     const std::function<void(int, int)> &progress = {},
                                                     int threads = 0);

@@ -43,6 +43,7 @@ public:
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Ui()->progressBegin(QStringLiteral("Lectura de las cuentas en curso ..."), {QStringLiteral("Cuentas leídas :")});
+        drawn();
     }
     ~Reading()
     {
@@ -53,8 +54,16 @@ public:
     Reading &operator=(const Reading &) = delete;
     std::function<void(int, int)> progress() const
     {
-        return [](int done, int total) { Ui()->progressSet(0, done, total); };
+        return [](int done, int total) {
+            Ui()->progressSet(0, done, total);
+            drawn();
+        };
     }
+
+private:
+    // The progress window shown and drawn while this thread waits on the
+    // reading (what the user types meanwhile waits).
+    static void drawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 };
 
 MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace &workspace,
