@@ -32,7 +32,7 @@ struct OpRow
     QString date, debit, credit, cat;
 };
 
-struct AccountSpec
+struct AccountFixture
 {
     QList<OpRow> ops;
     QString group = {};
@@ -42,16 +42,16 @@ struct AccountSpec
     bool withBudget = false;
 };
 
-void writeAccount(const QString &path, const AccountSpec &spec)
+void writeAccount(const QString &path, const AccountFixture &fixture)
 {
     Account d;
     d.User.Crypt = false;
-    d.User.Group = spec.group;
-    d.User.Password = spec.password;
-    d.User.BalanceAllowed = spec.balanceVisible;
-    d.User.CurrencyString = spec.currency;
+    d.User.Group = fixture.group;
+    d.User.Password = fixture.password;
+    d.User.BalanceAllowed = fixture.balanceVisible;
+    d.User.CurrencyString = fixture.currency;
     const QString name = QFileInfo(path).completeBaseName();
-    for (const OpRow &o : spec.ops) {
+    for (const OpRow &o : fixture.ops) {
         auto op = std::make_unique<Operation>();
         op->Date = o.date;
         op->DateValue = o.date;
@@ -64,7 +64,7 @@ void writeAccount(const QString &path, const AccountSpec &spec)
     }
     // Each account has budget lines of its own: only the open account's count.
     const QList<std::tuple<int, QString, QString>> lines =
-        spec.withBudget ? QList<std::tuple<int, QString, QString>>{{1, "Salario", "1000,00"}, {0, "Alimentación", "300,00"}}
+        fixture.withBudget ? QList<std::tuple<int, QString, QString>>{{1, "Salario", "1000,00"}, {0, "Alimentación", "300,00"}}
                         : QList<std::tuple<int, QString, QString>>{{0, "Ocio", "999,00"}};
     for (const auto &[kind, cat, amount] : lines) {
         auto *b = new BudgetLine;
