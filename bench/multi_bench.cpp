@@ -1,14 +1,15 @@
 // Times the reports and the charts over several accounts merged.
 //
-//   multi_bench FOLDER [ACCOUNTS [OPERATIONS]]
+//   multi_bench FOLDER [ACCOUNTS [OPERATIONS]] [--serial]
 //
 // Reads every "*.qzf" of FOLDER into one merged list (a line of progress per
-// file read), then builds the six reports and the 17 charts over it for the
+// file read; the files at once, or one after the other with --serial), then builds the six reports and the 17 charts over it for the
 // latest year. When FOLDER holds no account, ACCOUNTS accounts (10) of
 // OPERATIONS operations (100000) are made there first with
 // `account_bench --generate` (beside this program). Prints "name=value"
 // lines: multi_load_ms (reading and merging), multi_report_ms (reading,
-// merging and the slowest report), multi_chart_ms (the slowest chart).
+// merging and the slowest report), multi_chart_ms (the slowest chart), and
+// without --serial multi_read_files_ms (the reading alone).
 
 #include "CategoryTree.h"
 #include "ChartBuilder.h"
@@ -25,9 +26,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool serialWanted = args.removeAll(QStringLiteral("--serial")) > 0;
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: multi_bench FOLDER [ACCOUNTS [OPERATIONS]]\n");
+        std::fprintf(stderr, "usage: multi_bench FOLDER [ACCOUNTS [OPERATIONS]] [--serial]\n");
         return 2;
     }
     QDir dir(args[1]);
@@ -47,21 +49,42 @@ int main(int argc, char **argv)
         files = dir.entryList({QStringLiteral("*.qzf")}, QDir::Files, QDir::Name);
     }
 
+    const bool serial = serialWanted;
     QElapsedTimer total;
     total.start();
     MultiAccountSelection sel;
-    // The first account plays the open one: its operations copied in.
-    OperationList reference;
-    if (!readAccountOperations(dir.filePath(files.first()), reference))
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(files.first()));
-    sel.start(QFileInfo(files.first()).completeBaseName(), reference);
-    int done = 1;
-    std::fprintf(stderr, "leídas 1 de %d cuentas\n", int(files.size()));
-    for (const QString &f : files.mid(1)) {
-        QString error;
-        if (!sel.addAccount(QFileInfo(f).completeBaseName(), dir.filePath(f), &error) && !error.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::fprintf(stderr, "leídas %d de %d cuentas\n", ++done, int(files.size()));
+    if (serial) {
+        // One file after the other, as "Añadir" does: for comparison.
+        // The first account plays the open one: its operations copied in.
+        OperationList reference;
+        if (!readAccountOperations(dir.filePath(files.first()), reference))
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(files.first()));
+        sel.start(QFileInfo(files.first()).completeBaseName(), reference);
+        int done = 1;
+        std::fprintf(stderr, "leídas 1 de %d cuentas\n", int(files.size()));
+        for (const QString &f : files.mid(1)) {
+            QString error;
+            if (!sel.addAccount(QFileInfo(f).completeBaseName(), dir.filePath(f), &error) && !error.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+            std::fprintf(stderr, "leídas %d de %d cuentas\n", ++done, int(files.size()));
+        }
+    } else {
+        // "Añadir todo": the files read at once, the first one among them.
+        QList<QPair<QString, QString>> all;
+        for (const QString &f : std::as_const(files))
+            all.append({QFileInfo(f).completeBaseName(), dir.filePath(f)});
+        std::vector<AccountFileRead> reads = readAccountsOperations(all, [&](int done, int count) {
+            std::fprintf(stderr, "leídas %d de %d cuentas\n", done, count);
+        });
+        for (const AccountFileRead &r : reads)
+            if (!r.ok)
+                std::fprintf(stderr, "%s\n", qPrintable(r.error));
+        const qint64 readMs = total.elapsed();
+        // The first account plays the open one: its operations copied in.
+        sel.start(reads.front().name, reads.front().operations);
+        reads.erase(reads.begin());
+        sel.merge(reads);
+        std::printf("multi_read_files_ms=%lld\n", readMs);
     }
     const qint64 loadMs = total.elapsed();
 

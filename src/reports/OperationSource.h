@@ -1,8 +1,7 @@
 #pragma once
 
-// Where the reports and the charts take their operations from: the open
-// account today; the merged operations of several accounts can plug in here
-// later without touching the reports or the charts.
+// Where the reports, the charts and the budget take their operations from:
+// the open account, or the merged operations of several accounts.
 
 #include "Account.h"
 
@@ -17,6 +16,8 @@ public:
     virtual const OperationList &operations() const = 0;
     // What the report header and the chart title name: the account (or accounts).
     virtual QString accountText() const = 0;
+    // How many accounts the operations come from.
+    virtual int accountCount() const { return 1; }
 };
 
 // The open account: its operations and its file name without folder and extension.

@@ -144,10 +144,20 @@ public:
     template <class Make>
     const Value &get(QByteArrayView raw, Make make)
     {
+        // Texts that seldom repeat (the amounts of most accounts) cost a
+        // lookup each and save nothing: past a first stretch read with few
+        // repeats, the table is no longer asked.
+        if (m_lookups >= kTrial && m_hits * 4 < m_lookups) {
+            m_scratch = make();
+            return m_scratch;
+        }
+        ++m_lookups;
         const std::string_view key(raw.data(), size_t(raw.size()));
         auto it = m_map.find(key);
-        if (it != m_map.end())
+        if (it != m_map.end()) {
+            ++m_hits;
             return it->second;
+        }
         if (m_map.size() >= kLimit) {
             m_scratch = make();
             return m_scratch;
@@ -167,9 +177,12 @@ public:
         return *m_decoded.insert(text, make(text));
     }
 private:
+    static constexpr size_t kTrial = 4096;
     std::unordered_map<std::string_view, Value> m_map;
     QHash<QString, Value> m_decoded;
     Value m_scratch;
+    size_t m_lookups = 0;
+    size_t m_hits = 0;
 };
 
 struct DateValue { QString text; qint32 day = 0; };

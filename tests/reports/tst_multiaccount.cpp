@@ -5,10 +5,16 @@
 #include "Account.h"
 #include "AccountBalances.h"
 #include "AccountFile.h"
+#include "Dates.h"
 #include "MultiAccount.h"
+#include "OfxReader.h"
+#include "QifReader.h"
 #include "TestSupport.h"
+#include "TextDecoding.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -45,6 +51,103 @@ QString writeAccount(const QString &folder, const QString &name, const QList<Op>
     return path;
 }
 
+// Every field of every operation, as one line each.
+QStringList fullText(const OperationList &list)
+{
+    QStringList out;
+    for (const Operation *op : list) {
+        QStringList splits;
+        for (const SplitLine &l : op->Splits)
+            splits << l.Category.text() + ";" + l.Subcategory.text() + ";" + l.Amount.text();
+        out << QStringList{QString::number(op->Id), op->Date.text(), QString::number(op->Date.day()), op->DateValue.text(),
+                           op->Type, op->Payee, op->Category, op->Subcategory, splits.join("|"), op->Notes,
+                           op->Debit.text(), QString::number(op->Debit.value().cents()), op->Credit.text(),
+                           QString::number(op->Credit.value().cents()), op->Mark, op->MarkDate, op->LinkedAccount,
+                           op->LinkId, op->Attachment}
+                   .join(QLatin1Char('\x1f'));
+    }
+    return out;
+}
+
+// The operations of a file as the account's own reader gives them when it
+// opens it, read into a merged list (no Id, no attachment).
+QStringList fullReaderText(const QString &file)
+{
+    AccountDocument doc;
+    AccountInfos infos;
+    OperationList list;
+    if (!doc.load(file) || !doc.ReadInfos(infos) || !doc.ReadOperations(list))
+        return {QStringLiteral("unreadable")};
+    for (Operation *op : list) {
+        op->Id = 0;
+        op->Attachment.clear();
+    }
+    return fullText(list);
+}
+
+// The operations of a file as the merged reading gives them (several files at once).
+QStringList readAtOnceText(const QString &file)
+{
+    const QString copy = file + QStringLiteral(".copia.qzf");
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy))
+        return {};
+    auto reads = readAccountsOperations({{"a", file}, {"b", copy}, {"c", file}}, {}, 3);
+    QFile::remove(copy);
+    if (reads.size() != 3 || !reads[0].ok || !reads[1].ok || !reads[2].ok)
+        return {QStringLiteral("unreadable")};
+    const QStringList a = fullText(reads[0].operations);
+    if (fullText(reads[1].operations) != a || fullText(reads[2].operations) != a)
+        return {QStringLiteral("the three reads differ")};
+    return a;
+}
+
+// An account of `count` operations of every kind of field, dates out of order
+// and some unreadable, texts with references and accents.
+QString writeVariedAccount(const QString &folder, const QString &name, int count, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    Account a;
+    const QStringList payees = {"Mercadona", "Peña & Hijos", "Café <Central>", "Librería Ñandú", "", "Nómina"};
+    for (int i = 0; i < count; ++i) {
+        auto op = std::make_unique<Operation>();
+        const QDate d = QDate(2020, 1, 1).addDays(int(rng.bounded(1500)));
+        op->Date = i % 97 == 5 ? QStringLiteral("31/02/2021") : Dates::format(d);
+        op->DateValue = i % 3 ? Dates::format(d.addDays(2)) : QString();
+        op->Type = i % 2 ? QStringLiteral("Tarjeta") : QStringLiteral("Cheque");
+        op->Payee = payees[int(rng.bounded(payees.size()))];
+        op->Category = i % 11 == 0 ? kSplitCategory : QStringLiteral("Casa");
+        op->Subcategory = i % 4 ? QStringLiteral("Luz") : QString();
+        if (op->isSplit())
+            op->Splits = unpackSplits(QStringLiteral("Casa;Luz;10,00|Ocio;;5,50|"));
+        if (i % 5 == 0)
+            op->Notes = QStringLiteral("línea 1\nlínea 2 & <más>");
+        const QString amount = Money::fromCents(qint64(rng.bounded(1, 500000))).toFixed();
+        if (i % 6 == 0)
+            op->Credit = amount;
+        else
+            op->Debit = amount;
+        if (i % 13 == 0)
+            op->Debit = QStringLiteral("no es un importe");
+        op->Mark = i % 2 ? QStringLiteral("R") : QString();
+        op->MarkDate = op->Mark.isEmpty() ? QString() : op->Date.text();
+        if (i % 17 == 0) {
+            op->LinkedAccount = QStringLiteral("otra.qzf");
+            op->LinkId = QString::number(i);
+        }
+        if (i % 19 == 0)
+            op->Attachment = QStringLiteral("/tmp/recibo.pdf");
+        a.appendOperation(std::move(op));
+    }
+    auto *line = new BudgetLine;
+    line->CategoryBud = QStringLiteral("Casa");
+    line->AmountBud = QStringLiteral("10,00");
+    a.Budgets.append(line);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".qzf"));
+    writeAll(path, buildAccountDocument(a));
+    return path;
+}
+
 QStringList payeesAndDates(const OperationList &list)
 {
     QStringList out;
@@ -71,6 +174,9 @@ private slots:
     void damagedFileAddsNothing_data();
     void damagedFileAddsNothing();
     void scanListsVisibleBalancesAndReportsDamage();
+    void readAtOnceAsTheFullReader();
+    void readAtOnceRealData();
+    void addAtOnceAsOneByOne();
 };
 
 void TestMultiAccount::currencySymbol_data()
@@ -282,6 +388,129 @@ void TestMultiAccount::damagedFileAddsNothing()
     QVERIFY(sel.operations().isEmpty());
     QCOMPARE(ReadAll(bad), bytes);
     QVERIFY(!sel.addAccount("none", QDir(dir.path()).filePath("none.qzf"), &error));
+
+    // Read at once with sound accounts: the damaged one named, nothing of it added.
+    const QString good = writeAccount(dir.path(), "good", {{"01/01/2024", "1,00", ""}});
+    QStringList errors;
+    const QStringList added = sel.addAccounts({{"bad", bad}, {"good", good}, {"none", QDir(dir.path()).filePath("none.qzf")}},
+                                              &errors);
+    QCOMPARE(added, QStringList{"good"});
+    QCOMPARE(sel.names(), (QStringList{"ref", "good"}));
+    QCOMPARE(payeesAndDates(sel.operations()), QStringList{"good@01/01/2024"});
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(errors[0].contains("bad.qzf"));
+    QVERIFY(errors[1].contains("none.qzf"));
+}
+
+void TestMultiAccount::readAtOnceAsTheFullReader()
+{
+    QTemporaryDir dir;
+    const QString file = writeVariedAccount(dir.path(), "varia", 3000, 7);
+    const QStringList full = fullReaderText(file);
+    QCOMPARE(full.size(), 3000);
+    QCOMPARE(readAtOnceText(file), full);
+    // Each read on a thread of its own, a sorted merge: the same operations as one by one.
+    const QString other = writeVariedAccount(dir.path(), "otra", 500, 8);
+    MultiAccountSelection oneByOne, atOnce;
+    Account none;
+    oneByOne.start("ref", none.Operations);
+    atOnce.start("ref", none.Operations);
+    QVERIFY(oneByOne.addAccount("varia", file));
+    QVERIFY(oneByOne.addAccount("otra", other));
+    QCOMPARE(atOnce.addAccounts({{"varia", file}, {"otra", other}}), (QStringList{"varia", "otra"}));
+    QCOMPARE(fullText(atOnce.operations()), fullText(oneByOne.operations()));
+}
+
+void TestMultiAccount::readAtOnceRealData()
+{
+    const QString shared = sharedRealDataDir();
+    if (shared.isEmpty())
+        QSKIP("the shared real-data folder is absent");
+    // Each statement of the real bank files made an account file, read both ways.
+    QTemporaryDir dir;
+    int accounts = 0;
+    for (const QString sub : {"qif", "ofx1", "ofx2"}) {
+        QDirIterator it(QDir(shared).filePath(sub), QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const bool qif = sub == QLatin1String("qif");
+            const LoadedStatement f = loadStatementFile(path, qif ? StatementFileKind::Text : StatementFileKind::Ofx);
+            if (!f.ok)
+                continue;
+            const StatementReadResult r = qif ? readQIF(f.decoded.text, QifOptions()) : readOFX(f.decoded.text, OfxOptions());
+            if (!r.ok || r.rows.isEmpty())
+                continue;
+            Account a;
+            for (const ImportRow &row : r.rows) {
+                auto op = std::make_unique<Operation>();
+                op->Date = row.Date;
+                op->DateValue = row.DateValue.isEmpty() ? row.Date : row.DateValue;
+                op->Type = row.Type;
+                op->Payee = row.Payee;
+                op->Category = row.Category;
+                op->Subcategory = row.Subcategory;
+                op->Notes = row.Notes;
+                op->Debit = row.Debit;
+                op->Credit = row.Credit;
+                a.appendOperation(std::move(op));
+            }
+            const QString file = QDir(dir.path()).filePath(QStringLiteral("cuenta%1.qzf").arg(++accounts));
+            writeAll(file, buildAccountDocument(a));
+            const QStringList full = fullReaderText(file);
+            QCOMPARE(full.size(), int(r.rows.size()));
+            QVERIFY2(readAtOnceText(file) == full, qPrintable(path));
+        }
+    }
+    QVERIFY2(accounts >= 5, qPrintable(QString::number(accounts)));
+}
+
+void TestMultiAccount::addAtOnceAsOneByOne()
+{
+    QTemporaryDir dir;
+    // Same days in several accounts: those of a day keep the order the accounts were chosen in.
+    QList<QPair<QString, QString>> files;
+    for (int k = 0; k < 6; ++k) {
+        QList<Op> ops;
+        for (int d = 6; d >= 1; --d)
+            ops.append({QStringLiteral("%1/01/2024").arg(d * (k % 2 + 1), 2, 10, QLatin1Char('0')), "1,00", ""});
+        const QString name = QStringLiteral("c%1").arg(k);
+        files.append({name, writeAccount(dir.path(), name, ops)});
+    }
+    MultiAccountSelection oneByOne, atOnce;
+    Account none;
+    oneByOne.start("ref", none.Operations);
+    atOnce.start("ref", none.Operations);
+    for (const auto &f : files)
+        QVERIFY(oneByOne.addAccount(f.first, f.second));
+    QList<int> steps;
+    QStringList errors;
+    // The first one twice: read once.
+    const QStringList added = atOnce.addAccounts(QList<QPair<QString, QString>>{files[0]} + files, &errors,
+                                                 [&](int done, int total) {
+                                                     QCOMPARE(total, 6);
+                                                     steps << done;
+                                                 });
+    QCOMPARE(added.size(), 6);
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(steps.first(), 0);
+    QCOMPARE(steps.last(), 6);
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QCOMPARE(atOnce.names(), oneByOne.names());
+    QCOMPARE(payeesAndDates(atOnce.operations()), payeesAndDates(oneByOne.operations()));
+    QCOMPARE(atOnce.operations().count(), 36);
+    // Removing one reads the rest again, at once, with their progress.
+    writeAccount(dir.path(), "ref", {{"03/01/2024", "", "9,00"}});
+    steps.clear();
+    QVERIFY(atOnce.removeAccount("c3", dir.path(), nullptr, [&](int done, int) { steps << done; }));
+    QCOMPARE(steps.last(), 6);
+    QCOMPARE(atOnce.names(), (QStringList{"ref", "c0", "c1", "c2", "c4", "c5"}));
+    QCOMPARE(atOnce.operations().count(), 31);
+    QStringList dates;
+    for (const Operation *op : atOnce.operations())
+        dates << op->Date.text();
+    QVERIFY(std::is_sorted(dates.begin(), dates.end(), [](const QString &a, const QString &b) {
+        return Dates::parseDay(a) < Dates::parseDay(b);
+    }));
 }
 
 void TestMultiAccount::scanListsVisibleBalancesAndReportsDamage()

@@ -19,6 +19,7 @@
 #include "BudgetTableModel.h"
 #include "DateEdit.h"
 #include "DatePicker.h"
+#include "OperationSource.h"
 #include "PageFillers.h"
 #include "PanelWidgets.h"
 #include "RegisterNavigator.h"
@@ -274,7 +275,7 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     popup = new QMenu(m_window);
     popup->setObjectName(QStringLiteral("mnupopPresupuesto"));
     actMulti = popup->addAction(QStringLiteral("Varias cuentas"));
-    actMulti->setVisible(false); // comes with the several-accounts selection
+    actMulti->setObjectName(QStringLiteral("SC_MultiCPT_Budget"));
     actCopy = popup->addAction(QStringLiteral("Copiar"));
     actCopy->setObjectName(QStringLiteral("dxBarButton17"));
     actCopy->setToolTip(QStringLiteral("Copiar presupuesto al portapapeles"));
@@ -490,10 +491,21 @@ void BudgetPage::refresh()
         return;
     }
     const QString account = QFileInfo(m_session.fileName()).completeBaseName();
-    m_caption = account + QLatin1Char('\r') + QStringLiteral("Estado del presupuesto, ") + budgetPeriodText(choice, period);
-    LabelPeriodeBudget->setText(shownCaption(m_caption));
     const Account &a = m_session.account();
-    const BudgetEvaluation e = evaluateBudget(a.Operations, a.Budgets, period, Dates::today());
+    // Several accounts: their merged operations against the open account's lines.
+    const std::unique_ptr<OperationSource> source = m_source ? m_source() : nullptr;
+    const OperationList &operations = source ? source->operations() : a.Operations;
+    const QString state = QStringLiteral("Estado del presupuesto, ") + budgetPeriodText(choice, period);
+    if (source && source->accountCount() > 1) {
+        m_caption = source->accountText() + QLatin1Char('\r') + QStringLiteral("Desde el presupuesto de la cuenta: ")
+                    + account + QLatin1Char('\r') + state;
+        LabelPeriodeBudget->setFixedHeight(70);
+    } else {
+        m_caption = account + QLatin1Char('\r') + state;
+        LabelPeriodeBudget->setFixedHeight(50);
+    }
+    LabelPeriodeBudget->setText(shownCaption(m_caption));
+    const BudgetEvaluation e = evaluateBudget(operations, a.Budgets, period, Dates::today());
     table->setRows(buildBudgetTable(e.rows, m_workspace.options.Ok_AfficheCat).rows);
     if (e.hasWarnings()) {
         // Said once for the same faults, not at every refresh.
@@ -507,6 +519,8 @@ void BudgetPage::refresh()
         }
     }
 }
+
+void BudgetPage::setSource(std::function<std::unique_ptr<OperationSource>()> source) { m_source = std::move(source); }
 
 QString BudgetPage::alertText(bool detail) const
 {

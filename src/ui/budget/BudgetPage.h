@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class AccountSession;
+class OperationSource;
 class BudgetLinesModel;
 class BudgetTableModel;
 class DateEdit;
@@ -55,6 +57,9 @@ public:
 
     // Recomputes the result for the selected period while the page is shown.
     void refresh();
+    // Where the result takes its operations from while several accounts are
+    // shown (null: the open account's); the budget lines stay the open account's.
+    void setSource(std::function<std::unique_ptr<OperationSource>()> source);
     // The result grid with its headings only.
     void initGrid();
     // The budget overrun text for the alerts (empty when nothing to report).
@@ -141,6 +146,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QString m_caption;
     QString m_lastWarning;
+    std::function<std::unique_ptr<OperationSource>()> m_source;
     bool m_refreshing = false;
     bool m_entered = false;
 };

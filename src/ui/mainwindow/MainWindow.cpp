@@ -700,8 +700,11 @@ void MainWindow::setActivePage(MainPage page)
 void MainWindow::pageControlChange()
 {
     CloseToolWindows();
-    QuickSearchRow = 1;
     const MainPage page = activePage();
+    // Several accounts stay chosen between the charts and reports pages only.
+    if (page != MainPage::Charts && page != MainPage::Reports)
+        closeMultiAccountWindow();
+    QuickSearchRow = 1;
     if (QAction *a = m_pageActions.value(page))
         a->setChecked(true);
     switch (page) {

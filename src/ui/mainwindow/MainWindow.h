@@ -99,6 +99,7 @@ public:
     QPointer<MultiAccountWindow> m_multiWindow;   // while several accounts are shown
     void showMultiAccountWindow();
     void closeMultiAccountWindow();
+    MultiAccountWindow *multiAccountWindow() const;
     void showMultiBalances();
     // The print command: the page shown prints itself (false when it can't).
     bool printActivePage();

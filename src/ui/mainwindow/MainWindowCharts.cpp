@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "ChartPanel.h"
+#include "BudgetPage.h"
 #include "ChartsPage.h"
 #include "PageFillers.h"
 #include "MultiAccountWindows.h"
@@ -49,25 +50,38 @@ void MainWindow::showMultiAccountWindow()
     m_multiWindow = w;
     FormSelectMultiShown = true;
     const auto source = [this]() -> std::unique_ptr<OperationSource> {
-        if (!m_multiWindow)
+        if (!m_multiWindow || !FormSelectMultiShown)
             return nullptr;
         return std::make_unique<BorrowedSource>(m_multiWindow->selection());
     };
     m_chartsPage->setSource(source);
     m_reportsPage->setSource(source);
+    if (m_budgetPage)
+        m_budgetPage->setSource(source);
     const auto refresh = [this] {
         if (activePage() == MainPage::Charts)
             m_chartsPage->redraw();
         else if (activePage() == MainPage::Reports)
             m_reportsPage->build();
+        else if (activePage() == MainPage::Budget && m_budgetPage)
+            m_budgetPage->refresh();
     };
     connect(w, &MultiAccountWindow::selectionChanged, this, refresh);
-    connect(w, &QObject::destroyed, this, [this, refresh] {
+    // Closing the window ends the mode at once: the page shown is redrawn
+    // over the open account alone.
+    const auto leave = [this, refresh] {
+        if (!FormSelectMultiShown)
+            return;
         FormSelectMultiShown = false;
         m_chartsPage->setSource({});
         m_reportsPage->setSource({});
+        if (m_budgetPage)
+            m_budgetPage->setSource({});
         refresh();
-    });
+    };
+    // (Not on its destruction: it goes with the main window's end too, when
+    // the pages are no longer there to redraw.)
+    connect(w, &QDialog::finished, this, leave);
     // The merged operations never outlive the account they started from.
     connect(m_session, &AccountSession::fileNameChanged, w, &QWidget::close);
     w->show();
@@ -91,3 +105,5 @@ void MainWindow::showMultiBalances()
     BalanceWindow w(m_workspace, open, this);
     w.exec();
 }
+
+MultiAccountWindow *MainWindow::multiAccountWindow() const { return m_multiWindow; }

@@ -99,6 +99,7 @@ void MainWindow::buildActions()
     newAction("ExportXML", "Exportar la cuenta a formato XML", QString(), false);
     newAction("AccountConvert", "Convertir esta cuenta a otra divisa", QString(), false);
     newAction("AccountMultiBalance", "Saldo multi-cuentas", "F11", false);
+    newAction("SC_MultiCPT", "Varias cuentas", QString(), true);
 
     // "&Registro"
     newAction("RecordAdd", "Añadir un registro", "F2", false);
@@ -293,6 +294,7 @@ void MainWindow::buildToolBars()
     m_optionsBar->addAction(Action("CheckVue"));
     m_optionsBar->addAction(Action("AccountMultiBalance"));
     m_optionsBar->addAction(Action("FilePrint"));
+    m_optionsBar->addAction(Action("SC_MultiCPT"));
 
     m_toolsBar = addToolBar(QStringLiteral("Herramientas"));
     m_toolsBar->setObjectName(QStringLiteral("BarTools"));
@@ -321,6 +323,7 @@ void MainWindow::updateActions()
     const bool printAlways = page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes
         || page == MainPage::Simulation;
     Action("FilePrint")->setEnabled(open || printAlways);
+    Action("SC_MultiCPT")->setEnabled(open && (page == MainPage::Charts || page == MainPage::Reports || page == MainPage::Budget));
     for (const char *name : {"AccountArchive", "AccountInsertArchive", "AccountConvert", "ToolChequeNumbers"})
         Action(QString::fromLatin1(name))->setEnabled(open && onAccount);
     for (const char *name : {"AccountPrintCCC", "ImportCSV", "ImportQIF", "ImportOFX", "ImportN43", "ExportCSV",

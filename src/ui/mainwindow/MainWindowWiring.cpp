@@ -30,6 +30,8 @@ void MainWindow::wireFeatures()
         balances->setVisible(true);
         balances->setEnabled(true);
     }
+    // "Varias cuentas" of the toolbar, as on the charts, reports and budget pages.
+    connect(Action(QStringLiteral("SC_MultiCPT")), &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
 
     // "Cortar", "Copiar", "Pegar": the edit commands of the text field that has
     // the focus (the note editor, an entry field); nothing on other controls.

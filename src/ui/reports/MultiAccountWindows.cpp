@@ -1,9 +1,13 @@
 #include "MultiAccountWindows.h"
 
 #include "AccountSession.h"
-#include "Transfers.h"
+#include "DialogSound.h"
+#include "HelpViewer.h"
+#include "UserPrompts.h"
+#include "Utils.h"
 #include "Workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,11 +15,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +33,38 @@ QString accountPath(const QString &dataFolder, const QString &name)
 }
 
 } // namespace
+
+// Shows the reading of the account files in the progress window and the
+// hourglass for the length of a scope.
+class MultiAccountWindow::Reading
+{
+public:
+    Reading()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Ui()->progressBegin(QStringLiteral("Lectura de las cuentas en curso ..."), {QStringLiteral("Cuentas leídas :")});
+        drawn();
+    }
+    ~Reading()
+    {
+        Ui()->progressEnd();
+        QApplication::restoreOverrideCursor();
+    }
+    Reading(const Reading &) = delete;
+    Reading &operator=(const Reading &) = delete;
+    std::function<void(int, int)> progress() const
+    {
+        return [](int done, int total) {
+            Ui()->progressSet(0, done, total);
+            drawn();
+        };
+    }
+
+private:
+    // The progress window shown and drawn while this thread waits on the
+    // reading (what the user types meanwhile waits).
+    static void drawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+};
 
 MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace &workspace,
                                        std::function<bool()> budgetShown, QWidget *parent)
@@ -93,6 +131,15 @@ MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace 
     resize(520, 360);
 }
 
+void MultiAccountWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_soundPlayed) {
+        m_soundPlayed = true;
+        playDialogSound();
+    }
+}
+
 void MultiAccountWindow::refreshLists()
 {
     chosen->clear();
@@ -110,49 +157,71 @@ void MultiAccountWindow::updateButtons()
 void MultiAccountWindow::reportError(const QString &error)
 {
     if (!error.isEmpty())
-        QMessageBox::warning(this, windowTitle(), error);
+        ShowMessageKind(error, mtWarning, mbOK);
 }
 
 bool MultiAccountWindow::addAccount(const QString &name)
 {
     if (m_selection.contains(name))
         return true;
-    const QString file = accountPath(m_workspace.dataFolder, name);
-    if (!QFileInfo(file).isFile() || !canModifyAccountFile(file, m_session.lastPassword()))
-        return false;
-    QString error;
-    bool ok;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ok = m_selection.addAccount(name, file, &error);
-        QApplication::restoreOverrideCursor();
-    }
-    if (!ok) {
-        reportError(error);
-        return false;
-    }
-    refreshLists();
-    emit selectionChanged();
-    return true;
+    return addAccounts({name}) == 1;
 }
 
 void MultiAccountWindow::addAll()
 {
     QStringList names;
     for (int i = 0; i < available->count(); ++i)
-        if (!m_selection.contains(available->item(i)->text()))
-            names << available->item(i)->text();
-    QProgressDialog progress(QStringLiteral("Leyendo las cuentas..."), QStringLiteral("Cancelar"), 0, int(names.size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    for (int i = 0; i < names.size(); ++i) {
-        progress.setValue(i);
-        progress.setLabelText(QStringLiteral("Leyendo la cuenta %1 (%2 de %3)").arg(names[i]).arg(i + 1).arg(names.size()));
-        QApplication::processEvents();
-        if (progress.wasCanceled() || !addAccount(names[i]))
+        names.append(available->item(i)->text());
+    addAccounts(names);
+}
+
+int MultiAccountWindow::addAccounts(const QStringList &names)
+{
+    // The accounts not chosen yet, in the order given, up to the first one
+    // whose file is missing or read-only.
+    QList<QPair<QString, QString>> files;
+    for (const QString &name : names) {
+        if (m_selection.contains(name))
+            continue;
+        const QString file = accountPath(m_workspace.dataFolder, name);
+        if (!QFileInfo(file).isFile())
             break;
+        if (isReadOnlyFile(file)) {
+            ShowMessageKind(readOnlyFileMessage(QFileInfo(file).fileName()), mtError, mbOK);
+            break;
+        }
+        files.append({name, file});
     }
-    progress.setValue(int(names.size()));
+    if (files.isEmpty())
+        return 0;
+    // The files are read at once, each on a thread of its own.
+    std::vector<AccountFileRead> reads;
+    {
+        Reading reading;
+        reads = readAccountsOperations(files, reading.progress());
+    }
+    // A damaged file is named and adds nothing; a protected account whose
+    // password isn't given ends the run there.
+    QStringList errors;
+    std::vector<AccountFileRead> accepted;
+    for (AccountFileRead &r : reads) {
+        if (!r.ok) {
+            errors.append(r.error);
+            continue;
+        }
+        if (!r.password.trimmed().isEmpty() && r.password != m_session.lastPassword()
+            && !askPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), r.password))
+            break;
+        accepted.push_back(std::move(r));
+    }
+    const int added = int(accepted.size());
+    if (added > 0)
+        m_selection.merge(accepted);
+    refreshLists();
+    reportError(errors.join(QStringLiteral("\n\n")));
+    if (added > 0)
+        emit selectionChanged();
+    return added;
 }
 
 void MultiAccountWindow::removeSelected()
@@ -162,13 +231,14 @@ void MultiAccountWindow::removeSelected()
         return;
     const QString name = item->text();
     if (name == m_selection.referenceName() && m_budgetShown && m_budgetShown()) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("La cuenta de referencia no puede eliminarse"));
+        ShowMessageKind(QStringLiteral("La cuenta de referencia no puede eliminarse"), mtInformation, mbOK);
         return;
     }
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_selection.removeAccount(name, m_workspace.dataFolder, &error);
-    QApplication::restoreOverrideCursor();
+    {
+        Reading reading;
+        m_selection.removeAccount(name, m_workspace.dataFolder, &error, reading.progress());
+    }
     refreshLists();
     reportError(error);
     emit selectionChanged();
@@ -179,9 +249,10 @@ void MultiAccountWindow::keepReferenceOnly()
     if (chosen->count() <= 1)
         return;
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_selection.keepReferenceOnly(m_workspace.dataFolder, &error);
-    QApplication::restoreOverrideCursor();
+    {
+        Reading reading;
+        m_selection.keepReferenceOnly(m_workspace.dataFolder, &error, reading.progress());
+    }
     refreshLists();
     reportError(error);
     emit selectionChanged();
@@ -207,19 +278,44 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
     list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(list);
     auto *box = new QDialogButtonBox;
-    QPushButton *ok = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
+    okButton = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    okButton->setObjectName(QStringLiteral("ButtonOk"));
+    okButton->setDefault(true);
+    helpButton = box->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
+    helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+    helpButton->setAutoDefault(false);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(helpButton, &QPushButton::clicked, this, &BalanceWindow::showHelp);
+    auto *help = new QAction(this);
+    help->setObjectName(QStringLiteral("actAide"));
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &BalanceWindow::showHelp);
+    addAction(help);
     l->addWidget(box);
     resize(520, 420);
+}
+
+void BalanceWindow::showHelp() { ShowHelp(HelpContext::MultiAccountBalance); }
+
+void BalanceWindow::keyPressEvent(QKeyEvent *event)
+{
+    // F11, the key that opened the window, closes it as "Aceptar" does.
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        okButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void BalanceWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Built once the window runs its own loop: reading many files lets
+    // events through, and "Aceptar" pressed meanwhile must find the loop to end.
     if (!m_built) {
         m_built = true;
-        build();
+        QTimer::singleShot(0, this, &BalanceWindow::build);
     }
 }
 
@@ -245,8 +341,9 @@ void BalanceWindow::build()
             item->setFont(1, bold);
         }
     }
+    playDialogSound();
     if (!scan.damaged.isEmpty())
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
-                                 + scan.damaged.join(QLatin1Char('\n')));
+        ShowMessageKind(QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
+                            + scan.damaged.join(QLatin1Char('\n')),
+                        mtWarning, mbOK);
 }

@@ -38,6 +38,8 @@ public:
 
     bool addAccount(const QString &name);
     void addAll();
+    // Adds the accounts named (read at once); returns how many were added.
+    int addAccounts(const QStringList &names);
     void removeSelected();
     void keepReferenceOnly();
 
@@ -45,7 +47,11 @@ signals:
     // The merged operations changed: the page shown redraws.
     void selectionChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    class Reading;
     void refreshLists();
     void updateButtons();
     void reportError(const QString &error);
@@ -54,6 +60,7 @@ private:
     const Workspace &m_workspace;
     std::function<bool()> m_budgetShown;
     MultiAccountSelection m_selection;
+    bool m_soundPlayed = false;
 };
 
 // "Saldo multi cuentas": modal; reads the account files each time it is shown.
@@ -64,14 +71,19 @@ public:
     BalanceWindow(const Workspace &workspace, const OpenAccountBalance &open, QWidget *parent = nullptr);
 
     QTreeWidget *list = nullptr;  // ListViewSolde
+    QPushButton *okButton = nullptr;
+    QPushButton *helpButton = nullptr;
 
     // Reads the files and fills the list (with progress on many files).
     void build();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showHelp();
+
     const Workspace &m_workspace;
     OpenAccountBalance m_open;
     bool m_built = false;
