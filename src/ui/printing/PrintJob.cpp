@@ -5,6 +5,8 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPageSetupDialog>
@@ -75,7 +77,11 @@ bool printOnPrinter(QPrinter &printer, const printing::Printout &printout, int f
 
 bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first, int last)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder when there is one, else the home folder (never
+    // the program's working folder).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     QString name = printout.jobTitle();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral(" "));
     const QString fileName =
