@@ -249,16 +249,18 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
 
+    // The category axis runs upwards: the accounts go in from the last, so
+    // that the first is at the top.
+    const QList<WelcomeBar> bottomUp(bars.rbegin(), bars.rend());
     QStringList labels;
     labels.reserve(bars.size());
-    for (const WelcomeBar &b : bars)
+    for (const WelcomeBar &b : bottomUp)
         labels.append(b.label);
     // One set a colour, holding the accounts of that colour (a bar of 0 elsewhere):
     // a few sets whatever the number of accounts.
     const int colours = m_look.highColor ? 16 : 8;
     auto *series = new QHorizontalStackedBarSeries;
     series->setObjectName(QStringLiteral("Series1"));
-    QList<QBarSet *> sets(colours + 1, nullptr);
     for (int s = 0; s <= colours; ++s) {
         bool used = false;
         for (const WelcomeBar &b : bars)
@@ -269,11 +271,10 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
         auto *set = new QBarSet(QString());
         set->setColor(c);
         set->setBorderColor(c.darker(135));
-        for (const WelcomeBar &b : bars) {
+        for (const WelcomeBar &b : bottomUp) {
             const bool mine = s == colours ? b.colorIndex == WelcomeBar::kUnreadableBar : b.colorIndex == s;
             set->append(mine ? double(b.value.cents()) / 100.0 : 0.0);
         }
-        sets[s] = set;
         series->append(set);
     }
     series->setBarWidth(0.75);
@@ -282,7 +283,6 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
 
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
-    categories->setReverse(true); // the first account at the top
     categories->setGridLineVisible(false);
     categories->setTruncateLabels(false); // the names are the point of the chart
     auto *values = new QValueAxis;

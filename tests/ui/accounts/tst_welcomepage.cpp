@@ -16,6 +16,7 @@
 #include <QAbstractBarSeries>
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -311,7 +312,13 @@ private slots:
                     if (set->at(i) != 0)
                         bars << QString::number(i) + QLatin1Char('=') + QString::number(set->at(i));
             bars.sort();
-            QCOMPARE(bars, QStringList({"0=100", "1=1234.56"}));
+            QCOMPARE(bars, QStringList({"0=1234.56", "1=100"}));
+            // The first account at the top.
+            QChart *chart = p->chartView()->chart();
+            auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Vertical).value(0));
+            QVERIFY(axis);
+            QCOMPARE(axis->categories(), QStringList({"Libreta ", "Casa "}));
+            QVERIFY(chart->mapToPosition(QPointF(0, 1), series).y() < chart->mapToPosition(QPointF(0, 0), series).y());
             QVERIFY(!p->chartView()->chart()->legend()->isVisible());
             QVERIFY(p->chartView()->actions().contains(w->Action(QStringLiteral("PrintGrafWelcome"))));
         }));
