@@ -21,7 +21,7 @@ AlertsWindow::AlertsWindow(const QString &text, QWidget *parent) : QDialog(paren
     Memo = new QPlainTextEdit;
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The budget alert lines its figures up in columns.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
