@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "NotesPage.h"
 #include "PageFillers.h"
+#include "PrintJob.h"
 #include "RecordGridModel.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -321,6 +322,19 @@ private slots:
             QVERIFY(chart->mapToPosition(QPointF(0, 1), series).y() < chart->mapToPosition(QPointF(0, 0), series).y());
             QVERIFY(!p->chartView()->chart()->legend()->isVisible());
             QVERIFY(p->chartView()->actions().contains(w->Action(QStringLiteral("PrintGrafWelcome"))));
+
+            // "Imprimir gráfico" prints this chart while the page is up.
+            QString printed;
+            QWidget *printParent = nullptr;
+            setPrintRunner([&](QWidget *parent, const printing::Printout &printout) {
+                printed = printout.jobTitle();
+                printParent = parent;
+                return true;
+            });
+            w->Action(QStringLiteral("PrintGrafWelcome"))->trigger();
+            setPrintRunner({});
+            QCOMPARE(printed, QStringLiteral("Gráfico de cuentas"));
+            QCOMPARE(printParent, static_cast<QWidget *>(p));
         }));
     }
 
