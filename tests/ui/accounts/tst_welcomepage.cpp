@@ -87,7 +87,7 @@ private:
     QPointer<QWidget> m_current;
 };
 
-struct AccountSpec
+struct AccountFixture
 {
     const char *file;
     QString group;
@@ -95,14 +95,14 @@ struct AccountSpec
     bool showsBalance = true;
 };
 
-void writeAccount(const QString &path, const AccountSpec &spec)
+void writeAccount(const QString &path, const AccountFixture &fixture)
 {
     Account d;
     d.User.Crypt = false;
-    d.User.Group = spec.group;
-    d.User.BalanceAllowed = spec.showsBalance;
+    d.User.Group = fixture.group;
+    d.User.BalanceAllowed = fixture.showsBalance;
     d.User.CurrencyString = kEuro;
-    for (const QString &credit : spec.credits) {
+    for (const QString &credit : fixture.credits) {
         auto op = std::make_unique<Operation>();
         op->Date = QStringLiteral("01/06/2024");
         op->DateValue = op->Date.text();
