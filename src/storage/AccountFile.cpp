@@ -963,9 +963,22 @@ bool readAccountSummary(const QString &fileName, QString &balance, QString &grou
     QFile f(fileName);
     if (!openRegularFile(f))
         return fail(QStringLiteral("No se puede leer el archivo"));
-    const QByteArray data = f.readAll();
+    // INFOSDATA opens the file: its head is read first, and more only while
+    // the section has not ended in what was read, so that a large account
+    // costs no more than a small one.
+    QByteArray data;
     InfosOnlyHandler h;
-    const XmlParseResult r = parseXml(data, h);
+    XmlParseResult r;
+    for (qint64 chunk = 16 * 1024;; chunk *= 8) {
+        const QByteArray more = f.read(chunk);
+        if (more.isEmpty() && f.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("No se puede leer el archivo"));
+        data += more;
+        h = InfosOnlyHandler();
+        r = parseXml(data, h);
+        if (h.done || f.atEnd() || more.isEmpty())
+            break;
+    }
     if ((!r.ok && !h.done) || !h.sawSection)
         return fail(QStringLiteral("El archivo está dañado o no es una cuenta"));
     const auto knownVersion = accountFileVersion(h.counts[dVersion], h.texts[dVersion]);

@@ -3,6 +3,8 @@
 #include "AccountSession.h"
 
 #include "AccountList.h"
+#include "AlertsWindow.h"
+#include "WelcomeWindow.h"
 #include "ChartsPage.h"
 #include "ReportsPage.h"
 #include "DatePicker.h"
@@ -386,8 +388,9 @@ bool MainWindow::formShow(const QString &commandLineText)
 
 void MainWindow::handleAfterShow()
 {
-    // The welcome page comes with its own part of the program; until then the
-    // notes page stays.
+    // No account reopens by itself: the welcome page offers them.
+    if (isVisible() && m_session->fileName().isEmpty() && m_workspace.options.WelcomeScreen)
+        Action(QStringLiteral("ViewWelcome"))->trigger();
 }
 
 void MainWindow::readSharedFile()
@@ -457,8 +460,12 @@ void MainWindow::closeWithoutAsking()
 void MainWindow::handleCopyData(const QString &path)
 {
     // Never switch accounts under an open dialog: wait until it is closed.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(300, this, [this, path] { handleCopyData(path); });
+    // The welcome page gives way at once: the account handed over is the choice.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        auto *welcome = qobject_cast<WelcomeWindow *>(modal);
+        if (welcome)
+            welcome->reject();
+        QTimer::singleShot(welcome ? 50 : 300, this, [this, path] { handleCopyData(path); });
         return;
     }
     const QString file = acceptAccountArgument(path, m_workspace.dataFolder);
@@ -501,16 +508,8 @@ bool MainWindow::OpenAccount(const QString &fileName)
 
 void MainWindow::showAlertsBox(const QString &alerts)
 {
-    // The budget alert lines up its figures in columns and breaks its lines with bare CRs.
-    QString shown = alerts;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Alertas"), shown, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("AlertsBox"));
-    box.setTextFormat(Qt::PlainText);
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
-    box.exec();
+    AlertsWindow window(alerts, this);
+    window.exec();
 }
 
 bool MainWindow::saveAccount()

@@ -252,6 +252,7 @@ private:
     void wirePrinting(); // PrintCommands.cpp
     void wireRegisterPrinting(); // RegisterPrintCommands.cpp
     void wireOptionsCommand(); // OptionsCommands.cpp
+    void wireWelcome();  // WelcomeCommands.cpp
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

@@ -23,6 +23,7 @@ void MainWindow::wireFeatures()
 {
     wirePrinting();
     wireOptionsCommand();
+    wireWelcome();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {

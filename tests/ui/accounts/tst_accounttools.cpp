@@ -6,6 +6,7 @@
 #include "Account.h"
 #include "AccountFile.h"
 #include "AccountParametersDialog.h"
+#include "AlertsWindow.h"
 #include "AlignedEdit.h"
 #include "CurrencyConvertDialog.h"
 #include "Dates.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -332,9 +334,9 @@ void TestAccountTools::alerts()
     w->session().account().User.AlerteDecAutorise = true;
     w->session().account().User.DecouvertAutorise = QStringLiteral("100,00");
     QString shown;
-    QVERIFY(withDialog<QMessageBox>([&] { alerts->trigger(); }, [&](QMessageBox *box) {
-        shown = box->text();
-        box->accept();
+    QVERIFY(withDialog<AlertsWindow>([&] { alerts->trigger(); }, [&](AlertsWindow *box) {
+        shown = box->Memo->toPlainText();
+        box->ButtonOK->click();
     }));
     QVERIFY2(shown.startsWith(QStringLiteral("- El importe de descubierto autorizado (fijado a 100,00")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("superado por 200,00")));
@@ -350,11 +352,11 @@ void TestAccountTools::budgetAlert()
     auto w = openWindow(file);
     QVERIFY(w);
     QString shown;
-    QVERIFY(withDialog<QMessageBox>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
-                                    [&](QMessageBox *box) {
-                                        shown = box->text();
-                                        box->accept();
-                                    }));
+    QVERIFY(withDialog<AlertsWindow>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
+                                     [&](AlertsWindow *box) {
+                                         shown = box->Memo->toPlainText();
+                                         box->ButtonOK->click();
+                                     }));
     QVERIFY2(shown.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)")), qPrintable(shown));
     QVERIFY(!shown.contains(QLatin1Char('\r')));
 }

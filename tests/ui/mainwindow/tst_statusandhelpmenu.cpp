@@ -161,6 +161,7 @@ void TestStatusAndHelpMenu::hintsFollowTheMouse()
     ScriptedUi ui;
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

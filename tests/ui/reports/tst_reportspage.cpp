@@ -36,6 +36,7 @@ private slots:
         Dates::setTodayForTesting(QDate(2024, 3, 15));
         m_window = std::make_unique<MainWindow>();
         m_window->workspace().options.ConfirmExit = false;
+        m_window->workspace().options.WelcomeScreen = false; // the page is shown, then an account closed
         QVERIFY(m_window->formShow(QString()));
         m_window->Categories()->clear();
         m_window->Categories()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz")});

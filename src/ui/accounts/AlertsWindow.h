@@ -1,0 +1,28 @@
+#pragma once
+
+// "Alertas": the alerts of the open account (overdraft, maximum balance,
+// schedules inserted, budget) in a read-only fixed-pitch text, shown modally
+// over the main window.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class AlertsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // The text is split at its line breaks (CR LF, LF or a bare CR).
+    explicit AlertsWindow(const QString &text, QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo = nullptr;
+    QPushButton *ButtonOK = nullptr;
+    QPushButton *ButtonHelp = nullptr;
+
+    // The lines shown.
+    QStringList lines() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,124 @@
+// "Pantalla de bienvenida" and "Imprimir gráfico": the welcome page over the
+// main window, and what its choices do once it is closed.
+
+#include "MainWindow.h"
+
+#include "Account.h"
+#include "AccountSession.h"
+#include "ChartPrintout.h"
+#include "Dates.h"
+#include "HelpViewer.h"
+#include "NotesPage.h"
+#include "RecordGridModel.h"
+#include "UserPrompts.h"
+#include "WelcomeData.h"
+#include "WelcomeWindow.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+#include <QTextBrowser>
+#include <memory>
+
+void MainWindow::wireWelcome()
+{
+    // The welcome page while it is shown (the chart's print command needs it).
+    auto shown = std::make_shared<QPointer<WelcomeWindow>>();
+
+    // Placed in no menu: the chart's own pop-up menu offers it.
+    QAction *print = newAction(QStringLiteral("PrintGrafWelcome"), QStringLiteral("Imprimir gráfico"));
+    print->setStatusTip(QStringLiteral("Imprimir el gráfico de la pantalla de bienvenida"));
+    connect(print, &QAction::triggered, this, [shown] {
+        if (WelcomeWindow *w = *shown)
+            printChart(w, w->chartView(), QStringLiteral("Gráfico de cuentas"));
+    });
+
+    QAction *welcome = Action(QStringLiteral("ViewWelcome"));
+    welcome->setVisible(true);
+    welcome->setEnabled(true);
+    welcome->setStatusTip(QStringLiteral("Mostrar la pantalla de bienvenida"));
+    connect(welcome, &QAction::triggered, this, [this, shown, print] {
+        // Shown over the window only: never over a window that isn't on the
+        // screen, nor twice.
+        if (!isVisible() || *shown)
+            return;
+        Account &account = m_session->account();
+        WelcomeOpenAccount open;
+        if (m_session->isOpen()) {
+            open.fileName = m_session->fileName();
+            open.group = account.User.Group;
+            if (account.User.BalanceAllowed && m_labelBalance)
+                open.balance = m_labelBalance->text();
+        }
+        WelcomeData data;
+        {
+            WaitCursor wait;
+            data = Welcome::gather(m_workspace.dataFolder, m_workspace.options.ShowBalances, HighColorDisplay,
+                                   account.Notes, Dates::today(), m_workspace.options.NoteValue, open);
+        }
+        WelcomeWindow::Look look;
+        look.panel = colorFromValue(m_workspace.options.ColorDegraDeb);
+        look.backgroundTop = colorFromValue(m_workspace.options.ColorDegraDeb);
+        look.backgroundBottom = colorFromValue(m_workspace.options.ColorDegraFin);
+        look.select = colorFromValue(m_workspace.options.ColorSelect);
+        look.fontSelect = colorFromValue(m_workspace.options.ColorFontSelect);
+        look.highColor = HighColorDisplay;
+
+        WelcomeWindow window(data, m_workspace.dataFolder, look, this);
+        window.chartView()->addAction(print);
+        window.chartView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+        *shown = &window;
+        playDialogSound();
+        window.exec();
+        *shown = nullptr;
+
+        switch (window.choice()) {
+        case WelcomeWindow::Choice::None:
+            break;
+        case WelcomeWindow::Choice::NewAccount:
+            fileNewClick();
+            break;
+        case WelcomeWindow::Choice::OpenAccount:
+            fileOpenClick();
+            break;
+        case WelcomeWindow::Choice::BackupAll:
+            fileSaveAllClick();
+            break;
+        case WelcomeWindow::Choice::Help:
+            ShowHelp(HelpContext::General);
+            break;
+        case WelcomeWindow::Choice::Quit:
+            // The ordinary way out: the exit question, then the open account written.
+            close();
+            break;
+        case WelcomeWindow::Choice::OpenFile:
+            // The open account is written first; a failed write asks before leaving it.
+            m_accountCommands->switchTo(window.chosenFile());
+            break;
+        case WelcomeWindow::Choice::ShowNote: {
+            const Note *note = nullptr;
+            for (const Note *n : account.Notes)
+                if (n->Name.compare(window.chosenNote(), Qt::CaseInsensitive) == 0) {
+                    note = n;
+                    break;
+                }
+            if (!note)
+                break;
+            if (QTableView *grid = m_notesPage ? m_notesPage->GrilleNote : nullptr) {
+                QAbstractItemModel *model = grid->model();
+                for (int row = 0; model && row < model->rowCount(); ++row)
+                    if (model->index(row, 0).data(RecordRole).value<const void *>() == note) {
+                        grid->setCurrentIndex(model->index(row, 0));
+                        grid->scrollTo(model->index(row, 0));
+                        break;
+                    }
+                m_notesPage->showCurrentNote();
+            }
+            setActivePage(MainPage::Notes);
+            break;
+        }
+        }
+    });
+}
