@@ -1,6 +1,8 @@
 #include "MultiAccountWindows.h"
 
 #include "AccountSession.h"
+#include "DialogPrintouts.h"
+#include "PrintJob.h"
 #include "Transfers.h"
 #include "Workspace.h"
 
@@ -207,6 +209,16 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
     list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(list);
     auto *box = new QDialogButtonBox;
+    // "&Imprimir": the rows of the list, caption and balance.
+    QPushButton *print = box->addButton(QStringLiteral("&Imprimir"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("CustomButtonPrint"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] {
+        QList<printing::BalancePrintRow> rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows.append({list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)});
+        runPrintout(this, printing::BalancesPrintout(rows));
+    });
     QPushButton *ok = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
