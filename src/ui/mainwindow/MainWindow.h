@@ -249,6 +249,9 @@ private:
     void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
     void wirePrinting(); // PrintCommands.cpp
+    // "Imprimir CCC" (BankDetailsCommands.cpp).
+    void wireBankDetailsCommand();
+    void printBankDetailsClick();
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

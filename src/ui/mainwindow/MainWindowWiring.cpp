@@ -16,6 +16,7 @@
 void MainWindow::wireFeatures()
 {
     wirePrinting();
+    wireBankDetailsCommand();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {
