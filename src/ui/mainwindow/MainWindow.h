@@ -253,6 +253,9 @@ private:
     void wireRegisterPrinting(); // RegisterPrintCommands.cpp
     void wireOptionsCommand(); // OptionsCommands.cpp
     void wireWelcome();  // WelcomeCommands.cpp
+    // "Imprimir CCC" (BankDetailsCommands.cpp).
+    void wireBankDetailsCommand();
+    void printBankDetailsClick();
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

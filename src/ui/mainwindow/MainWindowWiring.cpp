@@ -24,6 +24,7 @@ void MainWindow::wireFeatures()
     wirePrinting();
     wireOptionsCommand();
     wireWelcome();
+    wireBankDetailsCommand();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {

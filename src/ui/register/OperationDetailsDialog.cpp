@@ -6,6 +6,7 @@
 #include "DialogSound.h"
 #include "FieldButtons.h"
 #include "HelpViewer.h"
+#include "PrintJob.h"
 #include <QTextBrowser>
 
 #include <QFrame>
@@ -20,8 +21,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-std::function<void(const Operation &)> OperationDetailsDialog::PrintRecordDetail;
 
 void PointDateEdit::mouseDoubleClickEvent(QMouseEvent *e)
 {
@@ -164,7 +163,6 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
     CustomButtonPrint = new QPushButton(QStringLiteral("&Imprimir"), this);
     CustomButtonPrint->setObjectName(QStringLiteral("CustomButtonPrint"));
     CustomButtonPrint->setToolTip(QStringLiteral("Imprimir la ficha de detalle"));
-    CustomButtonPrint->setVisible(bool(PrintRecordDetail));
     ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"), this);
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
     for (QPushButton *b : {ButtonClose, CustomButtonPrint, ButtonHelp}) {
@@ -250,10 +248,33 @@ void OperationDetailsDialog::speed_DClick()
     applyPointDate();
 }
 
+printing::RecordDetail OperationDetailsDialog::recordDetail() const
+{
+    printing::RecordDetail d;
+    d.date = LabelDate->text();
+    d.valueDate = LabelDateValue->text();
+    d.type = LabelType->text();
+    d.payee = LabelPayee->text();
+    d.category = LabelCat->text();
+    d.subcategory = LabelScat->text();
+    d.notes = LabelNotes->text();
+    d.debit = LabelDebit->text();
+    d.credit = LabelCredit->text();
+    d.mark = LabelP->text();
+    d.markDate = EditDateP->text();
+    d.linkedAccount = LabelLink->text();
+    d.linkId = LabelIdLien->text();
+    d.balance = LabelBalance->text();
+    for (int i = 0; i < ListViewInfo->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListViewInfo->topLevelItem(i);
+        d.splits.append({item->text(0), item->text(1), item->text(2)});
+    }
+    return d;
+}
+
 void OperationDetailsDialog::customButtonPrintClick()
 {
-    if (PrintRecordDetail && m_op)
-        PrintRecordDetail(*m_op);
+    runPrintout(this, printing::RecordDetailPrintout(recordDetail()));
 }
 
 void OperationDetailsDialog::buttonHelpClick() { ShowHelp(HelpContext::OperationDetails); }

@@ -3,9 +3,9 @@
 // The window that shows every detail of one operation of the register.
 
 #include "DateEdit.h"
+#include "DialogPrintouts.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -64,8 +64,8 @@ public:
     void customButtonPrintClick();
     void buttonHelpClick();
 
-    // The printout of the details; until it is set, "&Imprimir" is not offered.
-    static std::function<void(const Operation &op)> PrintRecordDetail;
+    // What "&Imprimir" prints: the texts shown, the split lines included.
+    printing::RecordDetail recordDetail() const;
 
 protected:
     void showEvent(QShowEvent *e) override;

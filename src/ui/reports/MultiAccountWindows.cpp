@@ -5,6 +5,9 @@
 #include "HelpViewer.h"
 #include "UserPrompts.h"
 #include "Utils.h"
+#include "DialogPrintouts.h"
+#include "PrintJob.h"
+#include "Transfers.h"
 #include "Workspace.h"
 
 #include <QAction>
@@ -284,6 +287,16 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
     helpButton = box->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
     helpButton->setObjectName(QStringLiteral("ButtonHelp"));
     helpButton->setAutoDefault(false);
+    // "&Imprimir": the rows of the list, caption and balance.
+    QPushButton *print = box->addButton(QStringLiteral("&Imprimir"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("CustomButtonPrint"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, [this] {
+        QList<printing::BalancePrintRow> rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows.append({list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)});
+        runPrintout(this, printing::BalancesPrintout(rows));
+    });
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(helpButton, &QPushButton::clicked, this, &BalanceWindow::showHelp);
     auto *help = new QAction(this);

@@ -1,5 +1,7 @@
 #include "DeskCalculatorWindow.h"
 
+#include "DialogPrintouts.h"
+#include "PrintJob.h"
 #include "Settings.h"
 #include "UserPrompts.h"
 
@@ -65,12 +67,10 @@ DeskCalculatorWindow::DeskCalculatorWindow(Settings *settings, QWidget *parent)
     layout->setMenuBar(bar);
 
     QMenu *file = bar->addMenu(QStringLiteral("Archivo"));
-    // Printing the tape comes with the printouts.
-    QAction *print = file->addAction(QStringLiteral("Imprimir"));
+    QAction *print = file->addAction(QStringLiteral("Imprimir"), this, &DeskCalculatorWindow::printTape);
     print->setObjectName(QStringLiteral("Imprimer1"));
     print->setStatusTip(QStringLiteral("Imprimir el resultado"));
-    print->setVisible(false);
-    file->addSeparator()->setVisible(false);
+    file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("Salir"), QKeySequence(QStringLiteral("Alt+X")), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("Quitter1"));
     QMenu *edit = bar->addMenu(QStringLiteral("Edición"));
@@ -244,4 +244,9 @@ void DeskCalculatorWindow::releaseButtons()
 {
     for (QToolButton *b : std::as_const(m_buttons))
         b->setDown(false);
+}
+
+void DeskCalculatorWindow::printTape()
+{
+    runPrintout(this, printing::CalculatorTapePrintout(m_calc.tape()));
 }

@@ -35,6 +35,8 @@ public:
     QString tapeText() const;
     void setPrecision(int precision);
     void copyTape();
+    // Prints the lines of the tape.
+    void printTape();
 
     QTextEdit *tapeView() const { return m_tape; }
     QToolButton *button(int key) const { return m_buttons.value(key); }

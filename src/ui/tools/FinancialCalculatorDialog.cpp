@@ -1,6 +1,8 @@
 #include "FinancialCalculatorDialog.h"
 
+#include "DialogPrintouts.h"
 #include "NumberKeyFilter.h"
+#include "PrintJob.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -130,10 +132,10 @@ QWidget *FinancialCalculatorDialog::buildCalculation()
     copy->setObjectName(QStringLiteral("ButtonCopy"));
     copy->setAutoDefault(false);
     connect(copy, &QPushButton::clicked, this, &FinancialCalculatorDialog::copyResult);
-    // Printing the calculation comes with the printouts.
     auto *print = new QPushButton(QStringLiteral("&Imprimir"));
     print->setObjectName(QStringLiteral("ButtonPrint"));
-    print->setVisible(false);
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, &FinancialCalculatorDialog::printCalculation);
     auto *desk = new QPushButton(QStringLiteral("Calcula&dora"));
     desk->setObjectName(QStringLiteral("ButtonCalc"));
     desk->setAutoDefault(false);
@@ -214,6 +216,17 @@ void FinancialCalculatorDialog::copyResult()
     const Calculation &c = calculation(m_number);
     QApplication::clipboard()->setText(clipboardText(c, c.hasOptionalInput, texts(), m_result->text()));
     ShowMessageKind(copiedMessage(), mtInformation, mbOK);
+}
+
+QStringList FinancialCalculatorDialog::printedLines() const
+{
+    const Calculation &c = calculation(m_number);
+    return printLines(c, c.hasOptionalInput, texts(), m_result->text());
+}
+
+void FinancialCalculatorDialog::printCalculation()
+{
+    runPrintout(this, printing::FinancialCalcPrintout(printedLines()));
 }
 
 void FinancialCalculatorDialog::keyPressEvent(QKeyEvent *event)

@@ -26,6 +26,9 @@ public:
     // Runs the calculation when inputs 1..4 all hold text.
     void calculate();
     void copyResult();
+    // The lines printed: the title, each input shown and the result.
+    QStringList printedLines() const;
+    void printCalculation();
 
     int calculationNumber() const { return m_number; }
     bool onList() const;

@@ -891,7 +891,7 @@ private slots:
         OperationDetailsDialog details(w->session(), renfe, w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
-        QVERIFY(!details.CustomButtonPrint->isVisibleTo(&details));
+        QVERIFY(details.CustomButtonPrint->isVisibleTo(&details));
         details.EditDateP->setText(QStringLiteral("20/03/2024"));
         details.applyPointDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));

@@ -1,0 +1,55 @@
+#pragma once
+
+// "CCC": the bank details of the open account laid out as the printed
+// sheet, with the command that prints the sheet three times on one page.
+
+#include "BankDetailsSheet.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+struct AccountDetails;
+
+class BankDetailsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit BankDetailsDialog(const AccountDetails &user, QWidget *parent = nullptr);
+
+    const printing::BankSheetTexts &texts() const { return m_texts; }
+
+    // The labels that show the account's values.
+    QLabel *LabelBanque = nullptr;
+    QLabel *LabelCodeBanque = nullptr;
+    QLabel *CodeGuichet = nullptr;
+    QLabel *LabelRIB = nullptr;
+    QLabel *NumCompte = nullptr;
+    QLabel *LabelAdresse1 = nullptr;
+    QLabel *LabelAdresse2 = nullptr;
+    QLabel *LabelCodeVille = nullptr;
+    QLabel *LabelIBAN = nullptr;
+    QLabel *LabelBIC = nullptr;
+    QLabel *LabelPrenomNom = nullptr;
+    QLabel *LabelAdresseN1 = nullptr;
+    QLabel *LabelAdresseN2 = nullptr;
+    QLabel *LabelCodeVilleN = nullptr;
+
+    QPushButton *ButtonOk = nullptr;          // "&Imprimir"
+    QPushButton *CustomButtonHelp = nullptr;  // "&Ayuda"
+    QPushButton *Button1 = nullptr;           // "&Cancelar"
+
+    // Prints the sheet (the print dialog first) and closes the window with OK,
+    // whether the printing was cancelled or not.
+    void printSheet();
+    void showHelp();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *addLabel(const char *name, const QString &text, const printing::PrintFont &font, double xMm, double yMm);
+
+    printing::BankSheetTexts m_texts;
+    bool m_placed = false;
+};
