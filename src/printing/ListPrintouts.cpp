@@ -8,6 +8,15 @@ namespace {
 constexpr double kRowStep = stepMm(8);
 }
 
+QString printedText(const QString &text)
+{
+    QString line = text.size() > kMaxPrintedText ? text.left(kMaxPrintedText) + QChar(0x2026) : text;
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return line;
+}
+
 ListPrintout::ListPrintout(Frame frame, int rowCount) : m_frame(std::move(frame)), m_rowCount(qMax(0, rowCount)) {}
 
 int ListPrintout::pageCount() const { return qMax(1, (m_rowCount + RowsPerPage - 1) / RowsPerPage); }
@@ -46,10 +55,10 @@ void PayeesPrintout::drawRow(int row, double y, PageSink &sink) const
 {
     const Payee &p = m_payees.at(row);
     const PrintFont font = PrintFont::regular(9);
-    sink.drawText(20, y, p.Name, font);
-    sink.drawText(75, y, p.Tel, font);
-    sink.drawText(110, y, p.Banco, font);
-    sink.drawText(150, y, p.Comment, font);
+    sink.drawText(20, y, printedText(p.Name), font);
+    sink.drawText(75, y, printedText(p.Tel), font);
+    sink.drawText(110, y, printedText(p.Banco), font);
+    sink.drawText(150, y, printedText(p.Comment), font);
 }
 
 // ---- Categories -----------------------------------------------------------------------------
@@ -76,11 +85,11 @@ void CategoriesPrintout::drawRow(int row, double y, PageSink &sink) const
 {
     const QString &line = m_lines.at(row);
     if (line.contains(QLatin1Char('\t'))) {
-        sink.drawText(30, y, line.mid(1), PrintFont::regular(9));
+        sink.drawText(30, y, printedText(line.mid(1)), PrintFont::regular(9));
     } else {
         PrintFont font = PrintFont::bolded(9);
         font.underline = true;
-        sink.drawText(20, y, line, font);
+        sink.drawText(20, y, printedText(line), font);
     }
 }
 
@@ -101,8 +110,8 @@ void PaymentTypesPrintout::drawRow(int row, double y, PageSink &sink) const
 {
     const PaymentType &t = m_types.at(row);
     const PrintFont font = PrintFont::regular(9);
-    sink.drawText(10, y, t.Name, font);
-    sink.drawText(70, y, t.Comment, font);
+    sink.drawText(10, y, printedText(t.Name), font);
+    sink.drawText(70, y, printedText(t.Comment), font);
     // A type read from a damaged file may be neither: nothing is written then.
     if (t.OperationType == 0)
         sink.drawText(170, y, QStringLiteral("Gasto"), font);
@@ -128,11 +137,11 @@ void SchedulesPrintout::drawRow(int row, double y, PageSink &sink) const
 {
     const Schedule &s = m_schedules.at(row);
     const PrintFont font = PrintFont::regular(9);
-    sink.drawText(10, y, s.StartDate, font);
-    sink.drawText(35, y, s.EndDate, font);
-    sink.drawText(60, y, s.TypeSched, font);
-    sink.drawText(110, y, s.PayeeSched, font);
-    sink.drawText(192, y, s.AmountSched, font, TextAlign::Right);
+    sink.drawText(10, y, printedText(s.StartDate), font);
+    sink.drawText(35, y, printedText(s.EndDate), font);
+    sink.drawText(60, y, printedText(s.TypeSched), font);
+    sink.drawText(110, y, printedText(s.PayeeSched), font);
+    sink.drawText(192, y, printedText(s.AmountSched), font, TextAlign::Right);
 }
 
 } // namespace printing

@@ -14,6 +14,13 @@ class CategoryTree;
 
 namespace printing {
 
+// A field as one printed line: line breaks and tabs become blanks, and a
+// field longer than a line can hold (a damaged or crafted file) is cut with
+// an ellipsis, so that a row never spills over the next ones nor lays out
+// megabytes of text.
+inline constexpr qsizetype kMaxPrintedText = 250;
+QString printedText(const QString &text);
+
 class ListPrintout : public Printout
 {
 public:

@@ -1,5 +1,7 @@
 #include "NotePrintout.h"
 
+#include "ListPrintouts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -61,9 +63,9 @@ int NotePrintout::pageCount() const { return qMax(1, m_body->pageCount()); }
 
 void NotePrintout::drawPage(int index, PageSink &sink) const
 {
-    sink.drawText(MarginMm, MarginMm, m_name, nameFont());
+    sink.drawText(MarginMm, MarginMm, printedText(m_name), nameFont());
     if (!m_payee.isEmpty())
-        sink.drawText(MarginMm, MarginMm + 6, m_payee, payeeFont());
+        sink.drawText(MarginMm, MarginMm + 6, printedText(m_payee), payeeFont());
     const QRectF area = bodyArea();
     QTextDocument *body = m_body.get();
     const QSizeF page = body->pageSize();

@@ -1,5 +1,7 @@
 #include "PagePrintouts.h"
 
+#include "ListPrintouts.h"
+
 namespace printing {
 
 namespace {
@@ -44,7 +46,7 @@ void BudgetPrintout::drawPage(int index, PageSink &sink) const
     const double labelY[3] = {32, 37, 42};
     for (int i = 0; i < 3; ++i)
         if (!m_label[size_t(i)].isEmpty())
-            sink.drawText(10, labelY[i], m_label[size_t(i)], PrintFont::bolded(10));
+            sink.drawText(10, labelY[i], printedText(m_label[size_t(i)]), PrintFont::bolded(10));
     const PrintFont heading = PrintFont::bolded(9);
     sink.drawText(10, 50, QStringLiteral("Categorías"), heading);
     sink.drawText(60, 50, QStringLiteral("Subcategorías"), heading);
@@ -62,11 +64,11 @@ void BudgetPrintout::drawPage(int index, PageSink &sink) const
     for (int r = first; r < last; ++r, y += stepMm(8)) {
         const QStringList &row = m_rows.at(r);
         const PrintFont font = boldNames.contains(row.value(0)) ? PrintFont::bolded(9) : PrintFont::regular(9);
-        sink.drawText(10, y, row.value(0), font);
-        sink.drawText(60, y, row.value(1), font);
-        sink.drawText(122, y, row.value(2), font, TextAlign::Right);
-        sink.drawText(161, y, row.value(3), font, TextAlign::Right);
-        sink.drawText(193, y, row.value(4), font, TextAlign::Right);
+        sink.drawText(10, y, printedText(row.value(0)), font);
+        sink.drawText(60, y, printedText(row.value(1)), font);
+        sink.drawText(122, y, printedText(row.value(2)), font, TextAlign::Right);
+        sink.drawText(161, y, printedText(row.value(3)), font, TextAlign::Right);
+        sink.drawText(193, y, printedText(row.value(4)), font, TextAlign::Right);
     }
 }
 
@@ -83,18 +85,18 @@ void ReportPrintout::drawPage(int index, PageSink &sink) const
 {
     double y = 20;
     if (index == 0) {
-        sink.drawText(20, 18, m_header.account, PrintFont::bolded(11));
-        sink.drawText(20, 25, m_header.period, PrintFont::bolded(11));
+        sink.drawText(20, 18, printedText(m_header.account), PrintFont::bolded(11));
+        sink.drawText(20, 25, printedText(m_header.period), PrintFont::bolded(11));
         const PrintPen rule{2};
         sink.drawLine(20, 32, 190, 32, rule);
         sink.drawLine(20, 33, 190, 33, rule);
         const PrintFont bold = PrintFont::bolded(10);
         sink.drawText(20, 45, QStringLiteral("Total ingresos"), bold);
-        sink.drawText(130, 45, m_header.income, bold, TextAlign::Right);
+        sink.drawText(130, 45, printedText(m_header.income), bold, TextAlign::Right);
         sink.drawText(20, 50, QStringLiteral("Total gastos"), bold);
-        sink.drawText(130, 50, m_header.expenses, bold, TextAlign::Right);
+        sink.drawText(130, 50, printedText(m_header.expenses), bold, TextAlign::Right);
         sink.drawLine(20, 60, 190, 60, rule);
-        sink.drawText(20, 65, m_header.detail, bold);
+        sink.drawText(20, 65, printedText(m_header.detail), bold);
         sink.drawText(95, 75, QStringLiteral("Ingresos"), bold, TextAlign::Right);
         sink.drawText(130, 75, QStringLiteral("Gastos"), bold, TextAlign::Right);
         y = 85;
@@ -109,9 +111,9 @@ void ReportPrintout::drawPage(int index, PageSink &sink) const
             font.bold = true;
         else if (name == QLatin1String("Traspasos"))
             font.italic = true;
-        sink.drawText(25, y, name, font);
-        sink.drawText(95, y, row.value(1), font, TextAlign::Right);
-        sink.drawText(130, y, row.value(2), font, TextAlign::Right);
+        sink.drawText(25, y, printedText(name), font);
+        sink.drawText(95, y, printedText(row.value(1)), font, TextAlign::Right);
+        sink.drawText(130, y, printedText(row.value(2)), font, TextAlign::Right);
     }
 }
 
@@ -150,23 +152,23 @@ void LoanTablePrintout::drawPage(int index, PageSink &sink) const
     double y = 48;
     for (int r = first; r < last; ++r, y += stepMm(8)) {
         const QStringList &row = m_rows.at(r);
-        sink.drawText(5, y, row.value(0), font);
-        sink.drawText(20, y, row.value(1), font);
+        sink.drawText(5, y, printedText(row.value(0)), font);
+        sink.drawText(20, y, printedText(row.value(1)), font);
         for (int c = 0; c < 5; ++c)
-            sink.drawText(rightX[c], y, row.value(c + 2), font, TextAlign::Right);
+            sink.drawText(rightX[c], y, printedText(row.value(c + 2)), font, TextAlign::Right);
     }
     if (index != pageCount() - 1)
         return;
     // The totals below the last row.
     sink.drawLine(5, y - stepMm(4), 205, y - stepMm(4), rule);
     const PrintFont bold = PrintFont::bolded(9);
-    sink.drawText(5, y, m_totals.value(0), bold);
-    sink.drawText(55, y, m_totals.value(1), bold);
-    sink.drawText(100, y, m_totals.value(2), bold);
-    sink.drawText(145, y, m_totals.value(3), bold);
+    sink.drawText(5, y, printedText(m_totals.value(0)), bold);
+    sink.drawText(55, y, printedText(m_totals.value(1)), bold);
+    sink.drawText(100, y, printedText(m_totals.value(2)), bold);
+    sink.drawText(145, y, printedText(m_totals.value(3)), bold);
     y += stepMm(8);
-    sink.drawText(5, y, m_totals.value(4), bold);
-    sink.drawText(55, y, QStringLiteral("Tasa (%) : ") + m_rate, bold);
+    sink.drawText(5, y, printedText(m_totals.value(4)), bold);
+    sink.drawText(55, y, QStringLiteral("Tasa (%) : ") + printedText(m_rate), bold);
 }
 
 } // namespace printing

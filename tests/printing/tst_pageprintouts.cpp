@@ -128,6 +128,8 @@ private slots:
     void loanTableAsPdf();
     void listsAsPdf();
     void note();
+    void oddFieldsStayOnTheirLine_data();
+    void oddFieldsStayOnTheirLine();
 };
 
 void PagePrintoutsTest::listFrame_data()
@@ -609,6 +611,59 @@ void PagePrintoutsTest::note()
     QVERIFY(pages.last().contains(QStringLiteral("Luz del Sur")));
     for (int i = 1; i <= 150; ++i)
         QVERIFY2(pdf.text.count(QStringLiteral("Párrafo %1 del cuerpo").arg(i)) == 1, qPrintable(QString::number(i) + pdf.text));
+}
+
+void PagePrintoutsTest::oddFieldsStayOnTheirLine_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("plain") << "Luz" << "Luz";
+    QTest::newRow("line breaks") << "Calle Mayor\r\n3º B" << "Calle Mayor  3º B";
+    QTest::newRow("tab inside") << "a\tb" << "a b";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("a megabyte") << QString(1 << 20, u'x') << QString(kMaxPrintedText, u'x') + QChar(0x2026);
+}
+
+// A damaged or crafted file may hold fields with line breaks or of any length:
+// every printout keeps each field on its own line, cut at a line's worth.
+void PagePrintoutsTest::oddFieldsStayOnTheirLine()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, printed);
+    QCOMPARE(printedText(field), printed);
+    Payee payee;
+    payee.Name = QStringLiteral("Nombre");
+    payee.Comment = field;
+    PaymentType type;
+    type.Name = field;
+    Schedule schedule;
+    schedule.PayeeSched = field;
+    const std::unique_ptr<Printout> printouts[] = {
+        std::make_unique<PayeesPrintout>(QList<Payee>{payee}),
+        std::make_unique<PaymentTypesPrintout>(QList<PaymentType>{type}),
+        std::make_unique<SchedulesPrintout>(QList<Schedule>{schedule}),
+        std::make_unique<CategoriesPrintout>(QStringList{field, QLatin1Char('\t') + field}),
+        std::make_unique<BudgetPrintout>(field, QList<QStringList>{{field, field, field, field, field}}),
+        std::make_unique<ReportPrintout>(QStringLiteral("c.qzf"), ReportPrintout::Header{field, field, field, field, field},
+                                         QList<QStringList>{{field, field, field}}),
+        std::make_unique<LoanTablePrintout>(QList<QStringList>{{field, field, field, field, field, field, field}},
+                                            QStringList{field, field, field, field, field}, field),
+    };
+    for (const std::unique_ptr<Printout> &p : printouts) {
+        const RecordingSink sink = recordPrintout(*p);
+        QCOMPARE(sink.pageCount(), 1);
+        bool seen = printed.isEmpty();
+        for (const PrintedItem &i : sink.items()) {
+            QVERIFY2(i.text.size() <= kMaxPrintedText + 12, qPrintable(p->jobTitle()));
+            QVERIFY(!i.text.contains(QLatin1Char('\n')) && !i.text.contains(QLatin1Char('\r')));
+            seen = seen || i.text == printed || i.text.endsWith(printed);
+        }
+        QVERIFY2(seen, qPrintable(p->jobTitle()));
+    }
+    const PdfFacts pdf = readPdf(printToPdfBytes(PayeesPrintout({payee})));
+    if (!pdf.available)
+        QSKIP("poppler-utils missing");
+    QCOMPARE(pdf.pages, 1);
 }
 
 QTEST_MAIN(PagePrintoutsTest)
