@@ -249,6 +249,7 @@ private:
     void setToolWindowShown(const QString &name, bool shown) override;
     void buildActions();
     void wirePrinting(); // PrintCommands.cpp
+    void wireInternetFeatures(); // InternetCommands.cpp
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

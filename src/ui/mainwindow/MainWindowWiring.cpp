@@ -16,6 +16,7 @@
 void MainWindow::wireFeatures()
 {
     wirePrinting();
+    wireInternetFeatures();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {
