@@ -91,7 +91,8 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
         writeText(" (");
         writeDecimal(sig);
         writeText(")\n");
-        if (info && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
+        // A fault of the program itself (not a signal sent by another process).
+        if (info && info->si_code > 0 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
             writeText("Direcci\xc3\xb3n: ");
             writeHex(reinterpret_cast<uintptr_t>(info->si_addr));
             writeText("\n");

@@ -237,9 +237,25 @@ UploadResult uploadReport(const UploadSettings &settings, const QString &fileNam
         result.message = QStringLiteral("Envío cancelado.");
         return result;
     }
-    QString detail = QString::fromUtf8(errorText).trimmed();
+    QString detail;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: detail = QStringLiteral("No se encuentra el servidor."); break;
+    case CURLE_COULDNT_CONNECT: detail = QStringLiteral("No se ha podido conectar con el servidor."); break;
+    case CURLE_OPERATION_TIMEDOUT: detail = QStringLiteral("El servidor no responde."); break;
+    case CURLE_LOGIN_DENIED: detail = QStringLiteral("El servidor no ha aceptado el usuario o la contraseña."); break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+        detail = QStringLiteral("El servidor no ha permitido el acceso a la carpeta de los informes.");
+        break;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        detail = QStringLiteral("No se ha podido establecer una conexión segura con el servidor.");
+        break;
+    default: break;
+    }
+    const QString technical = QString::fromUtf8(errorText).trimmed();
     if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(code));
+        detail = technical.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : technical;
     if (!password.isEmpty())
         detail.replace(settings.password, QStringLiteral("***"));
     result.message = httpCode >= 400 ? QStringLiteral("El servidor respondió con el código %1.").arg(httpCode)

@@ -137,8 +137,18 @@ ErrorReportWindow::ErrorReportWindow(const FailureInfo &failure, TextBuilder bui
     connect(btnClose, &QPushButton::clicked, this, &ErrorReportWindow::btnCloseClick);
     connect(btnSend, &QPushButton::clicked, this, &ErrorReportWindow::btnSendClick);
 
-    pages->setCurrentWidget(tabError);
-    resize(460, 230);
+    showPage(tabError, 230);
+}
+
+void ErrorReportWindow::showPage(QWidget *page, int height)
+{
+    for (QWidget *p : {tabError, tabSend, tabProgress})
+        p->setSizePolicy(p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                         p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    pages->setCurrentWidget(page);
+    pages->adjustSize();
+    layout()->activate();
+    resize(qMax(width(), 460), qMax(height, minimumSizeHint().height()));
 }
 
 void ErrorReportWindow::setCrashMode()
@@ -174,9 +184,9 @@ void ErrorReportWindow::btnSendClick()
         setWindowTitle(QStringLiteral("Formulario"));
         btnClose->hide();
         btnContinue->setText(QStringLiteral("No enviar"));
-        pages->setCurrentWidget(tabSend);
         refreshPreview();
-        resize(width() < 560 ? 560 : width(), 520);
+        resize(qMax(width(), 560), height());
+        showPage(tabSend, 520);
         edtName->setFocus();
         return;
     }
@@ -194,14 +204,13 @@ void ErrorReportWindow::btnSendClick()
 void ErrorReportWindow::showSending()
 {
     setWindowTitle(QStringLiteral("Enviando informe..."));
-    pages->setCurrentWidget(tabProgress);
     btnContinue->hide();
     btnClose->hide();
     btnSend->setText(QStringLiteral("Cancelar"));
     btnSend->setEnabled(true);
     m_cancelled = false;
     setModal(false);
-    resize(width(), 145);
+    showPage(tabProgress, 145);
     show();
 }
 

@@ -71,6 +71,8 @@ private:
     void btnSendClick();
     void btnCloseClick();
     void refreshPreview();
+    // Shows a page; the window takes that page's size, not the largest one's.
+    void showPage(QWidget *page, int height);
     TextBuilder m_builder;
     bool m_cancelled = false;
 };

@@ -99,6 +99,7 @@ void MainWindow::wireInternetFeatures()
     for (QAction *a : {browser->actBack, browser->actForward, browser->actRefresh, browser->actStop,
                        browser->actHome, browser->actPrint})
         bar->addAction(a);
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, bar);
     bar->setVisible(false);
     const auto showBar = [this, bar, page] { bar->setVisible(m_pages->currentWidget() == page); };
