@@ -209,7 +209,8 @@ void ErrorReportWindow::showSending()
     btnSend->setText(QStringLiteral("Cancelar"));
     btnSend->setEnabled(true);
     m_cancelled = false;
-    setModal(false);
+    // Modal again, so that only "Cancelar" answers while the report goes.
+    setModal(true);
     showPage(tabProgress, 145);
     show();
 }

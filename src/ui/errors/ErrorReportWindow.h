@@ -36,8 +36,8 @@ public:
     ReporterDetails details() const;
     bool includeProcesses() const;
 
-    // After the "yes": the window shown again, without modality, as the
-    // progress of the sending ("Enviando informe...", the button "Cancelar").
+    // After the "yes": the window shown again as the progress of the sending
+    // ("Enviando informe...", the button "Cancelar", which stops it).
     void showSending();
     void setProgress(int step);
     bool cancelRequested() const { return m_cancelled; }

@@ -55,7 +55,10 @@ UploadSettings ErrorReporter::uploadSettings() const
 QString ErrorReporter::buildReportText(const FailureInfo &failure, const ReporterDetails &details,
                                        bool withProcesses) const
 {
-    const SystemDescription system = describe ? describe(withProcesses) : describeSystem(withProcesses);
+    // The machine is described once a report (the preview is built again at each key).
+    if (!m_systemCache.contains(withProcesses))
+        m_systemCache.insert(withProcesses, describe ? describe(withProcesses) : describeSystem(withProcesses));
+    const SystemDescription system = m_systemCache.value(withProcesses);
     QStringList lines = buildReportLines(kProductTitle, getFileVersionText(), failure, details, additionalText, system);
     return lines.join(QLatin1Char('\n'));
 }
@@ -89,6 +92,7 @@ bool ErrorReporter::runWindow(ErrorReportWindow &window, const FailureInfo &fail
 
 void ErrorReporter::handleFailure(const FailureInfo &failure)
 {
+    m_systemCache.clear();
     const bool canSend = uploadSettings().isConfigured();
     ErrorReportWindow window(
         failure,
@@ -131,7 +135,7 @@ bool ErrorReporter::sendReport(const QString &text, ErrorReportWindow *window)
     });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker->wait();
     delete worker;
 
@@ -156,6 +160,7 @@ bool ErrorReporter::offerCrashReports(const QString &folder)
     for (qsizetype i = 1; i < found.size(); ++i)
         CrashReport::discard(found[i]);
     const CrashReport::Record crash = found.first();
+    m_systemCache.clear();
 
     FailureInfo failure;
     failure.className = crash.signal.isEmpty() ? QStringLiteral("Señal desconocida")

@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "ReportUpload.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -68,4 +69,5 @@ private:
     QString m_email;
     bool m_detailsGiven = false;
     FailureInfo m_lastFailure;
+    mutable QHash<bool, SystemDescription> m_systemCache;
 };

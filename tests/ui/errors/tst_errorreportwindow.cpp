@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void reportHoldsNoSecrets();
     void sendingAfterTheYesOnly();
     void failedSendingWarns();
+    void cancelStopsTheSending();
     void terminateAsksFirst();
     void crashOfferedAtNextStart();
     void mainWindowHandlesFailures();
@@ -252,6 +256,44 @@ void TestErrorReportWindow::failedSendingWarns()
     QVERIFY(!ui.boxes[0].text.contains(QStringLiteral("clave-de-subida-77")));
     // Nothing is kept on disk.
     QVERIFY(QDir(CrashReport::defaultFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestErrorReportWindow::cancelStopsTheSending()
+{
+    // A server that takes the connection and never answers.
+    ScriptedUi ui;
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost, 0);
+    QList<QTcpSocket *> held;
+    connect(&silent, &QTcpServer::newConnection, this, [&] { held << silent.nextPendingConnection(); });
+    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(silent.serverPort()));
+    ErrorReporter reporter(&settings, nullptr);
+    QString title, button;
+    reporter.windowShown = [&](ErrorReportWindow *w) {
+        w->btnSend->click();
+        w->btnSend->click();
+        // While it waits, "Cancelar" stops it.
+        QTimer::singleShot(300, w, [&, w] {
+            title = w->windowTitle();
+            button = w->btnSend->text();
+            QCOMPARE(w->page(), 2);
+            w->btnSend->click();
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    reporter.install();
+    Thrower thrower;
+    postFailure(thrower);
+    QTRY_VERIFY_WITH_TIMEOUT(!button.isEmpty(), 20000);
+    QCOMPARE(title, QStringLiteral("Enviando informe..."));
+    QCOMPARE(button, QStringLiteral("Cancelar"));
+    // Cancelled: no warning, well before the connection's own time limit.
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 15000);
+    QVERIFY(clock.elapsed() < 15000);
+    QVERIFY(ui.boxes.isEmpty());
+    qDeleteAll(held);
 }
 
 void TestErrorReportWindow::terminateAsksFirst()
