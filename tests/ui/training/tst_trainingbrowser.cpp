@@ -109,6 +109,12 @@ void TestTrainingBrowser::homeAddressMissingOrRefused()
 
 void TestTrainingBrowser::browsesLocalPages()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Chromium inside the web engine library fails AddressSanitizer's checks
+    // on its own objects (new-delete-type-mismatch when a page goes); the
+    // address rules above run here, the browsing in the normal run.
+    QSKIP("the web engine's own code does not pass AddressSanitizer");
+#endif
     LocalHttpServer server([](const HttpRequest &r) {
         if (r.path == "/uno")
             return HttpResponse{200, "<html><body>uno</body></html>", "text/html"};
