@@ -2,13 +2,20 @@
 #include "MainWindow.h"
 #include "Utils.h"
 #include "Application.h"
+#include "AccountFile.h"
+#include "CrashReport.h"
+#include "ErrorReport.h"
+#include "GuardedApplication.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QTimer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,7 +32,9 @@ void onTerminate(int)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The training page's web view shares its graphics context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VLK Talvera"));
     QApplication::setApplicationDisplayName(QStringLiteral("VLK Talvera 2010"));
     QApplication::setOrganizationName(QStringLiteral("VLK"));
@@ -38,6 +47,10 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (instance.checkPreviousInstance(CommandLineText()))
         return 0;
+
+    // A crash leaves a short report, offered at the next start.
+    CrashReport::install(CrashReport::defaultFolder(), kProductTitle + QLatin1Char(' ') + getFileVersionText(),
+                         platformText());
 
     AppObject = new Application;
     auto *w = new MainWindow;
@@ -68,11 +81,18 @@ int main(int argc, char *argv[])
     int code = 0;
     if (w->formShow(CommandLineText())) {
         w->show();
+        // Support: TALVERA_TEST_FAILURE=1 makes the program fail once, on
+        // purpose, so that the error report window can be seen.
+        if (qEnvironmentVariableIntValue("TALVERA_TEST_FAILURE") == 1)
+            QTimer::singleShot(1000, w, [] {
+                throw std::runtime_error("Fallo de prueba pedido con TALVERA_TEST_FAILURE");
+            });
         code = app.exec();
     }
     delete w; // writes the settings and the shared file
     delete AppObject;
     AppObject = nullptr;
+    CrashReport::uninstall();
     instance.Release(); // last, so no second instance starts while the files are written
     return code;
 }

@@ -74,6 +74,7 @@ constexpr int LoanPage = 1301;
 constexpr int NotesPage = 1401;
 constexpr int Options = 1501;
 constexpr int BankWebImport = 1601;
+constexpr int TrainingPage = 1701;
 constexpr int General = 1801;
 constexpr int Alerts = 1901;
 } // namespace HelpContext

@@ -84,7 +84,7 @@ const PageInfo kPages[] = {
     {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), HelpContext::TypesPage},
     {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), HelpContext::LoanPage},
     {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), HelpContext::NotesPage},
-    {MainPage::Training, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), 0},
+    {MainPage::Training, u"Formación", u"SpeedFormacion", QColor(0x33, 0x55, 0x88), HelpContext::TrainingPage},
 };
 
 const PageInfo &pageInfo(MainPage page)
@@ -672,9 +672,6 @@ void MainWindow::buildPageActions()
         });
         m_pageActions.insert(p.page, a);
         m_actions.insert(a->objectName(), a);
-        // Pages whose content is not there yet keep their button hidden.
-        if (p.page == MainPage::Training)
-            a->setVisible(false);
     }
 }
 

@@ -256,6 +256,7 @@ private:
     // "Imprimir CCC" (BankDetailsCommands.cpp).
     void wireBankDetailsCommand();
     void printBankDetailsClick();
+    void wireInternetFeatures(); // InternetCommands.cpp
     void buildImportCommands();
     void buildArchiveCommands();
     void archiveOperationsClick();

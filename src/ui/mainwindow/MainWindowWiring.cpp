@@ -25,6 +25,7 @@ void MainWindow::wireFeatures()
     wireOptionsCommand();
     wireWelcome();
     wireBankDetailsCommand();
+    wireInternetFeatures();
 
     // "Saldo multi-cuentas": the balances of every account file.
     if (QAction *balances = Action(QStringLiteral("AccountMultiBalance"))) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Application.h"
+
+class QLabel;
+
+// The program's own about window: the simple one with the program's picture,
+// its rights notice, and a memo holding the legal notice and the credits.
+class ProgramAboutDialog : public AboutDialog
+{
+    Q_OBJECT
+public:
+    explicit ProgramAboutDialog(Settings *settings = nullptr, QWidget *parent = nullptr);
+
+    QLabel *imgLogo = nullptr;
+    QLabel *lblNotice = nullptr;
+
+    static QString noticeText();
+    static QString memoText();
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "VersionCheck.h"
+
+#include <QDialog>
+#include <QUrl>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// "Conexión a Internet": asks the update server for the newest version each
+// time the window becomes active (not while a request is pending) and offers
+// the update's address when it is newer than this program. Every failure
+// ends as "ERROR" in the window, with nothing else reported.
+class CheckVersionWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // `address`: the version file's address (an empty URL when the server is
+    // not configured); `ownVersion`: this program's version text.
+    CheckVersionWindow(const QUrl &address, const QString &ownVersion, QWidget *parent = nullptr);
+
+    QLabel *lblVersion1 = nullptr;
+    QLabel *lblVersion2 = nullptr;
+    QLabel *lblChecking = nullptr;
+    QLabel *lblUpdate = nullptr;
+    QLabel *lblNo = nullptr;
+    QLabel *lblReason = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+
+    // Starts a check (nothing while one is pending). Called on activation.
+    void checkForUpdate();
+    bool isChecking() const { return m_check.isRunning() || m_waiting; }
+    // The address line 2 of the last good reply gave (empty otherwise).
+    QString updateAddress() const { return m_updateAddress; }
+    // Opens the update's address (the link's click).
+    void lblUpdateClick();
+
+signals:
+    void checkFinished(bool ok);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void onReply(const VersionReply &reply);
+    VersionCheck m_check;
+    QUrl m_address;
+    QString m_ownVersion;
+    QString m_updateAddress;
+    bool m_waiting = false;
+};

@@ -1,0 +1,212 @@
+// The training page's browser: which addresses it loads (only http and
+// https), the home address missing or unusable, the first showing opening
+// the home page, and the main window's training page, "Navegador" bar,
+// version-check command and about window.
+
+#include "LocalServers.h"
+#include "MainWindow.h"
+#include "ProgramAboutDialog.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "TrainingBrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QWebEngineView>
+#include <QtTest>
+
+class TestTrainingBrowser : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+
+private Q_SLOTS:
+    void init() { m_folders = std::make_unique<IsolatedFolders>(); }
+    void cleanup() { m_folders.reset(); }
+
+    void loadableAddresses_data();
+    void loadableAddresses();
+    void homeAddressMissingOrRefused();
+    void browsesLocalPages();
+    void mainWindowCommands();
+    void aboutWindow();
+};
+
+void TestTrainingBrowser::loadableAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("loadable");
+    QTest::newRow("https") << QStringLiteral("https://formacion.example.org/curso") << true;
+    QTest::newRow("http with port") << QStringLiteral("http://127.0.0.1:8080/") << true;
+    QTest::newRow("upper-case scheme") << QStringLiteral("HTTPS://formacion.example.org") << true;
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
+    QTest::newRow("data") << QStringLiteral("data:text/html,<b>x</b>") << false;
+    QTest::newRow("ftp") << QStringLiteral("ftp://formacion.example.org") << false;
+    QTest::newRow("no host") << QStringLiteral("http:///ruta") << false;
+    QTest::newRow("relative") << QStringLiteral("formacion.example.org") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestTrainingBrowser::loadableAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, loadable);
+    QCOMPARE(TrainingBrowser::isLoadable(QUrl(address)), loadable);
+    // Refused addresses never start the web engine.
+    if (!loadable) {
+        TrainingBrowser browser(QStringLiteral("https://formacion.example.org"));
+        QSignalSpy status(&browser, &TrainingBrowser::statusText);
+        QVERIFY(!browser.navigate(QUrl(address)));
+        QVERIFY(!browser.view());
+        QCOMPARE(status.size(), 1);
+        QVERIFY(status.first().first().toString().startsWith(QStringLiteral("Dirección no permitida")));
+    }
+}
+
+void TestTrainingBrowser::homeAddressMissingOrRefused()
+{
+    // Not configured: the page says so when first shown, without a browser.
+    {
+        TrainingBrowser browser{QString()};
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(browser.messageLabel()->isVisible());
+        QVERIFY(browser.messageLabel()->text().contains(QStringLiteral("\"TrainingWeb\"")));
+        QVERIFY(!browser.view());
+        QVERIFY(!browser.actStop->isEnabled());
+        QVERIFY(!browser.actBack->isEnabled());
+        QVERIFY(!browser.actForward->isEnabled());
+    }
+    // A home address that is not a web page: refused, said, nothing loaded.
+    {
+        TrainingBrowser browser(QStringLiteral("file:///etc/passwd"));
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(browser.messageLabel()->text().contains(QStringLiteral("no es válida")));
+        QVERIFY(!browser.view());
+    }
+    // The actions' texts and hints.
+    TrainingBrowser browser{QString()};
+    const QList<QPair<QAction *, QStringList>> expected = {
+        {browser.actBack, {QStringLiteral("Atrás"), QStringLiteral("Ir a la página anterior")}},
+        {browser.actForward, {QStringLiteral("Adelante"), QStringLiteral("Ir a la página siguiente")}},
+        {browser.actRefresh, {QStringLiteral("Actualizar"), QStringLiteral("Actualizar página")}},
+        {browser.actStop, {QStringLiteral("Detener"), QStringLiteral("Detener la descarga de la página")}},
+        {browser.actHome, {QStringLiteral("Inicio"), QStringLiteral("Volver al principio")}},
+        {browser.actPrint, {QStringLiteral("Imprimir"), QStringLiteral("Imprimir la página actual")}}};
+    for (const auto &e : expected) {
+        QCOMPARE(e.first->text(), e.second[0]);
+        QCOMPARE(e.first->toolTip(), e.second[1]);
+    }
+}
+
+void TestTrainingBrowser::browsesLocalPages()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Chromium inside the web engine library fails AddressSanitizer's checks
+    // on its own objects (new-delete-type-mismatch when a page goes); the
+    // address rules above run here, the browsing in the normal run.
+    QSKIP("the web engine's own code does not pass AddressSanitizer");
+#endif
+    LocalHttpServer server([](const HttpRequest &r) {
+        if (r.path == "/uno")
+            return HttpResponse{200, "<html><body>uno</body></html>", "text/html"};
+        return HttpResponse{200, "<html><body>dos</body></html>", "text/html"};
+    });
+    const QString base = QString::fromLatin1(server.base());
+    TrainingBrowser browser(base + QStringLiteral("/uno"));
+    QStringList statuses;
+    connect(&browser, &TrainingBrowser::statusText, this, [&statuses](const QString &t) { statuses << t; });
+    browser.resize(600, 400);
+    browser.show(); // the first showing opens the home page
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QVERIFY(browser.view());
+    QSignalSpy loaded(browser.view(), &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() || browser.view()->url().path() == QLatin1String("/uno"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!browser.actStop->isEnabled(), 30000);
+    QVERIFY(statuses.contains(QStringLiteral("100% página cargada")));
+    QCOMPARE(statuses.last(), QString());
+    QVERIFY(!browser.actBack->isEnabled());
+
+    QVERIFY(browser.navigate(QUrl(base + QStringLiteral("/dos"))));
+    QTRY_COMPARE_WITH_TIMEOUT(browser.view()->url().path(), QStringLiteral("/dos"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(browser.actBack->isEnabled(), 30000);
+    browser.actBack->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(browser.view()->url().path(), QStringLiteral("/uno"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(browser.actForward->isEnabled(), 30000);
+
+    // What the page decides on a navigation of its own (a link, a script).
+    QVERIFY(TrainingBrowser::acceptsNavigation(QUrl(base + QStringLiteral("/tres")), true));
+    QVERIFY(!TrainingBrowser::acceptsNavigation(QUrl(QStringLiteral("file:///etc/passwd")), true));
+    QVERIFY(!TrainingBrowser::acceptsNavigation(QUrl(QStringLiteral("javascript:alert(1)")), true));
+    QVERIFY(!TrainingBrowser::acceptsNavigation(QUrl(QStringLiteral("about:blank")), true));
+    QVERIFY(TrainingBrowser::acceptsNavigation(QUrl(QStringLiteral("about:blank")), false));
+    QVERIFY(!TrainingBrowser::acceptsNavigation(QUrl(QStringLiteral("file:///etc/passwd")), false));
+    QCOMPARE(browser.view()->url().path(), QStringLiteral("/uno"));
+
+    // Showing the page again keeps it.
+    browser.hide();
+    browser.show();
+    QCOMPARE(browser.view()->url().path(), QStringLiteral("/uno"));
+    QCOMPARE(server.requests.size() >= 3, true);
+}
+
+void TestTrainingBrowser::mainWindowCommands()
+{
+    ScriptedUi ui;
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    QVERIFY(w.formShow(QString()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Every command of the "?" menu is there.
+    for (const char *name : {"HelpContents", "HelpIndex", "HelpWeb", "HelpSupport", "HelpUpdate", "HelpAbout"})
+        QVERIFY2(w.Action(QString::fromLatin1(name))->isVisible(), name);
+    QCOMPARE(w.Action(QStringLiteral("HelpUpdate"))->text(), QStringLiteral("&Comprobar si &existe una actualización"));
+
+    // The training page: its button, its browser, its bar shown with it only.
+    QAction *training = w.Action(QStringLiteral("SpeedFormacion"));
+    QVERIFY(training->isVisible());
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("BarNavegador"));
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    auto *browser = w.pageWidget(MainPage::Training)->findChild<TrainingBrowser *>();
+    QVERIFY(browser);
+    QCOMPARE(bar->actions().size(), 6);
+    QCOMPARE(bar->actions().first(), browser->actBack);
+    training->trigger();
+    QCOMPARE(w.activePage(), MainPage::Training);
+    QVERIFY(bar->isVisible());
+    // No home address in this installation: the page says so, no web engine started.
+    QVERIFY(browser->messageLabel()->isVisible());
+    QVERIFY(!browser->view());
+    w.setActivePage(MainPage::Notes);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestTrainingBrowser::aboutWindow()
+{
+    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    settings.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://vlk.example.org"));
+    ProgramAboutDialog about(&settings);
+    QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de"));
+    QVERIFY(about.lblVersion->text().contains(getFileVersionText()));
+    QVERIFY(about.lblNotice->text().contains(QStringLiteral("Todos los derechos reservados")));
+    const QString memo = about.Memo1->toPlainText();
+    QVERIFY(memo.contains(QStringLiteral("\n\nCréditos:\n")));
+    QVERIFY(memo.contains(QStringLiteral("libcurl")));
+    QVERIFY(!about.imgLogo->pixmap().isNull());
+    QVERIFY(about.lblWeb->text().contains(QStringLiteral("vlk.example.org")));
+}
+
+QTEST_MAIN(TestTrainingBrowser)
+#include "tst_trainingbrowser.moc"

@@ -1,0 +1,188 @@
+// The version check without a window: version texts, the reply's shape, the
+// address asked, and requests to a local server (a good reply, a malformed
+// one, a server error, nobody listening, a reply too long).
+
+#include "LocalServers.h"
+#include "TestSupport.h"
+#include "VersionCheck.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestVersionCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void versions_data();
+    void versions();
+    void replies_data();
+    void replies();
+    void addresses_data();
+    void addresses();
+    void requests();
+};
+
+void TestVersionCheck::versions_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // -2: a is not a version
+    QTest::newRow("one digit against two") << QStringLiteral("1.0.0.9") << QStringLiteral("1.0.0.10") << -1;
+    QTest::newRow("equal") << QStringLiteral("5.1.0.0") << QStringLiteral("5.1.0.0") << 0;
+    QTest::newRow("hundreds compare as numbers") << QStringLiteral("1.2.100.0") << QStringLiteral("1.2.99.0") << 1;
+    QTest::newRow("major wins") << QStringLiteral("2.0.0.0") << QStringLiteral("1.99.99.99") << 1;
+    QTest::newRow("spaces around") << QStringLiteral(" 1.2.10.3 ") << QStringLiteral("1.2.10.3") << 0;
+    QTest::newRow("three numbers") << QStringLiteral("1.2.3") << QStringLiteral("1.2.3.0") << -2;
+    QTest::newRow("letters") << QStringLiteral("1.2.x.3") << QStringLiteral("1.2.3.0") << -2;
+    QTest::newRow("negative") << QStringLiteral("1.-2.3.4") << QStringLiteral("1.2.3.0") << -2;
+    QTest::newRow("too big") << QStringLiteral("1.2.3.4000000000") << QStringLiteral("1.2.3.0") << -2;
+    QTest::newRow("empty") << QString() << QStringLiteral("1.2.3.0") << -2;
+}
+
+void TestVersionCheck::versions()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const QList<int> va = parseVersion(a);
+    if (order == -2) {
+        QVERIFY(va.isEmpty());
+        return;
+    }
+    QCOMPARE(va.size(), 4);
+    QCOMPARE(compareVersions(va, parseVersion(b)), order);
+    QCOMPARE(compareVersions(parseVersion(b), va), -order);
+}
+
+void TestVersionCheck::replies_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("newest");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("CR LF and a final break") << QByteArray("1.0.0.10\r\nhttps://example.org/u\r\n") << true
+                                             << QStringLiteral("1.0.0.10") << QStringLiteral("https://example.org/u");
+    QTest::newRow("LF, no final break") << QByteArray("5.2.0.1\nhttp://example.org/a?b=c") << true
+                                        << QStringLiteral("5.2.0.1") << QStringLiteral("http://example.org/a?b=c");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf" "5.2.0.1\r\nhttps://example.org/") << true
+                                     << QStringLiteral("5.2.0.1") << QStringLiteral("https://example.org/");
+    QTest::newRow("a third, empty line") << QByteArray("1.0.0.10\r\nhttps://example.org/u\r\n\r\n") << false
+                                         << QString() << QString();
+    QTest::newRow("one line") << QByteArray("1.0.0.10\r\n") << false << QString() << QString();
+    QTest::newRow("empty") << QByteArray() << false << QString() << QString();
+    QTest::newRow("an HTML page") << QByteArray("<html>\n<body>no</body>\n</html>") << false << QString() << QString();
+    QTest::newRow("not a version") << QByteArray("nueva\r\nhttps://example.org/u") << false << QString() << QString();
+    QTest::newRow("a program, not a page") << QByteArray("9.9.9.9\r\nfile:///bin/sh") << false << QString()
+                                           << QString();
+    QTest::newRow("script") << QByteArray("9.9.9.9\r\njavascript:alert(1)") << false << QString() << QString();
+    QTest::newRow("mail") << QByteArray("9.9.9.9\r\nmailto:a@example.org") << false << QString() << QString();
+    QTest::newRow("relative") << QByteArray("9.9.9.9\r\n/descargas/nueva") << false << QString() << QString();
+    QTest::newRow("binary") << QByteArray("9.9.9.9\r\nhttps://ex\0ample.org", 29) << false << QString() << QString();
+}
+
+void TestVersionCheck::replies()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    QFETCH(QString, newest);
+    QFETCH(QString, address);
+    const VersionReply r = parseVersionReply(body);
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(r.newest, newest);
+    QCOMPARE(r.address, address);
+    QCOMPARE(r.why.isEmpty(), ok);
+}
+
+void TestVersionCheck::addresses_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("program without extension") << QStringLiteral("https://upd.example") << QStringLiteral("/opt/talvera/talvera")
+                                                << QStringLiteral("https://upd.example/versiones/talvera51.txt");
+    QTest::newRow("trailing slash and a path") << QStringLiteral("http://upd.example/vlk/") << QStringLiteral("talvera")
+                                                << QStringLiteral("http://upd.example/vlk/versiones/talvera51.txt");
+    QTest::newRow(".exe in any case") << QStringLiteral("https://upd.example") << QStringLiteral("Talvera.EXE")
+                                      << QStringLiteral("https://upd.example/versiones/Talvera51.txt");
+    QTest::newRow("ftp refused") << QStringLiteral("ftp://upd.example") << QStringLiteral("talvera") << QString();
+    QTest::newRow("file refused") << QStringLiteral("file:///etc") << QStringLiteral("talvera") << QString();
+    QTest::newRow("no host") << QStringLiteral("https://") << QStringLiteral("talvera") << QString();
+    QTest::newRow("relative") << QStringLiteral("upd.example") << QStringLiteral("talvera") << QString();
+    QTest::newRow("empty") << QString() << QStringLiteral("talvera") << QString();
+}
+
+void TestVersionCheck::addresses()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, program);
+    QFETCH(QString, url);
+    QCOMPARE(versionFileUrl(base, program, QStringLiteral("51")).toString(), url);
+}
+
+void TestVersionCheck::requests()
+{
+    QByteArray body;
+    int status = 200;
+    LocalHttpServer server([&](const HttpRequest &) { return HttpResponse{status, body}; });
+    VersionCheck check;
+    QSignalSpy spy(&check, &VersionCheck::finished);
+    const QUrl address = versionFileUrl(QString::fromLatin1(server.base()), QStringLiteral("talvera"), QStringLiteral("51"));
+    const auto ask = [&](const QUrl &url) {
+        spy.clear();
+        if (!check.start(url))
+            return VersionReply();
+        if (!spy.wait(20000))
+            return VersionReply();
+        return spy.first().first().value<VersionReply>();
+    };
+
+    body = "5.2.0.0\r\nhttps://example.org/descargar\r\n";
+    VersionReply r = ask(address);
+    QVERIFY2(r.ok, qPrintable(r.why));
+    QCOMPARE(r.newest, QStringLiteral("5.2.0.0"));
+    QCOMPARE(server.requests.last().path, QByteArray("/versiones/talvera51.txt"));
+    QCOMPARE(server.requests.last().headers.value("accept"), QByteArray("text/html, */*"));
+
+    // A second request while one waits is not started.
+    body = "x";
+    QVERIFY(check.start(address));
+    QVERIFY(!check.start(address));
+    QVERIFY(spy.wait(20000));
+
+    // Malformed: ignored, with a reason.
+    body = "5.2.0.0\r\nhttps://example.org/descargar\r\n\r\n";
+    r = ask(address);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.why.isEmpty());
+
+    // Too long a reply.
+    body = QByteArray(100000, 'x');
+    r = ask(address);
+    QVERIFY(!r.ok);
+
+    // A server error.
+    status = 500;
+    body = "5.2.0.0\r\nhttps://example.org/descargar\r\n";
+    r = ask(address);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.why.contains(QStringLiteral("500")), qPrintable(r.why));
+
+    // Nobody listening.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    r = ask(versionFileUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed), QStringLiteral("talvera"),
+                           QStringLiteral("51")));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.why.isEmpty());
+
+    // No address configured: the same quiet answer.
+    r = ask(QUrl());
+    QVERIFY(!r.ok);
+    QVERIFY(!r.why.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestVersionCheck)
+#include "tst_versioncheck.moc"
