@@ -147,6 +147,7 @@ void TestErrorReportWindow::reportHoldsNoSecrets()
     ui.passwords = {QStringLiteral("Clave1234")};
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(file));
     QVERIFY(!w.session().fileName().isEmpty());
     qputenv("TALVERA_SECRET_IN_ENVIRONMENT", "secreto-del-entorno");
@@ -393,6 +394,7 @@ void TestErrorReportWindow::mainWindowHandlesFailures()
              "Programa: VLK Talvera 2010 5.1.0.0\nSe\xc3\xb1" "al: SIGFPE (8)\nFin\n");
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(GuardedApplication::hasFailureHandler());
     auto *reporter = w.findChild<ErrorReporter *>(QStringLiteral("ExceptionHnd"));
     QVERIFY(reporter);

@@ -22,19 +22,7 @@ namespace {
 
 // The commands still hidden on purpose: their features are on their way.
 // Remove an entry when its feature lands; the test then keeps it shown.
-const QStringList kHiddenUntilBuilt = {
-    // printing
-    QStringLiteral("FilePrintSetup"),
-    QStringLiteral("RecordPrint"),
-    QStringLiteral("AccountPrintCCC"),
-    // the welcome page
-    QStringLiteral("ViewWelcome"),
-    // the version check and the training page
-    QStringLiteral("HelpUpdate"),
-    QStringLiteral("SpeedFormacion"),
-    // several accounts on the budget page (its pop-up menu's entry has no name of its own)
-    QStringLiteral("Varias cuentas"),
-};
+const QStringList kHiddenUntilBuilt = {};
 
 QString nameOf(const QAction *a)
 {
@@ -115,6 +103,7 @@ void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
     ScriptedUi ui;
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
     const QList<QAction *> actions = reachableActions(w);
     QVERIFY(actions.size() > 80);
@@ -145,6 +134,7 @@ void TestHiddenActions::editCommandsActOnTheFocusedField()
     ScriptedUi ui;
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

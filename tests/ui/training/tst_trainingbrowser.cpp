@@ -163,6 +163,7 @@ void TestTrainingBrowser::mainWindowCommands()
     ScriptedUi ui;
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
