@@ -65,7 +65,7 @@ BankDetailsDialog::BankDetailsDialog(const AccountDetails &user, QWidget *parent
     LabelCodeBanque = addLabel("LabelCodeBanque", t.bankCode, value, 13, 46);
     CodeGuichet = addLabel("CodeGuichet", t.branchCode, value, 33, 46);
     LabelRIB = addLabel("LabelRIB", t.controlDigits, value, 58, 46);
-    NumCompte = addLabel("NumCompte", t.accountNumber, value, 71, 46);
+    AccountNumberLabel = addLabel("NumCompte", t.accountNumber, value, 71, 46);
     LabelAdresse1 = addLabel("LabelAdresse1", t.bankAddress1, value, 124, 46);
     LabelAdresse2 = addLabel("LabelAdresse2", t.bankAddress2, value, 124, 51);
     LabelCodeVille = addLabel("LabelCodeVille", t.bankPostcodeCity, value9, 124, 56);

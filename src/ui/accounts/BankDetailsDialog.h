@@ -24,7 +24,7 @@ public:
     QLabel *LabelCodeBanque = nullptr;
     QLabel *CodeGuichet = nullptr;
     QLabel *LabelRIB = nullptr;
-    QLabel *NumCompte = nullptr;
+    QLabel *AccountNumberLabel = nullptr;
     QLabel *LabelAdresse1 = nullptr;
     QLabel *LabelAdresse2 = nullptr;
     QLabel *LabelCodeVille = nullptr;

@@ -212,7 +212,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     // General.
-    CheckAffSolde = check("CheckAffSolde",
+    CheckShowBalances = check("CheckAffSolde",
                           QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
     ComboDateFormat = new QComboBox;
     ComboDateFormat->setObjectName(QStringLiteral("ComboDateFormat"));
@@ -226,14 +226,14 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     SpinPrecChq = spin("SpinPrecChq", 0, 16, 2);
     CheckAffCat =
         check("CheckAffCat", QStringLiteral("Ocultar los datos nulos en los gráficos, estados y presupuestos"));
-    CheckGraphiquesGroupData = check("CheckGraphiquesGroupData",
+    CheckChartGroupData = check("CheckGraphiquesGroupData",
                                      QStringLiteral("Agrupar los datos de los gráficos por sectores, en los casos que"));
-    SpinGraphiquesGroupDataPercent = spin("SpinGraphiquesGroupDataPercent", 0, 100, 3);
+    SpinChartGroupDataPercent = spin("SpinGraphiquesGroupDataPercent", 0, 100, 3);
     chkWelcome = check("chkWelcome", QStringLiteral("Mostrar la pantalla de bienvenida"));
     {
         auto *v = new QVBoxLayout;
         v->setSpacing(7);
-        v->addWidget(CheckAffSolde);
+        v->addWidget(CheckShowBalances);
         v->addWidget(row({new QLabel(QStringLiteral("Formato de visualización de la fecha en la pantalla")),
                           ComboDateFormat}));
         v->addWidget(CheckAlert_R);
@@ -243,16 +243,16 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         v->addWidget(CheckExit);
         v->addWidget(row({new QLabel(QStringLiteral("Número mínimo de cifras en los nº de cheques:")), SpinPrecChq}));
         v->addWidget(CheckAffCat);
-        v->addWidget(CheckGraphiquesGroupData);
+        v->addWidget(CheckChartGroupData);
         auto *indent = new QHBoxLayout;
         indent->addSpacing(22);
-        indent->addWidget(row({new QLabel(QStringLiteral("no sobrepase el")), SpinGraphiquesGroupDataPercent,
+        indent->addWidget(row({new QLabel(QStringLiteral("no sobrepase el")), SpinChartGroupDataPercent,
                                new QLabel(QStringLiteral("% del total"))}));
         v->addLayout(indent);
         v->addWidget(chkWelcome);
         PageControl1->addWidget(page(QStringLiteral("General"), v));
     }
-    connect(CheckGraphiquesGroupData, &QCheckBox::toggled, SpinGraphiquesGroupDataPercent, &QWidget::setEnabled);
+    connect(CheckChartGroupData, &QCheckBox::toggled, SpinChartGroupDataPercent, &QWidget::setEnabled);
 
     // Folders.
     EditDir = folderEdit("EditDir", true);
@@ -262,9 +262,9 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     ButtonChangeSave = button("ButtonChangeSave", QStringLiteral("Cambiar"));
     EditSimulation = folderEdit("EditSimulation", false);
     ButtonChangeDirSimulation = button("ButtonChangeDirSimulation", QStringLiteral("Cambiar"));
-    EditReleveCompte = folderEdit("EditReleveCompte", false);
-    ButtonChangeReleveCompte = button("ButtonChangeReleveCompte", QStringLiteral("Cambiar"));
-    for (QPushButton *b : {ButtonChangeDir, ButtonChangeSave, ButtonChangeDirSimulation, ButtonChangeReleveCompte})
+    EditStatementFolder = folderEdit("EditReleveCompte", false);
+    ButtonChangeStatementFolder = button("ButtonChangeReleveCompte", QStringLiteral("Cambiar"));
+    for (QPushButton *b : {ButtonChangeDir, ButtonChangeSave, ButtonChangeDirSimulation, ButtonChangeStatementFolder})
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     {
         auto *v = new QVBoxLayout;
@@ -284,7 +284,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         v->addWidget(row({EditSimulation, ButtonChangeDirSimulation}, false));
         v->addSpacing(10);
         v->addWidget(wrapped(QStringLiteral("Carpeta por defecto de los extractos bancarios")));
-        v->addWidget(row({EditReleveCompte, ButtonChangeReleveCompte}, false));
+        v->addWidget(row({EditStatementFolder, ButtonChangeStatementFolder}, false));
         PageControl1->addWidget(page(QStringLiteral("Carpeta de trabajo"), v));
     }
     connect(CheckSave, &QCheckBox::clicked, this, &OptionsDialog::checkSaveClick);
@@ -298,8 +298,8 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         browseFolder(OptionFolder::Simulation, EditSimulation,
                      QStringLiteral("Seleccionar una carpeta de copia de simulaciones"));
     });
-    connect(ButtonChangeReleveCompte, &QPushButton::clicked, this, [this] {
-        browseFolder(OptionFolder::Statement, EditReleveCompte,
+    connect(ButtonChangeStatementFolder, &QPushButton::clicked, this, [this] {
+        browseFolder(OptionFolder::Statement, EditStatementFolder,
                      QStringLiteral("Seleccionar una carpeta de copia de extractos de cuenta"));
     });
 
@@ -478,7 +478,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     CheckSave->setChecked(f.AutoSave && !f.SavePath.isEmpty());
     EditSave->setText(CheckSave->isChecked() ? f.SavePath : QString());
     EditSimulation->setText(f.SimulationPath);
-    EditReleveCompte->setText(f.StatementFolder);
+    EditStatementFolder->setText(f.StatementFolder);
     checkSaveClick();
     EditSon->setText(f.WavFile);
     ButtonTestWav->setEnabled(!f.WavFile.trimmed().isEmpty());
@@ -518,7 +518,7 @@ QWidget *OptionsDialog::page(const QString &title, QLayout *content)
 
 void OptionsDialog::setGeneralPage(const ProgramOptionFields &f)
 {
-    CheckAffSolde->setChecked(f.ShowBalances);
+    CheckShowBalances->setChecked(f.ShowBalances);
     ComboDateFormat->setCurrentIndex(int(shortDateChoices().indexOf(f.ShortDate))); // -1: none
     CheckAlert_R->setChecked(f.ModifAlert);
     CheckListComplet->setChecked(f.CompletList);
@@ -526,9 +526,9 @@ void OptionsDialog::setGeneralPage(const ProgramOptionFields &f)
     CheckExit->setChecked(f.ConfirmExit);
     SpinPrecChq->setValue(f.IdPrec);
     CheckAffCat->setChecked(f.HideZero);
-    CheckGraphiquesGroupData->setChecked(f.GroupData);
-    SpinGraphiquesGroupDataPercent->setValue(f.GroupDataPercent);
-    SpinGraphiquesGroupDataPercent->setEnabled(f.GroupData);
+    CheckChartGroupData->setChecked(f.GroupData);
+    SpinChartGroupDataPercent->setValue(f.GroupDataPercent);
+    SpinChartGroupDataPercent->setEnabled(f.GroupData);
     chkWelcome->setChecked(f.WelcomeScreen);
 }
 
@@ -604,7 +604,7 @@ void OptionsDialog::showPageOf(QWidget *field)
 ProgramOptionFields OptionsDialog::fields() const
 {
     ProgramOptionFields f = m_initial;
-    f.ShowBalances = CheckAffSolde->isChecked();
+    f.ShowBalances = CheckShowBalances->isChecked();
     f.ShortDate = ComboDateFormat->currentIndex() >= 0 ? ComboDateFormat->currentText() : QString();
     f.ModifAlert = CheckAlert_R->isChecked();
     f.CompletList = CheckListComplet->isChecked();
@@ -612,14 +612,14 @@ ProgramOptionFields OptionsDialog::fields() const
     f.ConfirmExit = CheckExit->isChecked();
     f.IdPrec = spinValue(SpinPrecChq, 7);
     f.HideZero = CheckAffCat->isChecked();
-    f.GroupData = CheckGraphiquesGroupData->isChecked();
-    f.GroupDataPercent = spinValue(SpinGraphiquesGroupDataPercent, m_initial.GroupDataPercent);
+    f.GroupData = CheckChartGroupData->isChecked();
+    f.GroupDataPercent = spinValue(SpinChartGroupDataPercent, m_initial.GroupDataPercent);
     f.WelcomeScreen = chkWelcome->isChecked();
     f.DataPath = EditDir->text().trimmed();
     f.AutoSave = CheckSave->isChecked() && !EditSave->text().trimmed().isEmpty();
     f.SavePath = f.AutoSave ? EditSave->text().trimmed() : QString();
     f.SimulationPath = EditSimulation->text().trimmed();
-    f.StatementFolder = EditReleveCompte->text().trimmed();
+    f.StatementFolder = EditStatementFolder->text().trimmed();
     f.WavFile = EditSon->text().trimmed();
     f.Sounds = CheckSon->isChecked();
     f.HLine = spinValue(SpinHLine, 46);
@@ -671,7 +671,7 @@ void OptionsDialog::buttonDefautClick()
     if (currentPage() == General) {
         setGeneralDefaults(f);
         // The hiding and grouping of chart data stay as they are.
-        CheckAffSolde->setChecked(f.ShowBalances);
+        CheckShowBalances->setChecked(f.ShowBalances);
         CheckAlert_R->setChecked(f.ModifAlert);
         CheckListComplet->setChecked(f.CompletList);
         CheckExit->setChecked(f.ConfirmExit);
@@ -726,7 +726,7 @@ bool OptionsDialog::chooseSimulationFolder(const QString &folder)
 }
 bool OptionsDialog::chooseStatementFolder(const QString &folder)
 {
-    return takeFolder(OptionFolder::Statement, EditReleveCompte, folder);
+    return takeFolder(OptionFolder::Statement, EditStatementFolder, folder);
 }
 
 void OptionsDialog::browseFolder(OptionFolder which, QLineEdit *edit, const QString &title)

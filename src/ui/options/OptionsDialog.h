@@ -82,7 +82,7 @@ public:
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonDefaut = nullptr;
 
-    QCheckBox *CheckAffSolde = nullptr;
+    QCheckBox *CheckShowBalances = nullptr;
     QComboBox *ComboDateFormat = nullptr;
     QCheckBox *CheckAlert_R = nullptr;
     QCheckBox *CheckListComplet = nullptr;
@@ -90,8 +90,8 @@ public:
     QCheckBox *CheckExit = nullptr;
     SpinEdit *SpinPrecChq = nullptr;
     QCheckBox *CheckAffCat = nullptr;
-    QCheckBox *CheckGraphiquesGroupData = nullptr;
-    SpinEdit *SpinGraphiquesGroupDataPercent = nullptr;
+    QCheckBox *CheckChartGroupData = nullptr;
+    SpinEdit *SpinChartGroupDataPercent = nullptr;
     QCheckBox *chkWelcome = nullptr;
 
     QLineEdit *EditDir = nullptr;
@@ -101,8 +101,8 @@ public:
     QPushButton *ButtonChangeSave = nullptr;
     QLineEdit *EditSimulation = nullptr;
     QPushButton *ButtonChangeDirSimulation = nullptr;
-    QLineEdit *EditReleveCompte = nullptr;
-    QPushButton *ButtonChangeReleveCompte = nullptr;
+    QLineEdit *EditStatementFolder = nullptr;
+    QPushButton *ButtonChangeStatementFolder = nullptr;
 
     QLineEdit *EditSon = nullptr;
     QPushButton *ButtonTestWav = nullptr;

@@ -56,7 +56,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Periodo de impresión"));
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    LabelImpression = namedLabel(QStringLiteral("Impresión del mes"), "LabelImpression");
+    LabelPrintMonth = namedLabel(QStringLiteral("Impresión del mes"), "LabelImpression");
     LabelMois = namedLabel(QStringLiteral("Mes"), "LabelMois");
     ComboMois = listCombo("ComboMois", periodMonthNames());
     LabelAnnee = namedLabel(QStringLiteral("Año"), "LabelAnnee");
@@ -82,7 +82,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     auto *period = new QGridLayout(GroupBox1);
     period->setHorizontalSpacing(8);
     period->setVerticalSpacing(6);
-    period->addWidget(LabelImpression, 0, 0, 1, 4);
+    period->addWidget(LabelPrintMonth, 0, 0, 1, 4);
     period->addWidget(LabelMois, 1, 0);
     period->addWidget(ComboMois, 1, 1);
     period->addWidget(LabelAnnee, 1, 2, Qt::AlignRight);
@@ -123,15 +123,15 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setToolTip(QStringLiteral("Comenzar la impresión"));
     ButtonOk->setDefault(true);
-    ButtonApercu = new QPushButton(QStringLiteral("Vista previa"));
-    ButtonApercu->setObjectName(QStringLiteral("ButtonApercu"));
+    ButtonPreview = new QPushButton(QStringLiteral("Vista previa"));
+    ButtonPreview->setObjectName(QStringLiteral("ButtonApercu"));
     Button1 = new QPushButton(QStringLiteral("C&ancelar"));
     Button1->setObjectName(QStringLiteral("Button1"));
     CustomButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
     CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
 
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {ButtonOk, ButtonApercu, Button1, CustomButtonHelp})
+    for (QPushButton *b : {ButtonOk, ButtonPreview, Button1, CustomButtonHelp})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -148,7 +148,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     connect(SpeedB_D1, &QToolButton::clicked, this, [this] { pickStart(); });
     connect(SpeedB_D2, &QToolButton::clicked, this, [this] { pickEnd(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
-    connect(ButtonApercu, &QPushButton::clicked, this, [this] { buttonApercuClick(); });
+    connect(ButtonPreview, &QPushButton::clicked, this, [this] { previewClicked(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(CustomButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::PrintDialog); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -219,7 +219,7 @@ void PrintOptionsDialog::checkVueClick()
     }
     for (QWidget *w : {static_cast<QWidget *>(CheckDate), static_cast<QWidget *>(ComboMois),
                        static_cast<QWidget *>(ComboAnnee), static_cast<QWidget *>(LabelMois),
-                       static_cast<QWidget *>(LabelAnnee), static_cast<QWidget *>(LabelImpression)})
+                       static_cast<QWidget *>(LabelAnnee), static_cast<QWidget *>(LabelPrintMonth)})
         w->setEnabled(!screen);
     checkDateClick();
 }
@@ -237,7 +237,7 @@ void PrintOptionsDialog::buttonOkClick()
         accept();
 }
 
-void PrintOptionsDialog::buttonApercuClick()
+void PrintOptionsDialog::previewClicked()
 {
     if (!periodAccepted())
         return;

@@ -44,7 +44,7 @@ public:
     static void setDatePickerForTesting(std::function<QString(const QString &)> picker);
 
     QGroupBox *GroupBox1 = nullptr;          // "Periodo de impresión"
-    QLabel *LabelImpression = nullptr;       // "Impresión del mes"
+    QLabel *LabelPrintMonth = nullptr;       // "Impresión del mes"
     QLabel *LabelMois = nullptr;
     QComboBox *ComboMois = nullptr;
     QLabel *LabelAnnee = nullptr;
@@ -60,14 +60,14 @@ public:
     QGroupBox *ListBoxPrint = nullptr;       // "Datos a imprimir"
     QButtonGroup *LayoutGroup = nullptr;     // its three entries, ids 0..2
     QPushButton *ButtonOk = nullptr;         // "&Imprimir"
-    QPushButton *ButtonApercu = nullptr;     // "Vista previa"
+    QPushButton *ButtonPreview = nullptr;     // "Vista previa"
     QPushButton *Button1 = nullptr;          // "C&ancelar"
     QPushButton *CustomButtonHelp = nullptr; // "&Ayuda"
 
     void checkDateClick();
     void checkVueClick();
     void buttonOkClick();
-    void buttonApercuClick();
+    void previewClicked();
     // The date pickers (only while "Otro periodo" is ticked).
     void pickStart();
     void pickEnd();

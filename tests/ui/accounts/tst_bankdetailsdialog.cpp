@@ -152,7 +152,7 @@ void TestBankDetailsDialog::windowAndFonts()
     }
     // On the window the control digits come before the account number.
     QVERIFY(label(&d, "Label7")->x() < label(&d, "Label6")->x());
-    QVERIFY(d.LabelRIB->x() < d.NumCompte->x());
+    QVERIFY(d.LabelRIB->x() < d.AccountNumberLabel->x());
     // A caption and the value beside it do not overlap.
     for (auto [caption, value] : {std::pair{"Label2", "LabelIBAN"}, std::pair{"Label3", "LabelBIC"},
                                   std::pair{"Label4", "Label5"}, std::pair{"Label7", "Label6"}})

@@ -157,7 +157,7 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->ButtonDefaut->text(), QStringLiteral("Parámetros por defecto"));
     // Each control sits on its page; "Parámetros por defecto" only on two of them.
     const struct { OptionsDialog::Page page; QWidget *field; bool defaults; } pages[] = {
-        {OptionsDialog::General, d->CheckAffSolde, true},   {OptionsDialog::Folders, d->EditDir, false},
+        {OptionsDialog::General, d->CheckShowBalances, true},   {OptionsDialog::Folders, d->EditDir, false},
         {OptionsDialog::Sound, d->EditSon, false},          {OptionsDialog::Appearance, d->PanelLineImp, true},
         {OptionsDialog::Password, d->EditPass1, false},     {OptionsDialog::Aeb43, d->strGridN43, false}};
     d->show();
@@ -167,7 +167,7 @@ void TestOptionsDialog::pagesAndCaptions()
         QVERIFY(d->PageControl1->currentWidget()->isAncestorOf(p.field));
         QCOMPARE(d->ButtonDefaut->isVisible(), p.defaults);
     }
-    QCOMPARE(d->CheckAffSolde->text(),
+    QCOMPARE(d->CheckShowBalances->text(),
              QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
     QCOMPARE(d->CheckAlert_R->text(), QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
     QCOMPARE(d->CheckExit->text(), QStringLiteral("Solicitar confirmación antes de salir del programa"));
@@ -185,7 +185,7 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->SpinPrecChq->maximum(), 16);
     QCOMPARE(d->SpinHLine->minimum(), 40);
     QCOMPARE(d->SpinHLine->maximum(), 100);
-    QCOMPARE(d->SpinGraphiquesGroupDataPercent->maximum(), 100);
+    QCOMPARE(d->SpinChartGroupDataPercent->maximum(), 100);
     for (QLineEdit *e : {d->EditPass1, d->EditPass2}) {
         QCOMPARE(e->maxLength(), 10);
         QCOMPARE(e->echoMode(), QLineEdit::Password);
@@ -374,9 +374,9 @@ void TestOptionsDialog::folderButtons()
     QVERIFY(d->EditSimulation->text().isEmpty());
     next = root + "/sim";
     d->ButtonChangeDirSimulation->click();
-    d->ButtonChangeReleveCompte->click();
+    d->ButtonChangeStatementFolder->click();
     QCOMPARE(d->EditSimulation->text(), root + "/sim");
-    QCOMPARE(d->EditReleveCompte->text(), root + "/sim");
+    QCOMPARE(d->EditStatementFolder->text(), root + "/sim");
     next = root + "/nuevas";
     d->ButtonChangeDir->click();
     QCOMPARE(d->EditDir->text(), root + "/nuevas");

@@ -135,7 +135,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     QCOMPARE(dialog.ButtonOk->text(), QStringLiteral("&Imprimir"));
     QVERIFY(dialog.ButtonOk->isDefault());
     QCOMPARE(dialog.ButtonOk->toolTip(), QStringLiteral("Comenzar la impresión"));
-    QCOMPARE(dialog.ButtonApercu->text(), QStringLiteral("Vista previa"));
+    QCOMPARE(dialog.ButtonPreview->text(), QStringLiteral("Vista previa"));
     QCOMPARE(dialog.Button1->text(), QStringLiteral("C&ancelar"));
     QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
     QCOMPARE(dialog.SpeedB_D1->toolTip(), QStringLiteral("Elegir una fecha"));
@@ -179,14 +179,14 @@ void PrintWindowsTest::optionsDialogRules()
     for (QWidget *w : {static_cast<QWidget *>(dialog.EditD1), static_cast<QWidget *>(dialog.EditD2),
                        static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.ComboMois),
                        static_cast<QWidget *>(dialog.ComboAnnee), static_cast<QWidget *>(dialog.LabelMois),
-                       static_cast<QWidget *>(dialog.LabelAnnee), static_cast<QWidget *>(dialog.LabelImpression)})
+                       static_cast<QWidget *>(dialog.LabelAnnee), static_cast<QWidget *>(dialog.LabelPrintMonth)})
         QVERIFY(!w->isEnabled());
     QVERIFY(dialog.request().screenEntries);
 
     // Unticked: the lists and "Otro periodo" back, the dates still off.
     dialog.CheckVue->click();
     for (QWidget *w : {static_cast<QWidget *>(dialog.CheckDate), static_cast<QWidget *>(dialog.ComboMois),
-                       static_cast<QWidget *>(dialog.ComboAnnee), static_cast<QWidget *>(dialog.LabelImpression)})
+                       static_cast<QWidget *>(dialog.ComboAnnee), static_cast<QWidget *>(dialog.LabelPrintMonth)})
         QVERIFY(w->isEnabled());
     QVERIFY(!dialog.EditD1->isEnabled());
 
@@ -240,7 +240,7 @@ void PrintWindowsTest::optionsDialogRefusesABadPeriod()
         QCOMPARE(dialog.result() == QDialog::Accepted, c.ok);
         QCOMPARE(ui.boxes.isEmpty(), c.ok);
         const int before = previews;
-        dialog.buttonApercuClick();
+        dialog.previewClicked();
         QCOMPARE(previews - before, c.ok ? 1 : 0);
     }
     // Without "Otro periodo" the lists always do.
@@ -270,7 +270,7 @@ void PrintWindowsTest::optionsDialogPreviewAndPickers()
     RegisterPrintRequest seen;
     dialog.onPreview = [&seen](const RegisterPrintRequest &r) { seen = r; };
     dialog.LayoutGroup->button(1)->click();
-    dialog.ButtonApercu->click();
+    dialog.ButtonPreview->click();
     QCOMPARE(seen.layout, RegisterLayout::Notes);
     QCOMPARE(seen.period.startText, QStringLiteral("07/05/2024"));
     QVERIFY(dialog.result() != QDialog::Accepted); // the options stay open
@@ -478,7 +478,7 @@ void PrintWindowsTest::mainWindowCommands()
     setPrintOptionsRunner([&](PrintOptionsDialog &dialog) {
         ++dialogs;
         dialog.ComboMois->setCurrentIndex(0);
-        dialog.ButtonApercu->click();
+        dialog.ButtonPreview->click();
         return int(QDialog::Rejected);
     });
     w.Action(QStringLiteral("RecordPrint"))->trigger();
