@@ -1,5 +1,7 @@
 #include "AccountParametersDialog.h"
 
+#include "PanelWidgets.h"
+
 #include "AlignedEdit.h"
 #include "BackupDialog.h"
 #include "CalculatorPopup.h"
@@ -526,27 +528,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     resize(720, 470);
 }
 
-QWidget *AccountParametersDialog::page(const QString &title, QLayout *content)
-{
-    auto *w = new QWidget;
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new QLabel(title);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: #2F6FB5;"));
-    v->addWidget(heading);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    v->addWidget(line);
-    v->addSpacing(6);
-    v->addLayout(content);
-    v->addStretch(1);
-    return w;
-}
+QWidget *AccountParametersDialog::page(const QString &title, QLayout *content) { return titledSettingsPage(title, content); }
 
 void AccountParametersDialog::showEvent(QShowEvent *e)
 {

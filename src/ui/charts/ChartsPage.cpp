@@ -216,17 +216,7 @@ void ChartsPage::groupChosen()
     redraw();
 }
 
-void ChartsPage::refillCategories()
-{
-    const QString chosen = categoryList->currentItem() ? categoryList->currentItem()->text() : QString();
-    QSignalBlocker block(categoryList);
-    categoryList->clear();
-    if (m_workspace.categories)
-        categoryList->addItems(m_workspace.categories->names());
-    const auto found = categoryList->findItems(chosen, Qt::MatchExactly);
-    if (!chosen.isEmpty() && !found.isEmpty())
-        categoryList->setCurrentItem(found.first());
-}
+void ChartsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categories); }
 
 void ChartsPage::pageEntry()
 {

@@ -1,5 +1,7 @@
 #include "OptionsDialog.h"
 
+#include "PanelWidgets.h"
+
 #include "BackupDialog.h"
 #include "DialogSound.h"
 #include "FieldErrors.h"
@@ -494,27 +496,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     resize(760, 520);
 }
 
-QWidget *OptionsDialog::page(const QString &title, QLayout *content)
-{
-    auto *w = new QWidget;
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new QLabel(title);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: #2F6FB5;"));
-    v->addWidget(heading);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    v->addWidget(line);
-    v->addSpacing(6);
-    v->addLayout(content);
-    v->addStretch(1);
-    return w;
-}
+QWidget *OptionsDialog::page(const QString &title, QLayout *content) { return titledSettingsPage(title, content); }
 
 void OptionsDialog::setGeneralPage(const ProgramOptionFields &f)
 {

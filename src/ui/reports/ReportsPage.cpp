@@ -237,17 +237,7 @@ void ReportsPage::applyPeriodSelection(const PeriodSelection &s)
     reportList->setCurrentRow(s.ListIndex);
 }
 
-void ReportsPage::refillCategories()
-{
-    const QString chosen = categoryList->currentItem() ? categoryList->currentItem()->text() : QString();
-    QSignalBlocker block(categoryList);
-    categoryList->clear();
-    if (m_workspace.categories)
-        categoryList->addItems(m_workspace.categories->names());
-    const auto found = categoryList->findItems(chosen, Qt::MatchExactly);
-    if (!chosen.isEmpty() && !found.isEmpty())
-        categoryList->setCurrentItem(found.first());
-}
+void ReportsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categories); }
 
 void ReportsPage::reportChosen()
 {

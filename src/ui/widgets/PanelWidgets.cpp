@@ -1,6 +1,10 @@
 #include "PanelWidgets.h"
 
+#include "CategoryTree.h"
+
 #include <QFrame>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -39,4 +43,38 @@ QLabel *panelPageTitle(const QString &text)
     title->setFont(f);
     title->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
     return title;
+}
+
+QWidget *titledSettingsPage(const QString &title, QLayout *content)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new QLabel(title);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: #2F6FB5;"));
+    v->addWidget(heading);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    v->addWidget(line);
+    v->addSpacing(6);
+    v->addLayout(content);
+    v->addStretch(1);
+    return w;
+}
+
+void refillCategoryList(QListWidget *list, const CategoryTree *categories)
+{
+    const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
+    QSignalBlocker block(list);
+    list->clear();
+    if (categories)
+        list->addItems(categories->names());
+    const auto found = list->findItems(chosen, Qt::MatchExactly);
+    if (!chosen.isEmpty() && !found.isEmpty())
+        list->setCurrentItem(found.first());
 }

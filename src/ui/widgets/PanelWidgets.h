@@ -12,3 +12,15 @@ QFrame *panelSectionTitle(const QString &text, int topMargin = 8);
 QLabel *boldPanelLabel(const QString &text);
 // The title at the top of a page's left-hand panel: larger bold blue text.
 QLabel *panelPageTitle(const QString &text);
+
+class QLayout;
+class QListWidget;
+class QWidget;
+class CategoryTree;
+
+// One page of a settings dialog: its title in larger bold blue over a sunken
+// line, then `content`, pushed to the top.
+QWidget *titledSettingsPage(const QString &title, QLayout *content);
+
+// Fills a list with the category names, keeping the chosen one chosen.
+void refillCategoryList(QListWidget *list, const CategoryTree *categories);
