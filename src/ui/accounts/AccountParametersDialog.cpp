@@ -41,20 +41,6 @@
 
 namespace {
 
-QIcon listEntryIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
-    return QIcon(pm);
-}
-
 AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
 {
     auto *e = new AlignedEdit;
@@ -142,9 +128,9 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
                                  QStringLiteral("Alertas")};
     ListOptionP = new ListBox;
     ListOptionP->setObjectName(QStringLiteral("ListOptionP"));
-    ListOptionP->setImages({listEntryIcon()});
+    ListOptionP->setImages({settingsListIcon()});
     for (const QString &entry : entries) {
-        auto *item = new QListWidgetItem(listEntryIcon(), entry, ListOptionP);
+        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListOptionP);
         item->setSizeHint(QSize(0, 26));
     }
     ListOptionP->setIconSize(QSize(16, 16));

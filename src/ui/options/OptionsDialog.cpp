@@ -34,20 +34,6 @@
 
 namespace {
 
-QIcon listEntryIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
-    return QIcon(pm);
-}
-
 QCheckBox *check(const char *name, const QString &caption)
 {
     auto *c = new QCheckBox(caption);
@@ -200,9 +186,9 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
                                  QStringLiteral("Contraseña"), QStringLiteral("Importación N43")};
     ListOption = new ListBox;
     ListOption->setObjectName(QStringLiteral("ListOption"));
-    ListOption->setImages({listEntryIcon()});
+    ListOption->setImages({settingsListIcon()});
     for (const QString &entry : entries) {
-        auto *item = new QListWidgetItem(listEntryIcon(), entry, ListOption);
+        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListOption);
         item->setSizeHint(QSize(0, 26));
     }
     ListOption->setIconSize(QSize(16, 16));

@@ -2,6 +2,11 @@
 
 #include "CategoryTree.h"
 
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPen>
+#include <QPolygonF>
 #include <QFrame>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -77,4 +82,18 @@ void refillCategoryList(QListWidget *list, const CategoryTree *categories)
     const auto found = list->findItems(chosen, Qt::MatchExactly);
     if (!chosen.isEmpty() && !found.isEmpty())
         list->setCurrentItem(found.first());
+}
+
+QIcon settingsListIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
+    return QIcon(pm);
 }

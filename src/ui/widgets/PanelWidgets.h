@@ -13,6 +13,7 @@ QLabel *boldPanelLabel(const QString &text);
 // The title at the top of a page's left-hand panel: larger bold blue text.
 QLabel *panelPageTitle(const QString &text);
 
+class QIcon;
 class QLayout;
 class QListWidget;
 class QWidget;
@@ -24,3 +25,6 @@ QWidget *titledSettingsPage(const QString &title, QLayout *content);
 
 // Fills a list with the category names, keeping the chosen one chosen.
 void refillCategoryList(QListWidget *list, const CategoryTree *categories);
+
+// The icon of an entry in the page list of a settings dialog: a blue disc with a white chevron.
+QIcon settingsListIcon();
