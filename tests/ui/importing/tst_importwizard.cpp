@@ -202,6 +202,8 @@ void TestImportWizard::qifWizardImportsNewLines()
         w.loadQIFFile(data("wizard_statement.qif"));
         auto *memo = child<QPlainTextEdit>(&w, "MemoQIF");
         QVERIFY(memo->isReadOnly());
+        QVERIFY(memo->font().fixedPitch()); // asked for, whatever the machine resolves it to
+        QCOMPARE(memo->font().styleHint(), QFont::Monospace);
         QVERIFY(memo->toPlainText().contains(QStringLiteral("PDomiciliación")));
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentText(), QStringLiteral("P"));
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentText(), QStringLiteral("N"));
