@@ -781,7 +781,7 @@ void TestExportDialogs::writeFailures()
     const QString locked = out("bloqueado.xml");
     writeAll(locked, "<old/>");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
-    ui.answers = {mrYes}; // replace it
+    ui.answers = {mrOk}; // replace it
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
         w.EditFile->setText(locked);
