@@ -70,6 +70,8 @@ bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 
 QString hashProgramPassword(const QString &clear, int iterations)
 {
+    if (iterations == 0)
+        iterations = PasswordHashCost::iterations();
     iterations = qBound(kMinIterations, iterations, kMaxIterations);
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);

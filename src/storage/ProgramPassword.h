@@ -11,8 +11,24 @@ class Settings;
 
 constexpr int kPasswordIterations = 200000;
 
-// A new hash of `clear` with a fresh random salt.
-QString hashProgramPassword(const QString &clear, int iterations = kPasswordIterations);
+// The iteration count of new hashes: kPasswordIterations. Tests that store
+// passwords lower it to the least allowed (1000) for their duration and put
+// it back in their cleanup, so that they stay fast; a stored hash records its
+// own count, so hashes of any count made before still verify.
+class PasswordHashCost
+{
+public:
+    static int iterations() { return s_iterations; }
+    static void setForTesting(int iterations) { s_iterations = iterations; }
+    static void reset() { s_iterations = kPasswordIterations; }
+
+private:
+    static inline int s_iterations = kPasswordIterations;
+};
+
+// A new hash of `clear` with a fresh random salt; `iterations` 0 means the
+// current cost (PasswordHashCost).
+QString hashProgramPassword(const QString &clear, int iterations = 0);
 // A well-formed hash text (a reasonable iteration count, salt and a 32-byte hash).
 bool isPasswordHash(const QString &stored);
 // True when `clear` gives the stored hash (compared in constant time).

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -241,6 +242,9 @@ private slots:
         QTest::newRow("archive is the open account") << "self" << false;
         QTest::newRow("cancelled") << "cancel" << true;
         QTest::newRow("read-only folder") << "readonly" << false;
+        QTest::newRow("read-only folder, old archive kept") << "readonly" << true;
+        QTest::newRow("disk full") << "full" << false;
+        QTest::newRow("disk full, old archive kept") << "full" << true;
     }
     void failuresLeaveEverything()
     {
@@ -263,7 +267,8 @@ private slots:
             return writeFileAtomically(accountPath, buildAccountDocument(a), error);
         };
         ArchiveProgress progress;
-        QString readOnlyDir;
+        std::optional<ClosedFolder> closedDir;
+        std::optional<FileSizeLimit> fullDisk;
         if (step == QLatin1String("unwritable")) {
             writeAll(dir.filePath(QStringLiteral("plain")), "x");
             r.archivePath = archivePath = dir.filePath(QStringLiteral("plain/Archivo.qzf"));
@@ -285,22 +290,22 @@ private slots:
         } else if (step == QLatin1String("cancel")) {
             progress = [](int, int) { return false; };
         } else if (step == QLatin1String("readonly")) {
-            readOnlyDir = dir.filePath(QStringLiteral("ro"));
+            const QString readOnlyDir = dir.filePath(QStringLiteral("ro"));
             QVERIFY(QDir().mkpath(readOnlyDir));
-            QFile::setPermissions(readOnlyDir, QFile::ReadOwner | QFile::ExeOwner);
-            QFile probe(readOnlyDir + QStringLiteral("/probe"));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(readOnlyDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("permissions are not enforced for this user (root)");
-            }
             r.archivePath = archivePath = readOnlyDir + QStringLiteral("/Archivo.qzf");
+            if (archiveExists)
+                writeAll(archivePath, oldArchive);
+            closedDir.emplace(readOnlyDir);
+            if (!closedDir->closed())
+                SKIP_WITHOUT("a folder can't be closed to this user (root without the right to set the immutable attribute)");
+        } else if (step == QLatin1String("full")) {
+            // The archive stops growing at 64 KB, as on a full disk.
+            fullDisk.emplace(64 * 1024);
         }
 
         const QList<QByteArray> before = operationSet(a);
         const ArchiveOutcome out = archiveOperations(a, r, writer, progress);
-        if (!readOnlyDir.isEmpty())
-            QFile::setPermissions(readOnlyDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        fullDisk.reset();
         QVERIFY(!out.ok);
         QVERIFY(!out.error.isEmpty());
         // The account in memory, in the same order, and its file.

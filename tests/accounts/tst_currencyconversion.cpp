@@ -5,7 +5,6 @@
 #include "Account.h"
 #include "CurrencyConversion.h"
 
-#include <QRandomGenerator>
 #include <cmath>
 #include <QtTest>
 
@@ -186,32 +185,38 @@ void TestCurrencyConversion::refusalsChangeNothing()
 
 void TestCurrencyConversion::largeAccountStaysExact()
 {
-    // 100,000 operations of random amounts, by awkward rates both ways: the
-    // converted balance is the old one converted, to the hundredth.
-    for (const auto &[rate, direction] : {std::pair{166.386L, ConvertDirection::Divide},
-                                          std::pair{6.55957L, ConvertDirection::Multiply},
-                                          std::pair{0.3333L, ConvertDirection::Divide},
-                                          std::pair{1.0L / 3.0L, ConvertDirection::Multiply}}) {
+    // 100,000 operations of amounts from 0,01 to 49.999,99, by awkward rates
+    // both ways: the converted balance is the old one converted, to the
+    // hundredth. The amounts come from a fixed generator (a 64-bit linear
+    // congruential one), so the balances are known: -6.593.022,03 before,
+    // and after each rate the exact quotient or product rounded half away
+    // from zero.
+    struct Case { long double rate; ConvertDirection direction; qint64 cents; };
+    for (const Case &c : {Case{166.386L, ConvertDirection::Divide, -3962486},      // -3962486.04
+                          Case{6.55957L, ConvertDirection::Multiply, -4324738952}, // -4324738951.73
+                          Case{0.3333L, ConvertDirection::Divide, -1978104419},    // -1978104419.44
+                          Case{1.0L / 3.0L, ConvertDirection::Multiply, -219767401}}) {
         Account a;
-        QRandomGenerator gen(20261217);
-        Money sum;
+        quint64 x = 20261217;
         for (int i = 0; i < 100000; ++i) {
-            const Money m = Money::fromCents(qint64(gen.bounded(1, 5000000)));
-            if (gen.bounded(2))
-                addOp(a, m.toFixed(), QString());
-            else
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            const Money m = Money::fromCents(qint64((x >> 33) % 4999999 + 1));
+            if ((x >> 32) & 1)
                 addOp(a, QString(), m.toFixed());
+            else
+                addOp(a, m.toFixed(), QString());
         }
-        const Money before = finalBalance(a);
-        const ConversionResult r = convertAccount(a, rate, direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
+        QCOMPARE(finalBalance(a).cents(), qint64(-659302203));
+        const ConversionResult r = convertAccount(a, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
         QVERIFY(r.ok);
-        QCOMPARE(r.oldBalance, before);
-        QCOMPARE(r.expectedBalance, convertAmount(before, rate, direction));
-        QCOMPARE(finalBalance(a), r.expectedBalance);
+        QCOMPARE(r.oldBalance.cents(), qint64(-659302203));
+        QCOMPARE(r.expectedBalance.cents(), c.cents);
+        QCOMPARE(finalBalance(a).cents(), c.cents);
         // Recomputed from the texts as the file will hold them.
+        Money sum;
         for (Operation *op : a.Operations)
             sum += Money::parseOrZero(op->Credit.text()) - Money::parseOrZero(op->Debit.text());
-        QCOMPARE(sum, r.expectedBalance);
+        QCOMPARE(sum.cents(), c.cents);
     }
 }
 

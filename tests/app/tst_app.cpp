@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 #include <csignal>
@@ -185,12 +184,16 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         QVERIFY(clean != old);
     }
 
-    // Now kill -9 at moments around that write; each time the file is the old
-    // or the new one. Rounds go on until some kills have landed inside a write
-    // (a temporary file of the data folder open at that moment).
-    QRandomGenerator rng(7);
+    // Now kill -9 at moments around that write, each one found by watching
+    // the program rather than by a clock: as soon as it is told to end
+    // (before it writes), as soon as its temporary file is open (inside the
+    // write), and once the new file is in place (after it). Each time the file
+    // is the old or the new one, whole.
+    enum Moment { AtOnce, InsideWrite, AfterWrite };
     int landedInside = 0;
-    for (int round = 0; round < 16 && landedInside < 3; ++round) {
+    int round = 0;
+    for (const Moment moment : {AtOnce, InsideWrite, InsideWrite, InsideWrite, AfterWrite}) {
+        ++round;
         writeAll(file, old);
         QProcess p;
         p.setProcessEnvironment(folders.environment());
@@ -200,20 +203,19 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         QVERIFY(waitFor([&] { return socketExists(folders.root() + "/run"); }, 15000));
         QVERIFY(waitUntilRead(pid, file, 15000));
         signalChild(pid, SIGTERM);
-        // No event loop: the pid can't be reaped meanwhile. Every other round
-        // kills at a random moment; the others as soon as a write is seen.
+        // No event loop: the pid can't be reaped meanwhile.
         bool inside = false;
-        if (round % 2 == 0) {
-            QThread::msleep(rng.bounded(0, 400));
-            inside = writingInto(pid, folders.dataFolder());
-        } else {
-            QElapsedTimer t;
-            t.start();
+        QElapsedTimer t;
+        t.start();
+        if (moment == InsideWrite) {
             while (!inside && t.elapsed() < 10000) {
                 inside = writingInto(pid, folders.dataFolder());
                 if (!inside)
-                    QThread::usleep(100);
+                    QThread::usleep(50);
             }
+        } else if (moment == AfterWrite) {
+            while (ReadAll(file) != clean && t.elapsed() < 10000)
+                QThread::usleep(500);
         }
         signalChild(pid, SIGKILL);
         p.waitForFinished(10000);
@@ -221,9 +223,13 @@ void TestApp::killAtAnyMomentLeavesWholeFiles()
         if (inside && now == old)
             ++landedInside;
         QVERIFY2(now == old || now == clean, qPrintable(QStringLiteral("round %1: a half-written account").arg(round)));
+        if (moment == AfterWrite)
+            QVERIFY2(now == clean, "the new file was not in place after the write");
         AccountDocument doc;
         QVERIFY(doc.loadData(now));
     }
+    // A write takes long enough (the account is a few megabytes) for the
+    // watch to see it at least once in three tries, even on a busy machine.
     QVERIFY2(landedInside > 0, "no kill landed inside a write");
 }
 

@@ -120,15 +120,19 @@ private slots:
     // A message box is wide enough for its whole title (text, window icon and buttons).
     void messageBoxTitleFits()
     {
-        const QString title = QStringLiteral("Exportar la cuenta a formato texto o CSV: un título largo");
+        QString title = QStringLiteral("Exportar la cuenta a formato texto o CSV: un título largo");
         QMessageBox box;
-        box.setWindowTitle(title);
         box.setText(QStringLiteral("Hecho"));
         const int before = box.sizeHint().width();
         QFont bold = box.font();
         bold.setBold(true);
+        // The case worth mending, in whatever font this machine has: a title
+        // wider than the box.
+        while (QFontMetrics(bold).horizontalAdvance(title) <= before)
+            title += QStringLiteral(" y más");
+        box.setWindowTitle(title);
+        QCOMPARE(box.sizeHint().width(), before);
         const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-        QVERIFY(before < titleWidth); // the case worth mending
         fitMessageBoxTitle(box);
         QVERIFY(box.sizeHint().width() > titleWidth);
         // A short title leaves the box as it was.
@@ -147,9 +151,11 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_tmp->filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", m_tmp->filePath(QStringLiteral("etcxdg")).toUtf8());
+        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
+        PasswordHashCost::reset();
         m_tmp.reset();
     }
 
@@ -323,7 +329,7 @@ private slots:
         QVERIFY(isPasswordHash(stored));
         const QStringList parts = stored.split(QLatin1Char('$'));
         QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
-        QVERIFY(parts[1].toInt() >= 100000);
+        QCOMPARE(parts[1], QStringLiteral("1000")); // this test's cost
         QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), stored));
         QVERIFY(!verifyPasswordHash(QStringLiteral("clave1"), stored));
 
@@ -334,6 +340,15 @@ private slots:
         QVERIFY(!file.contains(QStringLiteral("Clave1").toUtf8().toHex()));
         QVERIFY(!QString::fromUtf8(ReadAll(m_tmp->filePath(QStringLiteral("config/VLK/Talvera/MainData.ini"))))
                      .contains(QStringLiteral("Clave1")));
+
+        // The program's own cost is recorded in its hashes; a hash verifies
+        // by its own count, whatever the cost of new ones.
+        PasswordHashCost::reset();
+        const QString strong = hashProgramPassword(QStringLiteral("Clave1"));
+        QCOMPARE(strong.split(QLatin1Char('$')).value(1), QStringLiteral("200000"));
+        QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), stored));
+        PasswordHashCost::setForTesting(1000);
+        QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), strong));
 
         // A fresh salt each time; removing it takes an explicit call.
         QVERIFY(hashProgramPassword(QStringLiteral("Clave1"), 1000) != hashProgramPassword(QStringLiteral("Clave1"), 1000));
@@ -369,6 +384,31 @@ private slots:
             ui.passwords = {scrambled, scrambled, scrambled};
             QVERIFY(!checkProgramPassword(cfg)); // the stored text itself is no password
         }
+    }
+
+    // Hashes stored before (PBKDF2-SHA256 of the UTF-8 text, as any
+    // implementation computes it) verify at their own counts.
+    void storedHashesVerify_data()
+    {
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("1000 rounds") << "Clave1"
+                                     << "pbkdf2-sha256$1000$00112233445566778899aabbccddeeff$"
+                                        "ed91dc821dd2f4c60b2c88fae4918f5aef7aec30bab0031f2b4f0b9a4228db55";
+        QTest::newRow("200000 rounds, not ASCII") << "Clave ñ"
+                                                  << "pbkdf2-sha256$200000$00112233445566778899aabbccddeeff$"
+                                                     "1a87ec1fc9ea61e96ab168fcffbba77354526e4302720a45535afe983660a4ff";
+    }
+    void storedHashesVerify()
+    {
+        QFETCH(QString, clear);
+        QFETCH(QString, stored);
+        QVERIFY(verifyPasswordHash(clear, stored));
+        QVERIFY(!verifyPasswordHash(clear + QLatin1Char(' '), stored));
+        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), stored));
+        QVERIFY(matchProgramPassword(cfg, clear));
+        QCOMPARE(readProgramPassword(cfg), stored); // a hash is kept as it is
     }
 
     void damagedHashLetsNobodyIn_data()

@@ -732,21 +732,30 @@ void TestExportFiles::atomicWrites()
     QVERIFY(!error.isEmpty());
     QCOMPARE(ReadAll(locked), QByteArray("old\r\n"));
 
-    // A folder we may not write into: the old file stays whole, and no
-    // temporary file is left behind (root may write anywhere: skip).
-    if (::geteuid() != 0) {
-        const QString closedDir = dir.filePath(QStringLiteral("closed"));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
-        const QString target = closedDir + QStringLiteral("/casa.xml");
-        writeAll(target, "<old/>");
-        QVERIFY(QFile::setPermissions(closedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // A folder we may not write into, and a disk that fills up: the old file
+    // stays whole, and no temporary file is left behind.
+    const QString closedDir = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+    const QString target = closedDir + QStringLiteral("/casa.xml");
+    writeAll(target, "<old/>");
+    {
+        FileSizeLimit fullDisk(4096);
+        error.clear();
+        QVERIFY(!writeExportFile(target, QByteArray(100000, 'x'), &error));
+    }
+    QCOMPARE(error, QStringLiteral("El archivo supera el tamaño máximo permitido"));
+    QCOMPARE(ReadAll(target), QByteArray("<old/>"));
+    QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});
+    {
+        ClosedFolder closed(closedDir);
+        if (!closed.closed())
+            SKIP_WITHOUT("a folder can't be closed to this user (root without the right to set the immutable attribute)");
         error.clear();
         QVERIFY(!writeExportFile(target, QByteArray(100000, 'x'), &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(ReadAll(target), QByteArray("<old/>"));
-        QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});
-        QFile::setPermissions(closedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    QCOMPARE(ReadAll(target), QByteArray("<old/>"));
+    QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)

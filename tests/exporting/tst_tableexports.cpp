@@ -58,9 +58,16 @@ if p.stack: p.errors.append('unclosed: %s' % p.stack)
 sys.stdout.write(json.dumps({'errors': p.errors, 'cells': p.cells}))
 )";
 
+// The distribution's interpreter (the one scripts/deps.sh installs) before the
+// first on the PATH: a version manager's shim there costs a second or more
+// at each start.
 QString python()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+    static const QString found = [] {
+        const QString system = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
+    }();
+    return found;
 }
 
 QByteArray runPython(const char *script, const QStringList &args)
@@ -262,7 +269,7 @@ private slots:
     void delimitedReadBack()
     {
         if (python().isEmpty())
-            QSKIP("python3 is not installed");
+            SKIP_WITHOUT("python3 is not installed: the files are not read back by a strict reader");
         QFETCH(QString, separator);
         // What Windows-1252 holds comes back as it was.
         const QString name = kHostile;
@@ -298,7 +305,7 @@ private slots:
     void htmlReadBack()
     {
         if (python().isEmpty())
-            QSKIP("python3 is not installed");
+            SKIP_WITHOUT("python3 is not installed: the files are not read back by a strict reader");
         const QString name = kHostile + QStringLiteral(" \u0141\u20ac");   // beyond Windows-1252: a reference
         QTemporaryDir dir;
         const QString budget = dir.filePath(QStringLiteral("b.htm"));
@@ -354,7 +361,7 @@ private slots:
         QCOMPARE(capital, (QStringList{QStringLiteral("906,00"), QStringLiteral("812,00")}));
 
         if (python().isEmpty())
-            QSKIP("python3 is not installed");
+            SKIP_WITHOUT("python3 is not installed: the files are not read back by a strict reader");
         XmlViewerOptions options;
         options.linesPerPage = linesPerPage;
         options.title = kHostile;

@@ -108,11 +108,12 @@ void TestUtils::bankKey_data()
     QTest::newRow("published example") << "1234" << "5678" << "0123456789" << "01";
     QTest::newRow("second") << "1234" << "5678" << "3000000000" << "08";
     QTest::newRow("blanks trimmed") << " 1234 " << "5678" << " 0123456789" << "01";
-    QTest::newRow("short codes padded") << "12" << "34" << "56" << computeBankAccountKey("0012", "0034", "0000000056");
-    QTest::newRow("not a number is zeros") << "12a4" << "5678" << "0123456789"
-                                           << computeBankAccountKey("0000", "0000", "0123456789");
-    QTest::newRow("negative is not a number") << "1234" << "5678" << "-12"
-                                              << computeBankAccountKey("1234", "5678", "0");
+    // 0012 0034: 1*5 + 2*10 + 3*3 + 4*6 = 58, 11 - 58 % 11 = 8; 0000000056: 5*3 + 6*6 = 51, 11 - 51 % 11 = 4.
+    QTest::newRow("short codes padded") << "12" << "34" << "56" << "84";
+    // Bank and office read as 00000000 (digit 0; 1204 0034 would give 6), the account as given (digit 1).
+    QTest::newRow("not a number is zeros") << "12a4" << "0034" << "0123456789" << "01";
+    // 12345678 gives 0 (231 = 21 * 11), the account read as 0000000000 gives 0 (0000000012 would give 7).
+    QTest::newRow("negative is not a number") << "1234" << "5678" << "-12" << "00";
 }
 
 void TestUtils::bankKey()
@@ -176,11 +177,26 @@ void TestUtils::atomicWriteReplaces()
 void TestUtils::atomicWriteFailureKeepsOldFile()
 {
     QTemporaryDir dir;
+    // A folder that does not exist: nothing is made.
     const QString sub = dir.filePath("gone");
     QVERIFY(QDir().mkpath(sub));
     QString error;
     QVERIFY(!writeFileAtomically(sub + "/x/y.txt", "data", &error));
     QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(sub + "/x"));
+    // A folder closed to writes: the old file stays as it was, nothing beside it.
+    const QString path = sub + "/account.qzf";
+    QVERIFY(writeFileAtomically(path, "old content"));
+    {
+        ClosedFolder closed(sub);
+        if (!closed.closed())
+            SKIP_WITHOUT("a folder can't be closed to this user (root without the right to set the immutable attribute)");
+        error.clear();
+        QVERIFY(!writeFileAtomically(path, "new content", &error));
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(ReadAll(path), QByteArray("old content"));
+    QCOMPARE(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("account.qzf")});
 }
 
 void TestUtils::atomicWriteFullDiskKeepsOldFile_data()
@@ -223,7 +239,7 @@ void TestUtils::fileErrorsSaidInSpanish()
     // /dev/full fails every write with "No space left on device".
     QFile full(QStringLiteral("/dev/full"));
     if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        QSKIP("no /dev/full here");
+        SKIP_WITHOUT("/dev/full is missing");
     QCOMPARE(full.write("x", 1), qint64(-1));
     QCOMPARE(fileErrorReason(full), QStringLiteral("No queda espacio en el disco"));
     QFile missing(QStringLiteral("/nonexistent-folder/x"));

@@ -184,7 +184,7 @@ void BankDetailsSheetTest::pdfOfOnePage()
 {
     const PdfFacts pdf = readPdf(printToPdfBytes(BankDetailsSheet(bankSheetTexts(sampleAccount()))));
     if (!pdf.available)
-        QSKIP("poppler-utils are not installed");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 1);
     QCOMPARE(pdf.title, QStringLiteral("Impression du RIB"));
     QCOMPARE(pdf.text.count(QStringLiteral("ES9121000418450200051332")), 3);

@@ -128,7 +128,7 @@ void DialogPrintoutsTest::tapeToPdf()
     tape << QStringLiteral("=                  ") << QStringLiteral("99999");
     const PdfFacts pdf = readPdf(printToPdfBytes(CalculatorTapePrintout(tape)));
     if (!pdf.available)
-        QSKIP("poppler-utils are not installed");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 2);
     QCOMPARE(pdf.title, QStringLiteral("Impresión del resultado"));
     const QStringList pages = pdf.pageTexts();
@@ -428,7 +428,7 @@ void DialogPrintoutsTest::detailToPdfLosesNoSplit()
 {
     const PdfFacts pdf = readPdf(printToPdfBytes(RecordDetailPrintout(sampleDetail(60))));
     if (!pdf.available)
-        QSKIP("poppler-utils are not installed");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 2);
     QCOMPARE(pdf.title, QStringLiteral("Impresión : del detalle"));
     const QStringList pages = pdf.pageTexts();

@@ -534,7 +534,7 @@ void PagePrintoutsTest::loanTableAsPdf()
         loanPrintout(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("15"), 3);
     const PdfFacts pdf = readPdf(printToPdfBytes(*printout));
     if (!pdf.available)
-        QSKIP("poppler-utils missing");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 4);
     QCOMPARE(pdf.title, QStringLiteral("Impresión de la tabla de amortización"));
     const QStringList pages = pdf.pageTexts();
@@ -548,7 +548,7 @@ void PagePrintoutsTest::listsAsPdf()
 {
     const PdfFacts empty = readPdf(printToPdfBytes(PayeesPrintout({})));
     if (!empty.available)
-        QSKIP("poppler-utils missing");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(empty.pages, 1);
     QVERIFY(empty.text.contains(QStringLiteral("Página N° 1")));
     QVERIFY(empty.text.contains(QStringLiteral("Impresión de terceros")));
@@ -602,7 +602,7 @@ void PagePrintoutsTest::note()
     const NotePrintout printout(body, QStringLiteral("Recibos"), QStringLiteral("Luz del Sur"));
     const PdfFacts pdf = readPdf(printToPdfBytes(printout));
     if (!pdf.available)
-        QSKIP("poppler-utils missing");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, printout.pageCount());
     QCOMPARE(pdf.title, QStringLiteral("Impresión de una nota"));
     const QStringList pages = pdf.pageTexts();
@@ -662,7 +662,7 @@ void PagePrintoutsTest::oddFieldsStayOnTheirLine()
     }
     const PdfFacts pdf = readPdf(printToPdfBytes(PayeesPrintout({payee})));
     if (!pdf.available)
-        QSKIP("poppler-utils missing");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 1);
 }
 

@@ -89,7 +89,7 @@ void PageSinkTest::pdfHasThePagesTitleAndTexts()
     QVERIFY(pdf.startsWith("%PDF"));
     const PdfFacts facts = readPdf(pdf);
     if (!facts.available)
-        QSKIP("poppler-utils not installed");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(facts.pages, 3);
     QCOMPARE(facts.title, QStringLiteral("Impresión :prueba.qzf"));
     const QStringList pages = facts.pageTexts();

@@ -506,7 +506,7 @@ void RegisterPrintoutTest::pdfHasPagesTitleAndTexts()
     const RegisterPrintout printout(account->Operations, kFile, request, {}, kToday);
     const PdfFacts pdf = readPdf(printToPdfBytes(printout));
     if (!pdf.available)
-        QSKIP("pdfinfo/pdftotext not installed");
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 2);
     QCOMPARE(pdf.title, QStringLiteral("Impresión :cuenta.qzf"));
     const QStringList pages = pdf.pageTexts();

@@ -475,30 +475,46 @@ void TestDataFilter::currentYearTakenAtEachRefill()
 
 void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
 {
-    // The walk tests each operation once; its accepted list and the filtered
-    // balances agree with the pure test over the same operations.
+    // The walk tests each operation once, against criteria compiled once;
+    // its accepted list and the filtered balances follow the criteria.
     Account data;
     installRegisterFilter();
     const QStringList payees = {QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("Mariana"),
                                 QStringLiteral("Juan")};
-    qint64 expected = 0;
-    int expectedRows = 0;
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
     c.Pointage = 4;
-    for (int i = 0; i < 200; ++i) {
-        Operation *op = addOp(data, Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1),
-                                 QString(), payees[i % 4], i % 3 ? QStringLiteral("P") : QString());
-        if (DataFilter::filterAcceptsOperation(*op, c, Dates::today())) {
-            expected -= (i + 1) * 100;
-            ++expectedRows;
-        }
-    }
+    for (int i = 0; i < 200; ++i)
+        addOp(data, Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1), QString(),
+              payees[i % 4], i % 3 ? QStringLiteral("P") : QString());
     setRegisterFilterCriteria(c);
+    int tests = 0;
+    int compiled = 0;
+    const OperationFilter accepts = filterAcceptsOperation;
+    const std::function<bool()> active = filterIsActive;
+    filterAcceptsOperation = [&](const Operation &op) {
+        ++tests;
+        return accepts(op);
+    };
+    filterIsActive = [&] {
+        ++compiled;
+        return active();
+    };
     std::vector<Operation *> rows;
     const auto walked = data.computeRegisterBalances(QString(), isFilterActive(), &rows);
-    QCOMPARE(int(rows.size()), expectedRows);
-    QCOMPARE(walked.Filtered.Final.cents(), expected);
+    filterAcceptsOperation = accepts;
+    filterIsActive = active;
+    QCOMPARE(tests, 200);
+    QCOMPARE(compiled, 1);
+    // "ana" is in Ana and Mariana (every even i), pointed "P" where i is not a
+    // multiple of 3: i = 2, 4, 8, 10, ..., 194, 196, 66 operations, of debits
+    // (i + 1) summing to 10.000 - 3.400 = 6.600,00.
+    QCOMPARE(int(rows.size()), 66);
+    QCOMPARE(rows.front()->Payee, QStringLiteral("Mariana"));
+    QCOMPARE(rows.front()->Debit.text(), QStringLiteral("3,00"));
+    QCOMPARE(rows.back()->Payee, QStringLiteral("Ana"));
+    QCOMPARE(rows.back()->Debit.text(), QStringLiteral("197,00"));
+    QCOMPARE(walked.Filtered.Final.cents(), qint64(-660000));
 }
 
 QTEST_GUILESS_MAIN(TestDataFilter)

@@ -155,7 +155,8 @@ private Q_SLOTS:
         // after a cancel it asks again.
         ui.boxes.clear();
         ui.choiceButtons.clear();
-        ui.choiceAnswers = {2};
+        if (!written)
+            ui.choiceAnswers = {2};
         QCOMPARE(session.save(), written);
         QCOMPARE(ui.choiceButtons.size(), written ? 0 : 1);
     }

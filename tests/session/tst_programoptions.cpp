@@ -130,9 +130,11 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
+        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
+        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
     }

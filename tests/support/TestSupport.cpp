@@ -2,19 +2,49 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
 ScriptedUi::ScriptedUi() { setUi(this); }
 
-ScriptedUi::~ScriptedUi() { setUi(nullptr); }
+ScriptedUi::~ScriptedUi()
+{
+    setUi(nullptr);
+    // Every scripted answer was meant for a question: one left over means a
+    // question the test expected was never asked. (After a failure the test
+    // stopped early: its leftovers say nothing more.)
+    if (QTest::currentTestFunction() && !QTest::currentTestFailed()) {
+        QStringList left;
+        if (!answers.isEmpty())
+            left << QStringLiteral("%1 box answer(s)").arg(answers.size());
+        if (!choiceAnswers.isEmpty())
+            left << QStringLiteral("%1 choice answer(s)").arg(choiceAnswers.size());
+        if (!askYesNoAnswers.isEmpty())
+            left << QStringLiteral("%1 yes/no answer(s)").arg(askYesNoAnswers.size());
+        if (!passwords.isEmpty())
+            left << QStringLiteral("%1 password(s)").arg(passwords.size());
+        if (!left.isEmpty())
+            unscripted(QStringLiteral("scripted answers never used: ") + left.join(QStringLiteral(", ")));
+    }
+}
+
+void ScriptedUi::unscripted(const QString &what)
+{
+    QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+}
 
 int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
 {
@@ -26,12 +56,12 @@ int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon,
         return mrOk;
     if (!answers.isEmpty())
         return answers.takeFirst();
+    unscripted(QStringLiteral("an unscripted question: [%1] %2").arg(caption, text));
+    // The answer that changes least.
     switch (buttons) {
-    case BoxButtons::YesNo:
-    case BoxButtons::YesNoCancel: return mrYes;
-    case BoxButtons::RetryCancel: return mrRetry;
+    case BoxButtons::YesNo: return mrNo;
     case BoxButtons::AbortRetryIgnore: return mrAbort;
-    default: return mrOk;
+    default: return mrCancel;
     }
 }
 
@@ -41,6 +71,7 @@ int ScriptedUi::askChoice(const QString &caption, const QString &text, const QSt
     choiceButtons.append(choices);
     if (!choiceAnswers.isEmpty())
         return choiceAnswers.takeFirst();
+    unscripted(QStringLiteral("an unscripted choice: [%1] %2").arg(caption, text));
     return int(choices.size()) - 1;
 }
 
@@ -49,7 +80,10 @@ bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QSt
     boxes.append({caption, text, detail});
     if (!askYesNoAnswers.isEmpty())
         return askYesNoAnswers.takeFirst();
-    return askYesNoAnswer;
+    if (askYesNoAnswer)
+        return *askYesNoAnswer;
+    unscripted(QStringLiteral("an unscripted yes/no question: [%1] %2").arg(caption, text));
+    return false;
 }
 
 void ScriptedUi::showInfo(const QString &caption, const QString &text, const QString &detail)
@@ -114,37 +148,127 @@ QStringList PdfFacts::pageTexts() const
     return pages;
 }
 
+bool isCiRun()
+{
+    const QByteArray ci = qgetenv("CI");
+    const bool ciSet = !ci.isEmpty() && ci != "0" && ci.toLower() != "false" && ci != "no";
+    return ciSet || !qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED");
+}
+
+namespace {
+// Runs one poppler tool on `file`; false (with a failure recorded for the
+// calling test) when it does not end normally with status 0.
+bool runPdfTool(const QString &program, const QStringList &arguments, QByteArray *out)
+{
+    QProcess p;
+    p.start(program, arguments);
+    const bool finished = p.waitForFinished(120000);
+    if (!finished)
+        p.kill();
+    *out = p.readAllStandardOutput();
+    if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    const QByteArray why = QFileInfo(program).fileName().toLocal8Bit() + " could not read the PDF ("
+                           + (finished ? (p.exitStatus() == QProcess::NormalExit
+                                              ? "exit status " + QByteArray::number(p.exitCode())
+                                              : QByteArray("crashed"))
+                                       : QByteArray("no answer in 2 minutes"))
+                           + "): " + p.readAllStandardError().trimmed();
+    QTest::qFail(why.constData(), __FILE__, __LINE__);
+    return false;
+}
+} // namespace
+
 PdfFacts readPdf(const QByteArray &pdf)
 {
     PdfFacts facts;
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdfinfo.isEmpty() || pdftotext.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED"))
-            QTest::qFail("pdfinfo/pdftotext (poppler-utils) are missing and TALVERA_REQUIRE_SHARED is set",
-                         __FILE__, __LINE__);
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
         return facts;
-    }
+    facts.available = true;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("out.pdf"));
     writeAll(file, pdf);
-    QProcess info;
-    info.start(pdfinfo, {file});
-    info.waitForFinished(60000);
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    for (const QString &line : infoText.split(QLatin1Char('\n'))) {
+    QByteArray info;
+    if (!runPdfTool(pdfinfo, {file}, &info))
+        return facts;
+    QByteArray text;
+    if (!runPdfTool(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                                QStringLiteral("-")},
+                    &text))
+        return facts;
+    for (const QString &line : QString::fromUtf8(info).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Pages:")))
             facts.pages = line.mid(6).trimmed().toInt();
         else if (line.startsWith(QLatin1String("Title:")))
             facts.title = line.mid(6).trimmed();
     }
-    QProcess text;
-    text.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
-                           QStringLiteral("-")});
-    text.waitForFinished(120000);
-    facts.text = QString::fromUtf8(text.readAllStandardOutput());
-    facts.available = info.exitCode() == 0 && text.exitCode() == 0;
+    facts.text = QString::fromUtf8(text);
     return facts;
+}
+
+namespace {
+// Sets or clears the immutable attribute of a folder; false when the file
+// system or the process's privileges don't allow it.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+ClosedFolder::ClosedFolder(const QString &path) : m_path(path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!closed())
+        m_immutable = setImmutable(path, true);
+}
+
+ClosedFolder::~ClosedFolder()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool ClosedFolder::closed() const
+{
+    const QByteArray probe = QFile::encodeName(m_path + QStringLiteral("/.probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return false;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = qint64(limit.rlim_cur);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_oldSoft);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 IsolatedFolders::IsolatedFolders()
@@ -157,6 +281,14 @@ IsolatedFolders::IsolatedFolders()
     qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", root.filePath("etc").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", root.filePath("run").toLocal8Bit());
+    // QSettings reads XDG_CONFIG_HOME once per process, at its first use: the
+    // settings Qt keeps itself (QtProject.conf, the file dialogs' history)
+    // would go on into the folder of the first test, deleted by then and made
+    // again outside every test's tree. They follow this tree instead.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, root.filePath("config"));
+        QSettings::setPath(format, QSettings::SystemScope, root.filePath("etc"));
+    }
     QDir().mkpath(dataFolder());
 }
 

@@ -2,6 +2,7 @@
 
 #include "UserPrompts.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -9,23 +10,24 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 // Records every box the core shows and answers from a script, so that tests
-// check the exact texts without a display.
+// check the exact texts without a display. A question the script has no
+// answer for fails the test (it is answered with the button that changes
+// least), and so do scripted answers still unused when the object goes.
 class ScriptedUi : public UserPrompts
 {
 public:
     struct Box { QString caption; QString text; QString detail; };
     QList<Box> boxes;
-    QList<int> answers;          // answers of the next questions (boxes of more than one button), in order;
-                                 // then the first button
-    QStringList passwords;       // the next typed passwords; empty list = cancel
+    QList<int> answers;          // answers of the next questions (boxes of more than one button), in order
+    QStringList passwords;       // the next typed passwords; none left = cancel
     QStringList attempts;        // the attempt texts shown by the password dialog
-    QList<int> choiceAnswers;    // answers of the next askChoice boxes (button indexes), in order;
-                                 // then the last (cancelling) button
+    QList<int> choiceAnswers;    // answers of the next askChoice boxes (button indexes), in order
     QList<QStringList> choiceButtons; // the buttons each askChoice box showed
-    bool askYesNoAnswer = false;
-    QList<bool> askYesNoAnswers; // answers of the next askYesNo boxes, in order (then askYesNoAnswer)
+    std::optional<bool> askYesNoAnswer; // the answer of every askYesNo box once askYesNoAnswers is used up
+    QList<bool> askYesNoAnswers; // answers of the next askYesNo boxes, in order
     int waitOn = 0;
 
     ScriptedUi();
@@ -40,6 +42,9 @@ public:
     void setWaitCursor(bool on) override;
 
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+
+private:
+    static void unscripted(const QString &what);
 };
 
 // Reads a whole file (empty when missing).
@@ -50,6 +55,20 @@ void writeAll(const QString &path, const QByteArray &data);
 // seconds it is waiting on the named pipe `fifo`: a writer is opened and
 // closed to release it, and the answer is false.
 bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read);
+// True in a CI run (CI set to anything but "", 0, false or no, or
+// TALVERA_REQUIRE_SHARED set): there every tool the suite checks its results
+// with is installed, so a missing one is a failure, never a skip.
+bool isCiRun();
+
+// Ends the calling test because `why` (a tool, a privilege) is missing on this
+// machine: a skip that says so in a user's run, a failure in a CI run.
+#define SKIP_WITHOUT(why)                                                                           \
+    do {                                                                                            \
+        if (isCiRun())                                                                              \
+            QFAIL(QByteArray(QByteArrayLiteral(why) + " (a CI run must have it)").constData());     \
+        QSKIP(why);                                                                                 \
+    } while (false)
+
 // Where the shared real-data folder is ("realdata" under TALVERA_SHARED_DIR,
 // taken from the environment when set there, else the folder beside the
 // sources), or empty when absent: the tests that read it then skip.
@@ -60,8 +79,10 @@ QString sharedRealDataDir();
 
 // What poppler's pdfinfo and pdftotext read in a PDF: its page count, its
 // title and its text (pages separated by form feeds, "-layout" kept).
-// `available` is false when the tools are not installed: the caller skips,
-// except that under TALVERA_REQUIRE_SHARED a missing tool fails the test.
+// `available` is false only when the tools are not installed: the caller then
+// ends with SKIP_WITHOUT. A PDF the tools can't read (either exits non-zero,
+// crashes or hangs) is recorded as a failure of the calling test, with what
+// the tool said, and its facts stay empty.
 struct PdfFacts
 {
     bool available = false;
@@ -71,6 +92,41 @@ struct PdfFacts
     QStringList pageTexts() const;
 };
 PdfFacts readPdf(const QByteArray &pdf);
+
+// Closes a folder to new files while it lives, for this process too when it
+// runs as root (as CI does): its write permission is taken away and it is
+// made immutable (the "i" attribute, which binds root as well). closed() says
+// whether a file can no longer be made in it; when it can, the caller ends
+// with SKIP_WITHOUT. The destructor opens the folder again.
+class ClosedFolder
+{
+public:
+    explicit ClosedFolder(const QString &path);
+    ~ClosedFolder();
+    ClosedFolder(const ClosedFolder &) = delete;
+    ClosedFolder &operator=(const ClosedFolder &) = delete;
+    bool closed() const;
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+// While it lives, no file this process writes may grow past `bytes`
+// (RLIMIT_FSIZE): a longer write fails with EFBIG, as on a full disk, rather
+// than raising SIGXFSZ (ignored meanwhile). Works for root as for anyone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    qint64 m_oldSoft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 // Points the user and machine settings, the data folder and the runtime
 // folder at a private temporary tree, so that a test never touches the real

@@ -156,10 +156,22 @@ void TestVersionCheck::requests()
     QVERIFY(!r.ok);
     QVERIFY(!r.why.isEmpty());
 
-    // Too long a reply.
-    body = QByteArray(100000, 'x');
+    // A well-formed reply is taken up to 4096 bytes and refused past them,
+    // for its length alone.
+    const QByteArray head = "5.2.0.0\r\nhttps://example.org/descargar?v=";
+    body = head + QByteArray(4096 - head.size() - 2, 'a') + "\r\n";
+    r = ask(address);
+    QVERIFY2(r.ok, qPrintable(r.why));
+    QCOMPARE(r.address.size(), 4096 - 9 - 2);
+    body = head + QByteArray(4097 - head.size() - 2, 'a') + "\r\n";
     r = ask(address);
     QVERIFY(!r.ok);
+    QCOMPARE(r.why, QStringLiteral("La respuesta es demasiado larga."));
+    // Much longer, in one go.
+    body = head + QByteArray(100000, 'a') + "\r\n";
+    r = ask(address);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.why, QStringLiteral("La respuesta es demasiado larga."));
 
     // A server error.
     status = 500;

@@ -23,8 +23,12 @@ AlertsWindow::AlertsWindow(const QString &text, QWidget *parent) : QDialog(paren
     Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The budget alert lines its figures up in columns.
+    // The budget alert lines its figures up in columns: a fixed-pitch font is
+    // asked for, whichever family the system offers as its fixed font (some
+    // monospaced families are not listed as such by the font configuration).
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
     fixed.setPointSize(8);
     Memo->setFont(fixed);
     Memo->viewport()->setCursor(Qt::ArrowCursor);

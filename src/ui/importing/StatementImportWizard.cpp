@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QGridLayout>
@@ -123,12 +122,14 @@ QToolButton *filePicture()
     return b;
 }
 
+// The statement's text in columns: "Courier New", else whatever fixed-pitch
+// family the machine has (asked for, not read back: the font configuration
+// does not list every monospaced family as such).
 QFont memoFont()
 {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);
-    if (!QFontInfo(f).fixedPitch())
-        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFixedPitch(true);
     f.setBold(true);
     return f;
 }

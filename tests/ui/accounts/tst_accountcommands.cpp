@@ -1150,7 +1150,8 @@ void TestAccounts::backupDialog()
     f.ChooseFolder = [&](const QString &) { return target.path(); };
     f.FreeBytes = [](const QString &) { return qint64(100); };
     f.buttonChangeSaveClick();
-    QCOMPARE(ui.lastText(), notEnoughSpaceMessage());
+    QCOMPARE(ui.lastText(), QStringLiteral("El espacio disponible en este dispositivo no es suficiente para "
+                                           "realizar la copia de los archivos"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(f.EditSave->text().isEmpty());
     // Room enough: the files the copy replaces count as free.

@@ -472,7 +472,10 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(window.lines(), QStringList({"- uno", "- dos", "tres", "cuatro"}));
         QVERIFY(window.Memo->isReadOnly());
-        QVERIFY(window.Memo->font().fixedPitch() || QFontInfo(window.Memo->font()).fixedPitch());
+        // A fixed-pitch font is asked for (what the machine resolves it to is its own affair).
+        QVERIFY(window.Memo->font().fixedPitch());
+        QCOMPARE(window.Memo->font().styleHint(), QFont::Monospace);
+        QCOMPARE(window.Memo->font().pointSize(), 8);
         QCOMPARE(window.ButtonOK->text(), QStringLiteral("Aceptar"));
         QCOMPARE(window.ButtonHelp->text(), QStringLiteral("&Ayuda"));
         window.show();

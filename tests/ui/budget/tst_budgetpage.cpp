@@ -557,7 +557,18 @@ void TestBudgetPage::overrunAlert()
     QString text;
     w->session().buildBalanceAlerts(text);
     QCOMPARE(text, expected);
-    QCOMPARE(w->budgetPage()->alertText(true).size(), 405);
+    // With the detail: the overrun lines under their heading, then the totals.
+    QCOMPARE(w->budgetPage()->alertText(true),
+             QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)\r"
+                            "  Categorías          S/Categorías          Saldo\r"
+                            "  -----------------------------------------------\r"
+                            "  [Gastos]\r"
+                            "  Alimentación                             -50,00\r"
+                            "  -----------------------------------------------\r"
+                            "  Total ingresos:                          200,00\r"
+                            "  Total gastos:                            -50,00\r"
+                            "  Saldo:                                   150,00"));
+    QCOMPARE(w->budgetPage()->alertText(false), expected);
     // The page's period is the alert's; a refused period gives no text.
     BudgetPage *page = w->budgetPage();
     page->CheckBud->setChecked(true);

@@ -781,6 +781,7 @@ void TestExportDialogs::writeFailures()
     const QString locked = out("bloqueado.xml");
     writeAll(locked, "<old/>");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    ui.answers = {mrOk}; // replace it
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
         w.EditFile->setText(locked);
@@ -788,7 +789,8 @@ void TestExportDialogs::writeFailures()
     });
     // The typed file exists: replacing it is asked first (OK), then the write fails.
     QCOMPARE(ui.boxes.size(), 3);
-    QVERIFY(ui.boxes[1].text.startsWith(QStringLiteral("El archivo <")));
+    QCOMPARE(ui.boxes[1].caption, QStringLiteral("Pregunta"));
+    QVERIFY(ui.boxes[1].text.startsWith(QStringLiteral("El archivo <") + locked + QStringLiteral("> ya existe")));
     QVERIFY(ui.boxes[2].text.startsWith(QStringLiteral("Imposible guardar el archivo")));
     QCOMPARE(ReadAll(locked), QByteArray("<old/>"));
     QVERIFY(ReadAll(out("bloqueado.html")).contains("SRC=\"bloqueado.xml\""));

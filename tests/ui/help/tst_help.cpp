@@ -230,7 +230,7 @@ void TestHelp::missingPageIsSaid()
     ScriptedUi ui;
     ShowHelp(9999);
     QCOMPARE(ui.boxes.size(), 1);
-    QCOMPARE(ui.lastText(), missingHelpMessage(9999));
+    QCOMPARE(ui.lastText(), QStringLiteral("No hay ninguna página de ayuda para esta ventana (tema 9999)."));
     QVERIFY(ui.lastText().contains(QStringLiteral("9999")));
     QVERIFY(!shownHelpBrowser());
     // A page that exists is shown without a word.

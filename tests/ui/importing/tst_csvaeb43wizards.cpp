@@ -98,7 +98,7 @@ int TestCsvAeb43Wizards::run(const char *action, const std::function<void(QDialo
 void TestCsvAeb43Wizards::csvWizard()
 {
     ScriptedUi ui;
-    ui.answers = {mrNo, mrNo};
+    ui.answers = {mrNo}; // the backup question before the first import (the second finds nothing to add)
     const QString imp = m_folders->root() + QStringLiteral("/banco.imp");
     const auto steps = [&](QDialog &d) {
         auto *w = qobject_cast<CsvImportWizard *>(&d);

@@ -202,6 +202,8 @@ void TestImportWizard::qifWizardImportsNewLines()
         w.loadQIFFile(data("wizard_statement.qif"));
         auto *memo = child<QPlainTextEdit>(&w, "MemoQIF");
         QVERIFY(memo->isReadOnly());
+        QVERIFY(memo->font().fixedPitch()); // asked for, whatever the machine resolves it to
+        QCOMPARE(memo->font().styleHint(), QFont::Monospace);
         QVERIFY(memo->toPlainText().contains(QStringLiteral("PDomiciliación")));
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentText(), QStringLiteral("P"));
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Tiers")->currentText(), QStringLiteral("N"));
@@ -424,8 +426,7 @@ void TestImportWizard::malformedFilesChangeNothing()
     QFETCH(QString, action);
     QFETCH(QString, file);
     QFETCH(QString, message);
-    ScriptedUi ui;
-    ui.answers = {mrNo, mrNo, mrNo};
+    ScriptedUi ui; // no question: nothing is to be imported
     runCommand(action.toLatin1().constData(), [&](StatementImportWizard &w) {
         if (action == QLatin1String("ImportQIF"))
             w.loadQIFFile(file);
@@ -452,8 +453,7 @@ void TestImportWizard::malformedRealFiles()
     const QStringList files = QDir(dir + QStringLiteral("/ofx-malformed")).entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
     for (const QString &name : files) {
-        ScriptedUi ui;
-        ui.answers = {mrNo, mrNo, mrNo};
+        ScriptedUi ui; // no question: nothing is imported
         runCommand("ImportOFX", [&](StatementImportWizard &w) {
             w.loadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
             click(&w, "ButtomSuivant");
@@ -666,7 +666,6 @@ void TestImportWizard::qifNoticesForTheFile()
 void TestImportWizard::ofxTypeMapEdit()
 {
     ScriptedUi ui;
-    ui.answers = {mrNo};
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         auto *grid = child<QTableView>(&w, "GridTypOfx");
         QCOMPARE(grid->model()->rowCount(), 13);

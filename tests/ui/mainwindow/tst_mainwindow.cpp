@@ -75,9 +75,11 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
+        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
+        PasswordHashCost::reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -342,6 +344,9 @@ void TestMainWindow::exitQuestion()
 
 void TestMainWindow::closingAfterFailedWriteAsks()
 {
+    const QString kUnsavedBloqueada = QStringLiteral("La cuenta <Bloqueada> no se ha podido guardar:\n\n"
+                                                     "si continúa, sus últimos cambios se perderán.\n\n"
+                                                     "¿Continuar de todos modos?");
     // The account can't be written (read-only file): closing says why and asks;
     // No keeps the program open with the account and its changes in memory.
     ScriptedUi ui;
@@ -363,7 +368,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
     QVERIFY(!w->close());
     QCOMPARE(ui.boxes.size(), 2);
     QVERIFY(ui.boxes[0].text.startsWith(QStringLiteral("Imposible guardar la cuenta:")));
-    QCOMPARE(ui.boxes[1].text, unsavedAccountQuestion(file));
+    QCOMPARE(ui.boxes[1].text, kUnsavedBloqueada);
     QCOMPARE(w->session().fileName(), file); // still open, with the change
     QCOMPARE(w->session().account().Operations.count(), 2);
     QCOMPARE(ReadAll(file), before);
@@ -384,7 +389,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
         ui.answers = {mrNo};
         w3->handleCopyData(other);
         QCOMPARE(ui.boxes.size(), 2);
-        QCOMPARE(ui.boxes[1].text, unsavedAccountQuestion(file));
+        QCOMPARE(ui.boxes[1].text, kUnsavedBloqueada);
         QCOMPARE(w3->session().fileName(), file);
         ui.answers = {mrYes};
         w3->handleCopyData(other);

@@ -117,9 +117,11 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
+        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
+        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());

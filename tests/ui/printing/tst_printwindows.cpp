@@ -375,17 +375,18 @@ void PrintWindowsTest::previewPrintsAllOrOnePage()
     QCOMPARE(m_jobs.size(), 1);
     QCOMPARE(m_jobs[0].title, QStringLiteral("Impresión de páginas"));
     QCOMPARE(m_jobs[0].pages, 3);
-    const PdfFacts pdf = readPdf(m_jobs[0].pdf);
-    if (pdf.available) {
-        QCOMPARE(pdf.pages, 3);
-        QCOMPARE(pdf.title, QStringLiteral("Impresión de páginas"));
-    }
     preview.ComboPage->setCurrentIndex(1);
     preview.ButtonPrintPage->trigger();
     QCOMPARE(m_jobs.size(), 2);
     QCOMPARE(m_jobs[1].title, QStringLiteral("Impresión de la página"));
     QCOMPARE(m_jobs[1].pages, 1);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("Página 2")));
+    // The whole printout as a PDF reader sees it.
+    const PdfFacts pdf = readPdf(m_jobs[0].pdf);
+    if (!pdf.available)
+        SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QCOMPARE(pdf.pages, 3);
+    QCOMPARE(pdf.title, QStringLiteral("Impresión de páginas"));
 }
 
 void PrintWindowsTest::previewRefusesPortrait()

@@ -329,7 +329,8 @@ private slots:
         typeText(QStringLiteral("31/02/2026"));
         press(Qt::Key_Tab);
         QTRY_COMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, badDateMessage(QStringLiteral("31/02/2026")));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
+                                                  "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
         QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditDate));
         QVERIFY(f->EditDate->text() != QStringLiteral("15/06/2024"));
 
@@ -339,7 +340,8 @@ private slots:
         f->EditMontantF->setText(QStringLiteral("5,00"));
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, badDateMessage(QStringLiteral("31/02/2026")));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
+                                                  "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
         QCOMPARE(w->session().account().Operations.count(), 2);
         QCOMPARE(f->EditDate->text(), QStringLiteral("31/02/2026"));
 
