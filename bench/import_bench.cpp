@@ -13,25 +13,46 @@
 // and appended counts. The delimited text (UTF-8, ";") and the AEB 43 file
 // (Windows-1252) hold the same transactions.
 //
-// With --file: the format comes from the extension (".qif" QIF, ".ofx" and
-// ".qfx" OFX), the file is loaded and read by the wizard's own code with
-// the stored defaults (so with its guesses of the date format and of the
-// type and payee letters), and the bench prints
+// With --file: one statement file read as its wizard or dialog reads it.
+//
+//   import_bench --file FILE [--rows] [--format qif|ofx|csv|n43] [--imp MAPPING.imp]
+//                [--payee-concept N] [--account N] [--into ACCOUNT.qzf [--present yes|no]]
+//
+// The format comes from --format, else from the extension (".qif" QIF, ".ofx"
+// and ".qfx" OFX, ".csv" and ".txt" delimited text, ".n43" AEB 43). Each is
+// loaded and read by the code its window uses, with the defaults of a first
+// start: QIF and OFX with the wizard's guesses of the date format and of the
+// type and payee letters; delimited text with the mapping of the ".imp" file
+// given by --imp (the wizard's own parameter file); AEB 43 with the common
+// concept table, the payee in concept text N (--payee-concept, 1 by default)
+// and the account N of the file (--account, 1 by default). The bench prints
 //   status=ok|refused
 //   count=N                 rows read
 //   sum=-12.50              credits less debits, point decimal
 //   first=2005-01-15        earliest date (ISO), empty when none
 //   last=2005-01-31         latest date
 //   notice=...              what the wizard's first page says of the file
-//   message=... / warning=...   one per box the wizard would show (an
-//                           error box / a box of things left out), line
+//   message=... / warning=...   one per box the window would show (an
+//                           error box / a box of things left out), or per
+//                           line of the AEB 43 dialog's messages; line
 //                           breaks as blanks
 // and with --rows one "row=date|type|payee|category|note|debit|credit" per
-// operation (ISO date, point decimals). Exit status 0 when read, 1 when
-// refused, 2 for a wrong command line.
+// operation (ISO date, point decimals).
+//
+// With --into, the rows are then appended to that account file as the
+// import step of the window does (after its comparison with the account
+// where the window has one: QIF, OFX and delimited text with the stored
+// default criteria; AEB 43 asks about the movements already present, and
+// --present yes|no is the answer, none cancelling), the account is written
+// back, and the bench prints "question=..." per question asked and
+// "appended=N". Exit status 0 when read (and written), 1 when refused or
+// the account can't be opened or written, 2 for a wrong command line.
 
 #include "Account.h"
+#include "AccountSession.h"
+#include "Aeb43Import.h"
 #include "Dates.h"
+#include "MainSettings.h"
 #include "StatementImport.h"
 #include "OfxReader.h"
 #include "QifOfxImport.h"
@@ -46,6 +67,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -226,10 +248,15 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
 class RecordedBoxes : public UserPrompts
 {
 public:
-    QStringList lines;   // "message=..." or "warning=..."
+    QStringList lines;   // "message=...", "warning=..." or "question=..."
+    int questionAnswer = mrCancel;   // the answer of a question (a box of several buttons)
 
-    int messageBox(const QString &text, const QString &, BoxIcon icon, BoxButtons) override
+    int messageBox(const QString &text, const QString &, BoxIcon icon, BoxButtons buttons) override
     {
+        if (buttons != BoxButtons::Ok) {
+            lines.append(QStringLiteral("question=") + oneLine(text));
+            return questionAnswer;
+        }
         lines.append((icon == BoxIcon::Error || icon == BoxIcon::Warning ? QStringLiteral("message=")
                                                                           : QStringLiteral("warning="))
                      + oneLine(text));
@@ -279,37 +306,161 @@ void print(const QString &line)
     std::fputc('\n', stdout);
 }
 
-int readOneFile(const QString &path, bool rows)
+struct FileOptions
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    RecordedBoxes boxes;
-    setUi(&boxes);
+    QString path;
+    bool rows = false;
+    QString format;          // qif, ofx, csv, n43
+    QString impPath;         // delimited text: the mapping
+    int payeeConcept = 1;    // AEB 43
+    int account = 1;         // AEB 43: which account of the file
+    QString into;            // the account file to append to
+    int present = mrCancel;  // the answer to the AEB 43 question
+};
+
+// Everything the file's window would append, ready for the import step.
+struct ReadFile
+{
     bool ok = false;
-    QList<ImportRow> read;
+    QList<ImportRow> rows;
     QStringList notices;
-    if (ext == QLatin1String("qif") || ext == QLatin1String("ofx") || ext == QLatin1String("qfx")) {
-        // The account of a first start: no operation, the default types.
-        Account account;
-        createDefaultTypes(account.Types);
-        QifOfxImport wizard(account, ext == QLatin1String("qif") ? ImportMode::QIF : ImportMode::OFX);
+    std::unique_ptr<QifOfxImport> wizard;   // QIF and OFX
+    CsvImportParameters csv;
+};
+
+ReadFile readStatement(const FileOptions &o, Account &account, RecordedBoxes &boxes)
+{
+    ReadFile f;
+    if (o.format == QLatin1String("qif") || o.format == QLatin1String("ofx")) {
+        f.wizard = std::make_unique<QifOfxImport>(account, o.format == QLatin1String("qif") ? ImportMode::QIF
+                                                                                             : ImportMode::OFX);
         ImportSettingsMap settings;
-        wizard.openDialog(settings);
-        const QString text = wizard.loadStatement(path);
-        for (const QString &n : {wizard.letterNotice(), wizard.dateNotice()})
+        f.wizard->openDialog(settings);
+        const QString text = f.wizard->loadStatement(o.path);
+        for (const QString &n : {f.wizard->letterNotice(), f.wizard->dateNotice()})
             if (!n.isEmpty())
-                notices.append(n);
-        if (!wizard.sourceFileName.isEmpty()) {
-            ok = wizard.parseFirstPage(text);
-            read = wizard.Import.Rows;
+                f.notices.append(n);
+        if (!f.wizard->sourceFileName.isEmpty()) {
+            f.ok = f.wizard->parseFirstPage(text);
+            f.rows = f.wizard->Import.Rows;
         }
-    } else {
-        boxes.lines.append(QStringLiteral("message=Formato desconocido: se leen los archivos .qif, .ofx y .qfx."));
+        return f;
     }
-    setUi(nullptr);
+    if (o.format == QLatin1String("csv")) {
+        if (o.impPath.isEmpty()) {
+            boxes.lines.append(QStringLiteral("message=El texto delimitado necesita su correspondencia de columnas: "
+                                              "--imp ARCHIVO.imp."));
+            return f;
+        }
+        QString error;
+        const auto p = loadImportParameters(o.impPath, &error);
+        if (!p) {
+            boxes.lines.append(QStringLiteral("message=") + RecordedBoxes::oneLine(error));
+            return f;
+        }
+        f.csv = *p;
+        const LoadedStatement loaded = loadStatementFile(o.path, StatementFileKind::Text);
+        if (!loaded.ok) {
+            boxes.lines.append(QStringLiteral("message=") + RecordedBoxes::oneLine(loaded.error));
+            return f;
+        }
+        const StatementReadResult r = readCsvRows(splitDelimitedText(loaded.decoded.text, csvDelimiter(f.csv.delimiter)), f.csv);
+        if (!r.ok) {
+            boxes.lines.append(QStringLiteral("message=") + RecordedBoxes::oneLine(r.error));
+            return f;
+        }
+        for (const QString &w : r.warnings)
+            boxes.lines.append(QStringLiteral("warning=") + RecordedBoxes::oneLine(w));
+        f.rows = r.rows;
+        f.ok = true;
+        return f;
+    }
+    if (o.format == QLatin1String("n43")) {
+        const LoadedStatement loaded = loadStatementFile(o.path, StatementFileKind::Text);
+        if (!loaded.ok) {
+            boxes.lines.append(QStringLiteral("message=") + RecordedBoxes::oneLine(loaded.error));
+            return f;
+        }
+        const Aeb43Lines lines = splitAeb43Text(loaded.decoded.text);
+        const QList<Aeb43Account> accounts = listAeb43Accounts(lines);
+        if (accounts.isEmpty()) {
+            boxes.lines.append(QStringLiteral("message=") + aeb43NoAccountMessage());
+            return f;
+        }
+        if (o.account < 1 || o.account > accounts.size()) {
+            boxes.lines.append(QStringLiteral("message=El archivo tiene %1 cuenta(s).").arg(accounts.size()));
+            return f;
+        }
+        Aeb43Options options;
+        options.payeeConcept = o.payeeConcept;
+        options.conceptTable = defaultAeb43Concepts();
+        const Aeb43Statement st = readAeb43Account(lines, accounts[o.account - 1], options);
+        if (!st.ok)
+            boxes.lines.append(QStringLiteral("message=") + RecordedBoxes::oneLine(st.error));
+        for (const QString &w : lines.warnings + st.warnings)
+            boxes.lines.append(QStringLiteral("warning=") + RecordedBoxes::oneLine(w));
+        f.ok = st.ok;
+        f.rows = st.rows;
+        return f;
+    }
+    boxes.lines.append(QStringLiteral("message=Formato desconocido: se leen los archivos .qif, .ofx, .qfx, .csv, .txt "
+                                      "y .n43 (o --format qif|ofx|csv|n43)."));
+    return f;
+}
+
+// The import step of the file's window on the rows read; the number appended.
+int appendRows(const FileOptions &o, ReadFile &f, Account &account, bool &modified)
+{
+    if (f.wizard) {
+        // The rows were compared when read; "Siguiente" builds the final list.
+        if (!f.wizard->Import.nextFromComparison())
+            return 0;
+        return f.wizard->ImportIntoAccount(ImportScope::All, {}, ImportMark::None, modified);
+    }
+    if (o.format == QLatin1String("csv")) {
+        StatementImport imp(ImportMode::CSV);
+        ImportSettingsMap settings;
+        imp.Criteria.load(settings);
+        imp.setRows(f.rows);
+        imp.compareWithAccount(account.Operations);
+        if (!imp.nextFromComparison())
+            return 0;
+        return imp.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+    }
+    return importAeb43Rows(account, f.rows, modified).appended;
+}
+
+int readOneFile(const FileOptions &o)
+{
+    RecordedBoxes boxes;
+    boxes.questionAnswer = o.present;
+    setUi(&boxes);
+
+    AccountSession session;
+    Account scratch;   // without --into: the account of a first start, no operation
+    if (!o.into.isEmpty()) {
+        QString alerts;
+        if (!session.open(o.into, alerts)) {
+            setUi(nullptr);
+            for (const QString &l : boxes.lines)
+                print(l);
+            print(QStringLiteral("message=No se puede abrir la cuenta ") + o.into);
+            return 1;
+        }
+        session.setFileName(o.into);
+        boxes.lines.clear();   // what opening said is not the statement's
+    }
+    Account &account = o.into.isEmpty() ? scratch : session.account();
+    if (account.Types.isEmpty())
+        createDefaultTypes(account.Types);
+
+    ReadFile f = readStatement(o, account, boxes);
+    const QStringList readLines = boxes.lines;
+    boxes.lines.clear();
 
     Money sum;
     QDate first, last;
-    for (const ImportRow &r : read) {
+    for (const ImportRow &r : f.rows) {
         sum = sum + Money::parseOrZero(r.Credit) - Money::parseOrZero(r.Debit);
         if (const auto d = Dates::parse(r.Date)) {
             if (!first.isValid() || *d < first)
@@ -318,24 +469,39 @@ int readOneFile(const QString &path, bool rows)
                 last = *d;
         }
     }
-    print(QStringLiteral("status=") + (ok ? QStringLiteral("ok") : QStringLiteral("refused")));
-    print(QStringLiteral("count=%1").arg(read.size()));
+    print(QStringLiteral("status=") + (f.ok ? QStringLiteral("ok") : QStringLiteral("refused")));
+    print(QStringLiteral("count=%1").arg(f.rows.size()));
     print(QStringLiteral("sum=") + pointDecimal(sum.toFixed()));
     print(QStringLiteral("first=") + (first.isValid() ? first.toString(Qt::ISODate) : QString()));
     print(QStringLiteral("last=") + (last.isValid() ? last.toString(Qt::ISODate) : QString()));
-    for (const QString &n : notices)
+    for (const QString &n : f.notices)
         print(QStringLiteral("notice=") + RecordedBoxes::oneLine(n));
-    for (const QString &l : boxes.lines)
+    for (const QString &l : readLines)
         print(l);
-    if (rows) {
-        for (const ImportRow &r : read)
+    if (o.rows) {
+        for (const ImportRow &r : f.rows)
             print(QStringLiteral("row=") + QStringList{isoDate(r.Date), rowField(r.Type), rowField(r.Payee),
                                                         rowField(r.Category), rowField(r.Notes),
                                                         pointDecimal(r.Debit), pointDecimal(r.Credit)}
                                                .join(QLatin1Char('|')));
     }
+    int status = f.ok ? 0 : 1;
+    if (!o.into.isEmpty() && f.ok) {
+        bool modified = session.isModified();
+        const int appended = appendRows(o, f, account, modified);
+        session.setModified(modified);
+        bool written = true;
+        if (appended > 0)
+            written = session.save();
+        for (const QString &l : boxes.lines)
+            print(l);
+        print(QStringLiteral("appended=%1").arg(appended));
+        if (!written)
+            status = 1;
+    }
+    setUi(nullptr);
     std::fflush(stdout);
-    return ok ? 0 : 1;
+    return status;
 }
 
 } // namespace
@@ -345,12 +511,54 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--file"))) {
-        const int at = int(args.indexOf(QStringLiteral("--file")));
-        if (at + 1 >= args.size()) {
-            std::fprintf(stderr, "uso: import_bench --file ARCHIVO [--rows]\n");
+        const auto usage = [] {
+            std::fprintf(stderr, "uso: import_bench --file ARCHIVO [--rows] [--format qif|ofx|csv|n43] [--imp ARCHIVO.imp]\n"
+                                 "       [--payee-concept N] [--account N] [--into CUENTA.qzf [--present yes|no]]\n");
             return 2;
+        };
+        FileOptions o;
+        for (int i = 0; i < args.size(); ++i) {
+            const QString &a = args[i];
+            const bool hasValue = i + 1 < args.size();
+            if (a == QLatin1String("--rows")) {
+                o.rows = true;
+                continue;
+            }
+            if (!hasValue)
+                return usage();
+            const QString v = args[++i];
+            bool number = true;
+            if (a == QLatin1String("--file"))
+                o.path = v;
+            else if (a == QLatin1String("--format"))
+                o.format = v.toLower();
+            else if (a == QLatin1String("--imp"))
+                o.impPath = v;
+            else if (a == QLatin1String("--payee-concept"))
+                o.payeeConcept = v.toInt(&number);
+            else if (a == QLatin1String("--account"))
+                o.account = v.toInt(&number);
+            else if (a == QLatin1String("--into"))
+                o.into = v;
+            else if (a == QLatin1String("--present") && (v == QLatin1String("yes") || v == QLatin1String("no")))
+                o.present = v == QLatin1String("yes") ? mrYes : mrNo;
+            else
+                return usage();
+            if (!number || (a == QLatin1String("--payee-concept") && (o.payeeConcept < 1 || o.payeeConcept > 9)))
+                return usage();
         }
-        return readOneFile(args[at + 1], args.contains(QStringLiteral("--rows")));
+        if (o.format.isEmpty()) {
+            const QString ext = QFileInfo(o.path).suffix().toLower();
+            if (ext == QLatin1String("qif"))
+                o.format = QStringLiteral("qif");
+            else if (ext == QLatin1String("ofx") || ext == QLatin1String("qfx"))
+                o.format = QStringLiteral("ofx");
+            else if (ext == QLatin1String("csv") || ext == QLatin1String("txt"))
+                o.format = QStringLiteral("csv");
+            else if (ext == QLatin1String("n43"))
+                o.format = QStringLiteral("n43");
+        }
+        return readOneFile(o);
     }
     Dates::setTodayForTesting(QDate(2025, 1, 1));
     const int count = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;

@@ -1,37 +1,109 @@
 #include "Aeb43Import.h"
 
-#include "Account.h"
+#include "Dates.h"
 #include "StatementImport.h"
+#include "UserPrompts.h"
+#include "Utils.h"
 
 #include <QHash>
+#include <algorithm>
 
-int importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified, int *alreadyPresent)
+namespace {
+
+// Operation date (day number), side, amount in cents and reference.
+QString matchKey(qint32 day, bool debit, qint64 cents, const QString &reference)
 {
+    return QString::number(day) + (debit ? QLatin1Char('D') : QLatin1Char('H')) + QString::number(cents)
+           + QLatin1Char('|') + reference;
+}
+
+} // namespace
+
+QString aeb43NoAccountMessage()
+{
+    return QStringLiteral("El archivo no contiene ninguna cuenta AEB 43 (registro de cabecera 11).");
+}
+
+QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QList<ImportRow> &rows)
+{
+    QList<bool> present(rows.size(), false);
+    if (rows.isEmpty())
+        return present;
+    // How many operations hold each key: each one can answer for one movement.
+    QHash<QString, int> available;
+    available.reserve(operations.count());
+    for (const Operation *op : operations) {
+        if (!op->Date.isValid())
+            continue;
+        const bool debit = !op->Debit.isEmpty();
+        const Money amount = debit ? op->Debit.value() : op->Credit.value();
+        if (!debit && op->Credit.isEmpty())
+            continue;
+        ++available[matchKey(op->Date.day(), debit, amount.cents(), op->Notes)];
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const ImportRow &row = rows[i];
+        const qint32 day = Dates::parseDay(row.Date);
+        if (day == 0)
+            continue;
+        const bool debit = !row.Debit.isEmpty();
+        const Money amount = Money::parseOrZero(debit ? row.Debit : row.Credit);
+        const auto it = available.find(matchKey(day, debit, amount.cents(), replaceReservedChars(row.Notes)));
+        if (it == available.end() || it.value() == 0)
+            continue;
+        --it.value();
+        present[i] = true;
+    }
+    return present;
+}
+
+Aeb43PresentAnswer askAeb43AlreadyPresent(int count)
+{
+    const QString text = count == 1
+                             ? QStringLiteral("1 movimiento parece estar ya en la cuenta. ¿Importarlo también?")
+                             : QStringLiteral("%1 movimientos parecen estar ya en la cuenta. ¿Importarlos también?")
+                                   .arg(count);
+    switch (showMessageDlg(text, mtConfirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes: return Aeb43PresentAnswer::ImportAll;
+    case mrNo: return Aeb43PresentAnswer::LeaveOut;
+    default: return Aeb43PresentAnswer::Cancel;
+    }
+}
+
+Aeb43ImportResult importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified)
+{
+    Aeb43ImportResult result;
+    const QList<bool> present = aeb43RowsAlreadyInAccount(account.Operations, rows);
+    result.alreadyPresent = int(std::count(present.cbegin(), present.cend(), true));
+    bool leaveOut = false;
+    if (result.alreadyPresent > 0) {
+        switch (askAeb43AlreadyPresent(result.alreadyPresent)) {
+        case Aeb43PresentAnswer::ImportAll: break;
+        case Aeb43PresentAnswer::LeaveOut: leaveOut = true; break;
+        case Aeb43PresentAnswer::Cancel: result.cancelled = true; return result;
+        }
+    }
+
     QHash<QString, const Payee *> payees;
     for (const Payee *p : account.Payees) {
         const QString key = p->Name.toCaseFolded();
         if (!payees.contains(key))
             payees.insert(key, p);
     }
-    for (ImportRow &row : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        ImportRow &row = rows[i];
         if (const Payee *p = payees.value(row.Payee.toCaseFolded())) {
             row.Category = p->Category;
             row.Subcategory = p->Subcategory;
         }
+        row.State = leaveOut && present[i] ? RowState::Present : RowState::New;
     }
+    if (leaveOut)
+        result.leftOut = result.alreadyPresent;
     StatementImport import(ImportMode::CSV);   // the value dates are kept
     import.setRows(std::move(rows));
-    import.Criteria = CompareCriteria{};
-    import.Criteria.Date = true;
-    import.Criteria.Type = true;
-    import.Criteria.Payee = true;
-    import.Criteria.Note = true;
-    import.Criteria.DebCred = true;
-    import.compareWithAccount(account.Operations);
-    const int fresh = import.buildFinalList();
-    if (alreadyPresent)
-        *alreadyPresent = int(import.Rows.size()) - fresh;
-    if (fresh == 0)
-        return 0;
-    return import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+    if (import.buildFinalList() == 0)
+        return result;
+    result.appended = import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+    return result;
 }

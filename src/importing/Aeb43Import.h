@@ -1,16 +1,41 @@
 #pragma once
 
+#include "Account.h"
 #include "StatementLine.h"
 
 #include <QList>
 
-class Account;
+// The import step of an AEB 43 account: every movement shown is appended
+// with its value date and the default category of its payee. The only guard
+// against importing one statement twice is a question: movements that match
+// an operation of the account one to one (each operation answers for at most
+// one movement) on the exact operation date, amount, side (debit or credit)
+// and reference are counted, and the user chooses to import them too, to
+// leave them out, or to import nothing.
 
-// Appends the rows of an AEB 43 account that the account does not already
-// hold: each row gets the default category of its payee, is compared with the
-// operations by month, type, payee, note and amount (so importing the same
-// statement twice adds nothing, while two equal movements of one statement
-// are both added), and the new ones are appended with their value date.
-// `alreadyPresent` gets the number of rows left out. Sets `modified` when
-// something was appended; returns the number appended.
-int importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified, int *alreadyPresent = nullptr);
+// What the dialog says of a file without any account (record 11).
+QString aeb43NoAccountMessage();
+
+// For each row, whether it matches an operation of the account (one to one,
+// in row order). Texts are compared as the import stores them (reserved
+// characters cleaned). Linear in rows plus operations.
+QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QList<ImportRow> &rows);
+
+enum class Aeb43PresentAnswer { ImportAll, LeaveOut, Cancel };
+
+// "N movimientos parecen estar ya en la cuenta. ¿Importarlos también?" with
+// Sí (import them too), No (leave them out) and Cancelar, through the UI hooks.
+Aeb43PresentAnswer askAeb43AlreadyPresent(int count);
+
+struct Aeb43ImportResult
+{
+    bool cancelled = false;   // the user chose "Cancelar": nothing appended
+    int appended = 0;
+    int alreadyPresent = 0;   // rows that matched an operation of the account
+    int leftOut = 0;          // of those, the ones not appended ("No")
+};
+
+// The import step: counts the rows already present, asks when there are
+// any, and appends the chosen rows in file order. Sets `modified` and runs
+// the import refresh hook when something was appended.
+Aeb43ImportResult importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified);

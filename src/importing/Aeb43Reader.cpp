@@ -175,12 +175,21 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
                 st.rows.clear();
                 return st;
             }
+            // "1" debit, "2" credit; any other key would put the amount on a side the bank did not say.
+            const QChar key = r.at(27);
+            if (key != u'1' && key != u'2') {
+                st.error = lineRef(line) + QStringLiteral("clave de debe/haber no válida \"%1\" (se espera 1 o 2).\n"
+                                                          "Importación abandonada")
+                                               .arg(quoteForMessage(QString(key)));
+                st.rows.clear();
+                return st;
+            }
             ImportRow row;
             row.Date = date;
             const QString valueDate = aeb43Date(field(r, 17, 6));
             row.DateValue = valueDate.isEmpty() ? date : valueDate;
             row.Type = aeb43ConceptName(options.conceptTable, field(r, 23, 2));
-            const bool debit = r.mid(27, 1) == QLatin1String("1");
+            const bool debit = key == u'1';
             const DebitCreditTexts dc = splitDebitCredit(ImportAmount{debit ? -*amount : *amount, debit});
             row.Debit = dc.debit;
             row.Credit = dc.credit;

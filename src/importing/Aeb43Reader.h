@@ -67,6 +67,7 @@ struct Aeb43Statement : StatementReadResult
 
 // Reads the account whose record 11 is `account` (an entry of
 // listAeb43Accounts). A movement whose operation date or amount cannot be
-// read refuses the account with a message naming the line; a missing or
+// read, or whose debit/credit key is neither "1" (debit) nor "2" (credit),
+// refuses the account with a message naming the line; a missing or
 // disagreeing record 33 is a warning.
 Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options);

@@ -23,3 +23,18 @@ QString quoteForMessage(QStringView text, int maxLength)
     }
     return s;
 }
+
+QString summarizeMessages(const QStringList &messages, int maxLines)
+{
+    QStringList shown;
+    const int n = int(qMin<qsizetype>(messages.size(), qMax(maxLines, 1)));
+    for (int i = 0; i < n; ++i)
+        shown.append(messages[i].size() > kMessageLineLength ? quoteForMessage(messages[i], kMessageLineLength)
+                                                             : messages[i]);
+    const qsizetype more = messages.size() - n;
+    if (more == 1)
+        shown.append(QStringLiteral("… y 1 aviso más."));
+    else if (more > 1)
+        shown.append(QStringLiteral("… y %1 avisos más.").arg(more));
+    return shown.join(QLatin1Char('\n'));
+}

@@ -53,3 +53,10 @@ QString cleanFieldText(QStringView text);
 
 // A value shown inside a message: cleaned and cut to a readable length.
 QString quoteForMessage(QStringView text, int maxLength = 40);
+
+// Messages of a reading shown in a dialog: the first `maxLines`, each cut to
+// kMessageLineLength characters, then "… y N avisos más." when some were
+// left out, so that a file with thousands of bad lines keeps the dialog
+// on the screen.
+constexpr int kMessageLineLength = 300;
+QString summarizeMessages(const QStringList &messages, int maxLines = 8);

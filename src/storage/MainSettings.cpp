@@ -128,7 +128,36 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
     ColorDegraDeb = readInt(cfg, QStringLiteral("ColorDegraDeb"), qint32(0xF0CAA6), true);
     ColorDegraFin = readInt(cfg, QStringLiteral("ColorDegraFin"), qint32(0xF4EDEA), true);
     GradianGraph = readBool(cfg, QStringLiteral("GradianGraph"), true, true);
-    N43c = cfg.readStringList(QStringLiteral("N43c"), false);
+    // The concept table starts with the common concepts of the norm until
+    // the list is first written; from then on the stored table holds.
+    N43c = cfg.globalIni().sectionExists(QStringLiteral("N43c")) ? cfg.readStringList(QStringLiteral("N43c"), false)
+                                                                  : defaultAeb43Concepts();
+}
+
+const QStringList &defaultAeb43Concepts()
+{
+    static const QStringList concepts = {
+        QStringLiteral("01=Talones - reintegros"),
+        QStringLiteral("02=Abonarés - entregas - ingresos"),
+        QStringLiteral("03=Domiciliados - recibos - letras - pagos por su cuenta"),
+        QStringLiteral("04=Giros - transferencias - traspasos - cheques"),
+        QStringLiteral("05=Amortizaciones préstamos, créditos, etc."),
+        QStringLiteral("06=Remesas efectos"),
+        QStringLiteral("07=Suscripciones - div. pasivos - canjes"),
+        QStringLiteral("08=Div. cupones - prima junta - amortizaciones"),
+        QStringLiteral("09=Operaciones de bolsa y/o compra/venta valores"),
+        QStringLiteral("10=Cheques gasolina"),
+        QStringLiteral("11=Cajero automático"),
+        QStringLiteral("12=Tarjetas de crédito - tarjetas débito"),
+        QStringLiteral("13=Operaciones con el extranjero"),
+        QStringLiteral("14=Devoluciones e impagados"),
+        QStringLiteral("15=Nóminas - seguros sociales"),
+        QStringLiteral("16=Timbres - corretaje - póliza"),
+        QStringLiteral("17=Intereses - comisiones - custodia - gastos e impuestos"),
+        QStringLiteral("98=Anulaciones - correcciones asiento"),
+        QStringLiteral("99=Varios"),
+    };
+    return concepts;
 }
 
 void MainSettings::save(Settings &cfg) const
@@ -165,6 +194,13 @@ void MainSettings::save(Settings &cfg) const
     cfg.writeLocalValue(QStringLiteral("ColorDegraFin"), ColorDegraFin);
     cfg.writeLocalValue(QStringLiteral("GradianGraph"), GradianGraph);
     cfg.writeStringList(QStringLiteral("N43c"), N43c, false);
+    // An emptied concept table stays as an empty section, so that the
+    // defaults don't come back at the next start.
+    if (N43c.isEmpty()) {
+        IniFile &ini = cfg.globalIni();
+        ini.writeString(QStringLiteral("N43c"), QStringLiteral("0"), QString());
+        ini.deleteKey(QStringLiteral("N43c"), QStringLiteral("0"));
+    }
 }
 
 QString defaultDataLocation()

@@ -22,6 +22,10 @@ inline constexpr ColorValue kClBtnFace = qint32(0x8000000F);
 const QStringList &shortDateChoices();
 inline const QString kDefaultShortDate = QStringLiteral("dd/mm/yyyy");
 
+// The AEB 43 concept table ("code=text") a machine starts with: the common
+// concepts 01 to 17, 98 and 99 of the norm.
+const QStringList &defaultAeb43Concepts();
+
 // The main window's settings: what loadSettings reads and SaveSettings writes,
 // with their defaults and the corrections applied when a stored value is out of range.
 struct MainSettings
@@ -57,7 +61,7 @@ struct MainSettings
     ColorValue ColorDegraDeb = qint32(0xF0CAA6);
     ColorValue ColorDegraFin = qint32(0xF4EDEA);
     bool GradianGraph = true;    // user
-    QStringList N43c;            // machine list
+    QStringList N43c = defaultAeb43Concepts();   // machine list; the defaults until first written
 
     // Reads every value; the data folder rule is applied by the caller. A
     // value that can't be read, or is out of its range, gives its default.

@@ -1,9 +1,12 @@
-// AEB 43 statements: records, payee and reference, totals, several accounts,
-// padding, bad input, the real files, and importing the same statement twice.
+// AEB 43 statements: records, payee and reference, the debit/credit key,
+// totals, several accounts, padding, bad input, the real files (count, sum
+// and dates of each account), and the import step: every movement lands,
+// and a statement imported twice asks first.
 
 #include "Aeb43Reader.h"
 #include "Aeb43Import.h"
 #include "Account.h"
+#include "Dates.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 
@@ -45,6 +48,38 @@ Aeb43Statement readFirst(const QString &text, int payee = 2, const QStringList &
     return readAeb43Account(lines, accounts.first(), o);
 }
 
+// One movement (debit 12,50 on 15/01/2005, reference `reference`) followed by
+// records 23 holding `concepts` two a record, then the totals.
+QString movementWithConcepts(const QString &reference, const QStringList &concepts, QChar key = u'1')
+{
+    QStringList lines;
+    lines.append(QString::fromLatin1(kStatement[0]));
+    lines.append(QStringLiteral("22    000105011505011512001") + key + QStringLiteral("00000000001250")
+                 + QString(22, QLatin1Char('0')) + reference.leftJustified(16));
+    for (int i = 0; i < concepts.size(); i += 2)
+        lines.append(QStringLiteral("2301") + concepts[i].leftJustified(38) + concepts.value(i + 1).leftJustified(38));
+    for (QString &l : lines)
+        l = l.leftJustified(80);
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// The real statement whose two equal tolls on 19/11/2011 the old comparison lost.
+QString tolls() { return QStringLiteral("NaN-tic_trytond-account_bank_statement_es_csb43_c43.txt"); }
+
+Aeb43Statement readRealLines(const QStringList &lines)
+{
+    return readFirst(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), 1, {});
+}
+
+// Credits less debits of the whole account, as "1287,67".
+QString accountSum(const Account &account)
+{
+    Money sum;
+    for (const Operation *op : account.Operations)
+        sum = sum + op->Net();
+    return sum.toFixed();
+}
+
 QString rowText(const ImportRow &r)
 {
     return QStringList{r.Date, r.DateValue, r.Type, r.Payee, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
@@ -60,15 +95,21 @@ private Q_SLOTS:
     void headerMovementsAndTotals();
     void payeeConceptNumber_data();
     void payeeConceptNumber();
+    void referenceSkipsTextsAlreadyThere_data();
+    void referenceSkipsTextsAlreadyThere();
+    void debitCreditKey_data();
+    void debitCreditKey();
     void layouts_data();
     void layouts();
     void totalsMismatchIsReported();
     void severalAccounts();
     void badInput_data();
     void badInput();
-    void sameStatementTwiceAddsNothing();
+    void sameStatementTwiceAsks();
     void realFiles_data();
     void realFiles();
+    void realFileInTwoParts();
+    void realFileAgainAsks();
 };
 
 void TestAeb43Reader::headerMovementsAndTotals()
@@ -118,6 +159,75 @@ void TestAeb43Reader::payeeConceptNumber()
     QFETCH(QString, notes);
     QCOMPARE(st.rows[0].Payee, payee);
     QCOMPARE(st.rows[0].Notes, notes);
+}
+
+void TestAeb43Reader::referenceSkipsTextsAlreadyThere_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QStringList>("concepts");
+    QTest::addColumn<int>("payee");
+    QTest::addColumn<QString>("expectedPayee");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("a concept inside the reference adds nothing")
+        << "COMPRA 1234" << QStringList{"COMPRA", "TIENDA"} << 9 << "" << "COMPRA 1234/TIENDA";
+    QTest::newRow("a concept inside one added before adds nothing")
+        << "" << QStringList{"TIENDA SOL", "SOL"} << 9 << "" << "TIENDA SOL";
+    QTest::newRow("the same concept twice is added once")
+        << "R1" << QStringList{"TIENDA", "TIENDA"} << 9 << "" << "R1/TIENDA";
+    QTest::newRow("a concept that holds the reference is added")
+        << "1234" << QStringList{"COMPRA 1234 X"} << 9 << "" << "1234/COMPRA 1234 X";
+    QTest::newRow("A, B, C, D with payee 2: payee A, the rest after the reference")
+        << "REF" << QStringList{"A1", "B2", "C3", "D4"} << 2 << "A1" << "REF/B2/C3/D4";
+    QTest::newRow("the payee leaves the list before the rule")
+        << "ANA" << QStringList{"ANA", "PAGO"} << 2 << "ANA" << "ANA/PAGO";
+    QTest::newRow("empty texts add nothing") << "" << QStringList{"", "X", "", ""} << 9 << "" << "X";
+}
+
+void TestAeb43Reader::referenceSkipsTextsAlreadyThere()
+{
+    QFETCH(QString, reference);
+    QFETCH(QStringList, concepts);
+    QFETCH(int, payee);
+    QFETCH(QString, expectedPayee);
+    QFETCH(QString, notes);
+    const Aeb43Statement st = readFirst(movementWithConcepts(reference, concepts), payee);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), 1);
+    QCOMPARE(st.rows[0].Payee, expectedPayee);
+    QCOMPARE(st.rows[0].Notes, notes);
+}
+
+void TestAeb43Reader::debitCreditKey_data()
+{
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("1: debit") << QChar(u'1') << "12,50" << "" << "";
+    QTest::newRow("2: credit") << QChar(u'2') << "" << "12,50" << "";
+    QTest::newRow("0 refused") << QChar(u'0') << "" << "" << "Línea 2: clave de debe/haber no válida \"0\"";
+    QTest::newRow("X refused") << QChar(u'X') << "" << "" << "Línea 2: clave de debe/haber no válida \"X\"";
+    QTest::newRow("3 refused") << QChar(u'3') << "" << "" << "Línea 2: clave de debe/haber no válida \"3\"";
+    QTest::newRow("blank refused") << QChar(u' ') << "" << "" << "Línea 2: clave de debe/haber no válida";
+}
+
+void TestAeb43Reader::debitCreditKey()
+{
+    QFETCH(QChar, key);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    QFETCH(QString, error);
+    const Aeb43Statement st = readFirst(movementWithConcepts(QStringLiteral("R"), {QStringLiteral("TIENDA")}, key));
+    if (!error.isEmpty()) {
+        QVERIFY(!st.ok);
+        QVERIFY2(st.error.startsWith(error), qPrintable(st.error));
+        QVERIFY(st.rows.isEmpty());
+        return;
+    }
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), 1);
+    QCOMPARE(st.rows[0].Debit, debit);
+    QCOMPARE(st.rows[0].Credit, credit);
 }
 
 void TestAeb43Reader::layouts_data()
@@ -242,7 +352,7 @@ void TestAeb43Reader::badInput()
         QCOMPARE(r.DateValue.size(), 10);
 }
 
-void TestAeb43Reader::sameStatementTwiceAddsNothing()
+void TestAeb43Reader::sameStatementTwiceAsks()
 {
     // Two equal movements in one statement are both real.
     QStringList lines = statement(true).split("\r\n");
@@ -253,6 +363,7 @@ void TestAeb43Reader::sameStatementTwiceAddsNothing()
     QVERIFY2(st.warnings.isEmpty(), qPrintable(st.warnings.join('\n')));
     QCOMPARE(st.rows.size(), 3);
 
+    ScriptedUi ui;
     Account account;
     auto payee = std::make_unique<Payee>();
     payee->Name = QStringLiteral("supermercado sol");
@@ -260,10 +371,11 @@ void TestAeb43Reader::sameStatementTwiceAddsNothing()
     payee->Subcategory = QStringLiteral("Super");
     account.Payees.append(std::move(payee));
     bool modified = false;
-    int present = -1;
-    QCOMPARE(importAeb43Rows(account, st.rows, modified, &present), 3);
+    Aeb43ImportResult r = importAeb43Rows(account, st.rows, modified);
+    QCOMPARE(r.appended, 3);
+    QCOMPARE(r.alreadyPresent, 0);
+    QVERIFY(ui.boxes.isEmpty());   // nothing to ask
     QVERIFY(modified);
-    QCOMPARE(present, 0);
     QCOMPARE(account.Operations.count(), 3);
     const Operation *op = account.Operations.at(0);
     QCOMPARE(op->Category, QStringLiteral("Alimentación"));
@@ -271,26 +383,90 @@ void TestAeb43Reader::sameStatementTwiceAddsNothing()
     QCOMPARE(op->DateValue, QStringLiteral("16/01/2005"));
     QCOMPARE(account.Operations.at(2)->Payee, QStringLiteral("NOMINA ENERO   CIA"));
 
+    // Again: the three match one to one; "No" leaves them out.
     modified = false;
-    QCOMPARE(importAeb43Rows(account, st.rows, modified, &present), 0);
+    ui.answers = {mrNo};
+    r = importAeb43Rows(account, st.rows, modified);
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.lastText(), QStringLiteral("3 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
+    QCOMPARE(r.alreadyPresent, 3);
+    QCOMPARE(r.leftOut, 3);
+    QCOMPARE(r.appended, 0);
     QVERIFY(!modified);
-    QCOMPARE(present, 3);
     QCOMPARE(account.Operations.count(), 3);
+
+    // One of the two equal movements gone from the account: only one matches
+    // it, the other is new.
+    account.Operations.removeAt(1);
+    ui.answers = {mrNo};
+    r = importAeb43Rows(account, st.rows, modified);
+    QCOMPARE(r.alreadyPresent, 2);
+    QCOMPARE(r.appended, 1);
+    QCOMPARE(account.Operations.count(), 3);
+    QCOMPARE(account.Operations.at(2)->Debit, QStringLiteral("45,00"));
+
+    // A movement whose reference, date, side or amount differs is not the same.
+    QList<ImportRow> changed = st.rows.mid(0, 1);
+    changed[0].Notes += QStringLiteral("/OTRA");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    changed = st.rows.mid(0, 1);
+    changed[0].Date = QStringLiteral("16/01/2005");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    changed = st.rows.mid(0, 1);
+    changed[0].Credit = changed[0].Debit;
+    changed[0].Debit.clear();
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    changed = st.rows.mid(0, 1);
+    changed[0].Debit = QStringLiteral("45,01");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    // Payee, type and value date play no part.
+    changed = st.rows.mid(0, 1);
+    changed[0].Payee = QStringLiteral("OTRO");
+    changed[0].Type = QStringLiteral("Otro");
+    changed[0].DateValue = QStringLiteral("20/01/2005");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{true});
+
+    // "Cancelar" imports nothing; "Sí" imports them all.
+    ui.answers = {mrCancel};
+    r = importAeb43Rows(account, st.rows, modified);
+    QVERIFY(r.cancelled);
+    QCOMPARE(r.appended, 0);
+    QCOMPARE(account.Operations.count(), 3);
+    ui.answers = {mrYes};
+    r = importAeb43Rows(account, st.rows, modified);
+    QCOMPARE(r.appended, 3);
+    QCOMPARE(account.Operations.count(), 6);
+    QVERIFY(ui.answers.isEmpty());
 }
 
 void TestAeb43Reader::realFiles_data()
 {
+    // Read from the files by hand (awk over the records 22): per account the
+    // number of movements, credits less debits, and the first and last
+    // operation dates.
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QList<int>>("movements");   // per account
-    QTest::addColumn<QString>("firstDate");
-    QTest::addColumn<QString>("firstAmount");    // debit as "-x", credit as "x"
-    QTest::newRow("trytond") << "NaN-tic_trytond-account_bank_statement_es_csb43_c43.txt" << QList<int>{-1}
-                             << "" << "";
-    QTest::newRow("OCA") << "OCA_l10n-spain_test.n43" << QList<int>{4} << "26/05/2016" << "-0,03";
-    QTest::newRow("OCA multi") << "OCA_l10n-spain_testmulti.n43" << QList<int>{3, 3} << "26/05/2016" << "-0,03";
-    QTest::newRow("n43 go") << "Xumeiquer_n43_n43_test.go.extracted.n43" << QList<int>{5} << "03/02/2020" << "-23,99";
-    QTest::newRow("sequra 1") << "sequra_norma43_parser_example1.n43" << QList<int>{4} << "08/04/2004" << "12,34";
-    QTest::newRow("sequra 2") << "sequra_norma43_parser_example2.n43" << QList<int>{-1} << "" << "";
+    QTest::addColumn<int>("account");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("trytond") << tolls() << 0 << 22 << "1287,67" << "11/11/2011" << "20/11/2011" << 0;
+    QTest::newRow("OCA, 24 record and a zero amount")
+        << "OCA_l10n-spain_test.n43" << 0 << 4 << "101,96" << "12/05/2016" << "26/05/2016" << 0;
+    QTest::newRow("OCA multi, first") << "OCA_l10n-spain_testmulti.n43" << 0 << 3 << "101,96" << "12/05/2016"
+                                      << "26/05/2016" << 0;
+    QTest::newRow("OCA multi, second") << "OCA_l10n-spain_testmulti.n43" << 1 << 3 << "101,96" << "12/05/2016"
+                                       << "26/05/2016" << 0;
+    // Its record 33 counts 15 debits for the 5 present: said, not refused.
+    QTest::newRow("n43 go") << "Xumeiquer_n43_n43_test.go.extracted.n43" << 0 << 5 << "-304,14" << "03/02/2020"
+                            << "03/02/2020" << 1;
+    // Its record 33 gives 4 debits for the 4 credits present.
+    QTest::newRow("sequra 1") << "sequra_norma43_parser_example1.n43" << 0 << 4 << "49,36" << "05/04/2004"
+                              << "05/08/2004" << 1;
+    // Cut short: no record 33.
+    QTest::newRow("sequra 2") << "sequra_norma43_parser_example2.n43" << 0 << 4 << "342,78" << "17/03/2025"
+                              << "17/03/2025" << 1;
 }
 
 void TestAeb43Reader::realFiles()
@@ -299,29 +475,109 @@ void TestAeb43Reader::realFiles()
     if (dir.isEmpty())
         QSKIP("the shared real statements are not here");
     QFETCH(QString, file);
-    QFETCH(QList<int>, movements);
-    QFETCH(QString, firstDate);
-    QFETCH(QString, firstAmount);
+    QFETCH(int, account);
+    QFETCH(int, count);
+    QFETCH(QString, sum);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, warnings);
+    // As the dialog reads it.
     const LoadedStatement loaded = loadStatementFile(dir + "/n43/" + file, StatementFileKind::Text);
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     const Aeb43Lines lines = splitAeb43Text(loaded.decoded.text);
     const QList<Aeb43Account> accounts = listAeb43Accounts(lines);
-    QVERIFY(!accounts.isEmpty());
-    for (int i = 0; i < accounts.size(); ++i) {
-        const Aeb43Statement st = readAeb43Account(lines, accounts[i], Aeb43Options());
-        QVERIFY2(st.ok, qPrintable(st.error));
-        if (movements.value(i) >= 0)
-            QCOMPARE(st.rows.size(), movements.value(i));
-        for (const ImportRow &r : st.rows) {
-            QCOMPARE(r.Date.size(), 10);
-            QVERIFY(r.Debit.isEmpty() != r.Credit.isEmpty());
-        }
-        if (i == 0 && !firstDate.isEmpty()) {
-            QCOMPARE(st.rows.first().Date, firstDate);
-            const ImportRow &r = st.rows.first();
-            QCOMPARE(r.Debit.isEmpty() ? r.Credit : "-" + r.Debit, firstAmount);
-        }
+    QVERIFY(account < accounts.size());
+    const Aeb43Statement st = readAeb43Account(lines, accounts[account], Aeb43Options());
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.warnings.size() + lines.warnings.size(), warnings);
+    QCOMPARE(st.rows.size(), count);
+    Money total;
+    QDate firstDate, lastDate;
+    for (const ImportRow &r : st.rows) {
+        QVERIFY(r.Debit.isEmpty() != r.Credit.isEmpty());
+        total = total + Money::parseOrZero(r.Credit) - Money::parseOrZero(r.Debit);
+        const auto d = Dates::parse(r.Date);
+        QVERIFY2(d, qPrintable(r.Date));
+        if (!firstDate.isValid() || *d < firstDate)
+            firstDate = *d;
+        if (!lastDate.isValid() || *d > lastDate)
+            lastDate = *d;
     }
+    QCOMPARE(total.toFixed(), sum);
+    QCOMPARE(Dates::format(firstDate), first);
+    QCOMPARE(Dates::format(lastDate), last);
+
+    // Imported into an empty account, every movement lands.
+    ScriptedUi ui;
+    Account into;
+    bool modified = false;
+    QCOMPARE(importAeb43Rows(into, st.rows, modified).appended, count);
+    QCOMPARE(accountSum(into), sum);
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestAeb43Reader::realFileInTwoParts()
+{
+    // Lines 1-39, then the header and lines 40-47: parts that do not overlap.
+    const QString dir = sharedRealDataDir();
+    if (dir.isEmpty())
+        QSKIP("the shared real statements are not here");
+    const QStringList all = QString::fromLatin1(ReadAll(dir + "/n43/" + tolls())).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 47);
+    const Aeb43Statement one = readRealLines(all.mid(0, 39));
+    const Aeb43Statement two = readRealLines(QStringList{all[0]} + all.mid(39));
+    QVERIFY2(one.ok && two.ok, qPrintable(one.error + two.error));
+    QCOMPARE(one.rows.size(), 19);
+    QCOMPARE(two.rows.size(), 3);
+
+    ScriptedUi ui;
+    Account account;
+    bool modified = false;
+    QCOMPARE(importAeb43Rows(account, one.rows, modified).appended, 19);
+    const Aeb43ImportResult r = importAeb43Rows(account, two.rows, modified);
+    QCOMPARE(r.alreadyPresent, 0);
+    QCOMPARE(r.appended, 3);
+    QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
+    QCOMPARE(account.Operations.count(), 22);
+    QCOMPARE(accountSum(account), QStringLiteral("1287,67"));
+    // Both equal tolls of 19/11/2011 are there.
+    int tollsOn19 = 0;
+    for (const Operation *op : account.Operations)
+        tollsOn19 += op->Date == QStringLiteral("19/11/2011") && op->Debit == QStringLiteral("3,55");
+    QCOMPARE(tollsOn19, 2);
+}
+
+void TestAeb43Reader::realFileAgainAsks()
+{
+    const QString dir = sharedRealDataDir();
+    if (dir.isEmpty())
+        QSKIP("the shared real statements are not here");
+    const QStringList all = QString::fromLatin1(ReadAll(dir + "/n43/" + tolls())).split("\r\n", Qt::SkipEmptyParts);
+    const Aeb43Statement whole = readRealLines(all);
+    QCOMPARE(whole.rows.size(), 22);
+
+    ScriptedUi ui;
+    Account account;
+    bool modified = false;
+    // The first part, then the whole file: the 19 already there are asked
+    // about, "No" adds the 3 others.
+    QCOMPARE(importAeb43Rows(account, readRealLines(all.mid(0, 39)).rows, modified).appended, 19);
+    ui.answers = {mrNo};
+    Aeb43ImportResult r = importAeb43Rows(account, whole.rows, modified);
+    QCOMPARE(ui.lastText(), QStringLiteral("19 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
+    QCOMPARE(r.appended, 3);
+    QCOMPARE(account.Operations.count(), 22);
+    QCOMPARE(accountSum(account), QStringLiteral("1287,67"));
+
+    // The whole file once more: all 22 asked about, "No" adds nothing.
+    ui.answers = {mrNo};
+    modified = false;
+    r = importAeb43Rows(account, whole.rows, modified);
+    QCOMPARE(ui.boxes.size(), 2);
+    QCOMPARE(ui.lastText(), QStringLiteral("22 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
+    QCOMPARE(r.appended, 0);
+    QVERIFY(!modified);
+    QCOMPARE(account.Operations.count(), 22);
 }
 
 QTEST_GUILESS_MAIN(TestAeb43Reader)

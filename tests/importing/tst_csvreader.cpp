@@ -3,6 +3,7 @@
 
 #include "CsvReader.h"
 #include "Account.h"
+#include "Dates.h"
 #include "StatementImport.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
@@ -242,43 +243,55 @@ void TestCsvReader::realFiles_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("first");   // rowText of the first row
     QTest::addColumn<QString>("last");
+    // Read from the files by hand: credits less debits of the rows as the
+    // mapping takes them, and the earliest and latest dates.
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
 
     // Mint writes the side in a "Transaction Type" column that no field
     // takes: the amounts read right, all as credits.
     QTest::newRow("mint") << "egh_ledger-autosync_mint.csv"
                           << mapping({{CsvDate, 0}, {CsvPayee, 1}, {CsvNote, 2}, {CsvDebit, 3}, {CsvCredit, 3}}, 2, 2, 8)
                           << 2 << "02/08/2016||Amazon|AMAZON MKTPLACE PMTS AMZN.COM/BILL WA||29,99"
-                          << "02/06/2016||Autopay Rautopay Auto|AUTOPAY 000000000000000RAUTOPAY AUTO-PMT||123,45";
+                          << "02/06/2016||Autopay Rautopay Auto|AUTOPAY 000000000000000RAUTOPAY AUTO-PMT||123,45"
+                          << "153,44" << "02/06/2016" << "02/08/2016";
     QTest::newRow("paypal") << "egh_ledger-autosync_paypal.csv"
                             << mapping({{CsvDate, 0}, {CsvPayee, 3}, {CsvNote, 4}, {CsvDebit, 7}, {CsvCredit, 7}}, 2, 2, 8)
                             << 2 << "04/06/2016||Jane Doe|Recurring Payment Sent|20,00|"
-                            << "04/06/2016||Debit Card|Charge From Debit Card||1120,00";
+                            << "04/06/2016||Debit Card|Charge From Debit Card||1120,00"
+                            << "1100,00" << "04/06/2016" << "04/06/2016";
     QTest::newRow("ING") << "fabolhak_ofxstatement-de-ing_test_with_saldo_1.csv"
                          << mapping({{CsvDate, 0}, {CsvDateValue, 1}, {CsvPayee, 2}, {CsvNote, 4}, {CsvDebit, 7},
                                      {CsvCredit, 7}}, 16, 1, 0)
                          << 9 << "28/12/2018|28/12/2018|PayDude (Europe) S.a.r.l. et Cie., S .C.A.|PP.1234.PP . Blumen Berther|5,50|"
-                         << "";
+                         << "" << "-178,60" << "09/12/2018" << "28/12/2018";
     QTest::newRow("Sparkasse") << "omarkohl_ofxstatement-sparkasse-freiburg_simple1.csv"
                                << mapping({{CsvDate, 1}, {CsvDateValue, 2}, {CsvPayee, 11}, {CsvNote, 4}, {CsvDebit, 14},
                                            {CsvCredit, 14}}, 2, 1, 1)
                                << 2 << "28/03/2018|03/04/2018|ASDF Immobilien GmbH|1234123412341 1234123412 MIETE04/18|1234,56|"
-                               << QString::fromUtf8("28/03/2018|28/03/2018|Sabrina Mustermann|Geschenk Hans Meyer abzügl. Schulden||123,00");
+                               << QString::fromUtf8("28/03/2018|28/03/2018|Sabrina Mustermann|Geschenk Hans Meyer abzügl. Schulden||123,00")
+                               << "-1111,56" << "28/03/2018" << "28/03/2018";
     QTest::newRow("csb43 as text") << "simonmichael_hledger_csb43.csv"
                                    << mapping({{CsvDate, 23}, {CsvDateValue, 24}, {CsvNote, 19}, {CsvDebit, 25}, {CsvCredit, 25}}, 2, 2, 4)
-                                   << 2 << "02/11/2019|02/11/2019||MY_INCOME_LINE||1500,00" << "";
+                                   << 2 << "02/11/2019|02/11/2019||MY_INCOME_LINE||1500,00" << ""
+                                   << "1000,00" << "02/11/2019" << "10/11/2019";
     QTest::newRow("import_a") << "simonmichael_hledger_import_a.csv" << mapping({{CsvDate, 0}, {CsvDebit, 1}, {CsvCredit, 1}}, 1, 2, 4)
-                              << 1 << "01/01/2020|||||1000000,00" << "";
+                              << 1 << "01/01/2020|||||1000000,00" << "" << "1000000,00" << "01/01/2020" << "01/01/2020";
     QTest::newRow("cp1252") << "simonmichael_hledger_sample.fr.cp1252.csv"
                             << mapping({{CsvDate, 0}, {CsvPayee, 1}, {CsvDebit, 2}, {CsvCredit, 2}}, 2, 2, 4)
                             << 3 << QString::fromUtf8("22/03/2012||DÉPÔT|||50,00")
-                            << QString::fromUtf8("24/03/2012||CAFÉ — €20 REÇU||20,00|");
+                            << QString::fromUtf8("24/03/2012||CAFÉ — €20 REÇU||20,00|") << "20,00" << "22/03/2012"
+                            << "24/03/2012";
     QTest::newRow("iso-8859-1") << "simonmichael_hledger_sample.fr.iso88591.csv"
                                 << mapping({{CsvDate, 0}, {CsvPayee, 1}, {CsvDebit, 2}, {CsvCredit, 2}}, 2, 2, 4)
                                 << 3 << QString::fromUtf8("22/03/2012||DÉPÔT|||50,00")
-                                << QString::fromUtf8("24/03/2012||CAFÉ ? ?20 REÇU||20,00|");
+                                << QString::fromUtf8("24/03/2012||CAFÉ ? ?20 REÇU||20,00|") << "20,00" << "22/03/2012"
+                                << "24/03/2012";
     QTest::newRow("ynab, right-to-left marks") << "simonmichael_hledger_ynab4-rtl.csv"
                                               << mapping({{CsvDate, 3}, {CsvPayee, 4}, {CsvNote, 8}, {CsvDebit, 9}, {CsvCredit, 10}}, 2, 2, 4)
-                                              << 2 << "07/11/2022||shop1|Lunch|4,75|" << "11/12/2022||coffeeshop|Coffee|93,21|";
+                                              << 2 << "07/11/2022||shop1|Lunch|4,75|" << "11/12/2022||coffeeshop|Coffee|93,21|"
+                                              << "-97,96" << "07/11/2022" << "11/12/2022";
 }
 
 void TestCsvReader::realFiles()
@@ -299,6 +312,23 @@ void TestCsvReader::realFiles()
     QCOMPARE(rowText(r.rows.first()), first);
     if (!last.isEmpty())
         QCOMPARE(rowText(r.rows.last()), last);
+    QFETCH(QString, sum);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    Money total;
+    QDate earliest, latest;
+    for (const ImportRow &row : r.rows) {
+        total = total + Money::parseOrZero(row.Credit) - Money::parseOrZero(row.Debit);
+        const auto d = Dates::parse(row.Date);
+        QVERIFY2(d, qPrintable(row.Date));
+        if (!earliest.isValid() || *d < earliest)
+            earliest = *d;
+        if (!latest.isValid() || *d > latest)
+            latest = *d;
+    }
+    QCOMPARE(total.toFixed(), sum);
+    QCOMPARE(Dates::format(earliest), from);
+    QCOMPARE(Dates::format(latest), to);
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)

@@ -192,7 +192,29 @@ void TestProgramOptions::defaultsWhenMissing()
     compareOptions(o, defaults);
     QCOMPARE(o.ShortDate, QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(o.ColorPair, kClWindow);
-    QVERIFY(o.N43c.isEmpty());
+    // The AEB 43 concepts start with the common ones of the norm...
+    QCOMPARE(o.N43c.size(), 19);
+    QCOMPARE(o.N43c.first(), QStringLiteral("01=Talones - reintegros"));
+    QCOMPARE(o.N43c.at(2), QStringLiteral("03=Domiciliados - recibos - letras - pagos por su cuenta"));
+    QCOMPARE(o.N43c.at(14), QString::fromUtf8("15=Nóminas - seguros sociales"));
+    QCOMPARE(o.N43c.at(16), QStringLiteral("17=Intereses - comisiones - custodia - gastos e impuestos"));
+    QCOMPARE(o.N43c.last(), QStringLiteral("99=Varios"));
+    // ...and once the user's table is written, theirs holds.
+    {
+        auto cfg = settings();
+        MainSettings mine = o;
+        mine.N43c = {QStringLiteral("03=Recibos")};
+        mine.save(*cfg);
+    }
+    QCOMPARE(loaded().N43c, QStringList{QStringLiteral("03=Recibos")});
+    // An emptied table stays empty.
+    {
+        auto cfg = settings();
+        MainSettings mine = o;
+        mine.N43c.clear();
+        mine.save(*cfg);
+    }
+    QVERIFY(loaded().N43c.isEmpty());
     // A stored folder that no longer exists is forgotten.
     {
         auto cfg = settings();
@@ -286,10 +308,13 @@ void TestProgramOptions::unreadableFilesGiveDefaults()
     QCOMPARE(o.ShortDate, QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(o.IdPrec, 7);
     QCOMPARE(o.DataPath, base());
-    if (QByteArray(QTest::currentDataTag()) == "Latin-1 text")
+    const QByteArray tag(QTest::currentDataTag());
+    if (tag == "Latin-1 text")
         QCOMPARE(o.N43c, QStringList{QStringLiteral("01=Talón")});
+    else if (tag == "broken lines")
+        QVERIFY(o.N43c.isEmpty()); // a list starts at "0"; the stored (empty) list holds
     else
-        QVERIFY(o.N43c.isEmpty()); // a list starts at "0"
+        QCOMPARE(o.N43c.size(), 19); // never written: the common concepts
     // Written back, it reads the same.
     {
         auto cfg = settings();

@@ -166,7 +166,9 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
     auto *help = new QPushButton(QStringLiteral("A&yuda"));
     connect(m_import, &QPushButton::clicked, this, [this] {
         importIntoAccount();
-        accept();
+        // "Cancelar" in the question leaves the dialog open, nothing imported.
+        if (!m_cancelled)
+            accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(413); });
@@ -234,7 +236,7 @@ void Aeb43ImportDialog::loadFile(const QString &path)
     m_lines = splitAeb43Text(loaded.decoded.text);
     m_accountList = listAeb43Accounts(m_lines);
     if (m_accountList.isEmpty()) {
-        m_message->setText(QStringLiteral("El archivo no contiene ninguna cuenta AEB 43 (registro de cabecera 11)."));
+        m_message->setText(aeb43NoAccountMessage());
         return;
     }
     {
@@ -276,7 +278,7 @@ void Aeb43ImportDialog::parseAccount()
     if (!m_statement.ok)
         messages.prepend(m_statement.error);
     messages += m_statement.warnings;
-    m_message->setText(messages.join(QLatin1Char('\n')));
+    m_message->setText(summarizeMessages(messages));
     m_import->setEnabled(m_statement.ok && !m_statement.rows.isEmpty());
 }
 
@@ -284,16 +286,14 @@ int Aeb43ImportDialog::importIntoAccount()
 {
     m_imported = 0;
     m_present = 0;
+    m_cancelled = false;
     if (!m_statement.ok || m_statement.rows.isEmpty() || !m_session.isOpen())
         return 0;
     bool modified = m_session.isModified();
-    m_imported = importAeb43Rows(m_session.account(), m_statement.rows, modified, &m_present);
+    const Aeb43ImportResult result = importAeb43Rows(m_session.account(), m_statement.rows, modified);
     m_session.setModified(modified);
-    if (m_present > 0)
-        showMessageDlg(QStringLiteral("%1 operación(es) importada(s); %2 ya estaba(n) en la cuenta y no se han "
-                                      "vuelto a añadir.")
-                           .arg(m_imported)
-                           .arg(m_present),
-                       mtInformation, mbOK);
+    m_imported = result.appended;
+    m_present = result.alreadyPresent;
+    m_cancelled = result.cancelled;
     return m_imported;
 }

@@ -15,8 +15,8 @@ struct Workspace;
 
 // "Importar archivo AEB 43": the accounts of an AEB 43 file, the movements of
 // the chosen one with its header data and final balance, and the concept
-// text that holds the payee. "&Importar" appends the movements the account
-// does not hold yet and closes the dialog.
+// text that holds the payee. "&Importar" appends the movements and closes
+// the dialog (see importIntoAccount).
 class Aeb43ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -35,11 +35,13 @@ public:
     QPushButton *importButton() const { return m_import; }
     QLabel *messageLabel() const { return m_message; }
 
-    // "&Importar": appends the new movements; the number appended. The
-    // dialog closes with OK when something was read.
+    // "&Importar": appends the movements shown, after asking about those
+    // that seem to be in the account already; the number appended. The
+    // dialog closes with OK unless that question was cancelled.
     int importIntoAccount();
     int lastImported() const { return m_imported; }
     int lastAlreadyPresent() const { return m_present; }
+    bool lastCancelled() const { return m_cancelled; }
 
 private:
     void chooseFile();
@@ -53,6 +55,7 @@ private:
     Aeb43Statement m_statement;
     int m_imported = 0;
     int m_present = 0;
+    bool m_cancelled = false;
 
     QComboBox *m_accounts = nullptr;
     QLabel *m_bank = nullptr, *m_office = nullptr, *m_number = nullptr, *m_first = nullptr, *m_last = nullptr,

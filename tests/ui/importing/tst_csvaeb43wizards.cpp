@@ -45,6 +45,7 @@ private Q_SLOTS:
     void csvRealFile();
     void aeb43Dialog();
     void aeb43RefusesBadFile();
+    void aeb43ManyWarnings();
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
@@ -232,9 +233,54 @@ void TestCsvAeb43Wizards::aeb43Dialog()
     QCOMPARE(account.Operations.at(0)->Date, QStringLiteral("15/01/2005"));
     QVERIFY(m_main->session().isModified());
 
+    // The same statement again: the two movements seem to be there; "No"
+    // leaves them out and the dialog closes.
+    ui.answers = {mrNo};
     QCOMPARE(run("ImportN43", steps), 1);
     QCOMPARE(account.Operations.count(), 2);
-    QVERIFY(ui.lastText().contains(QStringLiteral("2 ya estaba(n) en la cuenta")));
+    QCOMPARE(ui.lastText(), QStringLiteral("2 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
+
+    // "Cancelar" keeps the dialog open, nothing imported.
+    ui.answers = {mrCancel};
+    QCOMPARE(run("ImportN43",
+                 [&](QDialog &d) {
+                     auto *w = qobject_cast<Aeb43ImportDialog *>(&d);
+                     w->loadFile(data("n43_one_account_1252.n43"));
+                     w->payeeConcept()->setValue(2);
+                     QTest::mouseClick(w->importButton(), Qt::LeftButton);
+                     QVERIFY(w->lastCancelled());
+                     QVERIFY(w->isVisible());
+                 }),
+             1);
+    QCOMPARE(account.Operations.count(), 2);
+    QVERIFY(ui.answers.isEmpty());
+}
+
+void TestCsvAeb43Wizards::aeb43ManyWarnings()
+{
+    // 50,000 long lines before the statement: the dialog shows the first
+    // warnings and a count, and stays within the screen.
+    ScriptedUi ui;
+    const QString path = m_folders->root() + QStringLiteral("/largo.n43");
+    QByteArray text;
+    const QByteArray junk = QByteArray(79, '7') + QByteArray(300, 'X') + "\r\n";
+    for (int i = 0; i < 50000; ++i)
+        text += junk;
+    text += ReadAll(data("n43_one_account_1252.n43"));
+    writeAll(path, text);
+    QCOMPARE(run("ImportN43", [&](QDialog &d) {
+                 auto *w = qobject_cast<Aeb43ImportDialog *>(&d);
+                 w->loadFile(path);
+                 QCOMPARE(w->statement().rows.size(), 2);
+                 QVERIFY(w->importButton()->isEnabled());
+                 const QStringList lines = w->messageLabel()->text().split(QLatin1Char('\n'));
+                 QCOMPARE(lines.size(), 9);
+                 QCOMPARE(lines.first(), QString::fromUtf8("Línea 1: registro de más de 80 caracteres; no se ha leído."));
+                 QCOMPARE(lines.last(), QString::fromUtf8("… y 49992 avisos más."));
+                 QVERIFY2(d.sizeHint().height() < 800, qPrintable(QString::number(d.sizeHint().height())));
+                 QVERIFY2(d.minimumSizeHint().height() < 800, qPrintable(QString::number(d.minimumSizeHint().height())));
+             }),
+             1);
 }
 
 void TestCsvAeb43Wizards::aeb43RefusesBadFile()

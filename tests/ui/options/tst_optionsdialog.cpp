@@ -511,7 +511,11 @@ void TestOptionsDialog::commandOkStoresAndApplies()
     QCOMPARE(o.ColorImp, qint32(0x302010));
     QCOMPARE(o.IdPrec, 4);
     QVERIFY(!o.Ok_Wave);
-    QCOMPARE(o.N43c, QStringList{QStringLiteral("04=Recibos")});
+    // The table started with the common concepts; the edited first row holds.
+    QCOMPARE(o.N43c.size(), 19);
+    QCOMPARE(o.N43c.first(), QStringLiteral("04=Recibos"));
+    QCOMPARE(o.N43c.at(1), QString::fromUtf8("02=Abonarés - entregas - ingresos"));
+    QCOMPARE(o.N43c.last(), QStringLiteral("99=Varios"));
     QVERIFY(!w->registerView()->showGrid());
     QCOMPARE(w->registerView()->verticalHeader()->defaultSectionSize(), 70);
     QCOMPARE(w->registerModel()->index(0, RegisterModel::ColDate).data().toString(), QStringLiteral("01-jun-2024"));
