@@ -8,12 +8,9 @@
 #include <functional>
 
 class QAbstractButton;
-class QAction;
-class QButtonGroup;
 class AccountSession;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
