@@ -186,12 +186,15 @@ QStringList loanHtmlLines(const LoanSimulator::Table &table, const QDate &today)
         lines << htmlRowLines(QStringLiteral("  <tr align=\"right\">"), loanExportCells(row), cells);
     lines << QStringLiteral("</table>") << QStringLiteral("<br>") << QStringLiteral("<br>")
           << QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
+    // The totals grid as the page lays it out: the first line holds the
+    // instalments, the interest and the insurance, the second the amortisation
+    // and the total cost.
     const auto total = [&table](int row, int column) {
         return QStringLiteral("  <td width=\"33%\"><font size=\"-1\">") + escapeHtml(table.totalsCell(row, column))
             + kTdClose;
     };
-    lines << QStringLiteral(" <tr>") << total(0, 0) << total(1, 0) << total(2, 0) << QStringLiteral(" </tr>")
-          << QStringLiteral(" <tr>") << total(0, 1) << total(1, 1) << QStringLiteral("  <td width=\"33%\">&nbsp;</td>")
+    lines << QStringLiteral(" <tr>") << total(0, 0) << total(0, 1) << total(0, 2) << QStringLiteral(" </tr>")
+          << QStringLiteral(" <tr>") << total(1, 0) << total(1, 1) << QStringLiteral("  <td width=\"33%\">&nbsp;</td>")
           << QStringLiteral(" </tr>") << QStringLiteral("</table>") << QStringLiteral("</div>")
           << generatedLine("right", today) << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
@@ -200,11 +203,18 @@ QStringList loanHtmlLines(const LoanSimulator::Table &table, const QDate &today)
 QStringList loanXmlLines(const LoanSimulator::Table &table)
 {
     QList<QStringList> rows;
-    for (const LoanSimulator::Row &row : table.rows) {
-        QStringList cells = loanExportCells(row);
-        if (!cells[0].isEmpty())
+    rows.reserve(qsizetype(table.rows.size()));
+    for (const LoanSimulator::Row &row : table.rows)
+        rows << loanExportCells(row);
+    return loanXmlLines(rows);
+}
+
+QStringList loanXmlLines(const QList<QStringList> &tableCells)
+{
+    QList<QStringList> rows;
+    for (const QStringList &cells : tableCells)
+        if (!cells.value(0).isEmpty())
             rows << cells;
-    }
     return xmlRecordLines(QStringLiteral("SIMU2004"), QStringLiteral("RECORDSIMU"),
                           {QStringLiteral("NO"), QStringLiteral("DATE"), QStringLiteral("ECHEANCE"), QStringLiteral("INTERET"),
                            QStringLiteral("ASSURANCE"), QStringLiteral("AMORTISSEMENT"), QStringLiteral("CAPITAL")},

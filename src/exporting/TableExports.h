@@ -37,4 +37,7 @@ QByteArray loanDelimitedText(const LoanSimulator::Table &table, const QString &s
 QStringList loanHtmlLines(const LoanSimulator::Table &table, const QDate &today);
 // SIMU2004, one RECORDSIMU an instalment.
 QStringList loanXmlLines(const LoanSimulator::Table &table);
+// The same from the table's cells, seven a row: a row whose first cell is
+// empty (no instalment number) is left out.
+QStringList loanXmlLines(const QList<QStringList> &tableCells);
 QList<XmlViewerColumn> loanXmlViewerColumns();

@@ -59,6 +59,9 @@ WebImportFormat webImportFormatForFile(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("ofx") || suffix == QLatin1String("qif"))
         return WebImportFormat::None;
+    // The names banks give AEB 43 statements.
+    if (suffix == QLatin1String("n43") || suffix == QLatin1String("c43") || suffix == QLatin1String("q43"))
+        return WebImportFormat::Aeb43;
     return WebImportFormat::Delimited;
 }
 

@@ -28,7 +28,8 @@ enum class WebImportFormat { None = -1, Delimited = 0, Aeb43 = 1 };
 
 // The entry preselected for a chosen file, by its extension in lower case:
 // ".ofx" and ".qif" (which this dialog's caller does not import) select
-// nothing; every other extension selects "Texto delimitado/CSV".
+// nothing; ".n43", ".c43" and ".q43" select "AEB 43"; every other extension
+// (".csv", ".txt" among them) selects "Texto delimitado/CSV".
 WebImportFormat webImportFormatForFile(const QString &path);
 
 // buttonOK: the validation error for an empty file name (empty when none),

@@ -53,7 +53,14 @@ QChar csvDelimiter(int index)
     }
 }
 
-QStringList csvDateFormatNames() { return ofxDateFormatNames(); }
+QStringList csvDateFormatNames()
+{
+    return {QStringLiteral("dd/mm/aaaa"), QStringLiteral("dd/mm/aa"), QStringLiteral("ddmmaaaa"),
+            QStringLiteral("ddmmaa"),     QStringLiteral("aaaa/mm/dd"), QStringLiteral("aa/mm/dd"),
+            QStringLiteral("aaaammdd"),   QStringLiteral("aammdd"),   QStringLiteral("mm/dd/aaaa"),
+            QStringLiteral("mm/dd/aa"),   QStringLiteral("mmddaaaa"), QStringLiteral("mmddaa"),
+            QStringLiteral("Otro")};
+}
 
 // ---- ".imp" files -------------------------------------------------------------------
 

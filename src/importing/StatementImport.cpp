@@ -272,8 +272,7 @@ Operation StatementImport::MakeOperation(const ImportRow &row, ImportMark mark) 
     return op;
 }
 
-int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal,
-                                        ImportMark mark, bool &modified)
+QList<int> StatementImport::rowsToImport(ImportScope scope, const QList<int> &selectedFinal) const
 {
     QList<int> positions;
     if (scope == ImportScope::All) {
@@ -285,6 +284,22 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     }
+    QList<int> rows;
+    rows.reserve(positions.size());
+    for (int pos : positions) {
+        if (pos < 0 || pos >= FinalRows.size())
+            continue;
+        const int index = FinalRows[pos];
+        if (index >= 0 && index < Rows.size() && !Rows[index].Date.isEmpty())
+            rows.append(index);
+    }
+    return rows;
+}
+
+int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal,
+                                        ImportMark mark, bool &modified)
+{
+    const QList<int> rows = rowsToImport(scope, selectedFinal);
 
     // Names already known, folded as the case-insensitive lookups compare them,
     // so that each distinct name is searched in the lists once.
@@ -295,16 +310,9 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         knownPayees.insert(t->Name.toCaseFolded());
 
     int appended = 0;
-    data.Operations.reserve(data.Operations.count() + int(positions.size()));
-    for (int pos : positions) {
-        if (pos < 0 || pos >= FinalRows.size())
-            continue;
-        const int index = FinalRows[pos];
-        if (index < 0 || index >= Rows.size())
-            continue;
+    data.Operations.reserve(data.Operations.count() + int(rows.size()));
+    for (int index : rows) {
         const ImportRow &row = Rows[index];
-        if (row.Date.isEmpty())
-            continue;
         auto op = std::make_unique<Operation>(MakeOperation(row, mark));
         const QString type = op->Type;
         const QString tiers = op->Payee;

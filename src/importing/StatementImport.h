@@ -118,6 +118,11 @@ public:
     // selected ones are to be imported. `selectedFinal` holds positions in FinalRows.
     ImportCheck checkImport(ImportScope scope, const QList<int> &selectedFinal) const;
 
+    // What the import button appends: indexes into Rows of the final rows
+    // (all of them, or those at the selected positions of FinalRows) that
+    // have a date, in list order, each once.
+    QList<int> rowsToImport(ImportScope scope, const QList<int> &selectedFinal) const;
+
     // ImportAll / ImportSelected: appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
     // account; registers missing types and payees under their cleaned names;

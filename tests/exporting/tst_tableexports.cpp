@@ -257,6 +257,57 @@ private slots:
         QVERIFY(loanXmlLines(loanTable(QString())).contains(QStringLiteral("<DATE></DATE>")));
     }
 
+    // The totals under the HTML table, laid out as the page shows them:
+    // 10.000 at 3 % over one year, monthly, with 5 of insurance an instalment.
+    void loanHtmlTotals()
+    {
+        LoanSimulator::Parameters p;
+        p.amount = QStringLiteral("10000");
+        p.rate = QStringLiteral("3");
+        p.duration = QStringLiteral("1");
+        p.insurance = QStringLiteral("5");
+        p.period = 3;
+        const LoanSimulator::Table table = LoanSimulator::compute(p);
+        QCOMPARE(table.status, LoanSimulator::Table::Ok);
+        const QStringList html = loanHtmlLines(table, QDate(2024, 5, 10));
+        const qsizetype start = html.indexOf(QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"));
+        QVERIFY(start > 0);
+        const QStringList expected{
+            QStringLiteral(" <tr>"),
+            QStringLiteral("  <td width=\"33%\"><font size=\"-1\"> Vencimientos : 10.223,28</font></td>"),
+            QStringLiteral("  <td width=\"33%\"><font size=\"-1\"> Intereses : 163,28</font></td>"),
+            QStringLiteral("  <td width=\"33%\"><font size=\"-1\"> Seguros : 60,00</font></td>"),
+            QStringLiteral(" </tr>"),
+            QStringLiteral(" <tr>"),
+            QStringLiteral("  <td width=\"33%\"><font size=\"-1\"> Amortización : 10.000,00</font></td>"),
+            QStringLiteral("  <td width=\"33%\"><font size=\"-1\"> Coste total : 223,28</font></td>"),
+            QStringLiteral("  <td width=\"33%\">&nbsp;</td>"),
+            QStringLiteral(" </tr>"),
+            QStringLiteral("</table>")};
+        QCOMPARE(html.mid(start + 1, expected.size()), expected);
+    }
+
+    // The XML file leaves out a row without an instalment number; the other
+    // formats write every row.
+    void loanXmlSkipsRowsWithoutNumber()
+    {
+        const QList<QStringList> cells{
+            {QStringLiteral("1"), QStringLiteral("15/02/2005"), QStringLiteral("100,00"), QStringLiteral("5,00"),
+             QStringLiteral("1,00"), QStringLiteral("94,00"), QStringLiteral("906,00")},
+            {QString(), QString(), QString(), QString(), QString(), QString(), QString()},
+            {QString(), QStringLiteral("15/03/2005"), QStringLiteral("100,00"), QStringLiteral("4,00"),
+             QStringLiteral("1,00"), QStringLiteral("95,00"), QStringLiteral("811,00")},
+            {QStringLiteral("3"), QStringLiteral("15/04/2005"), QStringLiteral("100,00"), QStringLiteral("3,00"),
+             QStringLiteral("1,00"), QStringLiteral("96,00"), QStringLiteral("715,00")}};
+        const QStringList xml = loanXmlLines(cells);
+        QCOMPARE(xml.count(QStringLiteral("<RECORDSIMU>")), 2);
+        QCOMPARE(xml.count(QStringLiteral("<NO></NO>")), 0);
+        QVERIFY(xml.contains(QStringLiteral("<NO>1</NO>")));
+        QVERIFY(xml.contains(QStringLiteral("<NO>3</NO>")));
+        QVERIFY(!xml.contains(QStringLiteral("<DATE>15/03/2005</DATE>")));
+        QCOMPARE(xml.size(), 2 + 2 * 9 + 1);
+    }
+
     // Every file read back by a strict CSV reader, with each separator, hostile names unchanged.
     void delimitedReadBack_data()
     {

@@ -8,6 +8,7 @@
 #include "QifReader.h"
 #include "QifOfxImport.h"
 #include "BankWebImport.h"
+#include "CsvReader.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void appendsSelectedRows();
     void importTwiceAddsNothing();
     void csvValueDate();
+    void rowsToImport_data();
+    void rowsToImport();
+    void csvStatementRoad();
     void criteriaSettings();
     void wizardTexts();
     void handOver();
@@ -400,6 +404,95 @@ void TestImportCompare::csvValueDate()
     QCOMPARE(csv.recordCountText(3, StatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
 }
 
+void TestImportCompare::rowsToImport_data()
+{
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QList<int>>("expected");
+    // Final list: rows 0, 2, 3 and 4 of the statement; row 3 has no date.
+    QTest::newRow("all") << int(ImportScope::All) << QList<int>{} << QList<int>{0, 2, 4};
+    QTest::newRow("all ignores the selection") << int(ImportScope::All) << QList<int>{1} << QList<int>{0, 2, 4};
+    QTest::newRow("selected none") << int(ImportScope::Selected) << QList<int>{} << QList<int>{};
+    QTest::newRow("selected in list order, once") << int(ImportScope::Selected) << QList<int>{3, 0, 3, 1}
+                                                  << QList<int>{0, 2, 4};
+    QTest::newRow("selected outside the list") << int(ImportScope::Selected) << QList<int>{-1, 4, 99, 1}
+                                               << QList<int>{2};
+    QTest::newRow("selected row without a date") << int(ImportScope::Selected) << QList<int>{2} << QList<int>{};
+}
+
+void TestImportCompare::rowsToImport()
+{
+    QFETCH(int, scope);
+    QFETCH(QList<int>, selected);
+    QFETCH(QList<int>, expected);
+    StatementImport imp(ImportMode::CSV);
+    QList<ImportRow> rows(5);
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].Date = QStringLiteral("0%1/06/2005").arg(i + 1);
+        rows[i].Payee = QString::number(i);
+    }
+    rows[3].Date.clear();
+    imp.setRows(rows);
+    imp.markRows({0, 2, 3, 4}, RowState::New);
+    QCOMPARE(imp.buildFinalList(), 4);
+    QCOMPARE(imp.rowsToImport(ImportScope(scope), selected), expected);
+}
+
+// The delimited-text wizard's road without its widgets: the grid read into
+// rows, compared with the account (the subcategory counts here), marks
+// corrected, the final list, and only the selected rows appended with "P".
+void TestImportCompare::csvStatementRoad()
+{
+    Account d;
+    addOperation(d, QStringLiteral("02/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"), QString(), QString(),
+                 QStringLiteral("Casa"), QStringLiteral("Luz"));
+    const CsvGrid grid = splitDelimitedText(QStringLiteral("Fecha;Valor;Tercero;Subcat;Importe\n"
+                                                           "15/03/2005;16/03/2005;Luz;Luz;-30,00\n"
+                                                           "15/03/2005;;Luz;Gas;-30,00\n"
+                                                           "20/04/2005;21/04/2005;Agua & Co;;-12,50\n"
+                                                           "22/04/2005;;Nómina;;1.500,00\n"),
+                                            QLatin1Char(';'));
+    CsvImportParameters p;
+    p.firstLine = 2;
+    p.columns[CsvDate] = 0;
+    p.columns[CsvDateValue] = 1;
+    p.columns[CsvPayee] = 2;
+    p.columns[CsvSubcategory] = 3;
+    p.columns[CsvDebit] = 4;
+    p.columns[CsvCredit] = 4;
+    const StatementReadResult read = readCsvRows(grid, p);
+    QVERIFY2(read.ok, qPrintable(read.error));
+
+    StatementImport imp(ImportMode::CSV);
+    imp.setRows(read.rows);
+    imp.Criteria.Subcategory = true;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("0111"));   // "Gas" is not "Luz"; April is not in the account
+    imp.markRows({1}, RowState::Present);             // the user knows the second line is there
+    QCOMPARE(imp.buildFinalList(), 2);
+    QCOMPARE(imp.FinalRows, (QList<int>{2, 3}));
+    QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 registros"));
+
+    bool modified = false;
+    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::Selected, {1}, ImportMark::Pointed, modified), 1);
+    QVERIFY(modified);
+    QCOMPARE(d.Operations.count(), 2);
+    const Operation *op = d.Operations.at(1);
+    QCOMPARE(op->Date.text(), QStringLiteral("22/04/2005"));
+    QCOMPARE(op->DateValue.text(), QStringLiteral("22/04/2005"));   // no value date: the date
+    QCOMPARE(op->Payee, QStringLiteral("Nómina"));
+    QCOMPARE(op->Credit.text(), QStringLiteral("1500,00"));
+    QCOMPARE(op->Mark, QStringLiteral("P"));
+    QCOMPARE(op->MarkDate, QStringLiteral("10/05/2024"));
+
+    // The other final row, with its value date and a cleaned payee.
+    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::Selected, {0}, ImportMark::Reconciled, modified), 1);
+    QCOMPARE(d.Operations.at(2)->DateValue.text(), QStringLiteral("21/04/2005"));
+    QCOMPARE(d.Operations.at(2)->Payee, QStringLiteral("Agua   Co"));
+    QCOMPARE(d.Operations.at(2)->Debit.text(), QStringLiteral("12,50"));
+    QCOMPARE(d.Operations.at(2)->Mark, QStringLiteral("R"));
+}
+
 void TestImportCompare::criteriaSettings()
 {
     ImportSettingsMap s;
@@ -522,7 +615,11 @@ void TestImportCompare::webDialog()
 
     QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.TXT")), WebImportFormat::Delimited);
     QCOMPARE(webImportFormatForFile(QStringLiteral("mov.csv")), WebImportFormat::Delimited);
-    QCOMPARE(webImportFormatForFile(QStringLiteral("mov.n43")), WebImportFormat::Delimited);
+    // An AEB 43 statement goes to its own dialog.
+    QCOMPARE(webImportFormatForFile(QStringLiteral("mov.n43")), WebImportFormat::Aeb43);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.N43")), WebImportFormat::Aeb43);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("c43.c43")), WebImportFormat::Aeb43);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("n43.dat")), WebImportFormat::Delimited);
     QCOMPARE(webImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
     QCOMPARE(webImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
     QCOMPARE(webImportFileError(QString()), QStringLiteral("No ha seleccionado nigún archivo para importar"));

@@ -253,8 +253,9 @@ void BankWebImportDialog::speedButton1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Seleccionar el archivo a importar"),
                        m_workspace.options.StatementFolder,
-                       qtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.ofx;*.qif)|*.csv;*.txt;*.ofx;*.qif|"
+                       qtFileFilter(QStringLiteral("Archivos de importación (*.csv;*.txt;*.n43;*.ofx;*.qif)|*.csv;*.txt;*.n43;*.ofx;*.qif|"
                                                    "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|"
+                                                   "Archivos AEB 43 (*.n43)|*.n43|"
                                                    "Archivos OFX (*.ofx)|*.ofx|Archivos QIF (*.qif)|*.qif|"
                                                    "Todos los archivos (*.*)|*.*")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

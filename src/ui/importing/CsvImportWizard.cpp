@@ -4,20 +4,20 @@
 #include "AccountSession.h"
 #include "HelpViewer.h"
 #include "ImportLists.h"
+#include "StatementComparisonPage.h"
 #include "StatementDates.h"
+#include "StatementFinalPage.h"
 #include "TextDecoding.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
 #include <QAbstractTableModel>
-#include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,7 +71,8 @@ QString startFolder(const QString &folder) { return folder.isEmpty() ? QDir::hom
 
 } // namespace
 
-CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &workspace, QWidget *parent)
+CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
+                                 QWidget *parent)
     : QDialog(parent), m_session(session), m_workspace(workspace), m_settings(workspace.settings)
 {
     setObjectName(QStringLiteral("FormImportCSV"));
@@ -172,57 +173,18 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     firstLayout->addLayout(fileRow);
     firstLayout->addLayout(body, 1);
 
-    // ---- Second page: the comparison.
-    auto *second = new QWidget;
-    m_list = new ImportListView;
-    m_list->setObjectName(QStringLiteral("ListImport"));
-    m_listModel = new ImportRowsModel(&m_import, ImportRowsModel::View::Comparison, this);
-    m_listModel->setShowValueDate(true);
-    m_list->setModel(m_listModel);
-    auto *markNew = new QPushButton(QStringLiteral("Marcar como nueva"));
-    connect(markNew, &QPushButton::clicked, this, [this] { markSelected(RowState::New); });
-    auto *markPresent = new QPushButton(QStringLiteral("Marcar como presente"));
-    connect(markPresent, &QPushButton::clicked, this, [this] { markSelected(RowState::Present); });
-    // "Comparar las operaciones por :": the criteria shared with the QIF and OFX wizard.
-    auto *criteria = new QGroupBox(QStringLiteral("Comparar las operaciones por :"));
-    auto *criteriaLayout = new QHBoxLayout(criteria);
-    const struct { const char16_t *label; const char *name; bool CompareCriteria::*flag; } boxes[] = {
-        {u"Fecha (Mes/Año)", "CB_Date", &CompareCriteria::Date},   {u"Tipo", "CB_Type", &CompareCriteria::Type},
-        {u"Tercero", "CB_Tiers", &CompareCriteria::Payee},          {u"Categoría", "CB_Cat", &CompareCriteria::Category},
-        {u"SubCategoría", "CB_SCat", &CompareCriteria::Subcategory}, {u"Nota", "CB_Note", &CompareCriteria::Note},
-        {u"Débito/Crédito", "CB_DebCred", &CompareCriteria::DebCred}};
-    for (const auto &b : boxes) {
-        auto *box = new QCheckBox(QString::fromUtf16(b.label));
-        box->setObjectName(QString::fromLatin1(b.name));
-        box->setChecked(m_import.Criteria.*(b.flag));
-        const auto flag = b.flag;
-        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) { m_import.Criteria.*flag = on; });
-        criteriaLayout->addWidget(box);
-    }
-    auto *compare = new QPushButton(QStringLiteral("Comparar"));
-    compare->setObjectName(QStringLiteral("ButtonCompare"));
-    connect(compare, &QPushButton::clicked, this, [this] {
-        for (ImportRow &row : m_import.Rows)
-            row.State = RowState::Present;
-        m_import.compareWithAccount(m_session.account().Operations);
-        m_listModel->statesChanged();
-    });
-    criteriaLayout->addStretch(1);
-    criteriaLayout->addWidget(compare);
-    auto *legend = new QLabel(QStringLiteral("En azul, las operaciones que no están en la cuenta y se importarán."));
-    auto *marks = new QHBoxLayout;
-    marks->addWidget(legend, 1);
-    marks->addWidget(markNew);
-    marks->addWidget(markPresent);
-    auto *secondLayout = new QVBoxLayout(second);
-    secondLayout->setContentsMargins(0, 0, 0, 0);
-    secondLayout->addWidget(criteria);
-    secondLayout->addWidget(m_list, 1);
-    secondLayout->addLayout(marks);
+    // ---- The comparison and final pages, those of the QIF and OFX wizard.
+    const StatementPageOptions pageOptions = StatementPageOptions::forMode(ImportMode::CSV);
+    m_comparePage = new StatementComparisonPage(m_import, m_session.account(), pageOptions);
+    m_comparePage->setObjectName(QStringLiteral("Tab2"));
+    m_finalPage = new StatementFinalPage(m_import, &navigator, pageOptions);
+    m_finalPage->setObjectName(QStringLiteral("TabFinal"));
+    first->setObjectName(QStringLiteral("Tab1"));
 
     m_pages = new QStackedWidget;
     m_pages->addWidget(first);
-    m_pages->addWidget(second);
+    m_pages->addWidget(m_comparePage);
+    m_pages->addWidget(m_finalPage);
 
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("LabelMessage"));
@@ -230,36 +192,41 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     m_message->setStyleSheet(QStringLiteral("color: #A00000"));
     m_records = new QLabel;
     m_records->setObjectName(QStringLiteral("LabelRecord"));
+    QFont bold = m_records->font();
+    bold.setBold(true);
+    m_records->setFont(bold);
 
-    auto *help = new QPushButton(QStringLiteral("&Ayuda"));
+    auto *help = statementPageButton(QStringLiteral("&Ayuda"), "ButtonHelp");
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(407); });
-    m_back = new QPushButton(QStringLiteral("<< &Anterior"));
-    m_back->setObjectName(QStringLiteral("ButtonPrevious"));
+    auto *helpAction = new QAction(this);
+    helpAction->setShortcut(QKeySequence::HelpContents);
+    connect(helpAction, &QAction::triggered, this, [] { ShowHelp(407); });
+    addAction(helpAction);
+    m_back = statementPageButton(QStringLiteral("<< &Anterior"), "ButtonPrevious");
     connect(m_back, &QPushButton::clicked, this, &CsvImportWizard::goBack);
-    m_next = new QPushButton(QStringLiteral("&Siguiente >>"));
-    m_next->setObjectName(QStringLiteral("ButtonNext"));
+    m_next = statementPageButton(QStringLiteral("&Siguiente >>"), "ButtonNext");
     connect(m_next, &QPushButton::clicked, this, &CsvImportWizard::goNext);
-    m_importButton = new QPushButton(QStringLiteral("&Importar"));
-    m_importButton->setObjectName(QStringLiteral("ButtonImport"));
+    m_importButton = statementPageButton(QStringLiteral("&Importar a la cuenta"), "ButtonImport");
     connect(m_importButton, &QPushButton::clicked, this, &CsvImportWizard::finish);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
+    auto *cancel = statementPageButton(QStringLiteral("C&ancelar"), "ButtonCancel");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(help);
     buttons->addWidget(m_records);
     buttons->addStretch(1);
     buttons->addWidget(m_back);
     buttons->addWidget(m_next);
     buttons->addWidget(m_importButton);
+    buttons->addSpacing(12);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_message);
     layout->addLayout(buttons);
-    resize(1000, 560);
+    resize(1060, 640);
     refreshColumnChoices();
-    goBack();
+    setPage(WizardPage::First);
 }
 
 CsvImportWizard::~CsvImportWizard() = default;
@@ -291,9 +258,17 @@ void CsvImportWizard::chooseFile()
 
 void CsvImportWizard::loadCSVFile(const QString &path)
 {
+    // Another file starts afresh: no mapping, the first line 1, the lists
+    // emptied. A change of delimiter or a parameter file puts theirs back.
     m_source = path;
     m_fileLabel->setText(QDir::toNativeSeparators(path));
     m_message->clear();
+    for (QComboBox *combo : m_columnCombos)
+        combo->setCurrentIndex(0);
+    m_firstLine->setValue(1);
+    m_import.setRows({});
+    m_comparePage->rowsReplaced();
+    m_finalPage->rowsReplaced();
     m_gridModel->setGrid(nullptr);
     const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Text);
     if (!loaded.ok) {
@@ -387,7 +362,8 @@ bool CsvImportWizard::buildImportList()
     m_firstLine->setValue(used);
     if (!result.ok) {
         m_import.setRows({});
-        m_listModel->reload();
+        m_comparePage->rowsReplaced();
+        m_finalPage->rowsReplaced();
         if (p.columns[CsvDate] < 0) {
             showMessageDlg(result.error, mtWarning, mbOK);
             return false;
@@ -409,54 +385,108 @@ bool CsvImportWizard::buildImportList()
     }
     m_import.setRows(result.rows);
     m_import.compareWithAccount(m_session.account().Operations);
-    m_listModel->reload();
-    m_list->fitColumns();
+    m_comparePage->rowsReplaced();
+    m_finalPage->rowsReplaced();
     m_records->setText(m_import.recordCountText(int(result.rows.size()), StatementImport::CountContext::AfterReading));
     m_message->setText(result.warnings.join(QLatin1Char('\n')));
     return true;
 }
 
+WizardPage CsvImportWizard::currentPage() const
+{
+    QWidget *w = m_pages->currentWidget();
+    if (w == m_comparePage)
+        return WizardPage::Compare;
+    if (w == m_finalPage)
+        return WizardPage::Final;
+    return WizardPage::First;
+}
+
+void CsvImportWizard::setPage(WizardPage page)
+{
+    switch (page) {
+    case WizardPage::First: m_pages->setCurrentIndex(0); break;
+    case WizardPage::Compare: m_pages->setCurrentWidget(m_comparePage); break;
+    case WizardPage::Final: m_pages->setCurrentWidget(m_finalPage); break;
+    }
+    const WizardButtons b = wizardButtonsFor(page);
+    m_next->setEnabled(b.nextEnabled);
+    m_back->setEnabled(b.previousEnabled);
+    m_importButton->setVisible(b.importVisible);
+    m_records->setVisible(b.recordLabelVisible);
+    m_next->setDefault(b.nextEnabled);
+    m_importButton->setDefault(b.importVisible);
+}
+
 void CsvImportWizard::goNext()
 {
-    if (!buildImportList())
-        return;
-    m_pages->setCurrentIndex(1);
-    m_back->setEnabled(true);
-    m_next->setEnabled(false);
-    m_importButton->setVisible(true);
-    m_list->setFocus();
+    switch (currentPage()) {
+    case WizardPage::First:
+        if (!buildImportList())
+            return;
+        setPage(WizardPage::Compare);
+        comparisonList()->setFocus();
+        break;
+    case WizardPage::Compare:
+        if (!m_import.nextFromComparison())
+            return;
+        m_finalPage->rowsReplaced();
+        m_records->setText(
+            m_import.recordCountText(int(m_import.FinalRows.size()), StatementImport::CountContext::finalList));
+        setPage(WizardPage::Final);
+        finalList()->setFocus();
+        break;
+    case WizardPage::Final:
+        break;
+    }
 }
 
 void CsvImportWizard::goBack()
 {
-    m_pages->setCurrentIndex(0);
-    m_back->setEnabled(false);
-    m_next->setEnabled(true);
-    m_importButton->setVisible(false);
-    m_records->clear();
-}
-
-void CsvImportWizard::markSelected(RowState state)
-{
-    QList<int> rows;
-    for (int pos : m_list->selectedPositions())
-        rows.append(m_listModel->importRow(pos));
-    m_import.markRows(rows, state);
-    m_listModel->statesChanged();
+    switch (currentPage()) {
+    case WizardPage::First:
+        break;
+    case WizardPage::Compare:
+        setPage(WizardPage::First);
+        break;
+    case WizardPage::Final:
+        setPage(WizardPage::Compare);
+        m_records->setText(
+            m_import.recordCountText(int(m_import.Rows.size()), StatementImport::CountContext::BackToComparison));
+        comparisonList()->setFocus();
+        break;
+    }
 }
 
 void CsvImportWizard::finish()
 {
-    if (!m_import.nextFromComparison())
-        return;
+    m_importButton->setFocus();
+    if (m_finalPage->checkImport())
+        accept();
+}
+
+void CsvImportWizard::done(int result)
+{
+    // However the dialog closes, the criteria are kept for both wizards.
     m_import.Criteria.save(m_settings);
-    accept();
+    QDialog::done(result);
 }
 
 int CsvImportWizard::ImportIntoAccount()
 {
     bool modified = m_session.isModified();
-    const int added = m_import.ImportIntoAccount(m_session.account(), ImportScope::All, {}, ImportMark::None, modified);
+    const int added = m_finalPage->importInto(m_session.account(), modified);
     m_session.setModified(modified);
     return added;
 }
+
+ImportListView *CsvImportWizard::comparisonList() const { return m_comparePage->list(); }
+
+ImportListView *CsvImportWizard::finalList() const { return m_finalPage->list(); }
+
+QMenu *CsvImportWizard::preparedPopup()
+{
+    return currentPage() == WizardPage::Final ? m_finalPage->preparedPopup() : m_comparePage->preparedPopup();
+}
+
+QString CsvImportWizard::recordLabelText() const { return m_records->text(); }

@@ -9,10 +9,10 @@
 #include "StatementDates.h"
 #include "ImportLists.h"
 #include "OfxReader.h"
+#include "StatementComparisonPage.h"
+#include "StatementFinalPage.h"
 #include "RegisterNavigator.h"
 #include "Workspace.h"
-#include "RegisterModel.h"
-#include "RepeatButton.h"
 #include "LinkLabel.h"
 #include "UserPrompts.h"
 
@@ -140,20 +140,6 @@ QString statementFolder(const QString &folder)
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-// FieldErrors.ShowErrors: the title with a colon, an empty line, then one "- " line per error.
-void showErrors(const QString &title, const QStringList &errors)
-{
-    if (errors.isEmpty())
-        return;
-    QString text = title.isEmpty() ? QString() : title + QStringLiteral(":\n");
-    for (const QString &e : errors) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QStringLiteral("- ") + e;
-    }
-    showMessageDlg(text, mtError, mbOK);
-}
-
 } // namespace
 
 QString qtFileFilter(const QString &pairs)
@@ -204,7 +190,7 @@ int runImportDialog(QDialog &dialog)
 StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace,
                                              RegisterNavigator &navigator, QWidget *parent, ImportSettings *settings)
     : QDialog(parent), m_wizard(session.account(), format), m_session(session), m_programSettings(workspace.settings),
-      m_settings(settings ? settings : &m_programSettings), m_workspace(workspace), m_navigator(navigator)
+      m_settings(settings ? settings : &m_programSettings), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
     setWindowTitle(m_wizard.Caption());
@@ -219,11 +205,14 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_tabQif = buildQifPage();
     m_tabOfx = buildOfxPage();
-    m_tabGrid = buildGridPage();
-    m_tabFinal = buildFinalPage();
-    for (QWidget *w : {m_tabQif, m_tabOfx, m_tabGrid, m_tabFinal})
+    // The comparison and final pages are those of the delimited-text wizard.
+    const StatementPageOptions pageOptions = StatementPageOptions::forMode(format);
+    m_comparePage = new StatementComparisonPage(m_wizard.Import, session.account(), pageOptions);
+    m_comparePage->setObjectName(QStringLiteral("TabGrid"));
+    m_finalPage = new StatementFinalPage(m_wizard.Import, &navigator, pageOptions);
+    m_finalPage->setObjectName(QStringLiteral("TabFinal"));
+    for (QWidget *w : {m_tabQif, m_tabOfx, static_cast<QWidget *>(m_comparePage), static_cast<QWidget *>(m_finalPage)})
         m_pages->addWidget(w);
-    buildPopup();
 
     m_labelRecord = new QLabel;
     m_labelRecord->setObjectName(QStringLiteral("LabelRecord"));
@@ -270,13 +259,8 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
     m_checkModiOfx->setChecked(m_wizard.OfxEditable);
     m_memoQif->setReadOnly(!m_wizard.QifEditable);
     m_memoOfx->setReadOnly(!m_wizard.OfxEditable);
-    const CompareCriteria &c = m_wizard.Import.Criteria;
-    const bool values[7] = {c.Date, c.Type, c.Payee, c.Category, c.Subcategory, c.Note, c.DebCred};
-    for (int i = 0; i < m_criteria.size(); ++i)
-        m_criteria[i]->setChecked(values[i]);
-    criteriaChanged();
-    m_scope->button(int(ImportScope::All))->setChecked(true);
-    m_mark->button(int(ImportMark::None))->setChecked(true);
+    m_comparePage->showCriteria();
+    m_finalPage->resetChoices();
 
     setPage(WizardPage::First);
 }
@@ -600,184 +584,6 @@ QWidget *StatementImportWizard::buildOfxPage()
     return page;
 }
 
-QWidget *StatementImportWizard::buildGridPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabGrid"));
-    auto *outer = new QVBoxLayout(page);
-
-    m_listModel = new ImportRowsModel(&m_wizard.Import, ImportRowsModel::View::Comparison, this);
-    m_list = new ImportListView;
-    m_list->setObjectName(QStringLiteral("ListImport"));
-    m_list->setModel(m_listModel);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        preparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
-    });
-    outer->addWidget(m_list, 1);
-
-    auto *bottom = new QHBoxLayout;
-    auto *criteria = new QGroupBox(QStringLiteral("Comparar las operaciones por :"));
-    criteria->setObjectName(QStringLiteral("GroupCompare"));
-    auto *cg = new QGridLayout(criteria);
-    const struct { const char16_t *caption; const char *name; } boxes[] = {
-        {u"Fecha (Mes/Año)", "CB_Date"}, {u"Tipo", "CB_Type"},        {u"Tercero", "CB_Tiers"},
-        {u"Categoría", "CB_Cat"},        {u"SubCategoría", "CB_SCat"}, {u"Nota", "CB_Note"},
-        {u"Débito/Crédito", "CB_DebCred"}};
-    m_criteriaGrid = cg;
-    for (const auto &b : boxes) {
-        auto *box = new QCheckBox(QString::fromUtf16(b.caption));
-        box->setObjectName(QString::fromLatin1(b.name));
-        connect(box, &QCheckBox::toggled, this, [this] { criteriaChanged(); });
-        m_criteria.append(box);
-    }
-    m_actionComparer = new QAction(QStringLiteral("Comparar"), this);
-    m_actionComparer->setObjectName(QStringLiteral("ActionComparer"));
-    connect(m_actionComparer, &QAction::triggered, this, [this] { actionComparerExecute(); });
-    m_compare = sideButton(QStringLiteral("Comparar"), "ButtonComparer");
-    connect(m_compare, &QPushButton::clicked, m_actionComparer, &QAction::trigger);
-    connect(m_actionComparer, &QAction::changed, this, [this] { m_compare->setEnabled(m_actionComparer->isEnabled()); });
-    layoutCriteria();
-    bottom->addWidget(criteria, 1);
-
-    auto *marks = new QGroupBox;
-    marks->setObjectName(QStringLiteral("GroupMarks"));
-    auto *ml = new QVBoxLayout(marks);
-    auto *markNew = sideButton(QStringLiteral("Marcar como nueva"), "btnMarkNouvelle");
-    auto *markPresent = sideButton(QStringLiteral("Marcar como presente"), "btnMarkPresente");
-    connect(markNew, &QPushButton::clicked, this, [this] { actionMarquerExecute(RowState::New); });
-    connect(markPresent, &QPushButton::clicked, this, [this] { actionMarquerExecute(RowState::Present); });
-    ml->addWidget(markNew);
-    ml->addWidget(markPresent);
-    ml->addStretch();
-    bottom->addWidget(marks);
-
-    auto *selection = new QGroupBox;
-    selection->setObjectName(QStringLiteral("GroupSelectGrid"));
-    auto *sl = new QVBoxLayout(selection);
-    auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllGrid");
-    auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneGrid");
-    auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectGrid");
-    connect(all, &QPushButton::clicked, this, [this] { selectAllClick(); });
-    connect(none, &QPushButton::clicked, this, [this] { selectNoneClick(); });
-    connect(invert, &QPushButton::clicked, this, [this] { invertSelectClick(); });
-    sl->addWidget(all);
-    sl->addWidget(none);
-    sl->addWidget(invert);
-    sl->addStretch();
-    bottom->addWidget(selection);
-    outer->addLayout(bottom);
-    return page;
-}
-
-QWidget *StatementImportWizard::buildFinalPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabFinal"));
-    auto *outer = new QVBoxLayout(page);
-
-    m_finalModel = new ImportRowsModel(&m_wizard.Import, ImportRowsModel::View::Final, this);
-    m_finalList = new ImportListView;
-    m_finalList->setObjectName(QStringLiteral("ListImportFinal"));
-    m_finalList->setModel(m_finalModel);
-    m_finalList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_finalList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        preparedPopup()->exec(m_finalList->viewport()->mapToGlobal(pos));
-    });
-    outer->addWidget(m_finalList, 1);
-
-    auto *bottom = new QHBoxLayout;
-    auto *scope = new QGroupBox(QStringLiteral(" Importar "));
-    scope->setObjectName(QStringLiteral("RadioImport"));
-    auto *scl = new QVBoxLayout(scope);
-    m_scope = new QButtonGroup(this);
-    const char16_t *scopes[] = {u"Todas las operaciones", u"Las operaciones seleccionadas"};
-    for (int i = 0; i < 2; ++i) {
-        auto *r = new QRadioButton(QString::fromUtf16(scopes[i]));
-        r->setObjectName(QStringLiteral("RadioImport%1").arg(i));
-        m_scope->addButton(r, i);
-        scl->addWidget(r);
-    }
-    scl->addStretch();
-    bottom->addWidget(scope);
-
-    auto *mark = new QGroupBox(QStringLiteral(" Opciones de importación "));
-    mark->setObjectName(QStringLiteral("RadioOptions"));
-    auto *mkl = new QVBoxLayout(mark);
-    m_mark = new QButtonGroup(this);
-    const char16_t *marks[] = {u"No puntear las operaciones importadas", u"Marcar como \"P\" las operaciones importadas",
-                               u"Marcar como \"A\" las operaciones importadas"};
-    for (int i = 0; i < 3; ++i) {
-        auto *r = new QRadioButton(QString::fromUtf16(marks[i]));
-        r->setObjectName(QStringLiteral("RadioOptions%1").arg(i));
-        m_mark->addButton(r, i);
-        mkl->addWidget(r);
-    }
-    mkl->addStretch();
-    bottom->addWidget(mark);
-
-    auto *move = new QGroupBox(QStringLiteral("Cambiar de línea en la cuenta"));
-    move->setObjectName(QStringLiteral("GroupMoveLine"));
-    auto *mvl = new QHBoxLayout(move);
-    const auto repeatButton = [this](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
-        auto *b = new RepeatButton;
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoRaise(false);
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(22, 22));
-        b->setToolTip(hint);
-        b->setFixedSize(48, 38);
-        return b;
-    };
-    auto *prior = repeatButton("RepeatBPrior", QStyle::SP_ArrowUp, QStringLiteral("Anterior"));
-    auto *next = repeatButton("RepeatBNext", QStyle::SP_ArrowDown, QStringLiteral("Siguiente"));
-    connect(prior, &QToolButton::clicked, this, [this] { repeatBPriorClick(-1); });
-    connect(next, &QToolButton::clicked, this, [this] { repeatBPriorClick(1); });
-    mvl->addStretch();
-    mvl->addWidget(prior);
-    mvl->addWidget(next);
-    mvl->addStretch();
-    bottom->addWidget(move);
-
-    auto *selection = new QGroupBox;
-    selection->setObjectName(QStringLiteral("GroupSelectFinal"));
-    auto *sl = new QVBoxLayout(selection);
-    auto *all = sideButton(QStringLiteral("Seleccionar todo"), "SelectAllFinal");
-    auto *none = sideButton(QStringLiteral("Deseleccionar todo"), "SelectNoneFinal");
-    auto *invert = sideButton(QStringLiteral("Invertir la selección"), "InvertSelectFinal");
-    connect(all, &QPushButton::clicked, this, [this] { selectAllClick(); });
-    connect(none, &QPushButton::clicked, this, [this] { selectNoneClick(); });
-    connect(invert, &QPushButton::clicked, this, [this] { invertSelectClick(); });
-    sl->addWidget(all);
-    sl->addWidget(none);
-    sl->addWidget(invert);
-    sl->addStretch();
-    bottom->addStretch();
-    bottom->addWidget(selection);
-    outer->addLayout(bottom);
-    return page;
-}
-
-void StatementImportWizard::buildPopup()
-{
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupList"));
-    m_popupNew = m_popup->addAction(QStringLiteral("Marcar como nueva"));
-    m_popupPresent = m_popup->addAction(QStringLiteral("Marcar como presente"));
-    m_popup->addSeparator();
-    m_popupCompare = m_popup->addAction(QStringLiteral("Comparar"));
-    connect(m_popupCompare, &QAction::triggered, this, [this] { actionComparerExecute(); });
-    m_popup->addSeparator();
-    m_popupSelectAll = m_popup->addAction(QStringLiteral("Seleccionar todo"));
-    m_popupSelectNone = m_popup->addAction(QStringLiteral("Deseleccionar todo"));
-    m_popupInvert = m_popup->addAction(QStringLiteral("Invertir la selección"));
-    connect(m_popupNew, &QAction::triggered, this, [this] { actionMarquerExecute(RowState::New); });
-    connect(m_popupPresent, &QAction::triggered, this, [this] { actionMarquerExecute(RowState::Present); });
-    connect(m_popupSelectAll, &QAction::triggered, this, [this] { selectAllClick(); });
-    connect(m_popupSelectNone, &QAction::triggered, this, [this] { selectNoneClick(); });
-    connect(m_popupInvert, &QAction::triggered, this, [this] { invertSelectClick(); });
-}
-
 // ---- Showing and closing --------------------------------------------------------------
 
 void StatementImportWizard::showEvent(QShowEvent *event)
@@ -947,9 +753,9 @@ void StatementImportWizard::buttonOfxModClick()
 WizardPage StatementImportWizard::CurrentPage() const
 {
     QWidget *w = m_pages->currentWidget();
-    if (w == m_tabGrid)
+    if (w == m_comparePage)
         return WizardPage::Compare;
-    if (w == m_tabFinal)
+    if (w == m_finalPage)
         return WizardPage::Final;
     return WizardPage::First;
 }
@@ -962,8 +768,8 @@ void StatementImportWizard::setPage(WizardPage page)
     case WizardPage::First:
         m_pages->setCurrentWidget(m_wizard.Format == ImportMode::QIF ? m_tabQif : m_tabOfx);
         break;
-    case WizardPage::Compare: m_pages->setCurrentWidget(m_tabGrid); break;
-    case WizardPage::Final: m_pages->setCurrentWidget(m_tabFinal); break;
+    case WizardPage::Compare: m_pages->setCurrentWidget(m_comparePage); break;
+    case WizardPage::Final: m_pages->setCurrentWidget(m_finalPage); break;
     }
     pageControl1Change();
 }
@@ -990,26 +796,23 @@ void StatementImportWizard::buttomSuivantClick()
     case WizardPage::First: {
         readOptionsFromControls();
         const bool ok = m_wizard.parseFirstPage(currentMemo()->toPlainText());
-        m_listModel->reload();
-        m_finalModel->reload();
-        if (m_subcategoryShown != m_wizard.subcategoryCriterionVisible()) {
-            m_subcategoryShown = m_wizard.subcategoryCriterionVisible();
-            layoutCriteria();
-        }
+        m_comparePage->rowsReplaced();
+        m_finalPage->rowsReplaced();
+        m_comparePage->setSubcategoryCriterionShown(m_wizard.subcategoryCriterionVisible());
         if (!ok)
             return;
         showRecordCount(int(m_wizard.Import.Rows.size()), StatementImport::CountContext::AfterReading);
         setPage(WizardPage::Compare);
-        m_list->setFocus();
+        comparisonList()->setFocus();
         break;
     }
     case WizardPage::Compare:
         if (!m_wizard.Import.nextFromComparison())
             return;
-        m_finalModel->reload();
+        m_finalPage->rowsReplaced();
         showRecordCount(int(m_wizard.Import.FinalRows.size()), StatementImport::CountContext::finalList);
         setPage(WizardPage::Final);
-        m_finalList->setFocus();
+        finalList()->setFocus();
         break;
     case WizardPage::Final:
         break;
@@ -1027,7 +830,7 @@ void StatementImportWizard::buttomPrecedentClick()
     case WizardPage::Final:
         setPage(WizardPage::Compare);
         showRecordCount(int(m_wizard.Import.Rows.size()), StatementImport::CountContext::BackToComparison);
-        m_list->setFocus();
+        comparisonList()->setFocus();
         break;
     }
 }
@@ -1035,149 +838,30 @@ void StatementImportWizard::buttomPrecedentClick()
 void StatementImportWizard::buttonImportClick()
 {
     m_import->setFocus();
-    const ImportCheck check = m_wizard.Import.checkImport(ImportScope(m_scope->checkedId()),
-                                                           m_finalList->selectedPositions());
-    if (!check.ok()) {
-        showErrors(check.title, check.errors);
-        m_finalList->setFocus();
-        return;
-    }
-    accept();
+    if (m_finalPage->checkImport())
+        accept();
 }
 
 int StatementImportWizard::ImportIntoAccount()
 {
     bool modified = m_session.isModified();
-    const int added = m_wizard.ImportIntoAccount(ImportScope(m_scope->checkedId()), m_finalList->selectedPositions(),
-                                                 ImportMark(m_mark->checkedId()), modified);
+    const int added = m_finalPage->importInto(m_session.account(), modified);
     m_session.setModified(modified);
     return added;
 }
 
+ImportListView *StatementImportWizard::comparisonList() const { return m_comparePage->list(); }
+
+ImportListView *StatementImportWizard::finalList() const { return m_finalPage->list(); }
+
+QMenu *StatementImportWizard::preparedPopup()
+{
+    return CurrentPage() == WizardPage::Final ? m_finalPage->preparedPopup() : m_comparePage->preparedPopup();
+}
+
 void StatementImportWizard::buttonAideClick() { ShowHelp(m_wizard.HelpContext()); }
-
-// ---- Comparison page -------------------------------------------------------------------
-
-// The shown check boxes in columns of three, in their order, "Comparar" at the bottom right.
-void StatementImportWizard::layoutCriteria()
-{
-    QGridLayout *g = m_criteriaGrid;
-    for (QCheckBox *box : m_criteria)
-        g->removeWidget(box);
-    g->removeWidget(m_compare);
-    int n = 0;
-    for (int i = 0; i < m_criteria.size(); ++i) {
-        QCheckBox *box = m_criteria[i];
-        const bool shown = i != 4 || m_subcategoryShown;
-        box->setVisible(shown);
-        if (!shown)
-            continue;
-        g->addWidget(box, n % 3, n / 3);
-        ++n;
-    }
-    const int columns = (n + 2) / 3;
-    for (int c = 0; c < 6; ++c)
-        g->setColumnStretch(c, 0);
-    g->setColumnStretch(columns, 1);
-    g->addWidget(m_compare, 2, columns, Qt::AlignRight | Qt::AlignBottom);
-    g->setHorizontalSpacing(24);
-}
-
-void StatementImportWizard::criteriaChanged()
-{
-    CompareCriteria &c = m_wizard.Import.Criteria;
-    bool *values[7] = {&c.Date, &c.Type, &c.Payee, &c.Category, &c.Subcategory, &c.Note, &c.DebCred};
-    for (int i = 0; i < m_criteria.size() && i < 7; ++i)
-        *values[i] = m_criteria[i]->isChecked();
-    m_actionComparer->setEnabled(m_wizard.Import.anyCompareCriterion());
-    m_compare->setEnabled(m_actionComparer->isEnabled());
-}
-
-void StatementImportWizard::actionComparerExecute()
-{
-    if (!m_wizard.Import.anyCompareCriterion())
-        return;
-    m_list->clearSelection();
-    m_wizard.Compare();
-    m_listModel->statesChanged();
-    m_list->setFocus();
-}
-
-void StatementImportWizard::actionMarquerExecute(RowState state)
-{
-    if (CurrentPage() != WizardPage::Compare)
-        return;
-    m_wizard.Import.markRows(m_list->selectedPositions(), state);
-    m_listModel->statesChanged();
-    m_list->setFocus();
-}
-
-ImportListView *StatementImportWizard::currentList() const
-{
-    return CurrentPage() == WizardPage::Final ? m_finalList : m_list;
-}
 
 QPlainTextEdit *StatementImportWizard::currentMemo() const
 {
     return m_wizard.Format == ImportMode::QIF ? m_memoQif : m_memoOfx;
-}
-
-void StatementImportWizard::selectAllClick()
-{
-    ImportListView *list = currentList();
-    list->selectAll();
-    list->setFocus();
-}
-
-void StatementImportWizard::selectNoneClick()
-{
-    ImportListView *list = currentList();
-    list->clearSelection();
-    list->setFocus();
-}
-
-void StatementImportWizard::invertSelectClick()
-{
-    ImportListView *list = currentList();
-    list->invertSelection();
-    list->setFocus();
-}
-
-void StatementImportWizard::popupListPopup()
-{
-    ImportListView *list = currentList();
-    const PopupState s = popupStateFor(CurrentPage(), list->model()->rowCount(), list->selectedCount(),
-                                        m_wizard.Import.anyCompareCriterion());
-    for (QAction *a : {m_popupNew, m_popupPresent}) {
-        a->setVisible(s.marksVisible);
-        a->setEnabled(s.marksVisible);
-    }
-    m_popupCompare->setVisible(s.marksVisible);
-    m_popupCompare->setEnabled(s.compareEnabled);
-    m_popupSelectAll->setEnabled(s.selectAllEnabled);
-    m_popupSelectNone->setEnabled(s.selectNoneEnabled);
-    m_popupInvert->setEnabled(s.invertEnabled);
-}
-
-QMenu *StatementImportWizard::preparedPopup()
-{
-    popupListPopup();
-    return m_popup;
-}
-
-// ---- Final page ------------------------------------------------------------------------
-
-void StatementImportWizard::repeatBPriorClick(int step)
-{
-    if (!m_navigator.registerModel())
-        return;
-    const int rows = m_navigator.registerModel()->rowCount();
-    if (rows == 0)
-        return;
-    const int current = m_navigator.currentRegisterRow();
-    const int row = current < 0 ? (step > 0 ? 0 : rows - 1) : qBound(0, current + step, rows - 1);
-    if (row == current)
-        return;
-    m_navigator.selectRegisterRow(row);
-    m_navigator.registerRowClicked();
 }

@@ -8,12 +8,9 @@
 #include <functional>
 
 class QAbstractButton;
-class QAction;
-class QButtonGroup;
 class AccountSession;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -23,8 +20,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTableView;
 class ImportListView;
-class ImportRowsModel;
 class OfxTypeMapModel;
+class StatementComparisonPage;
+class StatementFinalPage;
 class ImportSettings;
 class RegisterNavigator;
 struct Workspace;
@@ -74,10 +72,10 @@ public:
     QPushButton *previousButton() const { return m_previous; }
     QPushButton *NextButton() const { return m_next; }
     QPushButton *importButton() const { return m_import; }
-    ImportListView *comparisonList() const { return m_list; }
-    ImportListView *finalList() const { return m_finalList; }
+    ImportListView *comparisonList() const;
+    ImportListView *finalList() const;
 
-    // The popup menu of the lists, with its items' states set for the current page.
+    // The popup menu of the current page's list, with its items' states set.
     QMenu *preparedPopup();
 
 protected:
@@ -88,11 +86,8 @@ private:
     // Pages
     QWidget *buildQifPage();
     QWidget *buildOfxPage();
-    QWidget *buildGridPage();
-    QWidget *buildFinalPage();
     QWidget *buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName, const char *saveName,
                             std::function<void()> save);
-    void buildPopup();
 
     // Events of the forms' controls
     void buttomSuivantClick();
@@ -105,13 +100,6 @@ private:
     void buttonDefautClick();
     void buttonDefaultOfxTypeClick();
     void buttonOfxModClick();
-    void actionComparerExecute();
-    void actionMarquerExecute(RowState state);
-    void selectAllClick();
-    void selectNoneClick();
-    void invertSelectClick();
-    void popupListPopup();
-    void repeatBPriorClick(int step);
 
     void setPage(WizardPage page);
     void showRecordCount(int count, StatementImport::CountContext context);
@@ -122,9 +110,6 @@ private:
     void refreshQifNotices();
     void syncQifNoticeControls();
     void showFileName();
-    void criteriaChanged();
-    void layoutCriteria();
-    ImportListView *currentList() const;
     QPlainTextEdit *currentMemo() const;
     void saveSettings();
 
@@ -137,8 +122,6 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_tabQif = nullptr;
     QWidget *m_tabOfx = nullptr;
-    QWidget *m_tabGrid = nullptr;
-    QWidget *m_tabFinal = nullptr;
 
     QPlainTextEdit *m_memoQif = nullptr;
     QPlainTextEdit *m_memoOfx = nullptr;
@@ -159,25 +142,8 @@ private:
     QTableView *m_gridTypOfx = nullptr;
     OfxTypeMapModel *m_typeMapModel = nullptr;
 
-    ImportRowsModel *m_listModel = nullptr;
-    ImportRowsModel *m_finalModel = nullptr;
-    ImportListView *m_list = nullptr;
-    ImportListView *m_finalList = nullptr;
-    QList<QCheckBox *> m_criteria;    // CB_Date ... CB_DebCred
-    QGridLayout *m_criteriaGrid = nullptr;
-    bool m_subcategoryShown = true;   // "SubCategoría" is shown in OFX mode only
-    QPushButton *m_compare = nullptr;
-    QAction *m_actionComparer = nullptr;
-    QButtonGroup *m_scope = nullptr;
-    QButtonGroup *m_mark = nullptr;
-
-    QMenu *m_popup = nullptr;
-    QAction *m_popupNew = nullptr;
-    QAction *m_popupPresent = nullptr;
-    QAction *m_popupCompare = nullptr;
-    QAction *m_popupSelectAll = nullptr;
-    QAction *m_popupSelectNone = nullptr;
-    QAction *m_popupInvert = nullptr;
+    StatementComparisonPage *m_comparePage = nullptr;
+    StatementFinalPage *m_finalPage = nullptr;
 
     QLabel *m_labelRecord = nullptr;
     QPushButton *m_previous = nullptr;
@@ -188,7 +154,6 @@ private:
 
 private:
     const Workspace &m_workspace;
-    RegisterNavigator &m_navigator;
 };
 
 // How the entry points show their dialogs modally: exec() unless a test

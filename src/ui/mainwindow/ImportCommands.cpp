@@ -96,7 +96,7 @@ void MainWindow::buildImportCommands()
 
     // Delimited text: the wizard, then the backup offer and the append.
     const auto importCsv = [this](const QString &path) {
-        CsvImportWizard dialog(*m_session, m_workspace, this);
+        CsvImportWizard dialog(*m_session, m_workspace, *this, this);
         if (!path.isEmpty())
             dialog.loadCSVFile(path);
         const bool accepted = runImportDialog(dialog) == QDialog::Accepted;

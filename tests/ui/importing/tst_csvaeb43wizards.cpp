@@ -134,7 +134,9 @@ void TestCsvAeb43Wizards::csvWizard()
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("ButtonNext")), Qt::LeftButton);
         QCOMPARE(w->import().Rows.size(), 3);
         snapshot(*w, firstRun ? "csv_comparison" : "csv_comparison_again");
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("ButtonImport")), Qt::LeftButton);
+        QTest::mouseClick(w->nextButton(), Qt::LeftButton);
+        if (w->currentPage() == WizardPage::Final)
+            QTest::mouseClick(w->importButton(), Qt::LeftButton);
     };
     QCOMPARE(run("ImportCSV", steps), 1);
     const Account &account = m_main->session().account();
