@@ -157,11 +157,11 @@ void MainWindow::buildActions()
     newAction("ToolOptions", "Opciones del programa", "F10", false);
 
     // "?"
-    QAction *help = newAction("HelpContents", "A&yuda");
+    // F1: the help of the page shown (the general page where a page has none).
+    QAction *help = newAction("HelpContents", "A&yuda", "F1");
     connect(help, &QAction::triggered, this, [this] {
         const int context = helpContextOfPage(activePage());
-        if (context)
-            ShowHelp(context);
+        ShowHelp(context ? context : int(HelpContext::General));
     });
     QAction *index = newAction("HelpIndex", "&Índice de la ayuda");
     connect(index, &QAction::triggered, this, [] { ShowHelp(HelpContext::General); });

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QShortcut>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <QtTest>
@@ -82,6 +83,62 @@ bool doesSomething(QAction *a)
     return false;
 }
 
+// A key the window reacts to: the key, the widget whose focus tree it is
+// live in, and whether it is live only on that widget itself.
+struct LiveKey
+{
+    QString name;
+    QKeySequence key;
+    const QWidget *scope = nullptr;
+    bool widgetOnly = false;
+};
+
+// Every key of the window's actions and shortcut objects that can fire:
+// visible actions shown on a widget of the window, their context applied.
+QList<LiveKey> liveKeys(QWidget &window)
+{
+    QList<LiveKey> out;
+    const auto scopeOf = [&window](Qt::ShortcutContext context, const QWidget *on) -> const QWidget * {
+        return context == Qt::WindowShortcut || context == Qt::ApplicationShortcut ? &window : on;
+    };
+    for (QAction *a : window.findChildren<QAction *>()) {
+        if (!a->isVisible())
+            continue;
+        for (const QKeySequence &key : a->shortcuts()) {
+            if (key.isEmpty())
+                continue;
+            for (QObject *o : a->associatedObjects()) {
+                auto *on = qobject_cast<QWidget *>(o);
+                if (!on || (on != &window && !window.isAncestorOf(on) && !qobject_cast<QMenu *>(on)))
+                    continue;
+                out.append({nameOf(a), key, scopeOf(a->shortcutContext(), on),
+                            a->shortcutContext() == Qt::WidgetShortcut});
+            }
+        }
+    }
+    for (QShortcut *s : window.findChildren<QShortcut *>()) {
+        auto *on = qobject_cast<QWidget *>(s->parent());
+        if (!on || s->key().isEmpty() || !s->isEnabled())
+            continue;
+        out.append({s->objectName().isEmpty() ? QStringLiteral("QShortcut on ") + on->objectName() : s->objectName(),
+                    s->key(), scopeOf(s->context(), on), s->context() == Qt::WidgetShortcut});
+    }
+    return out;
+}
+
+// Two keys are ambiguous when some focus makes both live.
+bool overlap(const LiveKey &a, const LiveKey &b)
+{
+    const auto within = [](const QWidget *inner, const QWidget *outer) {
+        return inner == outer || outer->isAncestorOf(inner);
+    };
+    if (within(b.scope, a.scope))
+        return !a.widgetOnly || a.scope == b.scope;
+    if (within(a.scope, b.scope))
+        return !b.widgetOnly || a.scope == b.scope;
+    return false;
+}
+
 } // namespace
 
 class TestHiddenActions : public QObject
@@ -96,6 +153,7 @@ private Q_SLOTS:
 
     void onlyUnbuiltCommandsAreHidden();
     void editCommandsActOnTheFocusedField();
+    void noShortcutIsAmbiguous();
 };
 
 void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
@@ -159,6 +217,30 @@ void TestHiddenActions::editCommandsActOnTheFocusedField()
     view->setFocus();
     w.Action(QStringLiteral("EditPaste"))->trigger();
     QCOMPARE(edit->text(), QStringLiteral("importe 12,5012,50"));
+}
+
+void TestHiddenActions::noShortcutIsAmbiguous()
+{
+    ScriptedUi ui;
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
+    QVERIFY(w.formShow(QString()));
+    // Every page built and shown once, so their own keys are there.
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules,
+                          MainPage::Budget, MainPage::Payees, MainPage::Categories, MainPage::PaymentTypes,
+                          MainPage::Simulation, MainPage::Notes, MainPage::Training})
+        w.setActivePage(page);
+    const QList<LiveKey> keys = liveKeys(w);
+    QVERIFY(keys.size() > 20);
+    QStringList clashes;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        for (qsizetype j = i + 1; j < keys.size(); ++j)
+            if (keys[i].key == keys[j].key && keys[i].name != keys[j].name && overlap(keys[i], keys[j]))
+                clashes << keys[i].key.toString() + QStringLiteral(": ") + keys[i].name + QStringLiteral(" / ")
+                               + keys[j].name;
+    clashes.removeDuplicates();
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestHiddenActions)
