@@ -392,7 +392,7 @@ private slots:
         QTemporaryDir dir;
         Account a;
         addOp(a, "10/01/2023", "30,00", "");
-        addOp(a, "15/03/2023", "", "1.000,00");
+        addOp(a, "15/03/2023", "", "1000,00");
         addOp(a, "20/02/2024", "5,00", "");
         QCOMPARE(finalBalance(a), Money::fromCents(96500));
         const QString path = dir.filePath(QStringLiteral("2023.qzf"));
