@@ -182,6 +182,53 @@ ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request
     return out;
 }
 
+namespace {
+
+// The period of a balancing operation's note "Archivado (start - end)".
+std::optional<std::pair<qint32, qint32>> archivedPeriod(const QString &notes)
+{
+    static const QString head = QStringLiteral("Archivado (");
+    if (!notes.startsWith(head) || !notes.endsWith(QLatin1Char(')')))
+        return std::nullopt;
+    const QStringList parts = notes.mid(head.size(), notes.size() - head.size() - 1).split(QStringLiteral(" - "));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const qint32 from = Dates::parseDay(parts[0].trimmed()), to = Dates::parseDay(parts[1].trimmed());
+    if (!from || !to)
+        return std::nullopt;
+    return std::make_pair(from, to);
+}
+
+} // namespace
+
+Operation *archiveBalancingOperation(Account &account, const OperationList &archived)
+{
+    Money sum;
+    qint32 first = 0, last = 0;
+    for (const Operation *o : archived) {
+        const qint32 day = o->Date.day();
+        if (!day)
+            continue;
+        sum += o->Credit.value();
+        sum -= o->Debit.value();
+        first = first ? qMin(first, day) : day;
+        last = qMax(last, day);
+    }
+    if (!first)
+        return nullptr;
+    std::vector<Operation *> candidates;
+    for (Operation *o : account.Operations)
+        if (o->Payee == kArchivePayee && archivedPeriod(o->Notes) && o->Debit.isEmpty() && o->Credit.isValid()
+            && o->Credit.value() == sum)
+            candidates.push_back(o);
+    for (Operation *o : candidates) {
+        const auto period = archivedPeriod(o->Notes);
+        if (period->first <= first && last <= period->second)
+            return o;
+    }
+    return nullptr;
+}
+
 InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
                             const PasswordCheck &askPassword)
 {
@@ -202,6 +249,10 @@ InsertOutcome insertArchive(Account &account, const QString &path, const QString
     if (!infos.Idc.isEmpty() && infos.Idc != lastAccountPassword && !(askPassword && askPassword(infos.Idc))) {
         out.status = InsertOutcome::WrongPassword;
         return out;
+    }
+    if (Operation *balancing = archiveBalancingOperation(account, read)) {
+        out.balancingRemoved = balancing->Notes;
+        account.Operations.remove(balancing);
     }
     for (const Operation *o : read) {
         if (o->Date.isEmpty())

@@ -3,13 +3,12 @@
 // Moving a period of operations out of the open account into an archive file
 // (itself an account file), and appending the operations of such a file back.
 
+#include "Account.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
 #include <vector>
-
-class Account;
-struct Operation;
 
 struct ArchiveRequest
 {
@@ -62,6 +61,10 @@ struct InsertOutcome
     Status status = Incompatible;
     QString message;             // the box to show when not Inserted
     int inserted = 0;
+    // The balancing operation that archiving this file left in the account,
+    // taken out with the insertion (its note, "Archivado (...)"); empty when
+    // none was found.
+    QString balancingRemoved;
 };
 
 // Returns true when the password was given (asked only when the file has one
@@ -70,8 +73,16 @@ using PasswordCheck = std::function<bool(const QString &filePassword)>;
 
 // Appends every dated operation of the account file `path` to `account`
 // (no duplicate test; attachments are not read). Nothing is appended unless
-// the whole file reads.
+// the whole file reads. The balancing operation the archiving left behind
+// ("VLK Talvera", "Archivado (start - end)", an income of exactly the
+// archived credits less debits) would count the archived operations twice:
+// when the account holds one, it leaves in the same step. Among several, the
+// one whose period holds the archive's dates is taken; with none, nothing is
+// taken out.
 InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
                             const PasswordCheck &askPassword = {});
+
+// That balancing operation of `account` for the operations of an archive, or null.
+Operation *archiveBalancingOperation(Account &account, const OperationList &archived);
 
 inline const QString kIncompatibleArchive = QStringLiteral("Archivo no compatible con esta versión de VLK Talvera");

@@ -230,3 +230,68 @@ bool keepFilesBeforeRestore(const QString &dataPath, const QStringList &names, Q
         *keptFolder = folder;
     return true;
 }
+
+bool copyBackupSubfolders(const QString &from, const QString &to, QList<SubfolderCopy> *done, QString *failed,
+                          QString *error)
+{
+    const auto fail = [&](const QString &name, const QString &why) {
+        if (failed)
+            *failed = name;
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (isSameFolder(from, to))
+        return fail(QString(), QStringLiteral("La carpeta de origen y la de destino son la misma."));
+    for (const QString &folder : kBackupSubfolders) {
+        SubfolderCopy count;
+        count.folder = folder;
+        const QDir source(QDir(from).filePath(folder));
+        const QFileInfo sourceInfo(source.path());
+        if (sourceInfo.isDir() && !sourceInfo.isSymLink()) {
+            const QFileInfoList files =
+                source.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+            const QDir target(QDir(to).filePath(folder));
+            if (!files.isEmpty() && !QDir().mkpath(target.path()))
+                return fail(folder, QStringLiteral("No se puede crear la carpeta %1.").arg(target.path()));
+            for (const QFileInfo &file : files) {
+                const QString name = file.fileName();
+                const QString relative = folder + QLatin1Char('/') + name;
+                const QFileInfo existing(target.filePath(name));
+                if (existing.exists() && !existing.isFile())
+                    return fail(relative, QStringLiteral("Ya existe con ese nombre algo que no es un archivo."));
+                if (existing.exists() && existing.lastModified() >= file.lastModified()) {
+                    ++count.keptNewer;
+                    continue;
+                }
+                QString why;
+                if (!copyFileStream(file.filePath(), existing.filePath(), &why))
+                    return fail(relative, why.isEmpty() ? QStringLiteral("Error de escritura.") : why);
+                QFile copy(existing.filePath());
+                if (copy.open(QIODevice::ReadWrite))
+                    copy.setFileTime(file.lastModified(), QFileDevice::FileModificationTime);
+                ++count.copied;
+            }
+        }
+        if (done)
+            done->append(count);
+    }
+    return true;
+}
+
+QString subfolderCopyText(const QList<SubfolderCopy> &done)
+{
+    int notes = 0, attachments = 0, kept = 0;
+    for (const SubfolderCopy &c : done) {
+        (c.folder == kBackupSubfolders.first() ? notes : attachments) += c.copied;
+        kept += c.keptNewer;
+    }
+    if (notes == 0 && attachments == 0 && kept == 0)
+        return QString();
+    QString text = QStringLiteral("Notas copiadas: %1. Adjuntos copiados: %2.").arg(notes).arg(attachments);
+    if (kept > 0)
+        text += QStringLiteral("\n%1 archivo(s) no se han reemplazado porque el que ya estaba es igual de reciente "
+                               "o más reciente.")
+                    .arg(kept);
+    return text;
+}

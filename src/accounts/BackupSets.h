@@ -58,6 +58,29 @@ inline const QString kRestoreFaultTitle = QStringLiteral("La restauración no ha
 bool copyFileSet(const QString &from, const QString &to, const QStringList &names,
                  const std::function<void(int)> &step, QString *failed, QString *error);
 
+// The folders inside the data folder whose files travel with a backup and a
+// restore of all accounts: the note bodies and the attachments.
+inline const QStringList kBackupSubfolders = {QStringLiteral("Notas"), QStringLiteral("Adjuntos")};
+
+// What copyBackupSubfolders did, per folder of kBackupSubfolders.
+struct SubfolderCopy
+{
+    QString folder;
+    int copied = 0;
+    int keptNewer = 0; // files left as they were: the one already there is as new or newer
+};
+// Copies the regular files of each kBackupSubfolders folder of `from` into
+// the folder of the same name in `to` (made when missing), each atomically and
+// keeping its modification time. A file already there that is as new as the
+// one copied, or newer, is kept: a restore never replaces a note written since
+// the backup. Links, sub-folders and hidden files are left out. Stops at the
+// first failure: false, with the file and the reason in *failed and *error.
+bool copyBackupSubfolders(const QString &from, const QString &to, QList<SubfolderCopy> *done, QString *failed,
+                          QString *error);
+// "3 nota(s) y 2 adjunto(s) copiados" (with the files kept when any), or empty
+// when there was nothing in those folders.
+QString subfolderCopyText(const QList<SubfolderCopy> &done);
+
 // Before a restore replaces files of the data folder, they are copied into a
 // folder of their own inside it (never listed nor backed up). Returns that
 // folder (empty when nothing was there to keep); false when a copy failed.

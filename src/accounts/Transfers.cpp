@@ -607,6 +607,28 @@ bool canModifyAccountFile(const QString &fileName, const QString &lastPassword)
     return true;
 }
 
+std::optional<QString> accountFileCurrency(const QString &fileName)
+{
+    QByteArray bytes;
+    if (!readFile(fileName, bytes))
+        return std::nullopt;
+    AccountCopier copier(false, [](RecordBuffer &) { return true; }, nullptr);
+    const XmlParseResult r = parseXml(bytes, copier);
+    OtherInfos infos;
+    if (!r.ok || copier.failed || !readInfos(copier, infos))
+        return std::nullopt;
+    return infos.currency;
+}
+
+QString transferCurrencyQuestion(const QString &ownCurrency, const std::optional<QString> &otherCurrency)
+{
+    if (!otherCurrency || otherCurrency->trimmed() == ownCurrency.trimmed())
+        return QString();
+    return QStringLiteral("Las dos cuentas tienen monedas distintas: el importe se copia sin convertir "
+                          "(%1 en esta cuenta, %2 en la otra).\n\n¿Guardar el traspaso de todos modos?")
+        .arg(ownCurrency.trimmed(), otherCurrency->trimmed());
+}
+
 LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Linked operations: a transfer between two accounts is two operations, one in
 // each account file, sharing a link identifier (a GUID text). The one in the
 // open account names the other account in LinkedAccount and holds the identifier in
@@ -40,6 +42,15 @@ QString OpenAccountName(const QString &openAccountFile);
 // it has one that differs from `lastPassword` (the one typed for the open
 // account), was typed correctly.
 bool canModifyAccountFile(const QString &fileName, const QString &lastPassword);
+
+// The currency symbol stored in another account's file, or nullopt when the
+// file can't be read as an account.
+std::optional<QString> accountFileCurrency(const QString &fileName);
+// The amount of a transfer is copied as it is into the other account: when
+// the two accounts keep different currencies (symbols compared exactly, blanks
+// around them aside), the question asked before saving; empty when they agree
+// or the other currency is not known.
+QString transferCurrencyQuestion(const QString &ownCurrency, const std::optional<QString> &otherCurrency);
 
 // `openAccountFile`, the open account's file, names the counterparts and is
 // never rewritten by the three functions below (it is written from memory).

@@ -12,3 +12,13 @@ inline constexpr int kChartPaletteSize = 16;
 QColor chartPaletteColor(int index, bool highColor = true);
 // A colour stored as $00BBGGRR.
 QColor colorFromBgr(quint32 bgr);
+
+// The contrast of two colours as WCAG measures it: 1 (the same) to 21
+// (black on white), from their relative luminance.
+double contrastRatio(const QColor &a, const QColor &b);
+// The outline a bar or slice of colour `fill` is drawn with on a background
+// running from `backgroundFrom` to `backgroundTo`: the fill darkened until it
+// stands out from both ends by at least kChartOutlineContrast, so that no
+// palette colour (white included) disappears on the background.
+inline constexpr double kChartOutlineContrast = 3.0;
+QColor chartOutline(const QColor &fill, const QColor &backgroundFrom, const QColor &backgroundTo);

@@ -50,9 +50,10 @@ void BudgetPrintout::drawPage(int index, PageSink &sink) const
     const PrintFont heading = PrintFont::bolded(9);
     sink.drawText(10, 50, QStringLiteral("Categorías"), heading);
     sink.drawText(60, 50, QStringLiteral("Subcategorías"), heading);
-    sink.drawText(115, 50, QStringLiteral("Real"), heading);
-    sink.drawText(150, 50, QStringLiteral("Presupuestado"), heading);
-    sink.drawText(180, 50, QStringLiteral("Diferencia"), heading);
+    // The amounts' headings line up with their amounts: right-aligned at the same x.
+    sink.drawText(122, 50, QStringLiteral("Real"), heading, TextAlign::Right);
+    sink.drawText(161, 50, QStringLiteral("Presupuestado"), heading, TextAlign::Right);
+    sink.drawText(193, 50, QStringLiteral("Diferencia"), heading, TextAlign::Right);
     sink.drawLine(10, 54, 195, 54, rule);
 
     static const QStringList boldNames = {QStringLiteral("INGRESOS "), QStringLiteral("GASTOS "),

@@ -14,12 +14,9 @@ constexpr double kTypeX = 32;
 constexpr double kPayeeX = 70;
 constexpr double kCategoryX = 125;
 constexpr double kSubcategoryX = 158;
-constexpr double kDebitHeadingX = 213;
 constexpr double kDebitRight = 223;
-constexpr double kCreditHeadingX = 235;
 constexpr double kCreditRight = 247;
 constexpr double kMarkX = 250;
-constexpr double kBalanceHeadingX = 268;
 constexpr double kBalanceRight = 279;
 // The three-line layout moves the type and puts payee, category and note in one column.
 constexpr double kThreeLineTypeX = 33;
@@ -137,10 +134,12 @@ void RegisterPrintout::drawHeader(int index, PageSink &sink) const
             sink.drawText(kSubcategoryX, kHeadingY, QStringLiteral("S/CATEGORIA"), heading);
         }
     }
-    sink.drawText(kDebitHeadingX, kHeadingY, QStringLiteral("DEBITO"), heading);
-    sink.drawText(kCreditHeadingX, kHeadingY, QStringLiteral("CREDITO"), heading);
+    // The amounts' headings end where their amounts end, so that neither runs
+    // into the next column ("CREDITO" into "P").
+    sink.drawText(kDebitRight, kHeadingY, QStringLiteral("DEBITO"), heading, TextAlign::Right);
+    sink.drawText(kCreditRight, kHeadingY, QStringLiteral("CREDITO"), heading, TextAlign::Right);
     sink.drawText(kMarkX, kHeadingY, QStringLiteral("P"), heading);
-    sink.drawText(kBalanceHeadingX, kHeadingY, QStringLiteral("SALDO"), heading);
+    sink.drawText(kBalanceRight, kHeadingY, QStringLiteral("SALDO"), heading, TextAlign::Right);
     sink.drawLine(kRuleLeft, 20, kRuleRight, 20, kRule);
     sink.drawLine(kRuleLeft, 21, kRuleRight, 21, kRule);
 }

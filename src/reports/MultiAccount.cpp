@@ -260,3 +260,11 @@ bool MultiAccountSelection::keepReferenceOnly(const QString &dataFolder, QString
     m_names = QStringList{m_reference};
     return reloadAll(dataFolder, error, progress);
 }
+
+QString MultiAccountSelection::accountText() const
+{
+    // The selection window's list sorts its names as plain texts: so do we.
+    QStringList sorted = m_names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    return sorted.join(QStringLiteral(", "));
+}

@@ -80,8 +80,9 @@ public:
     bool contains(const QString &name) const { return m_names.contains(name); }
 
     const OperationList &operations() const override { return m_operations; }
-    // The chosen accounts' names, as the report header and chart title show them.
-    QString accountText() const override { return m_names.join(QStringLiteral(", ")); }
+    // The chosen accounts' names, as the report header and chart title show
+    // them: in the order of the selection window's list (sorted by name).
+    QString accountText() const override;
     int accountCount() const override { return int(m_names.size()); }
 
     // Adds the accounts of `reads` that were read whole (their operations are

@@ -87,6 +87,8 @@ void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = f
 
 void AccountSession::showOpenError(const QString &reason)
 {
+    // The progress window would hide the message: it ends first.
+    Ui()->progressEnd();
     QString text = QStringLiteral("Impossible d'ouvrir le fichier.");
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
@@ -160,6 +162,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     }
     AccountInfos infos;
     if (!doc.ReadInfos(infos)) {
+        Ui()->progressEnd();
         ShowMessageKind(QStringLiteral("Archivo no compatible con esta versión de ") + kProductName, mtWarning, mbOK);
         setFileName(QString());
         emit openFailed();
@@ -192,6 +195,9 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
         return false;
     }
     Ui()->progressSet(2, no, qMax(no, 1));
+    // The reading is over: the questions and messages that follow (due
+    // schedules, alerts) must not sit under the progress window.
+    Ui()->progressEnd();
 
     u.Password = infos.Idc;
     u.Crypt = infos.Crypt;

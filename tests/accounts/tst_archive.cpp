@@ -390,6 +390,39 @@ private slots:
         QCOMPARE(a.Operations.count(), 2);
     }
 
+    // Reinserting an archive takes out the balancing operation that archiving
+    // it left, so its operations are not counted twice.
+    void insertTakesOutItsBalancingOperation()
+    {
+        QTemporaryDir dir;
+        Account a;
+        addOp(a, "10/01/2023", "30,00", "");
+        addOp(a, "15/03/2023", "", "1000,00");
+        addOp(a, "20/02/2024", "5,00", "");
+        QCOMPARE(finalBalance(a), Money::fromCents(96500));
+        const QString path = dir.filePath(QStringLiteral("2023.qzf"));
+        const ArchiveOutcome archived = archiveOperations(a, year(2023, path, true));
+        QVERIFY2(archived.ok, qPrintable(archived.error));
+        QCOMPARE(a.Operations.count(), 2);
+        // A balancing line of another period with the same amount stays.
+        Operation *other = addOp(a, "31/12/2021", "", "970,00");
+        other->Payee = QStringLiteral("VLK Talvera");
+        other->Notes = QStringLiteral("Archivado (01/01/2021 - 31/12/2021)");
+        QCOMPARE(finalBalance(a), Money::fromCents(193500));
+
+        const InsertOutcome out = insertArchive(a, path, QString());
+        QCOMPARE(out.status, InsertOutcome::Inserted);
+        QCOMPARE(out.inserted, 2);
+        QCOMPARE(out.balancingRemoved, QStringLiteral("Archivado (01/01/2023 - 31/12/2023)"));
+        QCOMPARE(a.Operations.count(), 4);
+        QCOMPARE(finalBalance(a), Money::fromCents(193500));
+        QVERIFY(a.Operations.indexOf(other) >= 0);
+        // Once more: no balancing line left for it, so none is taken.
+        const InsertOutcome again = insertArchive(a, path, QString());
+        QVERIFY(again.balancingRemoved.isEmpty());
+        QCOMPARE(a.Operations.count(), 6);
+    }
+
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 };

@@ -9,6 +9,7 @@
 #include "ChartCatalogue.h"
 #include "ChartPalette.h"
 #include "Dates.h"
+#include "MoneyAxis.h"
 #include "OperationSource.h"
 #include "TestSupport.h"
 
@@ -350,6 +351,74 @@ private slots:
         q.analyse = 5;
         QCOMPARE(pointTexts(buildChart(q, SingleAccountSource(m_account, "c.qzf"), {})),
                  QStringList({"Ingresos=0,00/0,00#3", "Gastos=0,00/0,00#2"}));
+    }
+
+    // The value axis: round steps, labels by the money formatter.
+    void moneyAxisTicksAndLabels_data()
+    {
+        QTest::addColumn<qint64>("lo");
+        QTest::addColumn<qint64>("hi");
+        QTest::addColumn<bool>("fromZero");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("large amounts, bars") << qint64(0) << qint64(150000000) << true
+                                             << QStringList{"0,00", "200.000,00", "400.000,00", "600.000,00",
+                                                            "800.000,00", "1.000.000,00", "1.200.000,00",
+                                                            "1.400.000,00", "1.600.000,00"};
+        QTest::newRow("bars stand on 0") << qint64(250000) << qint64(398802765) << true
+                                         << QStringList{"0,00", "500.000,00", "1.000.000,00", "1.500.000,00",
+                                                        "2.000.000,00", "2.500.000,00", "3.000.000,00",
+                                                        "3.500.000,00", "4.000.000,00"};
+        QTest::newRow("lines keep their range") << qint64(-12050) << qint64(30000) << false
+                                                << QStringList{"-200,00", "-100,00", "0,00", "100,00", "200,00",
+                                                               "300,00"};
+        QTest::newRow("all the same, bars") << qint64(50000) << qint64(50000) << true
+                                            << QStringList{"499,00", "500,00", "501,00"};
+        QTest::newRow("all the same, lines") << qint64(-731) << qint64(-731) << false
+                                             << QStringList{"-8,31", "-7,31", "-6,31"};
+        QTest::newRow("all zero") << qint64(0) << qint64(0) << true << QStringList{"-1,00", "0,00", "1,00"};
+        QTest::newRow("cents") << qint64(3) << qint64(9) << false
+                               << QStringList{"0,03", "0,04", "0,05", "0,06", "0,07", "0,08", "0,09"};
+        QTest::newRow("the largest amounts") << -Money::kMaxCents << Money::kMaxCents << true
+                                             << QStringList{"-1.000.000.000.000,00", "-500.000.000.000,00", "0,00",
+                                                            "500.000.000.000,00", "1.000.000.000.000,00"};
+    }
+    void moneyAxisTicksAndLabels()
+    {
+        QFETCH(qint64, lo);
+        QFETCH(qint64, hi);
+        QFETCH(bool, fromZero);
+        QFETCH(QStringList, labels);
+        const MoneyAxis axis = moneyAxis(Money::fromCents(lo), Money::fromCents(hi), fromZero);
+        QCOMPARE(axis.labels, labels);
+        QCOMPARE(axis.ticks.size(), labels.size());
+        QCOMPARE(axis.ticks.first(), axis.min);
+        QCOMPARE(axis.ticks.last(), axis.max);
+        QVERIFY(axis.min.cents() <= lo && hi <= axis.max.cents());
+    }
+
+    // No palette colour disappears on the default chart background (the
+    // gradient of the settings) nor on white: its outline stands out.
+    void outlinesStandOutFromTheBackground()
+    {
+        const QColor gradientFrom(0xA6, 0xCA, 0xF0), gradientTo(0xEA, 0xED, 0xF4);
+        QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(contrastRatio(Qt::white, Qt::white), 1.0);
+        for (const bool high : {true, false})
+            for (int i = 0; i < kChartPaletteSize; ++i) {
+                const QColor fill = chartPaletteColor(i, high);
+                for (const auto &[from, to] : {std::pair{gradientFrom, gradientTo}, std::pair{QColor(Qt::white), QColor(Qt::white)},
+                                               std::pair{QColor(0x20, 0x20, 0x40), QColor(0x40, 0x40, 0x60)}}) {
+                    const QColor line = chartOutline(fill, from, to);
+                    QVERIFY2(contrastRatio(line, from) >= 3.0 && contrastRatio(line, to) >= 3.0,
+                             qPrintable(QStringLiteral("colour %1 (%2)").arg(i).arg(fill.name())));
+                }
+            }
+        // The outline keeps the fill's hue where it can: white gets a grey, blue a darker blue.
+        const QColor blueLine = chartOutline(QColor(0x00, 0x00, 0xFF), Qt::white, Qt::white);
+        QVERIFY(blueLine.blue() > 0 && blueLine.red() == 0 && blueLine.green() == 0);
+        const QColor whiteLine = chartOutline(Qt::white, gradientFrom, gradientTo);
+        QCOMPARE(whiteLine.red(), whiteLine.green());
+        QCOMPARE(whiteLine.green(), whiteLine.blue());
     }
 };
 

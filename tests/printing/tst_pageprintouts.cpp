@@ -9,6 +9,7 @@
 #include "PagePrintouts.h"
 #include "PdfOutput.h"
 #include "RecordingSink.h"
+#include "PrintedWidths.h"
 #include "TestSupport.h"
 
 #include <QTest>
@@ -120,6 +121,7 @@ private slots:
     void budgetLabelLines_data();
     void budgetLabelLines();
     void budgetPage();
+    void budgetColumnsFitTheirTexts();
     void reportRows_data();
     void reportRows();
     void reportLaterPages();
@@ -338,9 +340,14 @@ void PagePrintoutsTest::budgetPage()
         QVERIFY(title);
         QCOMPARE(QPointF(title->x, title->y), QPointF(80, 20));
         QVERIFY(sink.findText(QStringLiteral("Página N° %1").arg(page + 1), page));
-        const PrintedItem *heading = sink.findText(QStringLiteral("Presupuestado"), page);
-        QVERIFY(heading);
-        QCOMPARE(QPointF(heading->x, heading->y), QPointF(150, 50));
+        // The amounts' headings end where their amounts end.
+        for (const auto &[text, x] : {std::pair{"Real", 122.0}, std::pair{"Presupuestado", 161.0},
+                                      std::pair{"Diferencia", 193.0}}) {
+            const PrintedItem *heading = sink.findText(QString::fromUtf8(text), page);
+            QVERIFY(heading);
+            QCOMPARE(QPointF(heading->x, heading->y), QPointF(x, 50));
+            QCOMPARE(heading->align, TextAlign::Right);
+        }
     }
     const struct
     {
@@ -364,6 +371,21 @@ void PagePrintoutsTest::budgetPage()
     const PrintedItem *last = sink.findText(QStringLiteral("Fila 41"), 1);
     QVERIFY(last);
     QCOMPARE(last->y, 58.0);
+}
+
+void PagePrintoutsTest::budgetColumnsFitTheirTexts()
+{
+    // Wide headings and amounts: measured with Arial's metrics, no two texts
+    // of a line run together and everything stays inside the 195 mm rule.
+    if (!printed::metricsAvailable())
+        QFAIL("the Liberation Sans font files are missing: scripts/deps.sh installs fonts-liberation");
+    QList<QStringList> rows;
+    rows << QStringList{"TOTAL INGRESOS ", "", "-99.999.999,99", "-99.999.999,99", "-99.999.999,99"}
+         << QStringList{"Alimentación", "Supermercado", "1.234.567,89", "1.234.567,89", "-1.234.567,89"};
+    const RecordingSink sink = recordPrintout(BudgetPrintout(QStringLiteral("Presupuesto 2024"), rows));
+    QCOMPARE(printed::crowdedTexts(sink, 0), QStringList());
+    for (const PrintedItem &item : sink.itemsOn(0, PrintedItem::Text))
+        QVERIFY2(printed::spanOf(item).right <= 195.0, qPrintable(item.text));
 }
 
 void PagePrintoutsTest::reportRows_data()

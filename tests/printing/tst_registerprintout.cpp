@@ -8,6 +8,7 @@
 #include "PreviewPages.h"
 #include "RecordingSink.h"
 #include "RegisterPrintout.h"
+#include "PrintedWidths.h"
 #include "TestSupport.h"
 
 #include <QTest>
@@ -84,6 +85,8 @@ private slots:
     void pageBreaks_data();
     void pageBreaks();
     void columnRowsSitWhereTheyShould();
+    void columnsFitTheirTexts_data();
+    void columnsFitTheirTexts();
     void notesLayoutReplacesTheCategories();
     void threeLineBlocks();
     void bothEndDaysAreIncluded();
@@ -229,6 +232,41 @@ void RegisterPrintoutTest::pageBreaks()
     QVERIFY(sink.findText(QStringLiteral("Tienda %1").arg(operations), pages - 1));
 }
 
+void RegisterPrintoutTest::columnsFitTheirTexts_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("categories") << int(RegisterLayout::Categories);
+    QTest::newRow("notes") << int(RegisterLayout::Notes);
+    QTest::newRow("three lines") << int(RegisterLayout::ThreeLines);
+}
+
+void RegisterPrintoutTest::columnsFitTheirTexts()
+{
+    // Headings and wide values, measured with Arial's metrics: no two texts
+    // of a line run together ("CREDITO" and "P" did), and nothing passes the
+    // right-hand rule.
+    QFETCH(int, layout);
+    if (!printed::metricsAvailable())
+        QFAIL("the Liberation Sans font files are missing: scripts/deps.sh installs fonts-liberation");
+    const QList<Op> ops = {
+        {QStringLiteral("28/12/2024"), QStringLiteral("Supermercados del Norte S.A."), QStringLiteral("1234567,89"),
+         QString(), QStringLiteral("Alimentación"), QStringLiteral("Supermercado"), QStringLiteral("Compra de fin de año"),
+         QStringLiteral("Transferencia"), QStringLiteral("P")},
+        {QStringLiteral("29/12/2024"), QStringLiteral("Nómina"), QString(), QStringLiteral("1234567,89"),
+         QStringLiteral("Ingresos"), QStringLiteral("Salario"), QString(), QStringLiteral("Transferencia"),
+         QStringLiteral("P")},
+        {QStringLiteral("30/12/2024"), QStringLiteral("Banco"), QStringLiteral("1234567,89"), QString(),
+         QStringLiteral("Gastos"), QStringLiteral("Comisiones"), QString(), QStringLiteral("Domiciliación"),
+         QStringLiteral("R")}};
+    const auto account = accountOf(ops);
+    const RegisterPrintout printout(account->Operations, kFile, yearRequest(2024, RegisterLayout(layout)), {}, kToday);
+    const RecordingSink sink = recordPrintout(printout);
+    QVERIFY(sink.findText(QStringLiteral("-1.234.567,89 €")));
+    QCOMPARE(printed::crowdedTexts(sink, 0), QStringList());
+    for (const PrintedItem &item : sink.itemsOn(0, PrintedItem::Text))
+        QVERIFY2(printed::spanOf(item).right <= 285.0 && printed::spanOf(item).left >= 10.0, qPrintable(item.text));
+}
+
 void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
 {
     QList<Op> ops;
@@ -243,14 +281,18 @@ void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
     QCOMPARE(sink.pageCount(), 2);
 
     // Headings at y 16.
-    const struct { const char *text; double x; } headings[] = {
-        {"FECHA", 10}, {"TIPO", 32}, {"TERCERO", 70}, {"CATEGORIA", 125}, {"S/CATEGORIA", 158},
-        {"DEBITO", 213}, {"CREDITO", 235}, {"P", 250}, {"SALDO", 268}};
+    // Amounts' headings end where the amounts end.
+    const struct { const char *text; double x; TextAlign align; } headings[] = {
+        {"FECHA", 10, TextAlign::Left}, {"TIPO", 32, TextAlign::Left}, {"TERCERO", 70, TextAlign::Left},
+        {"CATEGORIA", 125, TextAlign::Left}, {"S/CATEGORIA", 158, TextAlign::Left},
+        {"DEBITO", 223, TextAlign::Right}, {"CREDITO", 247, TextAlign::Right}, {"P", 250, TextAlign::Left},
+        {"SALDO", 279, TextAlign::Right}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 1);
         QVERIFY2(item, h.text);
         QCOMPARE(item->x, h.x);
         QCOMPARE(item->y, 16.0);
+        QCOMPARE(item->align, h.align);
     }
     QVERIFY(!sink.findText(QStringLiteral("NOTAS")));
     QVERIFY(!sink.findText(QStringLiteral("nota")));
@@ -318,8 +360,8 @@ void RegisterPrintoutTest::threeLineBlocks()
     const RecordingSink sink = recordPrintout(printout);
 
     const struct { const char *text; double x; } headings[] = {
-        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORIAS / NOTAS", 95}, {"DEBITO", 213},
-        {"CREDITO", 235}, {"P", 250}, {"SALDO", 268}};
+        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORIAS / NOTAS", 95}, {"DEBITO", 223},
+        {"CREDITO", 247}, {"P", 250}, {"SALDO", 279}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 0);
         QVERIFY2(item, h.text);

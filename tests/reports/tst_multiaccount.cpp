@@ -293,7 +293,8 @@ void TestMultiAccount::mergesInDateOrderWithoutWriting()
     // Same day: the order they were added in.
     QCOMPARE(payeesAndDates(sel.operations()),
              (QStringList{"a@05/01/2024", "b@05/01/2024", "a@10/01/2024", "b@15/02/2024", "a@01/03/2024"}));
-    QCOMPARE(sel.accountText(), QStringLiteral("ref, a, b"));
+    // The title lists them as the selection window does, sorted.
+    QCOMPARE(sel.accountText(), QStringLiteral("a, b, ref"));
     // Read as stored: pointing and links kept, no Id.
     QCOMPARE(sel.operations().at(0)->Mark, QStringLiteral("P"));
     QCOMPARE(sel.operations().at(0)->Id, 0);

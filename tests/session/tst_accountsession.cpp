@@ -28,6 +28,26 @@ QByteArray accountWith(const QString &payee)
 }
 
 enum class Change { Bigger, SameSizeRewritten, Deleted };
+
+// Records, in order, when the progress window comes and goes and when a
+// message is shown, so a test sees whether a message sat under the progress.
+class ProgressOrderUi : public ScriptedUi
+{
+public:
+    QStringList events;
+    void progressBegin(const QString &, const QStringList &) override { events << QStringLiteral("begin"); }
+    void progressEnd() override { events << QStringLiteral("end"); }
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override
+    {
+        events << QStringLiteral("message");
+        return ScriptedUi::messageBox(text, caption, icon, buttons);
+    }
+    void showError(const QString &text, const QString &detail) override
+    {
+        events << QStringLiteral("message");
+        ScriptedUi::showError(text, detail);
+    }
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -189,6 +209,30 @@ private Q_SLOTS:
         QVERIFY(session.save());
         QVERIFY(ReadAll(m_file).contains("cambio"));
         QCOMPARE(ui.boxes.size(), 1);
+    }
+
+    void failedOpenEndsTheProgressBeforeTheMessage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not xml") << QByteArray("esto no es una cuenta");
+        QTest::newRow("truncated") << accountWith(QStringLiteral("Mía")).left(200);
+        QTest::newRow("other version")
+            << accountWith(QStringLiteral("Mía")).replace("<Version>1</Version>", "<Version>7</Version>");
+    }
+    void failedOpenEndsTheProgressBeforeTheMessage()
+    {
+        QFETCH(QByteArray, content);
+        writeAll(m_file, content);
+        ProgressOrderUi ui;
+        AccountSession session;
+        session.setFileName(m_file);
+        QString alerts;
+        QVERIFY(!session.open(m_file, alerts));
+        // The message comes after the progress window is gone, never under it.
+        const int message = ui.events.indexOf(QStringLiteral("message"));
+        QVERIFY2(message > 0, qPrintable(ui.events.join(',')));
+        QCOMPARE(ui.events.first(), QStringLiteral("begin"));
+        QCOMPARE(ui.events.at(message - 1), QStringLiteral("end"));
     }
 
     void reopeningForgetsTheOldFile()

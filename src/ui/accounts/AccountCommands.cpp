@@ -102,6 +102,17 @@ bool AccountCommands::copyWithProgress(const QString &from, const QString &to, c
     return ok;
 }
 
+// "La copia ha terminado." and what was copied: the files of the list, the
+// notes and the attachments.
+static QString finishedText(const QString &done, qsizetype files, const QList<SubfolderCopy> &extra)
+{
+    QString text = done + QStringLiteral("\n\nArchivos copiados: %1.").arg(files);
+    const QString more = subfolderCopyText(extra);
+    if (!more.isEmpty())
+        text += QLatin1Char('\n') + more;
+    return text;
+}
+
 // ---- Commands ----------------------------------------------------------------------------
 
 bool AccountCommands::closeAccount(bool showWelcome)
@@ -273,9 +284,18 @@ void AccountCommands::backupAll()
                         mtError, mbOK);
         return;
     }
+    // The note bodies and the attachments go with the accounts.
+    QList<SubfolderCopy> extra;
+    if (!copyBackupSubfolders(m_workspace.dataFolder, target, &extra, &failed, &error)) {
+        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                            .arg(failed, error),
+                        mtError, mbOK);
+        return;
+    }
     if (m_workspace.settings)
         m_workspace.settings->writeValue(QStringLiteral("BackupPath"), target);
-    ShowMessageKind(QStringLiteral("La copia ha terminado."), mtInformation, mbOK);
+    ShowMessageKind(finishedText(QStringLiteral("La copia ha terminado."), form.checkedFiles().size(), extra),
+                    mtInformation, mbOK);
 }
 
 void AccountCommands::restoreAll()
@@ -307,7 +327,12 @@ void AccountCommands::restoreAll()
                         mtError, mbOK);
         return;
     }
-    const bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
+    bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
+    // The note bodies and the attachments of the backup; one written here
+    // since then is newer and stays.
+    QList<SubfolderCopy> extra;
+    if (ok)
+        ok = copyBackupSubfolders(source, m_workspace.dataFolder, &extra, &failed, &error);
     if (QFileInfo(sharedFilePath(m_workspace.dataFolder)).isFile())
         m_host.reloadSharedFile();
     m_host.fillAccountList();
@@ -321,5 +346,6 @@ void AccountCommands::restoreAll()
     }
     if (m_workspace.settings)
         m_workspace.settings->writeValue(QStringLiteral("BackupPath"), source);
-    ShowMessageKind(QStringLiteral("La restauración ha terminado."), mtInformation, mbOK);
+    ShowMessageKind(finishedText(QStringLiteral("La restauración ha terminado."), names.size(), extra),
+                    mtInformation, mbOK);
 }

@@ -1,5 +1,6 @@
 #include "ArchiveDialog.h"
 
+#include "FieldButtons.h"
 #include "DateEdit.h"
 #include "DatePicker.h"
 #include "DialogSound.h"
@@ -35,7 +36,7 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     auto *fileRow = new QHBoxLayout;
     EditFile = new QLineEdit;
     EditFile->setObjectName(QStringLiteral("EditFile"));
-    EditFile->setReadOnly(true);
+    showAsReadOnly(EditFile);
     EditFile->setMinimumWidth(320);
     Buttonsave = new QPushButton(QStringLiteral("Guardar como"));
     Buttonsave->setObjectName(QStringLiteral("Buttonsave"));

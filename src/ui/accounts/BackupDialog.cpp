@@ -1,5 +1,6 @@
 #include "BackupDialog.h"
 
+#include "FieldButtons.h"
 #include "FieldErrors.h"
 #include "BackupSets.h"
 #include "Settings.h"
@@ -98,7 +99,7 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     LabelSize->setObjectName(QStringLiteral("LabelSize"));
     EditSave = new QLineEdit;
     EditSave->setObjectName(QStringLiteral("EditSave"));
-    EditSave->setReadOnly(true);
+    showAsReadOnly(EditSave);
     ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
     ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));

@@ -291,7 +291,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
 
     EditDir = new QLineEdit;
     EditDir->setObjectName(QStringLiteral("EditDir"));
-    EditDir->setReadOnly(true);
+    showAsReadOnly(EditDir);
     ButtonChangeDir = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
     connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::buttonChangeDirClick);

@@ -1,5 +1,6 @@
 #include "RestoreDialog.h"
 
+#include "FieldButtons.h"
 #include "FieldErrors.h"
 #include "BackupSets.h"
 #include "DialogSound.h"
@@ -27,7 +28,7 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
 
     EditSave = new QLineEdit;
     EditSave->setObjectName(QStringLiteral("EditSave"));
-    EditSave->setReadOnly(true);
+    showAsReadOnly(EditSave);
     ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
     ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
     ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));

@@ -1,6 +1,7 @@
 #include "WelcomeWindow.h"
 
 #include "ChartPalette.h"
+#include "MoneyChartAxis.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -22,7 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QValueAxis>
+#include <QCategoryAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -246,8 +247,6 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(QMargins(4, 4, 12, 4));
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
 
     // The category axis runs upwards: the accounts go in from the last, so
     // that the first is at the top.
@@ -270,10 +269,10 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
         const QColor c = s == colours ? QApplication::palette().color(QPalette::Button) : chartPaletteColor(s, m_look.highColor);
         auto *set = new QBarSet(QString());
         set->setColor(c);
-        set->setBorderColor(c.darker(135));
+        set->setBorderColor(chartOutline(c, Qt::white, Qt::white)); // the chart's own background is white
         for (const WelcomeBar &b : bottomUp) {
             const bool mine = s == colours ? b.colorIndex == WelcomeBar::kUnreadableBar : b.colorIndex == s;
-            set->append(mine ? double(b.value.cents()) / 100.0 : 0.0);
+            set->append(mine ? chartCoordinate(b.value) : 0.0);
         }
         series->append(set);
     }
@@ -285,20 +284,14 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     categories->append(labels);
     categories->setGridLineVisible(false);
     categories->setTruncateLabels(false); // the names are the point of the chart
-    auto *values = new QValueAxis;
-    values->setLabelFormat(QStringLiteral("%.2f"));
-    values->setGridLineVisible(false);
-    double lo = 0, hi = 0;
+    Money lo, hi;
     for (const WelcomeBar &b : bars) {
-        const double v = double(b.value.cents()) / 100.0;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        lo = std::min(lo, b.value);
+        hi = std::max(hi, b.value);
     }
-    if (lo == hi)
-        hi = lo + 1;
-    values->setRange(lo, hi);
-    values->applyNiceNumbers();
-    values->setTickCount(3);
+    // Labels by the money formatter; few ticks, for the names have the room.
+    QCategoryAxis *values = newMoneyChartAxis(moneyAxis(lo, hi, true, 2));
+    values->setGridLineVisible(false);
     chart->addAxis(categories, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignTop);
     series->attachAxis(categories);

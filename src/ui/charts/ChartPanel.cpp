@@ -1,9 +1,11 @@
 #include "ChartPanel.h"
 
 #include "ChartPalette.h"
+#include "MoneyChartAxis.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
@@ -18,7 +20,6 @@
 #include <QScrollArea>
 #include <QStackedBarSeries>
 #include <QBarSet>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -28,9 +29,10 @@ namespace {
 // one colour share a set (the legend beside the chart names them all anyway).
 constexpr int kBarSetsPerPoint = 40;
 
-double toReal(Money m) { return double(m.cents()) / 100.0; }
+double toReal(Money m) { return chartCoordinate(m); }
 
-QString valueText(Money m) { return m.toFixed(); }
+// The legend's amounts, as every amount on screen: "3.988.027,65".
+QString valueText(Money m) { return m.toNumber(); }
 
 QBrush barBrush(const QColor &c, int style, bool horizontal)
 {
@@ -60,8 +62,6 @@ QChart *newChart()
 {
     auto *chart = new QChart;
     chart->legend()->hide();
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     return chart;
 }
@@ -156,6 +156,14 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
     setBackground(look.gradient, look.gradientFrom, look.gradientTo);
     m_grid = look.grid;
     const auto color = [&](const ChartPoint &p) { return chartPaletteColor(p.color, look.highColor); };
+    // Outlines that stand out from the background, whatever the fill.
+    const QColor backFrom = look.gradient ? look.gradientFrom : QColor(Qt::white);
+    const QColor backTo = look.gradient ? look.gradientTo : QColor(Qt::white);
+    const auto outline = [&](const QColor &fill) {
+        QPen pen(chartOutline(fill, backFrom, backTo));
+        pen.setWidthF(1.5);
+        return pen;
+    };
 
     if (r.style == ChartStyle::Pie) {
         auto *pie = new QPieSeries;
@@ -164,11 +172,11 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
             for (const ChartPoint &p : r.points) {
                 QPieSlice *s = pie->append(p.label, toReal(p.value));
                 s->setColor(color(p));
-                s->setBorderColor(color(p).darker(130));
+                s->setPen(outline(color(p)));
                 const double share = pieShare(p.value, total);
-                // Marks only where there is room: a slice of no value shows none.
-                s->setLabelVisible(share >= 2.0);
-                s->setLabel(QStringLiteral("%1 %2 %").arg(p.label, QLocale(QLocale::Spanish).toString(share, 'f', 0)));
+                // Every slice with a value is named; one of no value shows none.
+                s->setLabelVisible(!p.value.isZero());
+                s->setLabel(QStringLiteral("%1 %2 %").arg(p.label, QString::number(qRound(share))));
             }
             pie->setPieSize(0.6);
         } else {
@@ -182,26 +190,15 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
         const bool horizontal = r.style == ChartStyle::HorizontalBars;
         auto *catAxis = new QBarCategoryAxis;
         catAxis->append(categories.isEmpty() ? QStringList{QString()} : categories);
-        auto *valueAxis = new QValueAxis;
-        valueAxis->setLabelFormat(QStringLiteral("%.2f"));
-        double lo = 0, hi = 0;
+        Money lo, hi;
         for (int i = 0; i < r.points.size(); ++i) {
-            const double v = toReal(r.points[i].value);
+            const Money v = r.points[i].value;
             lo = i == 0 ? v : std::min(lo, v);
             hi = i == 0 ? v : std::max(hi, v);
         }
         const bool lines = r.style == ChartStyle::Lines || r.style == ChartStyle::FastLines || r.style == ChartStyle::Points;
-        if (!lines) {
-            lo = std::min(lo, 0.0);
-            hi = std::max(hi, 0.0);
-        }
-        if (lo == hi) {
-            // Every value the same: the axis runs from that value less one to it plus one.
-            valueAxis->setRange(lo - 1, hi + 1);
-        } else {
-            valueAxis->setRange(lo, hi);
-            valueAxis->applyNiceNumbers();
-        }
+        // Bars stand on 0; every value the same gives an axis around it, bars or lines.
+        QCategoryAxis *valueAxis = newMoneyChartAxis(moneyAxis(lo, hi, !lines));
         m_chart->addAxis(catAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
         m_chart->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
         if (!horizontal)
@@ -217,7 +214,7 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
                 auto *set = new QBarSet(perPoint ? r.points[s].label : QString());
                 const QColor c = chartPaletteColor(perPoint ? r.points[s].color : s, look.highColor);
                 set->setBrush(barBrush(c, look.barStyle, horizontal));
-                set->setBorderColor(c.darker(140));
+                set->setPen(outline(c));
                 for (int i = 0; i < r.points.size(); ++i) {
                     const bool mine = perPoint ? i == s : r.points[i].color % kChartPaletteSize == s;
                     set->append(mine ? toReal(r.points[i].value) : 0.0);
@@ -236,7 +233,7 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
                     byColor[c] = new QScatterSeries;
                     byColor[c]->setMarkerSize(12);
                     byColor[c]->setColor(chartPaletteColor(c, look.highColor));
-                    byColor[c]->setBorderColor(chartPaletteColor(c, look.highColor).darker(160));
+                    byColor[c]->setBorderColor(outline(chartPaletteColor(c, look.highColor)).color());
                 }
                 byColor[c]->append(i, toReal(r.points[i].value));
             }

@@ -1,6 +1,7 @@
 #include "HelpViewer.h"
 
 #include "UserPrompts.h"
+#include "WindowPositions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -125,6 +128,7 @@ bool HelpViewer::showContext(int context)
         QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
         QObject::connect(forward, &QPushButton::clicked, browser, &QTextBrowser::forward);
         QObject::connect(close, &QPushButton::clicked, w, &QWidget::close);
+        QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), w), &QShortcut::activated, w, &QWidget::close);
         QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
         QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
         QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
@@ -134,6 +138,17 @@ bool HelpViewer::showContext(int context)
         m_browser = browser;
     }
     m_browser->setSource(pageUrl(path));
+    // Opened (again) beside the window that asked, inside its screen; a window
+    // already on screen stays where the user put it.
+    QWidget *caller = QApplication::activeModalWidget();
+    if (!caller)
+        caller = QApplication::activeWindow();
+    if (caller && caller != m_window && !m_window->isVisible()) {
+        QScreen *screen = caller->screen();
+        if (screen)
+            m_window->move(placeBeside(caller->frameGeometry(), m_window->frameGeometry().size(),
+                                       screen->availableGeometry()));
+    }
     // Asked from a modal dialog, the help window would be blocked by it (no
     // scrolling, no links, no closing): it is then modal itself until closed.
     QWidget *modal = QApplication::activeModalWidget();

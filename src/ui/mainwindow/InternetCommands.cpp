@@ -6,6 +6,8 @@
 #include "Application.h"
 #include "CheckVersionWindow.h"
 #include "CrashReport.h"
+#include "MissingAddress.h"
+#include "UserPrompts.h"
 #include "ErrorReporter.h"
 #include "ProgramAboutDialog.h"
 #include "Settings.h"
@@ -69,6 +71,12 @@ void MainWindow::wireInternetFeatures()
     connect(update, &QAction::triggered, this, [this, settings] {
         const QString base =
             settings->readValueDef(QString::fromLatin1(VersionCheck::kServerSetting), QString()).toString();
+        if (base.trimmed().isEmpty()) {
+            ShowMessageKind(missingAddressMessage(QStringLiteral("del servidor de actualizaciones"),
+                                                  settings->globalIniPath()),
+                            mtInformation, mbOK);
+            return;
+        }
         const QUrl address =
             versionFileUrl(base, QCoreApplication::applicationFilePath(), getShortVersion());
         CheckVersionWindow window(address, getFileVersionText(), this);
@@ -87,7 +95,8 @@ void MainWindow::wireInternetFeatures()
         delete old;
     }
     auto *browser = new TrainingBrowser(
-        settings->readValueDef(QString::fromLatin1(TrainingBrowser::kHomeSetting), QString()).toString(), page);
+        settings->readValueDef(QString::fromLatin1(TrainingBrowser::kHomeSetting), QString()).toString(), page,
+        settings->globalIniPath());
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(browser);

@@ -144,4 +144,11 @@ void MainWindow::insertArchiveClick()
         selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
     registerRowClicked();
     m_session->setModified(true);
+    if (!outcome.balancingRemoved.isEmpty())
+        ShowMessageKind(QStringLiteral("Se han reinsertado %1 operación(es). La operación de saldo que dejó el "
+                                       "archivado (%2) se ha quitado de la cuenta: las operaciones reinsertadas "
+                                       "ocupan su lugar.")
+                            .arg(outcome.inserted)
+                            .arg(outcome.balancingRemoved),
+                        mtInformation, mbOK);
 }

@@ -1,6 +1,7 @@
 // The main window's commands: the menus, the bars and their enabled states.
 
 #include "MainWindow.h"
+#include "MissingAddress.h"
 #include "AccountSession.h"
 
 #include "AccountList.h"
@@ -156,21 +157,21 @@ void MainWindow::buildActions()
     newAction("ToolOptions", "Opciones del programa", "F10", false);
 
     // "?"
-    QAction *help = newAction("HelpContents", "A&yuda");
+    // F1: the help of the page shown (the general page where a page has none).
+    QAction *help = newAction("HelpContents", "A&yuda", "F1");
     connect(help, &QAction::triggered, this, [this] {
         const int context = helpContextOfPage(activePage());
-        if (context)
-            ShowHelp(context);
+        ShowHelp(context ? context : int(HelpContext::General));
     });
     QAction *index = newAction("HelpIndex", "&Índice de la ayuda");
     connect(index, &QAction::triggered, this, [] { ShowHelp(HelpContext::General); });
     // The maker's addresses are settings of the installation (machine-wide).
     QAction *web = newAction("HelpWeb", "&Visitar VLK en Internet");
     connect(web, &QAction::triggered, this,
-            [this] { openMakerAddress(QString::fromLatin1(kWebSiteSetting), QStringLiteral("el sitio web de VLK")); });
+            [this] { openMakerAddress(QString::fromLatin1(kWebSiteSetting), QStringLiteral("del sitio web de VLK")); });
     QAction *support = newAction("HelpSupport", "&Soporte técnico");
     connect(support, &QAction::triggered, this, [this] {
-        openMakerAddress(QString::fromLatin1(kSupportSetting), QStringLiteral("la página de soporte técnico"));
+        openMakerAddress(QString::fromLatin1(kSupportSetting), QStringLiteral("de la página de soporte técnico"));
     });
     newAction("HelpUpdate", "&Comprobar si &existe una actualización", QString(), false);
     QAction *about = newAction("HelpAbout", "&Acerca de...");
@@ -184,10 +185,7 @@ void MainWindow::openMakerAddress(const QString &settingName, const QString &wha
 {
     const QString address = m_settings->readValueDef(settingName, QString()).toString().trimmed();
     if (address.isEmpty()) {
-        ShowMessageKind(QStringLiteral("La dirección de %1 no está configurada en esta instalación "
-                                       "(valor \"%2\" de la configuración común del programa).")
-                            .arg(what, settingName),
-                        mtInformation, mbOK);
+        ShowMessageKind(missingAddressMessage(what, m_settings->globalIniPath()), mtInformation, mbOK);
         return;
     }
     openWebAddress(address); // only http, https or mailto addresses; anything else is refused with a message

@@ -198,10 +198,11 @@ QWidget *NotesPage::buildFormatBar()
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(tip);
         a->setCheckable(true);
+        // The key is the editor's own, not a shortcut: Ctrl+I in the text makes
+        // italic, while the window's Ctrl+I (print) works everywhere else.
         if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            RichNote->addAction(a);
+            a->setData(key);
+            a->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
             m_keyedFormats.append(a);
         }
         connect(a, &QAction::triggered, this, apply);
@@ -349,14 +350,17 @@ bool NotesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == RichNote && event->type() == QEvent::FocusOut)
         saveBody();
-    // The formatting keys also when the window's shortcuts are not active
-    // (the key then reaches the editor itself).
-    if (watched == RichNote && event->type() == QEvent::KeyPress) {
+    // The formatting keys belong to the editor: claimed before the window's
+    // shortcuts see them (ShortcutOverride), then applied on the key press.
+    if (watched == RichNote && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *k = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(k->keyCombination());
         for (QAction *a : std::as_const(m_keyedFormats))
-            if (a->shortcut() == pressed) {
-                a->trigger();
+            if (a->data().value<QKeySequence>() == pressed) {
+                if (event->type() == QEvent::ShortcutOverride)
+                    event->accept();
+                else
+                    a->trigger();
                 return true;
             }
     }

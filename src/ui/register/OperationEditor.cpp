@@ -981,10 +981,22 @@ void OperationEditor::linkedAccountChanged()
     const QString name = ComboLinkedAccount->currentText();
     const bool linked = !name.isEmpty();
     if (linked) {
+        // What was typed before the account was chosen is kept, and comes back
+        // when the link is taken away again.
+        if (!m_typedBeforeLink)
+            m_typedBeforeLink = TypedFields{ComboType->currentIndex(), ComboTier->currentText(),
+                                            ComboCat->currentText(), ComboScat->currentText()};
         ComboType->setCurrentIndex(-1);
         ComboTier->setEditText(name);
         ComboCat->setEditText(QString());
         ComboScat->setEditText(QString());
+    } else if (m_typedBeforeLink) {
+        const TypedFields typed = *m_typedBeforeLink;
+        m_typedBeforeLink.reset();
+        ComboType->setCurrentIndex(typed.type >= 0 ? typed.type : (ComboType->count() > 0 ? 0 : -1));
+        ComboTier->setEditText(typed.payee);
+        ComboCat->setEditText(typed.category);
+        ComboScat->setEditText(typed.subcategory);
     } else if (ComboType->currentIndex() < 0 && ComboType->count() > 0) {
         ComboType->setCurrentIndex(0);
     }
@@ -1176,6 +1188,18 @@ bool OperationEditor::checkSplitTotal(QString &category, const QString &linkedAc
     return false;
 }
 
+bool OperationEditor::confirmTransferCurrency(const QString &linkedName)
+{
+    if (linkedName.isEmpty())
+        return true;
+    const QString file = linkedAccountFile(dataFolder(), linkedName);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return true;
+    const QString question =
+        transferCurrencyQuestion(m_session.account().User.CurrencyString.text(), accountFileCurrency(file));
+    return question.isEmpty() || ShowMessageKind(question, mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
 bool OperationEditor::saveNewOperation()
 {
     // 1. The dates.
@@ -1215,6 +1239,8 @@ bool OperationEditor::saveNewOperation()
     // 3. The split lines.
     QString category = ComboCat->currentText();
     const QString linkedName = ComboLinkedAccount->currentText();
+    if (!confirmTransferCurrency(linkedName))
+        return false;
     const bool splitOk = checkSplitTotal(category, linkedName, amount);
 
     // 4. The counterpart in the other account: the link is kept only when it was written.
@@ -1272,6 +1298,7 @@ bool OperationEditor::saveNewOperation()
     EditMontantF->clear();
     EditNote->clear();
     ComboMarquage->setCurrentIndex(0);
+    m_typedBeforeLink.reset(); // the next entry starts blank, not with what preceded the link
     ComboLinkedAccount->setCurrentIndex(-1);
     linkedAccountChanged();
     Attachment.Reset();
@@ -1324,6 +1351,8 @@ bool OperationEditor::saveModifiedOperation()
         return false;
     }
     const Money amount = amountFieldValue(*amountText);
+    if (!LinkId.isEmpty() && !LinkedAccount.isEmpty() && !confirmTransferCurrency(ComboLinkedAccount->currentText()))
+        return false;
 
     // 3. The opening operation carries the opening balance and the creation date.
     if (isCreationOperation(ComboTier->currentText())) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -143,6 +144,17 @@ public:
     void nextChequeNumber();
     // The savings of OK; false when they refused (nothing was changed).
     bool saveNewOperation();
+    // Asks before a transfer to an account of another currency (the amount is
+    // copied unconverted); false when the user goes back to the form.
+    bool confirmTransferCurrency(const QString &linkedName);
+    // The type, payee, category and subcategory as typed before a linked
+    // account was chosen (unset while no account is chosen).
+    struct TypedFields
+    {
+        int type = -1;
+        QString payee, category, subcategory;
+    };
+    std::optional<TypedFields> m_typedBeforeLink;
     bool saveModifiedOperation();
     bool checkSplitTotal(QString &category, const QString &linkedAccount, Money amount);
     void storeAttachment();

@@ -1,5 +1,7 @@
 #include "TrainingBrowser.h"
 
+#include "MissingAddress.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -43,8 +45,8 @@ private:
 
 } // namespace
 
-TrainingBrowser::TrainingBrowser(const QString &homeAddress, QWidget *parent)
-    : QWidget(parent), m_home(homeAddress.trimmed())
+TrainingBrowser::TrainingBrowser(const QString &homeAddress, QWidget *parent, const QString &commonSettingsFile)
+    : QWidget(parent), m_home(homeAddress.trimmed()), m_commonSettingsFile(commonSettingsFile)
 {
     setObjectName(QStringLiteral("frmNavegador"));
     auto *layout = new QVBoxLayout(this);
@@ -104,9 +106,7 @@ TrainingBrowser::TrainingBrowser(const QString &homeAddress, QWidget *parent)
     connect(actHome, &QAction::triggered, this, [this] {
         const QUrl home(m_home, QUrl::StrictMode);
         if (m_home.isEmpty())
-            showMessage(QStringLiteral("La dirección de la página de formación no está configurada en esta "
-                                       "instalación (valor \"%1\" de la configuración común del programa).")
-                            .arg(QString::fromLatin1(kHomeSetting)));
+            showMessage(missingAddressMessage(QStringLiteral("de la página de formación"), m_commonSettingsFile));
         else if (!isLoadable(home))
             showMessage(QStringLiteral("La dirección de la página de formación no es válida: %1\n"
                                        "Solo se abren direcciones http o https.")

@@ -22,8 +22,10 @@ class TrainingBrowser : public QWidget, public PrintablePage
     Q_OBJECT
 public:
     // `homeAddress`: the page "Inicio" opens (the machine-wide setting
-    // "TrainingWeb"); without a usable one the page says so.
-    explicit TrainingBrowser(const QString &homeAddress, QWidget *parent = nullptr);
+    // "TrainingWeb"); without a usable one the page says so, naming the
+    // common settings file where it is set up.
+    explicit TrainingBrowser(const QString &homeAddress, QWidget *parent = nullptr,
+                             const QString &commonSettingsFile = QString());
     ~TrainingBrowser() override;
 
     static constexpr const char *kHomeSetting = "TrainingWeb";
@@ -66,6 +68,7 @@ private:
     void updateHistoryActions();
     void showMessage(const QString &text);
     QString m_home;
+    QString m_commonSettingsFile;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_message = nullptr;
     QWebEngineView *m_view = nullptr;

@@ -1,6 +1,7 @@
 #include "FieldButtons.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -81,3 +82,13 @@ void placeBelow(QWidget *window, const QWidget *anchor)
 }
 
 } // namespace FieldButtons
+
+void showAsReadOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    edit->setPalette(palette);
+    edit->setFocusPolicy(Qt::ClickFocus);
+}

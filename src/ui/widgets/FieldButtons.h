@@ -19,3 +19,10 @@ void moveOnScreen(QWidget *window, QPoint pos);
 // Places a window just below a widget (above it when there is no room).
 void placeBelow(QWidget *window, const QWidget *anchor);
 } // namespace FieldButtons
+
+class QLineEdit;
+// A field filled only by its "..." (or "Cambiar") button, such as a folder
+// chosen in a dialog: read-only, and drawn on the window's colour so that it
+// does not look like a field one can type into. Its text can still be
+// selected and copied.
+void showAsReadOnly(QLineEdit *edit);

@@ -1127,6 +1127,9 @@ void TestAccounts::backupDialog()
 
     BackupDialog f(workspaceIn(data()));
     QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    // The folder is chosen with "Cambiar" only, and the field looks it.
+    QVERIFY(f.EditSave->isReadOnly());
+    QCOMPARE(f.EditSave->palette().color(QPalette::Base), f.EditSave->palette().color(QPalette::Window));
     QCOMPARE(f.CheckListFile->checkedCount(), 3);
     QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
     QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
@@ -1230,6 +1233,11 @@ void TestAccounts::backupThenRestore()
         CategoryTree tree;
         QVERIFY(WriteSharedFile(d.filePath("Talvera.xmf"), shared, tree));
     }
+    // Note bodies and attachments travel with the accounts.
+    QVERIFY(d.mkpath("Notas") && d.mkpath("Adjuntos"));
+    writeAll(d.filePath("Notas/20240101120000000.html"), "nota A");
+    writeAll(d.filePath("Notas/20240102120000000.html"), "nota B");
+    writeAll(d.filePath("Adjuntos/factura.pdf"), "pdf");
     QTemporaryDir backup;
     auto w = newWindow();
     QVERIFY(w->Action("FileBackup")->isVisible());
@@ -1244,7 +1252,10 @@ void TestAccounts::backupThenRestore()
         f->ButtonValider->click();
     });
     w->Action("FileBackup")->trigger();
-    QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado."));
+    QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado.\n\nArchivos copiados: 4.\n"
+                                           "Notas copiadas: 2. Adjuntos copiados: 1."));
+    QCOMPARE(ReadAll(backup.filePath("Notas/20240102120000000.html")), QByteArray("nota B"));
+    QCOMPARE(ReadAll(backup.filePath("Adjuntos/factura.pdf")), QByteArray("pdf"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
     QCOMPARE(QDir(backup.path()).entryList(QDir::Files, QDir::Name),
              QStringList({"Casa.qzf", "Grupos.txt", "Otra.qzf", "Talvera.xmf"}));
@@ -1257,6 +1268,14 @@ void TestAccounts::backupThenRestore()
     writeAccount(d.filePath("Otra.qzf"), {"B", "Después"});
     const QByteArray changedOtra = ReadAll(d.filePath("Otra.qzf"));
     w->session().account().Payees.append(new Payee{QStringLiteral("Nuevo")});
+    // A note written since the backup (newer) stays; a lost one comes back.
+    writeAll(d.filePath("Notas/20240101120000000.html"), "nota A cambiada");
+    {
+        QFile newer(d.filePath("Notas/20240101120000000.html"));
+        QVERIFY(newer.open(QIODevice::ReadWrite));
+        QVERIFY(newer.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::remove(d.filePath("Notas/20240102120000000.html")));
 
     // The restore wants the account closed.
     ui.answers = {mrNo};
@@ -1272,7 +1291,12 @@ void TestAccounts::backupThenRestore()
     ui.answers = {mrYes};
     w->fileRestaureAllClick();
     QCOMPARE(listed, QStringList({"Casa.qzf", "Otra.qzf", "Talvera.xmf", "Grupos.txt"}));
-    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado.\n\nArchivos copiados: 4.\n"
+                                           "Notas copiadas: 1. Adjuntos copiados: 0.\n"
+                                           "2 archivo(s) no se han reemplazado porque el que ya estaba es igual "
+                                           "de reciente o más reciente."));
+    QCOMPARE(ReadAll(d.filePath("Notas/20240101120000000.html")), QByteArray("nota A cambiada"));
+    QCOMPARE(ReadAll(d.filePath("Notas/20240102120000000.html")), QByteArray("nota B"));
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(ReadAll(d.filePath("Otra.qzf")), ReadAll(backup.filePath("Otra.qzf")));
     // The shared file came back and was read again.
@@ -1295,7 +1319,10 @@ void TestAccounts::backupThenRestore()
         f->ButtonValider->click();
     });
     w->fileRestaureAllClick();
-    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado."));
+    QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado.\n\nArchivos copiados: 1.\n"
+                                           "Notas copiadas: 0. Adjuntos copiados: 0.\n"
+                                           "3 archivo(s) no se han reemplazado porque el que ya estaba es igual "
+                                           "de reciente o más reciente."));
     QCOMPARE(w->session().account().Payees.count(), 2);
     QCOMPARE(w->session().account().Payees.last()->Name, QStringLiteral("Luis"));
 }

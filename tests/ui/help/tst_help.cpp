@@ -5,6 +5,7 @@
 #include "HelpViewer.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "WindowPositions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,9 @@ private Q_SLOTS:
     void missingPageIsSaid();
     void usableFromAModalDialog();
     void mainWindowHelpCommands();
+    void f1OnTheMainWindowAndEscapeOnTheHelp();
+    void helpOpensBesideItsCaller_data();
+    void helpOpensBesideItsCaller();
 };
 
 void TestHelp::everyContextInTheCodeHasAPage()
@@ -287,6 +291,57 @@ void TestHelp::mainWindowHelpCommands()
     w.Action(QStringLiteral("HelpIndex"))->trigger();
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Ayuda de VLK Talvera")));
     QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestHelp::f1OnTheMainWindowAndEscapeOnTheHelp()
+{
+    ScriptedUi ui;
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
+    QVERIFY(w.formShow(QString()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    w.setActivePage(MainPage::Payees);
+    QVERIFY(!shownHelpBrowser());
+    QTest::keyClick(&w, Qt::Key_F1);
+    QTextBrowser *browser = shownHelpBrowser();
+    QVERIFY(browser);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Página Terceros")));
+    QWidget *help = browser->window();
+    help->activateWindow();
+    QTRY_VERIFY(help->isActiveWindow());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestHelp::helpOpensBesideItsCaller_data()
+{
+    QTest::addColumn<QRect>("caller");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    // Screen 1920 x 1080 (work area from y 0), help 720 x 560.
+    QTest::newRow("room on the right") << QRect(100, 100, 800, 600) << QSize(720, 560) << QPoint(900, 100);
+    QTest::newRow("right full, room on the left") << QRect(1000, 50, 800, 600) << QSize(720, 560) << QPoint(280, 50);
+    QTest::newRow("top kept inside the screen") << QRect(1000, 900, 800, 150) << QSize(720, 560) << QPoint(280, 520);
+    QTest::newRow("maximised caller: over it, inside")
+        << QRect(0, 0, 1920, 1080) << QSize(720, 560) << QPoint(0, 0);
+    QTest::newRow("wide caller: below it") << QRect(200, 0, 1600, 400) << QSize(720, 560) << QPoint(200, 400);
+    QTest::newRow("wide caller low: above it") << QRect(1400, 700, 500, 380) << QSize(1500, 560)
+                                                << QPoint(420, 140);
+    QTest::newRow("caller off the left edge") << QRect(-300, 100, 400, 300) << QSize(720, 560) << QPoint(100, 100);
+    QTest::newRow("help larger than the screen") << QRect(100, 100, 400, 300) << QSize(2500, 1500) << QPoint(0, 0);
+}
+
+void TestHelp::helpOpensBesideItsCaller()
+{
+    QFETCH(QRect, caller);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(placeBeside(caller, size, QRect(0, 0, 1920, 1080)), expected);
 }
 
 QTEST_MAIN(TestHelp)

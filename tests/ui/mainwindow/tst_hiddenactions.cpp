@@ -2,18 +2,23 @@
 // none is hidden unless its feature is still being built, and every shown
 // one does something when chosen.
 
+#include "Account.h"
+#include "AccountFile.h"
 #include "MainWindow.h"
+#include "Utils.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QShortcut>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <QtTest>
@@ -82,6 +87,91 @@ bool doesSomething(QAction *a)
     return false;
 }
 
+// A key the window reacts to: the key, the widget whose focus tree it is
+// live in, and whether it is live only on that widget itself.
+struct LiveKey
+{
+    QString name;
+    QKeySequence key;
+    const QWidget *scope = nullptr;
+    bool widgetOnly = false;
+};
+
+// A menu whose actions' keys work while it is closed: one reached from the
+// window's menu bar or a tool button of the window (a pop-up menu's keys work
+// only while it is open, over the window).
+bool reachableMenu(const QMenu *menu, QWidget &window, int depth = 0)
+{
+    if (!menu || depth > 8)
+        return false;
+    for (QObject *o : menu->menuAction()->associatedObjects()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (auto *parent = qobject_cast<QMenu *>(w)) {
+            if (reachableMenu(parent, window, depth + 1))
+                return true;
+        } else if (w == &window || window.isAncestorOf(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every key of the window's actions and shortcut objects that can fire in
+// the window's present state: enabled and visible, on a widget of the window
+// that is not hidden, their context applied.
+QList<LiveKey> liveKeys(QWidget &window)
+{
+    QList<LiveKey> out;
+    const auto scopeOf = [&window](Qt::ShortcutContext context, const QWidget *on) -> const QWidget * {
+        return context == Qt::WindowShortcut || context == Qt::ApplicationShortcut ? &window : on;
+    };
+    const auto shown = [&window](const QWidget *w) { return w == &window || w->isVisibleTo(&window); };
+    for (QAction *a : window.findChildren<QAction *>()) {
+        if (!a->isVisible() || !a->isEnabled())
+            continue;
+        for (const QKeySequence &key : a->shortcuts()) {
+            if (key.isEmpty())
+                continue;
+            for (QObject *o : a->associatedObjects()) {
+                auto *on = qobject_cast<QWidget *>(o);
+                if (!on)
+                    continue;
+                if (auto *menu = qobject_cast<QMenu *>(on)) {
+                    if (!reachableMenu(menu, window))
+                        continue;
+                } else if (!(on == &window || window.isAncestorOf(on)) || !shown(on)) {
+                    continue;
+                }
+                out.append({nameOf(a), key, scopeOf(a->shortcutContext(), on),
+                            a->shortcutContext() == Qt::WidgetShortcut});
+            }
+        }
+    }
+    for (QShortcut *s : window.findChildren<QShortcut *>()) {
+        auto *on = qobject_cast<QWidget *>(s->parent());
+        if (!on || s->key().isEmpty() || !s->isEnabled() || !shown(on))
+            continue;
+        out.append({s->objectName().isEmpty() ? QStringLiteral("QShortcut on ") + on->objectName() : s->objectName(),
+                    s->key(), scopeOf(s->context(), on), s->context() == Qt::WidgetShortcut});
+    }
+    return out;
+}
+
+// Two keys are ambiguous when some focus makes both live.
+bool overlap(const LiveKey &a, const LiveKey &b)
+{
+    const auto within = [](const QWidget *inner, const QWidget *outer) {
+        return inner == outer || outer->isAncestorOf(inner);
+    };
+    if (within(b.scope, a.scope))
+        return !a.widgetOnly || a.scope == b.scope;
+    if (within(a.scope, b.scope))
+        return !b.widgetOnly || a.scope == b.scope;
+    return false;
+}
+
 } // namespace
 
 class TestHiddenActions : public QObject
@@ -96,6 +186,7 @@ private Q_SLOTS:
 
     void onlyUnbuiltCommandsAreHidden();
     void editCommandsActOnTheFocusedField();
+    void noShortcutIsAmbiguous();
 };
 
 void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
@@ -159,6 +250,45 @@ void TestHiddenActions::editCommandsActOnTheFocusedField()
     view->setFocus();
     w.Action(QStringLiteral("EditPaste"))->trigger();
     QCOMPARE(edit->text(), QStringLiteral("importe 12,5012,50"));
+}
+
+void TestHiddenActions::noShortcutIsAmbiguous()
+{
+    ScriptedUi ui;
+    Account data;
+    data.User.Crypt = false;
+    auto op = std::make_unique<Operation>();
+    op->Date = QStringLiteral("01/06/2024");
+    op->Payee = QStringLiteral("Mercado");
+    op->Debit = QStringLiteral("12,50");
+    data.appendOperation(std::move(op));
+    const QString file = QDir(m_folders->dataFolder()).filePath(QStringLiteral("Casa.qzf"));
+    QVERIFY(writeFileAtomically(file, buildAccountDocument(data)));
+    MainWindow w;
+    w.workspace().options.ConfirmExit = false;
+    w.workspace().options.WelcomeScreen = false;
+    QVERIFY(w.formShow(QString()));
+    QVERIFY(w.OpenAccount(file));
+    // Each page in turn, with the commands it enables: no key may be live
+    // twice for any focus (Qt then runs neither, "Ambiguous shortcut overload").
+    QStringList clashes;
+    int live = 0;
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules,
+                          MainPage::Budget, MainPage::Payees, MainPage::Categories, MainPage::PaymentTypes,
+                          MainPage::Simulation, MainPage::Notes, MainPage::Training}) {
+        w.setActivePage(page);
+        w.updateActions();
+        const QList<LiveKey> keys = liveKeys(w);
+        live += int(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            for (qsizetype j = i + 1; j < keys.size(); ++j)
+                if (keys[i].key == keys[j].key && keys[i].name != keys[j].name && overlap(keys[i], keys[j]))
+                    clashes << keys[i].key.toString() + QStringLiteral(": ") + keys[i].name + QStringLiteral(" / ")
+                                   + keys[j].name;
+    }
+    QVERIFY(live > 100);
+    clashes.removeDuplicates();
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestHiddenActions)

@@ -229,11 +229,23 @@ void TestStatusAndHelpMenu::webAndSupportCommands()
     // Not set in this installation: said, nothing opened.
     w.Action(QStringLiteral("HelpWeb"))->trigger();
     QCOMPARE(ui.boxes.size(), 1);
-    QVERIFY(ui.lastText().contains(QStringLiteral("no está configurada")));
-    QVERIFY(ui.lastText().contains(QStringLiteral("\"AboutWeb\"")));
+    // Plain words and the file where it is set, never the setting's internal name.
+    const QString common = w.workspace().settings->globalIniPath();
+    QCOMPARE(ui.lastText(), QStringLiteral("Esta instalación no tiene configurada la dirección del sitio web de VLK."
+                                           "\n\nQuien administra este equipo puede indicarla en la configuración "
+                                           "común del programa, en el archivo:\n")
+                                + common);
+    QVERIFY(common.endsWith(QStringLiteral("/MainData.ini")));
     w.Action(QStringLiteral("HelpSupport"))->trigger();
     QCOMPARE(ui.boxes.size(), 2);
-    QVERIFY(ui.lastText().contains(QStringLiteral("\"SupportWeb\"")));
+    QVERIFY(ui.lastText().startsWith(
+        QStringLiteral("Esta instalación no tiene configurada la dirección de la página de soporte técnico.\n\n")));
+    QVERIFY(!ui.lastText().contains(QStringLiteral("SupportWeb")));
+    // The version check says the same instead of a window that ends on "ERROR".
+    w.Action(QStringLiteral("HelpUpdate"))->trigger();
+    QCOMPARE(ui.boxes.size(), 3);
+    QVERIFY(ui.lastText().startsWith(
+        QStringLiteral("Esta instalación no tiene configurada la dirección del servidor de actualizaciones.\n\n")));
     QVERIFY(m_catcher.urls.isEmpty());
 
     // Set: each opens its own address through the desktop.
@@ -246,7 +258,7 @@ void TestStatusAndHelpMenu::webAndSupportCommands()
     QCOMPARE(m_catcher.urls.size(), 2);
     QCOMPARE(m_catcher.urls.at(0), QUrl(QStringLiteral("https://www.ejemplo.es/vlk")));
     QCOMPARE(m_catcher.urls.at(1), QUrl(QStringLiteral("http://soporte.ejemplo.es/ayuda?id=1")));
-    QCOMPARE(ui.boxes.size(), 2);
+    QCOMPARE(ui.boxes.size(), 3);
 
     // Anything but a web (or mail) address is refused with a message.
     const QStringList unsafe = {QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:alert(1)"),

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -212,11 +213,21 @@ private slots:
         w->session().account().Notes.append(n);
         refreshNotesGrid(w->session().account());
         page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        // Shown and active, so that the window's shortcuts are live too.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
         page->RichNote->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page->RichNote);
         QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
         QTest::keyClicks(page->RichNote, QStringLiteral("negrita"));
         QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        // Ctrl+I is also the window's print command: in the editor it makes
+        // italic and prints nothing (no "Ambiguous shortcut" either).
+        QSignalSpy printed(w->Action(QStringLiteral("FilePrint")), &QAction::triggered);
         QTest::keyClick(page->RichNote, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(printed.size(), 0);
         QTest::keyClicks(page->RichNote, QStringLiteral("cursiva"));
         QTextCursor c(page->RichNote->document());
         c.setPosition(3);

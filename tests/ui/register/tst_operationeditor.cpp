@@ -47,9 +47,12 @@ struct Op
     QString cat;
 };
 
-void writeAccount(const QString &path, const QList<Op> &ops, const QString &password = QString())
+void writeAccount(const QString &path, const QList<Op> &ops, const QString &password = QString(),
+                  const QString &currency = QString())
 {
     Account d;
+    if (!currency.isEmpty())
+        d.User.CurrencyString = currency;
     d.User.Crypt = false;
     d.User.BalanceAllowed = true;
     d.User.Password = password;
@@ -525,6 +528,54 @@ private slots:
         agua->Type = QStringLiteral("Recibo 2024");
         modify(w.get(), agua, [](OperationEditor *e) { e->ButtonValider->click(); });
         QCOMPARE(agua->Type, QStringLiteral("Recibo 2024"));
+    }
+
+    void transferKeepsTypedFieldsAndAsksAcrossCurrencies()
+    {
+        ScriptedUi ui;
+        writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QString(), QStringLiteral("$"));
+        const QByteArray bBefore = ReadAll(m_b);
+        auto w = openA();
+        QVERIFY(w);
+        OperationEditor *f = startAdding(w.get());
+        QVERIFY(f);
+        const qsizetype count = w->session().account().Operations.size();
+        f->EditMontantF->setText(QStringLiteral("100,00"));
+        f->ComboTier->setEditText(QStringLiteral("Banco"));
+        f->ComboCat->setEditText(QStringLiteral("Ahorro"));
+        f->ComboScat->setEditText(QStringLiteral("Plazo"));
+        chooseLinked(f, QStringLiteral("B"));
+        QCOMPARE(f->ComboTier->currentText(), QStringLiteral("B"));
+        QVERIFY(f->ComboCat->currentText().isEmpty());
+        // The link taken away again: what was typed is back.
+        chooseLinked(f, QString());
+        QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Banco"));
+        QCOMPARE(f->ComboCat->currentText(), QStringLiteral("Ahorro"));
+        QCOMPARE(f->ComboScat->currentText(), QStringLiteral("Plazo"));
+        QVERIFY(f->ComboTier->isEnabled() && f->ComboCat->isEnabled());
+
+        // Euros here, dollars there: asked before anything is written; No goes back.
+        chooseLinked(f, QStringLiteral("B"));
+        ui.answers = {mrNo};
+        f->ButtonValider->click();
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.lastText(), QStringLiteral("Las dos cuentas tienen monedas distintas: el importe se copia sin "
+                                               "convertir (\u20AC en esta cuenta, $ en la otra).\n\n"
+                                               "¿Guardar el traspaso de todos modos?"));
+        QCOMPARE(w->session().account().Operations.size(), count);
+        QCOMPARE(ReadAll(m_b), bBefore);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
+        // Yes: saved as it stands, the amount copied unconverted.
+        ui.answers = {mrYes};
+        f->ButtonValider->click();
+        QCOMPARE(ui.boxes.size(), 2);
+        QCOMPARE(w->session().account().Operations.size(), count + 1);
+        QCOMPARE(storedBalance(m_b), QStringLiteral("600,00 $"));
+        // The next entry starts blank.
+        QVERIFY(f->ComboTier->currentText().isEmpty());
+        QVERIFY(f->ComboCat->currentText().isEmpty());
+        w->closeOperationEditor();
     }
 
     void transferAddChangeDelete()

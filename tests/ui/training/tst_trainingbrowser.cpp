@@ -74,11 +74,14 @@ void TestTrainingBrowser::homeAddressMissingOrRefused()
 {
     // Not configured: the page says so when first shown, without a browser.
     {
-        TrainingBrowser browser{QString()};
+        TrainingBrowser browser(QString(), nullptr, QStringLiteral("/etc/xdg/VLK/Talvera/MainData.ini"));
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         QVERIFY(browser.messageLabel()->isVisible());
-        QVERIFY(browser.messageLabel()->text().contains(QStringLiteral("\"TrainingWeb\"")));
+        QCOMPARE(browser.messageLabel()->text(),
+                 QStringLiteral("Esta instalación no tiene configurada la dirección de la página de formación.\n\n"
+                                "Quien administra este equipo puede indicarla en la configuración común del "
+                                "programa, en el archivo:\n/etc/xdg/VLK/Talvera/MainData.ini"));
         QVERIFY(!browser.view());
         QVERIFY(!browser.actStop->isEnabled());
         QVERIFY(!browser.actBack->isEnabled());

@@ -1,0 +1,71 @@
+#pragma once
+
+// Widths of printed texts, measured with the metrics of Liberation Sans, the
+// font with Arial's metrics that Debian installs in Arial's place
+// (fonts-liberation): read from its files, so the measure does not depend on
+// which fonts or font configuration the machine has.
+
+#include "RecordingSink.h"
+
+#include <QFileInfo>
+#include <QRawFont>
+#include <QtTest>
+
+namespace printed {
+
+inline QString fontFile(const printing::PrintFont &font)
+{
+    const QString style = font.bold && font.italic ? QStringLiteral("BoldItalic")
+                          : font.bold              ? QStringLiteral("Bold")
+                          : font.italic            ? QStringLiteral("Italic")
+                                                   : QStringLiteral("Regular");
+    return QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-%1.ttf").arg(style);
+}
+
+// True when the metric files are there (scripts/deps.sh installs them).
+inline bool metricsAvailable() { return QFileInfo::exists(fontFile(printing::PrintFont())); }
+
+// The width of a text in millimetres.
+inline double widthMm(const QString &text, const printing::PrintFont &font)
+{
+    const QRawFont raw(fontFile(font), font.points);
+    if (!raw.isValid())
+        return -1;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    double points = 0;
+    for (const QPointF &advance : raw.advancesForGlyphIndexes(glyphs))
+        points += advance.x();
+    return points * 25.4 / 72.0;
+}
+
+struct Span
+{
+    double left = 0, right = 0;
+    QString text;
+};
+
+inline Span spanOf(const printing::PrintedItem &item)
+{
+    const double w = widthMm(item.text, item.font);
+    return item.align == printing::TextAlign::Right ? Span{item.x - w, item.x, item.text}
+                                                    : Span{item.x, item.x + w, item.text};
+}
+
+// The texts of one page that share a line (the same y) and overlap or come
+// closer than `gapMm`: "A / B" for each such pair.
+inline QStringList crowdedTexts(const printing::RecordingSink &sink, int page, double gapMm = 1.0)
+{
+    QMap<qint64, QList<Span>> lines;
+    for (const printing::PrintedItem &item : sink.itemsOn(page, printing::PrintedItem::Text))
+        lines[qRound64(item.y * 10)].append(spanOf(item));
+    QStringList out;
+    for (QList<Span> &line : lines) {
+        std::sort(line.begin(), line.end(), [](const Span &a, const Span &b) { return a.left < b.left; });
+        for (qsizetype i = 1; i < line.size(); ++i)
+            if (line[i - 1].right + gapMm > line[i].left)
+                out << line[i - 1].text + QStringLiteral(" / ") + line[i].text;
+    }
+    return out;
+}
+
+} // namespace printed
