@@ -7,7 +7,9 @@
 #
 #   --home          HOME and every other XDG variable point into it too
 #   --status N      the exit status the command must end with (0 by default
-#                   when --expect is given; otherwise its own status is passed on)
+#                   when --expect is given; otherwise its own status is passed on);
+#                   "failures" for a Qt Test program that must report failed
+#                   tests: 1 to 127 (their count), but not a leak report (23)
 #   --expect REGEX  its output (stdout and stderr) must contain a match of this
 #                   extended regular expression (newlines are ordinary characters)
 #
@@ -61,7 +63,12 @@ output=
 IFS= read -r -d '' output < "$dir/output"
 case $output in *$'\n'|'') ;; *) echo ;; esac
 ok=0
-if [ "$status" -ne "${want_status:-0}" ]; then
+if [ "$want_status" = failures ]; then
+  if [ "$status" -lt 1 ] || [ "$status" -gt 127 ] || [ "$status" -eq 23 ]; then
+    echo "run_private.sh: exit status $status, expected a count of failed tests"
+    ok=1
+  fi
+elif [ "$status" -ne "${want_status:-0}" ]; then
   echo "run_private.sh: exit status $status, expected ${want_status:-0}"
   ok=1
 fi
