@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and test,
 # when some are missing. Uses sudo when not run as root.
-# clang and its sanitizer runtime build the fuzz targets of the full test run.
+# clang and its sanitizer runtime build the fuzz targets of the full test run;
+# the table export tests run python3.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
-  poppler-utils fonts-liberation
+  poppler-utils fonts-liberation python3
   qt6-webengine-dev
   xvfb xauth
   clang libclang-rt-dev
