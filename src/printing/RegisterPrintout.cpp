@@ -126,19 +126,19 @@ void RegisterPrintout::drawHeader(int index, PageSink &sink) const
     sink.drawText(kDateX, kHeadingY, QStringLiteral("FECHA"), heading);
     if (m_layout == RegisterLayout::ThreeLines) {
         sink.drawText(kThreeLineTypeX, kHeadingY, QStringLiteral("TIPO"), heading);
-        sink.drawText(kThreeLineTextX, kHeadingY, QStringLiteral("TERCEROS / CATEGORIAS / NOTAS"), heading);
+        sink.drawText(kThreeLineTextX, kHeadingY, QStringLiteral("TERCEROS / CATEGORÍAS / NOTAS"), heading);
     } else {
         sink.drawText(kTypeX, kHeadingY, QStringLiteral("TIPO"), heading);
         sink.drawText(kPayeeX, kHeadingY, QStringLiteral("TERCERO"), heading);
         if (m_layout == RegisterLayout::Notes) {
             sink.drawText(kCategoryX, kHeadingY, QStringLiteral("NOTAS"), heading);
         } else {
-            sink.drawText(kCategoryX, kHeadingY, QStringLiteral("CATEGORIA"), heading);
-            sink.drawText(kSubcategoryX, kHeadingY, QStringLiteral("S/CATEGORIA"), heading);
+            sink.drawText(kCategoryX, kHeadingY, QStringLiteral("CATEGORÍA"), heading);
+            sink.drawText(kSubcategoryX, kHeadingY, QStringLiteral("S/CATEGORÍA"), heading);
         }
     }
-    sink.drawText(kDebitHeadingX, kHeadingY, QStringLiteral("DEBITO"), heading);
-    sink.drawText(kCreditHeadingX, kHeadingY, QStringLiteral("CREDITO"), heading);
+    sink.drawText(kDebitHeadingX, kHeadingY, QStringLiteral("DÉBITO"), heading);
+    sink.drawText(kCreditHeadingX, kHeadingY, QStringLiteral("CRÉDITO"), heading);
     sink.drawText(kMarkX, kHeadingY, QStringLiteral("P"), heading);
     sink.drawText(kBalanceHeadingX, kHeadingY, QStringLiteral("SALDO"), heading);
     sink.drawLine(kRuleLeft, 20, kRuleRight, 20, kRule);

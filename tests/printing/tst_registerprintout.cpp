@@ -244,8 +244,8 @@ void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
 
     // Headings at y 16.
     const struct { const char *text; double x; } headings[] = {
-        {"FECHA", 10}, {"TIPO", 32}, {"TERCERO", 70}, {"CATEGORIA", 125}, {"S/CATEGORIA", 158},
-        {"DEBITO", 213}, {"CREDITO", 235}, {"P", 250}, {"SALDO", 268}};
+        {"FECHA", 10}, {"TIPO", 32}, {"TERCERO", 70}, {"CATEGORÍA", 125}, {"S/CATEGORÍA", 158},
+        {"DÉBITO", 213}, {"CRÉDITO", 235}, {"P", 250}, {"SALDO", 268}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 1);
         QVERIFY2(item, h.text);
@@ -295,8 +295,8 @@ void RegisterPrintoutTest::notesLayoutReplacesTheCategories()
     const PrintedItem *heading = sink.findText(QStringLiteral("NOTAS"));
     QVERIFY(heading);
     QCOMPARE(heading->x, 125.0);
-    QVERIFY(!sink.findText(QStringLiteral("CATEGORIA")));
-    QVERIFY(!sink.findText(QStringLiteral("S/CATEGORIA")));
+    QVERIFY(!sink.findText(QStringLiteral("CATEGORÍA")));
+    QVERIFY(!sink.findText(QStringLiteral("S/CATEGORÍA")));
     const PrintedItem *note = sink.findText(QStringLiteral("receta ñ"));
     QVERIFY(note);
     QCOMPARE(note->x, 125.0);
@@ -318,8 +318,8 @@ void RegisterPrintoutTest::threeLineBlocks()
     const RecordingSink sink = recordPrintout(printout);
 
     const struct { const char *text; double x; } headings[] = {
-        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORIAS / NOTAS", 95}, {"DEBITO", 213},
-        {"CREDITO", 235}, {"P", 250}, {"SALDO", 268}};
+        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORÍAS / NOTAS", 95}, {"DÉBITO", 213},
+        {"CRÉDITO", 235}, {"P", 250}, {"SALDO", 268}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 0);
         QVERIFY2(item, h.text);
@@ -513,7 +513,7 @@ void RegisterPrintoutTest::pdfHasPagesTitleAndTexts()
     QVERIFY(pages.size() >= 2);
     QVERIFY(pages[0].contains(QStringLiteral("Página 1")));
     QVERIFY2(pages[0].simplified().contains(QStringLiteral("cuenta - -Todos- 2024")), qPrintable(pages[0].left(300)));
-    QVERIFY(pages[0].contains(QStringLiteral("S/CATEGORIA")));
+    QVERIFY(pages[0].contains(QStringLiteral("S/CATEGORÍA")));
     QVERIFY(pages[0].contains(QStringLiteral("Tienda 36")));
     QVERIFY(!pages[0].contains(QStringLiteral("Tienda 37")));
     QVERIFY(pages[1].contains(QStringLiteral("Página 2")));
