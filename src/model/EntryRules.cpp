@@ -88,8 +88,8 @@ QDate ParsePartialDate(const QString &text, const QDate &base)
 
 QString badDateMessage(const QString &text)
 {
-    return QStringLiteral("La date saisie < ") + text + QStringLiteral(" > n'est pas valide !")
-        + QStringLiteral("\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000");
+    return QStringLiteral("La fecha introducida < ") + text + QStringLiteral(" > no es válida.")
+        + QStringLiteral("\n\nIntroduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000");
 }
 
 bool ValidateDateText(const QString &text)

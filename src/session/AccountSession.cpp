@@ -87,7 +87,7 @@ void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = f
 
 void AccountSession::showOpenError(const QString &reason)
 {
-    QString text = QStringLiteral("Impossible d'ouvrir le fichier.");
+    QString text = QStringLiteral("No se ha podido abrir el archivo.");
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     ShowMessageKind(text, mtError, mbOK);
@@ -253,7 +253,7 @@ bool AccountSession::write(const QString &requested)
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
             && !writeFileAtomically(target, document))
-            ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
+            ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
     }
     if (own) {
         if (fileName != requested) {

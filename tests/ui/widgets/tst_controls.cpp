@@ -236,10 +236,10 @@ void TestControls::validateDateText()
     QVERIFY(!ValidateDateText(QStringLiteral("32/13/2024")));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-    QCOMPARE(ui.lastText(), QStringLiteral("La date saisie < 32/13/2024 > n'est pas valide !\n\n"
-                                           "Saisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
+    QCOMPARE(ui.lastText(), QStringLiteral("La fecha introducida < 32/13/2024 > no es válida.\n\n"
+                                           "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
     QCOMPARE(badDateMessage(QStringLiteral("x")),
-             QStringLiteral("La date saisie < x > n'est pas valide !\n\nSaisissez la date sous la forme jj/mm/aaaa  exemple 10/12/2000"));
+             QStringLiteral("La fecha introducida < x > no es válida.\n\nIntroduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
 }
 
 void TestControls::normalizeDateText_data()
