@@ -400,7 +400,7 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("El formatode fecha --/--/---- es necesario"));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El formato de fecha --/--/---- es necesario"));
         QCOMPARE(w->session().account().Operations.count(), 3);
         QCOMPARE(f->EditMontantF->text(), QStringLiteral("5,00"));
         QCOMPARE(w->shownOperationEditor(), f);
@@ -966,7 +966,7 @@ private slots:
         ui.boxes.clear();
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
-                                               "importe total [100,00]\neste registro se registrará sin dsglose."));
+                                               "importe total [100,00]\neste registro se registrará sin desglose."));
         QVERIFY(lastAdded(w->session().account())->Category.isEmpty());
         QVERIFY(lastAdded(w->session().account())->Splits.isEmpty());
         // Undone: the category is emptied and free again.

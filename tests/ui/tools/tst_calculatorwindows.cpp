@@ -276,7 +276,7 @@ void TestCalculatorWindows::loanPageMessages()
     p.durationEdit()->setText("0,5");
     p.periodCombo()->setCurrentIndex(0);
     p.calculate();
-    QCOMPARE(f.ui.lastText(), QStringLiteral("La tasa de interes debe ser diferente a \"0,00\""));
+    QCOMPARE(f.ui.lastText(), QStringLiteral("La tasa de interés debe ser diferente a \"0,00\""));
     QCOMPARE(p.model()->rowCount(), 0);
 }
 
