@@ -4,7 +4,9 @@
 // listed. Texts that are data (XML element names, setting keys, names kept in
 // users' files) are exempt, each with its reason.
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -86,7 +88,7 @@ QList<Literal> stringLiterals(const QString &source)
                 ++i;
             }
             ++i;
-        } else if (c == QLatin1Char('\'')) {
+        } else if (c == QLatin1Char('\'') && !(i > 0 && source[i - 1].isDigit())) { // not 1'000
             ++i;
             while (i < n && source[i] != QLatin1Char('\'') && source[i] != QLatin1Char('\n'))
                 i += source[i] == QLatin1Char('\\') ? 2 : 1;
@@ -162,15 +164,16 @@ private slots:
             "// \"a comment\"\n"
             "auto a = QStringLiteral(\"Hola \\\"mundo\\\"\"); /* \"block\n comment\" */\n"
             "char q = '\"'; auto b = u\"Fichier\";\n"
-            "auto c = \"\";\n");
+            "auto c = \"\"; qint64 n = 1'000'000; auto d = \"Adiós\";\n");
         const QList<Literal> l = stringLiterals(source);
-        QCOMPARE(l.size(), 3);
+        QCOMPARE(l.size(), 4);
         QCOMPARE(l[0].text, QStringLiteral("Hola \\\"mundo\\\""));
         QCOMPARE(l[0].line, 2);
         QCOMPARE(l[1].text, QStringLiteral("Fichier"));
         QCOMPARE(l[1].line, 4);
         QCOMPARE(l[2].text, QString());
         QCOMPARE(l[2].line, 5);
+        QCOMPARE(l[3].text, QStringLiteral("Adiós"));
         QCOMPARE(pageText(QStringLiteral("<style>body { font-family: sans-serif; }</style><p>Ayuda</p>")).trimmed(),
                  QStringLiteral("Ayuda"));
     }
