@@ -822,8 +822,9 @@ void TestImportWizard::fileFilters_data()
 {
     QTest::addColumn<QString>("pairs");
     QTest::addColumn<QString>("filter");
-    // A name ending in a comma would leave Qt without patterns: every file would be hidden.
     QTest::newRow("QIF open") << "Archivos QIF (*.qif)|*.qif" << "Archivos QIF (*.qif *.QIF)";
+    // A name ending in a comma would leave Qt without patterns: every file would be hidden.
+    QTest::newRow("name ending in a comma") << "Archivos QIF (*.qif),|*.qif" << "Archivos QIF (*.qif *.QIF)";
     QTest::newRow("OFX save") << "Archivo OFX (*.ofx)|*.ofx" << "Archivo OFX (*.ofx *.OFX)";
     // Most banks name their OFX files ".qfx".
     QTest::newRow("OFX open") << "Archivos OFX (*.ofx;*.qfx)|*.ofx;*.qfx" << "Archivos OFX (*.ofx *.OFX *.qfx *.QFX)";
