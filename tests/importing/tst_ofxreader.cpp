@@ -100,7 +100,7 @@ void TestImportOfx::sgmlAnyLayout()
     const auto r = readOFX(text, OfxOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|CB|SUPERMERCADO|||COMPRA|12,50|"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Tarjeta|SUPERMERCADO|||COMPRA|12,50|"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("20/01/2005|FEE||||||3,00"));
 
     // The same statement on one line, indented, or with CR line ends reads the same.
@@ -200,7 +200,7 @@ void TestImportOfx::fixtures()
     auto r = readFile(data("ofx_sgml_oneline_1252.ofx"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 3);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|CB|Café & Bar|||Compra  tarjeta|12,50|"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Tarjeta|Café & Bar|||Compra  tarjeta|12,50|"));
     QCOMPARE(r.rows[0].FitId, QStringLiteral("A1"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("20/01/2005|FEE|Comisión €|||||3,00"));
     QCOMPARE(rowText(r.rows[2]), QStringLiteral("25/01/2005|Depósito|Nómina  enero|||||1000,00"));
@@ -271,8 +271,8 @@ void TestImportOfx::realData_data()
                                        "FOR $45.33 ON 04/07/11|25,00|"
                                     << 0;
     QTest::newRow("bank medium") << "ofx1/jseutter_ofxparse_bank_medium.ofx" << 3
-                                 << "01/04/2009|CB|MCDONALD'S #112|||POS MERCHANDISE;MCDONALD'S #112|6,60|"
-                                 << "03/04/2009|CB|CONNIE'S HAIR D|||POS MERCHANDISE;CONNIE'S HAIR D|22,00|" << 0;
+                                 << "01/04/2009|Tarjeta|MCDONALD'S #112|||POS MERCHANDISE;MCDONALD'S #112|6,60|"
+                                 << "03/04/2009|Tarjeta|CONNIE'S HAIR D|||POS MERCHANDISE;CONNIE'S HAIR D|22,00|" << 0;
     QTest::newRow("checking") << "ofx1/jseutter_ofxparse_checking.ofx" << 3
                               << "31/03/2011|Transferencia recibida|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
                                  "PERIOD OF 03/01/2011 THROUGH 03/31/2011 ANNUAL PERCENTAGE YIELD EARNED IS 0.05%||0,01"
@@ -295,7 +295,7 @@ void TestImportOfx::realData_data()
                                    << "" << 0;
     QTest::newRow("investment gbp") << "ofx2/libofx_libofx_another-example.xml" << 0 << "operaciones de valores" << "" << 0;
     QTest::newRow("bank and card") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.3.2.ofx" << 3
-                                   << "24/08/2005|CB|FrogKick Scuba Gear||||80,00|"
+                                   << "24/08/2005|Tarjeta|FrogKick Scuba Gear||||80,00|"
                                    << "11/08/2005|Transferencia recibida|Payment - Thank You|||||350,00" << 1;
     QTest::newRow("xml header sgml body") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.6.5.ofx" << 0
                                           << "operaciones de valores" << "" << 0;

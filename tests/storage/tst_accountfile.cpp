@@ -494,9 +494,9 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     const QString shown = ui.boxes.first().text;
-    if (message.startsWith(QStringLiteral("Impossible"))) {
+    if (message.startsWith(QStringLiteral("No se ha podido abrir"))) {
         // The reader's reason and the line of the fault follow.
-        static const QRegularExpression reason(QStringLiteral("^Impossible d'ouvrir le fichier\\.\n\n.+ \\(línea \\d+\\)$"));
+        static const QRegularExpression reason(QStringLiteral("^No se ha podido abrir el archivo\\.\n\n.+ \\(línea \\d+\\)$"));
         QVERIFY2(reason.match(shown).hasMatch(), qPrintable(shown));
     } else {
         QCOMPARE(shown, message);

@@ -353,7 +353,7 @@ void TestImportWizard::ofxWizardImports()
         click(&w, "ButtonImport");
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
-    QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|CB|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
+    QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|Tarjeta|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/01/2005|FEE|Comisión €||||3,00|P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Depósito|Nómina  enero||||1000,00|P|10/05/2024"));
     QCOMPARE(m_main->currentRegisterRow(), 4);
