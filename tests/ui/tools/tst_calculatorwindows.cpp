@@ -199,7 +199,7 @@ void TestCalculatorWindows::financialCalculatorMessages()
     QCOMPARE(d.resultEdit()->text(), QStringLiteral("100,00"));
     d.input(3)->setText("0");
     d.calculate();
-    QVERIFY(ui.lastText().startsWith(QStringLiteral("Se ha producido un error al calcular el resulñtado :")));
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("Se ha producido un error al calcular el resultado :")));
     QCOMPARE(d.resultEdit()->text(), QString());
     const int boxes = ui.boxes.size();
     d.input(4)->clear();
