@@ -81,18 +81,18 @@ QString FormatByteSize(bool withBytes, qint64 size)
     if (size < 0)
         return QString();
     if (size <= 1)
-        return QString::number(size) + QStringLiteral(" octet");
+        return QString::number(size) + QStringLiteral(" byte");
     if (size <= 1023)
-        return groupedNumber(double(size), 0) + QStringLiteral(" octets");
+        return groupedNumber(double(size), 0) + QStringLiteral(" bytes");
     QString text;
     if (size <= 1048575)
-        text = groupedNumber(double(size) / 1024.0, 0) + QStringLiteral(" Ko");
+        text = groupedNumber(double(size) / 1024.0, 0) + QStringLiteral(" KB");
     else if (size <= 1073741823)
-        text = groupedNumber(double(size) / 1048576.0, 1) + QStringLiteral(" Mo");
+        text = groupedNumber(double(size) / 1048576.0, 1) + QStringLiteral(" MB");
     else
-        text = groupedNumber(double(size) / 1073741824.0, 1) + QStringLiteral(" Go");
+        text = groupedNumber(double(size) / 1073741824.0, 1) + QStringLiteral(" GB");
     if (withBytes)
-        text += QStringLiteral(" (") + groupedNumber(double(size), 0) + QStringLiteral(" octets)");
+        text += QStringLiteral(" (") + groupedNumber(double(size), 0) + QStringLiteral(" bytes)");
     return text;
 }
 

@@ -26,7 +26,7 @@ qint64 freeBytesAt(const QString &folder);
 QString neededSpaceText(qint64 bytes);
 // "Espacio de disco disponible: " and the size with its byte count.
 QString freeSpaceText(qint64 bytes);
-// A byte count as "octets", "Ko", "Mo" or "Go", with Spanish separators;
+// A byte count as "bytes", "KB", "MB" or "GB", with Spanish separators;
 // with `withBytes` the byte count follows in brackets from 1024 on.
 QString FormatByteSize(bool withBytes, qint64 size);
 

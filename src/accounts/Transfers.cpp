@@ -603,7 +603,7 @@ bool canModifyAccountFile(const QString &fileName, const QString &lastPassword)
             return false;
     }
     if (!infos.idc.trimmed().isEmpty() && infos.idc != lastPassword)
-        return askPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), infos.idc);
+        return askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), infos.idc);
     return true;
 }
 
@@ -701,7 +701,7 @@ LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &
     QString error;
     const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"), mtInformation,
+        ShowMessageKind(QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"), mtInformation,
                         mbOK);
     return status;
 }
@@ -741,7 +741,7 @@ LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &
     QString error;
     const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"), mtInformation,
+        ShowMessageKind(QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"), mtInformation,
                         mbOK);
     return status;
 }

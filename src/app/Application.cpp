@@ -553,3 +553,9 @@ void updateAllForms()
         if (w->isVisible())
             w->update();
 }
+
+void setProgramNames()
+{
+    QApplication::setApplicationName(QStringLiteral("VLK Talvera"));
+    QApplication::setOrganizationName(QStringLiteral("VLK"));
+}

@@ -158,6 +158,12 @@ extern Application *AppObject;
 // Repaints the active window and then every visible top-level window.
 void updateAllForms();
 
+// The program's names for Qt (settings folders, the empty-title fallback).
+// No display name is set: Qt would append it to every window's title
+// ("Error — VLK Talvera 2010"), eliding the titles of small boxes; the main
+// window puts the product name in its own title.
+void setProgramNames();
+
 class QMessageBox;
 // Widens a message box, when needed, so that its whole title shows.
 void fitMessageBoxTitle(QMessageBox &box);

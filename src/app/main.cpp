@@ -35,9 +35,7 @@ int main(int argc, char *argv[])
     // The training page's web view shares its graphics context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VLK Talvera"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VLK Talvera 2010"));
-    QApplication::setOrganizationName(QStringLiteral("VLK"));
+    setProgramNames();
     // Qt's own dialogs (file choosers, colour pickers...) speak Spanish too.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),

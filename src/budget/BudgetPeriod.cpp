@@ -57,7 +57,7 @@ QString budgetPeriodText(const BudgetPeriodChoice &choice, const BudgetPeriod &p
 QString budgetAlertPeriodText(const BudgetPeriodChoice &choice, const BudgetPeriod &period)
 {
     if (period.custom)
-        return QStringLiteral(" (Du %1 au %2)").arg(Dates::format(period.start), Dates::format(period.end));
+        return QStringLiteral(" (Del %1 al %2)").arg(Dates::format(period.start), Dates::format(period.end));
     return QStringLiteral(" (") + choice.monthText + QLatin1Char(' ') + choice.yearText + QLatin1Char(')');
 }
 

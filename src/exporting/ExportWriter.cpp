@@ -307,7 +307,7 @@ QStringList xmlViewerLines(const QString &xmlPath, const XmlViewerOptions &optio
               << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.firstPage()\">Primera página</BUTTON>")
               << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.previousPage()\">Página anterior</BUTTON>")
               << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.nextPage()\">Página siguiente</BUTTON>")
-              << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.lastPage()\">Ultima página</BUTTON>")
+              << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.lastPage()\">Última página</BUTTON>")
               << QStringLiteral("</DIV>") << QStringLiteral("<BR>")
               << QStringLiteral("<TABLE ID=\"CompteTable\" DATASRC=\"#dsoCompte\" DATAPAGESIZE = \"")
                 + QString::number(options.linesPerPage)

@@ -67,7 +67,7 @@ WebImportFormat webImportFormatForFile(const QString &path)
 
 QString webImportFileError(const QString &fileName)
 {
-    return fileName.trimmed().isEmpty() ? QStringLiteral("No ha seleccionado nigún archivo para importar") : QString();
+    return fileName.trimmed().isEmpty() ? QStringLiteral("No ha seleccionado ningún archivo para importar") : QString();
 }
 
 QString webImportValidationTitle() { return QStringLiteral("La importación no puede comenzar"); }

@@ -467,7 +467,7 @@ private:
         }
         const auto date = readImportDate(m_options.dateFormat, t.dtPosted);
         if (!date) {
-            stop(QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée").arg(quoteForMessage(t.dtPosted)));
+            stop(QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada").arg(quoteForMessage(t.dtPosted)));
             return;
         }
         ImportRow row;
@@ -534,19 +534,19 @@ const QStringList &ofxTypeNames()
 const QStringList &ofxDefaultTypeMap()
 {
     static const QStringList types = {
-        QStringLiteral("Chèque"),
-        QStringLiteral("Virement d'un tiers"),
-        QStringLiteral("Retrait"),
-        QStringLiteral("Dépôt"),
-        QStringLiteral("Virement Débiteur"),
-        QStringLiteral("Virement Créditeur"),
-        QStringLiteral("CB"),
-        QStringLiteral("Prélèvement d'un tiers"),
-        QStringLiteral("Virement inter-comptes"),
-        QStringLiteral("Prélèvement"),
-        QStringLiteral("Espèces"),
-        QStringLiteral("Intérêts"),
-        QStringLiteral("Autre")};
+        QStringLiteral("Cheque"),
+        QStringLiteral("Transferencia de un tercero"),
+        QStringLiteral("Cajero"),
+        QStringLiteral("Depósito"),
+        QStringLiteral("Transferencia emitida"),
+        QStringLiteral("Transferencia recibida"),
+        QStringLiteral("Tarjeta"),
+        QStringLiteral("Domiciliación"),
+        QStringLiteral("Transferencia entre cuentas"),
+        QStringLiteral("Adeudo"),
+        QStringLiteral("Efectivo"),
+        QStringLiteral("Intereses"),
+        QStringLiteral("Otro")};
     return types;
 }
 

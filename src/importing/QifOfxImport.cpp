@@ -166,8 +166,8 @@ QString QifOfxImport::letterNotice() const
     if (Format != ImportMode::QIF || !QifLettersSwapped)
         return QString();
     return QStringLiteral("Las líneas P de este archivo contienen nombres, y sus líneas N (si las hay) números de "
-                          "cheque o códigos del banco: para este archivo el tercero se lee de la carta P y el tipo "
-                          "de la carta N.");
+                          "cheque o códigos del banco: para este archivo el tercero se lee de la letra P y el tipo "
+                          "de la letra N.");
 }
 
 QString QifOfxImport::dateNotice() const
@@ -235,7 +235,7 @@ bool QifOfxImport::parseFirstPage(const QString &memoText)
 bool QifOfxImport::parseQIF(const QString &memoText)
 {
     if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("Aucun fichier QIF à importer."), mtInformation, mbOK);
+        ShowMessageKind(QStringLiteral("No hay ningún archivo QIF para importar."), mtInformation, mbOK);
         return false;
     }
     StatementReadResult result;
@@ -250,7 +250,7 @@ bool QifOfxImport::parseQIF(const QString &memoText)
 bool QifOfxImport::parseOFX(const QString &memoText)
 {
     if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("Aucun fichier OFX à importer."), mtInformation, mbOK);
+        ShowMessageKind(QStringLiteral("No hay ningún archivo OFX para importar."), mtInformation, mbOK);
         return false;
     }
     StatementReadResult result;
@@ -296,8 +296,8 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
     if (memoText.isEmpty() || path.isEmpty())
         return false;
     if (QFileInfo::exists(path)) {
-        const int answer = ShowMessageKind(QStringLiteral("Le fichier < ") + path
-                                               + QStringLiteral(" > ,existe déjà !\n\nRemplacer le fichier existant ?"),
+        const int answer = ShowMessageKind(QStringLiteral("El archivo < ") + path
+                                               + QStringLiteral(" > ya existe.\n\n¿Reemplazar el archivo existente?"),
                                            mtConfirmation, mbOK | mbCancel);
         if (answer != mrOk)
             return false;
@@ -319,26 +319,26 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
 
 QString QifOfxImport::Caption() const
 {
-    return Format == ImportMode::QIF ? QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)")
+    return Format == ImportMode::QIF ? QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)")
                                      : QStringLiteral("Importar un archivo OFX");
 }
 
 QString QifOfxImport::saveDialogTitle() const
 {
-    return Format == ImportMode::QIF ? QStringLiteral("Enregistrer le fichier QIF sous...")
-                                     : QStringLiteral("Enregistrer le fichier OFX sous...");
+    return Format == ImportMode::QIF ? QStringLiteral("Guardar el archivo QIF como...")
+                                     : QStringLiteral("Guardar el archivo OFX como...");
 }
 
 QString QifOfxImport::saveDialogFilter() const
 {
-    return Format == ImportMode::QIF ? QStringLiteral("Fichier QIF (*.qif)|*.qif")
-                                     : QStringLiteral("Fichier OFX (*.ofx)|*.ofx");
+    return Format == ImportMode::QIF ? QStringLiteral("Archivo QIF (*.qif)|*.qif")
+                                     : QStringLiteral("Archivo OFX (*.ofx)|*.ofx");
 }
 
 QString QifOfxImport::openDialogFilter() const
 {
     // Most banks name their OFX files ".qfx".
-    return Format == ImportMode::QIF ? QStringLiteral("Fichiers QIF (*.qif),|*.qif")
+    return Format == ImportMode::QIF ? QStringLiteral("Archivos QIF (*.qif)|*.qif")
                                      : QStringLiteral("Archivos OFX (*.ofx;*.qfx)|*.ofx;*.qfx");
 }
 

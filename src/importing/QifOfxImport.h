@@ -113,9 +113,9 @@ public:
     // Texts of the dialog that depend on the format.
     QString Caption() const;             // window caption
     int HelpContext() const { return Format == ImportMode::QIF ? 408 : 409; }
-    QString saveDialogTitle() const;     // "Enregistrer le fichier QIF sous..."
-    QString saveDialogFilter() const;    // "Fichier QIF (*.qif)|*.qif"
-    QString openDialogFilter() const;    // "Fichiers QIF (*.qif),|*.qif"; OFX offers ".qfx" too
+    QString saveDialogTitle() const;     // "Guardar el archivo QIF como..."
+    QString saveDialogFilter() const;    // "Archivo QIF (*.qif)|*.qif"
+    QString openDialogFilter() const;    // "Archivos QIF (*.qif)|*.qif"; OFX offers ".qfx" too
     QString defaultExtension() const;    // "qif" / "ofx"
 
 private:

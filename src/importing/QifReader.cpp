@@ -160,7 +160,7 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
         if (tag == dateLetter && !(rec.inSplit && !rec.date.isEmpty())) {
             const auto d = readImportDate(options.dateFormat, value);
             if (!d) {
-                result.error = QStringLiteral("Date < %1 > non valide !\n\nImportation abandonnée")
+                result.error = QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada")
                                    .arg(quoteForMessage(value));
                 return false;
             }

@@ -96,16 +96,16 @@ std::optional<QDate> readGroups(Order order, QStringView text)
 
 QStringList qifDateFormatNames()
 {
-    return {QStringLiteral("jj/mm/aaaa"), QStringLiteral("jj/mm/aa"), QStringLiteral("jjmmaaaa"),
-            QStringLiteral("jjmmaa"),     QStringLiteral("aaaa/mm/jj"), QStringLiteral("aa/mm/jj"),
-            QStringLiteral("aaaammjj"),   QStringLiteral("aammjj"),   QStringLiteral("mm/jj/aaaa"),
-            QStringLiteral("mm/jj/aa"),   QStringLiteral("mmjjaaaa"), QStringLiteral("mmjjaa"),
-            QStringLiteral("Autre")};
+    return {QStringLiteral("dd/mm/aaaa"), QStringLiteral("dd/mm/aa"), QStringLiteral("ddmmaaaa"),
+            QStringLiteral("ddmmaa"),     QStringLiteral("aaaa/mm/dd"), QStringLiteral("aa/mm/dd"),
+            QStringLiteral("aaaammdd"),   QStringLiteral("aammdd"),   QStringLiteral("mm/dd/aaaa"),
+            QStringLiteral("mm/dd/aa"),   QStringLiteral("mmddaaaa"), QStringLiteral("mmddaa"),
+            QStringLiteral("Otro")};
 }
 
 QStringList ofxDateFormatNames()
 {
-    return {QStringLiteral("jj/mm/aaaa"), QStringLiteral("dd/mm/aa"), QStringLiteral("ddmmaaaa"),
+    return {QStringLiteral("dd/mm/aaaa"), QStringLiteral("dd/mm/aa"), QStringLiteral("ddmmaaaa"),
             QStringLiteral("ddmmaa"),     QStringLiteral("aaaa/mm/dd"), QStringLiteral("aa/mm/dd"),
             QStringLiteral("aaaammdd"),   QStringLiteral("aammdd"),   QStringLiteral("mm/dd/aaaa"),
             QStringLiteral("mm/dd/aa"),   QStringLiteral("mmddaaaa"), QStringLiteral("mmddaa"),

@@ -8,20 +8,20 @@
 
 // The date formats of the statement wizards (QIF, OFX and delimited text).
 //
-// Index  QIF list      OFX list      order  year
-//   0    jj/mm/aaaa    jj/mm/aaaa    D M Y   4
-//   1    jj/mm/aa      dd/mm/aa      D M Y   2
-//   2    jjmmaaaa      ddmmaaaa      D M Y   4   (no separators)
-//   3    jjmmaa        ddmmaa        D M Y   2   (no separators)
-//   4    aaaa/mm/jj    aaaa/mm/dd    Y M D   4
-//   5    aa/mm/jj      aa/mm/dd      Y M D   2
-//   6    aaaammjj      aaaammdd      Y M D   4   (no separators; the OFX form)
-//   7    aammjj        aammdd        Y M D   2   (no separators)
-//   8    mm/jj/aaaa    mm/dd/aaaa    M D Y   4
-//   9    mm/jj/aa      mm/dd/aa      M D Y   2
-//  10    mmjjaaaa      mmddaaaa      M D Y   4   (no separators)
-//  11    mmjjaa        mmddaa        M D Y   2   (no separators)
-//  12    Autre         Otro          D M Y   any (every non-digit separates)
+// Index  item text     order  year
+//   0    dd/mm/aaaa    D M Y   4
+//   1    dd/mm/aa      D M Y   2
+//   2    ddmmaaaa      D M Y   4   (no separators)
+//   3    ddmmaa        D M Y   2   (no separators)
+//   4    aaaa/mm/dd    Y M D   4
+//   5    aa/mm/dd      Y M D   2
+//   6    aaaammdd      Y M D   4   (no separators; the OFX form)
+//   7    aammdd        Y M D   2   (no separators)
+//   8    mm/dd/aaaa    M D Y   4
+//   9    mm/dd/aa      M D Y   2
+//  10    mmddaaaa      M D Y   4   (no separators)
+//  11    mmddaa        M D Y   2   (no separators)
+//  12    Otro          D M Y   any (every non-digit separates)
 //
 // Reading is tolerant of how real files write these forms:
 //  - a text that starts with a run of at least six digits is read at the

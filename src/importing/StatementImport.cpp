@@ -206,7 +206,7 @@ bool StatementImport::nextFromComparison()
 QString StatementImport::recordCountText(int count, CountContext context) const
 {
     if (Mode != ImportMode::CSV)
-        return QString::number(count) + QStringLiteral(" enregistrements");
+        return QString::number(count) + QStringLiteral(" registros");
     if (context == CountContext::AfterReading)
         return QString::number(count) + QStringLiteral(" registro(s)");
     return QString::number(count) + QStringLiteral(" registros");
@@ -215,15 +215,14 @@ QString StatementImport::recordCountText(int count, CountContext context) const
 QString StatementImport::noNewRowMessage() const
 {
     if (Mode == ImportMode::CSV)
-        return QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación");
-    return QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez pas poursuivre "
-                          "l'importation");
+        return QStringLiteral("Todas las operaciones marcadas ya están incluidas, no puede seguir la importación");
+    return QStringLiteral("Todas las operaciones están marcadas como presentes, no puede seguir la importación");
 }
 
 QString StatementImport::validationTitle() const
 {
     return Mode == ImportMode::CSV ? QStringLiteral("El archivo no puede importarse")
-                                   : QStringLiteral("Le fichier ne peut être importé");
+                                   : QStringLiteral("El archivo no puede importarse");
 }
 
 ImportCheck StatementImport::checkImport(ImportScope scope, const QList<int> &selectedFinal) const
@@ -233,10 +232,10 @@ ImportCheck StatementImport::checkImport(ImportScope scope, const QList<int> &se
     const bool csv = Mode == ImportMode::CSV;
     if (FinalRows.isEmpty())
         check.errors.append(csv ? QStringLiteral("La lista no contiene ningún registro para importar")
-                                : QStringLiteral("La liste ne contient aucun enregistrement à importer"));
+                                : QStringLiteral("La lista no contiene ningún registro para importar"));
     else if (scope == ImportScope::Selected && selectedFinal.isEmpty())
         check.errors.append(csv ? QStringLiteral("No ha seleccionado ningún registro para importar")
-                                : QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer"));
+                                : QStringLiteral("No ha seleccionado ningún registro para importar"));
     return check;
 }
 

@@ -100,7 +100,7 @@ BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, con
 
 // ---- Search ---------------------------------------------------------------------------
 
-inline const QString kPayeeNotFound = QStringLiteral("Enregistrement non trouvé");
+inline const QString kPayeeNotFound = QStringLiteral("Registro no encontrado");
 
 // Whether a payee's name answers the search: exact, the name equals the text
 // letter case aside; otherwise the text occurs in the name, letter case aside.

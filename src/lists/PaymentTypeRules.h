@@ -80,7 +80,7 @@ QString storedTypeName(const QString &typed);
 void applyTypeFields(PaymentType &t, const PaymentTypeFields &f);
 
 enum class PaymentTypeSave { Saved, Duplicate, NameMissing };
-inline const QString kTypeDuplicate = QStringLiteral("Est enombre de tipo ya existe");
+inline const QString kTypeDuplicate = QStringLiteral("Este nombre de tipo ya existe");
 // Appends a type unless one has the same stored name, letter case aside.
 PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, PaymentType **added = nullptr);
 // Overwrites a type unless another type has the same stored name, letter case aside.

@@ -89,7 +89,7 @@ QDate ParsePartialDate(const QString &text, const QDate &base)
 QString badDateMessage(const QString &text)
 {
     return QStringLiteral("La fecha introducida < ") + text + QStringLiteral(" > no es válida.")
-        + QStringLiteral("\n\nEscriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000");
+        + QStringLiteral("\n\nIntroduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000");
 }
 
 bool ValidateDateText(const QString &text)

@@ -29,13 +29,13 @@ BankSheetTexts bankSheetTexts(const AccountDetails &user)
 
 namespace BankSheetCaptions {
 QString heading() { return QStringLiteral("DATOS BANCARIOS"); }
-QString accountCode() { return QStringLiteral("CODIGO CUENTA CORRIENTE (CCC)"); }
+QString accountCode() { return QStringLiteral("CÓDIGO CUENTA CORRIENTE (CCC)"); }
 QString bankCode() { return QStringLiteral("Entidad"); }
 QString branchCode() { return QStringLiteral("Oficina"); }
 QString controlDigits() { return QStringLiteral("DC"); }
 QString accountNumber() { return QStringLiteral("Nº de cuenta"); }
 QString bankAddress() { return QStringLiteral("Dirección del banco"); }
-QString international() { return QStringLiteral("IDENTIFICACION INTERNACIONAL"); }
+QString international() { return QStringLiteral("IDENTIFICACIÓN INTERNACIONAL"); }
 QString iban() { return QStringLiteral("IBAN :"); }
 QString bic() { return QStringLiteral("BIC/SWIFT:"); }
 QString holder() { return QStringLiteral("TITULAR DE LA CUENTA"); }
@@ -71,7 +71,7 @@ PrintFont value(double points) { return PrintFont::regular(points); }
 
 BankDetailsSheet::BankDetailsSheet(BankSheetTexts texts) : m_texts(std::move(texts)) {}
 
-QString BankDetailsSheet::jobTitle() const { return QStringLiteral("Impression du RIB"); }
+QString BankDetailsSheet::jobTitle() const { return QStringLiteral("Impresión de los datos bancarios"); }
 
 void BankDetailsSheet::drawPage(int index, PageSink &sink) const
 {

@@ -35,13 +35,13 @@ BankSheetTexts bankSheetTexts(const AccountDetails &user);
 // The sheet's fixed captions.
 namespace BankSheetCaptions {
 QString heading();       // "DATOS BANCARIOS"
-QString accountCode();   // "CODIGO CUENTA CORRIENTE (CCC)"
+QString accountCode();   // "CÓDIGO CUENTA CORRIENTE (CCC)"
 QString bankCode();      // "Entidad"
 QString branchCode();    // "Oficina"
 QString controlDigits(); // "DC"
 QString accountNumber(); // "Nº de cuenta"
 QString bankAddress();   // "Dirección del banco"
-QString international(); // "IDENTIFICACION INTERNACIONAL"
+QString international(); // "IDENTIFICACIÓN INTERNACIONAL"
 QString iban();          // "IBAN :"
 QString bic();           // "BIC/SWIFT:"
 QString holder();        // "TITULAR DE LA CUENTA"

@@ -71,7 +71,7 @@ void BalancesPrintout::drawPage(int index, PageSink &sink) const
     drawPageNumber(sink, index);
     drawHeadingBox(sink, 12);
     const PrintFont heading = PrintFont::bolded(12);
-    sink.drawText(75, 20, QStringLiteral("IMPRESION  DE SALDOS"), heading);
+    sink.drawText(75, 20, QStringLiteral("IMPRESIÓN  DE SALDOS"), heading);
     sink.drawText(10, 41, QStringLiteral("Cuentas"), heading);
     sink.drawText(140, 41, QStringLiteral("Saldos"), heading);
     sink.drawLine(10, 46, 195, 46, PrintPen{2});
@@ -181,8 +181,8 @@ void RecordDetailPrintout::drawPage(int index, PageSink &sink) const
             {u"Fecha valor :", d.valueDate, 10, 38},
             {u"Tipo :", d.type, 10, 46},
             {u"Tercero :", d.payee, 10, 54},
-            {u"CATEGORIA", d.category, 10, 62},
-            {u"S/CATEGORIA", d.subcategory, 10, 70},
+            {u"CATEGORÍA", d.category, 10, 62},
+            {u"S/CATEGORÍA", d.subcategory, 10, 70},
             {u"Nota :", d.notes, 10, 78},
             {u"Gasto :", d.debit, 110, 30},
             {u"Ingreso :", d.credit, 110, 38},

@@ -123,21 +123,21 @@ void RegisterPrintout::drawHeader(int index, PageSink &sink) const
     sink.drawText(kDateX, kHeadingY, QStringLiteral("FECHA"), heading);
     if (m_layout == RegisterLayout::ThreeLines) {
         sink.drawText(kThreeLineTypeX, kHeadingY, QStringLiteral("TIPO"), heading);
-        sink.drawText(kThreeLineTextX, kHeadingY, QStringLiteral("TERCEROS / CATEGORIAS / NOTAS"), heading);
+        sink.drawText(kThreeLineTextX, kHeadingY, QStringLiteral("TERCEROS / CATEGORÍAS / NOTAS"), heading);
     } else {
         sink.drawText(kTypeX, kHeadingY, QStringLiteral("TIPO"), heading);
         sink.drawText(kPayeeX, kHeadingY, QStringLiteral("TERCERO"), heading);
         if (m_layout == RegisterLayout::Notes) {
             sink.drawText(kCategoryX, kHeadingY, QStringLiteral("NOTAS"), heading);
         } else {
-            sink.drawText(kCategoryX, kHeadingY, QStringLiteral("CATEGORIA"), heading);
-            sink.drawText(kSubcategoryX, kHeadingY, QStringLiteral("S/CATEGORIA"), heading);
+            sink.drawText(kCategoryX, kHeadingY, QStringLiteral("CATEGORÍA"), heading);
+            sink.drawText(kSubcategoryX, kHeadingY, QStringLiteral("S/CATEGORÍA"), heading);
         }
     }
     // The amounts' headings end where their amounts end, so that neither runs
-    // into the next column ("CREDITO" into "P").
-    sink.drawText(kDebitRight, kHeadingY, QStringLiteral("DEBITO"), heading, TextAlign::Right);
-    sink.drawText(kCreditRight, kHeadingY, QStringLiteral("CREDITO"), heading, TextAlign::Right);
+    // into the next column ("CRÉDITO" into "P").
+    sink.drawText(kDebitRight, kHeadingY, QStringLiteral("DÉBITO"), heading, TextAlign::Right);
+    sink.drawText(kCreditRight, kHeadingY, QStringLiteral("CRÉDITO"), heading, TextAlign::Right);
     sink.drawText(kMarkX, kHeadingY, QStringLiteral("P"), heading);
     sink.drawText(kBalanceRight, kHeadingY, QStringLiteral("SALDO"), heading, TextAlign::Right);
     sink.drawLine(kRuleLeft, 20, kRuleRight, 20, kRule);

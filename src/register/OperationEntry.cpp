@@ -143,7 +143,7 @@ QString signedOpeningAmount(const QString &amount, bool income)
 
 SplitCheckResult checkSplitLines(const QList<SplitLine> &lines, Money amount, bool linked)
 {
-    const QString tail = QStringLiteral("este registro se registrará sin dsglose.");
+    const QString tail = QStringLiteral("este registro se registrará sin desglose.");
     SplitCheckResult r;
     if (amount.isZero()) {
         r.result = SplitCheck::NoAmount;

@@ -59,7 +59,7 @@ QString detailSuffix(const ReportRequest &request)
     switch (ReportKind(request.report)) {
     case ReportKind::ByCategory: return QStringLiteral(" de categorías");
     case ReportKind::BySubcategory:
-        return request.category.isEmpty() ? QStringLiteral(" -SELECCIONE CATEGORIA-")
+        return request.category.isEmpty() ? QStringLiteral(" -SELECCIONE CATEGORÍA-")
                                           : QStringLiteral(" de las subcategorías de ") + request.category;
     case ReportKind::ByType: return QStringLiteral(" de tipos");
     default: return QStringLiteral(" de terceros");

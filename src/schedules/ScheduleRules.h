@@ -44,7 +44,7 @@ struct ScheduleFields
     QString LinkedAccount;        // the linked account, empty when none
     QString Amount;        // the amount field's text
     int Direction = 0;      // 0 "Gasto", 1 "Ingreso"
-    bool Prev = false;      // "Insertar este vencimiento hasta la fecha limite"
+    bool Prev = false;      // "Insertar este vencimiento hasta la fecha límite"
 };
 
 // The field a failure belongs to (the dialog focuses its control).

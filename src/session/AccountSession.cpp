@@ -89,7 +89,7 @@ void AccountSession::showOpenError(const QString &reason)
 {
     // The progress window would hide the message: it ends first.
     Ui()->progressEnd();
-    QString text = QStringLiteral("Impossible d'ouvrir le fichier.");
+    QString text = QStringLiteral("No se ha podido abrir el archivo.");
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     ShowMessageKind(text, mtError, mbOK);
@@ -259,7 +259,7 @@ bool AccountSession::write(const QString &requested)
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
             && !writeFileAtomically(target, document))
-            ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
+            ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
     }
     if (own) {
         if (fileName != requested) {

@@ -168,7 +168,7 @@ BalancePanel refreshOperationsGrid(Account &data, int sortOrder, bool Resort)
     p.LabelBalance = p.All.Final.toMoney();
     p.LabelBalanceMarked = p.All.Pointed.toMoney();
     if (p.FilterActive) {
-        p.InfoFinal = QStringLiteral("Saldo filtoe  ") + p.Filtered.Final.toMoney();
+        p.InfoFinal = QStringLiteral("Saldo filtrado  ") + p.Filtered.Final.toMoney();
         p.InfoPointe = QStringLiteral("Saldo punteado del filtro  ") + p.Filtered.Pointed.toMoney();
     } else {
         p.InfoFinal = QStringLiteral("Saldo final  ") + p.All.Final.toMoney();

@@ -540,7 +540,7 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
     if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir()) {
         const QString target = QDir(backupFolder).filePath(shown);
         if (absolutePath(target) != key && !writeFileAtomically(target, document))
-            ShowMessageKind(QStringLiteral("Impossible d'effectuer la sauvegarde automatique."), mtWarning, mbOK);
+            ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
     }
     return true;
 }

@@ -179,7 +179,7 @@ private:
     bool fail(const char *what)
     {
         m_result.ok = false;
-        m_result.error = QString::fromLatin1(what);
+        m_result.error = QString::fromUtf8(what);
         qint64 line = 1;
         for (const char *q = m_data.constData(); q < m_pos && q < m_end; ++q)
             if (*q == '\n')

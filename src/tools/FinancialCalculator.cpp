@@ -85,7 +85,7 @@ std::array<Calculation, Count> makeCalculations()
     }};
 }
 
-const QString kCheckData = QStringLiteral("Debe verificar los datos qu eha introducido.");
+const QString kCheckData = QStringLiteral("Debe verificar los datos que ha introducido.");
 
 QString overflowMessage()
 {
@@ -94,7 +94,7 @@ QString overflowMessage()
 
 QString arithmeticMessage(const QString &failure)
 {
-    return QStringLiteral("Se ha producido un error al calcular el resulñtado :\n- \"") + failure
+    return QStringLiteral("Se ha producido un error al calcular el resultado :\n- \"") + failure
         + QStringLiteral("\"\n\n") + kCheckData;
 }
 

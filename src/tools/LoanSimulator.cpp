@@ -223,7 +223,7 @@ Table compute(const Parameters &input)
     const long double a = (n >= 1 && i != 0) ? amount * i / (1.0L - std::pow(1.0L + i, (long double)-n)) : 0;
     if (n < 1 || i == 0 || !std::isfinite(a)) {
         t.status = Table::NoInstalment;
-        t.message = QStringLiteral("La tasa de interes debe ser diferente a \"0,00\"");
+        t.message = QStringLiteral("La tasa de interés debe ser diferente a \"0,00\"");
         return t;
     }
     t.instalment = a;

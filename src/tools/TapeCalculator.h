@@ -31,7 +31,7 @@ public:
     static constexpr int MaxPrecision = 18;
 
     static QString divisionByZeroMessage() { return QStringLiteral("División por \"0\" imposible"); }
-    static QString failureMessage() { return QStringLiteral("Erreur"); }
+    static QString failureMessage() { return QStringLiteral("Error"); }
 
     static QString operatorLine(Op op);
     static QString equalsLine();

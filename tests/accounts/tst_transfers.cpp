@@ -434,9 +434,9 @@ private slots:
         }
         QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
                  LinkStatus::Unreadable);
-        QCOMPARE(ui.lastText(), QStringLiteral("Impossible de modifier l'enregistrement dans le compte lié"));
+        QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"));
         QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
-        QCOMPARE(ui.lastText(), QStringLiteral("Impossible de supprimer l'enregistrement dans le compte lié"));
+        QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"));
         QCOMPARE(canModifyAccountFile(m_b, m_lastPassword), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }

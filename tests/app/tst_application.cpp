@@ -117,6 +117,22 @@ private:
     QString machineIni() const { return m_tmp->filePath(QStringLiteral("etcxdg/VLK/Talvera/MainData.ini")); }
 
 private slots:
+    // The program sets no display name, so Qt appends nothing to the windows'
+    // titles: the display name keeps following the application name.
+    void noDisplayNameAppended()
+    {
+        const QString before = QCoreApplication::applicationName();
+        const QString organization = QCoreApplication::organizationName();
+        setProgramNames();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("VLK Talvera"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("VLK"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VLK Talvera"));
+        QCoreApplication::setApplicationName(QStringLiteral("Otro nombre"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Otro nombre"));
+        QCoreApplication::setApplicationName(before);
+        QCoreApplication::setOrganizationName(organization);
+    }
+
     // A message box is wide enough for its whole title (text, window icon and buttons).
     void messageBoxTitleFits()
     {

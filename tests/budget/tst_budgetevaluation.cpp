@@ -164,7 +164,7 @@ void TestBudgetEvaluation::periodTexts()
     c.end = QStringLiteral("16/03/2024");
     const BudgetPeriod q = resolveBudgetPeriod(c, Dates::today());
     QCOMPARE(budgetPeriodText(c, q), QStringLiteral("periodo del 01/03/2024 al 16/03/2024"));
-    QCOMPARE(budgetAlertPeriodText(c, q), QStringLiteral(" (Du 01/03/2024 au 16/03/2024)"));
+    QCOMPARE(budgetAlertPeriodText(c, q), QStringLiteral(" (Del 01/03/2024 al 16/03/2024)"));
 }
 
 void TestBudgetEvaluation::occurrenceDates()

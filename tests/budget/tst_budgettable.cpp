@@ -169,8 +169,8 @@ void TestBudgetTable::alertTexts()
     // Both kinds overrun: income first, a blank line between; long names are not cut.
     const QList<BudgetRow> both = {row(true, "Salario", "900,00", "1000,00"),
                                    row(false, "Una categoría muy larga", "350,00", "300,00", "Sub")};
-    const QString text = budgetAlertText(both, QStringLiteral(" (Du 01/03/2024 au 16/03/2024)"), true);
-    QVERIFY(text.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Du 01/03/2024 au 16/03/2024)\r")));
+    const QString text = budgetAlertText(both, QStringLiteral(" (Del 01/03/2024 al 16/03/2024)"), true);
+    QVERIFY(text.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Del 01/03/2024 al 16/03/2024)\r")));
     const QString income = QStringLiteral("  Salario") + QString(13 + 17 + 3, QLatin1Char(' ')) + QStringLiteral("-100,00");
     const QString expense = QStringLiteral("  Una categoría muy largaSub") + QString(14 + 4, QLatin1Char(' ')) + QStringLiteral("-50,00");
     QVERIFY(text.contains(QStringLiteral("  [Ingresos]\r") + income + QStringLiteral("\r\r  [Gastos]\r") + expense + QLatin1Char('\r')));

@@ -458,7 +458,7 @@ void TestExportFiles::xmlViewerPage()
                  << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.firstPage()\">Primera página</BUTTON>")
                  << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.previousPage()\">Página anterior</BUTTON>")
                  << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.nextPage()\">Página siguiente</BUTTON>")
-                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.lastPage()\">Ultima página</BUTTON>")
+                 << QStringLiteral("<BUTTON ONCLICK=\"CompteTable.lastPage()\">Última página</BUTTON>")
                  << QStringLiteral("</DIV>") << QStringLiteral("<BR>");
     expected << tableLine << QStringLiteral("<THEAD BGCOLOR=\"#6A6AB5\">");
     const QString th = QStringLiteral("<TH ALIGN=\"%1\" WIDTH=\"%2\"><FONT  COLOR=\"#FFFFFF\"  SIZE=\"-1\">%3</FONT></TH>");

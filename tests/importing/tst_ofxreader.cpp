@@ -100,7 +100,7 @@ void TestImportOfx::sgmlAnyLayout()
     const auto r = readOFX(text, OfxOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|CB|SUPERMERCADO|||COMPRA|12,50|"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Tarjeta|SUPERMERCADO|||COMPRA|12,50|"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("20/01/2005|FEE||||||3,00"));
 
     // The same statement on one line, indented, or with CR line ends reads the same.
@@ -125,7 +125,7 @@ void TestImportOfx::sgmlAnyLayout()
                                OfxOptions());
     QVERIFY(lower.ok);
     QCOMPARE(lower.rows.size(), 2);
-    QCOMPARE(rowText(lower.rows[0]), QStringLiteral("01/03/2005|Retrait|||||20,00|"));
+    QCOMPARE(rowText(lower.rows[0]), QStringLiteral("01/03/2005|Cajero|||||20,00|"));
     QCOMPARE(lower.rows[1].Credit, QStringLiteral("5,00"));
 }
 
@@ -139,7 +139,7 @@ void TestImportOfx::xmlWithClosingTags()
     const auto r = readOFX(xml, OfxOptions());
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 1);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Virement Débiteur|Café & Bar||||12,50|"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Transferencia emitida|Café & Bar||||12,50|"));
 }
 
 void TestImportOfx::typeMap()
@@ -149,15 +149,15 @@ void TestImportOfx::typeMap()
     QCOMPARE(d.size(), 13);
     QCOMPARE(ofxTypeSettingKeys().first(), QStringLiteral("OFX_CHECK"));
     QCOMPARE(ofxTypeSettingKeys().last(), QStringLiteral("OFX_OTHER"));
-    QCOMPARE(mapOfxType(QStringLiteral("pos"), d), QStringLiteral("CB"));
-    QCOMPARE(mapOfxType(QStringLiteral("Credit"), d), QStringLiteral("Virement Créditeur"));
-    QCOMPARE(mapOfxType(QStringLiteral("DIRECTDEBIT"), d), QStringLiteral("Prélèvement d'un tiers"));
+    QCOMPARE(mapOfxType(QStringLiteral("pos"), d), QStringLiteral("Tarjeta"));
+    QCOMPARE(mapOfxType(QStringLiteral("Credit"), d), QStringLiteral("Transferencia recibida"));
+    QCOMPARE(mapOfxType(QStringLiteral("DIRECTDEBIT"), d), QStringLiteral("Domiciliación"));
     QCOMPARE(mapOfxType(QStringLiteral("FEE"), d), QStringLiteral("FEE"));
     QCOMPARE(mapOfxType(QString(), d), QString());
     QStringList custom = d;
-    custom[6] = QStringLiteral("Tarjeta");
-    QCOMPARE(mapOfxType(QStringLiteral("POS"), custom), QStringLiteral("Tarjeta"));
-    QCOMPARE(mapOfxType(QStringLiteral("OTHER"), QStringList()), QStringLiteral("Autre")); // a short map takes the defaults
+    custom[6] = QStringLiteral("Tarjeta de débito");
+    QCOMPARE(mapOfxType(QStringLiteral("POS"), custom), QStringLiteral("Tarjeta de débito"));
+    QCOMPARE(mapOfxType(QStringLiteral("OTHER"), QStringList()), QStringLiteral("Otro")); // a short map takes the defaults
 }
 
 void TestImportOfx::statusAndEmptyFiles()
@@ -200,10 +200,10 @@ void TestImportOfx::fixtures()
     auto r = readFile(data("ofx_sgml_oneline_1252.ofx"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 3);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|CB|Café & Bar|||Compra  tarjeta|12,50|"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Tarjeta|Café & Bar|||Compra  tarjeta|12,50|"));
     QCOMPARE(r.rows[0].FitId, QStringLiteral("A1"));
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("20/01/2005|FEE|Comisión €|||||3,00"));
-    QCOMPARE(rowText(r.rows[2]), QStringLiteral("25/01/2005|Dépôt|Nómina  enero|||||1000,00"));
+    QCOMPARE(rowText(r.rows[2]), QStringLiteral("25/01/2005|Depósito|Nómina  enero|||||1000,00"));
     QCOMPARE(r.statements.size(), 1);
     QCOMPARE(r.statements[0].accountId, QStringLiteral("0123456789"));
     QCOMPARE(r.statements[0].currency, QStringLiteral("EUR"));
@@ -213,8 +213,8 @@ void TestImportOfx::fixtures()
     r = readFile(data("ofx_xml_utf8_two_statements.ofx"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Virement Débiteur|Café <Bar> & Co|||Señor € 12,50|12,50|"));
-    QCOMPARE(rowText(r.rows[1]), QStringLiteral("31/01/2005|Intérêts|Intereses|||||0,75"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("15/01/2005|Transferencia emitida|Café <Bar> & Co|||Señor € 12,50|12,50|"));
+    QCOMPARE(rowText(r.rows[1]), QStringLiteral("31/01/2005|Intereses|Intereses|||||0,75"));
     QCOMPARE(r.rows[0].Statement, 0);
     QCOMPARE(r.rows[1].Statement, 1);
     QCOMPARE(r.warnings.size(), 1);
@@ -226,7 +226,7 @@ void TestImportOfx::fixtures()
     QCOMPARE(r.error, QStringLiteral("Este archivo no contiene ninguna operación para importar.\n\n"
                                      "1 operación(es) sin fecha (<DTPOSTED>) omitida(s): Sin fecha, -5.00, FITID Z9"));
     r = readFile(data("ofx_bad_date.ofx"));
-    QCOMPARE(r.error, QStringLiteral("Date < 20050231 > non valide !\n\nImportation abandonnée"));
+    QCOMPARE(r.error, QStringLiteral("Fecha < 20050231 > no válida.\n\nImportación cancelada"));
     // Beside dated ones, the others are read and the undated ones told (the first three named).
     r = readOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<TRNAMT>1</STMTTRN>"
                                "<STMTTRN><TRNAMT>-2<NAME>Sin</STMTTRN><STMTTRN><DTPOSTED></DTPOSTED><FITID>F2</STMTTRN>"
@@ -242,7 +242,7 @@ void TestImportOfx::fixtures()
     r = readFile(data("ofx_truncated.ofx"));
     QVERIFY(r.ok);
     QCOMPARE(r.rows.size(), 1);
-    QCOMPARE(rowText(r.rows[0]), QStringLiteral("01/03/2005|Virement Créditeur||||||10,00"));
+    QCOMPARE(rowText(r.rows[0]), QStringLiteral("01/03/2005|Transferencia recibida||||||10,00"));
     QCOMPARE(r.warnings, QStringList{QStringLiteral("1 operación(es) sin fecha (<DTPOSTED>) omitida(s): ?")});
     r = readFile(data("ofx_not_ofx.ofx"));
     QCOMPARE(r.error, QStringLiteral("Este archivo no es un extracto en formato OFX."));
@@ -257,57 +257,57 @@ void TestImportOfx::realData_data()
     QTest::addColumn<int>("warnings");
 
     QTest::newRow("latin1 accents") << "ofx1/egh_ledger-autosync_accented_characters_latin1.ofx" << 1
-                                    << "20/09/2014|Prélèvement|Virement Interac à: Jean||||58,73|" << "" << 0;
+                                    << "20/09/2014|Adeudo|Virement Interac à: Jean||||58,73|" << "" << 0;
     QTest::newRow("apostrophe") << "ofx1/egh_ledger-autosync_apostrophe.ofx" << 1
-                                << "20/09/2014|Prélèvement|TRADER JOE'S #541 QPS||||58,73|" << "" << 0;
+                                << "20/09/2014|Adeudo|TRADER JOE'S #541 QPS||||58,73|" << "" << 0;
     QTest::newRow("comments") << "ofx1/egh_ledger-autosync_comments.ofx" << 2
-                              << "27/10/2016|Virement Créditeur|AMAZON MKTPLACE PMTS AMZN.COM/BI|||||123,45"
-                              << "27/10/2016|Virement Débiteur|XXXEXTRASTUFFXXX||||0,00|" << 0;
+                              << "27/10/2016|Transferencia recibida|AMAZON MKTPLACE PMTS AMZN.COM/BI|||||123,45"
+                              << "27/10/2016|Transferencia emitida|XXXEXTRASTUFFXXX||||0,00|" << 0;
     QTest::newRow("income") << "ofx1/egh_ledger-autosync_income.ofx" << 0 << "operaciones de valores" << "" << 0;
     QTest::newRow("no institution") << "ofx1/egh_ledger-autosync_no-institution.ofx" << 3
-                                    << "31/03/2011|Virement Créditeur|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
+                                    << "31/03/2011|Transferencia recibida|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
                                        "PERIOD OF 03/01/2011 THROUGH 03/31/2011 ANNUAL PERCENTAGE YIELD EARNED IS 0.05%||0,01"
-                                    << "07/04/2011|Chèque|RETURNED CHECK FEE, CHECK # 319|||RETURNED CHECK FEE, CHECK # 319 "
+                                    << "07/04/2011|Cheque|RETURNED CHECK FEE, CHECK # 319|||RETURNED CHECK FEE, CHECK # 319 "
                                        "FOR $45.33 ON 04/07/11|25,00|"
                                     << 0;
     QTest::newRow("bank medium") << "ofx1/jseutter_ofxparse_bank_medium.ofx" << 3
-                                 << "01/04/2009|CB|MCDONALD'S #112|||POS MERCHANDISE;MCDONALD'S #112|6,60|"
-                                 << "03/04/2009|CB|CONNIE'S HAIR D|||POS MERCHANDISE;CONNIE'S HAIR D|22,00|" << 0;
+                                 << "01/04/2009|Tarjeta|MCDONALD'S #112|||POS MERCHANDISE;MCDONALD'S #112|6,60|"
+                                 << "03/04/2009|Tarjeta|CONNIE'S HAIR D|||POS MERCHANDISE;CONNIE'S HAIR D|22,00|" << 0;
     QTest::newRow("checking") << "ofx1/jseutter_ofxparse_checking.ofx" << 3
-                              << "31/03/2011|Virement Créditeur|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
+                              << "31/03/2011|Transferencia recibida|DIVIDEND EARNED FOR PERIOD OF 03|||DIVIDEND EARNED FOR "
                                  "PERIOD OF 03/01/2011 THROUGH 03/31/2011 ANNUAL PERCENTAGE YIELD EARNED IS 0.05%||0,01"
-                              << "07/04/2011|Chèque|RETURNED CHECK FEE, CHECK # 319|||RETURNED CHECK FEE, CHECK # 319 "
+                              << "07/04/2011|Cheque|RETURNED CHECK FEE, CHECK # 319|||RETURNED CHECK FEE, CHECK # 319 "
                                  "FOR $45.33 ON 04/07/11|25,00|"
                               << 0;
     QTest::newRow("empty tags") << "ofx1/jseutter_ofxparse_ofx-v102-empty-tags.ofx" << 1
-                                << "07/05/2018|Virement Créditeur||||CBA:Transfer||12,34" << "" << 0;
+                                << "07/05/2018|Transferencia recibida||||CBA:Transfer||12,34" << "" << 0;
     QTest::newRow("spec 1.6") << "ofx1/libofx_libofx_ofx_spec160_stmtrs_example.sgml" << 2
-                              << "04/10/1996|Chèque|||||200,00|" << "20/10/1996|Retrait|||||300,00|" << 0;
+                              << "04/10/1996|Cheque|||||200,00|" << "20/10/1996|Cajero|||||300,00|" << 0;
     QTest::newRow("credit card") << "ofx2/jseutter_ofxparse_anzcc.ofx" << 1
-                                 << "08/05/2017|Virement Débiteur||||SOME MEMO|5,50|" << "" << 0;
+                                 << "08/05/2017|Transferencia emitida||||SOME MEMO|5,50|" << "" << 0;
     QTest::newRow("error message") << "ofx2/jseutter_ofxparse_error_message.ofx" << 0
                                    << "(código 2000):\nGeneral Server Error" << "" << 0;
     QTest::newRow("two empty accounts") << "ofx2/jseutter_ofxparse_multiple_accounts.ofx" << 0
                                         << "ninguna operación para importar" << "" << 0;
     QTest::newRow("suncorp cdata") << "ofx2/jseutter_ofxparse_suncorp.ofx" << 1
-                                   << "15/12/2013|Virement Débiteur|EFTPOS WDL HANDYWAY ALDI STORE|||EFTPOS WDL HANDYWAY "
+                                   << "15/12/2013|Transferencia emitida|EFTPOS WDL HANDYWAY ALDI STORE|||EFTPOS WDL HANDYWAY "
                                       "ALDI STORE   GEELONG WEST VICAU|16,85|"
                                    << "" << 0;
     QTest::newRow("investment gbp") << "ofx2/libofx_libofx_another-example.xml" << 0 << "operaciones de valores" << "" << 0;
     QTest::newRow("bank and card") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.3.2.ofx" << 3
-                                   << "24/08/2005|CB|FrogKick Scuba Gear||||80,00|"
-                                   << "11/08/2005|Virement Créditeur|Payment - Thank You|||||350,00" << 1;
+                                   << "24/08/2005|Tarjeta|FrogKick Scuba Gear||||80,00|"
+                                   << "11/08/2005|Transferencia recibida|Payment - Thank You|||||350,00" << 1;
     QTest::newRow("xml header sgml body") << "ofx2/libofx_libofx_ofx-2.1.1-sect-16.5.6.5.ofx" << 0
                                           << "operaciones de valores" << "" << 0;
     QTest::newRow("spec 2.0.1") << "ofx2/libofx_libofx_ofx_spec201_stmtrs_example.xml" << 2
-                                << "04/10/1999|Chèque|||||200,00|" << "20/10/1999|Retrait|||||300,00|" << 0;
+                                << "04/10/1999|Cheque|||||200,00|" << "20/10/1999|Cajero|||||300,00|" << 0;
     QTest::newRow("empty OFX") << "ofx-malformed/jseutter_ofxparse_bank_small.ofx" << 0 << "ninguna operación" << "" << 0;
     QTest::newRow("date missing") << "ofx-malformed/jseutter_ofxparse_date_missing.ofx" << 0
-                                  << "Date < 20120231 > non valide !" << "" << 0;
+                                  << "Fecha < 20120231 > no válida." << "" << 0;
     QTest::newRow("month 20") << "ofx-malformed/jseutter_ofxparse_decimal_error.ofx" << 0
-                              << "Date < 201120000000 > non valide !" << "" << 0;
+                              << "Fecha < 201120000000 > no válida." << "" << 0;
     QTest::newRow("empty balance") << "ofx-malformed/jseutter_ofxparse_empty_balance.ofx" << 1
-                                   << "08/03/2011|Autre|Foobar|||||120,00" << "" << 0;
+                                   << "08/03/2011|Otro|Foobar|||||120,00" << "" << 0;
     QTest::newRow("downcast") << "ofx-malformed/libofx_libofx_downcast.ofx" << 0 << "ninguna operación" << "" << 0;
     QTest::newRow("plain text") << "ofx-malformed/libofx_libofx_failing-ofx-file1.xml" << 0 << "no es un extracto" << "" << 0;
     QTest::newRow("garbage tags") << "ofx-malformed/libofx_libofx_failing-ofx-file2.xml" << 0 << "ninguna operación" << "" << 0;
@@ -427,7 +427,7 @@ void TestImportOfx::wizard()
     QCOMPARE(w.OfxDateFormat, 6);
 
     QVERIFY(!w.parseOFX(QString()));
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier OFX à importer."));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("No hay ningún archivo OFX para importar."));
 
     // The bank's error reaches the user; the list stays empty.
     QString text = w.loadOFXFile(data("ofx_error_status.ofx"));
@@ -456,7 +456,7 @@ void TestImportOfx::wizard()
     QCOMPARE(w.Import.Rows[0].Type, QStringLiteral("Cargo"));
     w.OfxDateFormat = 0;
     QVERIFY(!w.parseFirstPage(text));
-    QVERIFY(m_ui->lastText().startsWith(QStringLiteral("Date < 20050115000000.000[-5:EST] > non valide !")));
+    QVERIFY(m_ui->lastText().startsWith(QStringLiteral("Fecha < 20050115000000.000[-5:EST] > no válida.")));
 
     QString error;
     QVERIFY(w.loadOFXFile(data("missing.ofx"), &error).isEmpty());
@@ -471,19 +471,19 @@ void TestImportOfx::typeMapSettings()
     w.openDialog(s);
     QCOMPARE(w.OfxTypeMap, ofxDefaultTypeMap());
     QVERIFY(!w.OfxEditable);
-    QVERIFY(w.setOfxCorrespondence(7, QStringLiteral("Tarjeta")));
+    QVERIFY(w.setOfxCorrespondence(7, QStringLiteral("Tarjeta de débito")));
     QVERIFY(!w.setOfxCorrespondence(0, QStringLiteral("header row")));
     QVERIFY(!w.setOfxCorrespondence(14, QStringLiteral("outside")));
-    QCOMPARE(w.mapOfxType(QStringLiteral("pos")), QStringLiteral("Tarjeta"));
+    QCOMPARE(w.mapOfxType(QStringLiteral("pos")), QStringLiteral("Tarjeta de débito"));
     w.OfxEditable = true;
     w.SaveSettings(s);
-    QCOMPARE(s.values.value(QStringLiteral("OFX_POS")).toString(), QStringLiteral("Tarjeta"));
-    QCOMPARE(s.values.value(QStringLiteral("OFX_CHECK")).toString(), QStringLiteral("Chèque"));
+    QCOMPARE(s.values.value(QStringLiteral("OFX_POS")).toString(), QStringLiteral("Tarjeta de débito"));
+    QCOMPARE(s.values.value(QStringLiteral("OFX_CHECK")).toString(), QStringLiteral("Cheque"));
     QCOMPARE(s.values.value(QStringLiteral("OFX_READONLY")).toBool(), true);
 
     QifOfxImport w2(*m_data, ImportMode::OFX);
     w2.openDialog(s);
-    QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta"));
+    QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta de débito"));
     QVERIFY(w2.OfxEditable);
     w2.resetOfxTypeMap();
     QCOMPARE(w2.OfxTypeMap, ofxDefaultTypeMap());

@@ -189,7 +189,7 @@ void TestQifGuesses::wizardSwapsForTheFileOnly()
     QVERIFY(w.QifLettersSwapped);
     QCOMPARE(QifTagLetters::letter(w.QifTags.type), QChar(u'N'));
     QCOMPARE(QifTagLetters::letter(w.QifTags.payee), QChar(u'P'));
-    QVERIFY(w.letterNotice().contains(QStringLiteral("el tercero se lee de la carta P")));
+    QVERIFY(w.letterNotice().contains(QStringLiteral("el tercero se lee de la letra P")));
     QVERIFY(w.parseFirstPage(text));
     QCOMPARE(w.Import.Rows.size(), 4);
     QCOMPARE(rowText(w.Import.Rows[0]), QStringLiteral("03/01/2021|1042|Farmacia López||Recetas enero|45,10|"));

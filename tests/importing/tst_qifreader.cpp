@@ -262,7 +262,7 @@ void TestImportQif::dateFormatGuess()
     QCOMPARE(guessDateFormat({}, 4), 4);
     QCOMPARE(qifDateFormatNames().size(), kDateFormatCount);
     QCOMPARE(ofxDateFormatNames().at(6), QStringLiteral("aaaammdd"));
-    QCOMPARE(qifDateFormatNames().at(12), QStringLiteral("Autre"));
+    QCOMPARE(qifDateFormatNames().at(12), QStringLiteral("Otro"));
 }
 
 // ---- Text decoding -----------------------------------------------------------------
@@ -365,7 +365,7 @@ void TestImportQif::invalidDateStopsReading()
 {
     const auto r = readQIF(QStringLiteral("D15/01/2005\nT-1\n^\nD31/02/2005\nT-2\n^\n"), QifOptions());
     QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("Date < 31/02/2005 > non valide !\n\nImportation abandonnée"));
+    QCOMPARE(r.error, QStringLiteral("Fecha < 31/02/2005 > no válida.\n\nImportación cancelada"));
     QVERIFY(r.rows.isEmpty());
 
     // A hostile value is cut in the message.
@@ -439,7 +439,7 @@ void TestImportQif::fixtures()
     // Quicken US dates with the payee on "P".
     f = loadStatementFile(data("qif_us_dates.qif"), StatementFileKind::Text);
     QCOMPARE(readQIF(f.decoded.text, QifOptions()).error,
-             QStringLiteral("Date < 12/31' 5 > non valide !\n\nImportation abandonnée"));
+             QStringLiteral("Fecha < 12/31' 5 > no válida.\n\nImportación cancelada"));
     r = readQIF(f.decoded.text, quickenLetters(9));
     QVERIFY(r.ok);
     QCOMPARE(rowText(r.rows[0]), QStringLiteral("05/01/2021|1042|Landlord LLC|Rent|||1500,00|"));
@@ -449,7 +449,7 @@ void TestImportQif::fixtures()
     f = loadStatementFile(data("qif_bad_date.qif"), StatementFileKind::Text);
     r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(!r.ok);
-    QVERIFY(r.error.startsWith(QStringLiteral("Date < 31/02/2005 >")));
+    QVERIFY(r.error.startsWith(QStringLiteral("Fecha < 31/02/2005 >")));
     f = loadStatementFile(data("qif_no_bank.qif"), StatementFileKind::Text);
     r = readQIF(f.decoded.text, QifOptions());
     QVERIFY(!r.ok);
@@ -517,19 +517,19 @@ void TestImportQif::wizardMessages()
 {
     QifOfxImport w(*m_data, ImportMode::QIF);
     QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
-    QCOMPARE(w.Caption(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
+    QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)"));
     QCOMPARE(w.HelpContext(), 408);
     QVERIFY(!w.subcategoryCriterionVisible());
 
     // Nothing loaded.
     QVERIFY(!w.parseQIF(QStringLiteral("D01/01/2005\n^")));
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier QIF à importer."));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("No hay ningún archivo QIF para importar."));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
 
     // An invalid date: the error box, an empty list, no hourglass left on.
     w.sourceFileName = QStringLiteral("x.qif");
     QVERIFY(!w.parseFirstPage(QStringLiteral("D32/01/2005\nT-1\n^\n")));
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Date < 32/01/2005 > non valide !\n\nImportation abandonnée"));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Fecha < 32/01/2005 > no válida.\n\nImportación cancelada"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Error"));
     QVERIFY(w.Import.Rows.isEmpty());
     QCOMPARE(WaitNesting(), 0);
@@ -541,7 +541,7 @@ void TestImportQif::wizardMessages()
     QCOMPARE(int(m_ui->boxes.size()), before);
     QCOMPARE(w.Import.Rows.size(), 2);
     QCOMPARE(w.Import.Rows[0].State, RowState::New);
-    QCOMPARE(w.Import.recordCountText(2, StatementImport::CountContext::AfterReading), QStringLiteral("2 enregistrements"));
+    QCOMPARE(w.Import.recordCountText(2, StatementImport::CountContext::AfterReading), QStringLiteral("2 registros"));
 
     // Records left out are told once the file is read.
     QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
@@ -593,7 +593,7 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
     QVERIFY(w.loadQIFFile(empty, &error).isEmpty());
     QVERIFY(error.isEmpty());
     QVERIFY(!w.parseQIF(QString()));
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Aucun fichier QIF à importer."));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("No hay ningún archivo QIF para importar."));
 }
 
 void TestImportQif::settingsRoundTrip()
@@ -647,8 +647,8 @@ void TestImportQif::saveMemo()
     // Replacing asks first; Cancel keeps the file.
     m_ui->answers = {mrCancel};
     QVERIFY(!w.SaveMemo(target, QStringLiteral("x")));
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Le fichier < ") + target
-                                   + QStringLiteral(" > ,existe déjà !\n\nRemplacer le fichier existant ?"));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("El archivo < ") + target
+                                   + QStringLiteral(" > ya existe.\n\n¿Reemplazar el archivo existente?"));
     QCOMPARE(ReadAll(target), written);
     m_ui->answers = {mrOk};
     QVERIFY(w.SaveMemo(target, QStringLiteral("x")));

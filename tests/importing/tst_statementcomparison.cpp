@@ -132,8 +132,7 @@ void TestImportCompare::noCriterion()
     QCOMPARE(states(imp), QStringLiteral("010"));   // nothing changes
     imp.markRows({1}, RowState::Present);
     QVERIFY(!imp.nextFromComparison());
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez "
-                                              "pas poursuivre l'importation"));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones están marcadas como presentes, no puede seguir la importación"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
 }
 
@@ -227,7 +226,7 @@ void TestImportCompare::marksAndFinalList()
     QCOMPARE(imp.countNew(), 2);
     QVERIFY(imp.nextFromComparison());
     QCOMPARE(imp.FinalRows, (QList<int>{0, 2}));
-    QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 enregistrements"));
+    QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 registros"));
     // Back and on again rebuilds the list from the current states.
     imp.markRows({0}, RowState::Present);
     QCOMPARE(imp.buildFinalList(), 1);
@@ -238,14 +237,14 @@ void TestImportCompare::checksBeforeImport()
 {
     StatementImport imp(ImportMode::OFX);
     ImportCheck c = imp.checkImport(ImportScope::All, {});
-    QCOMPARE(c.title, QStringLiteral("Le fichier ne peut être importé"));
-    QCOMPARE(c.errors, QStringList{QStringLiteral("La liste ne contient aucun enregistrement à importer")});
+    QCOMPARE(c.title, QStringLiteral("El archivo no puede importarse"));
+    QCOMPARE(c.errors, QStringList{QStringLiteral("La lista no contiene ningún registro para importar")});
     imp.setRows(qifRows(QString::fromUtf8(kStatement)));
     imp.markRows({0}, RowState::New);
     imp.buildFinalList();
     QVERIFY(imp.checkImport(ImportScope::All, {}).ok());
     c = imp.checkImport(ImportScope::Selected, {});
-    QCOMPARE(c.errors, QStringList{QStringLiteral("Vous n'avez pas sélectionné les enregistrements à importer")});
+    QCOMPARE(c.errors, QStringList{QStringLiteral("No ha seleccionado ningún registro para importar")});
     QVERIFY(imp.checkImport(ImportScope::Selected, {0}).ok());
 
     StatementImport csv(ImportMode::CSV);
@@ -259,7 +258,7 @@ void TestImportCompare::checksBeforeImport()
              QStringList{QStringLiteral("No ha seleccionado ningún registro para importar")});
     csv.markRows({1}, RowState::Present);
     QVERIFY(!csv.nextFromComparison());
-    QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones marcadas ya están en incluidas, no puede seguir la importación"));
+    QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones marcadas ya están incluidas, no puede seguir la importación"));
 }
 
 void TestImportCompare::appendsOperations()
@@ -622,7 +621,7 @@ void TestImportCompare::webDialog()
     QCOMPARE(webImportFormatForFile(QStringLiteral("n43.dat")), WebImportFormat::Delimited);
     QCOMPARE(webImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
     QCOMPARE(webImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
-    QCOMPARE(webImportFileError(QString()), QStringLiteral("No ha seleccionado nigún archivo para importar"));
+    QCOMPARE(webImportFileError(QString()), QStringLiteral("No ha seleccionado ningún archivo para importar"));
     QVERIFY(webImportFileError(QStringLiteral("a.csv")).isEmpty());
     QCOMPARE(webImportValidationTitle(), QStringLiteral("La importación no puede comenzar"));
 

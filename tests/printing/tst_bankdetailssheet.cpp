@@ -89,7 +89,7 @@ void BankDetailsSheetTest::threeCopies_data()
     const PrintFont value = PrintFont::regular(9);
     QTest::newRow("bank") << QStringLiteral("Banco Ejemplo") << 10.0 << 5.0 << bank;
     QTest::newRow("heading") << QStringLiteral("DATOS BANCARIOS") << 140.0 << 5.0 << heading;
-    QTest::newRow("account code") << QStringLiteral("CODIGO CUENTA CORRIENTE (CCC)") << 10.0 << 35.0 << caption;
+    QTest::newRow("account code") << QStringLiteral("CÓDIGO CUENTA CORRIENTE (CCC)") << 10.0 << 35.0 << caption;
     QTest::newRow("Entidad") << QStringLiteral("Entidad") << 11.0 << 40.0 << caption;
     QTest::newRow("Nº de cuenta") << QStringLiteral("Nº de cuenta") << 56.0 << 40.0 << caption;
     QTest::newRow("DC") << QStringLiteral("DC") << 101.0 << 40.0 << caption;
@@ -101,7 +101,7 @@ void BankDetailsSheetTest::threeCopies_data()
     QTest::newRow("control digits") << QStringLiteral("45") << 104.0 << 47.0 << value;
     QTest::newRow("bank address 2") << QStringLiteral("Oficina central") << 124.0 << 51.0 << value;
     QTest::newRow("bank town") << QStringLiteral("28001  Madrid") << 124.0 << 55.0 << value;
-    QTest::newRow("international") << QStringLiteral("IDENTIFICACION INTERNACIONAL") << 10.0 << 56.0 << caption;
+    QTest::newRow("international") << QStringLiteral("IDENTIFICACIÓN INTERNACIONAL") << 10.0 << 56.0 << caption;
     QTest::newRow("IBAN caption") << QStringLiteral("IBAN :") << 10.0 << 61.0 << caption;
     QTest::newRow("IBAN") << QStringLiteral("ES9121000418450200051332") << 20.0 << 61.0 << value;
     QTest::newRow("BIC") << QStringLiteral("CAIXESBBXXX") << 40.0 << 65.0 << value;
@@ -135,7 +135,7 @@ void BankDetailsSheetTest::threeCopies()
 void BankDetailsSheetTest::framesAndCuttingLines()
 {
     const BankDetailsSheet sheet(bankSheetTexts(sampleAccount()));
-    QCOMPARE(sheet.jobTitle(), QStringLiteral("Impression du RIB"));
+    QCOMPARE(sheet.jobTitle(), QStringLiteral("Impresión de los datos bancarios"));
     QCOMPARE(sheet.orientation(), QPageLayout::Portrait);
     const RecordingSink sink = recordPrintout(sheet);
     const QList<PrintedItem> lines = sink.itemsOn(0, PrintedItem::Line);
@@ -186,7 +186,7 @@ void BankDetailsSheetTest::pdfOfOnePage()
     if (!pdf.available)
         SKIP_WITHOUT("pdfinfo and pdftotext (poppler-utils) are not installed");
     QCOMPARE(pdf.pages, 1);
-    QCOMPARE(pdf.title, QStringLiteral("Impression du RIB"));
+    QCOMPARE(pdf.title, QStringLiteral("Impresión de los datos bancarios"));
     QCOMPARE(pdf.text.count(QStringLiteral("ES9121000418450200051332")), 3);
     QCOMPARE(pdf.text.count(QStringLiteral("TITULAR DE LA CUENTA")), 3);
     QCOMPARE(pdf.text.count(QStringLiteral("Ana  Ruiz")) + pdf.text.count(QStringLiteral("Ana Ruiz")), 3);

@@ -180,7 +180,7 @@ void DialogPrintoutsTest::balancesLayoutAndSecondPage()
     QCOMPARE(sink.pageCount(), 2);
     for (int page : {0, 1}) {
         const struct { const char16_t *text; double x; double y; } heads[] = {
-            {u"IMPRESION  DE SALDOS", 75, 20}, {u"Cuentas", 10, 41}, {u"Saldos", 140, 41}};
+            {u"IMPRESIÓN  DE SALDOS", 75, 20}, {u"Cuentas", 10, 41}, {u"Saldos", 140, 41}};
         for (const auto &h : heads) {
             const PrintedItem *item = sink.findText(QString::fromUtf16(h.text), page);
             QVERIFY(item);
@@ -317,7 +317,7 @@ void DialogPrintoutsTest::detailFieldsAndThreeSplits()
     const struct { const char16_t *label; const char16_t *value; double x; double y; bool bold; } fields[] = {
         {u"Fecha :", u"12/06/2024", 10, 30, true},       {u"Fecha valor :", u"13/06/2024", 10, 38, false},
         {u"Tipo :", u"Tarjeta", 10, 46, false},          {u"Tercero :", u"Renfe", 10, 54, false},
-        {u"CATEGORIA", u"[Operación desglosada]", 10, 62, false},
+        {u"CATEGORÍA", u"[Operación desglosada]", 10, 62, false},
         {u"Nota :", u"Viaje", 10, 78, false},            {u"Gasto :", u"30,00", 110, 30, false},
         {u"Punteo :", u"P", 110, 46, false},             {u"Fecha de punteo :", u"20/06/2024", 110, 54, false},
     };
@@ -332,7 +332,7 @@ void DialogPrintoutsTest::detailFieldsAndThreeSplits()
     }
     // Empty values (the credit, the subcategory) are harmless.
     QVERIFY(sink.findText(QStringLiteral("Ingreso :"), 0));
-    QVERIFY(sink.findText(QStringLiteral("S/CATEGORIA"), 0));
+    QVERIFY(sink.findText(QStringLiteral("S/CATEGORÍA"), 0));
 
     for (const char16_t *heading : {u"Desglose", u"Categorías", u"Subcategorías", u"Importes"}) {
         const PrintedItem *h = sink.findText(QString::fromUtf16(heading), 0);

@@ -284,8 +284,8 @@ void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
     // Amounts' headings end where the amounts end.
     const struct { const char *text; double x; TextAlign align; } headings[] = {
         {"FECHA", 10, TextAlign::Left}, {"TIPO", 32, TextAlign::Left}, {"TERCERO", 70, TextAlign::Left},
-        {"CATEGORIA", 125, TextAlign::Left}, {"S/CATEGORIA", 158, TextAlign::Left},
-        {"DEBITO", 223, TextAlign::Right}, {"CREDITO", 247, TextAlign::Right}, {"P", 250, TextAlign::Left},
+        {"CATEGORÍA", 125, TextAlign::Left}, {"S/CATEGORÍA", 158, TextAlign::Left},
+        {"DÉBITO", 223, TextAlign::Right}, {"CRÉDITO", 247, TextAlign::Right}, {"P", 250, TextAlign::Left},
         {"SALDO", 279, TextAlign::Right}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 1);
@@ -337,8 +337,8 @@ void RegisterPrintoutTest::notesLayoutReplacesTheCategories()
     const PrintedItem *heading = sink.findText(QStringLiteral("NOTAS"));
     QVERIFY(heading);
     QCOMPARE(heading->x, 125.0);
-    QVERIFY(!sink.findText(QStringLiteral("CATEGORIA")));
-    QVERIFY(!sink.findText(QStringLiteral("S/CATEGORIA")));
+    QVERIFY(!sink.findText(QStringLiteral("CATEGORÍA")));
+    QVERIFY(!sink.findText(QStringLiteral("S/CATEGORÍA")));
     const PrintedItem *note = sink.findText(QStringLiteral("receta ñ"));
     QVERIFY(note);
     QCOMPARE(note->x, 125.0);
@@ -360,8 +360,8 @@ void RegisterPrintoutTest::threeLineBlocks()
     const RecordingSink sink = recordPrintout(printout);
 
     const struct { const char *text; double x; } headings[] = {
-        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORIAS / NOTAS", 95}, {"DEBITO", 223},
-        {"CREDITO", 247}, {"P", 250}, {"SALDO", 279}};
+        {"FECHA", 10}, {"TIPO", 33}, {"TERCEROS / CATEGORÍAS / NOTAS", 95}, {"DÉBITO", 223},
+        {"CRÉDITO", 247}, {"P", 250}, {"SALDO", 279}};
     for (const auto &h : headings) {
         const PrintedItem *item = sink.findText(QString::fromUtf8(h.text), 0);
         QVERIFY2(item, h.text);
@@ -555,7 +555,7 @@ void RegisterPrintoutTest::pdfHasPagesTitleAndTexts()
     QVERIFY(pages.size() >= 2);
     QVERIFY(pages[0].contains(QStringLiteral("Página 1")));
     QVERIFY2(pages[0].simplified().contains(QStringLiteral("cuenta - -Todos- 2024")), qPrintable(pages[0].left(300)));
-    QVERIFY(pages[0].contains(QStringLiteral("S/CATEGORIA")));
+    QVERIFY(pages[0].contains(QStringLiteral("S/CATEGORÍA")));
     QVERIFY(pages[0].contains(QStringLiteral("Tienda 36")));
     QVERIFY(!pages[0].contains(QStringLiteral("Tienda 37")));
     QVERIFY(pages[1].contains(QStringLiteral("Página 2")));

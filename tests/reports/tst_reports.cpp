@@ -136,7 +136,7 @@ private slots:
         // Without a chosen category: no groups, the title asks for one.
         r = buildReport(march(1), source, {&m_tree, nullptr, nullptr});
         QCOMPARE(r.rows.first().name, ReportRowNames::Subtotal);
-        QCOMPARE(r.detailTitle, QStringLiteral("Detalle -SELECCIONE CATEGORIA-"));
+        QCOMPARE(r.detailTitle, QStringLiteral("Detalle -SELECCIONE CATEGORÍA-"));
     }
 
     void topTen_data()

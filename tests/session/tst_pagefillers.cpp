@@ -172,8 +172,7 @@ void TestPageFillers::filteredBalanceTexts()
     QCOMPARE(p.LabelBalanceMarked, QStringLiteral("100,00 €"));
     QCOMPARE(p.LabelEcart, QStringLiteral("100,00"));
     // ...the panel shows the filtered ones, and the counter-value follows it.
-    QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  -30,00 €")));
-    QVERIFY(p.InfoFinal.startsWith(QStringLiteral("Saldo fil")));
+    QCOMPARE(p.InfoFinal, QStringLiteral("Saldo filtrado  -30,00 €"));
     QCOMPARE(p.InfoPointe, QStringLiteral("Saldo punteado del filtro  0,00 €"));
     QVERIFY(p.ShowContreValeur);
     QCOMPARE(p.InfoContreValeur, QStringLiteral("-60,00 $"));

@@ -462,7 +462,7 @@ void TestAccountFile::badFilesAreRefusedAndKept_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString cannot = QStringLiteral("Impossible d'ouvrir le fichier.");
+    const QString cannot = QStringLiteral("No se ha podido abrir el archivo.");
     const QString incompatible = QStringLiteral("Archivo no compatible con esta versión de VLK Talvera");
     QTest::newRow("not well formed") << QByteArray(kHeader + "<VLK_KX_V5><INFOSDATA></VLK_KX_V5>") << cannot;
     QTest::newRow("truncated") << QByteArray(kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA><RECORDCOMPTE><DATE>01/01/20")
@@ -494,9 +494,9 @@ void TestAccountFile::badFilesAreRefusedAndKept()
     QVERIFY(m_session->fileName().isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     const QString shown = ui.boxes.first().text;
-    if (message.startsWith(QStringLiteral("Impossible"))) {
+    if (message.startsWith(QStringLiteral("No se ha podido abrir"))) {
         // The reader's reason and the line of the fault follow.
-        static const QRegularExpression reason(QStringLiteral("^Impossible d'ouvrir le fichier\\.\n\n.+ \\(línea \\d+\\)$"));
+        static const QRegularExpression reason(QStringLiteral("^No se ha podido abrir el archivo\\.\n\n.+ \\(línea \\d+\\)$"));
         QVERIFY2(reason.match(shown).hasMatch(), qPrintable(shown));
     } else {
         QCOMPARE(shown, message);
@@ -684,7 +684,7 @@ void TestAccountFile::autoBackupCopy()
     QDir().mkpath(blocked + "/copied.qzf"); // a folder in the way of the copy
     m_session->setBackupFolder(blocked);
     QVERIFY(m_session->write(path("copied.qzf")));
-    QCOMPARE(ui.lastText(), QStringLiteral("Impossible d'effectuer la sauvegarde automatique."));
+    QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido hacer la copia de seguridad automática."));
     m_session->setBackupFolder(QString());
 }
 

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void sameEventsAsGeneralReader();
     void malformed_data();
     void malformed();
+    void errorTextAccents();
     void windows1252Bytes();
     void writerEscapes();
     void writerRoundTrip();
@@ -132,6 +133,15 @@ void TestXml::malformed()
     const auto r = parseXml(doc, t);
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
+}
+
+// The reason shown when an account cannot be read keeps its accents.
+void TestXml::errorTextAccents()
+{
+    Trace t;
+    const auto r = parseXml(QByteArray("not an account"), t);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("falta el elemento raíz (línea 1)"));
 }
 
 void TestXml::windows1252Bytes()

@@ -59,12 +59,12 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("message");
 
-        const QString arithmetic = QStringLiteral("Se ha producido un error al calcular el resulñtado :\n- \"%1\"\n\n"
-                                                  "Debe verificar los datos qu eha introducido.");
+        const QString arithmetic = QStringLiteral("Se ha producido un error al calcular el resultado :\n- \"%1\"\n\n"
+                                                  "Debe verificar los datos que ha introducido.");
         const QString division = arithmetic.arg(QStringLiteral("División por cero"));
         const QString logarithm = arithmetic.arg(QStringLiteral("Logaritmo de un número negativo o nulo"));
         const QString overflow = QStringLiteral("El resultado es muy grande y no podrá visualizarse.\n"
-                                                "Debe verificar los datos qu eha introducido.");
+                                                "Debe verificar los datos que ha introducido.");
         const int A = Result::ArithmeticError, O = Result::Overflow, I = Result::InvalidInput;
 
         QTest::newRow("9 no deposits: q - 1 = 0") << 9 << QStringList{"", "1233,56", "6", "0", "12"} << A << -1 << division;

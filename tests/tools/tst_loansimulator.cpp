@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("duration 0") << loan("1000", "5", "0") << int(Table::ZeroDuration)
                                     << "La duración debe ser diferente a \"0,00\"";
         QTest::newRow("half a year, annual") << loan("1000", "5", "0,5", 0) << int(Table::NoInstalment)
-                                             << "La tasa de interes debe ser diferente a \"0,00\"";
+                                             << "La tasa de interés debe ser diferente a \"0,00\"";
         QTest::newRow("text amount") << loan("abc", "5", "1") << int(Table::InvalidInput)
                                      << "El valor de la zona \"Importe del préstamo\" no es válida.";
         QTest::newRow("negative rate") << loan("1000", "-5", "1") << int(Table::InvalidInput)

@@ -312,7 +312,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     {
         auto *v = new QVBoxLayout;
         v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinJourMini,
-                          new QLabel(QStringLiteral("dias anteriores"))}));
+                          new QLabel(QStringLiteral("días anteriores"))}));
         v->addWidget(checkScheduleInsert);
         v->addWidget(checkScheduleDetails);
         v->addSpacing(10);
@@ -542,7 +542,7 @@ void AccountParametersDialog::fillFilePage()
     }
     LabelNbr_Enr->setText(QStringLiteral("Número de registros: %1").arg(m_recordCount));
     LabelTaille_F->setText(QStringLiteral("Tamaño del archivo: %1 Kb (%2 bytes)").arg(info.size() / 1000).arg(info.size()));
-    Label_Age->setText(QStringLiteral("Ultimas modificaciones: ") + info.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
+    Label_Age->setText(QStringLiteral("Últimas modificaciones: ") + info.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void AccountParametersDialog::done(int result)
@@ -724,7 +724,7 @@ void AccountParametersDialog::buttonValiderClick()
         errors.addError(fault.message, field);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(QStringLiteral("El parametraje de esta cuenta no puede validarse"),
+        errors.ShowErrors(QStringLiteral("Los parámetros de esta cuenta no pueden validarse"),
                           [this](QWidget *w) { showPageOf(w); });
         return;
     }

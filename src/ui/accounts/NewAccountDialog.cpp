@@ -370,7 +370,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     g->addWidget(withButtons(EditDate, {Speed_D1}), row, 1);
     g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), EditMontant), ++row, 0);
     g->addWidget(withButtons(EditMontant, {SpeedB_Calc}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Simbolo monetario para esta cuenta"), ComboMoney), ++row, 0);
+    g->addWidget(fieldLabel(QStringLiteral("Símbolo monetario para esta cuenta"), ComboMoney), ++row, 0);
     g->addWidget(withButtons(ComboMoney, {ButtonDefaultMoney}), row, 1);
     g->addWidget(fieldLabel(QStringLiteral("Esta cuenta pertenece al grupo"), ComboGroup), ++row, 0);
     g->addWidget(withButtons(ComboGroup, {}), row, 1);

@@ -61,8 +61,8 @@ void HtmlQifExportDialog::buttonFileClick()
 {
     ExportFileRequest request;
     if (IsQIF) {
-        request.title = QStringLiteral("Enregistrer au format QIF");
-        request.filter = QStringLiteral("Fichiers QIF (*.qif)|*.qif");
+        request.title = QStringLiteral("Guardar en formato QIF");
+        request.filter = QStringLiteral("Archivos QIF (*.qif)|*.qif");
         request.defaultSuffix = QStringLiteral("qif");
     } else {
         request.title = QStringLiteral("Guardar como archivo HTML");

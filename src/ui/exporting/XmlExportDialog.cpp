@@ -138,7 +138,7 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     titleRow->addWidget(EditTitre, 1);
     vl->addLayout(titleRow);
     auto *linesLabel =
-        new QLabel(QStringLiteral("Número de líneas a visualizar por página (dejar 0 para ver la totalidad de las lineas)"));
+        new QLabel(QStringLiteral("Número de líneas a visualizar por página (dejar 0 para ver la totalidad de las líneas)"));
     linesLabel->setWordWrap(true);
     auto *linesRow = new QHBoxLayout;
     linesRow->setSpacing(10);

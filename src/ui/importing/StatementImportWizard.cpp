@@ -79,7 +79,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == 0 ? QStringLiteral("Type OFX") : QStringLiteral("Correspondance");
+            return section == 0 ? QStringLiteral("Tipo OFX") : QStringLiteral("Correspondencia");
         return QVariant();
     }
 
@@ -307,7 +307,7 @@ QWidget *StatementImportWizard::buildQifPage()
     auto *top = new QHBoxLayout;
     QToolButton *picture = filePicture();
     connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
-    auto *link = new LinkLabel(QStringLiteral("Haga clic aqui para elegir el archivo QIF a importar"));
+    auto *link = new LinkLabel(QStringLiteral("Haga clic aquí para elegir el archivo QIF a importar"));
     link->setObjectName(QStringLiteral("LabelChoixQIF"));
     link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
     link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
@@ -342,12 +342,12 @@ QWidget *StatementImportWizard::buildQifPage()
     auto *grid = new QGridLayout(options);
     grid->setVerticalSpacing(8);
     const struct { const char16_t *label; const char *name; } fields[] = {
-        {u"El campo \"Fecha\" está prefijado de la carta .........", "ComboQif_Date"},
-        {u"El campo \"Importe\" está prefijado de la carta ....", "ComboQif_Montant"},
-        {u"El campo \"Tipo\" está prefijado de la carta .........", "ComboQif_Type"},
-        {u"El campo \"Tercero\" está prefijado de la carta .........", "ComboQif_Tiers"},
-        {u"El campo \"Categoría\" está prefijado de la carta ..", "ComboQif_Categorie"},
-        {u"El campo \"Memo\" está prefijado de la carta .......", "ComboQif_Memo"},
+        {u"El campo \"Fecha\" está precedido de la letra .........", "ComboQif_Date"},
+        {u"El campo \"Importe\" está precedido de la letra ....", "ComboQif_Montant"},
+        {u"El campo \"Tipo\" está precedido de la letra .........", "ComboQif_Type"},
+        {u"El campo \"Tercero\" está precedido de la letra .........", "ComboQif_Tiers"},
+        {u"El campo \"Categoría\" está precedido de la letra ..", "ComboQif_Categorie"},
+        {u"El campo \"Memo\" está precedido de la letra .......", "ComboQif_Memo"},
     };
     QStringList letters;
     for (int i = 0; i < kQifLetterCount; ++i)
@@ -541,7 +541,7 @@ QWidget *StatementImportWizard::buildOfxPage()
     gp.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     m_gridTypOfx->setPalette(gp);
     const int gridWidth = m_gridTypOfx->horizontalHeader()->sectionSize(0)
-        + fontMetrics().horizontalAdvance(QStringLiteral("Prélèvement d'un tiers")) + 48;
+        + fontMetrics().horizontalAdvance(QStringLiteral("Transferencia de un tercero")) + 48;
     m_gridTypOfx->setMinimumWidth(gridWidth);
     m_gridTypOfx->setFixedHeight(m_gridTypOfx->verticalHeader()->defaultSectionSize() * 13
                                  + m_gridTypOfx->horizontalHeader()->sizeHint().height() + 2 * m_gridTypOfx->frameWidth());
@@ -573,7 +573,7 @@ QWidget *StatementImportWizard::buildOfxPage()
     m_dateOfx = new QComboBox;
     m_dateOfx->setObjectName(QStringLiteral("ComboFormatDateOfx"));
     m_dateOfx->addItems(ofxDateFormatNames());
-    dateRow->addWidget(new QLabel(QStringLiteral("La fecha tien el formato")));
+    dateRow->addWidget(new QLabel(QStringLiteral("La fecha tiene el formato")));
     dateRow->addWidget(m_dateOfx, 1);
     ol->addLayout(dateRow);
     auto *optionsColumn = new QVBoxLayout;
@@ -646,7 +646,7 @@ void StatementImportWizard::showFileName()
 void StatementImportWizard::chooseFileClick()
 {
     const bool qif = m_wizard.Format == ImportMode::QIF;
-    QFileDialog dialog(this, qif ? QStringLiteral("Ouvrir un fichier QIF") : windowTitle(),
+    QFileDialog dialog(this, qif ? QStringLiteral("Abrir un archivo QIF") : windowTitle(),
                        statementFolder(m_workspace.options.StatementFolder), qtFileFilter(m_wizard.openDialogFilter()));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -735,8 +735,8 @@ void StatementImportWizard::buttonOfxModClick()
     const QString value = m_typeMapModel->index(row, 1).data().toString();
     QInputDialog input(this);
     input.setObjectName(QStringLiteral("InputOfxType"));
-    input.setWindowTitle(QStringLiteral("Modifier un Type"));
-    input.setLabelText(QStringLiteral("Saisissez la nouvelle correspondance"));
+    input.setWindowTitle(QStringLiteral("Modificar un tipo"));
+    input.setLabelText(QStringLiteral("Introduzca la nueva correspondencia"));
     input.setTextValue(value);
     input.setOkButtonText(QStringLiteral("Aceptar"));
     input.setCancelButtonText(QStringLiteral("Cancelar"));

@@ -136,7 +136,7 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("Tipo de operación")), 2, 0);
     g->addLayout(kind, 2, 1);
 
-    auto *deferred = new QGroupBox(QStringLiteral("Cuenta a debito diferido"));
+    auto *deferred = new QGroupBox(QStringLiteral("Cuenta a débito diferido"));
     auto *d = new QGridLayout(deferred);
     d->setHorizontalSpacing(10);
     d->setVerticalSpacing(7);

@@ -127,9 +127,9 @@ void MainWindow::convertChequeNumbersClick()
     const QString question = QStringLiteral(
         "Esta función permite buscar los n° de cheque en la columna \"Tipo\"\n"
         "e insertar la palabra \"Cheque\" delante de este número.\n\n"
-        "Sólo se permite la introducción de datos númericos\n"
+        "Sólo se permite la introducción de datos numéricos\n"
         "como respetando los criterios de formato.\n\n"
-        "Haga clic sobre el botón \"Ok\" para aplicar la conversión.");
+        "Haga clic sobre el botón \"Aceptar\" para aplicar la conversión.");
     if (ShowMessageKind(question, mtConfirmation, mbOK | mbCancel) != mrOk)
         return;
     const int count = renumberCheques(m_session->account(), m_workspace.options.IdPrec);

@@ -411,7 +411,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         auto *v = new QVBoxLayout;
         v->addWidget(wrapped(
             QStringLiteral("Los códigos de la primera columna se reciben en el archivo del banco y se corresponden "
-                           "con las operaciones de la segunda columna. Unicamente debería modificar los textos, salvo "
+                           "con las operaciones de la segunda columna. Únicamente debería modificar los textos, salvo "
                            "que su banco le indique unos códigos distintos.")));
         v->addWidget(strGridN43, 1);
         PageControl1->addWidget(page(QStringLiteral("Tipos de operaciones de archivos AEB 43"), v));

@@ -1215,7 +1215,7 @@ bool OperationEditor::saveNewOperation()
     if (valueDateTyped && valueDate.isEmpty())
         return false;
     if (date.isEmpty()) {
-        ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
+        ShowMessageKind(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -1332,7 +1332,7 @@ bool OperationEditor::saveModifiedOperation()
     if (valueDateTyped && valueDate.isEmpty())
         return false;
     if (date.isEmpty()) {
-        ShowMessageKind(QStringLiteral("El formatode fecha --/--/---- es necesario"), mtWarning, mbOK);
+        ShowMessageKind(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
         EditDate->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -1346,7 +1346,7 @@ bool OperationEditor::saveModifiedOperation()
                                        EditCheck->text(), m_workspace.options.IdPrec);
     const auto amountText = storedAmountText(EditMontantF->text());
     if (!amountText) {
-        ShowMessageKind(QStringLiteral("¡Introducción numérica incorecta para un importe en Euros!"), mtWarning, mbOK);
+        ShowMessageKind(QStringLiteral("¡Introducción numérica incorrecta para un importe en Euros!"), mtWarning, mbOK);
         EditMontantF->setFocus(Qt::OtherFocusReason);
         return false;
     }

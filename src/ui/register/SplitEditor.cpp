@@ -248,7 +248,7 @@ std::function<int(SplitLineDialog &)> SplitEditor::RunLineDialog;
 SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormVentile"));
-    setWindowTitle(QStringLiteral("Desglosar este operación"));
+    setWindowTitle(QStringLiteral("Desglosar esta operación"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     setFormVistaFont(this);
@@ -257,7 +257,7 @@ SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
     ListViewSplits->setObjectName(QStringLiteral("ListViewVentile"));
     ListViewSplits->setColumnCount(3);
     ListViewSplits->setHeaderLabels(
-        {QStringLiteral("Categorías"), QStringLiteral("Sub categrorías"), QStringLiteral("Importes")});
+        {QStringLiteral("Categorías"), QStringLiteral("Subcategorías"), QStringLiteral("Importes")});
     ListViewSplits->setRootIsDecorated(false);
     ListViewSplits->setItemsExpandable(false);
     ListViewSplits->setUniformRowHeights(true);

@@ -51,7 +51,7 @@ private:
     bool m_shownOnce = false;
 };
 
-// "Desglosar este operación": the split lines of the operation typed in the
+// "Desglosar esta operación": the split lines of the operation typed in the
 // editor. OK only when the lines add up to the amount to split.
 class SplitEditor : public QDialog
 {

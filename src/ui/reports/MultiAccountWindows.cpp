@@ -213,7 +213,7 @@ int MultiAccountWindow::addAccounts(const QStringList &names)
             continue;
         }
         if (!r.password.trimmed().isEmpty() && r.password != m_session.lastPassword()
-            && !askPassword(QStringLiteral("Ce compte est protégé par un mot de passe"), r.password))
+            && !askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), r.password))
             break;
         accepted.push_back(std::move(r));
     }

@@ -196,7 +196,7 @@ void ScheduleDialog::buildControls()
     ComboDebCred = listCombo("ComboDebCred");
     ComboDebCred->addItems({kDirectionGasto, kDirectionIngreso});
     ComboDebCred->setCurrentIndex(0);
-    CheckPrev = new QCheckBox(QStringLiteral("Insertar este vencimiento hasta la fecha limite"));
+    CheckPrev = new QCheckBox(QStringLiteral("Insertar este vencimiento hasta la fecha límite"));
     CheckPrev->setObjectName(QStringLiteral("CheckPrev"));
     CheckActualise = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
     CheckActualise->setObjectName(QStringLiteral("CheckActualise"));

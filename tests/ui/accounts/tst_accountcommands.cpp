@@ -1064,7 +1064,7 @@ void TestAccounts::openFromDialog()
     writeAll(junk, "esto no es XML");
     chooseInFileDialog(junk);
     w->fileOpenClick();
-    QVERIFY(ui.lastText().startsWith(QStringLiteral("Impossible d'ouvrir le fichier.\n\n")));
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("No se ha podido abrir el archivo.\n\n")));
     QVERIFY(ui.lastText().contains(QStringLiteral("(línea 1)"))); // the reader's reason and line
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->registerModel()->rowCount(), 0);
@@ -1079,18 +1079,18 @@ void TestAccounts::formatByteSize_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("text");
     QTest::newRow("negative") << false << qint64(-5) << "";
-    QTest::newRow("0") << false << qint64(0) << "0 octet";
-    QTest::newRow("1") << true << qint64(1) << "1 octet";
-    QTest::newRow("2") << false << qint64(2) << "2 octets";
-    QTest::newRow("1023") << true << qint64(1023) << "1.023 octets";
-    QTest::newRow("1024") << false << qint64(1024) << "1 Ko";
-    QTest::newRow("1024 with bytes") << true << qint64(1024) << "1 Ko (1.024 octets)";
-    QTest::newRow("1536") << false << qint64(1536) << "2 Ko";
-    QTest::newRow("under a Mo") << false << qint64(1048575) << "1.024 Ko";
-    QTest::newRow("1 Mo") << false << qint64(1048576) << "1,0 Mo";
-    QTest::newRow("5,5 Mo") << true << qint64(5767168) << "5,5 Mo (5.767.168 octets)";
-    QTest::newRow("1,4 Go") << true << qint64(1500000000) << "1,4 Go (1.500.000.000 octets)";
-    QTest::newRow("2 To") << false << qint64(2199023255552) << "2.048,0 Go";
+    QTest::newRow("0") << false << qint64(0) << "0 byte";
+    QTest::newRow("1") << true << qint64(1) << "1 byte";
+    QTest::newRow("2") << false << qint64(2) << "2 bytes";
+    QTest::newRow("1023") << true << qint64(1023) << "1.023 bytes";
+    QTest::newRow("1024") << false << qint64(1024) << "1 KB";
+    QTest::newRow("1024 with bytes") << true << qint64(1024) << "1 KB (1.024 bytes)";
+    QTest::newRow("1536") << false << qint64(1536) << "2 KB";
+    QTest::newRow("under a MB") << false << qint64(1048575) << "1.024 KB";
+    QTest::newRow("1 MB") << false << qint64(1048576) << "1,0 MB";
+    QTest::newRow("5,5 MB") << true << qint64(5767168) << "5,5 MB (5.767.168 bytes)";
+    QTest::newRow("1,4 GB") << true << qint64(1500000000) << "1,4 GB (1.500.000.000 bytes)";
+    QTest::newRow("2 TB") << false << qint64(2199023255552) << "2.048,0 GB";
 }
 
 void TestAccounts::formatByteSize()
@@ -1161,7 +1161,7 @@ void TestAccounts::backupDialog()
     f.FreeBytes = [](const QString &) { return qint64(1500000000); };
     f.buttonChangeSaveClick();
     QCOMPARE(f.EditSave->text(), target.path());
-    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 Go (1.500.001.000 octets)"));
+    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 GB (1.500.001.000 bytes)"));
 
     // Nothing checked and no folder: both said at once, the dialog stays.
     ui.boxes.clear();

@@ -198,7 +198,7 @@ void TestAccountTools::parametersShownAndRefused()
         d->EditMontantMax->setText(QStringLiteral("1e99"));
         d->ButtonValider->click();
         QVERIFY(d->isVisible());
-        QVERIFY(ui.lastText().startsWith(QStringLiteral("El parametraje de esta cuenta no puede validarse")));
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("Los parámetros de esta cuenta no pueden validarse")));
         QVERIFY(ui.lastText().contains(QStringLiteral("La contraseña de confirmación no es válida")));
         QVERIFY(ui.lastText().contains(QStringLiteral("El importe máximo de la cuenta no es válido")));
         QCOMPARE(d->ListOptionP->currentRow(), 7);

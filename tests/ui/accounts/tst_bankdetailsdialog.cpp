@@ -99,11 +99,11 @@ void TestBankDetailsDialog::labelsFromTheRecord_data()
     QTest::newRow("holder address") << "LabelAdresseN1" << "C/ Mayor 1";
     QTest::newRow("holder town") << "LabelCodeVilleN" << "28013   Madrid";
     QTest::newRow("heading") << "LabelReleve" << "DATOS BANCARIOS";
-    QTest::newRow("code caption") << "LabelNation" << "CODIGO CUENTA CORRIENTE (CCC)";
+    QTest::newRow("code caption") << "LabelNation" << "CÓDIGO CUENTA CORRIENTE (CCC)";
     QTest::newRow("DC caption") << "Label7" << "DC";
     QTest::newRow("number caption") << "Label6" << "Nº de cuenta";
     QTest::newRow("address caption") << "Label8" << "Dirección del banco";
-    QTest::newRow("international") << "LabelInter" << "IDENTIFICACION INTERNACIONAL";
+    QTest::newRow("international") << "LabelInter" << "IDENTIFICACIÓN INTERNACIONAL";
     QTest::newRow("BIC caption") << "Label3" << "BIC/SWIFT:";
     QTest::newRow("holder caption") << "LabelIntitule" << "TITULAR DE LA CUENTA";
 }
@@ -187,7 +187,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
     d.show();
     d.ButtonOk->click();
     QCOMPARE(printed.runs, 1);
-    QCOMPARE(printed.title, QStringLiteral("Impression du RIB"));
+    QCOMPARE(printed.title, QStringLiteral("Impresión de los datos bancarios"));
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!d.isVisible());
     QList<double> ys;

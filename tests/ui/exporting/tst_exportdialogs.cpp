@@ -445,8 +445,8 @@ void TestExportDialogs::qifExportReadsBack()
         shoot(w, "export_qif");
         m_chosen = {target};
         click(&w, "ButtonFile");
-        QCOMPARE(m_requests.last().title, QStringLiteral("Enregistrer au format QIF"));
-        QCOMPARE(m_requests.last().filter, QStringLiteral("Fichiers QIF (*.qif)|*.qif"));
+        QCOMPARE(m_requests.last().title, QStringLiteral("Guardar en formato QIF"));
+        QCOMPARE(m_requests.last().filter, QStringLiteral("Archivos QIF (*.qif)|*.qif"));
         QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("qif"));
         click(&w, "Button1");
         QCOMPARE(w.result(), int(QDialog::Accepted));

@@ -187,7 +187,7 @@ void TestImportWizard::qifWizardImportsNewLines()
     ui.answers = {mrNo}; // the backup question: no copy
     m_main->setActivePage(MainPage::Payees); // the import brings the account page back
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        QCOMPARE(w.windowTitle(), QStringLiteral("Importer un fichier au format QIF (Quicken interchange format)"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)"));
         QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
         QVERIFY(!w.previousButton()->isEnabled());
@@ -196,7 +196,7 @@ void TestImportWizard::qifWizardImportsNewLines()
 
         // Next without a file: the wizard says so and stays.
         click(&w, "ButtomSuivant");
-        QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier QIF à importer."));
+        QCOMPARE(ui.lastText(), QStringLiteral("No hay ningún archivo QIF para importar."));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
 
         w.loadQIFFile(data("wizard_statement.qif"));
@@ -210,7 +210,7 @@ void TestImportWizard::qifWizardImportsNewLines()
 
         click(&w, "ButtomSuivant");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
-        QCOMPARE(w.recordLabelText(), QStringLiteral("4 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("4 registros"));
         QVERIFY(child<QLabel>(&w, "LabelRecord")->isVisible());
         QVERIFY(w.previousButton()->isEnabled());
         QVERIFY(child<QCheckBox>(&w, "CB_SCat")->isHidden()); // no subcategory in QIF
@@ -234,7 +234,7 @@ void TestImportWizard::qifWizardImportsNewLines()
         QVERIFY(!w.NextButton()->isEnabled());
         QVERIFY(w.importButton()->isVisible());
         QCOMPARE(w.finalList()->model()->rowCount(), 2);
-        QCOMPARE(w.recordLabelText(), QStringLiteral("2 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("2 registros"));
         QVERIFY(child<QRadioButton>(&w, "RadioImport0")->isChecked());
         QVERIFY(child<QRadioButton>(&w, "RadioOptions0")->isChecked());
 
@@ -310,14 +310,14 @@ void TestImportWizard::marksAndSelectedImport()
         click(&w, "RadioImport1");
         click(&w, "ButtonImport");
         QVERIFY(w.isVisible());
-        QCOMPARE(ui.lastText(), QStringLiteral("Le fichier ne peut être importé:\n\n"
-                                               "- Vous n'avez pas sélectionné les enregistrements à importer"));
+        QCOMPARE(ui.lastText(), QStringLiteral("El archivo no puede importarse:\n\n"
+                                               "- No ha seleccionado ningún registro para importar"));
         // Back and on: the final list is built again from the marks.
         click(&w, "ButtomPrecedent");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
-        QCOMPARE(w.recordLabelText(), QStringLiteral("4 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("4 registros"));
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.recordLabelText(), QStringLiteral("3 enregistrements"));
+        QCOMPARE(w.recordLabelText(), QStringLiteral("3 registros"));
         clickRow(w.finalList(), 0);  // the April Luz line
         clickRow(w.finalList(), 1, Qt::ControlModifier); // the Agua line
         click(&w, "RadioOptions2"); // "A": stored as "R" with today's date
@@ -342,22 +342,22 @@ void TestImportWizard::ofxWizardImports()
         QVERIFY(child<QWidget>(&w, "TabOFX")->isVisible());
         QCOMPARE(child<QComboBox>(&w, "ComboFormatDateOfx")->currentIndex(), 6);
         click(&w, "ButtomSuivant");
-        QCOMPARE(ui.lastText(), QStringLiteral("Aucun fichier OFX à importer."));
+        QCOMPARE(ui.lastText(), QStringLiteral("No hay ningún archivo OFX para importar."));
         w.loadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
         QVERIFY(child<QPlainTextEdit>(&w, "MemoOFX")->toPlainText().contains(QStringLiteral("Café &amp; Bar")));
         click(&w, "ButtomSuivant");
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
         QVERIFY(!child<QCheckBox>(&w, "CB_SCat")->isHidden());
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("111"));
-        QCOMPARE(w.comparisonList()->model()->index(0, 1).data().toString(), QStringLiteral("CB"));
+        QCOMPARE(w.comparisonList()->model()->index(0, 1).data().toString(), QStringLiteral("Tarjeta"));
         click(&w, "ButtomSuivant");
         click(&w, "RadioOptions1");
         click(&w, "ButtonImport");
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
-    QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|CB|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
+    QCOMPARE(registerLine(m_main.get(), 0), QStringLiteral("15/01/2005|Tarjeta|Café   Bar||Compra  tarjeta|12,50||P|10/05/2024"));
     QCOMPARE(registerLine(m_main.get(), 1), QStringLiteral("20/01/2005|FEE|Comisión €||||3,00|P|10/05/2024"));
-    QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Dépôt|Nómina  enero||||1000,00|P|10/05/2024"));
+    QCOMPARE(registerLine(m_main.get(), 2), QStringLiteral("25/01/2005|Depósito|Nómina  enero||||1000,00|P|10/05/2024"));
     QCOMPARE(m_main->currentRegisterRow(), 4);
 }
 
@@ -396,8 +396,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtomSuivant");
         QCOMPARE(states(w.Wizard().Import), QStringLiteral("0000"));
         click(&w, "ButtomSuivant");
-        QCOMPARE(ui.lastText(), QStringLiteral("Toutes les opérations sont marquées comme présentes, vous ne pouvez "
-                                               "pas poursuivre l'importation"));
+        QCOMPARE(ui.lastText(), QStringLiteral("Todas las operaciones están marcadas como presentes, no puede seguir la importación"));
         QCOMPARE(w.CurrentPage(), WizardPage::Compare);
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
@@ -413,10 +412,10 @@ void TestImportWizard::malformedFilesChangeNothing_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
     QTest::newRow("QIF bad date") << "ImportQIF" << data("qif_bad_date.qif")
-                                  << "Date < 31/02/2005 > non valide !\n\nImportation abandonnée";
+                                  << "Fecha < 31/02/2005 > no válida.\n\nImportación cancelada";
     QTest::newRow("QIF without transactions") << "ImportQIF" << data("qif_no_bank.qif") << "ninguna operación bancaria";
     QTest::newRow("not OFX") << "ImportOFX" << data("ofx_not_ofx.ofx") << "OFX";
-    QTest::newRow("OFX bad date") << "ImportOFX" << data("ofx_bad_date.ofx") << "Date < 20050231 > non valide !";
+    QTest::newRow("OFX bad date") << "ImportOFX" << data("ofx_bad_date.ofx") << "Fecha < 20050231 > no válida.";
     QTest::newRow("OFX error status") << "ImportOFX" << data("ofx_error_status.ofx") << "Cuenta no disponible";
     QTest::newRow("missing file") << "ImportOFX" << data("no_such_file.ofx") << "No se puede leer el archivo";
 }
@@ -588,7 +587,7 @@ void TestImportWizard::optionsKeptInSettings()
     QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_TIERS"), -1).toInt(), 3);
     QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("QIF_READONLY"), false).toBool(), true);
     QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("ImportReleve_CB_Note"), false).toBool(), true);
-    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("Tarjeta"));
     // Read back by the next wizard, of either format; "Reiniciar todo" restores the letters.
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(child<QComboBox>(&w, "ComboQif_Type")->currentIndex(), 2);
@@ -669,33 +668,33 @@ void TestImportWizard::ofxTypeMapEdit()
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         auto *grid = child<QTableView>(&w, "GridTypOfx");
         QCOMPARE(grid->model()->rowCount(), 13);
-        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Type OFX"));
-        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Correspondance"));
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tipo OFX"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Correspondencia"));
         QCOMPARE(grid->model()->index(6, 0).data().toString(), QStringLiteral("POS"));
         grid->selectRow(6);
         bool prompted = false;
         QTimer::singleShot(0, [&] {
             auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
             QVERIFY(input);
-            QCOMPARE(input->windowTitle(), QStringLiteral("Modifier un Type"));
-            QCOMPARE(input->labelText(), QStringLiteral("Saisissez la nouvelle correspondance"));
-            QCOMPARE(input->textValue(), QStringLiteral("CB"));
-            input->setTextValue(QStringLiteral("Tarjeta"));
+            QCOMPARE(input->windowTitle(), QStringLiteral("Modificar un tipo"));
+            QCOMPARE(input->labelText(), QStringLiteral("Introduzca la nueva correspondencia"));
+            QCOMPARE(input->textValue(), QStringLiteral("Tarjeta"));
+            input->setTextValue(QStringLiteral("Tarjeta de débito"));
             prompted = true;
             input->accept();
         });
         click(&w, "ButtonOfxMod");
         QVERIFY(prompted);
-        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("Tarjeta"));
+        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("Tarjeta de débito"));
         w.loadOFXFile(data("ofx_sgml_oneline_1252.ofx"));
         click(&w, "ButtomSuivant");
-        QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Tarjeta"));
+        QCOMPARE(w.Wizard().Import.Rows[0].Type, QStringLiteral("Tarjeta de débito"));
         click(&w, "ButtomPrecedent");
         click(&w, "ButtonDefaultOfxType");
-        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("CB"));
+        QCOMPARE(grid->model()->index(6, 1).data().toString(), QStringLiteral("Tarjeta"));
         click(&w, "ButtonAnnuler");
     });
-    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("CB"));
+    QCOMPARE(m_main->workspace().settings->readValueDef(QStringLiteral("OFX_POS"), QString()).toString(), QStringLiteral("Tarjeta"));
 }
 
 // A statement of ten thousand lines goes through the wizard (the lists read
@@ -791,7 +790,7 @@ void TestImportWizard::webImportDialog()
         click(&dialog, "ButtonOK");
         QVERIFY(dialog.isVisible());
         QCOMPARE(ui.lastText(), QStringLiteral("La importación no puede comenzar:\n\n"
-                                               "- No ha seleccionado nigún archivo para importar"));
+                                               "- No ha seleccionado ningún archivo para importar"));
         click(&dialog, "ButtonAnnuler");
     }
     QVERIFY(!m_main->session().isModified());
@@ -822,9 +821,10 @@ void TestImportWizard::fileFilters_data()
 {
     QTest::addColumn<QString>("pairs");
     QTest::addColumn<QString>("filter");
+    QTest::newRow("QIF open") << "Archivos QIF (*.qif)|*.qif" << "Archivos QIF (*.qif *.QIF)";
     // A name ending in a comma would leave Qt without patterns: every file would be hidden.
-    QTest::newRow("QIF open") << "Fichiers QIF (*.qif),|*.qif" << "Fichiers QIF (*.qif *.QIF)";
-    QTest::newRow("OFX save") << "Fichier OFX (*.ofx)|*.ofx" << "Fichier OFX (*.ofx *.OFX)";
+    QTest::newRow("name ending in a comma") << "Archivos QIF (*.qif),|*.qif" << "Archivos QIF (*.qif *.QIF)";
+    QTest::newRow("OFX save") << "Archivo OFX (*.ofx)|*.ofx" << "Archivo OFX (*.ofx *.OFX)";
     // Most banks name their OFX files ".qfx".
     QTest::newRow("OFX open") << "Archivos OFX (*.ofx;*.qfx)|*.ofx;*.qfx" << "Archivos OFX (*.ofx *.OFX *.qfx *.QFX)";
     QTest::newRow("web") << "Archivos delimitados (*.csv;*.txt)|*.csv;*.txt|Todos los archivos (*.*)|*.*"

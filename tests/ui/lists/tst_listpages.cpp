@@ -381,7 +381,7 @@ void TestLists::payeeSearch()
                                  "Carla@1"}));
     QCOMPARE(startAfterChange, 1);
     QCOMPARE(ui.boxes.size(), 2);
-    QCOMPARE(ui.boxes[0].text, QStringLiteral("Enregistrement non trouvé"));
+    QCOMPARE(ui.boxes[0].text, QStringLiteral("Registro no encontrado"));
 }
 
 void TestLists::memorizeFromTheEditor()
@@ -554,7 +554,7 @@ void TestLists::typesThroughTheDialog()
         pressOk(f);
     });
     w->listPages()->addPaymentType();
-    QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
+    QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(w->session().account().Types.count(), before + 1);
 
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
@@ -580,7 +580,7 @@ void TestLists::typesThroughTheDialog()
     });
     w->listPages()->selectType(visa);
     w->listPages()->modifyPaymentType();
-    QCOMPARE(ui.lastText(), QStringLiteral("Est enombre de tipo ya existe"));
+    QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
 
     ui.answers = {mrNo};

@@ -466,7 +466,7 @@ void PrintWindowsTest::mainWindowCommands()
     QCOMPARE(m_jobs[0].title, QStringLiteral("Impresión :Hogar.qzf"));
     QCOMPARE(m_jobs[0].pages, 2);
     QVERIFY(m_jobs[0].firstPageTexts.contains(QStringLiteral("Hogar     -     -Todos-  2024")));
-    QVERIFY(m_jobs[0].firstPageTexts.contains(QStringLiteral("S/CATEGORIA")));
+    QVERIFY(m_jobs[0].firstPageTexts.contains(QStringLiteral("S/CATEGORÍA")));
 
     // The pop-up's entry does the same; "Vista previa" shows the same pages, the options staying open.
     int previews = 0;

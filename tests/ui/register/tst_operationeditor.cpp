@@ -333,7 +333,7 @@ private slots:
         press(Qt::Key_Tab);
         QTRY_COMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
-                                                  "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
+                                                  "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
         QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditDate));
         QVERIFY(f->EditDate->text() != QStringLiteral("15/06/2024"));
 
@@ -344,7 +344,7 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
-                                                  "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
+                                                  "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
         QCOMPARE(w->session().account().Operations.count(), 2);
         QCOMPARE(f->EditDate->text(), QStringLiteral("31/02/2026"));
 
@@ -405,7 +405,7 @@ private slots:
         f->ButtonValider->click();
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("El formatode fecha --/--/---- es necesario"));
+        QCOMPARE(ui.boxes[0].text, QStringLiteral("El formato de fecha --/--/---- es necesario"));
         QCOMPARE(w->session().account().Operations.count(), 3);
         QCOMPARE(f->EditMontantF->text(), QStringLiteral("5,00"));
         QCOMPARE(w->shownOperationEditor(), f);
@@ -1019,7 +1019,7 @@ private slots:
         ui.boxes.clear();
         f->ButtonValider->click();
         QCOMPARE(ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
-                                               "importe total [100,00]\neste registro se registrará sin dsglose."));
+                                               "importe total [100,00]\neste registro se registrará sin desglose."));
         QVERIFY(lastAdded(w->session().account())->Category.isEmpty());
         QVERIFY(lastAdded(w->session().account())->Splits.isEmpty());
         // Undone: the category is emptied and free again.

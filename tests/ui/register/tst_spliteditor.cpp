@@ -293,8 +293,8 @@ private slots:
     {
         ScriptedUi ui;
         SplitEditor form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar este operación"));
-        QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Sub categrorías"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar esta operación"));
+        QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Subcategorías"));
         form.SplitTotal = money("100,00");
         form.updateTotals();
         QCOMPARE(form.EditOrigine->text(), QStringLiteral("100,00"));

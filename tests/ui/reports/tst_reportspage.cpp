@@ -86,7 +86,7 @@ private slots:
         m_page->reportList->setCurrentRow(1);
         QVERIFY(!m_page->categoryList->isHidden());
         QCOMPARE(m_page->categoryList->count(), 2);
-        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle -SELECCIONE CATEGORIA-"));
+        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle -SELECCIONE CATEGORÍA-"));
         m_page->categoryList->setCurrentRow(0);
         QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle de las subcategorías de Casa"));
     }

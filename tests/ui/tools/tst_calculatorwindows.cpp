@@ -199,7 +199,7 @@ void TestCalculatorWindows::financialCalculatorMessages()
     QCOMPARE(d.resultEdit()->text(), QStringLiteral("100,00"));
     d.input(3)->setText("0");
     d.calculate();
-    QVERIFY(ui.lastText().startsWith(QStringLiteral("Se ha producido un error al calcular el resulñtado :")));
+    QVERIFY(ui.lastText().startsWith(QStringLiteral("Se ha producido un error al calcular el resultado :")));
     QCOMPARE(d.resultEdit()->text(), QString());
     const int boxes = ui.boxes.size();
     d.input(4)->clear();
@@ -276,7 +276,7 @@ void TestCalculatorWindows::loanPageMessages()
     p.durationEdit()->setText("0,5");
     p.periodCombo()->setCurrentIndex(0);
     p.calculate();
-    QCOMPARE(f.ui.lastText(), QStringLiteral("La tasa de interes debe ser diferente a \"0,00\""));
+    QCOMPARE(f.ui.lastText(), QStringLiteral("La tasa de interés debe ser diferente a \"0,00\""));
     QCOMPARE(p.model()->rowCount(), 0);
 }
 

@@ -237,9 +237,9 @@ void TestControls::validateDateText()
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
     QCOMPARE(ui.lastText(), QStringLiteral("La fecha introducida < 32/13/2024 > no es válida.\n\n"
-                                           "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
+                                           "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
     QCOMPARE(badDateMessage(QStringLiteral("x")),
-             QStringLiteral("La fecha introducida < x > no es válida.\n\nEscriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000"));
+             QStringLiteral("La fecha introducida < x > no es válida.\n\nIntroduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
 }
 
 void TestControls::normalizeDateText_data()
@@ -365,7 +365,7 @@ void TestControls::dateEditRefusesImpossibleDates()
         w.other->setFocus();
         QTRY_COMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < %1 > no es válida.\n\n"
-                                                  "Escriba la fecha en la forma dd/mm/aaaa, por ejemplo 10/12/2000")
+                                                  "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000")
                                        .arg(typed));
         QTRY_VERIFY(edit->hasFocus());
         QVERIFY(edit->text().isEmpty());

@@ -468,7 +468,7 @@ private slots:
         QTest::addColumn<bool>("linked");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("message");
-        const QString tail = QStringLiteral("este registro se registrará sin dsglose.");
+        const QString tail = QStringLiteral("este registro se registrará sin desglose.");
         QTest::newRow("60+30 of 100") << QStringList{"60,00", "30,00"} << "100,00" << false << int(SplitCheck::Passed)
                                       << QString();
         QTest::newRow("exact") << QStringList{"60,00", "40,00"} << "100,00" << false << int(SplitCheck::Passed)
