@@ -53,6 +53,9 @@ public:
 private:
     void chooseFile();
     void delimiterChanged();
+    // Cuts the text read again with the delimiter chosen.
+    void splitAgain();
+    void showGridWarnings();
     void goNext();
     void goBack();
     void finish();
