@@ -6,6 +6,7 @@
 #include "AccountFile.h"
 #include "CsvImportWizard.h"
 #include "MainWindow.h"
+#include "StatementImportWizard.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
