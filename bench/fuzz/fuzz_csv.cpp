@@ -25,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             p.columns[CsvCredit] = p.columns[CsvDebit];
     }
     const CsvGrid grid = splitDelimitedText(text.text, csvDelimiter(p.delimiter));
-    fuzzCheck(grid.rows.size() == grid.lineNumbers.size());
-    for (const QStringList &row : grid.rows)
-        fuzzCheck(row.size() <= grid.columns && grid.columns <= kCsvMaxColumns);
+    int line = 0;
+    for (CsvGrid::Reader rows(grid, 0); rows.next();) {
+        fuzzCheck(rows.cells().size() <= grid.columns && grid.columns <= kCsvMaxColumns);
+        fuzzCheck(rows.line() > line && rows.line() == grid.lineNumber(rows.index()));
+        fuzzCheck(rows.cells() == grid.row(rows.index()));
+        line = rows.line();
+    }
     const StatementReadResult r = readCsvRows(grid, p);
     if (!r.ok || !r.rows.isEmpty())
         fuzzCheckResult(r);

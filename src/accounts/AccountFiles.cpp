@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -384,9 +385,20 @@ QStringList decodeGroupLines(const QByteArray &data)
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The names already taken, folded as addGroupName compares them, so that a
+    // long file is read in one pass.
     QStringList names;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        addGroupName(names, oneLine(line));
+    QSet<QString> taken;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QString name = trimRightBlanks(oneLine(line.toString()));
+        if (name.trimmed().isEmpty())
+            continue;
+        const QString key = name.toCaseFolded();
+        if (taken.contains(key))
+            continue;
+        taken.insert(key);
+        names.append(name);
+    }
     return names;
 }
 

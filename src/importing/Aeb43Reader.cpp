@@ -3,6 +3,8 @@
 #include "AmountParser.h"
 #include "StatementDates.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -48,6 +50,41 @@ std::optional<Money> aeb43Amount(const QString &text)
 }
 
 QString lineRef(int line) { return QStringLiteral("Línea %1: ").arg(line); }
+
+// The records 23 of one movement number themselves with two digits (the norm
+// uses 01 to 05): more than that is no statement. The bound also keeps the
+// reference, searched for each text added to it, short.
+constexpr int kMaxConceptRecords = 99;
+
+// A text joins the reference unless it is empty or already found in it.
+void appendReference(ImportRow &row, const QString &text)
+{
+    if (text.isEmpty() || row.Notes.contains(text))
+        return;
+    if (!row.Notes.isEmpty())
+        row.Notes += QLatin1Char('/');
+    row.Notes += text;
+}
+
+// The payee and reference of a movement from its concept texts: the reference
+// of its record 22, then the two texts of each record 23.
+void assignConcepts(ImportRow &row, QStringList texts, int payeeConcept)
+{
+    row.Payee.clear();
+    row.Notes.clear();
+    if (payeeConcept >= 1 && payeeConcept <= texts.size())
+        row.Payee = texts.takeAt(payeeConcept - 1);
+    for (const QString &t : texts)
+        appendReference(row, t);
+}
+
+QString movementReference(const QString &record) { return cleanFieldText(field(record, 65, 16)); }
+
+void appendConceptTexts(QStringList &texts, const QString &record)
+{
+    texts.append(cleanFieldText(field(record, 5, 38)));
+    texts.append(cleanFieldText(field(record, 43, 38)));
+}
 
 } // namespace
 
@@ -127,23 +164,9 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
     Money debits, credits;
     int nDebits = 0, nCredits = 0;
 
-    const auto appendReference = [](ImportRow &row, const QString &text) {
-        if (text.isEmpty() || row.Notes.contains(text))
-            return;
-        if (!row.Notes.isEmpty())
-            row.Notes += QLatin1Char('/');
-        row.Notes += text;
-    };
     const auto complete = [&] {
-        if (!current || pending.isEmpty()) {
-            pending.clear();
-            return;
-        }
-        const int n = options.payeeConcept;
-        if (n >= 1 && n <= pending.size())
-            current->Payee = pending.takeAt(n - 1);
-        for (const QString &t : pending)
-            appendReference(*current, t);
+        if (current && !pending.isEmpty())
+            assignConcepts(*current, pending, options.payeeConcept);
         pending.clear();
     };
 
@@ -209,8 +232,15 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
         if (code == 23) {
             if (!current)
                 continue;
-            pending.append(cleanFieldText(field(r, 5, 38)));
-            pending.append(cleanFieldText(field(r, 43, 38)));
+            if (pending.size() >= 1 + 2 * kMaxConceptRecords) {
+                st.error = lineRef(line)
+                           + QStringLiteral("más de %1 registros de concepto (23) en un mismo movimiento.\n"
+                                            "Importación abandonada")
+                                 .arg(kMaxConceptRecords);
+                st.rows.clear();
+                return st;
+            }
+            appendConceptTexts(pending, r);
             continue;
         }
         if (code == 33) {
@@ -250,4 +280,24 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
                                .arg(account.number));
     st.ok = true;
     return st;
+}
+
+void setAeb43PayeeConcept(Aeb43Statement &statement, const Aeb43Lines &lines, int payeeConcept)
+{
+    const QList<int> &numbers = lines.lineNumbers;
+    QStringList texts;
+    for (ImportRow &row : statement.rows) {
+        // The row's record 22, found by its line (the lines only grow).
+        const auto at = std::lower_bound(numbers.cbegin(), numbers.cend(), row.SourceLine);
+        if (at == numbers.cend() || *at != row.SourceLine)
+            continue;
+        qsizetype i = at - numbers.cbegin();
+        if (i >= lines.records.size() || recordCode(lines.records[i]) != 22)
+            continue;
+        texts.clear();
+        texts.append(movementReference(lines.records[i]));
+        for (++i; i < lines.records.size() && recordCode(lines.records[i]) == 23; ++i)
+            appendConceptTexts(texts, lines.records[i]);
+        assignConcepts(row, texts, payeeConcept);
+    }
 }

@@ -70,4 +70,11 @@ struct Aeb43Statement : StatementReadResult
 // read, or whose debit/credit key is neither "1" (debit) nor "2" (credit),
 // refuses the account with a message naming the line; a missing or
 // disagreeing record 33 is a warning.
+// A movement with more than 99 records 23 (the norm has five at most) also
+// refuses it.
 Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options);
+
+// Gives the movements of a statement read from `lines` the payee of another
+// concept number (as Aeb43Options::payeeConcept), their references made
+// again to match, without reading the account anew.
+void setAeb43PayeeConcept(Aeb43Statement &statement, const Aeb43Lines &lines, int payeeConcept);

@@ -138,58 +138,72 @@ std::optional<CsvImportParameters> loadImportParameters(const QString &path, QSt
 
 // ---- The grid ----------------------------------------------------------------------
 
-CsvGrid splitDelimitedText(const QString &text, QChar delimiter)
+namespace {
+
+// One row cut from the text.
+struct RowScan
 {
-    CsvGrid grid;
+    qsizetype end = 0;     // where the next row starts
+    int lines = 0;         // line breaks taken, those inside a quoted field included
+    int cells = 0;         // cells of the row, beyond kCsvMaxColumns included
+    bool exists = false;   // false only for an empty last line
+    bool unclosed = false; // the text ended inside a quoted field that started it
+};
+
+// Cuts the row that starts at `pos`; its cells (the first kCsvMaxColumns)
+// go to `out` when given.
+RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *out)
+{
+    RowScan scan;
     const QChar quote(u'"');
-    QStringList cells;
-    QString cell;
-    bool inQuotes = false;
-    bool spanning = false;     // the open quote started the field: line breaks belong to it
-    bool tooWide = false;
-    int line = 1;
-    int rowLine = 1;
     const qsizetype n = text.size();
+    QString cell;
+    bool cellText = false;   // something read into the cell (blanks included)
+    bool cellBlank = true;   // the cell holds blanks only
+    bool inQuotes = false;
+    bool spanning = false;   // the open quote started the field: line breaks belong to it
+    int cells = 0;
+    const auto add = [&](QChar c) {
+        if (out && cells < kCsvMaxColumns)
+            cell += c;
+        cellText = true;
+        cellBlank = cellBlank && c.isSpace();
+    };
     const auto endCell = [&] {
-        if (cells.size() < kCsvMaxColumns)
-            cells.append(cleanCell(cell));
-        else
-            tooWide = true;
+        if (out && cells < kCsvMaxColumns)
+            out->append(cleanCell(cell));
+        ++cells;
         cell.clear();
+        cellText = false;
+        cellBlank = true;
     };
-    const auto endRow = [&] {
-        endCell();
-        grid.rows.append(cells);
-        grid.lineNumbers.append(rowLine);
-        grid.columns = std::max(grid.columns, int(cells.size()));
-        cells.clear();
-    };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = pos; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            ++line;
+            ++scan.lines;
             if (inQuotes && spanning) {
-                cell += QLatin1Char(' ');
+                add(QLatin1Char(' '));
                 continue;
             }
-            inQuotes = false;
-            endRow();
-            rowLine = line;
-            continue;
+            endCell();
+            scan.end = i + 1;
+            scan.cells = cells;
+            scan.exists = true;
+            return scan;
         }
         if (c == quote) {
             if (inQuotes) {
                 if (i + 1 < n && text[i + 1] == quote) {
-                    cell += quote;
+                    add(quote);
                     ++i;
                 } else {
                     inQuotes = false;
                 }
             } else {
                 inQuotes = true;
-                spanning = cell.trimmed().isEmpty();
+                spanning = cellBlank;
             }
             continue;
         }
@@ -197,20 +211,104 @@ CsvGrid splitDelimitedText(const QString &text, QChar delimiter)
             endCell();
             continue;
         }
-        cell += c;
+        add(c);
     }
-    if (inQuotes && spanning)
-        grid.warnings.append(QStringLiteral("Comillas sin cerrar desde la línea %1: el resto del archivo se ha leído como "
-                                            "un solo campo.")
-                                 .arg(rowLine));
     // A last line without a line break still counts; an empty one adds no row.
-    if (!cell.isEmpty() || !cells.isEmpty())
-        endRow();
-    if (tooWide)
-        grid.warnings.append(QStringLiteral("Algunas líneas tienen más de %1 columnas; las demás no se han leído.")
-                                 .arg(kCsvMaxColumns));
-    return grid;
+    scan.end = n;
+    scan.unclosed = inQuotes && spanning;
+    scan.exists = cellText || cells > 0;
+    if (scan.exists)
+        endCell();
+    scan.cells = cells;
+    return scan;
 }
+
+} // namespace
+
+CsvGrid::CsvGrid(QString text, QChar delimiter) : m_text(std::move(text)), m_delimiter(delimiter)
+{
+    bool tooWide = false;
+    int unclosedLine = 0;
+    qsizetype pos = 0;
+    int line = 1;
+    while (pos < m_text.size()) {
+        const RowScan scan = scanRow(m_text, pos, m_delimiter, nullptr);
+        if (!scan.exists)
+            break;
+        if (m_rowCount % kMarkEvery == 0)
+            m_marks.append(Mark{pos, line});
+        ++m_rowCount;
+        columns = std::max(columns, std::min(scan.cells, kCsvMaxColumns));
+        tooWide = tooWide || scan.cells > kCsvMaxColumns;
+        if (scan.unclosed)
+            unclosedLine = line;
+        line += scan.lines;
+        pos = scan.end;
+    }
+    if (unclosedLine > 0)
+        warnings.append(QStringLiteral("Comillas sin cerrar desde la línea %1: el resto del archivo se ha leído como "
+                                       "un solo campo.")
+                            .arg(unclosedLine));
+    if (tooWide)
+        warnings.append(QStringLiteral("Algunas líneas tienen más de %1 columnas; las demás no se han leído.")
+                            .arg(kCsvMaxColumns));
+}
+
+void CsvGrid::seek(int r, qsizetype &pos, int &line) const
+{
+    const Mark &mark = m_marks[r / kMarkEvery];
+    pos = mark.pos;
+    line = mark.line;
+    for (int k = r / kMarkEvery * kMarkEvery; k < r; ++k) {
+        const RowScan scan = scanRow(m_text, pos, m_delimiter, nullptr);
+        pos = scan.end;
+        line += scan.lines;
+    }
+}
+
+QStringList CsvGrid::row(int r) const
+{
+    QStringList cells;
+    if (r < 0 || r >= m_rowCount)
+        return cells;
+    qsizetype pos = 0;
+    int line = 1;
+    seek(r, pos, line);
+    scanRow(m_text, pos, m_delimiter, &cells);
+    return cells;
+}
+
+int CsvGrid::lineNumber(int r) const
+{
+    if (r < 0 || r >= m_rowCount)
+        return 0;
+    qsizetype pos = 0;
+    int line = 1;
+    seek(r, pos, line);
+    return line;
+}
+
+CsvGrid::Reader::Reader(const CsvGrid &grid, int first) : m_grid(grid)
+{
+    m_next = std::max(first, 0);
+    if (m_next < grid.m_rowCount)
+        grid.seek(m_next, m_pos, m_nextLine);
+}
+
+bool CsvGrid::Reader::next()
+{
+    m_cells.clear();
+    if (m_next >= m_grid.m_rowCount)
+        return false;
+    const RowScan scan = scanRow(m_grid.m_text, m_pos, m_grid.m_delimiter, &m_cells);
+    m_index = m_next++;
+    m_line = m_nextLine;
+    m_nextLine += scan.lines;
+    m_pos = scan.end;
+    return true;
+}
+
+CsvGrid splitDelimitedText(const QString &text, QChar delimiter) { return CsvGrid(text, delimiter); }
 
 // ---- The rows ----------------------------------------------------------------------
 
@@ -218,7 +316,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
 {
     StatementReadResult result;
     int first = p.firstLine;
-    if (first < 1 || first > grid.rows.size())
+    if (first < 1 || first > grid.rowCount())
         first = 1;
     if (usedFirstLine)
         *usedFirstLine = first;
@@ -236,18 +334,19 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     const int debitCol = col(CsvDebit), creditCol = col(CsvCredit);
     const bool signedColumn = debitCol >= 0 && debitCol == creditCol;
     QStringList samples;
-    for (int r = first - 1; r < grid.rows.size(); ++r)
+    for (CsvGrid::Reader rows(grid, first - 1); rows.next();)
         for (int column : {debitCol, creditCol}) {
-            const QString v = cellOf(grid.rows[r], column);
+            const QString v = cellOf(rows.cells(), column);
             if (!v.isEmpty())
                 samples.append(v);
         }
     const AmountNotation debitNotation = guessAmountNotation(samples);
     const AmountNotation creditNotation = debitNotation;
+    samples.clear();
 
-    for (int r = first - 1; r < grid.rows.size(); ++r) {
-        const QStringList &cells = grid.rows[r];
-        const int line = grid.lineNumbers.value(r, r + 1);
+    for (CsvGrid::Reader rows(grid, first - 1); rows.next();) {
+        const QStringList &cells = rows.cells();
+        const int line = rows.line();
         bool empty = true;
         for (const QString &c : cells)
             if (!c.isEmpty()) {

@@ -54,12 +54,65 @@ std::optional<CsvImportParameters> loadImportParameters(const QString &path, QSt
 // stands for a quote. A field that starts with a quote may hold line breaks;
 // a quote opened later in a field closes at the end of its line. Every cell
 // is cleaned of control characters and of the blanks around it.
-struct CsvGrid
+//
+// The grid keeps the text and where every 32nd row starts, and cuts the
+// cells of a row when they are asked for: it holds little more than the
+// text itself, whatever the shape of the file (millions of empty lines or of
+// cells), and another delimiter cuts the same text again.
+class CsvGrid
 {
-    QList<QStringList> rows;   // one per line of the file (a last empty line adds none)
-    QList<int> lineNumbers;    // the file line each row starts on
-    int columns = 0;           // the most cells of any row
+public:
+    CsvGrid() = default;
+    CsvGrid(QString text, QChar delimiter);
+
+    int columns = 0;           // the most cells of any row (at most kCsvMaxColumns)
     QStringList warnings;
+
+    // One row per line of the file (a last empty line adds none).
+    int rowCount() const { return m_rowCount; }
+    // The cells of a row (none outside the grid).
+    QStringList row(int r) const;
+    // The file line a row starts on.
+    int lineNumber(int r) const;
+
+    const QString &text() const { return m_text; }
+    QChar delimiter() const { return m_delimiter; }
+
+    // The rows in order, from row `first` (0-based), each cut once.
+    class Reader
+    {
+    public:
+        Reader(const CsvGrid &grid, int first);
+        // Moves to the next row; false after the last.
+        bool next();
+        int index() const { return m_index; }
+        int line() const { return m_line; }
+        const QStringList &cells() const { return m_cells; }
+
+    private:
+        const CsvGrid &m_grid;
+        qsizetype m_pos = 0;
+        int m_next = 0;        // the row next() reads
+        int m_nextLine = 1;
+        int m_index = -1;
+        int m_line = 0;
+        QStringList m_cells;
+    };
+
+private:
+    struct Mark
+    {
+        qsizetype pos;
+        int line;
+    };
+    static constexpr int kMarkEvery = 32;
+    // Where row r starts, and its line, found from the mark before it.
+    void seek(int r, qsizetype &pos, int &line) const;
+
+    QString m_text;
+    QChar m_delimiter = QLatin1Char(';');
+    int m_rowCount = 0;
+    QList<Mark> m_marks;       // the start of rows 0, 32, 64...
 };
 CsvGrid splitDelimitedText(const QString &text, QChar delimiter);
 

@@ -118,6 +118,12 @@ void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText
     }
 }
 
+void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &montantText)
+{
+    list.rename(&t, storedPayeeName(f.Name));
+    applyPayeeFields(t, f, montantText);
+}
+
 PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &montantText, Payee **added)
 {
     if (added)
@@ -125,7 +131,7 @@ PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &mo
     const QString name = storedPayeeName(f.Name);
     if (name.trimmed().isEmpty())
         return PayeeAddResult::NameMissing;
-    if (indexOfPayee(list, name) >= 0)
+    if (list.find(name))
         return PayeeAddResult::Duplicate;
     Payee *t = list.append(payeeFromFields(f, montantText));
     if (added)

@@ -79,6 +79,9 @@ std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &mont
 // four remembered fields emptied and the flag off.
 void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText);
 
+// The same for a payee of the list, whose new name the list indexes.
+void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &montantText);
+
 // Adding a payee to the list.
 enum class PayeeAddResult { Added, Duplicate, NameMissing };
 inline const QString kPayeeDuplicate = QStringLiteral("Este tercero ya existe en la lista");

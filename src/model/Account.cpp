@@ -303,7 +303,7 @@ void Account::addTypeIfMissing(const QString &name, bool hasDebit)
 
 void Account::addPayeeIfMissing(const QString &name)
 {
-    if (name.isEmpty() || indexOfPayee(Payees, name) >= 0)
+    if (name.isEmpty() || Payees.find(name))
         return;
     auto *t = new Payee;
     t->Name = replaceReservedChars(name);
@@ -318,10 +318,126 @@ Operation *Account::appendOperation(std::unique_ptr<Operation> op)
 
 int indexOfPayee(const PayeeList &list, const QString &name)
 {
-    for (int i = 0; i < list.count(); ++i)
-        if (list.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    const Payee *p = list.find(name);
+    return p ? list.indexOf(p) : -1;
+}
+
+// ---- The payee list's name index ---------------------------------------------
+
+Payee *PayeeList::append(Payee *item)
+{
+    RecordList<Payee>::append(item);
+    indexItem(item);
+    return item;
+}
+
+Payee *PayeeList::append(std::unique_ptr<Payee> item)
+{
+    return append(item.release());
+}
+
+Payee *PayeeList::insert(int i, Payee *item)
+{
+    RecordList<Payee>::insert(i, item);
+    indexItem(item);
+    return item;
+}
+
+void PayeeList::removeAt(int i)
+{
+    unindexItem(at(i));
+    RecordList<Payee>::removeAt(i);
+}
+
+std::unique_ptr<Payee> PayeeList::take(int i)
+{
+    unindexItem(at(i));
+    return RecordList<Payee>::take(i);
+}
+
+bool PayeeList::remove(const Payee *item)
+{
+    const int i = indexOf(item);
+    if (i < 0)
+        return false;
+    removeAt(i);
+    return true;
+}
+
+void PayeeList::clear()
+{
+    RecordList<Payee>::clear();
+    m_index.clear();
+    m_indexed = false;
+}
+
+void PayeeList::rename(Payee *item, const QString &name)
+{
+    unindexItem(item);
+    item->Name = name;
+    indexItem(item);
+}
+
+void PayeeList::indexItem(Payee *item) const
+{
+    if (m_indexed)
+        m_index.insert(item->Name.toCaseFolded(), item);
+}
+
+void PayeeList::unindexItem(const Payee *item)
+{
+    if (!m_indexed)
+        return;
+    // Its entry sits under the name it was indexed with; a name written
+    // straight into it since then leaves the entry elsewhere: start again.
+    if (m_index.remove(item->Name.toCaseFolded(), const_cast<Payee *>(item)) == 0) {
+        m_index.clear();
+        m_indexed = false;
+    }
+}
+
+void PayeeList::buildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(count());
+    for (Payee *p : *this)
+        m_index.insert(p->Name.toCaseFolded(), p);
+    m_indexed = true;
+}
+
+Payee *PayeeList::find(const QString &name) const
+{
+    if (!m_indexed)
+        buildIndex();
+    const QString key = name.toCaseFolded();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return nullptr;
+        Payee *found = nullptr;
+        int twins = 0;
+        bool stale = false;
+        for (; it != m_index.cend() && it.key() == key; ++it) {
+            if (it.value()->Name.compare(name, Qt::CaseInsensitive) != 0) {
+                stale = true;
+                break;
+            }
+            found = it.value();
+            ++twins;
+        }
+        if (stale) {
+            buildIndex();
+            continue;
+        }
+        if (twins == 1)
+            return found;
+        // Twins: the first of them in list order.
+        for (Payee *p : *this)
+            if (p->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return p;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 int indexOfType(const PaymentTypeList &list, const QString &name)

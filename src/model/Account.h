@@ -4,6 +4,7 @@
 #include "Money.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -211,7 +212,40 @@ struct Note
 using OperationList = RecordList<Operation>;
 using ScheduleList = RecordList<Schedule>;
 using BudgetLineList = RecordList<BudgetLine>;
-using PayeeList = RecordList<Payee>;
+// The payee list. It keeps an index of the names (letter case aside), so that
+// finding a payee by name does not walk the list: an import that adds
+// thousands of new payees stays linear. The index follows every change made
+// through the list's own methods (append, insert, remove, take, clear; sorting
+// and moving keep it); a listed payee's name is changed with rename(). A
+// name written straight into a listed payee is caught when that payee is
+// found under its old name, which rebuilds the index.
+class PayeeList : public RecordList<Payee>
+{
+public:
+    Payee *append(Payee *item);
+    Payee *append(std::unique_ptr<Payee> item);
+    Payee *insert(int i, Payee *item);
+    void removeAt(int i);
+    std::unique_ptr<Payee> take(int i);
+    bool remove(const Payee *item);
+    void clear();
+
+    // The payee of that name, letter case aside; the first in list order
+    // when several share it; null when there is none.
+    Payee *find(const QString &name) const;
+    // Gives a listed payee another name.
+    void rename(Payee *item, const QString &name);
+
+private:
+    void indexItem(Payee *item) const;
+    void unindexItem(const Payee *item);
+    void buildIndex() const;
+
+    // Folded name -> payees of that name (more than one only when a file or a
+    // rename made twins). Built on the first find().
+    mutable QMultiHash<QString, Payee *> m_index;
+    mutable bool m_indexed = false;
+};
 using PaymentTypeList = RecordList<PaymentType>;
 using NoteList = RecordList<Note>;
 
@@ -352,6 +386,7 @@ bool filterAccepts(const Operation &op);
 extern std::function<bool()> filterIsActive;
 bool isFilterActive();
 
+// The position of the payee of that name (letter case aside), or -1.
 int indexOfPayee(const PayeeList &list, const QString &name);
 int indexOfType(const PaymentTypeList &list, const QString &name);
 

@@ -60,9 +60,8 @@ bool addEntrySubCategory(CategoryTree &tree, const QString &category, const QStr
 
 Payee *addEntryPayee(Account &data, const QString &name)
 {
-    for (Payee *t : data.Payees)
-        if (t->Name.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
+    if (Payee *t = data.Payees.find(name))
+        return t;
     auto t = std::make_unique<Payee>();
     t->Name = name;
     return data.Payees.append(std::move(t));

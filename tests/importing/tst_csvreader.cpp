@@ -80,8 +80,8 @@ void TestCsvReader::splitting()
     QFETCH(QString, text);
     const CsvGrid grid = splitDelimitedText(text, QLatin1Char(';'));
     QTEST(grid.columns, "columns");
-    QTEST(grid.rows.value(0), "firstRow");
-    QTEST(int(grid.rows.size()), "rows");
+    QTEST(grid.row(0), "firstRow");
+    QTEST(grid.rowCount(), "rows");
 }
 
 void TestCsvReader::bomStatement()
@@ -92,7 +92,7 @@ void TestCsvReader::bomStatement()
     const DecodedText decoded = decodeStatementText(bytes);
     const CsvGrid grid = splitDelimitedText(decoded.text, QLatin1Char(';'));
     QCOMPARE(grid.columns, 4);
-    QCOMPARE(grid.rows.first().first(), QStringLiteral("Fecha"));
+    QCOMPARE(grid.row(0).first(), QStringLiteral("Fecha"));
     const auto p = mapping({{CsvDate, 0}, {CsvDateValue, 1}, {CsvPayee, 2}, {CsvDebit, 3}, {CsvCredit, 3}}, 2);
     const StatementReadResult r = readCsvRows(grid, p);
     QVERIFY2(r.ok, qPrintable(r.error));

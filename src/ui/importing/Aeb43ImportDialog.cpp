@@ -144,7 +144,7 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
     m_payee->setObjectName(QStringLiteral("edtTercero"));
     m_payee->setRange(1, 9);
     m_payee->setValue(1);
-    connect(m_payee, &QSpinBox::valueChanged, this, [this] { parseAccount(); });
+    connect(m_payee, &QSpinBox::valueChanged, this, [this] { payeeConceptChanged(); });
 
     auto *totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Número de concepto que contiene el nombre del tercero")));
@@ -280,6 +280,14 @@ void Aeb43ImportDialog::parseAccount()
     messages += m_statement.warnings;
     m_message->setText(summarizeMessages(messages));
     m_import->setEnabled(m_statement.ok && !m_statement.rows.isEmpty());
+}
+
+void Aeb43ImportDialog::payeeConceptChanged()
+{
+    // Only the payees and references change: the rows read stay.
+    m_model->setRows(nullptr);
+    setAeb43PayeeConcept(m_statement, m_lines, m_payee->value());
+    m_model->setRows(&m_statement.rows);
 }
 
 int Aeb43ImportDialog::importIntoAccount()

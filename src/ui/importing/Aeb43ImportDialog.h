@@ -47,6 +47,7 @@ private:
     void chooseFile();
     void clearDisplay();
     void parseAccount();
+    void payeeConceptChanged();
 
     AccountSession &m_session;
     const Workspace &m_workspace;

@@ -29,7 +29,15 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-// The file as read: one row per line, the column numbers as the header.
+#include <array>
+
+// The rows shown of the file: the first kShownRows (the mapping and the first
+// line need no more); "&Siguiente >>" reads every row of the grid.
+constexpr int kShownRows = 10000;
+
+// The file as read: one row per line, the column numbers as the header. The
+// cells of the rows on screen are cut from the grid's text when asked for and
+// kept for a while (a view asks for a row's cells one after the other).
 class CsvGridModel : public QAbstractTableModel
 {
 public:
@@ -38,11 +46,13 @@ public:
     {
         beginResetModel();
         m_grid = grid;
+        for (Cached &c : m_cache)
+            c = Cached();
         endResetModel();
     }
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() || !m_grid ? 0 : int(m_grid->rows.size());
+        return parent.isValid() || !m_grid ? 0 : std::min(m_grid->rowCount(), kShownRows);
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -52,7 +62,12 @@ public:
     {
         if (role != Qt::DisplayRole || !m_grid || !index.isValid())
             return {};
-        return m_grid->rows.value(index.row()).value(index.column());
+        Cached &c = m_cache[size_t(index.row()) % m_cache.size()];
+        if (c.row != index.row()) {
+            c.row = index.row();
+            c.cells = m_grid->row(index.row());
+        }
+        return c.cells.value(index.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -62,7 +77,13 @@ public:
     }
 
 private:
+    struct Cached
+    {
+        int row = -1;
+        QStringList cells;
+    };
     const CsvGrid *m_grid = nullptr;
+    mutable std::array<Cached, 128> m_cache;
 };
 
 namespace {
@@ -275,11 +296,30 @@ void CsvImportWizard::loadCSVFile(const QString &path)
         m_grid = CsvGrid();
         m_message->setText(loaded.error);
     } else {
-        m_grid = splitDelimitedText(loaded.decoded.text, csvDelimiter(m_delimiter->currentIndex()));
-        m_message->setText(m_grid.warnings.join(QLatin1Char('\n')));
+        m_grid = CsvGrid(loaded.decoded.text, csvDelimiter(m_delimiter->currentIndex()));
+        showGridWarnings();
     }
     m_gridModel->setGrid(&m_grid);
     refreshColumnChoices();
+}
+
+void CsvImportWizard::splitAgain()
+{
+    m_gridModel->setGrid(nullptr);
+    m_grid = CsvGrid(m_grid.text(), csvDelimiter(m_delimiter->currentIndex()));
+    showGridWarnings();
+    m_gridModel->setGrid(&m_grid);
+    refreshColumnChoices();
+}
+
+void CsvImportWizard::showGridWarnings()
+{
+    QStringList lines = m_grid.warnings;
+    if (m_grid.rowCount() > kShownRows)
+        lines.append(QStringLiteral("El archivo tiene %1 líneas: se muestran las %2 primeras y se importan todas.")
+                         .arg(m_grid.rowCount())
+                         .arg(kShownRows));
+    m_message->setText(lines.join(QLatin1Char('\n')));
 }
 
 CsvImportParameters CsvImportWizard::parameters() const
@@ -301,8 +341,8 @@ void CsvImportWizard::setParameters(const CsvImportParameters &p)
     const bool reread = p.delimiter != m_delimiter->currentIndex();
     m_delimiter->setCurrentIndex(p.delimiter);
     m_dateFormat->setCurrentIndex(p.dateFormat);
-    if (reread && !m_source.isEmpty() && QFileInfo::exists(m_source))
-        loadCSVFile(m_source);
+    if (reread && !m_source.isEmpty())
+        splitAgain();
     // A mapped column beyond the file's columns is still offered, so that
     // loading the parameters before the file keeps them.
     for (int i = 0; i < kCsvFieldCount; ++i) {
@@ -322,8 +362,8 @@ void CsvImportWizard::setParameters(const CsvImportParameters &p)
 void CsvImportWizard::delimiterChanged()
 {
     const CsvImportParameters kept = parameters();
-    if (!m_source.isEmpty() && QFileInfo::exists(m_source))
-        loadCSVFile(m_source);
+    if (!m_source.isEmpty())
+        splitAgain();
     setParameters(kept);
 }
 
@@ -336,9 +376,9 @@ bool CsvImportWizard::loadParameterFile(const QString &path)
         return false;
     }
     const CsvImportParameters loaded = *p;
-    if (!m_source.isEmpty() && QFileInfo::exists(m_source)) {
+    if (!m_source.isEmpty()) {
         m_delimiter->setCurrentIndex(loaded.delimiter);
-        loadCSVFile(m_source);
+        splitAgain();
     }
     setParameters(loaded);
     return true;
@@ -371,8 +411,8 @@ bool CsvImportWizard::buildImportList()
         // When the dates are all of another format of the list, say which.
         QString text = result.error;
         QStringList dates;
-        for (int r = used - 1; r < m_grid.rows.size(); ++r) {
-            const QString d = m_grid.rows[r].value(p.columns[CsvDate]);
+        for (CsvGrid::Reader rows(m_grid, used - 1); rows.next();) {
+            const QString d = rows.cells().value(p.columns[CsvDate]);
             if (!d.isEmpty())
                 dates.append(d);
         }

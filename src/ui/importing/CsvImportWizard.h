@@ -77,6 +77,9 @@ private:
     void chooseFile();
     void delimiterChanged();
     void setPage(WizardPage page);
+    // Cuts the text read again with the delimiter chosen.
+    void splitAgain();
+    void showGridWarnings();
     void goNext();
     void goBack();
     void finish();

@@ -519,7 +519,7 @@ void ListPages::modifyPayee()
         return;
     const PayeeFields f = form.Fields();
     if (!storedPayeeName(f.Name).trimmed().isEmpty())
-        applyPayeeFields(*t, f, form.PayeeAmountText);
+        ModifyPayee(m_session.account().Payees, *t, f, form.PayeeAmountText);
     refreshPayeesGrid(m_session.account());
     selectPayee(t);
 }

@@ -106,7 +106,7 @@ void TestCsvAeb43Wizards::csvWizard()
         QVERIFY(w);
         w->loadCSVFile(data("csv_bom_utf8.csv"));
         QCOMPARE(w->grid().columns, 4);
-        QCOMPARE(w->grid().rows.size(), 4);
+        QCOMPARE(w->grid().rowCount(), 4);
         CsvImportParameters p;
         p.firstLine = 2;
         p.columns[CsvDate] = 0;

@@ -1,0 +1,300 @@
+// Statement files of hostile shapes, generated at a size where a reader that
+// walks its input more than once a line would take far longer (the growth
+// itself is shown by bench/hostile_bench): AEB 43 movements with many
+// records 23, imports of many new payees, delimited text of millions of line
+// breaks or of too many cells, and quotes that used to be re-read.
+
+#include "Account.h"
+#include "Aeb43Reader.h"
+#include "CsvReader.h"
+#include "StatementImport.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QString padded(const QString &text) { return text.leftJustified(80, QLatin1Char(' '), true); }
+
+const QString kHeader =
+    padded(QStringLiteral("112100000101234567890501010501312000000001000009783JUAN ESPANOL GARCIA"));
+
+// A movement record 22 of 45,00 (debit) with the reference "REF<n>".
+QString movement(int n)
+{
+    return padded(QStringLiteral("22    0001050115050116120011000000000045000000000000000000000000REF%1")
+                      .arg(n, 5, 10, QLatin1Char('0')));
+}
+
+// A record 23 whose two texts are "A<m>-<k>" and "B<m>-<k>".
+QString concepts(int m, int k)
+{
+    const auto text = [&](QChar side) {
+        return QStringLiteral("%1%2-%3").arg(side).arg(m, 5, 10, QLatin1Char('0')).arg(k, 3, 10, QLatin1Char('0'))
+            .leftJustified(38);
+    };
+    return QStringLiteral("2301") + text(u'A') + text(u'B');
+}
+
+Aeb43Statement readText(const QString &text, int payee, Aeb43Lines *keep = nullptr)
+{
+    const Aeb43Lines lines = splitAeb43Text(text);
+    const QList<Aeb43Account> accounts = listAeb43Accounts(lines);
+    Aeb43Options o;
+    o.payeeConcept = payee;
+    Aeb43Statement st = readAeb43Account(lines, accounts.value(0), o);
+    if (keep)
+        *keep = lines;
+    return st;
+}
+
+QString rowText(const ImportRow &r)
+{
+    return QStringList{r.Date, r.Payee, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestHostileInputs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aeb43MostConceptRecords();
+    void aeb43TooManyConceptRecords();
+    void aeb43PayeeConceptChangedOnManyMovements();
+    void importOfManyNewPayees();
+    void csvMillionsOfLineBreaks();
+    void csvTooManyCells();
+    void csvRowsAnyOrderMatchTheReading();
+    void csvManyQuotesInOneField();
+};
+
+void TestHostileInputs::aeb43MostConceptRecords()
+{
+    // One movement with the 99 records 23 a movement may have: every text
+    // reaches the reference, in order.
+    QStringList lines{kHeader, movement(1)};
+    for (int k = 1; k <= 99; ++k)
+        lines.append(concepts(1, k));
+    lines.append(padded(QStringLiteral("33")));
+    const Aeb43Statement st = readText(lines.join(QStringLiteral("\r\n")), 1);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), 1);
+    QCOMPARE(st.rows[0].Payee, QStringLiteral("REF00001"));
+    const QStringList parts = st.rows[0].Notes.split(QLatin1Char('/'));
+    QCOMPARE(parts.size(), 198);
+    QCOMPARE(parts.first(), QStringLiteral("A00001-001"));
+    QCOMPARE(parts[1], QStringLiteral("B00001-001"));
+    QCOMPARE(parts.last(), QStringLiteral("B00001-099"));
+}
+
+void TestHostileInputs::aeb43TooManyConceptRecords()
+{
+    // A movement followed by 20,000 records 23: the account is refused at
+    // the 100th, naming its line, with no row kept.
+    QStringList lines{kHeader, movement(1)};
+    for (int k = 1; k <= 20000; ++k)
+        lines.append(concepts(1, k % 1000));
+    lines.append(padded(QStringLiteral("33")));
+    const Aeb43Statement st = readText(lines.join(QStringLiteral("\n")), 1);
+    QVERIFY(!st.ok);
+    QVERIFY(st.rows.isEmpty());
+    QCOMPARE(st.error, QString::fromUtf8("Línea 102: más de 99 registros de concepto (23) en un mismo movimiento.\n"
+                                         "Importación abandonada"));
+}
+
+void TestHostileInputs::aeb43PayeeConceptChangedOnManyMovements()
+{
+    // 3,000 movements of five records 23: the payee taken from another
+    // concept number without reading the account again gives what reading
+    // it with that number gives.
+    QStringList lines{kHeader};
+    constexpr int kMovements = 3000;
+    for (int m = 1; m <= kMovements; ++m) {
+        lines.append(movement(m));
+        for (int k = 1; k <= 5; ++k)
+            lines.append(concepts(m, k));
+    }
+    lines.append(padded(QStringLiteral("33")));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+
+    Aeb43Lines kept;
+    Aeb43Statement st = readText(text, 1, &kept);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), kMovements);
+    QCOMPARE(st.rows[0].Payee, QStringLiteral("REF00001"));
+
+    for (int payee : {3, 12}) {
+        setAeb43PayeeConcept(st, kept, payee);
+        const Aeb43Statement fresh = readText(text, payee);
+        QCOMPARE(st.rows.size(), fresh.rows.size());
+        for (int i = 0; i < st.rows.size(); ++i)
+            if (rowText(st.rows[i]) != rowText(fresh.rows[i]))
+                QFAIL(qPrintable(QStringLiteral("concept %1, row %2: %3 instead of %4")
+                                     .arg(payee).arg(i).arg(rowText(st.rows[i]), rowText(fresh.rows[i]))));
+    }
+    // Concept 3 is the second text of the first record 23; 12 is past the
+    // eleven texts of a movement, which then all go to the reference.
+    setAeb43PayeeConcept(st, kept, 3);
+    QCOMPARE(st.rows[2999].Payee, QStringLiteral("B03000-001"));
+    QVERIFY(st.rows[2999].Notes.startsWith(QStringLiteral("REF03000/A03000-001/A03000-002/B03000-002/")));
+    setAeb43PayeeConcept(st, kept, 12);
+    QCOMPARE(st.rows[5].Payee, QString());
+    QVERIFY(st.rows[5].Notes.startsWith(QStringLiteral("REF00006/A00006-001/B00006-001/")));
+}
+
+void TestHostileInputs::importOfManyNewPayees()
+{
+    // 20,000 rows naming 10,000 payees, each twice in another letter case,
+    // into an account that already knows two of them.
+    Account account;
+    account.addPayeeIfMissing(QStringLiteral("Tercero 00007"));
+    account.addPayeeIfMissing(QStringLiteral("Otro"));
+    StatementImport import(ImportMode::CSV);
+    QList<ImportRow> rows;
+    constexpr int kPayees = 10000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kPayees; ++i) {
+            ImportRow r;
+            r.Date = QStringLiteral("15/01/2025");
+            const QString name = QStringLiteral("Tercero %1").arg(i, 5, 10, QLatin1Char('0'));
+            r.Payee = round == 0 ? name : name.toUpper();
+            r.Debit = QStringLiteral("1,00");
+            r.State = RowState::New;
+            rows.append(r);
+        }
+    import.setRows(rows);
+    QCOMPARE(import.buildFinalList(), 2 * kPayees);
+    bool modified = false;
+    QCOMPARE(import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified), 2 * kPayees);
+    QCOMPARE(account.Payees.count(), kPayees + 1);
+    QCOMPARE(account.Payees.at(0)->Name, QStringLiteral("Tercero 00007"));
+    QCOMPARE(account.Payees.at(2)->Name, QStringLiteral("Tercero 00000"));
+    QCOMPARE(account.Payees.last()->Name, QStringLiteral("Tercero 09999"));
+    QCOMPARE(indexOfPayee(account.Payees, QStringLiteral("TERCERO 09999")), kPayees);
+    QCOMPARE(indexOfPayee(account.Payees, QStringLiteral("Tercero 10000")), -1);
+}
+
+void TestHostileInputs::csvMillionsOfLineBreaks()
+{
+    // 2 MB of line breaks: one empty row a line, nothing to import.
+    const CsvGrid grid(QString(2 * 1024 * 1024, QLatin1Char('\n')), QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 2097152);
+    QCOMPARE(grid.columns, 1);
+    QCOMPARE(grid.row(2097151), QStringList{QString()});
+    QCOMPARE(grid.lineNumber(2097151), 2097152);
+    QCOMPARE(grid.row(2097152), QStringList());
+    CsvImportParameters p;
+    p.columns[CsvDate] = 0;
+    const StatementReadResult r = readCsvRows(grid, p);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QString::fromUtf8("El archivo no contiene ninguna operación a partir de la línea 1.\n"
+                                        "Importación abandonada"));
+}
+
+void TestHostileInputs::csvTooManyCells()
+{
+    // 2,000 lines of 400 cells: 256 columns kept, with a warning, and every
+    // line imported.
+    QString text;
+    QString cells;
+    for (int c = 2; c < 400; ++c)
+        cells += QStringLiteral(";c%1").arg(c);
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("%1/01/2025;-%2,50").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i) + cells
+                + QStringLiteral("\r\n");
+    const CsvGrid grid(text, QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 2000);
+    QCOMPARE(grid.columns, 256);
+    QCOMPARE(grid.warnings, QStringList{QString::fromUtf8(
+                                "Algunas líneas tienen más de 256 columnas; las demás no se han leído.")});
+    const QStringList last = grid.row(1999);
+    QCOMPARE(last.size(), 256);
+    QCOMPARE(last.first(), QStringLiteral("12/01/2025"));
+    QCOMPARE(last.last(), QStringLiteral("c255"));
+    CsvImportParameters p;
+    p.columns[CsvDate] = 0;
+    p.columns[CsvDebit] = 1;
+    p.columns[CsvCredit] = 1;
+    p.columns[CsvNote] = 255;
+    const StatementReadResult r = readCsvRows(grid, p);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.size(), 2000);
+    QCOMPARE(r.rows.last().Date, QStringLiteral("12/01/2025"));
+    QCOMPARE(r.rows.last().Debit, QStringLiteral("1999,50"));
+    QCOMPARE(r.rows.last().Notes, QStringLiteral("c255"));
+    QCOMPARE(r.rows.last().SourceLine, 2000);
+}
+
+void TestHostileInputs::csvRowsAnyOrderMatchTheReading()
+{
+    // Rows asked for one by one, backwards, give what the reading in order
+    // gives, quoted line breaks and both line ends included.
+    QString text;
+    QList<QStringList> expected;
+    QList<int> lines;
+    int line = 1;
+    for (int i = 0; i < 300; ++i) {
+        switch (i % 4) {
+        case 0:
+            text += QStringLiteral("a%1;b\r\n").arg(i);
+            expected.append({QStringLiteral("a%1").arg(i), QStringLiteral("b")});
+            lines.append(line++);
+            break;
+        case 1:
+            text += QStringLiteral("\"x\n%1\";\"y;z\"\n").arg(i);
+            expected.append({QStringLiteral("x %1").arg(i), QStringLiteral("y;z")});
+            lines.append(line);
+            line += 2;
+            break;
+        case 2:
+            text += QStringLiteral("\n");
+            expected.append({QString()});
+            lines.append(line++);
+            break;
+        default:
+            text += QStringLiteral("5\" tubo;%1\r").arg(i);
+            expected.append({QStringLiteral("5 tubo;%1").arg(i)});
+            lines.append(line++);
+            break;
+        }
+    }
+    const CsvGrid grid(text, QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 300);
+    QCOMPARE(grid.columns, 2);
+    for (int r = 299; r >= 0; --r) {
+        QCOMPARE(grid.row(r), expected[r]);
+        QCOMPARE(grid.lineNumber(r), lines[r]);
+    }
+    int count = 0;
+    for (CsvGrid::Reader rows(grid, 37); rows.next(); ++count) {
+        QCOMPARE(rows.index(), 37 + count);
+        QCOMPARE(rows.cells(), expected[rows.index()]);
+        QCOMPARE(rows.line(), lines[rows.index()]);
+    }
+    QCOMPARE(count, 263);
+    // The same text cut at another delimiter.
+    const CsvGrid comma(grid.text(), QLatin1Char(','));
+    QCOMPARE(comma.rowCount(), 300);
+    QCOMPARE(comma.row(1), QStringList{QStringLiteral("x 1;y;z")});
+}
+
+void TestHostileInputs::csvManyQuotesInOneField()
+{
+    // A 1 MB field of quoted stretches after text: each quote that opens a
+    // stretch used to look back over the whole field.
+    QString field;
+    for (int i = 0; i < 100000; ++i)
+        field += QStringLiteral("ab\"cd\"");
+    const CsvGrid grid(QStringLiteral("x;") + field + QStringLiteral(";y\n"), QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 1);
+    const QStringList row = grid.row(0);
+    QCOMPARE(row.size(), 3);
+    QCOMPARE(row[1].size(), 400000);
+    QVERIFY(row[1].startsWith(QStringLiteral("abcdabcd")));
+    QCOMPARE(row[2], QStringLiteral("y"));
+}
+
+QTEST_GUILESS_MAIN(TestHostileInputs)
+#include "tst_hostileinputs.moc"
