@@ -57,7 +57,7 @@ int generate(const QString &path, int count)
     const QDate start(2015, 1, 1);
     for (int i = 0; i < count; ++i) {
         auto op = std::make_unique<Operation>();
-        const QDate d = start.addDays(i * 3650 / qMax(count, 1));
+        const QDate d = start.addDays(qint64(i) * 3650 / qMax(count, 1));
         op->Date = Dates::format(d);
         op->DateValue = Dates::format(d.addDays(int(rng.bounded(3))));
         const int p = int(rng.bounded(payees.size()));
