@@ -885,9 +885,9 @@ void writeOperations(XmlWriter &w, const Account &data)
     w.endElement(FileTags::kAccountData);
 }
 
-QByteArray buildAccountDocument(const Account &data, bool modified)
+namespace {
+void writeAccountDocument(XmlWriter &w, const Account &data, bool modified)
 {
-    XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
     w.startElement(FileTags::kRootAccount);
     writeInfos(w, data);
     writePrivateData(w, data, data.User.Crypt, modified);
@@ -895,7 +895,29 @@ QByteArray buildAccountDocument(const Account &data, bool modified)
     writeBudgets(w, data);
     writeOperations(w, data);
     w.endElement(FileTags::kRootAccount);
+}
+} // namespace
+
+QByteArray buildAccountDocument(const Account &data, bool modified)
+{
+    XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
+    writeAccountDocument(w, data, modified);
     return w.take();
+}
+
+bool saveAccount(const Account &data, bool modified, const QString &fileName, QString *error)
+{
+    beginWait();
+    const bool ok = writeFileAtomically(
+        fileName,
+        [&](const FilePieceSink &sink) {
+            XmlWriter w(sink);
+            writeAccountDocument(w, data, modified);
+            return w.finish();
+        },
+        error);
+    endWait();
+    return ok;
 }
 
 bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error)
