@@ -66,6 +66,7 @@ public:
 
     struct Data;
 private:
+    bool parse(QByteArray &&data, bool releasing);
     std::unique_ptr<Data> d;
 };
 
