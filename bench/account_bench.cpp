@@ -1,8 +1,9 @@
 // Times the account file on a large account.
 //
 //   account_bench --generate FILE.qzf [COUNT]   writes an account of COUNT operations (100000)
-//   account_bench FILE.qzf                      opens it, computes the balances, writes it back
-//                                               to a temporary file and prints the figures
+//   account_bench FILE.qzf [COPY.qzf]           opens it, computes the balances, writes it back
+//                                               to a temporary file (or to COPY, which is kept)
+//                                               and prints the figures
 //
 // Prints one "name=value" a line: open_ms, balance_ms, refill_ms (the register
 // refilled with re-sorting after one edit, a model attached), refill_filtered_ms
@@ -108,8 +109,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--generate"))
         return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: account_bench FILE.qzf | --generate FILE.qzf [COUNT]\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: account_bench FILE.qzf [COPY.qzf] | --generate FILE.qzf [COUNT]\n");
         return 2;
     }
     const QString file = args[1];
@@ -164,7 +165,7 @@ int main(int argc, char **argv)
     pageHooks().Register = nullptr;
 
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("copy.qzf"));
+    const QString out = args.size() == 3 ? args[2] : dir.filePath(QStringLiteral("copy.qzf"));
     t.restart();
     if (!session.write(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
