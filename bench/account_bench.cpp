@@ -11,7 +11,8 @@
 // right after the open), peak_rss_mb (the peak of the whole run), file_mb, the
 // two peaks divided by the file's size (open_rss_ratio, peak_rss_ratio: both
 // should stay under 3), and xmllint_ms when xmllint is installed (the
-// reference for the open time).
+// reference for the open time). open_cpu_ms, write_cpu_ms and xmllint_cpu_ms
+// are the CPU times of the same steps, which a shared machine disturbs less.
 // Exits non-zero when the file cannot be opened.
 
 #include "FilterCriteria.h"
@@ -30,9 +31,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
+
+// CPU time of the process: on a shared machine the wall-clock times grow with
+// the others' load, the work done much less.
+qint64 cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 double peakRssMb()
 {
@@ -119,12 +130,14 @@ int main(int argc, char **argv)
     Account &data = session.account();
     QElapsedTimer t;
     t.start();
+    qint64 cpu = cpuMs();
     QString alerts;
     if (!session.open(file, alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
     }
     const qint64 openMs = t.elapsed();
+    const qint64 openCpuMs = cpuMs() - cpu;
     // The peak so far is the open's: the file's bytes while they are parsed,
     // then the operations built from them.
     const double openPeakMb = peakRssMb();
@@ -167,21 +180,25 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString out = args.size() == 3 ? args[2] : dir.filePath(QStringLiteral("copy.qzf"));
     t.restart();
+    cpu = cpuMs();
     if (!session.write(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
     }
     const qint64 writeMs = t.elapsed();
+    const qint64 writeCpuMs = cpuMs() - cpu;
 
     std::printf("operations=%d\n", data.Operations.count());
     std::printf("final_balance=%s\n", qPrintable(b.Final.toFixed()));
     std::printf("open_ms=%lld\n", openMs);
+    std::printf("open_cpu_ms=%lld\n", openCpuMs);
     std::printf("balance_ms=%lld\n", balanceMs);
     std::printf("refill_ms=%lld\n", refillMs);
     std::printf("refill_rows=%d\n", panel.RecordCount);
     std::printf("refill_filtered_ms=%lld\n", refillFilteredMs);
     std::printf("refill_filtered_rows=%d\n", filteredPanel.RecordCount);
     std::printf("write_ms=%lld\n", writeMs);
+    std::printf("write_cpu_ms=%lld\n", writeCpuMs);
     const double fileMb = double(QFileInfo(file).size()) / 1048576.0;
     const double peakMb = peakRssMb();
     std::printf("open_peak_rss_mb=%.1f\n", openPeakMb);
@@ -198,6 +215,10 @@ int main(int argc, char **argv)
         p.start(xmllint, {QStringLiteral("--noout"), file});
         p.waitForFinished(-1);
         std::printf("xmllint_ms=%lld\n", t.elapsed());
+        struct rusage ru {};
+        getrusage(RUSAGE_CHILDREN, &ru);
+        std::printf("xmllint_cpu_ms=%lld\n", qint64(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000
+                                                   + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000);
     }
     return 0;
 }
