@@ -1,8 +1,9 @@
 // Times the account file on a large account.
 //
 //   account_bench --generate FILE.qzf [COUNT]   writes an account of COUNT operations (100000)
-//   account_bench FILE.qzf                      opens it, computes the balances, writes it back
-//                                               to a temporary file and prints the figures
+//   account_bench FILE.qzf [COPY.qzf]           opens it, computes the balances, writes it back
+//                                               to a temporary file (or to COPY, which is kept)
+//                                               and prints the figures
 //
 // Prints one "name=value" a line: open_ms, balance_ms, refill_ms (the register
 // refilled with re-sorting after one edit, a model attached), refill_filtered_ms
@@ -10,7 +11,8 @@
 // right after the open), peak_rss_mb (the peak of the whole run), file_mb, the
 // two peaks divided by the file's size (open_rss_ratio, peak_rss_ratio: both
 // should stay under 3), and xmllint_ms when xmllint is installed (the
-// reference for the open time).
+// reference for the open time). open_cpu_ms, write_cpu_ms and xmllint_cpu_ms
+// are the CPU times of the same steps, which a shared machine disturbs less.
 // Exits non-zero when the file cannot be opened.
 
 #include "FilterCriteria.h"
@@ -29,9 +31,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
+
+// CPU time of the process: on a shared machine the wall-clock times grow with
+// the others' load, the work done much less.
+qint64 cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 double peakRssMb()
 {
@@ -57,7 +69,7 @@ int generate(const QString &path, int count)
     const QDate start(2015, 1, 1);
     for (int i = 0; i < count; ++i) {
         auto op = std::make_unique<Operation>();
-        const QDate d = start.addDays(i * 3650 / qMax(count, 1));
+        const QDate d = start.addDays(qint64(i) * 3650 / qMax(count, 1));
         op->Date = Dates::format(d);
         op->DateValue = Dates::format(d.addDays(int(rng.bounded(3))));
         const int p = int(rng.bounded(payees.size()));
@@ -108,8 +120,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--generate"))
         return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: account_bench FILE.qzf | --generate FILE.qzf [COUNT]\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: account_bench FILE.qzf [COPY.qzf] | --generate FILE.qzf [COUNT]\n");
         return 2;
     }
     const QString file = args[1];
@@ -118,12 +130,14 @@ int main(int argc, char **argv)
     Account &data = session.account();
     QElapsedTimer t;
     t.start();
+    qint64 cpu = cpuMs();
     QString alerts;
     if (!session.open(file, alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
     }
     const qint64 openMs = t.elapsed();
+    const qint64 openCpuMs = cpuMs() - cpu;
     // The peak so far is the open's: the file's bytes while they are parsed,
     // then the operations built from them.
     const double openPeakMb = peakRssMb();
@@ -164,23 +178,27 @@ int main(int argc, char **argv)
     pageHooks().Register = nullptr;
 
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("copy.qzf"));
+    const QString out = args.size() == 3 ? args[2] : dir.filePath(QStringLiteral("copy.qzf"));
     t.restart();
+    cpu = cpuMs();
     if (!session.write(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
     }
     const qint64 writeMs = t.elapsed();
+    const qint64 writeCpuMs = cpuMs() - cpu;
 
     std::printf("operations=%d\n", data.Operations.count());
     std::printf("final_balance=%s\n", qPrintable(b.Final.toFixed()));
     std::printf("open_ms=%lld\n", openMs);
+    std::printf("open_cpu_ms=%lld\n", openCpuMs);
     std::printf("balance_ms=%lld\n", balanceMs);
     std::printf("refill_ms=%lld\n", refillMs);
     std::printf("refill_rows=%d\n", panel.RecordCount);
     std::printf("refill_filtered_ms=%lld\n", refillFilteredMs);
     std::printf("refill_filtered_rows=%d\n", filteredPanel.RecordCount);
     std::printf("write_ms=%lld\n", writeMs);
+    std::printf("write_cpu_ms=%lld\n", writeCpuMs);
     const double fileMb = double(QFileInfo(file).size()) / 1048576.0;
     const double peakMb = peakRssMb();
     std::printf("open_peak_rss_mb=%.1f\n", openPeakMb);
@@ -197,6 +215,10 @@ int main(int argc, char **argv)
         p.start(xmllint, {QStringLiteral("--noout"), file});
         p.waitForFinished(-1);
         std::printf("xmllint_ms=%lld\n", t.elapsed());
+        struct rusage ru {};
+        getrusage(RUSAGE_CHILDREN, &ru);
+        std::printf("xmllint_cpu_ms=%lld\n", qint64(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000
+                                                   + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000);
     }
     return 0;
 }

@@ -6,7 +6,8 @@
 // sorts it by payee and back by date, filters it on a payee and clears the
 // filter, and paints the register page. Prints one "name=value" a line:
 // window_open_ms, sort_ms, filter_ms, unfilter_ms, paint_ms, rows.
-// The settings and data folders are private temporary ones.
+// The settings and data folders are private temporary ones, and the window
+// works on a copy of the file there (it saves when it closes).
 
 #include "FilterCriteria.h"
 #include "Account.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,7 +36,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: gui_bench FILE.qzf\n");
         return 2;
     }
-    const QString file = QString::fromLocal8Bit(argv[1]);
+    // The window saves the account when it closes: it works on a copy, so
+    // that the file given stays as it was.
+    const QString given = QString::fromLocal8Bit(argv[1]);
+    const QString file = home.filePath(QStringLiteral("copia.qzf"));
+    if (!QFile::copy(given, file)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+        return 1;
+    }
 
     auto *w = new MainWindow;
     w->workspace().options.ConfirmExit = false;

@@ -93,7 +93,7 @@ QList<Line> makeLines(int count)
     const QDate start(2015, 1, 1);
     for (int i = 0; i < count; ++i) {
         Line l;
-        l.date = start.addDays(i * 3650 / qMax(count, 1));
+        l.date = start.addDays(qint64(i) * 3650 / qMax(count, 1));
         // Many distinct payees, as real statements have.
         l.payee = payees[int(rng.bounded(payees.size()))] + QStringLiteral(" %1").arg(rng.bounded(400));
         l.memo = QStringLiteral("Operación %1 con tarjeta").arg(i);

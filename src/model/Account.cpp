@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <cmath>
+#include <unordered_map>
 
 OperationFilter filterAcceptsOperation;
 
@@ -22,6 +23,9 @@ bool isFilterActive()
 
 int compareTextAsciiFold(const QString &a, const QString &b)
 {
+    // Texts read from a file are mostly the very same shared string.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return 0;
     const qsizetype n = qMin(a.size(), b.size());
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
@@ -62,25 +66,72 @@ Account::Account()
 
 Account::~Account() = default;
 
+namespace {
+// The key of a date order: the day, then the order number, as one unsigned
+// number (both offset so that negative values keep their place).
+quint64 dateKey(const Operation *o)
+{
+    return (quint64(quint32(o->Date.day()) ^ 0x80000000u) << 32) | quint64(quint32(o->Id) ^ 0x80000000u);
+}
+
+// The rank of each operation's text among the distinct texts of the list, in
+// list order (equal texts by compareTextAsciiFold share a rank). Texts read
+// from a file share one string per distinct value, so the distinct ones are
+// few and are told apart by their data and size; only they are compared.
+template <class Field>
+std::vector<quint32> textRanks(const OperationList &list, Field field)
+{
+    struct Shared
+    {
+        const QChar *data;
+        qsizetype size;
+        bool operator==(const Shared &o) const { return data == o.data && size == o.size; }
+    };
+    struct SharedHash
+    {
+        size_t operator()(const Shared &s) const { return std::hash<const void *>()(s.data) ^ size_t(s.size); }
+    };
+    std::unordered_map<Shared, quint32, SharedHash> indexOf; // shared text -> index in `distinct`
+    std::vector<const QString *> distinct;
+    std::vector<quint32> ranks;
+    ranks.reserve(size_t(list.count()));
+    for (const Operation *o : list) {
+        const QString &t = field(o);
+        const auto [it, added] = indexOf.try_emplace(Shared{t.constData(), t.size()}, quint32(distinct.size()));
+        if (added)
+            distinct.push_back(&t);
+        ranks.push_back(it->second);
+    }
+    std::vector<quint32> order(distinct.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(),
+              [&](quint32 a, quint32 b) { return compareTextAsciiFold(*distinct[a], *distinct[b]) < 0; });
+    std::vector<quint32> rankOf(distinct.size());
+    quint32 rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && compareTextAsciiFold(*distinct[order[i - 1]], *distinct[order[i]]) != 0)
+            ++rank;
+        rankOf[order[i]] = rank;
+    }
+    for (quint32 &r : ranks)
+        r = rankOf[r];
+    return ranks;
+}
+} // namespace
+
 void Account::sortOperations(int key)
 {
     m_sortKey = key;
     // Unreadable dates have day 0 and come before every real date; ties go by
     // order number so that the order is total and 12 is the exact reverse of 11.
+    // Each order is a flat key per operation, sorted once.
     switch (key) {
     case 11:
-        Operations.sort([](const Operation *a, const Operation *b) {
-            if (a->Date.day() != b->Date.day())
-                return a->Date.day() < b->Date.day();
-            return a->Id < b->Id;
-        });
+        Operations.sortByKey(dateKey);
         break;
     case 12:
-        Operations.sort([](const Operation *a, const Operation *b) {
-            if (a->Date.day() != b->Date.day())
-                return a->Date.day() > b->Date.day();
-            return a->Id > b->Id;
-        });
+        Operations.sortByKey([](const Operation *o) { return ~dateKey(o); });
         break;
     case 1: case 2: case 3: case 4: case 5: {
         const auto field = [key](const Operation *o) -> const QString & {
@@ -92,11 +143,10 @@ void Account::sortOperations(int key)
             default: return o->Notes;
             }
         };
-        Operations.sort([&](const Operation *a, const Operation *b) {
-            const int c = compareTextAsciiFold(field(a), field(b));
-            if (c != 0)
-                return c < 0;
-            return a->Id < b->Id;
+        const std::vector<quint32> ranks = textRanks(Operations, field);
+        size_t k = 0;
+        Operations.sortByKey([&ranks, &k](const Operation *o) {
+            return (quint64(ranks[k++]) << 32) | quint64(quint32(o->Id) ^ 0x80000000u);
         });
         break;
     }

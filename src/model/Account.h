@@ -79,6 +79,30 @@ public:
             std::sort(m_items.begin(), m_items.end(), cmp);
     }
 
+    // Sorts by a key computed once per item, in list order: a flat value (an
+    // integer, a pair) whose "<" is the order wanted. Much cheaper than comparing the
+    // items again at every step. Items of equal keys may come in any order,
+    // so a key should end with something unique (the order number). A list
+    // already in order is left as it is.
+    template <class KeyOf>
+    void sortByKey(KeyOf keyOf)
+    {
+        using Key = decltype(keyOf(static_cast<const T *>(nullptr)));
+        std::vector<std::pair<Key, T *>> keyed;
+        keyed.reserve(m_items.size());
+        for (const auto &p : m_items)
+            keyed.emplace_back(keyOf(p.get()), p.get());
+        const auto byKey = [](const std::pair<Key, T *> &a, const std::pair<Key, T *> &b) { return a.first < b.first; };
+        if (std::is_sorted(keyed.begin(), keyed.end(), byKey))
+            return;
+        std::sort(keyed.begin(), keyed.end(), byKey);
+        // The same items in the new order: ownership passes from one slot to another.
+        for (auto &p : m_items)
+            (void)p.release();
+        for (size_t i = 0; i < keyed.size(); ++i)
+            m_items[i].reset(keyed[i].second);
+    }
+
     // Iterates over raw pointers.
     class const_iterator
     {

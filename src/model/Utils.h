@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 class QFileDevice;
@@ -48,6 +49,13 @@ bool checkBankAccountKey(const QString &bank, const QString &office, const QStri
 // are created readable and writable by the owner only. On failure returns
 // false and sets *error to the reason, in Spanish ("No queda espacio en el disco").
 bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);
+// The same for a content made in pieces, so that it is never whole in memory:
+// `produce` hands each piece to the sink it is given, which returns false once
+// a write failed; `produce` then stops and returns false (it may also return
+// false for a failure of its own, and the old file stays).
+using FilePieceSink = std::function<bool(const char *data, qsizetype size)>;
+bool writeFileAtomically(const QString &path, const std::function<bool(const FilePieceSink &)> &produce,
+                         QString *error = nullptr);
 
 // The reason of a failed read or write of `file`, in Spanish when it is a usual one.
 QString fileErrorReason(const QFileDevice &file);

@@ -246,9 +246,9 @@ bool AccountSession::write(const QString &requested)
                         mtError, mbOK);
         return false;
     }
-    const QByteArray document = buildAccountDocument(account(), isModified());
+    const bool modified = isModified();
     QString error;
-    if (!saveAccountDocument(document, fileName, &error)) {
+    if (!saveAccount(account(), modified, fileName, &error)) {
         ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(fileName), error),
                         mtError, mbOK);
@@ -258,7 +258,7 @@ bool AccountSession::write(const QString &requested)
     if (!backup.isEmpty() && QFileInfo(backup).isDir()) {
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
-            && !writeFileAtomically(target, document))
+            && !saveAccount(account(), modified, target))
             ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
     }
     if (own) {

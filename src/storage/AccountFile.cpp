@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -62,21 +64,36 @@ const char *const kOpNames[oCount] = {"DATE", "DATEVALUE", "TYPE", "TIERS", "CAT
 enum NameClass : quint8 { ncNone, ncDoc, ncRecord, ncEch, ncBud, ncOp };
 struct NameInfo { NameClass cls; int id; };
 
-const std::unordered_map<std::string_view, NameInfo> &nameTable()
+// The names grouped by length: an element name is found by its length, then
+// compared with the few names of that length (no hashing).
+struct NameTable
 {
-    static const std::unordered_map<std::string_view, NameInfo> table = [] {
-        std::unordered_map<std::string_view, NameInfo> t;
-        for (int i = 0; i < dCount; ++i) t.emplace(kDocNames[i], NameInfo{ncDoc, i});
-        for (int i = 0; i < eCount; ++i) t.emplace(kEchNames[i], NameInfo{ncEch, i});
-        for (int i = 0; i < bCount; ++i) t.emplace(kBudNames[i], NameInfo{ncBud, i});
-        for (int i = 0; i < oCount; ++i) t.emplace(kOpNames[i], NameInfo{ncOp, i});
-        t.emplace(FileTags::kRecordSchedules, NameInfo{ncRecord, rkSchedule});
-        t.emplace(FileTags::kRecordBudget, NameInfo{ncRecord, rkBudget});
-        t.emplace(FileTags::kRecordAccount, NameInfo{ncRecord, rkAccount});
-        return t;
-    }();
-    return table;
-}
+    static constexpr size_t kLongest = 24;
+    struct Entry { const char *name; NameInfo info; };
+    std::vector<Entry> byLength[kLongest + 1];
+    NameTable()
+    {
+        const auto add = [this](const char *name, NameInfo info) { byLength[std::strlen(name)].push_back({name, info}); };
+        for (int i = 0; i < dCount; ++i) add(kDocNames[i], NameInfo{ncDoc, i});
+        for (int i = 0; i < eCount; ++i) add(kEchNames[i], NameInfo{ncEch, i});
+        for (int i = 0; i < bCount; ++i) add(kBudNames[i], NameInfo{ncBud, i});
+        for (int i = 0; i < oCount; ++i) add(kOpNames[i], NameInfo{ncOp, i});
+        add(FileTags::kRecordSchedules, NameInfo{ncRecord, rkSchedule});
+        add(FileTags::kRecordBudget, NameInfo{ncRecord, rkBudget});
+        add(FileTags::kRecordAccount, NameInfo{ncRecord, rkAccount});
+    }
+    NameInfo find(QByteArrayView name) const
+    {
+        const size_t n = size_t(name.size());
+        if (n > kLongest)
+            return NameInfo{ncNone, 0};
+        for (const Entry &e : byLength[n])
+            if (std::memcmp(e.name, name.data(), n) == 0)
+                return e.info;
+        return NameInfo{ncNone, 0};
+    }
+};
+const NameTable kNames;
 
 // ---- Values ------------------------------------------------------------------
 
@@ -136,6 +153,8 @@ QString escapedForm(const QString &text)
 // their bytes in the file; texts written with references ("Peña &amp; Hijos")
 // by their decoded form. The tables stop growing past a limit so that unique
 // texts cost nothing. A returned reference is valid until the next call.
+// One table a field: a field often repeats its previous value, which is
+// compared before anything is hashed.
 template <class Value>
 class Interner
 {
@@ -144,6 +163,9 @@ public:
     template <class Make>
     const Value &get(QByteArrayView raw, Make make)
     {
+        if (m_last && m_last->first.size() == size_t(raw.size())
+            && std::memcmp(m_last->first.data(), raw.data(), size_t(raw.size())) == 0)
+            return m_last->second;
         // Texts that seldom repeat (the amounts of most accounts) cost a
         // lookup each and save nothing: past a first stretch read with few
         // repeats, the table is no longer asked.
@@ -156,13 +178,17 @@ public:
         auto it = m_map.find(key);
         if (it != m_map.end()) {
             ++m_hits;
+            m_last = &*it;
             return it->second;
         }
         if (m_map.size() >= kLimit) {
             m_scratch = make();
             return m_scratch;
         }
-        return m_map.emplace(key, make()).first->second;
+        // The key is kept by the table: the bytes read may be gone by the next call.
+        const std::string &owned = m_keys.emplace_back(key);
+        m_last = &*m_map.emplace(std::string_view(owned), make()).first;
+        return m_last->second;
     }
     template <class Make>
     const Value &getDecoded(const QString &text, Make make)
@@ -178,7 +204,9 @@ public:
     }
 private:
     static constexpr size_t kTrial = 4096;
+    std::deque<std::string> m_keys;
     std::unordered_map<std::string_view, Value> m_map;
+    const std::pair<const std::string_view, Value> *m_last = nullptr;
     QHash<QString, Value> m_decoded;
     Value m_scratch;
     size_t m_lookups = 0;
@@ -198,14 +226,15 @@ struct AccountDocument::Data : public XmlHandler
     DocValue doc[dCount];
 
     // A record being read: the count of each child name among its descendants.
+    // An operation is filled as its fields end (a field seen twice goes back
+    // to its default); schedules and budgets keep their texts until their end.
     struct OpenRecord
     {
         RecordKind kind;
         int index;          // position among the records of its kind
         quint8 counts[oCount] = {};
-        QString texts[oCount];
-        DateValue dates[2];
-        AmountValue amounts[2];
+        std::unique_ptr<Operation> op;
+        std::unique_ptr<QString[]> texts;
     };
     std::vector<OpenRecord> open;
 
@@ -219,15 +248,17 @@ struct AccountDocument::Data : public XmlHandler
     bool hasCreation = false;
     QString creationBalance, creationDate;
 
-    // Character data of the open elements.
+    // Character data of the open elements whose text is used (the blanks
+    // between tags are not kept).
     std::vector<XmlText> pieces;
     std::deque<QString> decodedPieces; // for the general reader, which hands out temporaries
-    struct Frame { NameInfo info; size_t firstPiece; };
+    struct Frame { NameInfo info; size_t firstPiece; bool wantsText; };
     std::vector<Frame> stack;
+    int openOfKind[3] = {};
 
-    Interner<DateValue> dateInterner;
-    Interner<AmountValue> amountInterner;
-    Interner<QString> textInterner;
+    Interner<DateValue> dateInterner[2];
+    Interner<AmountValue> amountInterner[2];
+    Interner<QString> textInterner[oCount];
 
     QByteArray bytes;
     QString error;
@@ -239,18 +270,26 @@ struct AccountDocument::Data : public XmlHandler
     bool tooDeep = false;
 
     bool stopRequested() const override { return tooDeep; }
+    bool holdsText() const override { return !pieces.empty(); }
+
+    static RecordKind kindOfField(NameClass cls)
+    {
+        return cls == ncEch ? rkSchedule : (cls == ncBud ? rkBudget : rkAccount);
+    }
 
     void startElement(QByteArrayView name) override
     {
-        const auto &table = nameTable();
-        const auto it = table.find(std::string_view(name.data(), size_t(name.size())));
-        NameInfo info{ncNone, 0};
-        if (it != table.end())
-            info = it->second;
-        stack.push_back(Frame{info, pieces.size()});
+        const NameInfo info = kNames.find(name);
+        stack.push_back(Frame{info, pieces.size(), false});
         switch (info.cls) {
         case ncDoc:
             ++doc[info.id].count;
+            stack.back().wantsText = info.id < dSecInfos;
+            break;
+        case ncEch:
+        case ncBud:
+        case ncOp:
+            stack.back().wantsText = openOfKind[kindOfField(info.cls)] > 0;
             break;
         case ncRecord: {
             if (open.size() >= kMaxOpenRecords) {
@@ -262,14 +301,19 @@ struct AccountDocument::Data : public XmlHandler
             if (r.kind == rkSchedule) {
                 r.index = int(schedules.size());
                 schedules.emplace_back();
+                r.texts.reset(new QString[eCount]);
             } else if (r.kind == rkBudget) {
                 r.index = int(budgets.size());
                 budgets.emplace_back();
+                r.texts.reset(new QString[bCount]);
             } else {
                 r.index = int(operations.size());
                 operations.emplace_back();
                 ++operationRecords;
+                r.op = std::make_unique<Operation>();
+                r.op->Id = r.index;
             }
+            ++openOfKind[r.kind];
             open.push_back(std::move(r));
             break;
         }
@@ -280,7 +324,7 @@ struct AccountDocument::Data : public XmlHandler
 
     void characters(const XmlText &text) override
     {
-        if (stack.empty())
+        if (stack.empty() || !stack.back().wantsText)
             return;
         if (text.raw().isEmpty() && !text.isEmpty()) {
             // General reader: keep our own copy of the decoded text.
@@ -309,10 +353,80 @@ struct AccountDocument::Data : public XmlHandler
         static thread_local Value scratch;
         if (pieces.size() == first + 1 && pieces[first].isPlain())
             return interner.get(pieces[first].raw(), [&] { return make(pieces[first].toString()); });
+        if (pieces.size() == first) // an empty element
+            return interner.get(QByteArrayView("", 0), [&] { return make(QString()); });
         if (decoded)
             return interner.getDecoded(takeText(first), make);
         scratch = make(takeText(first));
         return scratch;
+    }
+
+    // Sets one field of an operation from the text of its element.
+    void setOperationField(Operation &o, int id, size_t first)
+    {
+        const auto text = [&](bool decoded = true) -> const QString & {
+            return internedText(textInterner[id], first, [](const QString &s) { return s; }, decoded);
+        };
+        const auto category = [&]() -> const QString & {
+            return internedText(textInterner[id], first, [](const QString &s) { return replaceSplitSeparators(s); });
+        };
+        switch (id) {
+        case oDate:
+        case oDateValue: {
+            const DateValue &v = internedText(dateInterner[id - oDate], first, [](const QString &s) {
+                return DateValue{s, s.isEmpty() ? 0 : Dates::parseDay(s)};
+            });
+            (id == oDate ? o.Date : o.DateValue).assign(v.text, v.day);
+            break;
+        }
+        case oDebit:
+        case oCredit: {
+            const AmountValue &v = internedText(amountInterner[id - oDebit], first, [](const QString &s) {
+                const auto m = s.isEmpty() ? std::nullopt : Money::parse(s);
+                return AmountValue{s, m.value_or(Money()), m.has_value()};
+            });
+            (id == oDebit ? o.Debit : o.Credit).assign(v.text, v.value, v.valid);
+            break;
+        }
+        case oType: o.Type = text(); break;
+        case oPayee: o.Payee = text(); break;
+        case oCat: o.Category = category(); break;
+        case oSCat: o.Subcategory = category(); break;
+        case oSplits:
+            o.Splits = unpackSplits(takeText(first));
+            cleanSplitLines(o.Splits);
+            break;
+        case oNotes: o.Notes = text(false); break;
+        case oP: o.Mark = text(); break;
+        case oDateP: o.MarkDate = text(); break;
+        case oLinkedAccount: o.LinkedAccount = text(); break;
+        case oIdLien: o.LinkId = takeText(first); break;
+        case oAttachment: o.Attachment = takeText(first); break;
+        default: break;
+        }
+    }
+
+    // A field seen a second time in a record: the record keeps the default.
+    static void clearOperationField(Operation &o, int id)
+    {
+        switch (id) {
+        case oDate: o.Date = DateText(); break;
+        case oDateValue: o.DateValue = DateText(); break;
+        case oType: o.Type.clear(); break;
+        case oPayee: o.Payee.clear(); break;
+        case oCat: o.Category.clear(); break;
+        case oSCat: o.Subcategory.clear(); break;
+        case oSplits: o.Splits.clear(); break;
+        case oNotes: o.Notes.clear(); break;
+        case oDebit: o.Debit = AmountText(); break;
+        case oCredit: o.Credit = AmountText(); break;
+        case oP: o.Mark.clear(); break;
+        case oDateP: o.MarkDate.clear(); break;
+        case oLinkedAccount: o.LinkedAccount.clear(); break;
+        case oIdLien: o.LinkId.clear(); break;
+        case oAttachment: o.Attachment.clear(); break;
+        default: break;
+        }
     }
 
     void endElement(QByteArrayView) override
@@ -327,11 +441,8 @@ struct AccountDocument::Data : public XmlHandler
         case ncEch:
         case ncBud:
         case ncOp: {
-            const RecordKind kind = f.info.cls == ncEch ? rkSchedule : (f.info.cls == ncBud ? rkBudget : rkAccount);
-            bool any = false;
-            for (const OpenRecord &r : open)
-                any = any || r.kind == kind;
-            if (!any)
+            const RecordKind kind = kindOfField(f.info.cls);
+            if (openOfKind[kind] == 0)
                 break;
             const int id = f.info.id;
             for (OpenRecord &r : open) {
@@ -339,28 +450,20 @@ struct AccountDocument::Data : public XmlHandler
                     continue;
                 if (r.counts[id] < 2)
                     ++r.counts[id];
-                if (r.counts[id] != 1)
-                    continue;
-                if (kind == rkAccount && (id == oDate || id == oDateValue)) {
-                    r.dates[id] = internedText(dateInterner, f.firstPiece, [](const QString &s) {
-                        return DateValue{s, s.isEmpty() ? 0 : Dates::parseDay(s)};
-                    });
-                } else if (kind == rkAccount && (id == oDebit || id == oCredit)) {
-                    r.amounts[id - oDebit] = internedText(amountInterner, f.firstPiece, [](const QString &s) {
-                        const auto m = s.isEmpty() ? std::nullopt : Money::parse(s);
-                        return AmountValue{s, m.value_or(Money()), m.has_value()};
-                    });
-                } else if (kind == rkAccount && id != oSplits && id != oIdLien && id != oAttachment) {
-                    r.texts[id] = internedText(textInterner, f.firstPiece, [](const QString &s) { return s; },
-                                               id != oNotes);
-                } else {
+                if (kind == rkAccount) {
+                    if (r.counts[id] == 1)
+                        setOperationField(*r.op, id, f.firstPiece);
+                    else
+                        clearOperationField(*r.op, id);
+                } else if (r.counts[id] == 1) {
                     r.texts[id] = takeText(f.firstPiece);
                 }
             }
             break;
         }
         case ncRecord:
-            finishRecord();
+            if (!open.empty())
+                finishRecord();
             break;
         default:
             break;
@@ -374,6 +477,7 @@ struct AccountDocument::Data : public XmlHandler
     {
         OpenRecord r = std::move(open.back());
         open.pop_back();
+        --openOfKind[r.kind];
         const auto text = [&r](int id) { return r.counts[id] == 1 ? r.texts[id] : QString(); };
         if (r.kind == rkSchedule) {
             auto e = std::make_unique<Schedule>();
@@ -403,42 +507,22 @@ struct AccountDocument::Data : public XmlHandler
             b->AmountBud = text(bMont);
             budgets[size_t(r.index)] = std::move(b);
         } else {
-            if (r.counts[oDate] != 1 || r.dates[0].text.isEmpty())
+            Operation &o = *r.op;
+            if (r.counts[oDate] != 1 || o.Date.isEmpty())
                 return; // an operation without a date is dropped; its position still counts
-            auto o = std::make_unique<Operation>();
-            o->Id = r.index;
-            o->Date.assign(r.dates[0].text, r.dates[0].day);
-            if (r.counts[oDateValue] == 1 && !r.dates[1].text.isEmpty())
-                o->DateValue.assign(r.dates[1].text, r.dates[1].day);
-            else
-                o->DateValue = o->Date;
-            o->Type = text(oType);
-            o->Payee = text(oPayee);
-            o->Category = replaceSplitSeparators(text(oCat));
-            o->Subcategory = replaceSplitSeparators(text(oSCat));
-            o->Splits = unpackSplits(text(oSplits));
-            cleanSplitLines(o->Splits);
-            o->Notes = text(oNotes);
-            if (r.counts[oDebit] == 1)
-                o->Debit.assign(r.amounts[0].text, r.amounts[0].value, r.amounts[0].valid);
-            if (r.counts[oCredit] == 1)
-                o->Credit.assign(r.amounts[1].text, r.amounts[1].value, r.amounts[1].valid);
-            o->Mark = text(oP);
-            o->MarkDate = text(oDateP);
-            o->LinkedAccount = text(oLinkedAccount);
-            o->LinkId = text(oIdLien);
-            o->Attachment = text(oAttachment);
-            if (isCreationOperation(o->Payee)) {
+            if (r.counts[oDateValue] != 1 || o.DateValue.isEmpty())
+                o.DateValue = o.Date;
+            if (isCreationOperation(o.Payee)) {
                 hasCreation = true;
-                if (!o->Debit.isEmpty())
-                    creationBalance = QLatin1Char('-') + o->Debit.text();
-                else if (!o->Credit.isEmpty())
-                    creationBalance = o->Credit.text();
+                if (!o.Debit.isEmpty())
+                    creationBalance = QLatin1Char('-') + o.Debit.text();
+                else if (!o.Credit.isEmpty())
+                    creationBalance = o.Credit.text();
                 else
                     creationBalance.clear();
-                creationDate = o->Date.text();
+                creationDate = o.Date.text();
             }
-            operations[size_t(r.index)] = std::move(o);
+            operations[size_t(r.index)] = std::move(r.op);
         }
     }
 
@@ -461,21 +545,28 @@ bool AccountDocument::load(const QString &fileName)
     QFile f(fileName);
     if (!openRegularFile(f, &d->error))
         return false;
-    const QByteArray data = f.readAll();
+    QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         d->error = fileErrorReason(f);
         return false;
     }
     f.close();
-    return loadData(data);
+    // The bytes are given back as they are read: the file and the records
+    // made from it are never both whole in memory.
+    return parse(std::move(data), true);
 }
 
 bool AccountDocument::loadData(const QByteArray &data)
 {
+    return parse(QByteArray(data), false);
+}
+
+bool AccountDocument::parse(QByteArray &&data, bool releasing)
+{
     auto fresh = std::make_unique<Data>();
     fresh->pieces.reserve(64);
     fresh->stack.reserve(16);
-    const XmlParseResult r = parseXml(data, *fresh);
+    const XmlParseResult r = releasing ? parseXmlReleasing(std::move(data), *fresh) : parseXml(data, *fresh);
     if (!r.ok || fresh->tooDeep) {
         d = std::make_unique<Data>();
         d->error = fresh->tooDeep ? QStringLiteral("registros anidados en exceso") : r.error;
@@ -885,9 +976,9 @@ void writeOperations(XmlWriter &w, const Account &data)
     w.endElement(FileTags::kAccountData);
 }
 
-QByteArray buildAccountDocument(const Account &data, bool modified)
+namespace {
+void writeAccountDocument(XmlWriter &w, const Account &data, bool modified)
 {
-    XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
     w.startElement(FileTags::kRootAccount);
     writeInfos(w, data);
     writePrivateData(w, data, data.User.Crypt, modified);
@@ -895,7 +986,29 @@ QByteArray buildAccountDocument(const Account &data, bool modified)
     writeBudgets(w, data);
     writeOperations(w, data);
     w.endElement(FileTags::kRootAccount);
+}
+} // namespace
+
+QByteArray buildAccountDocument(const Account &data, bool modified)
+{
+    XmlWriter w(4096 + qsizetype(data.Operations.count()) * 420);
+    writeAccountDocument(w, data, modified);
     return w.take();
+}
+
+bool saveAccount(const Account &data, bool modified, const QString &fileName, QString *error)
+{
+    beginWait();
+    const bool ok = writeFileAtomically(
+        fileName,
+        [&](const FilePieceSink &sink) {
+            XmlWriter w(sink);
+            writeAccountDocument(w, data, modified);
+            return w.finish();
+        },
+        error);
+    endWait();
+    return ok;
 }
 
 bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error)

@@ -66,6 +66,7 @@ public:
 
     struct Data;
 private:
+    bool parse(QByteArray &&data, bool releasing);
     std::unique_ptr<Data> d;
 };
 
@@ -88,6 +89,10 @@ void writeOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment
 QByteArray buildAccountDocument(const Account &data, bool modified = false);
 // Serialises a document over the file, atomically, with the wait cursor.
 bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
+// Writes the document of an account over the file, atomically, with the wait
+// cursor; the document goes to the file in pieces as it is made, so that it
+// is never whole in memory.
+bool saveAccount(const Account &data, bool modified, const QString &fileName, QString *error = nullptr);
 
 // The split lines packed as "cat;scat;amount|..." and back. A ";" or "|"
 // inside a value is packed as a blank, so that unpacking gives the lines back.

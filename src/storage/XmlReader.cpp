@@ -3,7 +3,11 @@
 #include <QStringDecoder>
 #include <QUtf8StringView>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -150,6 +154,8 @@ class Scanner
 {
 public:
     Scanner(const QByteArray &data, XmlHandler &h) : m_data(data), m_h(h) {}
+    // The bytes are ours: the part read may be given back as the reading goes.
+    Scanner(QByteArray &ownedData, XmlHandler &h, bool release) : m_data(ownedData), m_h(h), m_release(release) {}
 
     XmlParseResult run()
     {
@@ -180,8 +186,8 @@ private:
     {
         m_result.ok = false;
         m_result.error = QString::fromUtf8(what);
-        qint64 line = 1;
-        for (const char *q = m_data.constData(); q < m_pos && q < m_end; ++q)
+        qint64 line = 1 + m_countedLines;
+        for (const char *q = m_countedTo ? m_countedTo : m_data.constData(); q < m_pos && q < m_end; ++q)
             if (*q == '\n')
                 ++line;
         m_result.line = line;
@@ -407,10 +413,34 @@ private:
         return true;
     }
 
+    // Gives back the memory of the bytes read, whole pages, when enough has
+    // been read and the handler holds none of them. The lines in them are
+    // counted first, for the messages.
+    void release()
+    {
+        constexpr qsizetype kStep = 8 * 1024 * 1024;
+        const char *from = m_countedTo ? m_countedTo : m_data.constData();
+        if (!m_release || m_pos - from < kStep || m_h.holdsText())
+            return;
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t a = (uintptr_t(from) + page - 1) & ~(page - 1);
+        const uintptr_t b = uintptr_t(m_pos) & ~(page - 1);
+        if (b <= a)
+            return;
+        m_countedLines += std::count(from, reinterpret_cast<const char *>(b), '\n');
+        m_countedTo = reinterpret_cast<const char *>(b);
+        madvise(reinterpret_cast<void *>(a), size_t(b - a), MADV_DONTNEED);
+    }
+
     bool content()
     {
-        std::vector<QByteArrayView> stack;
+        // The names of the open elements, kept apart from the bytes read.
+        std::string names;
+        std::vector<size_t> stack;
         stack.reserve(16);
+        const auto top = [&names, &stack] {
+            return QByteArrayView(names.data() + stack.back(), qsizetype(names.size() - stack.back()));
+        };
         while (m_pos < m_end) {
             if (*m_pos == '<') {
                 if (m_pos + 1 >= m_end)
@@ -425,12 +455,14 @@ private:
                     if (m_pos >= m_end || *m_pos != '>')
                         return fail("etiqueta de cierre no válida");
                     ++m_pos;
-                    if (stack.empty() || stack.back() != name)
+                    if (stack.empty() || top() != name)
                         return fail("etiqueta de cierre que no corresponde");
+                    names.resize(stack.back());
                     stack.pop_back();
                     m_h.endElement(name);
                     if (stack.empty() || m_h.stopRequested())
                         return m_stopped = true;
+                    release();
                 } else if (c1 == '!') {
                     if (startsWith("<!--")) {
                         const char *c = find("-->");
@@ -473,7 +505,8 @@ private:
                         if (stack.empty() || m_h.stopRequested())
                             return m_stopped = true;
                     } else {
-                        stack.push_back(name);
+                        stack.push_back(names.size());
+                        names.append(name.data(), size_t(name.size()));
                     }
                 }
             } else {
@@ -518,6 +551,9 @@ private:
 
     const QByteArray &m_data;
     XmlHandler &m_h;
+    bool m_release = false;
+    const char *m_countedTo = nullptr; // the bytes before it may be gone; their lines:
+    qint64 m_countedLines = 0;
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
     XmlEncoding m_enc = XmlEncoding::Utf8;
@@ -600,6 +636,20 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
         result.error = reader.errorString() + QStringLiteral(" (línea %1)").arg(reader.lineNumber());
     }
     return result;
+}
+
+XmlParseResult parseXmlReleasing(QByteArray &&data, XmlHandler &handler)
+{
+    QByteArray owned = std::move(data);
+    if (owned.startsWith("\xFF\xFE") || owned.startsWith("\xFE\xFF") || owned.startsWith(QByteArray("<\0", 2))
+        || owned.startsWith(QByteArray("\0<", 2)))
+        return parseXmlGeneral(owned, handler);
+    owned.detach(); // the bytes given back must be ours alone
+    Scanner scanner(owned, handler, true);
+    XmlParseResult r = scanner.run();
+    if (!r.ok && scanner.needsGeneralReader()) // found in the declaration, before anything was given back
+        return parseXmlGeneral(owned, handler);
+    return r;
 }
 
 XmlParseResult parseXml(const QByteArray &data, XmlHandler &handler)

@@ -52,6 +52,9 @@ public:
     virtual void characters(const XmlText &text) = 0;
     // A handler that has read all it needs ends the reading early (the result is then ok).
     virtual bool stopRequested() const { return false; }
+    // Whether the handler still holds texts it was given (their bytes must
+    // stay); see parseXmlReleasing.
+    virtual bool holdsText() const { return true; }
 };
 
 struct XmlParseResult
@@ -64,6 +67,13 @@ struct XmlParseResult
 // Reads a whole document held in memory and sends its events to the handler.
 // Never throws; a malformed document stops with ok = false (events already sent stay sent).
 XmlParseResult parseXml(const QByteArray &data, XmlHandler &handler);
+// The same over bytes handed over to the reader, which gives the memory of
+// the part already read back to the system as it goes (the bytes there read
+// as zeros afterwards), whenever the handler holds no text (holdsText()), so
+// that a large file and what is built from it are not both whole in memory.
+// A handler used this way keeps no reference to the bytes of an element
+// after its end. Element names given to the handler are valid during the call only.
+XmlParseResult parseXmlReleasing(QByteArray &&data, XmlHandler &handler);
 // The same, always with the general reader (used to check the fast one).
 XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler);
 

@@ -206,6 +206,11 @@ private Q_SLOTS:
     void scheduleDayCountBounded();
     void amountsBeyondTheLimitNeverWrap();
     void pipesAndFoldersAreNotRead();
+    void generatedAccountsRoundTrip_data();
+    void generatedAccountsRoundTrip();
+    void windows1252FileResavedStably();
+    void errorLineBeyondTheBytesGivenBack();
+    void duplicateFieldsKeepTheirDefaults();
 };
 
 void TestAccountFile::roundTripIsByteExact()
@@ -911,6 +916,184 @@ void TestAccountFile::pipesAndFoldersAreNotRead()
                  qPrintable(ui.boxes[0].text));
     }
     QCOMPARE(QFileInfo(fifo).isFile(), false); // still the pipe
+}
+
+
+namespace {
+// An account of `count` operations that uses every field and every kind of
+// split, repeated values (which the reader shares) next to unique ones, and
+// the characters that need care: Latin-1 and Windows-1252 letters, "& < >",
+// CR and CR LF, blanks alone, characters above U+00FF (one outside the BMP).
+void fillGenerated(Account &d, int count)
+{
+    fillEverything(d);
+    const QStringList texts = {QStringLiteral("Mercadona"), QStringLiteral("Peña & Hijos <S.L.>"),
+                               QStringLiteral("Café “Oriente” – Ñandú"), QStringLiteral("Œuvre Šárka žluť €"),
+                               QStringLiteral("Ωμέγα ✓ \U0001F600"), QStringLiteral("  "), QString(),
+                               QStringLiteral("ÿ¡¿ª°±µ¶·»½ÀÆÐ×Þß")};
+    for (int i = 0; i < count; ++i) {
+        auto op = std::make_unique<Operation>();
+        const QDate day = QDate(2024, 2, 1).addDays(i / 7);
+        op->Date = Dates::format(day);
+        op->DateValue = Dates::format(day.addDays(i % 3));
+        op->Type = texts[i % 4];
+        op->Payee = texts[(i / 3) % texts.size()];
+        op->Category = texts[(i / 5) % texts.size()];
+        op->Subcategory = texts[(i / 11) % texts.size()];
+        if (i % 13 == 0) {
+            op->Category = kSplitCategory;
+            SplitLine a, b, c;
+            a.Category = texts[i % texts.size()];
+            a.Amount = QStringLiteral("%1,%2").arg(i % 900).arg(i % 90 + 10);
+            b.Subcategory = QStringLiteral("Sub & <%1>").arg(i % 7);
+            b.Amount = QStringLiteral("-1,00");
+            op->Splits = {a, b};
+            if (i % 2)
+                op->Splits.append(c); // an empty line
+        }
+        switch (i % 6) {
+        case 0: op->Notes = QStringLiteral("Nota %1: línea\rdos\r\ntres\nfin & <más> €").arg(i); break;
+        case 1: op->Notes = texts[(i / 6) % texts.size()]; break;
+        case 2: op->Notes = QStringLiteral("\tTab y \"comillas\" 'simples' \U00010348"); break;
+        default: break;
+        }
+        const QString amount = QStringLiteral("%1,%2").arg(i % 5000).arg(i % 100, 2, 10, QLatin1Char('0'));
+        if (i % 4 == 0)
+            op->Credit = amount;
+        else
+            op->Debit = amount;
+        if (i % 9 == 0)
+            op->Debit = QStringLiteral("no es un importe");
+        op->Mark = i % 3 == 0 ? QStringLiteral("R") : (i % 3 == 1 ? QStringLiteral("P") : QString());
+        op->MarkDate = i % 3 == 0 ? op->Date.text() : QString();
+        op->LinkedAccount = i % 17 == 0 ? QStringLiteral("Ahorro & Co") : QString();
+        op->LinkId = i % 17 == 0 ? QStringLiteral("{%1-ABCD}").arg(i) : QString();
+        op->Attachment = i % 19 == 0 ? QStringLiteral("2024%1-recibo ñ.pdf").arg(i) : QString();
+        d.appendOperation(std::move(op));
+    }
+}
+} // namespace
+
+void TestAccountFile::generatedAccountsRoundTrip_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("few") << 40;
+    // Over the writer's piece size and the reader's step for giving bytes back.
+    QTest::newRow("many") << 30000;
+}
+
+void TestAccountFile::generatedAccountsRoundTrip()
+{
+    QFETCH(int, count);
+    Account original;
+    fillGenerated(original, count);
+    m_session->setLastPassword(original.User.Password);
+
+    // The document built whole and the one saved in pieces are the same bytes.
+    const QByteArray built = buildAccountDocument(original);
+    const QString first = path("generada.qzf");
+    QVERIFY(saveAccount(original, false, first));
+    const QByteArray saved = ReadAll(first);
+    QCOMPARE(saved.size(), built.size());
+    QVERIFY(saved == built);
+    QVERIFY(saved.contains("&#128512;") && saved.contains("&#8364;") && saved.contains("&#13;"));
+
+    // Read back: the same records.
+    QVERIFY(reopen(first));
+    compareOperations(original, *m_data);
+    QCOMPARE(m_data->Schedules.count(), 1);
+    QCOMPARE(m_data->Budgets.count(), 1);
+    QCOMPARE(m_data->Schedules.at(0)->NoteSched, QStringLiteral("Luz & gas"));
+
+    // A file the program saved is saved again byte for byte.
+    const QString second = path("generada2.qzf");
+    QVERIFY(m_session->write(second));
+    const QByteArray resaved = ReadAll(second);
+    QVERIFY(resaved == saved);
+    QVERIFY(reopen(second));
+    const QString third = path("generada3.qzf");
+    QVERIFY(m_session->write(third));
+    QVERIFY(ReadAll(third) == resaved);
+
+    // The reader over bytes in memory and the general reader give the same records.
+    AccountDocument inMemory;
+    QVERIFY(inMemory.loadData(saved));
+    OperationList ops;
+    QVERIFY(inMemory.ReadOperations(ops));
+    Account viaMemory;
+    viaMemory.Operations = std::move(ops);
+    compareOperations(original, viaMemory);
+}
+
+void TestAccountFile::windows1252FileResavedStably()
+{
+    // A file of another program: Windows-1252 bytes (the euro sign as 0x80,
+    // curly quotes), entities, a CR LF, no indentation. Read, saved, and the
+    // saved file saved again gives the very same bytes.
+    const QString a = path("cp1252.qzf");
+    const QByteArray doc = kHeader
+        + "<VLK_KX_V5><INFOSDATA><Version>1</Version><CRYPT>False</CRYPT></INFOSDATA><COMPTEDATA>"
+          "<RECORDCOMPTE><DATE>02/03/2024</DATE><TYPE>Tarjeta</TYPE><TIERS>Caf\xe9 \x93Sol\x94 \x80</TIERS>"
+          "<NOTES>a &amp; b &lt;c&gt; &#8364;&#x3A9;\r\nfin</NOTES><DEBIT>12,50</DEBIT></RECORDCOMPTE>"
+          "</COMPTEDATA></VLK_KX_V5>";
+    writeAll(a, doc);
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->Operations.count(), 1);
+    const Operation &o = *m_data->Operations.at(0);
+    QCOMPARE(o.Payee, QStringLiteral("Café “Sol” €"));
+    QCOMPARE(o.Notes, QStringLiteral("a & b <c> €Ω\nfin"));
+    const QString b = path("cp1252-1.qzf");
+    QVERIFY(m_session->write(b));
+    const QByteArray once = ReadAll(b);
+    QVERIFY(once.contains("<TIERS>Caf\xe9 &#8220;Sol&#8221; &#8364;</TIERS>"));
+    QVERIFY(reopen(b));
+    const QString c = path("cp1252-2.qzf");
+    QVERIFY(m_session->write(c));
+    QVERIFY(ReadAll(c) == once);
+}
+
+void TestAccountFile::errorLineBeyondTheBytesGivenBack()
+{
+    // A fault near the end of a large file is told at its line, though the
+    // bytes before it were given back while reading.
+    QByteArray doc = kHeader + "<VLK_KX_V5>\n<INFOSDATA><Version>1</Version></INFOSDATA>\n<COMPTEDATA>\n";
+    const QByteArray record = "<RECORDCOMPTE>\n<DATE>01/01/2024</DATE>\n<NOTES>" + QByteArray(200, 'x')
+        + "</NOTES>\n</RECORDCOMPTE>\n";
+    for (int i = 0; i < 60000; ++i) // 4 lines each, about 15 MB
+        doc += record;
+    doc += "</COMPTEDATA>\n</VLK_KX_V6>\n"; // line 240006
+    const QString a = path("roto.qzf");
+    writeAll(a, doc);
+    AccountDocument d;
+    QVERIFY(!d.load(a));
+    QVERIFY2(d.error().contains(QStringLiteral("línea 240006")), qPrintable(d.error()));
+    AccountDocument inMemory;
+    QVERIFY(!inMemory.loadData(doc));
+    QCOMPARE(inMemory.error(), d.error());
+}
+
+void TestAccountFile::duplicateFieldsKeepTheirDefaults()
+{
+    // A field given twice in a record is not taken (the record keeps the
+    // default); the next record is read as usual.
+    const QString a = path("dobles.qzf");
+    writeAll(a, kHeader
+                    + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><COMPTEDATA>"
+                      "<RECORDCOMPTE><DATE>01/01/2024</DATE><TIERS>Uno</TIERS><TIERS>Dos</TIERS>"
+                      "<DEBIT>1,00</DEBIT><DEBIT>2,00</DEBIT><DATEVALUE>03/01/2024</DATEVALUE>"
+                      "<DATEVALUE>04/01/2024</DATEVALUE><CAT>A;B</CAT></RECORDCOMPTE>"
+                      "<RECORDCOMPTE><DATE>01/01/2024</DATE><TIERS>Uno</TIERS><DEBIT>1,00</DEBIT></RECORDCOMPTE>"
+                      "<RECORDCOMPTE><DATE>05/01/2024</DATE><DATE>06/01/2024</DATE></RECORDCOMPTE>"
+                      "</COMPTEDATA></VLK_KX_V5>");
+    QVERIFY(reopen(a));
+    QCOMPARE(m_data->Operations.count(), 2); // the one with two dates is dropped
+    const Operation &x = *m_data->Operations.at(0), &y = *m_data->Operations.at(1);
+    QCOMPARE(x.Payee, QString());
+    QVERIFY(x.Debit.isEmpty());
+    QCOMPARE(x.DateValue.text(), QStringLiteral("01/01/2024"));
+    QCOMPARE(x.Category, QStringLiteral("A B"));
+    QCOMPARE(y.Payee, QStringLiteral("Uno"));
+    QCOMPARE(y.Debit.text(), QStringLiteral("1,00"));
 }
 
 QTEST_GUILESS_MAIN(TestAccountFile)
