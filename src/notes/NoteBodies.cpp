@@ -66,10 +66,32 @@ Body load(const QString &folder, const Note &note)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         b.kind = Body::Unreadable;
-        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, f.errorString());
+        b.readOnly = isBodyFileName(memo);
+        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, fileErrorReason(f));
         return b;
     }
-    const QByteArray bytes = f.readAll();
+    const qint64 size = f.size();
+    if (size > kMaxBodyBytes) {
+        b.kind = Body::Unreadable;
+        b.readOnly = isBodyFileName(memo);
+        b.warning = QStringLiteral("El texto de la nota \"%1\" ocupa %2 MB, más de los %3 MB que el programa puede "
+                                   "mostrar e imprimir. El archivo no se ha abierto ni se modificará.")
+                        .arg(memo)
+                        .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                        .arg(kMaxBodyBytes / (1024 * 1024));
+        return b;
+    }
+    // Never more than the limit, even from a file that grows meanwhile.
+    const QByteArray bytes = f.read(kMaxBodyBytes + 1);
+    if (bytes.size() > kMaxBodyBytes) {
+        b.kind = Body::Unreadable;
+        b.readOnly = isBodyFileName(memo);
+        b.warning = QStringLiteral("El texto de la nota \"%1\" ocupa más de los %2 MB que el programa puede mostrar e "
+                                   "imprimir. El archivo no se ha abierto ni se modificará.")
+                        .arg(memo)
+                        .arg(kMaxBodyBytes / (1024 * 1024));
+        return b;
+    }
     if (isLegacyFileName(memo)) {
         // The older binary format cannot be shown; its readable text runs are
         // kept visible and the file itself is never replaced.

@@ -1,9 +1,11 @@
 #include "NotePrintout.h"
 
 #include "ListPrintouts.h"
+#include "NoteDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -15,6 +17,8 @@ constexpr int kLayoutDpi = 300;
 constexpr double kA4Width = 210, kA4Height = 297;
 
 double mmToLayout(double mm) { return mm * kLayoutDpi / 25.4; }
+// Far below where the layout's 32-bit positions (in 1/64 pixel) wrap round.
+constexpr double kMaxLayoutHeight = 30'000'000;
 } // namespace
 
 NotePrintout::NotePrintout(const QTextDocument &body, const QString &name, const QString &payee)
@@ -23,7 +27,8 @@ NotePrintout::NotePrintout(const QTextDocument &body, const QString &name, const
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
-    m_body.reset(body.clone());
+    // A note's copy: its pictures come from the body only, never from a file.
+    m_body = NoteDocument::copyOf(body);
     m_body->documentLayout()->setPaintDevice(&m_layoutDevice);
     // Fonts given in pixels would shrink at the layout's resolution.
     m_body->setDefaultFont(body.defaultFont());
@@ -33,6 +38,23 @@ NotePrintout::NotePrintout(const QTextDocument &body, const QString &name, const
     m_body->rootFrame()->setFrameFormat(root);
     const QRectF area = bodyArea();
     m_body->setPageSize(QSizeF(mmToLayout(area.width()), mmToLayout(area.height())));
+
+    // The text layout counts positions in 1/64 of a pixel in 32 bits: a body
+    // taller than that wraps round and would print as one empty page. Every
+    // block must lie below the one before and within the pages counted.
+    const int pages = m_body->pageCount();
+    const double pageHeight = m_body->pageSize().height();
+    bool wrapped = false;
+    double lastTop = -1;
+    QAbstractTextDocumentLayout *layout = m_body->documentLayout();
+    for (QTextBlock b = m_body->begin(); b.isValid() && !wrapped; b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        if (r.top() < lastTop || r.bottom() > pages * pageHeight + 1 || r.bottom() > kMaxLayoutHeight)
+            wrapped = true;
+        lastTop = r.top();
+    }
+    if (wrapped || pages > kMaxPages)
+        m_refusal = QStringLiteral("La nota es demasiado larga para imprimirla: ocupa más de %1 páginas.").arg(kMaxPages);
 }
 
 NotePrintout::~NotePrintout() = default;

@@ -9,6 +9,7 @@
 #include "NoteDialog.h"
 #include "NotesModel.h"
 #include "NotesPage.h"
+#include "NoteDocument.h"
 #include "NoteEditor.h"
 #include <QImage>
 #include <QClipboard>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 namespace {
@@ -280,6 +282,58 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(page->saveBody());
         QVERIFY(NoteBodies::isBodyFileName(n->Memo));
+    }
+
+    // A body that names files outside itself shows without loading them; a
+    // body too large is refused, kept read-only, not written over nor printed.
+    void hostileAndLargeBodies()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        const QString folder = w->workspace().notesFolder;
+        QVERIFY(QDir().mkpath(folder));
+        writeAll(folder + QStringLiteral("/20240101120000000.html"),
+                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\">"
+                 "<link rel=\"stylesheet\" href=\"/etc/hostname\">");
+        const QString big = folder + QStringLiteral("/20240101120000001.html");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("<p>grande</p>") > 0);
+            QVERIFY(f.resize(NoteBodies::kMaxBodyBytes + 1));
+        }
+        auto *hostile = new Note{QStringLiteral("Hostil"), QString(), QStringLiteral("20240101120000000.html"), QString()};
+        auto *large = new Note{QStringLiteral("Grande"), QString(), QStringLiteral("20240101120000001.html"), QString()};
+        w->session().account().Notes.append(hostile);
+        w->session().account().Notes.append(large);
+        refreshNotesGrid(w->session().account());
+
+        page->selectNote(hostile);
+        auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
+        QVERIFY(doc);
+        QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
+        QCOMPARE(doc->refusedResources(), 3);
+        QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
+        QVERIFY(!page->RichNote->isReadOnly());
+
+        page->selectNote(large);
+        QVERIFY(page->RichNote->isReadOnly());
+        QVERIFY(page->RichNote->toPlainText().startsWith(
+            QStringLiteral("El texto de la nota \"20240101120000001.html\" ocupa 9 MB, más de los 8 MB")));
+        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
+        QVERIFY(!page->RichNote->document()->isModified());
+        QVERIFY(page->saveBody());
+        QCOMPARE(QFileInfo(big).size(), NoteBodies::kMaxBodyBytes + 1);
+        const int boxes = ui.boxes.size();
+        page->printNote();
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nEl texto de la nota")));
+
+        // Back to a note that fits: editable again.
+        page->selectNote(hostile);
+        QVERIFY(!page->RichNote->isReadOnly());
     }
 
     void archiveDialogChecks()
