@@ -179,7 +179,7 @@ private:
     bool fail(const char *what)
     {
         m_result.ok = false;
-        m_result.error = QString::fromLatin1(what);
+        m_result.error = QString::fromUtf8(what);
         qint64 line = 1;
         for (const char *q = m_data.constData(); q < m_pos && q < m_end; ++q)
             if (*q == '\n')
@@ -597,7 +597,14 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
     if (reader.hasError()) {
         result.ok = false;
         result.line = reader.lineNumber();
-        result.error = reader.errorString() + QStringLiteral(" (línea %1)").arg(reader.lineNumber());
+        // Qt's texts are English: the kind of fault in Spanish.
+        QString what;
+        switch (reader.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError: what = QStringLiteral("el documento está incompleto"); break;
+        case QXmlStreamReader::UnexpectedElementError: what = QStringLiteral("elemento inesperado"); break;
+        default: what = QStringLiteral("el documento XML está mal formado"); break;
+        }
+        result.error = what + QStringLiteral(" (línea %1)").arg(reader.lineNumber());
     }
     return result;
 }
