@@ -33,14 +33,18 @@ struct Body
     bool readOnly = false; // the body file is kept as it stands: the editor must not change it
 };
 
-// The largest body file shown (and so printed): beyond it the note is
-// refused with a message and its file left untouched. A body holds its
-// pictures, so this is far above any text typed by hand.
-constexpr qint64 kMaxBodyBytes = 8 * 1024 * 1024;
+// The largest body shown (and so printed): the file, pictures included, and
+// its text without the pictures (what laying it out costs). Beyond either the
+// note is refused with a message and its file left untouched.
+constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
+constexpr qint64 kMaxBodyText = 8 * 1024 * 1024;
+
+// The characters of `html` outside the pictures it holds ("data:" addresses).
+qsizetype textSizeWithoutPictures(QStringView html);
 
 // What the editor shows for the note: the body file when the memo names one
 // that exists in `folder`, else the memo as plain text. A body file that
-// can't be read or is larger than kMaxBodyBytes is Unreadable and read-only.
+// can't be read or is beyond the limits above is Unreadable and read-only.
 Body load(const QString &folder, const Note &note);
 
 // Decodes the bytes of a body file: a byte-order mark, else valid UTF-8, else

@@ -52,9 +52,12 @@ QVariant NoteDocument::loadResource(int type, const QUrl &name)
         }
     }
     m_refused.insert(name);
-    // An empty picture or style sheet, kept so that the address is not asked
-    // again: nothing is looked for elsewhere.
-    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray(" "));
+    // A blank point for a picture (an empty picture would make the text
+    // layout open the address as a file itself) or an empty style sheet,
+    // kept so that the address is not asked again.
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    const QVariant nothing = type == QTextDocument::ImageResource ? QVariant(blank) : QVariant(QByteArray(" "));
     addResource(type, name, nothing);
     return nothing;
 }

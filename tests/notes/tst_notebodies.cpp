@@ -172,33 +172,76 @@ private slots:
         QVERIFY(copy->toPlainText().contains(QStringLiteral("celda")));
     }
 
-    // A body file above the size shown is refused with a message and kept:
-    // not read whole, and not to be written over from the editor.
+    // A body beyond what is shown is refused with a message and kept: not
+    // read whole, and not to be written over from the editor. Pictures held
+    // in the body don't count towards its text.
+    void bodyTooLargeIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("warning"); // empty: shown
+        QTest::newRow("50 MB file")
+            << "sparse" << "La nota \"20240101120000000.html\" ocupa 50 MB (el límite es 32 MB), más de lo que el "
+                           "programa puede mostrar e imprimir. El archivo no se ha abierto ni se modificará.";
+        QTest::newRow("9 MB of text")
+            << "text" << "La nota \"20240101120000000.html\" tiene 9217 KB de texto sin contar las imágenes (el límite "
+                         "es 8192 KB), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
+                         "ni se modificará.";
+        QTest::newRow("20 MB of pictures, a little text") << "pictures" << QString();
+        QTest::newRow("text just within") << "within" << QString();
+    }
     void bodyTooLargeIsRefused()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, warning);
         QTemporaryDir dir;
         const QString name = QStringLiteral("20240101120000000.html");
-        {
-            QFile f(dir.filePath(name));
+        const QString path = dir.filePath(name);
+        if (kind == "sparse") {
+            QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.write("<p>nota</p>") > 0);
-            QVERIFY(f.resize(50 * 1024 * 1024)); // 50 MB: the rest a hole on disk
+            QVERIFY(f.resize(50 * 1024 * 1024)); // the rest a hole on disk
+        } else if (kind == "text") {
+            writeAll(path, QByteArray("<p>") + QByteArray(9 * 1024 * 1024, 'a') + "</p>"); // 9,437,191 characters
+        } else if (kind == "pictures") {
+            QByteArray body = "<p>Recibos</p>";
+            for (int i = 0; i < 4; ++i)
+                body += "<img src=\"data:image/png;base64," + QByteArray(5 * 1024 * 1024, 'A') + "\">";
+            writeAll(path, body);
+        } else {
+            writeAll(path, QByteArray(8 * 1024 * 1024 - 7, 'b').prepend("<p>").append("</p>"));
         }
         Note n;
         n.Memo = name;
-        const Body big = load(dir.path(), n);
-        QCOMPARE(big.kind, Body::Unreadable);
-        QVERIFY(big.readOnly);
-        QVERIFY(big.text.isEmpty());
-        QCOMPARE(big.warning, QStringLiteral("El texto de la nota \"20240101120000000.html\" ocupa 50 MB, más de los 8 MB "
-                                             "que el programa puede mostrar e imprimir. El archivo no se ha abierto ni "
-                                             "se modificará."));
-        // Just within the limit: shown.
-        QVERIFY(QFile::resize(dir.filePath(name), kMaxBodyBytes));
-        const Body within = load(dir.path(), n);
-        QCOMPARE(within.kind, Body::Html);
-        QVERIFY(!within.readOnly);
-        QVERIFY(within.text.startsWith(QStringLiteral("<p>nota</p>")));
+        const Body b = load(dir.path(), n);
+        if (warning.isEmpty()) {
+            QCOMPARE(b.kind, Body::Html);
+            QVERIFY(!b.readOnly);
+            QVERIFY(b.warning.isEmpty());
+            QCOMPARE(b.text.size(), QFileInfo(path).size());
+            return;
+        }
+        QCOMPARE(b.kind, Body::Unreadable);
+        QVERIFY(b.readOnly);
+        QVERIFY(b.text.isEmpty());
+        QCOMPARE(b.warning, warning);
+    }
+
+    void textWithoutPictures_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("size");
+        QTest::newRow("no picture") << "<p>abc</p>" << 10;
+        QTest::newRow("double quotes") << "<img src=\"data:image/png;base64,QUJD\">" << 12;
+        QTest::newRow("single quotes") << "<img src='data:image/png;base64,QUJD'>x" << 13;
+        QTest::newRow("data: as text counts") << "<p>data: 12</p>" << 15;
+        QTest::newRow("unclosed") << "<img src=\"data:image/png;base64,QUJD" << 10;
+    }
+    void textWithoutPictures()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, size);
+        QCOMPARE(int(textSizeWithoutPictures(html)), size);
     }
 
     // What is saved is read back unchanged, whatever it holds.

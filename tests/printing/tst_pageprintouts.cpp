@@ -625,10 +625,12 @@ void PagePrintoutsTest::longNote_data()
     QTest::addColumn<int>("blocks");
     QTest::addColumn<bool>("pageBreaks"); // each block on a page of its own
     QTest::addColumn<double>("topMargin"); // above each block, in layout pixels
-    QTest::addColumn<int>("pages");        // 0: refused
+    QTest::addColumn<int>("pages");        // 0: refused; -1: printed, at most a page a block
     QTest::newRow("1,999 pages") << 1999 << true << 0.0 << 1999;
     QTest::newRow("2,001 pages") << 2001 << true << 0.0 << 0;
-    QTest::newRow("taller than the layout counts") << 1200 << false << 40000.0 << 0;
+    // Margins taller than a page (which made the pagination run for ever)
+    // are brought within a page: a quarter of it.
+    QTest::newRow("margins taller than a page") << 400 << false << 40000.0 << -1;
 }
 
 void PagePrintoutsTest::longNote()
@@ -654,7 +656,12 @@ void PagePrintoutsTest::longNote()
         return;
     }
     QCOMPARE(printout.refusal(), QString());
-    QCOMPARE(printout.pageCount(), pages);
+    if (pages > 0) {
+        QCOMPARE(printout.pageCount(), pages);
+        return;
+    }
+    // A quarter of a page above each block: at least 100 pages, never more than one a block.
+    QVERIFY2(printout.pageCount() >= 100 && printout.pageCount() <= blocks, qPrintable(QString::number(printout.pageCount())));
 }
 
 void PagePrintoutsTest::oddFieldsStayOnTheirLine_data()

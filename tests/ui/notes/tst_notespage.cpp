@@ -295,8 +295,8 @@ private slots:
         const QString folder = w->workspace().notesFolder;
         QVERIFY(QDir().mkpath(folder));
         writeAll(folder + QStringLiteral("/20240101120000000.html"),
-                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\">"
-                 "<link rel=\"stylesheet\" href=\"/etc/hostname\">");
+                 "<html><head><link rel=\"stylesheet\" href=\"/etc/hostname\"></head><body>"
+                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\"></body></html>");
         const QString big = folder + QStringLiteral("/20240101120000001.html");
         {
             QFile f(big);
@@ -310,18 +310,28 @@ private slots:
         w->session().account().Notes.append(large);
         refreshNotesGrid(w->session().account());
 
-        page->selectNote(hostile);
+        const auto select = [page](const QString &name) {
+            QAbstractItemModel *model = page->GrilleNote->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 0).data().toString() == name) {
+                    page->GrilleNote->setCurrentIndex(model->index(row, 0));
+                    page->showCurrentNote();
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(select(QStringLiteral("Hostil")));
         auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
         QVERIFY(doc);
         QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
-        QCOMPARE(doc->refusedResources(), 3);
+        QCOMPARE(doc->refusedResources(), 2); // the two pictures; the style sheet is not even asked for
         QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
         QVERIFY(!page->RichNote->isReadOnly());
 
-        page->selectNote(large);
+        QVERIFY(select(QStringLiteral("Grande")));
         QVERIFY(page->RichNote->isReadOnly());
         QVERIFY(page->RichNote->toPlainText().startsWith(
-            QStringLiteral("El texto de la nota \"20240101120000001.html\" ocupa 9 MB, más de los 8 MB")));
+            QStringLiteral("La nota \"20240101120000001.html\" ocupa 33 MB (el límite es 32 MB)")));
         QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
         QVERIFY(!page->RichNote->document()->isModified());
         QVERIFY(page->saveBody());
@@ -329,10 +339,10 @@ private slots:
         const int boxes = ui.boxes.size();
         page->printNote();
         QCOMPARE(ui.boxes.size(), boxes + 1);
-        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nEl texto de la nota")));
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nLa nota \"2024")));
 
         // Back to a note that fits: editable again.
-        page->selectNote(hostile);
+        QVERIFY(select(QStringLiteral("Hostil")));
         QVERIFY(!page->RichNote->isReadOnly());
     }
 
