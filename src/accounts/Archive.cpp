@@ -96,6 +96,17 @@ ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request
             credits += o->Credit.value();
     }
 
+    // The balancing operation must hold an amount the account file can keep:
+    // checked before anything is written.
+    const Money balance = credits - debits;
+    const Money largest = Money::fromCents(Money::kMaxCents);
+    if (request.balance && (balance > largest || balance < -largest)) {
+        out.error = QStringLiteral("El saldo de los registros del periodo supera el importe más alto que admite el "
+                                   "programa (%1).\nNo se ha archivado ningún registro.")
+                        .arg(largest.toNumber());
+        return out;
+    }
+
     // The archive first: written, then read back and compared, before the
     // account loses anything.
     bool archiveExisted = false;
@@ -155,7 +166,7 @@ ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request
         op->DateValue = request.archiveDateText;
         op->Payee = kArchivePayee;
         op->Type = request.saveToFile ? QStringLiteral("Ingreso") : QStringLiteral("Saldo Intermedio");
-        op->Credit = (credits - debits).toFixed();
+        op->Credit = balance.toFixed();
         op->Notes = QStringLiteral("Archivado (%1 - %2)").arg(request.startText, request.endText);
         balancing = account.appendOperation(std::move(op));
     }

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -107,8 +108,6 @@ constexpr int HeaderBytes = 8;
 constexpr char Ack = 0x06;
 constexpr char Nak = 0x15;
 constexpr int MaxClients = 16;               // connections being read at once
-constexpr int ClientTimeoutMs = 3000;        // a client has this long to send its message
-constexpr int FindFirstMs = 5000;            // a later start looks this long for the first one
 constexpr int ConnectMs = 500;
 constexpr int WriteMs = 2000;
 constexpr int AckMs = 5000;
@@ -231,15 +230,12 @@ bool SingleInstance::checkPreviousInstance(const QString &commandLineText)
 
     // The lock decides who is first; the one that holds it may not listen yet
     // (a start at the same moment) or may be going away (released): try again
-    // until one of the two works.
-    const QDeadlineTimer deadline(FindFirstMs);
+    // until one of the two works. A holder that never answers is stale.
+    const QDeadlineTimer deadline(m_findFirstMs);
+    bool ownNumberTried = false;
     for (;;) {
-        if (m_lock->tryLock(0)) {
-            m_state = State::First;
-            if (!startServer())
-                qWarning("Single instance: %s", qPrintable(m_error));
-            return false;
-        }
+        if (m_lock->tryLock(0))
+            return becomeFirst();
         if (m_lock->error() != QLockFile::LockFailedError) {
             m_error = QStringLiteral("No se puede crear %1").arg(m_lockPath);
             qWarning("Single instance check not possible: %s", qPrintable(m_error));
@@ -250,7 +246,7 @@ bool SingleInstance::checkPreviousInstance(const QString &commandLineText)
 
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(ConnectMs)) {
+        if (socket.waitForConnected(qMin(ConnectMs, qMax(1, m_findFirstMs)))) {
             m_state = State::Second;
             m_lock.reset();
             m_delivered = handOver(socket, text);
@@ -258,15 +254,53 @@ bool SingleInstance::checkPreviousInstance(const QString &commandLineText)
                 qWarning("The running instance did not take the request: %s", qPrintable(m_error));
             return true;
         }
-        if (deadline.hasExpired()) {
-            m_state = State::Second;
-            m_lock.reset();
-            m_error = QStringLiteral("La instancia en marcha no responde");
-            qWarning("%s", qPrintable(m_error));
-            return true;
+
+        // The lock holds our own process number and nobody answers: a run
+        // that ended without releasing it had our number (process numbers
+        // are reused, each container counts from 1). Such a lock looks alive
+        // to QLockFile, as its holder is this very process.
+        qint64 pid = 0;
+        QString host, application;
+        if (!ownNumberTried && m_lock->getLockInfo(&pid, &host, &application)
+            && pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName()) {
+            ownNumberTried = true;
+            if (takeOverStaleLock())
+                return becomeFirst();
         }
-        QThread::msleep(100);
+        if (deadline.hasExpired()) {
+            if (takeOverStaleLock())
+                return becomeFirst();
+            // A holder still alive that never listens: run rather than end
+            // without a window.
+            m_lock.reset();
+            m_state = State::First;
+            m_error = QStringLiteral("La instancia en marcha no responde");
+            qWarning("Single instance check not possible: %s", qPrintable(m_error));
+            return false;
+        }
+        QThread::msleep(qBound(1, m_findFirstMs / 10, 100));
     }
+}
+
+bool SingleInstance::becomeFirst()
+{
+    m_state = State::First;
+    if (!startServer())
+        qWarning("Single instance: %s", qPrintable(m_error));
+    return false;
+}
+
+bool SingleInstance::takeOverStaleLock()
+{
+    // Removing fails while a live process still holds the lock file open
+    // (its lock on the file); then it is not stale.
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
+}
+
+QString SingleInstance::notAnsweringMessage()
+{
+    return QStringLiteral("El programa ya está en marcha pero no responde.\n"
+                          "Ciérrelo, o espere a que termine lo que está haciendo, y vuelva a intentarlo.");
 }
 
 bool SingleInstance::handOver(QLocalSocket &socket, const QString &text)
@@ -342,7 +376,7 @@ void SingleInstance::onNewConnection()
         auto *timer = new QTimer(socket);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, socket] { dropClient(socket); });
-        timer->start(ClientTimeoutMs);
+        timer->start(m_clientTimeoutMs);
 
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onClientData(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -67,11 +67,15 @@ public:
     ~SingleInstance() override; // releases
 
     // True when this process must end at once with exit code 0: another
-    // instance is running and has been handed `commandLineText` (a relative path
-    // is made absolute first, as the other instance has another current folder).
-    // False: this is the first instance, it now listens for later starts.
-    // When the runtime folder, the lock or the socket cannot be set up, the
-    // program runs unguarded (false, with errorString() set and a warning).
+    // instance is running, answers on its socket and has been handed
+    // `commandLineText` (a relative path is made absolute first, as the other
+    // instance has another current folder); delivered() says whether it took
+    // it. False: this is the first instance, it now listens for later starts.
+    // A lock left by a run that ended without releasing it (a crash, even one
+    // whose process number is ours now) is stale: removed and taken. When the
+    // runtime folder, the lock or the socket cannot be set up, or the lock's
+    // holder never answers, the program runs unguarded (false, with
+    // errorString() set and a warning).
     bool checkPreviousInstance(const QString &commandLineText);
 
     // Gives up the record: stops listening, removes the socket and unlocks, so
@@ -96,6 +100,20 @@ public:
     // Tests only: the peer uid accepted by the server (default: our own).
     void setAcceptedUidForTesting(uint uid) { m_acceptedUid = uid; }
 
+    // How long a connected client has to send its whole message before it
+    // is dropped (default 3 s).
+    void setClientTimeout(int ms) { m_clientTimeoutMs = ms; }
+    int clientTimeout() const { return m_clientTimeoutMs; }
+    // How long a later start looks for a first instance that holds the lock
+    // but does not answer on its socket yet (default 5 s). After that the
+    // lock is stale: taken over when its holder is gone, else the program
+    // runs unguarded. A start never ends without being handed over.
+    void setFindFirstTimeout(int ms) { m_findFirstMs = ms; }
+
+    // What a later start shows when the running instance took its connection
+    // but never answered.
+    static QString notAnsweringMessage();
+
 signals:
     // Each accepted message from a later start: first the request to come to
     // the front, then, when a path came with it, the path (raw text: pass it to
@@ -108,6 +126,8 @@ private:
     enum class State { Idle, First, Second, Released };
 
     bool startServer();
+    bool becomeFirst();
+    bool takeOverStaleLock();
     bool handOver(QLocalSocket &socket, const QString &text);
     void onNewConnection();
     void onClientData(QLocalSocket *socket);
@@ -121,6 +141,8 @@ private:
     bool m_delivered = false;
     uint m_acceptedUid;
     int m_clients = 0;
+    int m_clientTimeoutMs = 3000;
+    int m_findFirstMs = 5000;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 #include <QTimer>
 #include <QSessionManager>
@@ -43,8 +44,13 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTexts);
 
     SingleInstance instance;
-    if (instance.checkPreviousInstance(CommandLineText()))
+    if (instance.checkPreviousInstance(CommandLineText())) {
+        // Handed over: the running instance shows itself. When it never took
+        // the request, say so rather than end without a word.
+        if (!instance.delivered())
+            QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), SingleInstance::notAnsweringMessage());
         return 0;
+    }
 
     // A crash leaves a short report, offered at the next start.
     CrashReport::install(CrashReport::defaultFolder(), kProductTitle + QLatin1Char(' ') + getFileVersionText(),

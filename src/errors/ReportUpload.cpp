@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -131,6 +132,12 @@ QString reportUploadUrl(const UploadSettings &settings, const QString &fileName,
     if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return refuse(QStringLiteral("La dirección del servidor de informes no debe llevar usuario, "
                                      "contraseña ni parámetros."));
+    // Plain http sends the password readable by anyone on the way (Basic
+    // authentication): only to this very machine.
+    if (scheme == QLatin1String("http") && !QHostAddress(url.host()).isLoopback()
+        && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("El servidor de informes usa http sin cifrar: la contraseña viajaría legible "
+                                     "por la red. Use una dirección https://."));
 
     QStringList segments;
     for (const QString &part : url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts))

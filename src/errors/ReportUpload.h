@@ -13,7 +13,9 @@ class Settings;
 // The server is a host name ("informes.example.org": FTP with TLS required,
 // the certificate checked), or an address naming its scheme: "ftps://" (TLS
 // from the start), "ftp://" (plain FTP, only when written so), "https://" or
-// "http://" (the report is uploaded with PUT under the folder).
+// "http://" (the report is uploaded with PUT under the folder). Plain http is
+// refused, with the reason, unless the server is this machine (127.0.0.1,
+// ::1, localhost): its Basic authentication sends the password readable.
 struct UploadSettings
 {
     QString server;

@@ -212,6 +212,24 @@ const struct { int code; const char16_t *spanish; } kFileErrors[] = {
     {EIO, u"Error de entrada/salida en el disco"},
     {ENOENT, u"El archivo o la carpeta no existe"},
     {EISDIR, u"Es una carpeta"},
+    {ENOTDIR, u"Una parte de la ruta no es una carpeta"},
+    {ENAMETOOLONG, u"El nombre del archivo es demasiado largo"},
+    {ELOOP, u"Demasiados enlaces simbólicos en la ruta"},
+    {EMFILE, u"Hay demasiados archivos abiertos"},
+    {ENFILE, u"Hay demasiados archivos abiertos en el sistema"},
+    {EBUSY, u"El archivo está en uso"},
+    {ETXTBSY, u"El archivo está en uso"},
+    {EEXIST, u"El archivo ya existe"},
+    {ENXIO, u"No es un archivo normal (una tubería o un dispositivo)"},
+};
+
+// Qt's own English texts, by their start.
+const struct { const char16_t *english; const char16_t *spanish; } kQtFileTexts[] = {
+    {u"Existing file ", u"El archivo existente no admite escritura (solo lectura)"},
+    {u"Writing canceled by application", u"Escritura cancelada"},
+    {u"Cannot open for output", u"No se puede crear el archivo de destino"},
+    {u"Cannot create ", u"No se puede crear el archivo de destino"},
+    {u"Failure to write block", u"Error de escritura"},
 };
 
 // `code`: the errno of the failing call when it was caught (Qt does not always
@@ -226,11 +244,15 @@ QString reasonFor(int code, const QString &text)
         if (!system.isEmpty() && text.contains(system, Qt::CaseInsensitive))
             return QString::fromUtf16(k.spanish);
     }
+    for (const auto &k : kQtFileTexts)
+        if (text.startsWith(QString::fromUtf16(k.english)))
+            return QString::fromUtf16(k.spanish);
     if (code != 0)
-        return QString::fromLocal8Bit(std::strerror(code));
+        return QStringLiteral("Error del sistema número %1").arg(code);
     if (text.isEmpty() || text == QLatin1String("Unknown error"))
         return QStringLiteral("Error de escritura");
-    return text;
+    // Another English text: a Spanish reason, the original kept for support.
+    return QStringLiteral("Error de archivo (%1)").arg(text);
 }
 } // namespace
 

@@ -66,10 +66,27 @@ Body load(const QString &folder, const Note &note)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         b.kind = Body::Unreadable;
-        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, f.errorString());
+        b.readOnly = isBodyFileName(memo);
+        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, fileErrorReason(f));
         return b;
     }
-    const QByteArray bytes = f.readAll();
+    const auto refuse = [&](const QString &why) {
+        b.kind = Body::Unreadable;
+        b.readOnly = isBodyFileName(memo);
+        b.warning = QStringLiteral("La nota \"%1\" %2, más de lo que el programa puede mostrar e imprimir. "
+                                   "El archivo no se ha abierto ni se modificará.")
+                        .arg(memo, why);
+        return b;
+    };
+    const qint64 size = f.size();
+    if (size > kMaxBodyBytes)
+        return refuse(QStringLiteral("ocupa %1 MB (el límite es %2 MB)")
+                          .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                          .arg(kMaxBodyBytes / (1024 * 1024)));
+    // Never more than the limit, even from a file that grows meanwhile.
+    const QByteArray bytes = f.read(kMaxBodyBytes + 1);
+    if (bytes.size() > kMaxBodyBytes)
+        return refuse(QStringLiteral("ocupa más de %1 MB").arg(kMaxBodyBytes / (1024 * 1024)));
     if (isLegacyFileName(memo)) {
         // The older binary format cannot be shown; its readable text runs are
         // kept visible and the file itself is never replaced.
@@ -78,9 +95,38 @@ Body load(const QString &folder, const Note &note)
                                    "al modificarla se guardará en un archivo nuevo.").arg(memo);
         return b;
     }
+    QString html = decode(bytes);
+    const qsizetype text = textSizeWithoutPictures(html);
+    if (text > kMaxBodyText)
+        return refuse(QStringLiteral("tiene %1 KB de texto sin contar las imágenes (el límite es %2 KB)")
+                          .arg((text + 1023) / 1024)
+                          .arg(kMaxBodyText / 1024));
     b.kind = Body::Html;
-    b.text = decode(bytes);
+    b.text = std::move(html);
     return b;
+}
+
+qsizetype textSizeWithoutPictures(QStringView html)
+{
+    // Each quoted "data:" address counts as nothing up to its closing quote.
+    qsizetype size = html.size();
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = html.indexOf(u"data:", from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        const QChar quote = at > 0 ? html[at - 1] : QChar();
+        if (quote != u'"' && quote != u'\'') {
+            from = at + 5;
+            continue;
+        }
+        qsizetype end = html.indexOf(quote, at);
+        if (end < 0)
+            end = html.size();
+        size -= end - at;
+        from = end;
+    }
+    return size;
 }
 
 bool save(const QString &folder, Note &note, const QString &html, const QDateTime &moment, QString *error)

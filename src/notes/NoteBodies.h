@@ -30,10 +30,21 @@ struct Body
     Kind kind = PlainText;
     QString text;       // the HTML of a body file, or the plain text to show
     QString warning;    // why the body file could not be shown (kind Unreadable)
+    bool readOnly = false; // the body file is kept as it stands: the editor must not change it
 };
 
+// The largest body shown (and so printed): the file, pictures included, and
+// its text without the pictures (what laying it out costs). Beyond either the
+// note is refused with a message and its file left untouched.
+constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
+constexpr qint64 kMaxBodyText = 8 * 1024 * 1024;
+
+// The characters of `html` outside the pictures it holds ("data:" addresses).
+qsizetype textSizeWithoutPictures(QStringView html);
+
 // What the editor shows for the note: the body file when the memo names one
-// that exists in `folder`, else the memo as plain text.
+// that exists in `folder`, else the memo as plain text. A body file that
+// can't be read or is beyond the limits above is Unreadable and read-only.
 Body load(const QString &folder, const Note &note);
 
 // Decodes the bytes of a body file: a byte-order mark, else valid UTF-8, else

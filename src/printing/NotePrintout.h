@@ -29,6 +29,12 @@ public:
     // Where the body goes on each page, in millimetres.
     QRectF bodyArea() const;
 
+    // A body longer than this is not printed (and one too tall for the text
+    // layout's counting at all).
+    static constexpr int kMaxPages = 2000;
+    // Why the body can't be printed (too long), or empty: then every page is.
+    QString refusal() const { return m_refusal; }
+
     static PrintFont nameFont();
     static PrintFont payeeFont();
 
@@ -37,6 +43,7 @@ private:
     QString m_payee;
     QImage m_layoutDevice;   // the resolution the body is laid out at
     std::unique_ptr<QTextDocument> m_body;
+    QString m_refusal;
 };
 
 } // namespace printing

@@ -67,9 +67,15 @@ int reconcilePointed(Account &data, const QString &date)
     return count;
 }
 
+bool adjustmentFits(Money difference)
+{
+    const Money largest = Money::fromCents(Money::kMaxCents);
+    return difference <= largest && difference >= -largest;
+}
+
 std::unique_ptr<Operation> adjustmentOperation(Money difference, const QString &date)
 {
-    if (difference.isZero())
+    if (difference.isZero() || !adjustmentFits(difference))
         return nullptr;
     auto op = std::make_unique<Operation>();
     op->Date = date;

@@ -19,6 +19,9 @@ inline const QString kDone = QStringLiteral("La conciliación se ha realizado co
 inline const QString kChoiceText =
     QStringLiteral("El saldo punteado no corresponde con el saldo de su extracto bancario, Puede :");
 inline const QString kAdjustmentPayee = QStringLiteral("VLK Talvera");
+inline const QString kAdjustmentTooLarge =
+    QStringLiteral("La diferencia supera el importe más alto que admite el programa (999.999.999.999,99): "
+                   "no se puede ajustar el saldo. Revise el saldo del extracto.");
 
 // The two choices offered when the difference is not zero, by row.
 enum Choice { ContinuePointing = 0, AdjustBalance = 1 };
@@ -60,5 +63,7 @@ int reconcilePointed(Account &data, const QString &date);
 // that amount, a negative one an income "Ingreso"; payee "VLK Talvera", note
 // "Ajuste de la conciliación el <date>", pointed on `date`. Null for a zero difference.
 std::unique_ptr<Operation> adjustmentOperation(Money difference, const QString &date);
+// Whether the adjustment for `difference` can be stored (within the largest amount).
+bool adjustmentFits(Money difference);
 
 } // namespace Reconciliation

@@ -287,11 +287,13 @@ void copyMissingFiles(const QString &from, const QString &to, int *copied, DataF
             ++report.kept;
             continue;
         }
-        QFile in(file.absoluteFilePath());
-        if (in.copy(target))
+        // Our own copy: QFile::copy gives a misleading reason when the target
+        // can't be written (its fallback through the temporary folder).
+        QString error;
+        if (copyFileStream(file.absoluteFilePath(), target, &error))
             ++*copied;
         else
-            report.failures.append(QStringLiteral("%1: %2").arg(file.fileName(), fileErrorReason(in)));
+            report.failures.append(QStringLiteral("%1: %2").arg(file.fileName(), error));
     }
 }
 
@@ -312,11 +314,11 @@ DataFolderCopy copyDataFolderFiles(const QString &oldFolder, const QString &newF
     const QString groups = groupFilePath(oldFolder);
     const QString newGroups = groupFilePath(newFolder);
     if (QFileInfo(groups).isFile() && !QFileInfo::exists(newGroups)) {
-        QFile in(groups);
-        if (in.copy(newGroups))
+        QString error;
+        if (copyFileStream(groups, newGroups, &error))
             report.groups = true;
         else
-            report.failures.append(QStringLiteral("%1: %2").arg(kGroupFileName, fileErrorReason(in)));
+            report.failures.append(QStringLiteral("%1: %2").arg(kGroupFileName, error));
     }
     return report;
 }

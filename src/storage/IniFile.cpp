@@ -85,7 +85,7 @@ void IniFile::Section::reindex()
         }
 }
 
-IniFile::IniFile(const QString &path) : m_path(path) { reload(); }
+IniFile::IniFile(const QString &path, DamagedFile damaged) : m_path(path), m_damaged(damaged) { reload(); }
 
 void IniFile::clear()
 {
@@ -110,7 +110,7 @@ void IniFile::reload()
         m_loadError = why;
         m_state = LoadState::Locked;
         // Only a regular file can be copied (a pipe or device would block or never end).
-        if (!QFileInfo(m_path).isFile())
+        if (m_damaged == DamagedFile::Refuse || !QFileInfo(m_path).isFile())
             return;
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString aside = m_path + QStringLiteral(".dañado-") + stamp;
@@ -132,7 +132,7 @@ void IniFile::reload()
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
+        setAside(fileErrorReason(file));
         return;
     }
     // Sized by the file, not by the limit: a settings file is a few kilobytes.
@@ -141,7 +141,7 @@ void IniFile::reload()
     if (data.size() == expected && expected <= kMaxFileSize) // grew since
         data += file.read(kMaxFileSize + 1 - expected);
     if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) {
-        setAside(file.error() != QFileDevice::NoError ? file.errorString()
+        setAside(file.error() != QFileDevice::NoError ? fileErrorReason(file)
                                                       : QStringLiteral("el archivo es demasiado grande"));
         return;
     }

@@ -23,6 +23,8 @@
 // A file that exists but cannot be used (unreadable, binary, too big, not a
 // regular file) is never overwritten blindly: it is copied aside first
 // (name + ".dañado-" + date); when that copy cannot be made, nothing is written.
+// A file the user only opens (DamagedFile::Refuse) is not copied: it is
+// refused as it stands (Locked) and left alone.
 class IniFile
 {
 public:
@@ -36,7 +38,8 @@ public:
     // Files larger than this are not read (a settings file is a few kilobytes).
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-    explicit IniFile(const QString &path);
+    enum class DamagedFile { CopyAside, Refuse };
+    explicit IniFile(const QString &path, DamagedFile damaged = DamagedFile::CopyAside);
 
     enum class WriteEncoding { Utf8, Windows1252 };
     // Windows-1252: characters it cannot hold are written as "?".
@@ -110,6 +113,7 @@ private:
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
     LoadState m_state = LoadState::Missing;
+    DamagedFile m_damaged = DamagedFile::CopyAside;
     QString m_loadError;
     QString m_asidePath;
     QString m_lastError;

@@ -633,7 +633,14 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
     if (reader.hasError()) {
         result.ok = false;
         result.line = reader.lineNumber();
-        result.error = reader.errorString() + QStringLiteral(" (línea %1)").arg(reader.lineNumber());
+        // Qt's texts are English: the kind of fault in Spanish.
+        QString what;
+        switch (reader.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError: what = QStringLiteral("el documento está incompleto"); break;
+        case QXmlStreamReader::UnexpectedElementError: what = QStringLiteral("elemento inesperado"); break;
+        default: what = QStringLiteral("el documento XML está mal formado"); break;
+        }
+        result.error = what + QStringLiteral(" (línea %1)").arg(reader.lineNumber());
     }
     return result;
 }

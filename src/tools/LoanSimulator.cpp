@@ -2,6 +2,7 @@
 
 #include "Dates.h"
 #include "IniFile.h"
+#include "Utils.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -239,8 +240,11 @@ Table compute(const Parameters &input)
             addedInsurance = 0;
         }
     }
-    // Every cell and every total must fit in hundredths.
-    if ((std::fabs(a) + std::fabs(rowInsurance)) * n + amount > kLargestAmount) {
+    // Every cell and every total must fit in the largest amount the program
+    // reads back (the table is exported and printed); a cent a row spare for
+    // the rounding.
+    const long double largest = (long double)Money::kMaxCents / 100.0L;
+    if ((std::fabs(a) + std::fabs(rowInsurance) + 0.01L) * n + amount > largest) {
         t.status = Table::TooLarge;
         t.message = QStringLiteral("Los importes son demasiado grandes para calcular la tabla.");
         return t;
@@ -311,11 +315,20 @@ LoadResult load(const QString &path)
 {
     LoadResult result;
     const QFileInfo fi(path);
-    if (!fi.isFile()) {
+    if (!fi.exists() && !fi.isSymLink()) {
         result.error = QStringLiteral("No se encuentra el archivo <%1>.").arg(fi.fileName());
         return result;
     }
-    IniFile ini(path);
+    if (!fi.isFile()) {
+        QString why = notRegularFileReason(path);
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        result.error = QStringLiteral("No se puede leer el archivo <%1>: %2").arg(fi.fileName(), why);
+        return result;
+    }
+    // A file only read here: one that can't be read is refused as it stands,
+    // never copied aside.
+    IniFile ini(path, IniFile::DamagedFile::Refuse);
     if (ini.loadState() != IniFile::LoadState::Ok) {
         result.error = QStringLiteral("No se puede leer el archivo <%1>: %2").arg(fi.fileName(), ini.loadError());
         return result;

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 
 QList<int> parseVersion(const QString &text)
 {
@@ -89,10 +90,74 @@ QUrl versionFileUrl(const QString &base, const QString &programFile, const QStri
     return url;
 }
 
+namespace {
+
+// Qt's network texts are English: the reason in Spanish, by its code.
+QString networkErrorText(QNetworkReply::NetworkError error, const QString &host)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("El servidor %1 rechazó la conexión.").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("El servidor %1 cerró la conexión antes de responder.").arg(host);
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("No se encuentra el servidor %1.").arg(host);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("El servidor %1 no ha respondido a tiempo.").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("No se ha podido establecer una conexión segura con %1.").arg(host);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return QStringLiteral("La red no está disponible.");
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("El servidor %1 redirige demasiadas veces.").arg(host);
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("El servidor %1 redirige a una dirección no segura.").arg(host);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("El proxy no permite la conexión.");
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        // Also a compressed reply that does not decompress.
+        return QStringLiteral("La respuesta del servidor %1 no es válida.").arg(host);
+    default:
+        return QStringLiteral("Error de red al consultar %1 (código %2).").arg(host).arg(int(error));
+    }
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme().toLower() == QLatin1String("https") ? 443 : 80)
+               == b.port(b.scheme().toLower() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
 VersionCheck::VersionCheck(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is checked (same scheme, host and port) before it is followed.
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     m_network->setProxy(QNetworkProxy::NoProxy);
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (!m_reply)
+            return;
+        VersionReply r;
+        r.why = QStringLiteral("El servidor %1 no ha respondido a tiempo (%2 s).")
+                    .arg(m_reply->url().host())
+                    .arg((m_timeoutMs + 999) / 1000);
+        done(r);
+    });
 }
 
 VersionCheck::~VersionCheck()
@@ -122,9 +187,23 @@ bool VersionCheck::start(const QUrl &address)
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("VLK Talvera/%1").arg(getFileVersionText()));
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setMaximumRedirectsAllowed(5);
     m_reply = m_network->get(request);
+    m_deadline->start(m_timeoutMs);
+    connect(m_reply, &QNetworkReply::redirected, this, [this, address](const QUrl &target) {
+        if (!m_reply)
+            return;
+        if (sameOrigin(address, target)) {
+            emit m_reply->redirectAllowed();
+            return;
+        }
+        VersionReply r;
+        r.why = QStringLiteral("El servidor %1 redirige a otra dirección (%2); no se sigue.")
+                    .arg(address.host(), target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        done(r);
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         if (!m_reply)
             return;
@@ -142,12 +221,14 @@ bool VersionCheck::start(const QUrl &address)
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (m_reply->error() != QNetworkReply::NoError) {
             r.why = status >= 400 ? QStringLiteral("El servidor respondió con el código %1.").arg(status)
-                                  : m_reply->errorString();
+                                  : networkErrorText(m_reply->error(), m_reply->url().host());
         } else {
             if (m_body.size() <= kMaxReplyBytes)
                 m_body += m_reply->read(kMaxReplyBytes + 1 - m_body.size());
             if (m_body.size() > kMaxReplyBytes)
                 r.why = QStringLiteral("La respuesta es demasiado larga.");
+            else if (status >= 300 && status < 400)
+                r.why = QStringLiteral("El servidor respondió con una redirección (código %1) que no se sigue.").arg(status);
             else if (status != 200)
                 r.why = QStringLiteral("El servidor respondió con el código %1.").arg(status);
             else
@@ -169,6 +250,7 @@ void VersionCheck::abort()
 
 void VersionCheck::done(const VersionReply &reply)
 {
+    m_deadline->stop();
     if (QNetworkReply *pending = m_reply) {
         m_reply = nullptr;
         pending->disconnect(this);

@@ -44,8 +44,10 @@ QUrl versionFileUrl(const QString &base, const QString &programFile, const QStri
                     const QString &edition = QString());
 
 // One request at a time, answered by `finished` (never by an error box):
-// the reply parsed, or ok=false with the reason (no connection, an HTTP
-// error, a reply of another shape, no answer in time).
+// the reply parsed, or ok=false with the reason in Spanish (no connection, an
+// HTTP error, a reply of another shape, no whole answer in time). The time
+// limit holds for the whole exchange, however slowly the reply trickles in.
+// A redirect is followed only to the same scheme, host and port.
 class VersionCheck : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,10 @@ public:
     static constexpr const char *kServerSetting = "UpdateWeb";
     static constexpr int kTimeoutMs = 15000;
     static constexpr qint64 kMaxReplyBytes = 4096;
+
+    // The limit for the whole exchange (default kTimeoutMs), for the next start.
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    int timeout() const { return m_timeoutMs; }
 
     // False (and nothing started) while a request is pending.
     bool start(const QUrl &address);
@@ -71,4 +77,6 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    QTimer *m_deadline = nullptr;
+    int m_timeoutMs = kTimeoutMs;
 };

@@ -229,6 +229,62 @@ private slots:
         QCOMPARE(c.Operations.first()->Credit.text(), QStringLiteral("-50,00"));
     }
 
+    // The balancing operation never holds an amount beyond the largest one a
+    // file can keep: such a period is refused before anything is written.
+    void balanceBeyondTheLargestAmount_data()
+    {
+        QTest::addColumn<QStringList>("debits");
+        QTest::addColumn<QStringList>("credits");
+        QTest::addColumn<QString>("balance"); // empty: refused
+        QTest::newRow("two largest credits") << QStringList{} << QStringList{"999999999999,99", "999999999999,99"}
+                                             << QString();
+        QTest::newRow("two largest debits") << QStringList{"999999999999,99", "999999999999,99"} << QStringList{}
+                                            << QString();
+        QTest::newRow("one cent beyond") << QStringList{} << QStringList{"999999999999,99", "0,01"} << QString();
+        QTest::newRow("exactly the largest") << QStringList{} << QStringList{"999999999999,98", "0,01"}
+                                             << "999999999999,99";
+        QTest::newRow("largest both ways") << QStringList{"999999999999,99"} << QStringList{"999999999999,99"}
+                                           << "0,00";
+    }
+    void balanceBeyondTheLargestAmount()
+    {
+        QFETCH(QStringList, debits);
+        QFETCH(QStringList, credits);
+        QFETCH(QString, balance);
+        QTemporaryDir dir;
+        const QString accountPath = dir.filePath(QStringLiteral("Cuenta.qzf"));
+        Account a;
+        addOp(a, "01/01/2023", "", "1,00");
+        for (const QString &d : debits)
+            addOp(a, "10/01/2024", qPrintable(d), "");
+        for (const QString &c : credits)
+            addOp(a, "11/01/2024", "", qPrintable(c));
+        const QByteArray accountBytes = buildAccountDocument(a);
+        QVERIFY(writeFileAtomically(accountPath, accountBytes));
+        ArchiveRequest r = year(2024, dir.filePath(QStringLiteral("Archivo.qzf")), true);
+        r.openAccountPath = accountPath;
+        const AccountWriter writer = [&](QString *error) {
+            return writeFileAtomically(accountPath, buildAccountDocument(a), error);
+        };
+        const ArchiveOutcome out = archiveOperations(a, r, writer);
+        if (balance.isEmpty()) {
+            QVERIFY(!out.ok);
+            QCOMPARE(out.error, QStringLiteral("El saldo de los registros del periodo supera el importe más alto que "
+                                               "admite el programa (999.999.999.999,99).\n"
+                                               "No se ha archivado ningún registro."));
+            QCOMPARE(buildAccountDocument(a), accountBytes);
+            QCOMPARE(ReadAll(accountPath), accountBytes);
+            QVERIFY(!QFileInfo::exists(r.archivePath));
+            return;
+        }
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QCOMPARE(a.Operations.last()->Credit.text(), balance);
+        // Read back from the file, the balancing amount is the same.
+        Account back;
+        QVERIFY(readAccount(accountPath, back));
+        QCOMPARE(back.Operations.last()->Credit.value(), *Money::parse(balance));
+    }
+
     // A failure at any step leaves the account and every file as they were.
     void failuresLeaveEverything_data()
     {

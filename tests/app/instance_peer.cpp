@@ -3,6 +3,7 @@
 //   "SECOND DELIVERED" / "SECOND UNDELIVERED"  (then exits 0)
 //   "FIRST", "SOCKET <path>", then "RAISE" and "FILE <path>" for each hand-over.
 // Commands on stdin: "release" (prints "RELEASED"), "quit"; end of input quits.
+// INSTANCE_PEER_CLIENT_TIMEOUT_MS in the environment sets the client time limit.
 #include "SingleInstance.h"
 #include "Utils.h"
 
@@ -25,6 +26,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VLK Talvera"));
 
     SingleInstance instance;
+    // The tests wait for silent clients to be dropped: a short limit keeps them fast.
+    bool limitSet = false;
+    const int clientTimeout = qEnvironmentVariableIntValue("INSTANCE_PEER_CLIENT_TIMEOUT_MS", &limitSet);
+    if (limitSet)
+        instance.setClientTimeout(clientTimeout);
     if (instance.checkPreviousInstance(CommandLineText())) {
         say(instance.delivered() ? QStringLiteral("SECOND DELIVERED") : QStringLiteral("SECOND UNDELIVERED"));
         return 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -160,6 +161,8 @@ private slots:
     void serverAnswers();
     void serverRefusesOtherUser();
     void releaseRemovesRecord();
+    void staleLockWithOurOwnNumber();
+    void lockHolderNeverAnswers();
 
     void handOverPath();
     void handOverRelativePath();
@@ -210,6 +213,7 @@ QProcessEnvironment TestSingleInstance::peerEnvironment() const
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
     env.insert(QStringLiteral("TMPDIR"), m_tmp->path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("INSTANCE_PEER_CLIENT_TIMEOUT_MS"), QStringLiteral("1000"));
     return env;
 }
 
@@ -419,6 +423,8 @@ void TestSingleInstance::serverAnswers()
     QFETCH(QString, file);
 
     SingleInstance instance;
+    QCOMPARE(instance.clientTimeout(), 3000);
+    instance.setClientTimeout(300); // the truncated messages are dropped when it runs out
     QVERIFY(!instance.checkPreviousInstance(QString()));
     QVERIFY(instance.isFirst() && instance.isListening());
     QSignalSpy raised(&instance, &SingleInstance::raiseRequested);
@@ -474,6 +480,60 @@ void TestSingleInstance::releaseRemovesRecord()
     QVERIFY(!next.checkPreviousInstance(QString()));
     QVERIFY(next.isFirst() && next.isListening());
     QCOMPARE(next.serverPath(), first.serverPath());
+}
+
+// A crashed run left its lock, and this start got the same process number
+// (process numbers are reused, each container counts from 1): the lock looks
+// held by a live program, but nobody listens. It is stale: this start is first.
+void TestSingleInstance::staleLockWithOurOwnNumber()
+{
+    SingleInstance probe;
+    QVERIFY(!probe.checkPreviousInstance(QString()));
+    const QString lockPath = probe.lockPath();
+    const QString socketPath = probe.serverPath();
+    probe.Release();
+
+    // A lock file as a run with our number leaves it when killed: written by
+    // QLockFile elsewhere, then put in place with no process holding it.
+    const QString model = m_tmp->filePath(QStringLiteral("model.lock"));
+    {
+        QLockFile lock(model);
+        QVERIFY(lock.tryLock(0));
+        QVERIFY(QFile::copy(model, lockPath));
+        lock.unlock();
+    }
+    writeAll(socketPath, "left by the crash");
+
+    SingleInstance next;
+    next.setFindFirstTimeout(60000); // never reached: nothing to wait for
+    QVERIFY(!next.checkPreviousInstance(QStringLiteral("/x/Casa.qzf")));
+    QVERIFY(next.isFirst());
+    QVERIFY(next.isListening());
+    QVERIFY(next.errorString().isEmpty());
+    QCOMPARE(Exchange(next.serverPath(), Frame("/x/Otra.qzf")), QByteArray(1, '\x06'));
+}
+
+// The lock is held by a live program that never listens: after the search
+// time this start runs on its own rather than end without a window.
+void TestSingleInstance::lockHolderNeverAnswers()
+{
+    SingleInstance probe;
+    QVERIFY(!probe.checkPreviousInstance(QString()));
+    const QString lockPath = probe.lockPath();
+    probe.Release();
+
+    QLockFile holder(lockPath); // alive and holding the file: not stale
+    QVERIFY(holder.tryLock(0));
+
+    SingleInstance next;
+    next.setFindFirstTimeout(300);
+    QTest::ignoreMessage(QtWarningMsg, "Single instance check not possible: La instancia en marcha no responde");
+    QVERIFY(!next.checkPreviousInstance(QString()));
+    QVERIFY(next.isFirst());
+    QVERIFY(!next.isListening());
+    QCOMPARE(next.errorString(), QStringLiteral("La instancia en marcha no responde"));
+    QVERIFY(QFileInfo::exists(lockPath)); // the holder's lock is left alone
+    holder.unlock();
 }
 
 // ---- Real processes -----------------------------------------------------------

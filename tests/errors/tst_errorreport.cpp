@@ -299,6 +299,15 @@ void TestErrorReport::uploadAddresses_data()
     QTest::newRow("folder going up refused") << QStringLiteral("https://h.example") << QStringLiteral("/a/../b")
                                              << QString() << false;
     QTest::newRow("empty") << QString() << QString() << QString() << false;
+    // Plain http sends the password readable: only to this machine.
+    QTest::newRow("plain http refused") << QStringLiteral("http://h.example") << QStringLiteral("/InfError")
+                                        << QString() << false;
+    QTest::newRow("plain http by address refused") << QStringLiteral("HTTP://192.0.2.7:8080") << QString()
+                                                   << QString() << false;
+    QTest::newRow("plain http to this machine") << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("/InfError")
+                                                << QStringLiteral("http://127.0.0.1:8080/InfError/r.txt") << false;
+    QTest::newRow("plain http to localhost") << QStringLiteral("http://localhost") << QString()
+                                             << QStringLiteral("http://localhost/r.txt") << false;
 }
 
 void TestErrorReport::uploadAddresses()
@@ -431,6 +440,15 @@ void TestErrorReport::httpUpload()
     QCOMPARE(server.requests[0].path, QByteArray("/InfError/20240615102030045.txt"));
     QCOMPARE(server.requests[0].body, body);
     QVERIFY(server.requests[0].headers.value("authorization").startsWith("Basic "));
+
+    // Plain http to another machine: refused with the reason, nothing sent.
+    UploadSettings away = s;
+    away.server = QStringLiteral("http://informes.example.org");
+    r = uploadReport(away, QStringLiteral("y.txt"), "x");
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("El servidor de informes usa http sin cifrar: la contraseña viajaría legible "
+                                       "por la red. Use una dirección https://."));
+    QCOMPARE(server.requests.size(), 1);
 
     // A server error is a failure, with its code.
     status = 500;

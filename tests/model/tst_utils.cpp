@@ -3,7 +3,10 @@
 #include "TestSupport.h"
 #include "Utils.h"
 
+#include <QProcess>
 #include <QtTest>
+#include <cerrno>
+#include <unistd.h>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void atomicWriteFullDiskKeepsOldFile_data();
     void atomicWriteFullDiskKeepsOldFile();
     void fileErrorsSaidInSpanish();
+    void atomicWriteOverReadOnlyFile();
     void readOnlyFiles();
     void listFiles();
 };
@@ -245,6 +249,34 @@ void TestUtils::fileErrorsSaidInSpanish()
     QFile missing(QStringLiteral("/nonexistent-folder/x"));
     QVERIFY(!missing.open(QIODevice::ReadOnly));
     QCOMPARE(fileErrorReason(missing), QStringLiteral("El archivo o la carpeta no existe"));
+    QFile longName(QStringLiteral("/tmp/") + QString(300, QLatin1Char('n')));
+    QVERIFY(!longName.open(QIODevice::ReadOnly));
+    QCOMPARE(fileErrorReason(longName), QStringLiteral("El nombre del archivo es demasiado largo"));
+    QCOMPARE(systemErrorReason(ENOTDIR), QStringLiteral("Una parte de la ruta no es una carpeta"));
+}
+
+// Writing over a file that can't be written says so in Spanish (Qt says
+// "Existing file ... is not writable").
+void TestUtils::atomicWriteOverReadOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ro.qzf");
+    writeAll(path, "old");
+    // As root permissions don't hold: the immutable attribute does.
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+            QSKIP("chattr +i is not available here (no immutable attribute on this file system or no capability)");
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    }
+    QString error;
+    const bool ok = writeFileAtomically(path, "new", &error);
+    if (asRoot)
+        QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path}), 0);
+    QVERIFY(!ok);
+    QCOMPARE(error, QStringLiteral("El archivo existente no admite escritura (solo lectura)"));
+    QCOMPARE(ReadAll(path), QByteArray("old"));
 }
 
 void TestUtils::readOnlyFiles()

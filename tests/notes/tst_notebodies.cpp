@@ -1,6 +1,7 @@
 #include "Account.h"
 #include "CategoryTree.h"
 #include "NoteBodies.h"
+#include "NoteDocument.h"
 #include "SharedFile.h"
 #include "TestSupport.h"
 
@@ -9,7 +10,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
 #include <QtTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace NoteBodies;
 
@@ -23,6 +35,61 @@ QString hugeBody()
         s += QStringLiteral("<p>Línea %1 con acentos áéíóú ñ € &amp; <b>negrita</b></p>\n").arg(i);
     return s + QStringLiteral("</body></html>");
 }
+// Every file opened in the watched places while it lives (inotify: this
+// sees opens by any code of the process, Qt's included).
+class OpenWatch
+{
+public:
+    OpenWatch() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watch(const QString &path)
+    {
+        const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+        if (wd < 0)
+            return false;
+        m_paths.insert(wd, path);
+        return true;
+    }
+    // "path" or "folder/name" for each open or read since the last call.
+    QStringList opened()
+    {
+        QStringList out;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                QString what = m_paths.value(e->wd);
+                if (e->len > 0)
+                    what += QLatin1Char('/') + QString::fromLocal8Bit(e->name);
+                if (!out.contains(what))
+                    out << what;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return out;
+    }
+
+private:
+    int m_fd;
+    QHash<int, QString> m_paths;
+};
+
+QString pngDataAddress(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
 } // namespace
 
 class TestNoteBodies : public QObject
@@ -30,6 +97,152 @@ class TestNoteBodies : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { m_folders = std::make_unique<IsolatedFolders>(); }
+
+    // A body shown or printed reaches nothing outside itself: pictures and
+    // style sheets named by path, file address, "../" or a device load
+    // nothing (no file is even opened, a pipe does not block); pictures held
+    // in the body itself ("data:", as the editor stores them) are shown.
+    void bodyLoadsNothingFromOutside()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(folder.mkpath(QStringLiteral("Notas")));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("foto.png"))));
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("Notas/dentro.png"))));
+        writeAll(folder.filePath(QStringLiteral("estilo.css")), "p { color: #ff0000; font-size: 40pt }");
+        const QString fifo = folder.filePath(QStringLiteral("tubo"));
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        // Held open for writing, so that a reader would not block on opening
+        // it; closed after a while, so that a reader would not wait for ever.
+        const int fifoFd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(fifoFd >= 0);
+        std::atomic<bool> finished {false};
+        std::thread guard([&] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::close(fifoFd);
+        });
+
+        OpenWatch opens;
+        QVERIFY(opens.watch(dir.path()));
+        QVERIFY(opens.watch(folder.filePath(QStringLiteral("Notas"))));
+        QVERIFY(opens.watch(QStringLiteral("/etc/passwd")));
+
+        const QString inside = pngDataAddress(12);
+        const QString html =
+            QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\">"
+                           "<style>@import url(\"%1\");</style></head><body>"
+                           "<p>Texto</p>"
+                           "<img src=\"/etc/passwd\"><img src=\"%2\"><img src=\"file://%2\">"
+                           "<img src=\"../foto.png\"><img src=\"dentro.png\"><img src=\"%3\">"
+                           "<img src=\"/dev/zero\"><img src=\"qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png\">"
+                           "<img src=\"http://127.0.0.1:1/x.png\">"
+                           "<table background=\"%2\"><tr><td>celda</td></tr></table>"
+                           "<img src=\"%4\"></body></html>")
+                .arg(folder.filePath(QStringLiteral("estilo.css")), folder.filePath(QStringLiteral("foto.png")), fifo,
+                     inside);
+
+        NoteDocument doc;
+        doc.setHtml(html);
+        doc.setPageSize(QSizeF(600, 800));
+        QVERIFY(doc.pageCount() >= 1);
+        QVERIFY(doc.documentLayout()->documentSize().height() > 0);
+        // Printing lays out a copy: the same rule holds there.
+        const std::unique_ptr<NoteDocument> copy = NoteDocument::copyOf(doc);
+        copy->setPageSize(QSizeF(600, 800));
+        QVERIFY(copy->pageCount() >= 1);
+        finished = true;
+        guard.join();
+
+        QCOMPARE(opens.opened(), QStringList());
+        QVERIFY(doc.refusedResources() >= 10);
+        // The style sheet did not apply.
+        const QTextCharFormat f = doc.begin().charFormat();
+        QVERIFY(f.foreground().color() != QColor(Qt::red));
+        QVERIFY(f.fontPointSize() != 40);
+        // The picture held in the body is there.
+        const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(inside)).value<QImage>();
+        QCOMPARE(shown.size(), QSize(12, 12));
+        const QImage copied = copy->resource(QTextDocument::ImageResource, QUrl(inside)).value<QImage>();
+        QCOMPARE(copied.size(), QSize(12, 12));
+        // The text is all there.
+        QVERIFY(doc.toPlainText().contains(QStringLiteral("Texto")));
+        QVERIFY(copy->toPlainText().contains(QStringLiteral("celda")));
+    }
+
+    // A body beyond what is shown is refused with a message and kept: not
+    // read whole, and not to be written over from the editor. Pictures held
+    // in the body don't count towards its text.
+    void bodyTooLargeIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("warning"); // empty: shown
+        QTest::newRow("50 MB file")
+            << "sparse" << "La nota \"20240101120000000.html\" ocupa 50 MB (el límite es 32 MB), más de lo que el "
+                           "programa puede mostrar e imprimir. El archivo no se ha abierto ni se modificará.";
+        QTest::newRow("9 MB of text")
+            << "text" << "La nota \"20240101120000000.html\" tiene 9217 KB de texto sin contar las imágenes (el límite "
+                         "es 8192 KB), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
+                         "ni se modificará.";
+        QTest::newRow("20 MB of pictures, a little text") << "pictures" << QString();
+        QTest::newRow("text just within") << "within" << QString();
+    }
+    void bodyTooLargeIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("20240101120000000.html");
+        const QString path = dir.filePath(name);
+        if (kind == "sparse") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("<p>nota</p>") > 0);
+            QVERIFY(f.resize(50 * 1024 * 1024)); // the rest a hole on disk
+        } else if (kind == "text") {
+            writeAll(path, QByteArray("<p>") + QByteArray(9 * 1024 * 1024, 'a') + "</p>"); // 9,437,191 characters
+        } else if (kind == "pictures") {
+            QByteArray body = "<p>Recibos</p>";
+            for (int i = 0; i < 4; ++i)
+                body += "<img src=\"data:image/png;base64," + QByteArray(5 * 1024 * 1024, 'A') + "\">";
+            writeAll(path, body);
+        } else {
+            writeAll(path, QByteArray(8 * 1024 * 1024 - 7, 'b').prepend("<p>").append("</p>"));
+        }
+        Note n;
+        n.Memo = name;
+        const Body b = load(dir.path(), n);
+        if (warning.isEmpty()) {
+            QCOMPARE(b.kind, Body::Html);
+            QVERIFY(!b.readOnly);
+            QVERIFY(b.warning.isEmpty());
+            QCOMPARE(b.text.size(), QFileInfo(path).size());
+            return;
+        }
+        QCOMPARE(b.kind, Body::Unreadable);
+        QVERIFY(b.readOnly);
+        QVERIFY(b.text.isEmpty());
+        QCOMPARE(b.warning, warning);
+    }
+
+    void textWithoutPictures_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("size");
+        QTest::newRow("no picture") << "<p>abc</p>" << 10;
+        QTest::newRow("double quotes") << "<img src=\"data:image/png;base64,QUJD\">" << 12;
+        QTest::newRow("single quotes") << "<img src='data:image/png;base64,QUJD'>x" << 13;
+        QTest::newRow("data: as text counts") << "<p>data: 12</p>" << 15;
+        QTest::newRow("unclosed") << "<img src=\"data:image/png;base64,QUJD" << 10;
+    }
+    void textWithoutPictures()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, size);
+        QCOMPARE(int(textSizeWithoutPictures(html)), size);
+    }
 
     // What is saved is read back unchanged, whatever it holds.
     void bodyRoundTrip_data()

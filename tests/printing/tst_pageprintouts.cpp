@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 
 #include <QTest>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 
@@ -130,6 +132,8 @@ private slots:
     void loanTableAsPdf();
     void listsAsPdf();
     void note();
+    void longNote_data();
+    void longNote();
     void oddFieldsStayOnTheirLine_data();
     void oddFieldsStayOnTheirLine();
 };
@@ -633,6 +637,53 @@ void PagePrintoutsTest::note()
     QVERIFY(pages.last().contains(QStringLiteral("Luz del Sur")));
     for (int i = 1; i <= 150; ++i)
         QVERIFY2(pdf.text.count(QStringLiteral("Párrafo %1 del cuerpo").arg(i)) == 1, qPrintable(QString::number(i) + pdf.text));
+}
+
+// A note too long to print is refused with a message, never printed as an
+// empty page: beyond the page limit, and beyond what the text layout can
+// count at all (its positions wrap round past about 33 million pixels).
+void PagePrintoutsTest::longNote_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<bool>("pageBreaks"); // each block on a page of its own
+    QTest::addColumn<double>("topMargin"); // above each block, in layout pixels
+    QTest::addColumn<int>("pages");        // 0: refused; -1: printed, at most a page a block
+    QTest::newRow("1,999 pages") << 1999 << true << 0.0 << 1999;
+    QTest::newRow("2,001 pages") << 2001 << true << 0.0 << 0;
+    // Margins taller than a page (which made the pagination run for ever)
+    // are brought within a page: a quarter of it.
+    QTest::newRow("margins taller than a page") << 400 << false << 40000.0 << -1;
+}
+
+void PagePrintoutsTest::longNote()
+{
+    QFETCH(int, blocks);
+    QFETCH(bool, pageBreaks);
+    QFETCH(double, topMargin);
+    QFETCH(int, pages);
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    QTextBlockFormat format;
+    if (pageBreaks)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    format.setTopMargin(topMargin);
+    for (int i = 0; i < blocks; ++i) {
+        if (i > 0)
+            cursor.insertBlock(format);
+        cursor.insertText(QStringLiteral("Párrafo %1").arg(i + 1));
+    }
+    const NotePrintout printout(body, QStringLiteral("Larga"), QString());
+    if (pages == 0) {
+        QCOMPARE(printout.refusal(), QStringLiteral("La nota es demasiado larga para imprimirla: ocupa más de 2000 páginas."));
+        return;
+    }
+    QCOMPARE(printout.refusal(), QString());
+    if (pages > 0) {
+        QCOMPARE(printout.pageCount(), pages);
+        return;
+    }
+    // A quarter of a page above each block: at least 100 pages, never more than one a block.
+    QVERIFY2(printout.pageCount() >= 100 && printout.pageCount() <= blocks, qPrintable(QString::number(printout.pageCount())));
 }
 
 void PagePrintoutsTest::oddFieldsStayOnTheirLine_data()

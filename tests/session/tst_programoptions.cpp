@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -159,6 +162,7 @@ private Q_SLOTS:
     void dataFolderCheckedOnlyWhenChanged();
     void folderChoices();
     void dataFolderChangeCopiesWithoutMoving();
+    void dataFolderCopyToReadOnlyTarget();
 };
 
 void TestProgramOptions::roundTripThroughSettingsFiles()
@@ -705,6 +709,51 @@ void TestProgramOptions::dataFolderChangeCopiesWithoutMoving()
     const DataFolderCopy failed = copyDataFolderFiles(oldFolder, blocked, true);
     QVERIFY(!failed.failures.isEmpty());
     QVERIFY(dataFolderChangeText(oldFolder, blocked, failed, 1, false).contains(QStringLiteral("No se han podido copiar")));
+}
+
+// A target the program can't write into: each failure names its file and
+// the real reason, in Spanish (not "does not exist").
+void TestProgramOptions::dataFolderCopyToReadOnlyTarget()
+{
+    const QString oldFolder = m_folders->root() + "/vieja";
+    const QString newFolder = m_folders->root() + "/solo-lectura";
+    for (const char *sub : {"/Adjuntos", "/Notas"}) {
+        QVERIFY(QDir().mkpath(oldFolder + sub));
+        QVERIFY(QDir().mkpath(newFolder + sub));
+    }
+    writeAll(oldFolder + "/Adjuntos/factura.pdf", "pdf");
+    writeAll(oldFolder + "/Notas/20240101120000000.html", "<p>nota</p>");
+    writeAll(oldFolder + "/" + kGroupFileName, "Casa\n");
+
+    // Read-only for this user: an immutable folder as root (permissions don't
+    // hold for root), the permissions otherwise.
+    const QStringList folders = {newFolder, newFolder + "/Adjuntos", newFolder + "/Notas"};
+    const bool asRoot = geteuid() == 0;
+    const auto setReadOnly = [&](bool on) {
+        for (const QString &f : folders) {
+            if (asRoot) {
+                if (QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), f}) != 0)
+                    return false;
+            } else if (!QFile::setPermissions(f, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!setReadOnly(true)) {
+        setReadOnly(false);
+        QSKIP("chattr +i is not available here (no immutable attribute on this file system or no capability)");
+    }
+    const DataFolderCopy copy = copyDataFolderFiles(oldFolder, newFolder, true);
+    QVERIFY(setReadOnly(false));
+    const QString reason = asRoot ? QStringLiteral("Operación no permitida") : QStringLiteral("Permiso denegado");
+    QCOMPARE(copy.failures, (QStringList{"factura.pdf: " + reason, "20240101120000000.html: " + reason,
+                                         "Grupos.txt: " + reason}));
+    QCOMPARE(copy.attachments + copy.notes, 0);
+    QVERIFY(!copy.groups);
+    QVERIFY(QDir(newFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProgramOptions)

@@ -61,7 +61,8 @@ private Q_SLOTS:
     void sameEventsAsGeneralReader();
     void malformed_data();
     void malformed();
-    void errorTextAccents();
+    void errorsInSpanish_data();
+    void errorsInSpanish();
     void windows1252Bytes();
     void writerEscapes();
     void writerRoundTrip();
@@ -135,13 +136,29 @@ void TestXml::malformed()
     QVERIFY(!r.error.isEmpty());
 }
 
-// The reason shown when an account cannot be read keeps its accents.
-void TestXml::errorTextAccents()
+// The reason given is Spanish and whole (the source is UTF-8: "raíz", not
+// "raÃ­z"), from either reader.
+void TestXml::errorsInSpanish_data()
 {
+    QTest::addColumn<QByteArray>("doc");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("falta el elemento raíz (línea 1)");
+    QTest::newRow("text after root") << QByteArray("<R/>\njunk") << QStringLiteral("contenido tras el elemento raíz (línea 2)");
+    QTest::newRow("bad utf8 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>\xC3\x28</R>")
+                                       << QStringLiteral("el archivo no es UTF-8 válido (línea 1)");
+    QTest::newRow("UTF-16, truncated") << QByteArray("\xFF\xFE<\0R\0>\0", 8)
+                                       << QStringLiteral("el documento está incompleto (línea 1)");
+    QTest::newRow("UTF-16, mismatched") << QByteArray("\xFF\xFE<\0R\0>\0<\0/\0S\0>\0", 16)
+                                        << QStringLiteral("el documento XML está mal formado (línea 1)");
+}
+
+void TestXml::errorsInSpanish()
+{
+    QFETCH(QByteArray, doc);
     Trace t;
-    const auto r = parseXml(QByteArray("not an account"), t);
+    const auto r = parseXml(doc, t);
     QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("falta el elemento raíz (línea 1)"));
+    QTEST(r.error, "error");
 }
 
 void TestXml::windows1252Bytes()

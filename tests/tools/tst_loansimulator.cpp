@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace LoanSimulator;
 
 Q_DECLARE_METATYPE(LoanSimulator::Parameters)
@@ -172,6 +174,14 @@ private slots:
         huge.insurance = "999999999999999";
         QTest::newRow("beyond hundredths") << huge << int(Table::TooLarge)
                                            << "Los importes son demasiado grandes para calcular la tabla.";
+        // The table is exported: no total beyond 999.999.999.999,99.
+        QTest::newRow("total instalments beyond the largest amount")
+            << loan("900000000000", "5", "10") << int(Table::TooLarge)
+            << "Los importes son demasiado grandes para calcular la tabla.";
+        Parameters insuredLarge = loan("900000000000", "1", "1");
+        insuredLarge.insurance = "10000000000";
+        QTest::newRow("insurance takes the total beyond") << insuredLarge << int(Table::TooLarge)
+                                                          << "Los importes son demasiado grandes para calcular la tabla.";
     }
 
     void refused()
@@ -309,6 +319,54 @@ private slots:
             QCOMPARE(compute(p).message, QStringLiteral("El valor de la zona \"Importe del préstamo\" no es válida."));
         else
             QVERIFY(compute(p).rows.size() <= 1200);
+    }
+
+    // A loan file that can't be read is refused with the real reason and
+    // left alone: no copy aside, whatever its size, and no wait on a pipe.
+    void loadRefusesUnreadableFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "No se encuentra el archivo <prestamo.emp>.";
+        QTest::newRow("binary") << "binary" << "No se puede leer el archivo <prestamo.emp>: el archivo no es de texto";
+        QTest::newRow("too big") << "big"
+                                 << "No se puede leer el archivo <prestamo.emp>: el archivo es demasiado grande "
+                                    "(16777217 bytes)";
+        QTest::newRow("a pipe") << "fifo"
+                                << "No se puede leer el archivo <prestamo.emp>: no es un archivo normal (una tubería o "
+                                   "un dispositivo)";
+        QTest::newRow("a device") << "device"
+                                  << "No se puede leer el archivo <prestamo.emp>: no es un archivo normal (una tubería "
+                                     "o un dispositivo)";
+        QTest::newRow("a folder") << "folder"
+                                  << "No se puede leer el archivo <prestamo.emp>: es una carpeta, no un archivo";
+    }
+    void loadRefusesUnreadableFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prestamo.emp");
+        if (kind == "binary") {
+            writeAll(path, QByteArray("\x00\x01\x02[Param]\nTasa=5", 17));
+        } else if (kind == "big") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(16 * 1024 * 1024 + 1));
+        } else if (kind == "fifo") {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const LoadResult r = load(path);
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, message);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
     }
 
     void loadFailures()

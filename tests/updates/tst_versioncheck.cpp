@@ -7,7 +7,88 @@
 #include "VersionCheck.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// An HTTP server on 127.0.0.1 answering each path with raw bytes written as
+// they stand (a redirect's Location included), or trickling a reply one byte
+// at a time.
+class RawHttpServer
+{
+public:
+    RawHttpServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QByteArray base() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    QHash<QByteArray, QByteArray> replies; // path -> the whole answer
+    QByteArray trickle;                    // when set: this answer, one byte every `trickleMs`
+    int trickleMs = 100;
+    QList<QByteArray> paths;               // every path asked
+    int trickled = 0;                      // bytes of the trickle sent so far
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray path = buffer->left(buffer->indexOf("\r\n")).split(' ').value(1);
+            buffer->clear();
+            paths << path;
+            if (!trickle.isEmpty()) {
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer] {
+                    if (trickled >= trickle.size()) {
+                        timer->stop();
+                        return;
+                    }
+                    socket->write(trickle.mid(trickled++, 1));
+                });
+                timer->start(trickleMs);
+                return;
+            }
+            socket->write(replies.value(path, "HTTP/1.1 404 X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+            socket->disconnectFromHost();
+        });
+    }
+    QTcpServer m_server;
+};
+
+QByteArray okAnswer(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+QByteArray redirectTo(const QByteArray &location)
+{
+    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+VersionReply ask(VersionCheck &check, const QUrl &url, int waitMs = 20000)
+{
+    QSignalSpy spy(&check, &VersionCheck::finished);
+    if (!check.start(url) || !spy.wait(waitMs))
+        return VersionReply{false, {}, {}, QStringLiteral("<no answer>")};
+    return spy.first().first().value<VersionReply>();
+}
+
+} // namespace
 
 class TestVersionCheck : public QObject
 {
@@ -21,6 +102,9 @@ private Q_SLOTS:
     void addresses_data();
     void addresses();
     void requests();
+    void slowReplyHasOneLimit();
+    void redirects_data();
+    void redirects();
 };
 
 void TestVersionCheck::versions_data()
@@ -194,6 +278,57 @@ void TestVersionCheck::requests()
     r = ask(QUrl());
     QVERIFY(!r.ok);
     QVERIFY(!r.why.isEmpty());
+}
+
+// A reply that trickles in (a byte every 100 ms, 200 bytes: 20 s in all)
+// keeps resetting a per-transfer limit; the limit holds for the whole exchange.
+void TestVersionCheck::slowReplyHasOneLimit()
+{
+    RawHttpServer server;
+    const QByteArray body = "5.2.0.0\r\nhttps://example.org/" + QByteArray(150, 'a');
+    server.trickle = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    VersionCheck check;
+    QCOMPARE(check.timeout(), 15000);
+    check.setTimeout(700);
+    const VersionReply r = ask(check, QUrl(QString::fromLatin1(server.base() + "/versiones/talvera51.txt")), 10000);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.why, QStringLiteral("El servidor 127.0.0.1 no ha respondido a tiempo (1 s)."));
+    QVERIFY(!check.isRunning());
+    QVERIFY2(server.trickled < server.trickle.size(), "the whole slow reply was waited for");
+}
+
+void TestVersionCheck::redirects_data()
+{
+    QTest::addColumn<QByteArray>("location"); // "%port" stands for the server's port
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("same server, other path") << QByteArray("/versiones/otro.txt") << true;
+    QTest::newRow("same server, absolute") << QByteArray("http://127.0.0.1:%port/versiones/otro.txt") << true;
+    QTest::newRow("other host") << QByteArray("http://localhost:%port/versiones/otro.txt") << false;
+    QTest::newRow("other port") << QByteArray("http://127.0.0.1:1/versiones/otro.txt") << false;
+    QTest::newRow("other scheme") << QByteArray("https://127.0.0.1:%port/versiones/otro.txt") << false;
+    QTest::newRow("far away") << QByteArray("http://example.org/versiones/otro.txt") << false;
+}
+
+void TestVersionCheck::redirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, followed);
+    RawHttpServer server;
+    location.replace("%port", QByteArray::number(server.port()));
+    server.replies.insert("/versiones/talvera51.txt", redirectTo(location));
+    server.replies.insert("/versiones/otro.txt", okAnswer("5.2.0.0\r\nhttps://example.org/descargar\r\n"));
+    VersionCheck check;
+    const VersionReply r = ask(check, QUrl(QString::fromLatin1(server.base() + "/versiones/talvera51.txt")));
+    if (followed) {
+        QVERIFY2(r.ok, qPrintable(r.why));
+        QCOMPARE(r.newest, QStringLiteral("5.2.0.0"));
+        QCOMPARE(server.paths, (QList<QByteArray>{"/versiones/talvera51.txt", "/versiones/otro.txt"}));
+        return;
+    }
+    QVERIFY(!r.ok);
+    QVERIFY2(r.why.startsWith(QStringLiteral("El servidor 127.0.0.1 redirige a otra dirección (")), qPrintable(r.why));
+    QVERIFY2(r.why.endsWith(QStringLiteral("); no se sigue.")), qPrintable(r.why));
+    QCOMPARE(server.paths, QList<QByteArray>{"/versiones/talvera51.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)

@@ -1,5 +1,7 @@
 #include "NoteEditor.h"
 
+#include "NoteDocument.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -12,6 +14,11 @@
 namespace {
 // Pictures larger than this are scaled down before they go into the body.
 constexpr int kMaxSide = 1600;
+}
+
+NoteEditor::NoteEditor(QWidget *parent) : QTextEdit(parent)
+{
+    setDocument(new NoteDocument(this));
 }
 
 void NoteEditor::insertImage(const QImage &picture)

@@ -2,7 +2,8 @@
 
 // The note body's editor: rich text, with pictures dropped or pasted in kept
 // inside the body itself (as data addresses), so that the body file carries
-// them.
+// them. Its document is a NoteDocument: a body shown here loads nothing from
+// outside itself.
 
 #include <QTextEdit>
 
@@ -10,7 +11,7 @@ class NoteEditor : public QTextEdit
 {
     Q_OBJECT
 public:
-    using QTextEdit::QTextEdit;
+    explicit NoteEditor(QWidget *parent = nullptr);
 
     // Inserts a picture at the cursor, embedded in the text.
     void insertImage(const QImage &image);

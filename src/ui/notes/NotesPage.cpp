@@ -398,6 +398,7 @@ void NotesPage::show(Note *note)
     m_saveWarned = false;
     const QSignalBlocker block(RichNote);
     RichNote->clear();
+    RichNote->setReadOnly(false);
     RichNote->setEnabled(note != nullptr);
     if (note) {
         const NoteBodies::Body body = NoteBodies::load(m_workspace.notesFolder, *note);
@@ -411,6 +412,8 @@ void NotesPage::show(Note *note)
         case NoteBodies::Body::Unreadable:
             m_legacyShown = true;
             RichNote->setPlainText(body.warning);
+            // A body file kept as it stands: typing must not replace it.
+            RichNote->setReadOnly(body.readOnly);
             break;
         }
     }
@@ -514,6 +517,17 @@ void NotesPage::printNote()
         ShowMessageKind(QStringLiteral("Ninguna nota seleccionada"), mtInformation, mbOK);
         return;
     }
+    if (RichNote->isReadOnly()) {
+        // The note's body was not shown (too large, unreadable): its message says why.
+        ShowMessageKind(QStringLiteral("La nota <%1> no se puede imprimir:\n%2").arg(note->Name, RichNote->toPlainText()),
+                        mtWarning, mbOK);
+        return;
+    }
     // The editor holds the body of the selected note, changes not yet written included.
-    runPrintout(m_window, printing::NotePrintout(*RichNote->document(), note->Name, note->Payee));
+    const printing::NotePrintout printout(*RichNote->document(), note->Name, note->Payee);
+    if (!printout.refusal().isEmpty()) {
+        ShowMessageKind(printout.refusal(), mtWarning, mbOK);
+        return;
+    }
+    runPrintout(m_window, printout);
 }

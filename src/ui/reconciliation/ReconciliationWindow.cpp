@@ -353,6 +353,11 @@ void ReconciliationWindow::buttonSuivantClick()
         return;
     }
     const Money difference = refreshBalances(false);
+    if (!adjustmentFits(difference)) {
+        // The adjustment could not be written and read back.
+        showMessageDlg(kAdjustmentTooLarge, mtWarning, mbOK);
+        return;
+    }
     Operation *added = nullptr;
     if (auto op = adjustmentOperation(difference, d.date))
         added = m_session.account().appendOperation(std::move(op));

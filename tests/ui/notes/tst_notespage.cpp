@@ -9,6 +9,7 @@
 #include "NoteDialog.h"
 #include "NotesModel.h"
 #include "NotesPage.h"
+#include "NoteDocument.h"
 #include "NoteEditor.h"
 #include <QImage>
 #include <QClipboard>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -291,6 +293,68 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(page->saveBody());
         QVERIFY(NoteBodies::isBodyFileName(n->Memo));
+    }
+
+    // A body that names files outside itself shows without loading them; a
+    // body too large is refused, kept read-only, not written over nor printed.
+    void hostileAndLargeBodies()
+    {
+        ScriptedUi ui;
+        auto w = newWindow();
+        QVERIFY(w);
+        auto *page = w->findChild<NotesPage *>();
+        const QString folder = w->workspace().notesFolder;
+        QVERIFY(QDir().mkpath(folder));
+        writeAll(folder + QStringLiteral("/20240101120000000.html"),
+                 "<html><head><link rel=\"stylesheet\" href=\"/etc/hostname\"></head><body>"
+                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\"></body></html>");
+        const QString big = folder + QStringLiteral("/20240101120000001.html");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("<p>grande</p>") > 0);
+            QVERIFY(f.resize(NoteBodies::kMaxBodyBytes + 1));
+        }
+        auto *hostile = new Note{QStringLiteral("Hostil"), QString(), QStringLiteral("20240101120000000.html"), QString()};
+        auto *large = new Note{QStringLiteral("Grande"), QString(), QStringLiteral("20240101120000001.html"), QString()};
+        w->session().account().Notes.append(hostile);
+        w->session().account().Notes.append(large);
+        refreshNotesGrid(w->session().account());
+
+        const auto select = [page](const QString &name) {
+            QAbstractItemModel *model = page->GrilleNote->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 0).data().toString() == name) {
+                    page->GrilleNote->setCurrentIndex(model->index(row, 0));
+                    page->showCurrentNote();
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(select(QStringLiteral("Hostil")));
+        auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
+        QVERIFY(doc);
+        QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
+        QCOMPARE(doc->refusedResources(), 2); // the two pictures; the style sheet is not even asked for
+        QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
+        QVERIFY(!page->RichNote->isReadOnly());
+
+        QVERIFY(select(QStringLiteral("Grande")));
+        QVERIFY(page->RichNote->isReadOnly());
+        QVERIFY(page->RichNote->toPlainText().startsWith(
+            QStringLiteral("La nota \"20240101120000001.html\" ocupa 33 MB (el límite es 32 MB)")));
+        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
+        QVERIFY(!page->RichNote->document()->isModified());
+        QVERIFY(page->saveBody());
+        QCOMPARE(QFileInfo(big).size(), NoteBodies::kMaxBodyBytes + 1);
+        const int boxes = ui.boxes.size();
+        page->printNote();
+        QCOMPARE(ui.boxes.size(), boxes + 1);
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nLa nota \"2024")));
+
+        // Back to a note that fits: editable again.
+        QVERIFY(select(QStringLiteral("Hostil")));
+        QVERIFY(!page->RichNote->isReadOnly());
     }
 
     void archiveDialogChecks()

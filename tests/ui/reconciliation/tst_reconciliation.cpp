@@ -388,6 +388,32 @@ private slots:
                                                                                        : QStringLiteral("40,00")));
     }
 
+    // An adjustment beyond the largest amount is refused with a message:
+    // nothing added, nothing reconciled.
+    void adjustmentBeyondTheLargestAmount()
+    {
+        QVERIFY(!adjustmentOperation(Money::fromCents(Money::kMaxCents + 1), QStringLiteral("15/03/2024")));
+        QVERIFY(adjustmentOperation(Money::fromCents(-Money::kMaxCents), QStringLiteral("15/03/2024")));
+        ReconciliationWindow *f = openWindow();
+        QVERIFY(f);
+        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
+        f->EditBalance->setText(QStringLiteral("-999999999999,99"));
+        QCOMPARE(f->LabelEcart->text(), QStringLiteral("1000000000049,99"));
+        f->ButtonReconcile->click();
+        QVERIFY(f->choiceShown());
+        f->ListReconciliationErrors->setCurrentRow(AdjustBalance);
+        m_ui->boxes.clear();
+        f->ButtonSuivant->click();
+        QCOMPARE(m_ui->boxes.size(), 1);
+        QCOMPARE(m_ui->lastText(), QStringLiteral("La diferencia supera el importe más alto que admite el programa "
+                                                  "(999.999.999.999,99): no se puede ajustar el saldo. Revise el "
+                                                  "saldo del extracto."));
+        QCOMPARE(m_w->session().account().Operations.count(), 4);
+        QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
+        QVERIFY(!m_w->session().isModified());
+        QVERIFY(f->isVisible());
+    }
+
     void refusals()
     {
         ReconciliationWindow *f = openWindow();
