@@ -124,6 +124,8 @@ private slots:
     void budgetLabelLines();
     void budgetPage();
     void budgetColumnsFitTheirTexts();
+    void otherPrintoutsFitTheirTexts_data();
+    void otherPrintoutsFitTheirTexts();
     void reportRows_data();
     void reportRows();
     void reportLaterPages();
@@ -390,6 +392,40 @@ void PagePrintoutsTest::budgetColumnsFitTheirTexts()
     QCOMPARE(printed::crowdedTexts(sink, 0), QStringList());
     for (const PrintedItem &item : sink.itemsOn(0, PrintedItem::Text))
         QVERIFY2(printed::spanOf(item).right <= 195.0, qPrintable(item.text));
+}
+
+void PagePrintoutsTest::otherPrintoutsFitTheirTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"payees", "categories", "types", "schedules", "report", "loan"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void PagePrintoutsTest::otherPrintoutsFitTheirTexts()
+{
+    // The lists with their rows, the report with large totals, a large loan:
+    // measured with Arial's metrics, no two texts of a line run together.
+    QFETCH(QString, kind);
+    if (!printed::metricsAvailable())
+        QFAIL("the Liberation Sans font files are missing: scripts/deps.sh installs fonts-liberation");
+    std::unique_ptr<Printout> printout;
+    if (kind == QLatin1String("report")) {
+        const ReportPrintout::Header header{QStringLiteral("Estado de la cuenta: Casa"),
+                                            QStringLiteral("Año de: 2024"), QStringLiteral("1.234.567,89"),
+                                            QStringLiteral("-1.234.567,89"), QStringLiteral("Detalle de categorías")};
+        printout = std::make_unique<ReportPrintout>(
+            QStringLiteral("Casa.qzf"), header,
+            QList<QStringList>{{QStringLiteral("Alimentación y supermercados"), QStringLiteral("1.234.567,89"),
+                                QStringLiteral("-1.234.567,89")},
+                               {QStringLiteral("TOTAL"), QStringLiteral("1.234.567,89"), QStringLiteral("-1.234.567,89")}});
+    } else if (kind == QLatin1String("loan")) {
+        printout = loanPrintout(QStringLiteral("9000000"), QStringLiteral("12,5"), QStringLiteral("30"), 3);
+    } else {
+        printout = listPrintout(kind, 12);
+    }
+    const RecordingSink sink = recordPrintout(*printout);
+    for (int page = 0; page < sink.pageCount(); ++page)
+        QCOMPARE(printed::crowdedTexts(sink, page), QStringList());
 }
 
 void PagePrintoutsTest::reportRows_data()
