@@ -314,7 +314,7 @@ void TestCsvImportPages::stopsWhenNothingIsNew()
                  click(w, "btnMarkPresente");
                  click(w, "ButtonNext");
                  QCOMPARE(w->currentPage(), WizardPage::Compare);
-                 QCOMPARE(ui.lastText(), QStringLiteral("Todas las operaciones marcadas ya están en incluidas, "
+                 QCOMPARE(ui.lastText(), QStringLiteral("Todas las operaciones marcadas ya están incluidas, "
                                                         "no puede seguir la importación"));
                  // No criterion: "Comparar" is greyed and the marks stay as the user left them.
                  click(w, "CB_Date");
