@@ -31,6 +31,24 @@ QPushButton *statementPageButton(const QString &text, const char *objectName)
     return b;
 }
 
+QGroupBox *statementSelectionBox(const QString &suffix, const std::function<void()> &all,
+                                 const std::function<void()> &none, const std::function<void()> &invert)
+{
+    auto *box = new QGroupBox;
+    box->setObjectName(QStringLiteral("GroupSelect") + suffix);
+    auto *layout = new QVBoxLayout(box);
+    const struct { const char *text; const char *name; const std::function<void()> &run; } buttons[] = {
+        {"Seleccionar todo", "SelectAll", all}, {"Deseleccionar todo", "SelectNone", none},
+        {"Invertir la selección", "InvertSelect", invert}};
+    for (const auto &b : buttons) {
+        QPushButton *button = statementPageButton(QString::fromUtf8(b.text), (QByteArray(b.name) + suffix.toLatin1()).constData());
+        QObject::connect(button, &QPushButton::clicked, box, b.run);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return box;
+}
+
 StatementComparisonPage::StatementComparisonPage(StatementImport &import, const Account &account,
                                                  const StatementPageOptions &options, QWidget *parent)
     : QWidget(parent), m_import(import), m_account(account), m_subcategoryShown(options.subcategoryCriterion)
@@ -90,19 +108,8 @@ StatementComparisonPage::StatementComparisonPage(StatementImport &import, const 
     ml->addStretch();
     bottom->addWidget(marks);
 
-    auto *selection = new QGroupBox;
-    selection->setObjectName(QStringLiteral("GroupSelectGrid"));
-    auto *sl = new QVBoxLayout(selection);
-    auto *all = statementPageButton(QStringLiteral("Seleccionar todo"), "SelectAllGrid");
-    auto *none = statementPageButton(QStringLiteral("Deseleccionar todo"), "SelectNoneGrid");
-    auto *invert = statementPageButton(QStringLiteral("Invertir la selección"), "InvertSelectGrid");
-    connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
-    connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
-    connect(invert, &QPushButton::clicked, this, [this] { invertSelection(); });
-    sl->addWidget(all);
-    sl->addWidget(none);
-    sl->addWidget(invert);
-    sl->addStretch();
+    auto *selection = statementSelectionBox(QStringLiteral("Grid"), [this] { selectAll(); }, [this] { selectNone(); },
+                                            [this] { invertSelection(); });
     bottom->addWidget(selection);
     outer->addLayout(bottom);
 

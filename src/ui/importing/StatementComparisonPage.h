@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class Account;
 class QAction;
@@ -79,3 +80,8 @@ private:
 
 // A button of the wizards' pages: never the default button.
 QPushButton *statementPageButton(const QString &text, const char *objectName);
+// The "Seleccionar todo" / "Deseleccionar todo" / "Invertir la selección" box
+// of both pages; `suffix` ends the object names ("Grid", "Final").
+class QGroupBox;
+QGroupBox *statementSelectionBox(const QString &suffix, const std::function<void()> &all,
+                                 const std::function<void()> &none, const std::function<void()> &invert);

@@ -87,19 +87,8 @@ StatementFinalPage::StatementFinalPage(StatementImport &import, RegisterNavigato
     mvl->addStretch();
     bottom->addWidget(move);
 
-    auto *selection = new QGroupBox;
-    selection->setObjectName(QStringLiteral("GroupSelectFinal"));
-    auto *sl = new QVBoxLayout(selection);
-    auto *all = statementPageButton(QStringLiteral("Seleccionar todo"), "SelectAllFinal");
-    auto *none = statementPageButton(QStringLiteral("Deseleccionar todo"), "SelectNoneFinal");
-    auto *invert = statementPageButton(QStringLiteral("Invertir la selección"), "InvertSelectFinal");
-    connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
-    connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
-    connect(invert, &QPushButton::clicked, this, [this] { invertSelection(); });
-    sl->addWidget(all);
-    sl->addWidget(none);
-    sl->addWidget(invert);
-    sl->addStretch();
+    auto *selection = statementSelectionBox(QStringLiteral("Final"), [this] { selectAll(); }, [this] { selectNone(); },
+                                            [this] { invertSelection(); });
     bottom->addStretch();
     bottom->addWidget(selection);
     outer->addLayout(bottom);
