@@ -246,7 +246,7 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 12, 4));
+    chart->setMargins(QMargins(4, 4, 40, 4)); // room for the last value label, centred on the axis end
 
     // The category axis runs upwards: the accounts go in from the last, so
     // that the first is at the top.

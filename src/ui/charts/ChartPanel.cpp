@@ -63,6 +63,9 @@ QChart *newChart()
     auto *chart = new QChart;
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
+    // Room on the right for half of the last value label ("25.000,00"), which
+    // is centred on the end of the axis.
+    chart->setMargins(QMargins(8, 8, 40, 8));
     return chart;
 }
 
