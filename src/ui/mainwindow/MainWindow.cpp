@@ -280,6 +280,10 @@ MainWindow::~MainWindow()
         storeFormPosition(this, m_settings.get());
     PageFillerHooks &ph = pageHooks();
     ph = PageFillerHooks();
+    // Hidden while the session is still there: the focus leaving a page (the
+    // note being typed, which then saves itself) must not reach a freed session.
+    if (isVisible())
+        hide();
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
