@@ -256,6 +256,12 @@ void MainWindow::formCreate()
         setWindowTitle(QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
         FillAccountList();
     });
+    // The register follows the operations changed, showing the one named.
+    connect(m_session, &AccountSession::operationsChanged, this, [this](Operation *select) {
+        refreshRegister(true);
+        selectOperation(select);
+        registerRowClicked();
+    });
 
     QuickSearchRow = 1;
     resetPeriodSelectors();

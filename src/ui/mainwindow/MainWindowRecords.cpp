@@ -144,20 +144,7 @@ void MainWindow::addOperation()
     closeOperationEditor();
     if (!m_session->isOpen())
         return;
-    auto *f = newOperationEditor();
-    f->setWindowTitle(QStringLiteral("Añadir un registro"));
-    f->LabelBalance->setText(currentBalancePanel().LabelBalance);
-    f->EditMode = 0;
-    f->presetDates(Dates::format(Dates::today()), QString());
-    f->updateValueDate();
-    f->ComboMarquage->setCurrentIndex(0);
-    f->SetDirection(false);
-    f->ComboLinkedAccount->setEnabled(true);
-    f->btnSupRel->setEnabled(false);
-    f->SplitLines.clear();
-    f->EditCheck->setText(proposeChequeNumber(m_session->account().Operations, m_session->sortOrder(), m_workspace.options.IdPrec));
-    f->show();
-    f->updateSplitState();
+    newOperationEditor()->showForNew();
 }
 
 void MainWindow::modifyOperation()
@@ -168,53 +155,7 @@ void MainWindow::modifyOperation()
         return;
     if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, modifyReconciledWarning()))
         return;
-    QPointer<OperationEditor> f = newOperationEditor();
-    f->SplitLines = op->Splits;
-    f->presetDates(op->Date, op->DateValue);
-    if (!op->Credit.isEmpty()) {
-        f->SetDirection(true);
-        f->EditMontantF->setText(op->Credit);
-    } else {
-        f->SetDirection(false);
-        f->EditMontantF->setText(op->Debit);
-        if (op->Debit.isEmpty())
-            Ui()->messageBox(QStringLiteral("Seleccione ingreso o gasto"), kProductName, BoxIcon::None,
-                             BoxButtons::Ok);
-    }
-    f->selectTypeText(op->Type);
-    f->ComboTier->setEditText(op->Payee);
-    if (isCreationOperation(op->Payee))
-        f->ComboTier->setEnabled(false);
-    f->ComboMarquage->setCurrentIndex(markRow(op->Mark));
-    f->ComboCat->setEditText(op->Category);
-    f->ComboScat->setEditText(op->Subcategory);
-    f->EditNote->setText(op->Notes);
-    f->Attachment.Reset();
-    f->Attachment.Stored = op->Attachment;
-    f->updateAttachmentControls();
-    const QString linkFile = linkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
-    if (!op->LinkedAccount.isEmpty() && linkFile.isEmpty())
-        ShowMessageKind(badFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // treated as no link
-    if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
-        f->ComboType->setEnabled(false);
-        f->ComboTier->setEnabled(false);
-        f->ButtonSplit->setEnabled(false);
-        f->selectLinkedAccount(op->LinkedAccount);
-        f->LinkId = op->LinkId;
-        f->LinkedAccount = op->LinkedAccount;
-        f->btnSupRel->setEnabled(true);
-    } else {
-        f->ComboLinkedAccount->setCurrentIndex(-1);
-        f->LinkId.clear();
-        f->LinkedAccount.clear();
-        f->btnSupRel->setEnabled(false);
-    }
-    f->ComboLinkedAccount->setEnabled(false);
-    f->setWindowTitle(QStringLiteral("Modificar el registro"));
-    f->LabelBalance->setText(currentBalancePanel().LabelBalance);
-    f->EditedOperation = op;
-    f->EditMode = 1;
-    f->exec();
+    newOperationEditor()->execForChange(op);
 }
 
 // ---- Delete ------------------------------------------------------------------------------------------------------

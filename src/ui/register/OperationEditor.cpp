@@ -1,6 +1,7 @@
 // The operation editor: the window, its fields and the help it gives while
-// typing, and what its OK button stores (the operation, the counterpart of a
-// transfer in the other account's file, the split lines and the attached document).
+// typing. What its OK button stores (the operation, the counterpart of a
+// transfer in the other account's file, the split lines and the attached
+// document) is the OperationDraft's work.
 
 #include "OperationEditor.h"
 #include "ChildSignals.h"
@@ -130,6 +131,15 @@ void setEditText(QComboBox *combo, const QString &text)
     }
 }
 
+// Fills a combo again without a signal, its text kept.
+void refillKeepingText(QComboBox *combo, const QStringList &items)
+{
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    SetSortedItems(combo, items);
+    setEditText(combo, text);
+}
+
 } // namespace
 
 // ---- The date and amount fields ------------------------------------------------------------------
@@ -198,20 +208,22 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 
 OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
                                  const EditorDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_session(session), m_workspace(workspace), m_navigator(navigator)
+    : QDialog(parent), m_dialogs(dialogs), m_session(session), m_workspace(workspace), m_navigator(navigator),
+      m_draft(session, workspace.dataFolder, workspace.attachmentsFolder, workspace.options.IdPrec)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(QStringLiteral("Añadir un registro"));
     buildControls();
+    connectControls();
 
-    // formCreate: the linked accounts, the types of the checked direction and
-    // what depends on the first of them.
+    // The linked accounts, the types of the checked direction and what
+    // depends on the first of them.
     fillLinkedAccounts();
     refillTypes();
-    comboTypeChange();
-    comboTypeExit();
+    typeChanged();
+    typeLeft();
     updateAttachmentControls();
     qApp->installEventFilter(this);
 }
@@ -242,116 +254,116 @@ void OperationEditor::buildControls()
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
     // Dates.
-    EditDate = new EditDateField(this);
-    EditDate->setObjectName(QStringLiteral("EditDate"));
-    EditDate->setFixedWidth(fieldWidth);
-    Speed_D = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
-    Speed_D->setObjectName(QStringLiteral("Speed_D"));
-    EditDateValue = new EditDateField(this);
-    EditDateValue->setObjectName(QStringLiteral("EditDateValue"));
-    EditDateValue->setFixedWidth(fieldWidth);
-    Speed_DValue = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
-    Speed_DValue->setObjectName(QStringLiteral("Speed_DValue"));
-    grid->addWidget(label(QStringLiteral("&Fecha"), EditDate), 0, 0);
+    m_dateEdit = new EditDateField(this);
+    m_dateEdit->setObjectName(QStringLiteral("dateEdit"));
+    m_dateEdit->setFixedWidth(fieldWidth);
+    m_dateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
+    m_dateButton->setObjectName(QStringLiteral("dateButton"));
+    m_valueDateEdit = new EditDateField(this);
+    m_valueDateEdit->setObjectName(QStringLiteral("valueDateEdit"));
+    m_valueDateEdit->setFixedWidth(fieldWidth);
+    m_valueDateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
+    m_valueDateButton->setObjectName(QStringLiteral("valueDateButton"));
+    grid->addWidget(label(QStringLiteral("&Fecha"), m_dateEdit), 0, 0);
     auto *dateBox = new QHBoxLayout;
     dateBox->setSpacing(2);
-    dateBox->addWidget(EditDate);
-    dateBox->addWidget(Speed_D);
+    dateBox->addWidget(m_dateEdit);
+    dateBox->addWidget(m_dateButton);
     dateBox->addStretch();
     grid->addLayout(dateBox, 0, 1);
-    grid->addWidget(label(QStringLiteral("Fecha &valor"), EditDateValue), 0, 4);
+    grid->addWidget(label(QStringLiteral("Fecha &valor"), m_valueDateEdit), 0, 4);
     auto *valueBox = new QHBoxLayout;
     valueBox->setSpacing(2);
-    valueBox->addWidget(EditDateValue);
-    valueBox->addWidget(Speed_DValue);
+    valueBox->addWidget(m_valueDateEdit);
+    valueBox->addWidget(m_valueDateButton);
     valueBox->addStretch();
     grid->addLayout(valueBox, 0, 5);
 
     // Amount and direction.
-    EditMontantF = new EditAmountField(this);
-    EditMontantF->setObjectName(QStringLiteral("EditMontantF"));
-    EditMontantF->setFixedWidth(fieldWidth);
-    SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
-    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
-    grid->addWidget(label(QStringLiteral("&Importe"), EditMontantF), 1, 0);
+    m_amountEdit = new EditAmountField(this);
+    m_amountEdit->setObjectName(QStringLiteral("amountEdit"));
+    m_amountEdit->setFixedWidth(fieldWidth);
+    m_calculatorButton = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
+    m_calculatorButton->setObjectName(QStringLiteral("calculatorButton"));
+    grid->addWidget(label(QStringLiteral("&Importe"), m_amountEdit), 1, 0);
     auto *amountBox = new QHBoxLayout;
     amountBox->setSpacing(2);
-    amountBox->addWidget(EditMontantF);
-    amountBox->addWidget(SpeedB_Calc);
+    amountBox->addWidget(m_amountEdit);
+    amountBox->addWidget(m_calculatorButton);
     amountBox->addStretch();
     grid->addLayout(amountBox, 1, 1);
-    chkIngreso = new QRadioButton(QStringLiteral("I&ngreso"), this);
-    chkIngreso->setObjectName(QStringLiteral("chkIngreso"));
-    chkGasto = new QRadioButton(QStringLiteral("&Gasto"), this);
-    chkGasto->setObjectName(QStringLiteral("chkGasto"));
-    chkGasto->setChecked(true);
+    m_incomeRadio = new QRadioButton(QStringLiteral("I&ngreso"), this);
+    m_incomeRadio->setObjectName(QStringLiteral("incomeRadio"));
+    m_expenseRadio = new QRadioButton(QStringLiteral("&Gasto"), this);
+    m_expenseRadio->setObjectName(QStringLiteral("expenseRadio"));
+    m_expenseRadio->setChecked(true);
     auto *direction = new QHBoxLayout;
     direction->setSpacing(16);
-    direction->addWidget(chkIngreso);
-    direction->addWidget(chkGasto);
+    direction->addWidget(m_incomeRadio);
+    direction->addWidget(m_expenseRadio);
     direction->addStretch();
     grid->addLayout(direction, 1, 4, 1, 2);
 
     // Type and cheque number.
-    ComboType = new QComboBox(this);
-    ComboType->setObjectName(QStringLiteral("ComboType"));
-    ComboType->setMaxVisibleItems(12);
-    ComboType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboType->setMinimumContentsLength(18);
-    SpeedB_Type = smallButton(glyphIcon(Glyph::Plus), QStringLiteral("Añadir un tipo nuevo"), this);
-    SpeedB_Type->setObjectName(QStringLiteral("SpeedB_Type"));
-    grid->addWidget(label(QStringLiteral("&Tipo"), ComboType), 2, 0);
+    m_typeCombo = new QComboBox(this);
+    m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    m_typeCombo->setMaxVisibleItems(12);
+    m_typeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_typeCombo->setMinimumContentsLength(18);
+    m_addTypeButton = smallButton(glyphIcon(Glyph::Plus), QStringLiteral("Añadir un tipo nuevo"), this);
+    m_addTypeButton->setObjectName(QStringLiteral("addTypeButton"));
+    grid->addWidget(label(QStringLiteral("&Tipo"), m_typeCombo), 2, 0);
     auto *typeBox = new QHBoxLayout;
     typeBox->setSpacing(2);
-    typeBox->addWidget(ComboType, 1);
-    typeBox->addWidget(SpeedB_Type);
+    typeBox->addWidget(m_typeCombo, 1);
+    typeBox->addWidget(m_addTypeButton);
     grid->addLayout(typeBox, 2, 1);
-    EditCheck = new QLineEdit(this);
-    EditCheck->setObjectName(QStringLiteral("EditCheck"));
-    EditCheck->setMaxLength(18);
-    EditCheck->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditCheck->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditCheck));
-    EditCheck->setContextMenuPolicy(Qt::NoContextMenu);
-    EditCheck->setFixedWidth(fieldWidth + 24);
-    LabelCheck = label(QStringLiteral("N° c&heque"), EditCheck);
-    LabelCheck->setObjectName(QStringLiteral("LabelCheck"));
-    for (QWidget *w : {static_cast<QWidget *>(EditCheck), static_cast<QWidget *>(LabelCheck)}) {
+    m_chequeEdit = new QLineEdit(this);
+    m_chequeEdit->setObjectName(QStringLiteral("chequeEdit"));
+    m_chequeEdit->setMaxLength(18);
+    m_chequeEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_chequeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_chequeEdit));
+    m_chequeEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_chequeEdit->setFixedWidth(fieldWidth + 24);
+    m_chequeLabel = label(QStringLiteral("N° c&heque"), m_chequeEdit);
+    m_chequeLabel->setObjectName(QStringLiteral("chequeLabel"));
+    for (QWidget *w : {static_cast<QWidget *>(m_chequeEdit), static_cast<QWidget *>(m_chequeLabel)}) {
         QSizePolicy sp = w->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
     }
-    grid->addWidget(LabelCheck, 2, 4);
+    grid->addWidget(m_chequeLabel, 2, 4);
     auto *chequeBox = new QHBoxLayout;
-    chequeBox->addWidget(EditCheck);
+    chequeBox->addWidget(m_chequeEdit);
     chequeBox->addStretch();
     grid->addLayout(chequeBox, 2, 5);
 
     // Payee.
-    ComboTier = new QComboBox(this);
-    ComboTier->setObjectName(QStringLiteral("ComboTier"));
-    ComboTier->setEditable(true);
-    ComboTier->setInsertPolicy(QComboBox::NoInsert);
-    ComboTier->lineEdit()->setMaxLength(50);
-    ComboTier->setMaxVisibleItems(20);
-    ComboTier->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboTier->setMinimumContentsLength(20);
-    ButtonMemoTier = smallButton(glyphIcon(Glyph::Save), QStringLiteral("Guardar los datos de este tercero (Ctrl+Alt+M)"),
+    m_payeeCombo = new QComboBox(this);
+    m_payeeCombo->setObjectName(QStringLiteral("payeeCombo"));
+    m_payeeCombo->setEditable(true);
+    m_payeeCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_payeeCombo->lineEdit()->setMaxLength(50);
+    m_payeeCombo->setMaxVisibleItems(20);
+    m_payeeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_payeeCombo->setMinimumContentsLength(20);
+    m_memorizePayeeButton = smallButton(glyphIcon(Glyph::Save), QStringLiteral("Guardar los datos de este tercero (Ctrl+Alt+M)"),
                                  this);
-    ButtonMemoTier->setObjectName(QStringLiteral("ButtonMemoTier"));
-    ButtonMemoTier->setAccessibleName(QStringLiteral("Guardar los datos de este tercero"));
-    grid->addWidget(label(QStringLiteral("T&erceros"), ComboTier), 3, 0);
+    m_memorizePayeeButton->setObjectName(QStringLiteral("memorizePayeeButton"));
+    m_memorizePayeeButton->setAccessibleName(QStringLiteral("Guardar los datos de este tercero"));
+    grid->addWidget(label(QStringLiteral("T&erceros"), m_payeeCombo), 3, 0);
     auto *payeeBox = new QHBoxLayout;
     payeeBox->setSpacing(2);
-    payeeBox->addWidget(ComboTier, 1);
-    payeeBox->addWidget(ButtonMemoTier);
+    payeeBox->addWidget(m_payeeCombo, 1);
+    payeeBox->addWidget(m_memorizePayeeButton);
     grid->addLayout(payeeBox, 3, 1, 1, 5);
 
     // Category, subcategory and split.
-    ComboCat = new QComboBox(this);
-    ComboCat->setObjectName(QStringLiteral("ComboCat"));
-    ComboScat = new QComboBox(this);
-    ComboScat->setObjectName(QStringLiteral("ComboScat"));
-    for (QComboBox *c : {ComboCat, ComboScat}) {
+    m_categoryCombo = new QComboBox(this);
+    m_categoryCombo->setObjectName(QStringLiteral("categoryCombo"));
+    m_subcategoryCombo = new QComboBox(this);
+    m_subcategoryCombo->setObjectName(QStringLiteral("subcategoryCombo"));
+    for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(30);
@@ -359,32 +371,32 @@ void OperationEditor::buildControls()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(14);
     }
-    ComboScat->lineEdit()->setPlaceholderText(QStringLiteral("Subcategoría"));
-    grid->addWidget(label(QStringLiteral("&Categoría"), ComboCat), 4, 0);
-    grid->addWidget(ComboCat, 4, 1);
+    m_subcategoryCombo->lineEdit()->setPlaceholderText(QStringLiteral("Subcategoría"));
+    grid->addWidget(label(QStringLiteral("&Categoría"), m_categoryCombo), 4, 0);
+    grid->addWidget(m_categoryCombo, 4, 1);
     auto *subBox = new QHBoxLayout;
     subBox->setSpacing(4);
-    subBox->addWidget(ComboScat, 1);
-    ButtonSplit = new QPushButton(QStringLiteral("Desglosar"), this);
-    ButtonSplit->setObjectName(QStringLiteral("ButtonVentiler"));
-    ButtonSplit->setToolTip(QStringLiteral("Desglosar esta operación en varias categorías (Ctrl+Alt+V)"));
-    ButtonSplit->setAccessibleName(QStringLiteral("Desglosar esta operación"));
-    ButtonSplit->setFocusPolicy(Qt::NoFocus);
-    ButtonDeventiler = new QPushButton(QStringLiteral("Deshacer"), this);
-    ButtonDeventiler->setObjectName(QStringLiteral("ButtonDeventiler"));
-    ButtonDeventiler->setToolTip(QStringLiteral("Deshacer el desglose"));
-    ButtonDeventiler->setAccessibleName(QStringLiteral("Deshacer el desglose"));
-    ButtonDeventiler->setFocusPolicy(Qt::NoFocus);
-    subBox->addWidget(ButtonSplit);
-    subBox->addWidget(ButtonDeventiler);
+    subBox->addWidget(m_subcategoryCombo, 1);
+    m_splitButton = new QPushButton(QStringLiteral("Desglosar"), this);
+    m_splitButton->setObjectName(QStringLiteral("splitButton"));
+    m_splitButton->setToolTip(QStringLiteral("Desglosar esta operación en varias categorías (Ctrl+Alt+V)"));
+    m_splitButton->setAccessibleName(QStringLiteral("Desglosar esta operación"));
+    m_splitButton->setFocusPolicy(Qt::NoFocus);
+    m_undoSplitButton = new QPushButton(QStringLiteral("Deshacer"), this);
+    m_undoSplitButton->setObjectName(QStringLiteral("undoSplitButton"));
+    m_undoSplitButton->setToolTip(QStringLiteral("Deshacer el desglose"));
+    m_undoSplitButton->setAccessibleName(QStringLiteral("Deshacer el desglose"));
+    m_undoSplitButton->setFocusPolicy(Qt::NoFocus);
+    subBox->addWidget(m_splitButton);
+    subBox->addWidget(m_undoSplitButton);
     grid->addLayout(subBox, 4, 4, 1, 2);
 
     // Note.
-    EditNote = new QLineEdit(this);
-    EditNote->setObjectName(QStringLiteral("EditNote"));
-    EditNote->setMaxLength(100);
-    grid->addWidget(label(QStringLiteral("N&ota"), EditNote), 5, 0);
-    grid->addWidget(EditNote, 5, 1, 1, 5);
+    m_noteEdit = new QLineEdit(this);
+    m_noteEdit->setObjectName(QStringLiteral("noteEdit"));
+    m_noteEdit->setMaxLength(100);
+    grid->addWidget(label(QStringLiteral("N&ota"), m_noteEdit), 5, 0);
+    grid->addWidget(m_noteEdit, 5, 1, 1, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 1);
 
@@ -394,62 +406,62 @@ void OperationEditor::buildControls()
     auto *transfer = new QGroupBox(QStringLiteral("Traspaso entre cuentas"), this);
     auto *tl = new QHBoxLayout(transfer);
     tl->setSpacing(4);
-    ComboLinkedAccount = new QComboBox(transfer);
-    ComboLinkedAccount->setObjectName(QStringLiteral("ComboLiaison"));
-    ComboLinkedAccount->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboLinkedAccount->setMinimumContentsLength(18);
-    btnSupRel = smallButton(glyphIcon(Glyph::Remove), QStringLiteral("Suprimir esta relación"), transfer);
-    btnSupRel->setObjectName(QStringLiteral("btnSupRel"));
+    m_linkedAccountCombo = new QComboBox(transfer);
+    m_linkedAccountCombo->setObjectName(QStringLiteral("linkedAccountCombo"));
+    m_linkedAccountCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_linkedAccountCombo->setMinimumContentsLength(18);
+    m_removeLinkButton = smallButton(glyphIcon(Glyph::Remove), QStringLiteral("Suprimir esta relación"), transfer);
+    m_removeLinkButton->setObjectName(QStringLiteral("removeLinkButton"));
     auto *cuenta = new QLabel(QStringLiteral("C&uenta"), transfer);
-    cuenta->setBuddy(ComboLinkedAccount);
+    cuenta->setBuddy(m_linkedAccountCombo);
     tl->addWidget(cuenta);
-    tl->addWidget(ComboLinkedAccount, 1);
-    tl->addWidget(btnSupRel);
+    tl->addWidget(m_linkedAccountCombo, 1);
+    tl->addWidget(m_removeLinkButton);
     bottom->addWidget(transfer, 3);
     auto *markBox = new QGroupBox(QStringLiteral("Punteo"), this);
     auto *ml = new QHBoxLayout(markBox);
-    ComboMarquage = new QComboBox(markBox);
-    ComboMarquage->setObjectName(QStringLiteral("ComboMarquage"));
-    ComboMarquage->addItems(markItems());
+    m_markCombo = new QComboBox(markBox);
+    m_markCombo->setObjectName(QStringLiteral("markCombo"));
+    m_markCombo->addItems(markItems());
     auto *marcar = new QLabel(QStringLiteral("&Marcar"), markBox);
-    marcar->setBuddy(ComboMarquage);
+    marcar->setBuddy(m_markCombo);
     ml->addWidget(marcar);
-    ml->addWidget(ComboMarquage, 1);
+    ml->addWidget(m_markCombo, 1);
     bottom->addWidget(markBox, 2);
     outer->addLayout(bottom);
 
     // Attachment and balance.
     auto *info = new QHBoxLayout;
     info->setSpacing(6);
-    btnAdjuntar = new QPushButton(glyphIcon(Glyph::Clip), QStringLiteral("Adjuntar un documento"), this);
-    btnAdjuntar->setObjectName(QStringLiteral("btnAdjuntar"));
-    btnAdjuntar->setFocusPolicy(Qt::NoFocus);
-    btnClip = new QToolButton(this);
-    btnClip->setObjectName(QStringLiteral("btnClip"));
-    btnClip->setIcon(glyphIcon(Glyph::Clip));
-    btnClip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnClip->setToolTip(QStringLiteral("Documento adjunto"));
-    btnClip->setFocusPolicy(Qt::NoFocus);
-    btnClip->setAutoRaise(true);
-    mnuClip = new QMenu(btnClip);
-    mnuClip->setObjectName(QStringLiteral("mnuClip"));
-    mnuOpenAtt = mnuClip->addAction(QStringLiteral("Abrir"));
-    mnuOpenAtt->setObjectName(QStringLiteral("mnuOpenAtt"));
-    mnuSaveAtt = mnuClip->addAction(QStringLiteral("Guardar como..."));
-    mnuSaveAtt->setObjectName(QStringLiteral("mnuSaveAtt"));
-    mnuDeleteAtt = mnuClip->addAction(QStringLiteral("Eliminar"));
-    mnuDeleteAtt->setObjectName(QStringLiteral("mnuDeleteAtt"));
-    info->addWidget(btnAdjuntar);
-    info->addWidget(btnClip);
+    m_attachButton = new QPushButton(glyphIcon(Glyph::Clip), QStringLiteral("Adjuntar un documento"), this);
+    m_attachButton->setObjectName(QStringLiteral("attachButton"));
+    m_attachButton->setFocusPolicy(Qt::NoFocus);
+    m_clipButton = new QToolButton(this);
+    m_clipButton->setObjectName(QStringLiteral("clipButton"));
+    m_clipButton->setIcon(glyphIcon(Glyph::Clip));
+    m_clipButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_clipButton->setToolTip(QStringLiteral("Documento adjunto"));
+    m_clipButton->setFocusPolicy(Qt::NoFocus);
+    m_clipButton->setAutoRaise(true);
+    m_clipMenu = new QMenu(m_clipButton);
+    m_clipMenu->setObjectName(QStringLiteral("clipMenu"));
+    m_openAttachmentAction = m_clipMenu->addAction(QStringLiteral("Abrir"));
+    m_openAttachmentAction->setObjectName(QStringLiteral("openAttachmentAction"));
+    m_saveAttachmentAction = m_clipMenu->addAction(QStringLiteral("Guardar como..."));
+    m_saveAttachmentAction->setObjectName(QStringLiteral("saveAttachmentAction"));
+    m_deleteAttachmentAction = m_clipMenu->addAction(QStringLiteral("Eliminar"));
+    m_deleteAttachmentAction->setObjectName(QStringLiteral("deleteAttachmentAction"));
+    info->addWidget(m_attachButton);
+    info->addWidget(m_clipButton);
     info->addStretch();
     auto *saldo = new QLabel(QStringLiteral("Saldo :"), this);
-    LabelBalance = new QLabel(this);
-    LabelBalance->setObjectName(QStringLiteral("LabelSolde"));
-    QFont bold = LabelBalance->font();
+    m_balanceLabel = new QLabel(this);
+    m_balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
+    QFont bold = m_balanceLabel->font();
     bold.setBold(true);
-    LabelBalance->setFont(bold);
+    m_balanceLabel->setFont(bold);
     info->addWidget(saldo);
-    info->addWidget(LabelBalance);
+    info->addWidget(m_balanceLabel);
     outer->addLayout(info);
 
     auto *line = new QFrame(this);
@@ -459,133 +471,170 @@ void OperationEditor::buildControls()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"), this);
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    CustomButtonHelp = new QPushButton(QStringLiteral("A&yuda"), this);
-    CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
+    m_okButton = new QPushButton(QStringLiteral("&Aceptar"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_helpButton = new QPushButton(QStringLiteral("A&yuda"), this);
+    m_helpButton->setObjectName(QStringLiteral("helpButton"));
     const int buttonWidth = qMax(96, fontMetrics().horizontalAdvance(QStringLiteral("Cancelar")) + 36);
-    for (QPushButton *b : {ButtonValider, ButtonCancel, CustomButtonHelp}) {
+    for (QPushButton *b : {m_okButton, m_cancelButton, m_helpButton}) {
         b->setMinimumWidth(buttonWidth);
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
 
     // The tab order of the fields; the small buttons take no focus.
-    QWidget *order[] = {EditDate, EditDateValue, EditMontantF, chkIngreso, chkGasto, ComboType, EditCheck,
-                        ComboTier, ComboCat, ComboScat, EditNote, ComboLinkedAccount, ComboMarquage, ButtonValider,
-                        ButtonCancel, CustomButtonHelp};
+    QWidget *order[] = {m_dateEdit, m_valueDateEdit, m_amountEdit, m_incomeRadio, m_expenseRadio, m_typeCombo, m_chequeEdit,
+                        m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_linkedAccountCombo, m_markCombo, m_okButton,
+                        m_cancelButton, m_helpButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    installComboCapitalize(ComboTier);
-    installComboCapitalize(ComboCat);
-    installComboCapitalize(ComboScat);
+    installComboCapitalize(m_payeeCombo);
+    installComboCapitalize(m_categoryCombo);
+    installComboCapitalize(m_subcategoryCombo);
 
     // What later parts bring: offered only once they are there.
-    ButtonSplit->setVisible(bool(m_dialogs.split));
-    ButtonMemoTier->setVisible(bool(m_dialogs.payee));
-    SpeedB_Type->setVisible(true);
+    m_splitButton->setVisible(bool(m_dialogs.split));
+    m_memorizePayeeButton->setVisible(bool(m_dialogs.payee));
+    m_addTypeButton->setVisible(true);
+}
 
-    // Wiring.
-    connect(EditDate, &EditDateField::changedByKey, this, [this] { updateValueDate(); });
-    connect(EditDate, &EditDateField::left, this, [this](bool changed) { dateLeft(changed); });
-    connect(Speed_D, &QToolButton::clicked, this, [this] { speedB_D1Click(); });
-    connect(Speed_DValue, &QToolButton::clicked, this, [this] { speed_DValueClick(); });
-    connect(SpeedB_Calc, &QToolButton::clicked, this, [this] { speedB_Calc1Click(); });
-    connect(chkIngreso, &QRadioButton::toggled, this, [this](bool on) {
+void OperationEditor::connectControls()
+{
+    connect(m_dateEdit, &EditDateField::changedByKey, this, [this] { updateValueDate(); });
+    connect(m_dateEdit, &EditDateField::left, this, [this](bool changed) { dateLeft(changed); });
+    connect(m_dateButton, &QToolButton::clicked, this, [this] { pickDate(m_dateEdit); });
+    connect(m_valueDateButton, &QToolButton::clicked, this, [this] { pickDate(m_valueDateEdit); });
+    connect(m_calculatorButton, &QToolButton::clicked, this, [this] { calculateAmount(); });
+    connect(m_incomeRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            chkIngresoClick();
+            refillTypes();
     });
-    connect(chkGasto, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_expenseRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            chkIngresoClick();
+            refillTypes();
     });
-    connect(ComboType, &QComboBox::currentTextChanged, this, [this] { comboTypeChange(); });
-    connect(ComboType, &QComboBox::activated, this, [this] { comboTypeExit(); });
-    connect(SpeedB_Type, &QToolButton::clicked, this, [this] { speedB_TypeClick(); });
-    connect(ComboTier, &QComboBox::editTextChanged, this, [this] { comboTierChange(); });
-    connect(ButtonMemoTier, &QToolButton::clicked, this, [this] { memorizePayee(); });
-    connect(ComboCat, &QComboBox::activated, this, [this] { comboCatClick(); });
-    connect(ButtonSplit, &QPushButton::clicked, this, [this] { editSplits(); });
-    connect(ButtonDeventiler, &QPushButton::clicked, this, [this] { buttonDeventilerClick(); });
-    connect(EditNote, &QLineEdit::textEdited, this, [this] {
+    connect(m_typeCombo, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
+    connect(m_typeCombo, &QComboBox::activated, this, [this] { typeLeft(); });
+    connect(m_addTypeButton, &QToolButton::clicked, this, [this] { emit addTypeRequested(); });
+    connect(m_payeeCombo, &QComboBox::editTextChanged, this, [this] { payeeChanged(); });
+    connect(m_memorizePayeeButton, &QToolButton::clicked, this, [this] { memorizePayee(); });
+    connect(m_categoryCombo, &QComboBox::activated, this, [this] { categoryChosen(); });
+    connect(m_splitButton, &QPushButton::clicked, this, [this] { editSplits(); });
+    connect(m_undoSplitButton, &QPushButton::clicked, this, [this] { undoSplit(); });
+    connect(m_noteEdit, &QLineEdit::textEdited, this, [this] {
         // A lower-case letter typed at the very start becomes a capital.
-        const QString t = EditNote->text();
-        if (EditNote->cursorPosition() == 1 && !t.isEmpty() && t[0] >= u'a' && t[0] <= u'z') {
+        const QString t = m_noteEdit->text();
+        if (m_noteEdit->cursorPosition() == 1 && !t.isEmpty() && t[0] >= u'a' && t[0] <= u'z') {
             QString up = t;
             up[0] = QChar(t[0].unicode() - 32);
-            EditNote->setText(up);
-            EditNote->setCursorPosition(1);
+            m_noteEdit->setText(up);
+            m_noteEdit->setCursorPosition(1);
         }
     });
-    connect(ComboLinkedAccount, &QComboBox::activated, this, [this] { linkedAccountClicked(); });
-    connect(btnSupRel, &QToolButton::clicked, this, [this] { removeLink(); });
-    connect(ComboMarquage, &QComboBox::activated, this, [this] { comboMarquageClick(); });
-    connect(ButtonValider, &QPushButton::clicked, this, [this] { buttonValiderClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { buttonCancelClick(); });
-    connect(CustomButtonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
-    connect(btnAdjuntar, &QPushButton::clicked, this, [this] { btnAdjuntarClick(); });
-    connect(btnClip, &QToolButton::clicked, this, [this] { btnClipClick(); });
-    connect(mnuOpenAtt, &QAction::triggered, this, [this] { mnuOpenAttClick(); });
-    connect(mnuSaveAtt, &QAction::triggered, this, [this] { mnuSaveAttClick(); });
-    connect(mnuDeleteAtt, &QAction::triggered, this, [this] { mnuDeleteAttClick(); });
+    connect(m_linkedAccountCombo, &QComboBox::activated, this, [this] { linkedAccountChosen(); });
+    connect(m_removeLinkButton, &QToolButton::clicked, this, [this] { removeLink(); });
+    connect(m_markCombo, &QComboBox::activated, this, [this] { markChosen(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { showHelp(); });
+    connect(m_attachButton, &QPushButton::clicked, this, [this] { attachDocument(); });
+    connect(m_clipButton, &QToolButton::clicked, this, [this] { showAttachmentMenu(); });
+    connect(m_openAttachmentAction, &QAction::triggered, this, [this] { openAttachment(); });
+    connect(m_saveAttachmentAction, &QAction::triggered, this, [this] { saveAttachmentAs(); });
+    connect(m_deleteAttachmentAction, &QAction::triggered, this, [this] { removeAttachment(); });
 }
 
-QString OperationEditor::dataFolder() const
-{
-    if (!m_workspace.dataFolder.isEmpty())
-        return m_workspace.dataFolder;
-    return QFileInfo(m_session.fileName()).absolutePath();
-}
-
-QString OperationEditor::attachmentsFolder() const
-{
-    if (!m_workspace.attachmentsFolder.isEmpty())
-        return m_workspace.attachmentsFolder;
-    return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
-}
-
-QString OperationEditor::mainBalanceText() const { return currentBalancePanel().LabelBalance; }
+QString OperationEditor::balanceText() const { return currentBalancePanel().LabelBalance; }
 
 QStringList OperationEditor::linkedAccountNames() const
 {
     QStringList names;
-    const AccountListModel *accounts = pageHooks().Accounts;
-    if (!accounts)
-        return names;
-    const QString self = OpenAccountName(m_session.fileName());
-    for (const AccountRecord &r : accounts->records()) {
-        const QString name = r.Name;
-        if (name.compare(self, Qt::CaseInsensitive) == 0)
-            continue;
-        const QString file = linkedAccountFile(dataFolder(), name);
-        if (!file.isEmpty() && QFileInfo(file).isFile() && !names.contains(name))
-            names.append(name);
+    if (const AccountListModel *accounts = pageHooks().Accounts) {
+        for (const AccountRecord &r : accounts->records())
+            names.append(r.Name);
     }
-    return names;
+    return OperationDraft::linkableAccounts(names, m_session.fileName(), dataFolder());
 }
 
 void OperationEditor::fillLinkedAccounts()
 {
-    const QSignalBlocker block(ComboLinkedAccount);
-    SetSortedItems(ComboLinkedAccount, linkedAccountNames());
-    ComboLinkedAccount->insertItem(0, QString());
-    ComboLinkedAccount->setCurrentIndex(-1);
+    const QSignalBlocker block(m_linkedAccountCombo);
+    SetSortedItems(m_linkedAccountCombo, linkedAccountNames());
+    m_linkedAccountCombo->insertItem(0, QString());
+    m_linkedAccountCombo->setCurrentIndex(-1);
 }
 
 void OperationEditor::refillTypes(const QString &select)
 {
     const QString keep = select;
     {
-        const QSignalBlocker block(ComboType);
-        SetSortedItems(ComboType, fillTypeNames(m_session.account(), IsIncome() ? 1 : 0));
-        const int row = keep.isEmpty() ? -1 : findComboItem(ComboType, keep);
-        ComboType->setCurrentIndex(row >= 0 ? row : (ComboType->count() > 0 ? 0 : -1));
+        const QSignalBlocker block(m_typeCombo);
+        SetSortedItems(m_typeCombo, fillTypeNames(m_session.account(), isIncome() ? 1 : 0));
+        const int row = keep.isEmpty() ? -1 : findComboItem(m_typeCombo, keep);
+        m_typeCombo->setCurrentIndex(row >= 0 ? row : (m_typeCombo->count() > 0 ? 0 : -1));
     }
-    comboTypeChange();
+    typeChanged();
+}
+
+// ---- Starting --------------------------------------------------------------------------------------------------
+
+void OperationEditor::showForNew()
+{
+    m_draft.startNew();
+    setWindowTitle(QStringLiteral("Añadir un registro"));
+    m_balanceLabel->setText(balanceText());
+    presetDates(Dates::format(Dates::today()), QString());
+    updateValueDate();
+    m_markCombo->setCurrentIndex(0);
+    setDirection(false);
+    m_linkedAccountCombo->setEnabled(true);
+    m_removeLinkButton->setEnabled(false);
+    m_chequeEdit->setText(proposeChequeNumber(m_session.account().Operations, m_session.sortOrder(),
+                                              m_workspace.options.IdPrec));
+    show();
+    updateSplitState();
+}
+
+int OperationEditor::execForChange(Operation *op)
+{
+    presetDates(op->Date, op->DateValue);
+    if (!op->Credit.isEmpty()) {
+        setDirection(true);
+        m_amountEdit->setText(op->Credit);
+    } else {
+        setDirection(false);
+        m_amountEdit->setText(op->Debit);
+        if (op->Debit.isEmpty())
+            Ui()->messageBox(QStringLiteral("Seleccione ingreso o gasto"), kProductName, BoxIcon::None,
+                             BoxButtons::Ok);
+    }
+    selectTypeText(op->Type);
+    m_payeeCombo->setEditText(op->Payee);
+    if (isCreationOperation(op->Payee))
+        m_payeeCombo->setEnabled(false);
+    m_markCombo->setCurrentIndex(markRow(op->Mark));
+    m_categoryCombo->setEditText(op->Category);
+    m_subcategoryCombo->setEditText(op->Subcategory);
+    m_noteEdit->setText(op->Notes);
+    const bool linked = m_draft.startModifying(op);
+    updateAttachmentControls();
+    if (linked) {
+        m_typeCombo->setEnabled(false);
+        m_payeeCombo->setEnabled(false);
+        m_splitButton->setEnabled(false);
+        selectLinkedAccount(op->LinkedAccount);
+    } else {
+        m_linkedAccountCombo->setCurrentIndex(-1);
+    }
+    m_removeLinkButton->setEnabled(linked);
+    m_linkedAccountCombo->setEnabled(false);
+    setWindowTitle(QStringLiteral("Modificar el registro"));
+    m_balanceLabel->setText(balanceText());
+    return exec();
 }
 
 // ---- Showing and closing -----------------------------------------------------------------------------------
@@ -596,21 +645,11 @@ void OperationEditor::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     emit shownChanged(true);
-    {
-        const QString cat = ComboCat->currentText();
-        const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, fillCategoryNames());
-        setEditText(ComboCat, cat);
-    }
+    refillKeepingText(m_categoryCombo, fillCategoryNames());
     updateSplitState();
-    {
-        const QString payee = ComboTier->currentText();
-        const QSignalBlocker block(ComboTier);
-        SetSortedItems(ComboTier, fillPayeeNames(m_session.account()));
-        setEditText(ComboTier, payee);
-    }
-    comboTierChange();
-    EditDate->setFocus(Qt::OtherFocusReason);
+    refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
+    payeeChanged();
+    m_dateEdit->setFocus(Qt::OtherFocusReason);
     playDialogSound();
 }
 
@@ -621,8 +660,7 @@ void OperationEditor::finish()
     m_finished = true;
     qApp->removeEventFilter(this);
     emit shownChanged(false);
-    SplitLines.clear();
-    EditedOperation = nullptr;
+    m_draft.clear();
 }
 
 void OperationEditor::closeEvent(QCloseEvent *e)
@@ -639,9 +677,7 @@ void OperationEditor::done(int result)
     finish();
 }
 
-void OperationEditor::buttonCancelClick() { reject(); }
-
-void OperationEditor::buttonHelpClick() { ShowHelp(EditMode == 0 ? HelpContext::OperationAdd : HelpContext::OperationChange); }
+void OperationEditor::showHelp() { ShowHelp(!isModifying() ? HelpContext::OperationAdd : HelpContext::OperationChange); }
 
 // ---- Keys and wheel ------------------------------------------------------------------------------------------
 
@@ -655,7 +691,7 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
         if (w->window() != this)
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
-        ButtonCancel->setText(QStringLiteral("&Cancelar"));
+        m_cancelButton->setText(QStringLiteral("&Cancelar"));
         const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_M) {
             if (m_dialogs.payee)
@@ -663,12 +699,12 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_V) {
-            if (m_dialogs.split && ButtonSplit->isEnabled())
+            if (m_dialogs.split && m_splitButton->isEnabled())
                 editSplits();
             return true;
         }
         if (e->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-            buttonHelpClick();
+            showHelp();
             return true;
         }
         return false;
@@ -677,33 +713,33 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
         if (w->window() != this)
             return false;
         QWidget *focus = focusWidget();
-        auto *field = focus == EditDate ? EditDate : (focus == EditDateValue ? EditDateValue : nullptr);
+        auto *field = focus == m_dateEdit ? m_dateEdit : (focus == m_valueDateEdit ? m_valueDateEdit : nullptr);
         if (!field)
             return false;
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (delta != 0 && field->stepDays(delta > 0 ? 1 : -1) && field == EditDate)
+        if (delta != 0 && field->stepDays(delta > 0 ? 1 : -1) && field == m_dateEdit)
             updateValueDate();
         event->accept();
         return true;
     }
     case QEvent::FocusIn:
-        if (watched == ComboScat)
-            comboScatEnter();
-        else if (watched == ComboCat)
-            m_categoryOnEnter = ComboCat->currentText();
+        if (watched == m_subcategoryCombo)
+            subcategoryEntered();
+        else if (watched == m_categoryCombo)
+            m_categoryOnEnter = m_categoryCombo->currentText();
         return false;
     case QEvent::FocusOut: {
         // Closing the window is no leaving of its fields: nothing typed is added to the lists then.
         if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
             return false;
-        if (watched == ComboType)
-            comboTypeExit();
-        else if (watched == ComboTier)
-            comboTierExit();
-        else if (watched == ComboCat)
-            comboCatExit();
-        else if (watched == ComboScat)
-            comboScatExit();
+        if (watched == m_typeCombo)
+            typeLeft();
+        else if (watched == m_payeeCombo)
+            payeeLeft();
+        else if (watched == m_categoryCombo)
+            categoryLeft();
+        else if (watched == m_subcategoryCombo)
+            subcategoryLeft();
         return false;
     }
     default:
@@ -716,22 +752,22 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
 void OperationEditor::dateLeft(bool changed)
 {
     // The value date follows a date that changed; an empty one is filled in.
-    if (changed || EditDateValue->text().isEmpty() || EditDate->text() != m_lastValueDateBase)
+    if (changed || m_valueDateEdit->text().isEmpty() || m_dateEdit->text() != m_lastValueDateBase)
         updateValueDate();
 }
 
 void OperationEditor::updateValueDate()
 {
-    const QString date = EditDate->text();
-    QString value = computeValueDate(ComboType->currentText(), date, m_session.account().Types);
+    const QString date = m_dateEdit->text();
+    QString value = computeValueDate(m_typeCombo->currentText(), date, m_session.account().Types);
     if (value.isEmpty() && Dates::parse(date)) {
         // A type without a rule: the value date goes with the date unless it was set apart from it.
-        const QString current = EditDateValue->text();
+        const QString current = m_valueDateEdit->text();
         if (current.isEmpty() || current == m_lastValueDateBase)
             value = date;
     }
-    if (!value.isEmpty() && value != EditDateValue->text())
-        EditDateValue->setText(value);
+    if (!value.isEmpty() && value != m_valueDateEdit->text())
+        m_valueDateEdit->setText(value);
     m_lastValueDateBase = date;
 }
 
@@ -741,24 +777,20 @@ void OperationEditor::pickDate(EditDateField *field)
         return;
     DatePicker form(this);
     form.setDateText(normalizeDateEntry(field->text()).text);
-    FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, field == EditDate ? 61 : 85)));
+    FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, field == m_dateEdit ? 61 : 85)));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString text = form.getDateText();
     if (text.isEmpty())
         return;
     field->setText(text);
-    if (field == EditDate)
+    if (field == m_dateEdit)
         updateValueDate();
 }
 
-void OperationEditor::speedB_D1Click() { pickDate(EditDate); }
-
-void OperationEditor::speed_DValueClick() { pickDate(EditDateValue); }
-
-void OperationEditor::speedB_Calc1Click()
+void OperationEditor::calculateAmount()
 {
-    if (!EditMontantF->isEnabled())
+    if (!m_amountEdit->isEnabled())
         return;
     CalculatorPopup form(this);
     form.setAllowNegative(false);
@@ -767,132 +799,130 @@ void OperationEditor::speedB_Calc1Click()
         return;
     const QString text = form.AmountText();
     if (!text.isEmpty())
-        EditMontantF->setText(text);
+        m_amountEdit->setText(text);
 }
 
-bool OperationEditor::IsIncome() const { return chkIngreso->isChecked(); }
+bool OperationEditor::isIncome() const { return m_incomeRadio->isChecked(); }
 
-void OperationEditor::SetDirection(bool income)
+void OperationEditor::setDirection(bool income)
 {
-    QRadioButton *b = income ? chkIngreso : chkGasto;
+    QRadioButton *b = income ? m_incomeRadio : m_expenseRadio;
     if (b->isChecked())
         return;
     b->setChecked(true); // its toggled signal refills the types
 }
 
-void OperationEditor::chkIngresoClick() { refillTypes(); }
-
-void OperationEditor::comboTypeChange()
+void OperationEditor::typeChanged()
 {
-    const bool cheque = isChequeType(ComboType->currentText());
-    LabelCheck->setVisible(cheque);
-    EditCheck->setVisible(cheque);
+    const bool cheque = isChequeType(m_typeCombo->currentText());
+    m_chequeLabel->setVisible(cheque);
+    m_chequeEdit->setVisible(cheque);
 }
 
-void OperationEditor::comboTypeExit()
+void OperationEditor::typeLeft()
 {
-    const QString type = ComboType->currentText();
+    const QString type = m_typeCombo->currentText();
     if (type.isEmpty()) {
-        LastType.clear();
+        m_lastType.clear();
         return;
     }
-    if (type != LastType) {
-        LastType = type;
+    if (type != m_lastType) {
+        m_lastType = type;
         updateValueDate();
     }
 }
 
 void OperationEditor::rememberType()
 {
-    comboTypeChange();
-    LastType = ComboType->currentText();
+    typeChanged();
+    m_lastType = m_typeCombo->currentText();
 }
 
 void OperationEditor::selectTypeText(const QString &type)
 {
     QString shown = type;
     if (isChequeType(type)) {
-        shown = removeDigits(type);
-        EditCheck->setText(extractDigits(type));
+        shown = OperationEntry::removeDigits(type);
+        m_chequeEdit->setText(OperationEntry::extractDigits(type));
     }
-    int row = findComboItem(ComboType, shown);
+    int row = findComboItem(m_typeCombo, shown);
     if (row < 0 && !type.trimmed().isEmpty()) {
         // A type the list does not hold (another direction's, or gone): kept as it is.
-        ComboType->addItem(shown);
-        row = ComboType->count() - 1;
+        m_typeCombo->addItem(shown);
+        row = m_typeCombo->count() - 1;
     }
-    ComboType->setCurrentIndex(row);
+    m_typeCombo->setCurrentIndex(row);
     rememberType();
-}
-
-void OperationEditor::speedB_TypeClick()
-{
-    emit addTypeRequested();
 }
 
 // ---- Payee, categories, split ----------------------------------------------------------------------------------
 
-void OperationEditor::comboTierChange()
+void OperationEditor::payeeChanged()
 {
-    ButtonMemoTier->setEnabled(!ComboTier->currentText().isEmpty());
+    m_memorizePayeeButton->setEnabled(!m_payeeCombo->currentText().isEmpty());
 }
 
-void OperationEditor::comboTierExit()
+void OperationEditor::payeeLeft()
 {
-    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
+    payeeComboLeft(m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_amountEdit, m_typeCombo);
 }
 
-void OperationEditor::comboCatClick()
+void OperationEditor::categoryChosen()
 {
     // An editable list also reports its text as chosen when the field is left
     // with a text that matches an item: only another category empties the subcategory.
-    const QString cat = ComboCat->currentText();
+    const QString cat = m_categoryCombo->currentText();
     if (cat.compare(m_categoryOnEnter, Qt::CaseInsensitive) != 0)
-        ComboScat->setEditText(QString());
+        m_subcategoryCombo->setEditText(QString());
     m_categoryOnEnter = cat;
 }
 
-void OperationEditor::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::categoryLeft() { comboCategoryExit(m_categoryCombo, m_subcategoryCombo); }
 
-void OperationEditor::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void OperationEditor::subcategoryEntered() { fillSubCategoryCombo(m_categoryCombo, m_subcategoryCombo); }
 
-void OperationEditor::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::subcategoryLeft() { comboSubCategoryExit(m_categoryCombo, m_subcategoryCombo); }
 
-bool OperationEditor::linkChosen() const { return !ComboLinkedAccount->currentText().isEmpty(); }
+bool OperationEditor::linkChosen() const { return !m_linkedAccountCombo->currentText().isEmpty(); }
 
 void OperationEditor::updateSplitState()
 {
-    if (ComboCat->currentText() == kSplitCategory) {
-        ComboScat->setEditText(QString());
-        ComboCat->setEnabled(false);
-        ComboScat->setEnabled(false);
-        ButtonDeventiler->setEnabled(true);
+    if (m_categoryCombo->currentText() == kSplitCategory) {
+        m_subcategoryCombo->setEditText(QString());
+        m_categoryCombo->setEnabled(false);
+        m_subcategoryCombo->setEnabled(false);
+        m_undoSplitButton->setEnabled(true);
     } else {
-        ButtonDeventiler->setEnabled(false);
+        m_undoSplitButton->setEnabled(false);
         const bool free = !linkChosen();
-        ComboCat->setEnabled(free);
-        ComboScat->setEnabled(free);
+        m_categoryCombo->setEnabled(free);
+        m_subcategoryCombo->setEnabled(free);
     }
     // Without the split window only an existing split can be undone.
-    ButtonDeventiler->setVisible(m_dialogs.split || ButtonDeventiler->isEnabled());
+    m_undoSplitButton->setVisible(m_dialogs.split || m_undoSplitButton->isEnabled());
+}
+
+void OperationEditor::setEntryFieldsEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_typeCombo), static_cast<QWidget *>(m_payeeCombo),
+                       static_cast<QWidget *>(m_categoryCombo), static_cast<QWidget *>(m_subcategoryCombo),
+                       static_cast<QWidget *>(m_splitButton)})
+        w->setEnabled(enabled);
 }
 
 void OperationEditor::enableEntryFields()
 {
-    for (QWidget *w : {static_cast<QWidget *>(ComboType), static_cast<QWidget *>(ComboTier),
-                       static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(ButtonSplit)})
-        w->setEnabled(true);
-    if (ComboType->currentIndex() < 0 && ComboType->count() > 0)
-        ComboType->setCurrentIndex(0);
-    comboTierChange();
+    setEntryFieldsEnabled(true);
+    if (m_typeCombo->currentIndex() < 0 && m_typeCombo->count() > 0)
+        m_typeCombo->setCurrentIndex(0);
+    payeeChanged();
 }
 
 void OperationEditor::editSplits()
 {
     if (!m_dialogs.split)
         return;
-    const QString text = EditMontantF->text();
+    const QString text = m_amountEdit->text();
     if (text.trimmed().isEmpty()) {
         ShowMessageKind(QStringLiteral("Debe introducir un importe antes."), mtError, mbOK);
         return;
@@ -902,18 +932,18 @@ void OperationEditor::editSplits()
         ShowMessageKind(QStringLiteral("Debe introducir un importe superior a 0."), mtError, mbOK);
         return;
     }
-    QList<SplitLine> lines = SplitLines;
+    QList<SplitLine> lines = m_draft.splitLines();
     if (!m_dialogs.split(this, lines, *amount))
         return;
-    SplitLines = lines;
-    ComboCat->setEditText(kSplitCategory);
-    ComboScat->setEditText(QString());
+    m_draft.setSplitLines(lines);
+    m_categoryCombo->setEditText(kSplitCategory);
+    m_subcategoryCombo->setEditText(QString());
     updateSplitState();
 }
 
-void OperationEditor::buttonDeventilerClick()
+void OperationEditor::undoSplit()
 {
-    ComboCat->setEditText(QString());
+    m_categoryCombo->setEditText(QString());
     updateSplitState();
 }
 
@@ -921,7 +951,7 @@ void OperationEditor::memorizePayee()
 {
     if (!m_dialogs.payee)
         return;
-    const QString name = ComboTier->currentText();
+    const QString name = m_payeeCombo->currentText();
     if (name.trimmed().isEmpty())
         return;
     const int i = indexOfPayee(m_session.account().Payees, name);
@@ -931,10 +961,10 @@ void OperationEditor::memorizePayee()
     Payee edited = *payee;
     PayeeMemo memo;
     memo.Memorize = true;
-    memo.Category = ComboCat->currentText() == kSplitCategory ? QString() : ComboCat->currentText();
-    memo.Subcategory = ComboScat->currentText();
-    memo.Amount = EditMontantF->text().trimmed().isEmpty() ? QString() : EditMontantF->text();
-    memo.Note = EditNote->text();
+    memo.Category = m_categoryCombo->currentText() == kSplitCategory ? QString() : m_categoryCombo->currentText();
+    memo.Subcategory = m_subcategoryCombo->currentText();
+    memo.Amount = m_amountEdit->text().trimmed().isEmpty() ? QString() : m_amountEdit->text();
+    memo.Note = m_noteEdit->text();
     if (!m_dialogs.payee(this, edited, memo) || edited.Name.trimmed().isEmpty())
         return;
     payee->Tel = edited.Tel;
@@ -960,113 +990,107 @@ void OperationEditor::memorizePayee()
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    refreshPayeesGrid(m_session.account());
+    m_session.notifyListsChanged();
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------
 
-void OperationEditor::linkedAccountClicked()
+void OperationEditor::linkedAccountChosen()
 {
-    const QString name = ComboLinkedAccount->currentText();
-    if (!name.isEmpty()) {
-        const QString file = linkedAccountFile(dataFolder(), name);
-        if (file.isEmpty() || !QFileInfo(file).isFile() || !canModifyAccountFile(file, m_session.lastPassword()))
-            ComboLinkedAccount->setCurrentIndex(-1);
-    }
+    const QString name = m_linkedAccountCombo->currentText();
+    if (!name.isEmpty() && !m_draft.canLink(name))
+        m_linkedAccountCombo->setCurrentIndex(-1);
     linkedAccountChanged();
 }
 
 void OperationEditor::linkedAccountChanged()
 {
-    const QString name = ComboLinkedAccount->currentText();
+    const QString name = m_linkedAccountCombo->currentText();
     const bool linked = !name.isEmpty();
     if (linked) {
         // What was typed before the account was chosen is kept, and comes back
         // when the link is taken away again.
         if (!m_typedBeforeLink)
-            m_typedBeforeLink = TypedFields{ComboType->currentIndex(), ComboTier->currentText(),
-                                            ComboCat->currentText(), ComboScat->currentText()};
-        ComboType->setCurrentIndex(-1);
-        ComboTier->setEditText(name);
-        ComboCat->setEditText(QString());
-        ComboScat->setEditText(QString());
+            m_typedBeforeLink = TypedFields{m_typeCombo->currentIndex(), m_payeeCombo->currentText(),
+                                            m_categoryCombo->currentText(), m_subcategoryCombo->currentText()};
+        m_typeCombo->setCurrentIndex(-1);
+        m_payeeCombo->setEditText(name);
+        m_categoryCombo->setEditText(QString());
+        m_subcategoryCombo->setEditText(QString());
     } else if (m_typedBeforeLink) {
         const TypedFields typed = *m_typedBeforeLink;
         m_typedBeforeLink.reset();
-        ComboType->setCurrentIndex(typed.type >= 0 ? typed.type : (ComboType->count() > 0 ? 0 : -1));
-        ComboTier->setEditText(typed.payee);
-        ComboCat->setEditText(typed.category);
-        ComboScat->setEditText(typed.subcategory);
-    } else if (ComboType->currentIndex() < 0 && ComboType->count() > 0) {
-        ComboType->setCurrentIndex(0);
+        m_typeCombo->setCurrentIndex(typed.type >= 0 ? typed.type : (m_typeCombo->count() > 0 ? 0 : -1));
+        m_payeeCombo->setEditText(typed.payee);
+        m_categoryCombo->setEditText(typed.category);
+        m_subcategoryCombo->setEditText(typed.subcategory);
+    } else if (m_typeCombo->currentIndex() < 0 && m_typeCombo->count() > 0) {
+        m_typeCombo->setCurrentIndex(0);
     }
-    for (QWidget *w : {static_cast<QWidget *>(ComboType), static_cast<QWidget *>(ComboTier),
-                       static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(ButtonSplit)})
-        w->setEnabled(!linked);
-    comboTierChange();
+    setEntryFieldsEnabled(!linked);
+    payeeChanged();
 }
 
 void OperationEditor::presetDates(const QString &date, const QString &valueDate)
 {
-    EditDate->setText(date);
-    EditDateValue->setText(valueDate);
+    m_dateEdit->setText(date);
+    m_valueDateEdit->setText(valueDate);
     m_lastValueDateBase = date;
 }
 
 void OperationEditor::selectLinkedAccount(const QString &name)
 {
-    int row = findComboItem(ComboLinkedAccount, name);
+    int row = findComboItem(m_linkedAccountCombo, name);
     if (row <= 0 && !name.isEmpty()) {
-        AddSortedItem(ComboLinkedAccount, name);
-        row = findComboItem(ComboLinkedAccount, name);
+        AddSortedItem(m_linkedAccountCombo, name);
+        row = findComboItem(m_linkedAccountCombo, name);
     }
-    ComboLinkedAccount->setCurrentIndex(name.isEmpty() ? -1 : row);
+    m_linkedAccountCombo->setCurrentIndex(name.isEmpty() ? -1 : row);
 }
 
 void OperationEditor::removeLink()
 {
-    const QString name = ComboLinkedAccount->currentText();
+    const QString name = m_linkedAccountCombo->currentText();
     if (name.isEmpty())
         return;
     if (!Ui()->askYesNo(QStringLiteral("Suprimir relación"),
                         QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString()))
         return;
-    ComboLinkedAccount->setCurrentIndex(-1);
-    btnSupRel->setEnabled(false);
+    m_linkedAccountCombo->setCurrentIndex(-1);
+    m_removeLinkButton->setEnabled(false);
 }
 
-void OperationEditor::comboMarquageClick()
+void OperationEditor::markChosen()
 {
-    if (ComboMarquage->currentIndex() != 2)
+    if (m_markCombo->currentIndex() != 2)
         return;
     if (!Ui()->askYesNo(QStringLiteral("Conciliación"),
                         QStringLiteral("La conciliación (C) se realiza normalmente de forma automática"),
                         QStringLiteral("¿Seguro que desea continuar?")))
-        ComboMarquage->setCurrentIndex(0);
+        m_markCombo->setCurrentIndex(0);
 }
 
 // ---- Attachment ----------------------------------------------------------------------------------------------
 
 void OperationEditor::updateAttachmentControls()
 {
-    const bool shown = Attachment.Shown();
-    btnClip->setVisible(shown);
-    btnAdjuntar->setVisible(!shown);
-    mnuSaveAtt->setEnabled(!Attachment.hasPending() && !Attachment.Stored.isEmpty());
-    if (Attachment.hasPending())
-        showAttachmentName(QFileInfo(Attachment.PendingSource).fileName());
+    const bool shown = m_draft.attachment().Shown();
+    m_clipButton->setVisible(shown);
+    m_attachButton->setVisible(!shown);
+    m_saveAttachmentAction->setEnabled(!m_draft.attachment().hasPending() && !m_draft.attachment().Stored.isEmpty());
+    if (m_draft.attachment().hasPending())
+        showAttachmentName(QFileInfo(m_draft.attachment().PendingSource).fileName());
     else if (shown)
-        showAttachmentName(attachmentOwnName(Attachment.Stored));
+        showAttachmentName(attachmentOwnName(m_draft.attachment().Stored));
 }
 
 void OperationEditor::showAttachmentName(const QString &fileName)
 {
-    btnClip->setText(attachmentClipCaption(fileName));
-    btnClip->setToolTip(QStringLiteral("Documento adjunto: ") + fileName);
+    m_clipButton->setText(attachmentClipCaption(fileName));
+    m_clipButton->setToolTip(QStringLiteral("Documento adjunto: ") + fileName);
 }
 
-void OperationEditor::btnAdjuntarClick()
+void OperationEditor::attachDocument()
 {
     QString file;
     if (ChooseAttachmentFile)
@@ -1076,34 +1100,34 @@ void OperationEditor::btnAdjuntarClick()
                                             QStringLiteral("Todos los tipos (*)"));
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    Attachment.Choose(file, QDateTime::currentDateTime());
+    m_draft.attachment().Choose(file, QDateTime::currentDateTime());
     updateAttachmentControls();
 }
 
-void OperationEditor::btnClipClick()
+void OperationEditor::showAttachmentMenu()
 {
-    mnuClip->popup(btnClip->mapToGlobal(QPoint(0, btnClip->height())));
+    m_clipMenu->popup(m_clipButton->mapToGlobal(QPoint(0, m_clipButton->height())));
 }
 
-void OperationEditor::mnuOpenAttClick()
+void OperationEditor::openAttachment()
 {
-    btnClip->setEnabled(false);
-    const QString stored = attachmentPath(attachmentsFolder(), Attachment.Stored);
-    if (!Attachment.hasPending() && stored.isEmpty() && !Attachment.Stored.isEmpty())
-        ShowMessageKind(badFileNameMessage(Attachment.Stored), mtError, mbOK);
-    else if (!Attachment.hasPending() && QFileInfo(stored).isFile())
+    m_clipButton->setEnabled(false);
+    const QString stored = attachmentPath(attachmentsFolder(), m_draft.attachment().Stored);
+    if (!m_draft.attachment().hasPending() && stored.isEmpty() && !m_draft.attachment().Stored.isEmpty())
+        ShowMessageKind(badFileNameMessage(m_draft.attachment().Stored), mtError, mbOK);
+    else if (!m_draft.attachment().hasPending() && QFileInfo(stored).isFile())
         openDocument(stored, attachmentsFolder());
-    else if (Attachment.hasPending() && QFileInfo(Attachment.PendingSource).isFile())
-        openDocument(Attachment.PendingSource, QFileInfo(Attachment.PendingSource).absolutePath());
-    btnClip->setEnabled(true);
+    else if (m_draft.attachment().hasPending() && QFileInfo(m_draft.attachment().PendingSource).isFile())
+        openDocument(m_draft.attachment().PendingSource, QFileInfo(m_draft.attachment().PendingSource).absolutePath());
+    m_clipButton->setEnabled(true);
 }
 
-void OperationEditor::mnuSaveAttClick()
+void OperationEditor::saveAttachmentAs()
 {
-    const QString stored = attachmentPath(attachmentsFolder(), Attachment.Stored);
+    const QString stored = attachmentPath(attachmentsFolder(), m_draft.attachment().Stored);
     if (stored.isEmpty() || !QFileInfo(stored).isFile())
         return;
-    const QString proposed = attachmentOwnName(Attachment.Stored);
+    const QString proposed = attachmentOwnName(m_draft.attachment().Stored);
     QString target;
     if (ChooseSaveFile)
         target = ChooseSaveFile(this, proposed);
@@ -1117,54 +1141,44 @@ void OperationEditor::mnuSaveAttClick()
         Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);
 }
 
-void OperationEditor::mnuDeleteAttClick()
+void OperationEditor::removeAttachment()
 {
-    Attachment.Remove();
-    updateAttachmentControls();
-}
-
-void OperationEditor::storeAttachment()
-{
-    if (!EditedOperation)
-        return;
-    const AttachmentResult r = OperationEntry::storeAttachment(Attachment, attachmentsFolder(), *EditedOperation);
-    if (r.copyFailed)
-        Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + r.failedName, r.error);
+    m_draft.attachment().Remove();
     updateAttachmentControls();
 }
 
 // ---- OK ----------------------------------------------------------------------------------------------------------
 
-void OperationEditor::buttonValiderClick()
+void OperationEditor::okClicked()
 {
     // A date or an amount typed that cannot be read is said first, and stays
     // as typed with the focus, to be mended (leaving the field would empty a
     // date and the save would then ask for one).
-    for (QLineEdit *date : {static_cast<QLineEdit *>(EditDate), static_cast<QLineEdit *>(EditDateValue)}) {
+    for (QLineEdit *date : {static_cast<QLineEdit *>(m_dateEdit), static_cast<QLineEdit *>(m_valueDateEdit)}) {
         if (!normalizeDateEntry(date->text()).ok) {
             normalizeDateEditText(date);
             return;
         }
     }
-    if (!readAmountEntry(EditMontantF->text(), false).ok()) {
-        EditMontantF->commitAmountText();
+    if (!readAmountEntry(m_amountEdit->text(), false).ok()) {
+        m_amountEdit->commitAmountText();
         return;
     }
     // The field being typed in is left first, as a click on the button would.
     if (QWidget *f = focusWidget())
         f->clearFocus();
 
-    const Money amount = amountFieldValue(EditMontantF->text());
+    const Money amount = amountFieldValue(m_amountEdit->text());
     if (amount.isZero()
         && !Ui()->askYesNo(QStringLiteral("Advertencia"), QStringLiteral("Importe vacío"),
                            QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"))) {
-        EditMontantF->setFocus(Qt::OtherFocusReason);
+        m_amountEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool saved = EditMode == 0 ? saveNewOperation() : saveModifiedOperation();
+    const bool saved = save();
     if (saved)
         enableEntryFields();
-    if (EditMode == 1) {
+    if (isModifying()) {
         // A refused saving keeps the window and what was typed.
         if (saved)
             accept();
@@ -1172,264 +1186,93 @@ void OperationEditor::buttonValiderClick()
     }
     if (!saved)
         return;
-    EditDate->setFocus(Qt::OtherFocusReason);
+    m_dateEdit->setFocus(Qt::OtherFocusReason);
 }
 
-bool OperationEditor::checkSplitTotal(QString &category, const QString &linkedAccount, Money amount)
+OperationDraft::Fields OperationEditor::typedFields() const
 {
-    if (category != kSplitCategory)
-        return false;
-    const SplitCheckResult r = checkSplitLines(SplitLines, amount, !linkedAccount.isEmpty());
-    if (r.result == SplitCheck::Passed)
-        return true;
-    if (!r.message.isEmpty())
-        ShowMessageKind(r.message, r.kind, mbOK);
-    category.clear();
-    return false;
+    OperationDraft::Fields f;
+    f.date = m_dateEdit->text();
+    f.valueDate = m_valueDateEdit->text();
+    f.amount = m_amountEdit->text();
+    f.income = isIncome();
+    f.type = m_typeCombo->currentText();
+    f.typeLocked = !m_typeCombo->isEnabled();
+    f.chequeShown = m_chequeEdit->isVisibleTo(this);
+    f.cheque = m_chequeEdit->text();
+    f.payee = m_payeeCombo->currentText();
+    f.category = m_categoryCombo->currentText();
+    f.subcategory = m_subcategoryCombo->currentText();
+    f.note = m_noteEdit->text();
+    f.markRow = m_markCombo->currentIndex();
+    f.linkedAccount = m_linkedAccountCombo->currentText();
+    return f;
 }
 
-bool OperationEditor::confirmTransferCurrency(const QString &linkedName)
+bool OperationEditor::save()
 {
-    if (linkedName.isEmpty())
-        return true;
-    const QString file = linkedAccountFile(dataFolder(), linkedName);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return true;
-    const QString question =
-        transferCurrencyQuestion(m_session.account().User.CurrencyString.text(), accountFileCurrency(file));
-    return question.isEmpty() || ShowMessageKind(question, mtConfirmation, mbYes | mbNo) == mrYes;
-}
-
-bool OperationEditor::saveNewOperation()
-{
-    // 1. The dates.
     // A date that is typed but is no date (31/02/2026) has been said and has
     // the focus: it stays as typed, to be mended.
-    const bool dateTyped = !EditDate->text().trimmed().isEmpty();
-    const QString date = normalizeDateEditText(EditDate);
+    const bool dateTyped = !m_dateEdit->text().trimmed().isEmpty();
+    const QString date = normalizeDateEditText(m_dateEdit);
     if (dateTyped && date.isEmpty())
         return false;
-    EditDate->setText(date);
-    const bool valueDateTyped = !EditDateValue->text().trimmed().isEmpty();
-    QString valueDate = normalizeDateEditText(EditDateValue);
+    m_dateEdit->setText(date);
+    const bool valueDateTyped = !m_valueDateEdit->text().trimmed().isEmpty();
+    const QString valueDate = normalizeDateEditText(m_valueDateEdit);
     if (valueDateTyped && valueDate.isEmpty())
         return false;
-    if (date.isEmpty()) {
-        ShowMessageKind(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
-        EditDate->setFocus(Qt::OtherFocusReason);
+
+    OperationDraft::Fields fields = typedFields();
+    fields.date = date;
+    fields.valueDate = valueDate;
+    const bool adding = !isModifying();
+    const OperationDraft::Outcome out = m_draft.save(fields, m_navigator.pointingDate());
+    if (!out.valueDate.isEmpty())
+        m_valueDateEdit->setText(out.valueDate);
+    if (!out.saved) {
+        if (out.clearAmount)
+            m_amountEdit->clear();
+        if (out.focus == OperationDraft::Field::Date)
+            m_dateEdit->setFocus(Qt::OtherFocusReason);
+        else if (out.focus == OperationDraft::Field::Amount)
+            m_amountEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (valueDate.isEmpty())
-        valueDate = date;
-    EditDateValue->setText(valueDate);
-
-    // 2. Type and amount.
-    const bool linkedEntry = !ComboType->isEnabled();
-    const QString type = buildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), m_workspace.options.IdPrec);
-    const auto amountText = storedAmountText(EditMontantF->text());
-    if (!amountText) {
-        ShowMessageKind(QStringLiteral("Introducción numérica incorrecta para el importe"), mtWarning, mbOK);
-        EditMontantF->clear();
-        EditMontantF->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    const Money amount = amountFieldValue(*amountText);
-
-    // 3. The split lines.
-    QString category = ComboCat->currentText();
-    const QString linkedName = ComboLinkedAccount->currentText();
-    if (!confirmTransferCurrency(linkedName))
-        return false;
-    const bool splitOk = checkSplitTotal(category, linkedName, amount);
-
-    // 4. The counterpart in the other account: the link is kept only when it was written.
-    QString liaison, idLien;
-    if (!linkedName.isEmpty()) {
-        const QString file = linkedAccountFile(dataFolder(), linkedName);
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            const QString id = newGuidString();
-            const LinkStatus status =
-                addLinkedOperation(m_session.fileName(), file, id, date, true, IsIncome() ? lkExpense : lkIncome, *amountText,
-                                   replaceReservedChars(EditNote->text()), replaceReservedChars(ComboScat->currentText()),
-                                   replaceReservedChars(category), valueDate);
-            if (status == LinkStatus::Done) {
-                liaison = linkedName;
-                idLien = id;
-            } else if (status == LinkStatus::Unreadable) {
-                ShowMessageKind(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"), mtError,
-                                mbOK);
-            }
-        }
-    }
-
-    // 5. The operation.
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = valueDate;
-    op->Type = replaceReservedChars(type);
-    op->Payee = replaceReservedChars(ComboTier->currentText());
-    (IsIncome() ? op->Credit : op->Debit) = *amountText;
-    if (splitOk)
-        op->Splits = SplitLines;
-    op->Category = replaceReservedChars(category);
-    op->Subcategory = replaceReservedChars(ComboScat->currentText());
-    op->Notes = replaceReservedChars(EditNote->text());
-    op->Mark = markCode(ComboMarquage->currentIndex());
-    op->MarkDate = op->Mark.isEmpty() ? QString() : m_navigator.pointingDate();
-    op->LinkedAccount = liaison;
-    op->LinkId = idLien;
-    EditedOperation = m_session.account().appendOperation(std::move(op));
-
-    // 6. The attached document.
-    storeAttachment();
-    m_session.setModified();
-
-    // 7. The register.
-    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
-    m_navigator.refreshRegister(true);
-    m_navigator.selectOperation(EditedOperation);
-    m_navigator.registerRowClicked();
-
-    // 8. Ready for the next entry: date, value date, direction and type stay.
-    ComboTier->setEditText(QString());
-    ComboCat->setEditText(QString());
-    ComboScat->setEditText(QString());
-    EditMontantF->clear();
-    EditNote->clear();
-    ComboMarquage->setCurrentIndex(0);
-    m_typedBeforeLink.reset(); // the next entry starts blank, not with what preceded the link
-    ComboLinkedAccount->setCurrentIndex(-1);
-    linkedAccountChanged();
-    Attachment.Reset();
     updateAttachmentControls();
-    ButtonCancel->setText(QStringLiteral("C&errar"));
-    LabelBalance->setText(mainBalanceText());
-    emit operationAdded();
-    comboTypeChange();
-    nextChequeNumber();
-    SplitLines.clear();
-    updateSplitState();
-    EditDate->setFocus(Qt::OtherFocusReason);
+    m_session.setModified();
+    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
+    m_session.notifyOperationsChanged(out.operation);
+    if (adding)
+        clearForNextEntry();
     return true;
 }
 
-bool OperationEditor::saveModifiedOperation()
+void OperationEditor::clearForNextEntry()
 {
-    if (!EditedOperation)
-        return false;
-    Operation *op = EditedOperation;
-    // 1. The dates.
-    // A date that is typed but is no date (31/02/2026) has been said and has
-    // the focus: it stays as typed, to be mended.
-    const bool dateTyped = !EditDate->text().trimmed().isEmpty();
-    const QString date = normalizeDateEditText(EditDate);
-    if (dateTyped && date.isEmpty())
-        return false;
-    EditDate->setText(date);
-    const bool valueDateTyped = !EditDateValue->text().trimmed().isEmpty();
-    QString valueDate = normalizeDateEditText(EditDateValue);
-    if (valueDateTyped && valueDate.isEmpty())
-        return false;
-    if (date.isEmpty()) {
-        ShowMessageKind(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
-        EditDate->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    if (valueDate.isEmpty())
-        valueDate = date;
-    EditDateValue->setText(valueDate);
-
-    // 2. Type and amount.
-    const bool linkedEntry = !ComboType->isEnabled();
-    const QString type = buildTypeText(ComboType->currentText(), linkedEntry, EditCheck->isVisibleTo(this),
-                                       EditCheck->text(), m_workspace.options.IdPrec);
-    const auto amountText = storedAmountText(EditMontantF->text());
-    if (!amountText) {
-        ShowMessageKind(QStringLiteral("¡Introducción numérica incorrecta para un importe en Euros!"), mtWarning, mbOK);
-        EditMontantF->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    const Money amount = amountFieldValue(*amountText);
-    if (!LinkId.isEmpty() && !LinkedAccount.isEmpty() && !confirmTransferCurrency(ComboLinkedAccount->currentText()))
-        return false;
-
-    // 3. The opening operation carries the opening balance and the creation date.
-    if (isCreationOperation(ComboTier->currentText())) {
-        AccountDetails &user = m_session.account().User;
-        const QString signedAmount = signedOpeningAmount(*amountText, IsIncome());
-        const auto a = Money::parse(signedAmount);
-        const auto b = Money::parse(user.OpeningBalance);
-        const bool sameBalance = a && b ? *a == *b : signedAmount == user.OpeningBalance;
-        if (!sameBalance || date != user.DateCreation.text()) {
-            const int answer = ShowMessageKind(
-                QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el saldo "
-                               "inicial\n\n¿Desea continuar?"),
-                mtInformation, mbYes | mbNo);
-            if (answer != mrYes)
-                return false;
-        }
-        user.OpeningBalance = signedAmount;
-        user.DateCreation = date;
-    }
-
-    // 4. The counterpart: changed with this one, or unlinked when the link was removed.
-    QString liaison, idLien;
-    if (!LinkId.isEmpty() && !LinkedAccount.isEmpty()) {
-        const QString chosen = ComboLinkedAccount->currentText();
-        if (!chosen.isEmpty()) {
-            const QString file = linkedAccountFile(dataFolder(), chosen);
-            if (!file.isEmpty() && QFileInfo(file).isFile()) {
-                const LinkStatus status = modifyLinkedOperation(m_session.fileName(), file, LinkId, date, true,
-                                                                 IsIncome() ? lkExpense : lkIncome, *amountText, valueDate);
-                if (status == LinkStatus::Done) {
-                    liaison = chosen;
-                    idLien = LinkId;
-                }
-            }
-        } else {
-            const QString file = linkedAccountFile(dataFolder(), LinkedAccount);
-            if (!file.isEmpty() && QFileInfo(file).isFile())
-                deleteLinkedOperation(m_session.fileName(), file, LinkId, true);
-        }
-    }
-
-    // 5. The operation.
-    QString category = ComboCat->currentText();
-    const bool splitOk = checkSplitTotal(category, ComboLinkedAccount->currentText(), amount);
-    const bool hadPointDate = !op->MarkDate.isEmpty();
-    op->Date = date;
-    op->DateValue = valueDate;
-    op->Type = replaceReservedChars(type);
-    op->Payee = replaceReservedChars(ComboTier->currentText());
-    op->Debit = QString();
-    op->Credit = QString();
-    (IsIncome() ? op->Credit : op->Debit) = *amountText;
-    op->Splits = splitOk ? SplitLines : QList<SplitLine>();
-    op->Category = replaceReservedChars(category);
-    op->Subcategory = replaceReservedChars(ComboScat->currentText());
-    op->Notes = replaceReservedChars(EditNote->text());
-    op->Mark = markCode(ComboMarquage->currentIndex());
-    if (!hadPointDate && !op->Mark.isEmpty())
-        op->MarkDate = m_navigator.pointingDate();
-    op->LinkedAccount = liaison;
-    op->LinkId = idLien;
-
-    // 6. The attached document.
-    storeAttachment();
-    m_session.setModified();
-
-    // 7. The register.
-    emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
-    m_navigator.refreshRegister(true);
-    m_navigator.selectOperation(op);
-    m_navigator.registerRowClicked();
-    return true;
+    m_payeeCombo->setEditText(QString());
+    m_categoryCombo->setEditText(QString());
+    m_subcategoryCombo->setEditText(QString());
+    m_amountEdit->clear();
+    m_noteEdit->clear();
+    m_markCombo->setCurrentIndex(0);
+    m_typedBeforeLink.reset(); // the next entry starts blank, not with what preceded the link
+    m_linkedAccountCombo->setCurrentIndex(-1);
+    linkedAccountChanged();
+    m_draft.startNew();
+    updateAttachmentControls();
+    m_cancelButton->setText(QStringLiteral("C&errar"));
+    m_balanceLabel->setText(balanceText());
+    emit operationAdded();
+    typeChanged();
+    nextChequeNumber();
+    updateSplitState();
+    m_dateEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void OperationEditor::nextChequeNumber()
 {
-    if (!EditCheck->isVisibleTo(this) || EditCheck->text().isEmpty())
+    if (!m_chequeEdit->isVisibleTo(this) || m_chequeEdit->text().isEmpty())
         return;
-    EditCheck->setText(OperationEntry::nextChequeNumber(EditCheck->text(), m_workspace.options.IdPrec));
+    m_chequeEdit->setText(OperationEntry::nextChequeNumber(m_chequeEdit->text(), m_workspace.options.IdPrec));
 }

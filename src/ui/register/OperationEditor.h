@@ -3,6 +3,7 @@
 // The window in which the user adds or modifies one operation of the open account.
 
 #include "Account.h"
+#include "OperationDraft.h"
 #include "OperationEntry.h"
 #include "DateEdit.h"
 #include "AlignedEdit.h"
@@ -81,7 +82,8 @@ struct EditorDialogs
 
 // The window in which the user types one operation of the open account: in
 // add mode it is modeless and stays open for entry after entry, in modify
-// mode it is modal for one operation.
+// mode it is modal for one operation. It shows an OperationDraft, which checks
+// and stores what was typed; after a save it tells the session.
 class OperationEditor : public QDialog
 {
     Q_OBJECT
@@ -90,118 +92,16 @@ public:
                     const EditorDialogs &dialogs, QWidget *parent = nullptr);
     ~OperationEditor() override;
 
-    // ---- State -------------------------------------------------------------------------
-    int EditMode = 0;                          // 0 add, 1 modify
-    Operation *EditedOperation = nullptr;   // modified; after an addition, the one added
-    QList<SplitLine> SplitLines;
-    QString LastType;
-    QString LinkedAccount;                     // the transfer the modified operation had
-    QString LinkId;
-    OperationEntry::AttachmentEdit Attachment;
+    // Shows the window for new operations: today's date, an expense, the
+    // cheque number after the account's last.
+    void showForNew();
+    // Runs the window modally on `op`; returns its result.
+    int execForChange(Operation *op);
 
-    // ---- Controls ------------------------------------------------------------------------
-    EditDateField *EditDate = nullptr;
-    EditDateField *EditDateValue = nullptr;
-    QToolButton *Speed_D = nullptr;
-    QToolButton *Speed_DValue = nullptr;
-    EditAmountField *EditMontantF = nullptr;
-    QToolButton *SpeedB_Calc = nullptr;
-    QRadioButton *chkIngreso = nullptr;
-    QRadioButton *chkGasto = nullptr;
-    QComboBox *ComboType = nullptr;
-    QToolButton *SpeedB_Type = nullptr;
-    QLabel *LabelCheck = nullptr;
-    QLineEdit *EditCheck = nullptr;
-    QComboBox *ComboTier = nullptr;
-    QToolButton *ButtonMemoTier = nullptr;
-    QComboBox *ComboCat = nullptr;
-    QComboBox *ComboScat = nullptr;
-    QPushButton *ButtonSplit = nullptr;
-    QPushButton *ButtonDeventiler = nullptr;
-    QLineEdit *EditNote = nullptr;
-    QComboBox *ComboLinkedAccount = nullptr;
-    QToolButton *btnSupRel = nullptr;
-    QComboBox *ComboMarquage = nullptr;
-    QPushButton *ButtonValider = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-    QPushButton *CustomButtonHelp = nullptr;
-    QPushButton *btnAdjuntar = nullptr;
-    QToolButton *btnClip = nullptr;
-    QMenu *mnuClip = nullptr;
-    QAction *mnuOpenAtt = nullptr;
-    QAction *mnuSaveAtt = nullptr;
-    QAction *mnuDeleteAtt = nullptr;
-    QLabel *LabelBalance = nullptr;
-
-    // ---- Operations ----------------------------------------------------------------------
-    bool IsIncome() const;
-    static QString extractDigits(const QString &text) { return OperationEntry::extractDigits(text); }
-    static QString removeDigits(const QString &text) { return OperationEntry::removeDigits(text); }
-    void rememberType();
-    void updateSplitState();
-    void enableEntryFields();
-    void updateValueDate();
-    void nextChequeNumber();
-    // The savings of OK; false when they refused (nothing was changed).
-    bool saveNewOperation();
-    // Asks before a transfer to an account of another currency (the amount is
-    // copied unconverted); false when the user goes back to the form.
-    bool confirmTransferCurrency(const QString &linkedName);
-    // The type, payee, category and subcategory as typed before a linked
-    // account was chosen (unset while no account is chosen).
-    struct TypedFields
-    {
-        int type = -1;
-        QString payee, category, subcategory;
-    };
-    std::optional<TypedFields> m_typedBeforeLink;
-    bool saveModifiedOperation();
-    bool checkSplitTotal(QString &category, const QString &linkedAccount, Money amount);
-    void storeAttachment();
-    void showAttachmentName(const QString &fileName);
-
-    // Presets of the register commands.
-    void SetDirection(bool income);        // checks a radio button and refills the types
-    void selectTypeText(const QString &type);
-    void selectLinkedAccount(const QString &name);
-    // The dates of the entry; the value date is computed from this date on.
-    void presetDates(const QString &date, const QString &valueDate);
-    // The clip or the attach button, as the attachment stands.
-    void updateAttachmentControls();
+    bool isModifying() const { return m_draft.isModifying(); }
+    const OperationDraft &draft() const { return m_draft; }
     // The type list of the checked direction again (after a type was added), `select` chosen.
     void refillTypes(const QString &select = QString());
-    // The account names the linked-account combo offers (empty entry first).
-    QStringList linkedAccountNames() const;
-
-    // ---- Handlers ------------------------------------------------------------------------
-    void buttonValiderClick();
-    void buttonCancelClick();
-    void buttonHelpClick();
-    void editSplits();
-    void buttonDeventilerClick();
-    void chkIngresoClick();
-    void comboTypeChange();
-    void comboTypeExit();
-    void comboTierChange();
-    void comboTierExit();
-    void comboCatClick();
-    void comboCatExit();
-    void comboScatEnter();
-    void comboScatExit();
-    void linkedAccountClicked();
-    void linkedAccountChanged();
-    void comboMarquageClick();
-    void removeLink();
-    void speedB_D1Click();
-    void speed_DValueClick();
-    void speedB_Calc1Click();
-    void speedB_TypeClick();
-    void memorizePayee();
-    void btnAdjuntarClick();
-    void btnClipClick();
-    void mnuOpenAttClick();
-    void mnuSaveAttClick();
-    void mnuDeleteAttClick();
 
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
@@ -224,23 +124,124 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    EditorDialogs m_dialogs;
     void buildControls();
+    void connectControls();
+    QString dataFolder() const { return m_draft.dataFolder(); }
+    QString attachmentsFolder() const { return m_draft.attachmentsFolder(); }
+    QString balanceText() const;
+    // The account names the linked-account list offers.
+    QStringList linkedAccountNames() const;
     void fillLinkedAccounts();
-    void dateLeft(bool changed);
-    void pickDate(EditDateField *field);
     void finish();
-    QString dataFolder() const;
-    QString attachmentsFolder() const;
-    QString mainBalanceText() const;
-    bool linkChosen() const;
 
+    // Presets.
+    bool isIncome() const;
+    void setDirection(bool income); // checks a radio button and refills the types
+    void selectTypeText(const QString &type);
+    void selectLinkedAccount(const QString &name);
+    // The dates of the entry; the value date is computed from this date on.
+    void presetDates(const QString &date, const QString &valueDate);
+
+    // Dates, amount, type.
+    void dateLeft(bool changed);
+    void updateValueDate();
+    void pickDate(EditDateField *field);
+    void calculateAmount();
+    void typeChanged();
+    void typeLeft();
+    void rememberType();
+    void nextChequeNumber();
+
+    // Payee, categories, split.
+    void payeeChanged();
+    void payeeLeft();
+    void categoryChosen();
+    void categoryLeft();
+    void subcategoryEntered();
+    void subcategoryLeft();
+    void updateSplitState();
+    // Type, payee, categories and the split command enabled or not.
+    void setEntryFieldsEnabled(bool enabled);
+    void enableEntryFields();
+    void editSplits();
+    void undoSplit();
+    void memorizePayee();
+
+    // Linked account and mark.
+    bool linkChosen() const;
+    void linkedAccountChosen();
+    void linkedAccountChanged();
+    void removeLink();
+    void markChosen();
+
+    // Attachment.
+    void updateAttachmentControls();
+    void showAttachmentName(const QString &fileName);
+    void attachDocument();
+    void showAttachmentMenu();
+    void openAttachment();
+    void saveAttachmentAs();
+    void removeAttachment();
+
+    // OK and the save.
+    void okClicked();
+    OperationDraft::Fields typedFields() const;
+    // Saves the draft; false when it was refused (nothing was changed).
+    bool save();
+    // Ready for the next entry: date, value date, direction and type stay.
+    void clearForNextEntry();
+    void showHelp();
+
+    EditorDialogs m_dialogs;
     AccountSession &m_session;
     const Workspace &m_workspace;
     RegisterNavigator &m_navigator;
+    OperationDraft m_draft;
     bool m_finished = false;
     QString m_categoryOnEnter;   // the category when its field took the focus
     bool m_closing = false;
     QString m_lastValueDateBase; // the date the value date was last computed from
-};
+    QString m_lastType;          // the type when the type list was last left
+    // The type, payee, category and subcategory as typed before a linked
+    // account was chosen (unset while no account is chosen).
+    struct TypedFields
+    {
+        int type = -1;
+        QString payee, category, subcategory;
+    };
+    std::optional<TypedFields> m_typedBeforeLink;
 
+    // ---- Controls ------------------------------------------------------------------------
+    EditDateField *m_dateEdit = nullptr;
+    EditDateField *m_valueDateEdit = nullptr;
+    QToolButton *m_dateButton = nullptr;
+    QToolButton *m_valueDateButton = nullptr;
+    EditAmountField *m_amountEdit = nullptr;
+    QToolButton *m_calculatorButton = nullptr;
+    QRadioButton *m_incomeRadio = nullptr;
+    QRadioButton *m_expenseRadio = nullptr;
+    QComboBox *m_typeCombo = nullptr;
+    QToolButton *m_addTypeButton = nullptr;
+    QLabel *m_chequeLabel = nullptr;
+    QLineEdit *m_chequeEdit = nullptr;
+    QComboBox *m_payeeCombo = nullptr;
+    QToolButton *m_memorizePayeeButton = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_subcategoryCombo = nullptr;
+    QPushButton *m_splitButton = nullptr;
+    QPushButton *m_undoSplitButton = nullptr;
+    QLineEdit *m_noteEdit = nullptr;
+    QComboBox *m_linkedAccountCombo = nullptr;
+    QToolButton *m_removeLinkButton = nullptr;
+    QComboBox *m_markCombo = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_attachButton = nullptr;
+    QToolButton *m_clipButton = nullptr;
+    QMenu *m_clipMenu = nullptr;
+    QAction *m_openAttachmentAction = nullptr;
+    QAction *m_saveAttachmentAction = nullptr;
+    QAction *m_deleteAttachmentAction = nullptr;
+    QLabel *m_balanceLabel = nullptr;
+};

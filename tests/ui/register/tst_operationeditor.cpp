@@ -125,6 +125,94 @@ Operation *findOp(const Account &account, const QString &tiers)
     return nullptr;
 }
 
+// A control of the operation editor by its object name; a missing one ends the run.
+template <class T>
+T *control(const OperationEditor *editor, const char *name)
+{
+    T *c = editor->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("the operation editor has no control \"%s\"", name);
+    return c;
+}
+
+// The user picks the entry at `row` of a list.
+void choose(QComboBox *combo, int row)
+{
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// The controls of an operation editor.
+struct Controls
+{
+    OperationEditor *editor = nullptr;
+    EditDateField *date = nullptr;
+    EditDateField *valueDate = nullptr;
+    EditAmountField *amount = nullptr;
+    QRadioButton *income = nullptr;
+    QRadioButton *expense = nullptr;
+    QComboBox *type = nullptr;
+    QToolButton *addType = nullptr;
+    QLineEdit *cheque = nullptr;
+    QComboBox *payee = nullptr;
+    QToolButton *memorizePayee = nullptr;
+    QComboBox *category = nullptr;
+    QComboBox *subcategory = nullptr;
+    QPushButton *split = nullptr;
+    QPushButton *undoSplit = nullptr;
+    QLineEdit *note = nullptr;
+    QComboBox *linkedAccount = nullptr;
+    QToolButton *removeLink = nullptr;
+    QComboBox *mark = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *attach = nullptr;
+    QToolButton *clip = nullptr;
+    QAction *openAttachment = nullptr;
+    QAction *saveAttachment = nullptr;
+    QAction *deleteAttachment = nullptr;
+    QLabel *balance = nullptr;
+
+    Controls() = default;
+    explicit Controls(OperationEditor *f)
+        : editor(f), date(control<EditDateField>(f, "dateEdit")),
+          valueDate(control<EditDateField>(f, "valueDateEdit")), amount(control<EditAmountField>(f, "amountEdit")),
+          income(control<QRadioButton>(f, "incomeRadio")), expense(control<QRadioButton>(f, "expenseRadio")),
+          type(control<QComboBox>(f, "typeCombo")), addType(control<QToolButton>(f, "addTypeButton")),
+          cheque(control<QLineEdit>(f, "chequeEdit")), payee(control<QComboBox>(f, "payeeCombo")),
+          memorizePayee(control<QToolButton>(f, "memorizePayeeButton")),
+          category(control<QComboBox>(f, "categoryCombo")), subcategory(control<QComboBox>(f, "subcategoryCombo")),
+          split(control<QPushButton>(f, "splitButton")), undoSplit(control<QPushButton>(f, "undoSplitButton")),
+          note(control<QLineEdit>(f, "noteEdit")), linkedAccount(control<QComboBox>(f, "linkedAccountCombo")),
+          removeLink(control<QToolButton>(f, "removeLinkButton")), mark(control<QComboBox>(f, "markCombo")),
+          ok(control<QPushButton>(f, "okButton")), cancel(control<QPushButton>(f, "cancelButton")),
+          attach(control<QPushButton>(f, "attachButton")), clip(control<QToolButton>(f, "clipButton")),
+          openAttachment(control<QAction>(f, "openAttachmentAction")),
+          saveAttachment(control<QAction>(f, "saveAttachmentAction")),
+          deleteAttachment(control<QAction>(f, "deleteAttachmentAction")), balance(control<QLabel>(f, "balanceLabel"))
+    {
+    }
+
+    // The user picks a linked account (an empty name: none).
+    void chooseLinked(const QString &name) { choose(linkedAccount, linkedAccount->findText(name)); }
+};
+
+// One test's run: the scripted user, the main window and, once started, its
+// editor for new operations.
+struct Run : Controls
+{
+    ScriptedUi ui;
+    std::unique_ptr<MainWindow> w;
+};
+
 } // namespace
 
 class TestEditor : public QObject
@@ -134,31 +222,31 @@ class TestEditor : public QObject
     std::unique_ptr<IsolatedFolders> m_folders;
     QString m_a, m_b;
 
-    std::unique_ptr<MainWindow> openA()
+    // Opens account A in a main window of the run.
+    bool openA(Run &t)
     {
-        auto w = std::make_unique<MainWindow>();
-        w->workspace().options.ConfirmExit = false;
-        w->workspace().options.Ok_Wave = false;
-        if (!w->formShow(m_a))
-            return nullptr;
-        return w;
+        t.w = std::make_unique<MainWindow>();
+        t.w->workspace().options.ConfirmExit = false;
+        t.w->workspace().options.Ok_Wave = false;
+        return t.w->formShow(m_a);
     }
 
     // Adds through the register's command and waits until the editor can take keys.
-    OperationEditor *startAdding(MainWindow *w)
+    bool startAdding(Run &t)
     {
-        w->Action(QStringLiteral("RecordAdd"))->trigger();
-        OperationEditor *f = w->shownOperationEditor();
+        t.w->Action(QStringLiteral("RecordAdd"))->trigger();
+        OperationEditor *f = t.w->shownOperationEditor();
         if (!f)
-            return nullptr;
+            return false;
         f->activateWindow();
         if (!QTest::qWaitForWindowActive(f))
-            return nullptr;
-        return f;
+            return false;
+        static_cast<Controls &>(t) = Controls(f);
+        return true;
     }
 
     // Runs the modify command on an operation; `script` drives the modal editor.
-    void modify(MainWindow *w, const Operation *op, const std::function<void(OperationEditor *)> &script)
+    void modify(MainWindow *w, const Operation *op, const std::function<void(Controls &)> &script)
     {
         w->selectOperation(op);
         QTimer timer;
@@ -170,19 +258,14 @@ class TestEditor : public QObject
                     m->close();
                 return;
             }
-            script(f);
+            Controls c(f);
+            script(c);
             if (f && f->isVisible())
                 f->reject();
         });
         timer.start(0);
         w->Action(QStringLiteral("RecordModify"))->trigger();
         timer.stop(); // the editor did not open
-    }
-
-    void chooseLinked(OperationEditor *f, const QString &name)
-    {
-        f->ComboLinkedAccount->setCurrentIndex(f->ComboLinkedAccount->findText(name));
-        f->linkedAccountClicked();
     }
 
 private slots:
@@ -207,59 +290,55 @@ private slots:
     // Going back through the category keeps the subcategory; choosing another category empties it.
     void categoryKeepsSubcategory()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
         // Filled as the payee's defaults or a modified operation fill them.
-        f->ComboCat->setEditText(QStringLiteral("Vivienda"));
-        f->ComboScat->setEditText(QStringLiteral("Electricidad"));
-        QVERIFY(tabTo(f->ComboCat));
+        t.category->setEditText(QStringLiteral("Vivienda"));
+        t.subcategory->setEditText(QStringLiteral("Electricidad"));
+        QVERIFY(tabTo(t.category));
         press(Qt::Key_Tab);
-        QCOMPARE(f->ComboScat->currentText(), QStringLiteral("Electricidad"));
+        QCOMPARE(t.subcategory->currentText(), QStringLiteral("Electricidad"));
         press(Qt::Key_Backtab);
-        f->ComboCat->lineEdit()->selectAll();
+        t.category->lineEdit()->selectAll();
         typeText(QStringLiteral("Ocio"));
         press(Qt::Key_Tab);
-        QVERIFY(f->ComboScat->currentText().isEmpty());
+        QVERIFY(t.subcategory->currentText().isEmpty());
     }
 
     void addWithKeysOnly()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        QVERIFY(w->Action(QStringLiteral("RecordAdd"))->isVisible());
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QVERIFY(w->FormEditShown);
-        QVERIFY(!f->isModal());
-        QCOMPARE(f->windowTitle(), QStringLiteral("Añadir un registro"));
-        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
-        QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("15/06/2024"));
-        QVERIFY(f->chkGasto->isChecked());
-        QCOMPARE(f->LabelBalance->text(), QStringLiteral("799,50 €"));
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(t.w->Action(QStringLiteral("RecordAdd"))->isVisible());
+        QVERIFY(startAdding(t));
+        QVERIFY(t.w->FormEditShown);
+        QVERIFY(!t.editor->isModal());
+        QCOMPARE(t.editor->windowTitle(), QStringLiteral("Añadir un registro"));
+        QCOMPARE(focused(), static_cast<QWidget *>(t.date));
+        QCOMPARE(t.date->text(), QStringLiteral("15/06/2024"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("15/06/2024"));
+        QVERIFY(t.expense->isChecked());
+        QCOMPARE(t.balance->text(), QStringLiteral("799,50 €"));
 
         typeText(QStringLiteral("20"));            // completed from today
         press(Qt::Key_Tab);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("20/06/2024"));
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("20/06/2024"));
-        QVERIFY(tabTo(f->EditMontantF));
+        QCOMPARE(t.date->text(), QStringLiteral("20/06/2024"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("20/06/2024"));
+        QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("45.3"));
-        QVERIFY(tabTo(f->ComboTier));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("45,30"));
+        QVERIFY(tabTo(t.payee));
+        QCOMPARE(t.amount->text(), QStringLiteral("45,30"));
         typeText(QStringLiteral("super sol"));
-        QVERIFY(tabTo(f->ComboCat));
+        QVERIFY(tabTo(t.category));
         typeText(QStringLiteral("Ocio"));
-        QVERIFY(tabTo(f->EditNote));
+        QVERIFY(tabTo(t.note));
         typeText(QStringLiteral("compra semanal"));
         press(Qt::Key_Return);
 
-        QVERIFY(ui.boxes.isEmpty());
-        Operation *op = lastAdded(w->session().account());
-        QCOMPARE(w->session().account().Operations.count(), 3);
+        QVERIFY(t.ui.boxes.isEmpty());
+        Operation *op = lastAdded(t.w->session().account());
+        QCOMPARE(t.w->session().account().Operations.count(), 3);
         QCOMPARE(op->Date.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->DateValue.text(), QStringLiteral("20/06/2024"));
         QCOMPARE(op->Type, QStringLiteral("Cajero"));
@@ -269,337 +348,323 @@ private slots:
         QCOMPARE(op->Category, QStringLiteral("Ocio"));
         QCOMPARE(op->Notes, QStringLiteral("Compra semanal"));
         QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty());
-        QVERIFY(w->session().isModified());
+        QVERIFY(t.w->session().isModified());
         // The new payee went to the shared list.
-        QVERIFY(indexOfPayee(w->session().account().Payees, QStringLiteral("Super sol")) >= 0);
+        QVERIFY(indexOfPayee(t.w->session().account().Payees, QStringLiteral("Super sol")) >= 0);
 
         // The register shows it, selected, with its balance.
-        const int row = w->registerModel()->rowOf(op);
-        QCOMPARE(w->currentRegisterRow(), row);
-        QCOMPARE(w->registerModel()->index(row, RegisterModel::ColBalance).data().toString(),
+        const int row = t.w->registerModel()->rowOf(op);
+        QCOMPARE(t.w->currentRegisterRow(), row);
+        QCOMPARE(t.w->registerModel()->index(row, RegisterModel::ColBalance).data().toString(),
                  QStringLiteral("754,20 €"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("754,20 €"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Reg : 3"));
+        QCOMPARE(t.w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("754,20 €"));
+        QCOMPARE(t.w->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Reg : 3"));
 
         // The window stays, ready for the next entry.
-        QCOMPARE(w->shownOperationEditor(), f);
-        QCOMPARE(f->ButtonCancel->text(), QStringLiteral("C&errar"));
-        QCOMPARE(f->EditDate->text(), QStringLiteral("20/06/2024"));
-        QCOMPARE(f->ComboType->currentText(), QStringLiteral("Cajero"));
-        QVERIFY(f->ComboTier->currentText().isEmpty());
-        QVERIFY(f->EditMontantF->text().isEmpty());
-        QVERIFY(f->EditNote->text().isEmpty());
-        QCOMPARE(f->LabelBalance->text(), QStringLiteral("754,20 €"));
-        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
+        QCOMPARE(t.w->shownOperationEditor(), t.editor);
+        QCOMPARE(t.cancel->text(), QStringLiteral("C&errar"));
+        QCOMPARE(t.date->text(), QStringLiteral("20/06/2024"));
+        QCOMPARE(t.type->currentText(), QStringLiteral("Cajero"));
+        QVERIFY(t.payee->currentText().isEmpty());
+        QVERIFY(t.amount->text().isEmpty());
+        QVERIFY(t.note->text().isEmpty());
+        QCOMPARE(t.balance->text(), QStringLiteral("754,20 €"));
+        QCOMPARE(focused(), static_cast<QWidget *>(t.date));
         press(Qt::Key_1);
-        QCOMPARE(f->ButtonCancel->text(), QStringLiteral("&Cancelar"));
+        QCOMPARE(t.cancel->text(), QStringLiteral("&Cancelar"));
 
         // A second entry in the same window, an income this time.
-        f->EditDate->selectAll();
+        t.date->selectAll();
         typeText(QStringLiteral("21/06/2024"));
-        QVERIFY(tabTo(f->EditMontantF));
+        QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("100"));
-        QVERIFY(tabTo(f->chkIngreso) || tabTo(f->chkGasto));
-        f->chkIngreso->setChecked(true);
-        QCOMPARE(f->ComboType->currentText(), QStringLiteral("Ingreso")); // the first credit type
-        QVERIFY(tabTo(f->ComboTier));
+        QVERIFY(tabTo(t.income) || tabTo(t.expense));
+        t.income->setChecked(true);
+        QCOMPARE(t.type->currentText(), QStringLiteral("Ingreso")); // the first credit type
+        QVERIFY(tabTo(t.payee));
         typeText(QStringLiteral("Empresa"));
         press(Qt::Key_Return);
-        QCOMPARE(w->session().account().Operations.count(), 4);
-        QCOMPARE(lastAdded(w->session().account())->Credit.text(), QStringLiteral("100,00"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("854,20 €"));
+        QCOMPARE(t.w->session().account().Operations.count(), 4);
+        QCOMPARE(lastAdded(t.w->session().account())->Credit.text(), QStringLiteral("100,00"));
+        QCOMPARE(t.w->findChild<QLabel *>(QStringLiteral("LabelSolde"))->text(), QStringLiteral("854,20 €"));
 
         // Escape ends it; a payee typed meanwhile is not kept.
-        QVERIFY(tabTo(f->ComboTier));
+        QVERIFY(tabTo(t.payee));
         typeText(QStringLiteral("Nadie"));
         press(Qt::Key_Escape);
-        QCOMPARE(indexOfPayee(w->session().account().Payees, QStringLiteral("Nadie")), -1);
-        QVERIFY(!w->shownOperationEditor());
-        QVERIFY(!w->FormEditShown);
+        QCOMPARE(indexOfPayee(t.w->session().account().Payees, QStringLiteral("Nadie")), -1);
+        QVERIFY(!t.w->shownOperationEditor());
+        QVERIFY(!t.w->FormEditShown);
     }
 
     // An impossible date is said and keeps the focus; it never becomes another
     // date. An amount is read as written, thousands marks included.
     void impossibleDateAndWrittenAmount()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
-        f->EditDate->selectAll();
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        QCOMPARE(focused(), static_cast<QWidget *>(t.date));
+        t.date->selectAll();
         typeText(QStringLiteral("31/02/2026"));
         press(Qt::Key_Tab);
-        QTRY_COMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
+        QTRY_COMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
                                                   "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditDate));
-        QVERIFY(f->EditDate->text() != QStringLiteral("15/06/2024"));
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(t.date));
+        QVERIFY(t.date->text() != QStringLiteral("15/06/2024"));
 
         // OK with the impossible date: said once, nothing stored, the text kept to be mended.
-        ui.boxes.clear();
-        f->EditDate->setText(QStringLiteral("31/02/2026"));
-        f->EditMontantF->setText(QStringLiteral("5,00"));
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
+        t.ui.boxes.clear();
+        t.date->setText(QStringLiteral("31/02/2026"));
+        t.amount->setText(QStringLiteral("5,00"));
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("La fecha introducida < 31/02/2026 > no es válida.\n\n"
                                                   "Introduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000"));
-        QCOMPARE(w->session().account().Operations.count(), 2);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("31/02/2026"));
+        QCOMPARE(t.w->session().account().Operations.count(), 2);
+        QCOMPARE(t.date->text(), QStringLiteral("31/02/2026"));
 
         // "1.234,56" typed is 1234,56.
-        ui.boxes.clear();
-        f->EditDate->setText(QStringLiteral("28/02/2026"));
-        QVERIFY(tabTo(f->EditMontantF));
-        f->EditMontantF->selectAll();
+        t.ui.boxes.clear();
+        t.date->setText(QStringLiteral("28/02/2026"));
+        QVERIFY(tabTo(t.amount));
+        t.amount->selectAll();
         typeText(QStringLiteral("1.234,56"));
-        QVERIFY(tabTo(f->ComboTier));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("1234,56"));
+        QVERIFY(tabTo(t.payee));
+        QCOMPARE(t.amount->text(), QStringLiteral("1234,56"));
         typeText(QStringLiteral("Tienda"));
-        f->ButtonValider->click();
-        QVERIFY(ui.boxes.isEmpty());
-        QCOMPARE(w->session().account().Operations.count(), 3);
-        QCOMPARE(lastAdded(w->session().account())->Date.text(), QStringLiteral("28/02/2026"));
-        QCOMPARE(lastAdded(w->session().account())->Debit.text(), QStringLiteral("1234,56"));
+        t.ok->click();
+        QVERIFY(t.ui.boxes.isEmpty());
+        QCOMPARE(t.w->session().account().Operations.count(), 3);
+        QCOMPARE(lastAdded(t.w->session().account())->Date.text(), QStringLiteral("28/02/2026"));
+        QCOMPARE(lastAdded(t.w->session().account())->Debit.text(), QStringLiteral("1234,56"));
 
         // OK with an amount that would lose digits: said once, nothing stored, kept as typed.
-        ui.boxes.clear();
-        QVERIFY(tabTo(f->EditMontantF));
-        f->EditMontantF->selectAll();
+        t.ui.boxes.clear();
+        QVERIFY(tabTo(t.amount));
+        t.amount->selectAll();
         typeText(QStringLiteral("12,345"));
-        QTest::mouseClick(f->ButtonValider, Qt::LeftButton);
-        QTRY_COMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("El importe \"12,345\" tiene más de dos decimales."));
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(f->EditMontantF));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,345"));
-        QCOMPARE(w->session().account().Operations.count(), 3);
+        QTest::mouseClick(t.ok, Qt::LeftButton);
+        QTRY_COMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("El importe \"12,345\" tiene más de dos decimales."));
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(t.amount));
+        QCOMPARE(t.amount->text(), QStringLiteral("12,345"));
+        QCOMPARE(t.w->session().account().Operations.count(), 3);
         QCoreApplication::processEvents(); // no second message queued
-        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes.size(), 1);
     }
 
     void okMessages()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
         // An empty amount asks first; No adds nothing.
-        ui.askYesNoAnswer = false;
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("Importe vacío"));
-        QCOMPARE(ui.boxes[0].detail, QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"));
-        QCOMPARE(w->session().account().Operations.count(), 2);
+        t.ui.askYesNoAnswer = false;
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].caption, QStringLiteral("Advertencia"));
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("Importe vacío"));
+        QCOMPARE(t.ui.boxes[0].detail, QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"));
+        QCOMPARE(t.w->session().account().Operations.count(), 2);
         // Yes stores "0".
-        ui.askYesNoAnswer = true;
-        f->ButtonValider->click();
-        QCOMPARE(w->session().account().Operations.count(), 3);
-        QCOMPARE(lastAdded(w->session().account())->Debit.text(), QStringLiteral("0"));
+        t.ui.askYesNoAnswer = true;
+        t.ok->click();
+        QCOMPARE(t.w->session().account().Operations.count(), 3);
+        QCOMPARE(lastAdded(t.w->session().account())->Debit.text(), QStringLiteral("0"));
         // Without a date: the warning, nothing stored, the window stays with what was typed.
-        ui.boxes.clear();
-        f->EditDate->clear();
-        f->EditMontantF->setText(QStringLiteral("5,00"));
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("El formato de fecha --/--/---- es necesario"));
-        QCOMPARE(w->session().account().Operations.count(), 3);
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("5,00"));
-        QCOMPARE(w->shownOperationEditor(), f);
+        t.ui.boxes.clear();
+        t.date->clear();
+        t.amount->setText(QStringLiteral("5,00"));
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].caption, QStringLiteral("Advertencia"));
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("El formato de fecha --/--/---- es necesario"));
+        QCOMPARE(t.w->session().account().Operations.count(), 3);
+        QCOMPARE(t.amount->text(), QStringLiteral("5,00"));
+        QCOMPARE(t.w->shownOperationEditor(), t.editor);
     }
 
     void fieldKeys()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
         // Amount: marks go in as typed, "-" is refused; read as written and two decimals when left.
-        QVERIFY(tabTo(f->EditMontantF));
+        QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("-12.5"));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12.5"));
+        QCOMPARE(t.amount->text(), QStringLiteral("12.5"));
         press(Qt::Key_Tab);
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("12,50"));
+        QCOMPARE(t.amount->text(), QStringLiteral("12,50"));
         // Keypad steps on a complete date, nothing on an incomplete one; the value date follows.
-        QVERIFY(tabTo(f->EditDate));
-        f->EditDate->setText(QStringLiteral("31/12/2024"));
+        QVERIFY(tabTo(t.date));
+        t.date->setText(QStringLiteral("31/12/2024"));
         press(Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("01/01/2025"));
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("01/01/2025"));
+        QCOMPARE(t.date->text(), QStringLiteral("01/01/2025"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("01/01/2025"));
         press(Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("31/12/2024"));
-        f->EditDate->setText(QStringLiteral("31/12/20"));
+        QCOMPARE(t.date->text(), QStringLiteral("31/12/2024"));
+        t.date->setText(QStringLiteral("31/12/20"));
         press(Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("31/12/20"));
+        QCOMPARE(t.date->text(), QStringLiteral("31/12/20"));
         // Ctrl+"." in the value date puts today there and leaves the date.
-        f->EditDate->setText(QStringLiteral("01/06/2024"));
-        QVERIFY(tabTo(f->EditDateValue));
+        t.date->setText(QStringLiteral("01/06/2024"));
+        QVERIFY(tabTo(t.valueDate));
         press(Qt::Key_Period, Qt::ControlModifier);
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("15/06/2024"));
-        QCOMPARE(f->EditDate->text(), QStringLiteral("01/06/2024"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("15/06/2024"));
+        QCOMPARE(t.date->text(), QStringLiteral("01/06/2024"));
         // The wheel steps the date that has the focus.
-        QVERIFY(tabTo(f->EditDate));
-        f->EditDate->setText(QStringLiteral("01/06/2024"));
-        QWheelEvent up(QPointF(5, 5), f->EditDate->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        QVERIFY(tabTo(t.date));
+        t.date->setText(QStringLiteral("01/06/2024"));
+        QWheelEvent up(QPointF(5, 5), t.date->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(f->ComboTier, &up);
-        QCOMPARE(f->EditDate->text(), QStringLiteral("02/06/2024"));
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("02/06/2024"));
+        QApplication::sendEvent(t.payee, &up);
+        QCOMPARE(t.date->text(), QStringLiteral("02/06/2024"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("02/06/2024"));
         // "Conciliado" asks; No puts the mark back.
-        ui.askYesNoAnswer = false;
-        f->ComboMarquage->setCurrentIndex(2);
-        f->comboMarquageClick();
-        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Conciliación"));
-        QCOMPARE(ui.boxes.last().detail, QStringLiteral("¿Seguro que desea continuar?"));
-        QCOMPARE(f->ComboMarquage->currentIndex(), 0);
+        t.ui.askYesNoAnswer = false;
+        choose(t.mark, 2);
+        QCOMPARE(t.ui.boxes.last().caption, QStringLiteral("Conciliación"));
+        QCOMPARE(t.ui.boxes.last().detail, QStringLiteral("¿Seguro que desea continuar?"));
+        QCOMPARE(t.mark->currentIndex(), 0);
         // The card type's rule gives the value date.
-        f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Tarjeta")));
-        f->comboTypeExit();
-        f->EditDate->setText(QStringLiteral("10/03/2024"));
-        QVERIFY(tabTo(f->EditDate));
+        choose(t.type, t.type->findText(QStringLiteral("Tarjeta")));
+        t.date->setText(QStringLiteral("10/03/2024"));
+        QVERIFY(tabTo(t.date));
         press(Qt::Key_Period, Qt::ControlModifier); // today, and the value date by the rule
-        QCOMPARE(f->EditDateValue->text(), QStringLiteral("05/07/2024"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("05/07/2024"));
         // The direction gives the types.
         const QStringList debit = {QStringLiteral("Cajero"), QStringLiteral("Cheque"), QStringLiteral("Gasto"),
                                    QStringLiteral("Tarjeta")};
         QStringList shown;
-        for (int i = 0; i < f->ComboType->count(); ++i)
-            shown << f->ComboType->itemText(i);
+        for (int i = 0; i < t.type->count(); ++i)
+            shown << t.type->itemText(i);
         QCOMPARE(shown, debit);
-        f->chkIngreso->setChecked(true);
-        QCOMPARE(f->ComboType->itemText(0), QStringLiteral("Ingreso"));
-        QCOMPARE(f->ComboType->currentIndex(), 0);
-        QCOMPARE(f->ComboType->count(), 3);
+        t.income->setChecked(true);
+        QCOMPARE(t.type->itemText(0), QStringLiteral("Ingreso"));
+        QCOMPARE(t.type->currentIndex(), 0);
+        QCOMPARE(t.type->count(), 3);
         // Cheque types show the number field.
         auto type = std::make_unique<PaymentType>();
         type->Name = QStringLiteral("CHEQUERA");
-        w->session().account().Types.append(std::move(type));
-        f->chkGasto->setChecked(true);
-        for (const char *t : {"CHEQUERA", "Cheque", "Cajero"}) {
-            f->ComboType->setCurrentIndex(f->ComboType->findText(QString::fromLatin1(t)));
-            QCOMPARE(f->EditCheck->isVisibleTo(f), QByteArray(t) != "Cajero");
+        t.w->session().account().Types.append(std::move(type));
+        t.expense->setChecked(true);
+        for (const char *name : {"CHEQUERA", "Cheque", "Cajero"}) {
+            t.type->setCurrentIndex(t.type->findText(QString::fromLatin1(name)));
+            QCOMPARE(t.cheque->isVisibleTo(t.editor), QByteArray(name) != "Cajero");
         }
         // The cheque field takes digits only.
-        f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Cheque")));
-        f->EditCheck->clear();
-        f->EditCheck->setFocus();
-        QTest::keyClicks(f->EditCheck, QStringLiteral("12a-3"));
-        QCOMPARE(f->EditCheck->text(), QStringLiteral("123"));
+        t.type->setCurrentIndex(t.type->findText(QStringLiteral("Cheque")));
+        t.cheque->clear();
+        t.cheque->setFocus();
+        QTest::keyClicks(t.cheque, QStringLiteral("12a-3"));
+        QCOMPARE(t.cheque->text(), QStringLiteral("123"));
     }
 
     void chequeNumbers()
     {
-        ScriptedUi ui;
+        Run t;
         writeAccount(m_a, {{"01/06/2024", "Empresa", "", "1000,00", "Ingreso"},
                            {"05/06/2024", "Luz", "10,00", "", "Cheque 0000123"},
                            {"06/06/2024", "Agua", "10,00", "", "Gasto"}});
-        auto w = openA();
-        QVERIFY(w);
-        w->workspace().options.IdPrec = 7;
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QCOMPARE(f->EditCheck->text(), QStringLiteral("0000124"));
-        f->ComboType->setCurrentIndex(f->ComboType->findText(QStringLiteral("Cheque")));
-        f->EditMontantF->setText(QStringLiteral("12,00"));
-        f->ComboTier->setEditText(QStringLiteral("Gas"));
-        f->ButtonValider->click();
-        QCOMPARE(lastAdded(w->session().account())->Type, QStringLiteral("Cheque 0000124"));
-        QCOMPARE(f->EditCheck->text(), QStringLiteral("0000125"));
-        w->closeOperationEditor();
+        QVERIFY(openA(t));
+        t.w->workspace().options.IdPrec = 7;
+        QVERIFY(startAdding(t));
+        QCOMPARE(t.cheque->text(), QStringLiteral("0000124"));
+        t.type->setCurrentIndex(t.type->findText(QStringLiteral("Cheque")));
+        t.amount->setText(QStringLiteral("12,00"));
+        t.payee->setEditText(QStringLiteral("Gas"));
+        t.ok->click();
+        QCOMPARE(lastAdded(t.w->session().account())->Type, QStringLiteral("Cheque 0000124"));
+        QCOMPARE(t.cheque->text(), QStringLiteral("0000125"));
+        t.w->closeOperationEditor();
 
         // Modifying a cheque operation shows the type and its number apart, and keeps them.
-        Operation *cheque = findOp(w->session().account(), QStringLiteral("Luz"));
-        modify(w.get(), cheque, [](OperationEditor *e) {
-            QCOMPARE(e->ComboType->currentText(), QStringLiteral("Cheque"));
-            QCOMPARE(e->EditCheck->text(), QStringLiteral("0000123"));
-            QVERIFY(e->isModal());
-            QCOMPARE(e->windowTitle(), QStringLiteral("Modificar el registro"));
-            e->EditNote->setText(QStringLiteral("nota"));
-            e->ButtonValider->click();
+        Operation *cheque = findOp(t.w->session().account(), QStringLiteral("Luz"));
+        modify(t.w.get(), cheque, [](Controls &e) {
+            QCOMPARE(e.type->currentText(), QStringLiteral("Cheque"));
+            QCOMPARE(e.cheque->text(), QStringLiteral("0000123"));
+            QVERIFY(e.editor->isModal());
+            QCOMPARE(e.editor->windowTitle(), QStringLiteral("Modificar el registro"));
+            e.note->setText(QStringLiteral("nota"));
+            e.ok->click();
         });
         QCOMPARE(cheque->Type, QStringLiteral("Cheque 0000123"));
         QCOMPARE(cheque->Notes, QStringLiteral("nota"));
         // A type the list does not hold is kept whole.
-        Operation *agua = findOp(w->session().account(), QStringLiteral("Agua"));
+        Operation *agua = findOp(t.w->session().account(), QStringLiteral("Agua"));
         agua->Type = QStringLiteral("Recibo 2024");
-        modify(w.get(), agua, [](OperationEditor *e) { e->ButtonValider->click(); });
+        modify(t.w.get(), agua, [](Controls &e) { e.ok->click(); });
         QCOMPARE(agua->Type, QStringLiteral("Recibo 2024"));
     }
 
     void transferKeepsTypedFieldsAndAsksAcrossCurrencies()
     {
-        ScriptedUi ui;
+        Run t;
         writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QString(), QStringLiteral("$"));
         const QByteArray bBefore = ReadAll(m_b);
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        const qsizetype count = w->session().account().Operations.size();
-        f->EditMontantF->setText(QStringLiteral("100,00"));
-        f->ComboTier->setEditText(QStringLiteral("Banco"));
-        f->ComboCat->setEditText(QStringLiteral("Ahorro"));
-        f->ComboScat->setEditText(QStringLiteral("Plazo"));
-        chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(f->ComboTier->currentText(), QStringLiteral("B"));
-        QVERIFY(f->ComboCat->currentText().isEmpty());
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        const qsizetype count = t.w->session().account().Operations.size();
+        t.amount->setText(QStringLiteral("100,00"));
+        t.payee->setEditText(QStringLiteral("Banco"));
+        t.category->setEditText(QStringLiteral("Ahorro"));
+        t.subcategory->setEditText(QStringLiteral("Plazo"));
+        t.chooseLinked(QStringLiteral("B"));
+        QCOMPARE(t.payee->currentText(), QStringLiteral("B"));
+        QVERIFY(t.category->currentText().isEmpty());
         // The link taken away again: what was typed is back.
-        chooseLinked(f, QString());
-        QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Banco"));
-        QCOMPARE(f->ComboCat->currentText(), QStringLiteral("Ahorro"));
-        QCOMPARE(f->ComboScat->currentText(), QStringLiteral("Plazo"));
-        QVERIFY(f->ComboTier->isEnabled() && f->ComboCat->isEnabled());
+        t.chooseLinked(QString());
+        QCOMPARE(t.payee->currentText(), QStringLiteral("Banco"));
+        QCOMPARE(t.category->currentText(), QStringLiteral("Ahorro"));
+        QCOMPARE(t.subcategory->currentText(), QStringLiteral("Plazo"));
+        QVERIFY(t.payee->isEnabled() && t.category->isEnabled());
 
         // Euros here, dollars there: asked before anything is written; No goes back.
-        chooseLinked(f, QStringLiteral("B"));
-        ui.answers = {mrNo};
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.lastText(), QStringLiteral("Las dos cuentas tienen monedas distintas: el importe se copia sin "
+        t.chooseLinked(QStringLiteral("B"));
+        t.ui.answers = {mrNo};
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Las dos cuentas tienen monedas distintas: el importe se copia sin "
                                                "convertir (\u20AC en esta cuenta, $ en la otra).\n\n"
                                                "¿Guardar el traspaso de todos modos?"));
-        QCOMPARE(w->session().account().Operations.size(), count);
+        QCOMPARE(t.w->session().account().Operations.size(), count);
         QCOMPARE(ReadAll(m_b), bBefore);
-        QVERIFY(f->isVisible());
-        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
+        QVERIFY(t.editor->isVisible());
+        QCOMPARE(t.linkedAccount->currentText(), QStringLiteral("B"));
         // Yes: saved as it stands, the amount copied unconverted.
-        ui.answers = {mrYes};
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 2);
-        QCOMPARE(w->session().account().Operations.size(), count + 1);
+        t.ui.answers = {mrYes};
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 2);
+        QCOMPARE(t.w->session().account().Operations.size(), count + 1);
         QCOMPARE(storedBalance(m_b), QStringLiteral("600,00 $"));
         // The next entry starts blank.
-        QVERIFY(f->ComboTier->currentText().isEmpty());
-        QVERIFY(f->ComboCat->currentText().isEmpty());
-        w->closeOperationEditor();
+        QVERIFY(t.payee->currentText().isEmpty());
+        QVERIFY(t.category->currentText().isEmpty());
+        t.w->closeOperationEditor();
     }
 
     void transferAddChangeDelete()
     {
-        ScriptedUi ui;
+        Run t;
         const QString before = storedBalance(m_b);
         QCOMPARE(before, QStringLiteral("500,00 €"));
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QCOMPARE(f->linkedAccountNames(), QStringList({QStringLiteral("B")}));
-        QCOMPARE(f->ComboLinkedAccount->itemText(0), QString());
-        f->EditMontantF->setText(QStringLiteral("45,30"));
-        chooseLinked(f, QStringLiteral("B"));
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        QCOMPARE(items(t.linkedAccount), QStringList({QString(), QStringLiteral("B")}));
+        QCOMPARE(t.linkedAccount->itemText(0), QString());
+        t.amount->setText(QStringLiteral("45,30"));
+        t.chooseLinked(QStringLiteral("B"));
         // The payee is the account; type, payee and categories are locked.
-        QCOMPARE(f->ComboTier->currentText(), QStringLiteral("B"));
-        QVERIFY(!f->ComboType->isEnabled() && !f->ComboTier->isEnabled() && !f->ComboCat->isEnabled()
-                && !f->ComboScat->isEnabled());
-        f->EditNote->setText(QStringLiteral("Ahorro"));
-        f->ButtonValider->click();
-        QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
+        QCOMPARE(t.payee->currentText(), QStringLiteral("B"));
+        QVERIFY(!t.type->isEnabled() && !t.payee->isEnabled() && !t.category->isEnabled()
+                && !t.subcategory->isEnabled());
+        t.note->setText(QStringLiteral("Ahorro"));
+        t.ok->click();
+        QVERIFY2(t.ui.boxes.isEmpty(), qPrintable(t.ui.lastText()));
 
-        Operation *a = lastAdded(w->session().account());
+        Operation *a = lastAdded(t.w->session().account());
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
         QCOMPARE(a->LinkedAccount, QStringLiteral("B"));
@@ -615,19 +680,19 @@ private slots:
         QCOMPARE(b->Notes, QStringLiteral("Ahorro"));
         QCOMPARE(storedBalance(m_b), QStringLiteral("545,30 €"));
         // After the entry the link choice is gone and the fields are free again.
-        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
-        QVERIFY(f->ComboType->isEnabled() && f->ComboTier->isEnabled());
-        w->closeOperationEditor();
+        QVERIFY(t.linkedAccount->currentText().isEmpty());
+        QVERIFY(t.type->isEnabled() && t.payee->isEnabled());
+        t.w->closeOperationEditor();
 
         // Changing the amount here changes it there.
         const QString id = a->LinkId;
-        modify(w.get(), a, [](OperationEditor *e) {
-            QCOMPARE(e->ComboLinkedAccount->currentText(), QStringLiteral("B"));
-            QVERIFY(!e->ComboLinkedAccount->isEnabled());
-            QVERIFY(e->btnSupRel->isEnabled());
-            QVERIFY(!e->ComboType->isEnabled() && !e->ComboTier->isEnabled());
-            e->EditMontantF->setText(QStringLiteral("50,00"));
-            e->ButtonValider->click();
+        modify(t.w.get(), a, [](Controls &e) {
+            QCOMPARE(e.linkedAccount->currentText(), QStringLiteral("B"));
+            QVERIFY(!e.linkedAccount->isEnabled());
+            QVERIFY(e.removeLink->isEnabled());
+            QVERIFY(!e.type->isEnabled() && !e.payee->isEnabled());
+            e.amount->setText(QStringLiteral("50,00"));
+            e.ok->click();
         });
         QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
         QCOMPARE(a->LinkId, id);
@@ -636,37 +701,35 @@ private slots:
         QCOMPARE(storedBalance(m_b), QStringLiteral("550,00 €"));
 
         // Deleting here, answering Yes twice, deletes it there.
-        w->selectOperation(a);
-        ui.askYesNoAnswers = {true, true};
-        w->Action(QStringLiteral("RecordDelete"))->trigger();
-        QCOMPARE(ui.boxes.size(), 2);
-        QCOMPARE(ui.boxes[0].caption, QStringLiteral("Eliminar apunte"));
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"));
-        QCOMPARE(ui.boxes[0].detail, QStringLiteral("B del 15/06/2024"));
-        QCOMPARE(ui.boxes[1].caption, QStringLiteral("Suprimir relación"));
-        QCOMPARE(ui.boxes[1].text, QStringLiteral("El registro está relacionado con un registro de la cuenta  B"));
-        QCOMPARE(ui.boxes[1].detail, QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
-        QVERIFY(!findOp(w->session().account(), QStringLiteral("B")));
+        t.w->selectOperation(a);
+        t.ui.askYesNoAnswers = {true, true};
+        t.w->Action(QStringLiteral("RecordDelete"))->trigger();
+        QCOMPARE(t.ui.boxes.size(), 2);
+        QCOMPARE(t.ui.boxes[0].caption, QStringLiteral("Eliminar apunte"));
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"));
+        QCOMPARE(t.ui.boxes[0].detail, QStringLiteral("B del 15/06/2024"));
+        QCOMPARE(t.ui.boxes[1].caption, QStringLiteral("Suprimir relación"));
+        QCOMPARE(t.ui.boxes[1].text, QStringLiteral("El registro está relacionado con un registro de la cuenta  B"));
+        QCOMPARE(t.ui.boxes[1].detail, QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
+        QVERIFY(!findOp(t.w->session().account(), QStringLiteral("B")));
         QVERIFY(!withLink(readOperations(m_b), id));
         QCOMPARE(storedBalance(m_b), QStringLiteral("500,00 €"));
     }
 
     void transferDeleteKeepsCounterpartUnlinked()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        f->EditMontantF->setText(QStringLiteral("10,00"));
-        chooseLinked(f, QStringLiteral("B"));
-        f->ButtonValider->click();
-        const QString id = lastAdded(w->session().account())->LinkId;
-        w->closeOperationEditor();
-        w->selectOperation(lastAdded(w->session().account()));
-        ui.askYesNoAnswers = {true, false};
-        w->Action(QStringLiteral("RecordDelete"))->trigger();
-        QVERIFY(!findOp(w->session().account(), QStringLiteral("B")));
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        t.amount->setText(QStringLiteral("10,00"));
+        t.chooseLinked(QStringLiteral("B"));
+        t.ok->click();
+        const QString id = lastAdded(t.w->session().account())->LinkId;
+        t.w->closeOperationEditor();
+        t.w->selectOperation(lastAdded(t.w->session().account()));
+        t.ui.askYesNoAnswers = {true, false};
+        t.w->Action(QStringLiteral("RecordDelete"))->trigger();
+        QVERIFY(!findOp(t.w->session().account(), QStringLiteral("B")));
         // The counterpart stays there, without its link.
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
@@ -676,26 +739,24 @@ private slots:
 
     void transferRemovedInModifyUnlinksThere()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        f->EditMontantF->setText(QStringLiteral("10,00"));
-        chooseLinked(f, QStringLiteral("B"));
-        f->ButtonValider->click();
-        Operation *a = lastAdded(w->session().account());
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        t.amount->setText(QStringLiteral("10,00"));
+        t.chooseLinked(QStringLiteral("B"));
+        t.ok->click();
+        Operation *a = lastAdded(t.w->session().account());
         const QString id = a->LinkId;
-        w->closeOperationEditor();
-        ui.askYesNoAnswer = true;
-        modify(w.get(), a, [](OperationEditor *e) {
-            e->removeLink();
-            QVERIFY(e->ComboLinkedAccount->currentText().isEmpty());
-            QVERIFY(!e->btnSupRel->isEnabled());
-            e->ButtonValider->click();
+        t.w->closeOperationEditor();
+        t.ui.askYesNoAnswer = true;
+        modify(t.w.get(), a, [](Controls &e) {
+            e.removeLink->click();
+            QVERIFY(e.linkedAccount->currentText().isEmpty());
+            QVERIFY(!e.removeLink->isEnabled());
+            e.ok->click();
         });
-        QCOMPARE(ui.boxes.last().caption, QStringLiteral("Suprimir relación"));
-        QCOMPARE(ui.boxes.last().text, QStringLiteral("¿Eliminar la relación con la cuenta B?"));
+        QCOMPARE(t.ui.boxes.last().caption, QStringLiteral("Suprimir relación"));
+        QCOMPARE(t.ui.boxes.last().text, QStringLiteral("¿Eliminar la relación con la cuenta B?"));
         QVERIFY(a->LinkedAccount.isEmpty() && a->LinkId.isEmpty());
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
@@ -704,31 +765,29 @@ private slots:
 
     void transferToReadOnlyAccount()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
+        Run t;
+        QVERIFY(openA(t));
         const QByteArray bBefore = ReadAll(m_b);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        QVERIFY(startAdding(t));
         // Read-only when chosen: told, and the choice is undone.
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner));
-        chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(ui.boxes.size(), 1);
-        QVERIFY(ui.lastText().startsWith(QStringLiteral("El archivo <B.qzf> está en modo solo lectura,")));
-        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
-        QVERIFY(f->ComboTier->isEnabled());
+        t.chooseLinked(QStringLiteral("B"));
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QVERIFY(t.ui.lastText().startsWith(QStringLiteral("El archivo <B.qzf> está en modo solo lectura,")));
+        QVERIFY(t.linkedAccount->currentText().isEmpty());
+        QVERIFY(t.payee->isEnabled());
 
         // Read-only by the time OK is pressed: told, and no link without its counterpart.
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
+        t.chooseLinked(QStringLiteral("B"));
+        QCOMPARE(t.linkedAccount->currentText(), QStringLiteral("B"));
         QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner));
-        ui.boxes.clear();
-        f->EditMontantF->setText(QStringLiteral("45,30"));
-        f->ButtonValider->click();
-        QCOMPARE(ui.boxes.size(), 1);
-        QVERIFY(ui.lastText().contains(QStringLiteral("modo solo lectura")));
-        Operation *a = lastAdded(w->session().account());
+        t.ui.boxes.clear();
+        t.amount->setText(QStringLiteral("45,30"));
+        t.ok->click();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QVERIFY(t.ui.lastText().contains(QStringLiteral("modo solo lectura")));
+        Operation *a = lastAdded(t.w->session().account());
         QCOMPARE(a->Debit.text(), QStringLiteral("45,30"));
         QCOMPARE(a->Type, QStringLiteral("Traspasos"));
         QVERIFY(a->LinkedAccount.isEmpty());
@@ -738,32 +797,30 @@ private slots:
 
     void transferToUnreadableOrProtectedAccount()
     {
-        ScriptedUi ui;
+        Run t;
         writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QStringLiteral("clave"));
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
         // Its password is asked; a wrong one refuses the account.
-        ui.passwords = {QStringLiteral("mala"), QStringLiteral("mala"), QStringLiteral("mala")};
-        chooseLinked(f, QStringLiteral("B"));
-        QVERIFY(f->ComboLinkedAccount->currentText().isEmpty());
-        ui.passwords = {QStringLiteral("clave")};
-        chooseLinked(f, QStringLiteral("B"));
-        QCOMPARE(f->ComboLinkedAccount->currentText(), QStringLiteral("B"));
+        t.ui.passwords = {QStringLiteral("mala"), QStringLiteral("mala"), QStringLiteral("mala")};
+        t.chooseLinked(QStringLiteral("B"));
+        QVERIFY(t.linkedAccount->currentText().isEmpty());
+        t.ui.passwords = {QStringLiteral("clave")};
+        t.chooseLinked(QStringLiteral("B"));
+        QCOMPARE(t.linkedAccount->currentText(), QStringLiteral("B"));
         // The file is spoilt before OK: told, and the operation is stored without link.
         writeAll(m_b, "<VLK_KX_V5><COMPTEDATA>");
-        ui.boxes.clear();
-        f->EditMontantF->setText(QStringLiteral("5,00"));
-        f->ButtonValider->click();
-        QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"));
-        QVERIFY(lastAdded(w->session().account())->LinkedAccount.isEmpty());
+        t.ui.boxes.clear();
+        t.amount->setText(QStringLiteral("5,00"));
+        t.ok->click();
+        QCOMPARE(t.ui.lastText(), QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"));
+        QVERIFY(lastAdded(t.w->session().account())->LinkedAccount.isEmpty());
         QCOMPARE(ReadAll(m_b), QByteArray("<VLK_KX_V5><COMPTEDATA>"));
     }
 
     void hostileNamesFromTheFile()
     {
-        ScriptedUi ui;
+        Run t;
         // A linked account and an attachment that name paths outside the data folder.
         const QString outsideAccount = QDir(m_folders->dataFolder()).filePath(QStringLiteral("../x.qzf"));
         writeAccount(outsideAccount, {{"01/01/2024", "Otra", "", "1,00", "Ingreso"}});
@@ -775,20 +832,19 @@ private slots:
         hostile.attachment = QStringLiteral("../../y");
         writeAccount(m_a, {{"01/06/2024", "Empresa", "", "1000,00", "Ingreso"}, hostile});
         const QByteArray xBefore = ReadAll(outsideAccount);
-        auto w = openA();
-        QVERIFY(w);
-        Operation *op = findOp(w->session().account(), QStringLiteral("Raro"));
+        QVERIFY(openA(t));
+        Operation *op = findOp(t.w->session().account(), QStringLiteral("Raro"));
         QVERIFY(op);
         // Modify: no link offered, the attachment removed deletes nothing outside.
-        modify(w.get(), op, [&ui](OperationEditor *e) {
-            QVERIFY(e->ComboLinkedAccount->currentText().isEmpty());
-            QVERIFY(e->ComboTier->isEnabled());
-            QVERIFY(e->btnClip->isVisibleTo(e));
-            QCOMPARE(ui.lastText(), QStringLiteral("El nombre <../x> no es un nombre de archivo válido."));
-            e->mnuOpenAttClick();
-            QCOMPARE(ui.lastText(), QStringLiteral("El nombre <../../y> no es un nombre de archivo válido."));
-            e->mnuDeleteAttClick();
-            e->ButtonValider->click();
+        modify(t.w.get(), op, [&t](Controls &e) {
+            QVERIFY(e.linkedAccount->currentText().isEmpty());
+            QVERIFY(e.payee->isEnabled());
+            QVERIFY(e.clip->isVisibleTo(e.editor));
+            QCOMPARE(t.ui.lastText(), QStringLiteral("El nombre <../x> no es un nombre de archivo válido."));
+            e.openAttachment->trigger();
+            QCOMPARE(t.ui.lastText(), QStringLiteral("El nombre <../../y> no es un nombre de archivo válido."));
+            e.deleteAttachment->trigger();
+            e.ok->click();
         });
         QVERIFY(QFileInfo::exists(outsideFile));
         QVERIFY(op->Attachment.isEmpty());
@@ -796,62 +852,59 @@ private slots:
         // Delete: no question about a link, nothing written outside.
         op->LinkedAccount = QStringLiteral("../x");
         op->LinkId = QStringLiteral("{ID}");
-        w->selectOperation(op);
-        ui.boxes.clear();
-        ui.askYesNoAnswers = {true};
-        w->Action(QStringLiteral("RecordDelete"))->trigger();
-        QCOMPARE(ui.boxes.size(), 1);
-        QVERIFY(!findOp(w->session().account(), QStringLiteral("Raro")));
+        t.w->selectOperation(op);
+        t.ui.boxes.clear();
+        t.ui.askYesNoAnswers = {true};
+        t.w->Action(QStringLiteral("RecordDelete"))->trigger();
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QVERIFY(!findOp(t.w->session().account(), QStringLiteral("Raro")));
         QCOMPARE(ReadAll(outsideAccount), xBefore);
         // The editor never offers such a name.
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QVERIFY(!f->linkedAccountNames().contains(QStringLiteral("../x")));
+        QVERIFY(startAdding(t));
+        QVERIFY(!items(t.linkedAccount).contains(QStringLiteral("../x")));
     }
 
     void attachments()
     {
-        ScriptedUi ui;
+        Run t;
         QTemporaryDir docs;
         const QString doc = docs.filePath(QStringLiteral("factura.pdf"));
         writeAll(doc, "%PDF");
         OperationEditor::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
-        auto w = openA();
-        QVERIFY(w);
-        const QString folder = w->workspace().attachmentsFolder;
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QVERIFY(f->btnAdjuntar->isVisibleTo(f));
-        QVERIFY(!f->btnClip->isVisibleTo(f));
+        QVERIFY(openA(t));
+        const QString folder = t.w->workspace().attachmentsFolder;
+        QVERIFY(startAdding(t));
+        QVERIFY(t.attach->isVisibleTo(t.editor));
+        QVERIFY(!t.clip->isVisibleTo(t.editor));
         // Chosen, then removed before OK: nothing copied.
-        f->btnAdjuntarClick();
-        QVERIFY(f->btnClip->isVisibleTo(f));
-        QCOMPARE(f->btnClip->text(), QStringLiteral("(factura)"));
-        QCOMPARE(f->btnClip->toolTip(), QStringLiteral("Documento adjunto: factura.pdf"));
-        QVERIFY(!f->mnuSaveAtt->isEnabled());
-        f->mnuDeleteAttClick();
-        f->EditMontantF->setText(QStringLiteral("1,00"));
-        f->ButtonValider->click();
-        QVERIFY(lastAdded(w->session().account())->Attachment.isEmpty());
+        t.attach->click();
+        QVERIFY(t.clip->isVisibleTo(t.editor));
+        QCOMPARE(t.clip->text(), QStringLiteral("(factura)"));
+        QCOMPARE(t.clip->toolTip(), QStringLiteral("Documento adjunto: factura.pdf"));
+        QVERIFY(!t.saveAttachment->isEnabled());
+        t.deleteAttachment->trigger();
+        t.amount->setText(QStringLiteral("1,00"));
+        t.ok->click();
+        QVERIFY(lastAdded(t.w->session().account())->Attachment.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
         // Chosen and OK: copied under the time stamp, the original untouched.
-        f->btnAdjuntarClick();
-        f->EditMontantF->setText(QStringLiteral("2,00"));
-        f->ButtonValider->click();
-        const QString stored = lastAdded(w->session().account())->Attachment;
+        t.attach->click();
+        t.amount->setText(QStringLiteral("2,00"));
+        t.ok->click();
+        const QString stored = lastAdded(t.w->session().account())->Attachment;
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}-factura\\.pdf$")).match(stored).hasMatch());
         QCOMPARE(ReadAll(QDir(folder).filePath(stored)), QByteArray("%PDF"));
         QVERIFY(QFileInfo::exists(doc));
-        QVERIFY(!f->btnClip->isVisibleTo(f)); // ready for the next entry
-        w->closeOperationEditor();
+        QVERIFY(!t.clip->isVisibleTo(t.editor)); // ready for the next entry
+        t.w->closeOperationEditor();
         // Modify: the clip shows the stored one; "Eliminar" and OK delete its file.
-        Operation *op = lastAdded(w->session().account());
-        modify(w.get(), op, [](OperationEditor *e) {
-            QVERIFY(e->btnClip->isVisibleTo(e));
-            QCOMPARE(e->btnClip->text(), QStringLiteral("(factura)"));
-            QVERIFY(e->mnuSaveAtt->isEnabled());
-            e->mnuDeleteAttClick();
-            e->ButtonValider->click();
+        Operation *op = lastAdded(t.w->session().account());
+        modify(t.w.get(), op, [](Controls &e) {
+            QVERIFY(e.clip->isVisibleTo(e.editor));
+            QCOMPARE(e.clip->text(), QStringLiteral("(factura)"));
+            QVERIFY(e.saveAttachment->isEnabled());
+            e.deleteAttachment->trigger();
+            e.ok->click();
         });
         QVERIFY(op->Attachment.isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(stored)));
@@ -859,189 +912,184 @@ private slots:
 
     void registerCommands()
     {
-        ScriptedUi ui;
+        Run t;
         Op reconciled{"12/06/2024", "Renfe", "30,00", ""};
         reconciled.p = QStringLiteral("R");
         writeAccount(m_a, {{"01/06/2024", "Empresa", "", "1000,00", "Ingreso"}, reconciled,
                            {"13/06/2024", "Luz", "20,00", ""}});
-        auto w = openA();
-        QVERIFY(w);
-        w->workspace().options.Ok_ModifAlert = true;
+        QVERIFY(openA(t));
+        t.w->workspace().options.Ok_ModifAlert = true;
         for (const char *name : {"RecordAdd", "RecordModify", "RecordDelete", "RecordDuplicate", "RecordPoint",
                                  "RecordUnpoint", "RecordDetails"})
-            QVERIFY2(w->Action(QString::fromLatin1(name))->isVisible(), name);
-        QVERIFY(w->pageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
+            QVERIFY2(t.w->Action(QString::fromLatin1(name))->isVisible(), name);
+        QVERIFY(t.w->pageWidget(MainPage::Register)->findChild<QPushButton *>(QStringLiteral("btnCompteAjouter")));
 
         // Point: mark and today's statement date, no question.
-        Operation *luz = findOp(w->session().account(), QStringLiteral("Luz"));
-        w->selectOperation(luz);
-        w->Action(QStringLiteral("RecordPoint"))->trigger();
+        Operation *luz = findOp(t.w->session().account(), QStringLiteral("Luz"));
+        t.w->selectOperation(luz);
+        t.w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(luz->Mark, QStringLiteral("P"));
         QCOMPARE(luz->MarkDate, QStringLiteral("15/06/2024"));
-        QVERIFY(ui.boxes.isEmpty());
-        QVERIFY(w->session().isModified());
-        QCOMPARE(w->currentOperation(), luz);
+        QVERIFY(t.ui.boxes.isEmpty());
+        QVERIFY(t.w->session().isModified());
+        QCOMPARE(t.w->currentOperation(), luz);
         // Unpoint a reconciled one: the warning; No keeps it.
-        Operation *renfe = findOp(w->session().account(), QStringLiteral("Renfe"));
-        w->selectOperation(renfe);
-        ui.answers = {mrNo};
-        w->Action(QStringLiteral("RecordUnpoint"))->trigger();
-        QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera\n¿está seguro(a) de querer continuar?"));
+        Operation *renfe = findOp(t.w->session().account(), QStringLiteral("Renfe"));
+        t.w->selectOperation(renfe);
+        t.ui.answers = {mrNo};
+        t.w->Action(QStringLiteral("RecordUnpoint"))->trigger();
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera\n¿está seguro(a) de querer continuar?"));
         QCOMPARE(renfe->Mark, QStringLiteral("R"));
-        ui.answers = {mrYes};
-        w->Action(QStringLiteral("RecordUnpoint"))->trigger();
+        t.ui.answers = {mrYes};
+        t.w->Action(QStringLiteral("RecordUnpoint"))->trigger();
         QVERIFY(renfe->Mark.isEmpty() && renfe->MarkDate.isEmpty());
 
         // Modify a reconciled one: its own wording; with the option off nothing is asked.
         renfe->Mark = QStringLiteral("R");
-        ui.boxes.clear();
-        ui.answers = {mrNo};
-        modify(w.get(), renfe, [](OperationEditor *) { QFAIL("the editor must not open"); });
-        QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera.\n¿Esta seguro de querer continuar?"));
-        w->workspace().options.Ok_ModifAlert = false;
-        ui.boxes.clear();
-        modify(w.get(), renfe, [](OperationEditor *e) { e->reject(); });
-        QVERIFY(ui.boxes.isEmpty());
+        t.ui.boxes.clear();
+        t.ui.answers = {mrNo};
+        modify(t.w.get(), renfe, [](Controls &) { QFAIL("the editor must not open"); });
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Esta operación ha sido punteada por VLK Talvera.\n¿Esta seguro de querer continuar?"));
+        t.w->workspace().options.Ok_ModifAlert = false;
+        t.ui.boxes.clear();
+        modify(t.w.get(), renfe, [](Controls &e) { e.editor->reject(); });
+        QVERIFY(t.ui.boxes.isEmpty());
         // A double click on a row modifies it.
         bool opened = false;
-        QTimer::singleShot(0, this, [&opened, &w] {
-            if (OperationEditor *e = w->shownOperationEditor()) {
-                opened = e->EditMode == 1;
+        QTimer::singleShot(0, this, [&opened, &t] {
+            if (OperationEditor *e = t.w->shownOperationEditor()) {
+                opened = e->isModifying();
                 e->reject();
             }
         });
-        emit w->registerView()->doubleClicked(w->registerModel()->index(w->registerModel()->rowOf(renfe), 2));
+        emit t.w->registerView()->doubleClicked(t.w->registerModel()->index(t.w->registerModel()->rowOf(renfe), 2));
         QVERIFY(opened);
 
         // Duplicate: a copy without mark; the selection stays.
-        const int count = w->session().account().Operations.count();
-        w->selectOperation(renfe);
-        w->Action(QStringLiteral("RecordDuplicate"))->trigger();
-        QCOMPARE(w->session().account().Operations.count(), count + 1);
-        QCOMPARE(w->currentOperation(), renfe);
+        const int count = t.w->session().account().Operations.count();
+        t.w->selectOperation(renfe);
+        t.w->Action(QStringLiteral("RecordDuplicate"))->trigger();
+        QCOMPARE(t.w->session().account().Operations.count(), count + 1);
+        QCOMPARE(t.w->currentOperation(), renfe);
         Operation *copy = nullptr;
-        for (Operation *o : w->session().account().Operations)
+        for (Operation *o : t.w->session().account().Operations)
             if (o->Payee == QLatin1String("Renfe") && o != renfe)
                 copy = o;
         QVERIFY(copy);
         QVERIFY(copy->Mark.isEmpty());
 
         // Delete: No changes nothing; the Delete key asks too.
-        w->selectOperation(copy);
-        ui.boxes.clear();
-        ui.askYesNoAnswers = {false};
-        QTest::keyClick(w->registerView(), Qt::Key_Delete);
-        QCOMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].detail, QStringLiteral("Renfe del 12/06/2024"));
-        QCOMPARE(w->session().account().Operations.count(), count + 1);
-        ui.askYesNoAnswers = {true};
-        QTest::keyClick(w->registerView(), Qt::Key_Delete);
-        QCOMPARE(w->session().account().Operations.count(), count);
-        QVERIFY(w->currentOperation());
+        t.w->selectOperation(copy);
+        t.ui.boxes.clear();
+        t.ui.askYesNoAnswers = {false};
+        QTest::keyClick(t.w->registerView(), Qt::Key_Delete);
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].detail, QStringLiteral("Renfe del 12/06/2024"));
+        QCOMPARE(t.w->session().account().Operations.count(), count + 1);
+        t.ui.askYesNoAnswers = {true};
+        QTest::keyClick(t.w->registerView(), Qt::Key_Delete);
+        QCOMPARE(t.w->session().account().Operations.count(), count);
+        QVERIFY(t.w->currentOperation());
 
         // Details: the point date changed there is the operation's.
-        w->session().setModified(false);
-        OperationDetailsDialog details(w->session(), renfe, w.get());
+        t.w->session().setModified(false);
+        OperationDetailsDialog details(t.w->session(), renfe, t.w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
         QVERIFY(details.CustomButtonPrint->isVisibleTo(&details));
         details.EditDateP->setText(QStringLiteral("20/03/2024"));
         details.applyPointDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
-        QVERIFY(w->session().isModified());
+        QVERIFY(t.w->session().isModified());
     }
 
     void modifyOpeningOperation()
     {
-        ScriptedUi ui;
+        Run t;
         writeAccount(m_a, {{"01/06/2024", kCreationPayee, "", "1000,00", "Ingreso"}});
-        auto w = openA();
-        QVERIFY(w);
-        Operation *opening = findOp(w->session().account(), kCreationPayee);
+        QVERIFY(openA(t));
+        Operation *opening = findOp(t.w->session().account(), kCreationPayee);
         QVERIFY(opening);
-        w->session().account().User.OpeningBalance = QStringLiteral("1000,00");
-        w->session().account().User.DateCreation = QStringLiteral("01/06/2024");
+        t.w->session().account().User.OpeningBalance = QStringLiteral("1000,00");
+        t.w->session().account().User.DateCreation = QStringLiteral("01/06/2024");
         // No: nothing changes and the window stays for another try.
-        ui.answers = {mrNo};
+        t.ui.answers = {mrNo};
         bool stayed = false;
-        modify(w.get(), opening, [&stayed](OperationEditor *e) {
-            QVERIFY(!e->ComboTier->isEnabled());
-            e->EditMontantF->setText(QStringLiteral("1200,00"));
-            e->ButtonValider->click();
-            stayed = e->isVisible();
+        modify(t.w.get(), opening, [&stayed](Controls &e) {
+            QVERIFY(!e.payee->isEnabled());
+            e.amount->setText(QStringLiteral("1200,00"));
+            e.ok->click();
+            stayed = e.editor->isVisible();
         });
         QVERIFY(stayed);
-        QCOMPARE(ui.lastText(), QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el "
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el "
                                                "saldo inicial\n\n¿Desea continuar?"));
         QCOMPARE(opening->Credit.text(), QStringLiteral("1000,00"));
-        QCOMPARE(w->session().account().User.OpeningBalance, QStringLiteral("1000,00"));
+        QCOMPARE(t.w->session().account().User.OpeningBalance, QStringLiteral("1000,00"));
         // Yes: the opening balance follows.
-        ui.answers = {mrYes};
-        modify(w.get(), opening, [](OperationEditor *e) {
-            e->EditMontantF->setText(QStringLiteral("1200,00"));
-            e->ButtonValider->click();
+        t.ui.answers = {mrYes};
+        modify(t.w.get(), opening, [](Controls &e) {
+            e.amount->setText(QStringLiteral("1200,00"));
+            e.ok->click();
         });
         QCOMPARE(opening->Credit.text(), QStringLiteral("1200,00"));
-        QCOMPARE(w->session().account().User.OpeningBalance, QStringLiteral("1200,00"));
+        QCOMPARE(t.w->session().account().User.OpeningBalance, QStringLiteral("1200,00"));
     }
 
     void splitWithoutDialogAndUndo()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        w->editorDialogs().split = nullptr; // as before the split window is wired
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
+        Run t;
+        QVERIFY(openA(t));
+        t.w->editorDialogs().split = nullptr; // as before the split window is wired
+        QVERIFY(startAdding(t));
         // Without the split window its command is not offered. The
         // payee dialog and the types page are, through the main window.
-        QVERIFY(!f->ButtonSplit->isVisibleTo(f));
-        QVERIFY(f->ButtonMemoTier->isVisibleTo(f));
-        QVERIFY(f->SpeedB_Type->isVisibleTo(f));
-        w->closeOperationEditor();
+        QVERIFY(!t.split->isVisibleTo(t.editor));
+        QVERIFY(t.memorizePayee->isVisibleTo(t.editor));
+        QVERIFY(t.addType->isVisibleTo(t.editor));
+        t.w->closeOperationEditor();
         // Once it is, the amount checks come first, and the lines are stored when they fit.
-        w->editorDialogs().split = [](QWidget *, QList<SplitLine> &lines, Money) {
+        t.w->editorDialogs().split = [](QWidget *, QList<SplitLine> &lines, Money) {
             lines = {SplitLine{QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("60,00")},
                      SplitLine{QStringLiteral("Hogar"), QString(), QStringLiteral("50,00")}};
             return true;
         };
-        f = startAdding(w.get());
-        QVERIFY(f->ButtonSplit->isVisibleTo(f));
-        f->editSplits();
-        QCOMPARE(ui.lastText(), QStringLiteral("Debe introducir un importe antes."));
-        f->EditMontantF->setText(QStringLiteral("0,00"));
-        f->editSplits();
-        QCOMPARE(ui.lastText(), QStringLiteral("Debe introducir un importe superior a 0."));
-        f->EditMontantF->setText(QStringLiteral("100,00"));
-        f->editSplits();
-        QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
-        QVERIFY(!f->ComboCat->isEnabled() && f->ButtonDeventiler->isEnabled());
-        ui.boxes.clear();
-        f->ButtonValider->click();
-        QCOMPARE(ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
+        QVERIFY(startAdding(t));
+        QVERIFY(t.split->isVisibleTo(t.editor));
+        t.split->click();
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Debe introducir un importe antes."));
+        t.amount->setText(QStringLiteral("0,00"));
+        t.split->click();
+        QCOMPARE(t.ui.lastText(), QStringLiteral("Debe introducir un importe superior a 0."));
+        t.amount->setText(QStringLiteral("100,00"));
+        t.split->click();
+        QCOMPARE(t.category->currentText(), kSplitCategory);
+        QVERIFY(!t.category->isEnabled() && t.undoSplit->isEnabled());
+        t.ui.boxes.clear();
+        t.ok->click();
+        QCOMPARE(t.ui.lastText(), QStringLiteral("El importe desglosado de esta operación [110,00] es superior al "
                                                "importe total [100,00]\neste registro se registrará sin desglose."));
-        QVERIFY(lastAdded(w->session().account())->Category.isEmpty());
-        QVERIFY(lastAdded(w->session().account())->Splits.isEmpty());
+        QVERIFY(lastAdded(t.w->session().account())->Category.isEmpty());
+        QVERIFY(lastAdded(t.w->session().account())->Splits.isEmpty());
         // Undone: the category is emptied and free again.
-        f->EditMontantF->setText(QStringLiteral("200,00"));
-        f->editSplits();
-        f->buttonDeventilerClick();
-        QVERIFY(f->ComboCat->currentText().isEmpty() && f->ComboCat->isEnabled());
+        t.amount->setText(QStringLiteral("200,00"));
+        t.split->click();
+        t.undoSplit->click();
+        QVERIFY(t.category->currentText().isEmpty() && t.category->isEnabled());
     }
 
     void editorClosedByOtherCommands()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        QVERIFY(startAdding(w.get()));
-        w->selectOperation(findOp(w->session().account(), QStringLiteral("Mercado")));
-        w->Action(QStringLiteral("RecordPoint"))->trigger();
-        QVERIFY(!w->shownOperationEditor());
-        QVERIFY(!w->FormEditShown);
-        QVERIFY(startAdding(w.get()));
-        w->CloseAccount();
-        QVERIFY(!w->shownOperationEditor());
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        t.w->selectOperation(findOp(t.w->session().account(), QStringLiteral("Mercado")));
+        t.w->Action(QStringLiteral("RecordPoint"))->trigger();
+        QVERIFY(!t.w->shownOperationEditor());
+        QVERIFY(!t.w->FormEditShown);
+        QVERIFY(startAdding(t));
+        t.w->CloseAccount();
+        QVERIFY(!t.w->shownOperationEditor());
     }
 
     // The main window closed while the editor's date field has the focus and
@@ -1049,20 +1097,18 @@ private slots:
     // half-destroyed editor must not follow it with the value date.
     void destroyedWithFocusInTheDate()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QCOMPARE(focused(), static_cast<QWidget *>(f->EditDate));
-        f->EditDate->selectAll();
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        QCOMPARE(focused(), static_cast<QWidget *>(t.date));
+        t.date->selectAll();
         typeText(QStringLiteral("20"));
-        QCOMPARE(f->EditDate->text(), QStringLiteral("20"));
+        QCOMPARE(t.date->text(), QStringLiteral("20"));
         QStringList valueDates;
         QObject watcher;
-        connect(f->EditDateValue, &QLineEdit::textChanged, &watcher, [&valueDates](const QString &t) { valueDates << t; });
-        QPointer<OperationEditor> editor = f;
-        w.reset();
+        connect(t.valueDate, &QLineEdit::textChanged, &watcher, [&valueDates](const QString &text) { valueDates << text; });
+        QPointer<OperationEditor> editor = t.editor;
+        t.w.reset();
         QVERIFY(!editor);
         QVERIFY2(valueDates.isEmpty(), qPrintable(valueDates.join(QLatin1Char('|'))));
     }
@@ -1071,25 +1117,23 @@ private slots:
     // with the rest of the account, and is refused like any unreadable amount.
     void amountBeyondTheLargestRefused()
     {
-        ScriptedUi ui;
-        auto w = openA();
-        QVERIFY(w);
-        OperationEditor *f = startAdding(w.get());
-        QVERIFY(f);
-        QVERIFY(tabTo(f->EditMontantF));
+        Run t;
+        QVERIFY(openA(t));
+        QVERIFY(startAdding(t));
+        QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("999999999999,99"));
-        QVERIFY(tabTo(f->ComboTier));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("999999999999,99"));
-        QVERIFY(tabTo(f->EditMontantF));
-        f->EditMontantF->selectAll();
+        QVERIFY(tabTo(t.payee));
+        QCOMPARE(t.amount->text(), QStringLiteral("999999999999,99"));
+        QVERIFY(tabTo(t.amount));
+        t.amount->selectAll();
         typeText(QStringLiteral("9999999999999"));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("9999999999999"));
+        QCOMPARE(t.amount->text(), QStringLiteral("9999999999999"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         // Refused with a word, kept as typed for the user to mend.
-        QTRY_COMPARE(ui.boxes.size(), 1);
-        QCOMPARE(ui.boxes[0].text, QStringLiteral("\"9999999999999\" no es un importe válido."));
-        QCOMPARE(f->EditMontantF->text(), QStringLiteral("9999999999999"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->EditMontantF));
+        QTRY_COMPARE(t.ui.boxes.size(), 1);
+        QCOMPARE(t.ui.boxes[0].text, QStringLiteral("\"9999999999999\" no es un importe válido."));
+        QCOMPARE(t.amount->text(), QStringLiteral("9999999999999"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.amount));
     }
 };
 

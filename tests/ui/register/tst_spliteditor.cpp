@@ -25,6 +25,16 @@ using namespace SplitEntry;
 
 namespace {
 
+// A control of the operation editor by its object name; a missing one ends the run.
+template <class T>
+T *control(const OperationEditor *editor, const char *name)
+{
+    T *c = editor->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("the operation editor has no control \"%s\"", name);
+    return c;
+}
+
 SplitLine line(const char *cat, const char *scat, const char *amount)
 {
     SplitLine l;
@@ -380,9 +390,9 @@ private slots:
         w->Action(QStringLiteral("RecordAdd"))->trigger();
         OperationEditor *f = w->shownOperationEditor();
         QVERIFY(f);
-        QVERIFY(f->ButtonSplit->isVisibleTo(f));
-        f->EditMontantF->setText(QStringLiteral("100,00"));
-        f->ComboTier->setEditText(QStringLiteral("Super"));
+        QVERIFY(control<QPushButton>(f, "splitButton")->isVisibleTo(f));
+        control<QLineEdit>(f, "amountEdit")->setText(QStringLiteral("100,00"));
+        control<QComboBox>(f, "payeeCombo")->setEditText(QStringLiteral("Super"));
 
         // First OK with only part split: refused with the message, the window stays;
         // then the rest is split and OK closes it.
@@ -416,15 +426,15 @@ private slots:
             v->ButtonOk->click();
             seen << (v->isVisible() ? "open" : "closed");
         });
-        f->ButtonSplit->click();
+        control<QPushButton>(f, "splitButton")->click();
         QCOMPARE(seen, QStringList({"100,00", "100,00", "open",
                                     kCheckTitle + QStringLiteral(":\n\n- ") + kNotAllSplit, "40,00", "closed"}));
-        QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
-        QVERIFY(!f->ComboCat->isEnabled());
-        QCOMPARE(describe(f->SplitLines), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(control<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
+        QVERIFY(!control<QComboBox>(f, "categoryCombo")->isEnabled());
+        QCOMPARE(describe(f->draft().splitLines()), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
 
         ui.boxes.clear();
-        f->ButtonValider->click();
+        control<QPushButton>(f, "okButton")->click();
         QVERIFY(ui.boxes.isEmpty());
         Operation *op = findOp(w->session().account(), QStringLiteral("Super"));
         QVERIFY(op);
@@ -458,7 +468,7 @@ private slots:
         onNextModal([&](QWidget *m) {
             auto *f = qobject_cast<OperationEditor *>(m);
             QVERIFY(f);
-            QCOMPARE(f->ComboCat->currentText(), kSplitCategory);
+            QCOMPARE(control<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
             // The split window shows the lines in category order; a line deleted, then Cancel.
             onNextModal([&](QWidget *d) {
                 auto *v = qobject_cast<SplitEditor *>(d);
@@ -470,13 +480,13 @@ private slots:
                 seen << v->EditReste->text();
                 v->ButtonCancel->click();
             });
-            f->ButtonSplit->click();
-            seen << describe(f->SplitLines) << f->ComboCat->currentText();
+            control<QPushButton>(f, "splitButton")->click();
+            seen << describe(f->draft().splitLines()) << control<QComboBox>(f, "categoryCombo")->currentText();
             // Undo, then a category of its own.
-            f->ButtonDeventiler->click();
-            seen << f->ComboCat->currentText() << (f->ComboCat->isEnabled() ? "free" : "locked");
-            f->ComboCat->setEditText(QStringLiteral("Alimentación"));
-            f->ButtonValider->click();
+            control<QPushButton>(f, "undoSplitButton")->click();
+            seen << control<QComboBox>(f, "categoryCombo")->currentText() << (control<QComboBox>(f, "categoryCombo")->isEnabled() ? "free" : "locked");
+            control<QComboBox>(f, "categoryCombo")->setEditText(QStringLiteral("Alimentación"));
+            control<QPushButton>(f, "okButton")->click();
         });
         w->Action(QStringLiteral("RecordModify"))->trigger();
         QCOMPARE(seen, QStringList({"Casa/Luz/50,00", "Ocio/Cine/30,00", "0,00", "50,00", "Ocio/Cine/30,00",
