@@ -15,7 +15,6 @@
 #include "FieldButtons.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
-#include "Transfers.h"
 #include "EntryCombos.h"
 #include "RegisterNavigator.h"
 #include "Workspace.h"
