@@ -245,6 +245,18 @@ class TestEditor : public QObject
         return true;
     }
 
+    bool openAdding(Run &t) { return openA(t) && startAdding(t); }
+
+    // Adds a transfer of 10,00 to B through the editor, then closes it; the operation added.
+    Operation *addTransferToB(Run &t)
+    {
+        t.amount->setText(QStringLiteral("10,00"));
+        t.chooseLinked(QStringLiteral("B"));
+        t.ok->click();
+        t.w->closeOperationEditor();
+        return lastAdded(t.w->session().account());
+    }
+
     // Runs the modify command on an operation; `script` drives the modal editor.
     void modify(MainWindow *w, const Operation *op, const std::function<void(Controls &)> &script)
     {
@@ -291,8 +303,7 @@ private slots:
     void categoryKeepsSubcategory()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         // Filled as the payee's defaults or a modified operation fill them.
         t.category->setEditText(QStringLiteral("Vivienda"));
         t.subcategory->setEditText(QStringLiteral("Electricidad"));
@@ -402,8 +413,7 @@ private slots:
     void impossibleDateAndWrittenAmount()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         QCOMPARE(focused(), static_cast<QWidget *>(t.date));
         t.date->selectAll();
         typeText(QStringLiteral("31/02/2026"));
@@ -458,8 +468,7 @@ private slots:
     void okMessages()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         // An empty amount asks first; No adds nothing.
         t.ui.askYesNoAnswer = false;
         t.ok->click();
@@ -489,8 +498,7 @@ private slots:
     void fieldKeys()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         // Amount: marks go in as typed, "-" is refused; read as written and two decimals when left.
         QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("-12.5"));
@@ -604,8 +612,7 @@ private slots:
         Run t;
         writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QString(), QStringLiteral("$"));
         const QByteArray bBefore = ReadAll(m_b);
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         const qsizetype count = t.w->session().account().Operations.size();
         t.amount->setText(QStringLiteral("100,00"));
         t.payee->setEditText(QStringLiteral("Banco"));
@@ -650,8 +657,7 @@ private slots:
         Run t;
         const QString before = storedBalance(m_b);
         QCOMPARE(before, QStringLiteral("500,00 €"));
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         QCOMPARE(items(t.linkedAccount), QStringList({QString(), QStringLiteral("B")}));
         QCOMPARE(t.linkedAccount->itemText(0), QString());
         t.amount->setText(QStringLiteral("45,30"));
@@ -719,14 +725,8 @@ private slots:
     void transferDeleteKeepsCounterpartUnlinked()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
-        t.amount->setText(QStringLiteral("10,00"));
-        t.chooseLinked(QStringLiteral("B"));
-        t.ok->click();
-        const QString id = lastAdded(t.w->session().account())->LinkId;
-        t.w->closeOperationEditor();
-        t.w->selectOperation(lastAdded(t.w->session().account()));
+        QVERIFY(openAdding(t));
+        t.w->selectOperation(addTransferToB(t));
         t.ui.askYesNoAnswers = {true, false};
         t.w->Action(QStringLiteral("RecordDelete"))->trigger();
         QVERIFY(!findOp(t.w->session().account(), QStringLiteral("B")));
@@ -740,14 +740,8 @@ private slots:
     void transferRemovedInModifyUnlinksThere()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
-        t.amount->setText(QStringLiteral("10,00"));
-        t.chooseLinked(QStringLiteral("B"));
-        t.ok->click();
-        Operation *a = lastAdded(t.w->session().account());
-        const QString id = a->LinkId;
-        t.w->closeOperationEditor();
+        QVERIFY(openAdding(t));
+        Operation *a = addTransferToB(t);
         t.ui.askYesNoAnswer = true;
         modify(t.w.get(), a, [](Controls &e) {
             e.removeLink->click();
@@ -799,8 +793,7 @@ private slots:
     {
         Run t;
         writeAccount(m_b, {{"01/01/2024", "Nómina", "", "500,00", "Ingreso"}}, QStringLiteral("clave"));
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         // Its password is asked; a wrong one refuses the account.
         t.ui.passwords = {QStringLiteral("mala"), QStringLiteral("mala"), QStringLiteral("mala")};
         t.chooseLinked(QStringLiteral("B"));
@@ -1081,8 +1074,7 @@ private slots:
     void editorClosedByOtherCommands()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         t.w->selectOperation(findOp(t.w->session().account(), QStringLiteral("Mercado")));
         t.w->Action(QStringLiteral("RecordPoint"))->trigger();
         QVERIFY(!t.w->shownOperationEditor());
@@ -1098,8 +1090,7 @@ private slots:
     void destroyedWithFocusInTheDate()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         QCOMPARE(focused(), static_cast<QWidget *>(t.date));
         t.date->selectAll();
         typeText(QStringLiteral("20"));
@@ -1118,8 +1109,7 @@ private slots:
     void amountBeyondTheLargestRefused()
     {
         Run t;
-        QVERIFY(openA(t));
-        QVERIFY(startAdding(t));
+        QVERIFY(openAdding(t));
         QVERIFY(tabTo(t.amount));
         typeText(QStringLiteral("999999999999,99"));
         QVERIFY(tabTo(t.payee));
