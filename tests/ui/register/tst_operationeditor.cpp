@@ -9,6 +9,8 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "MainWindow.h"
+#include "ListPages.h"
+#include "PayeesModel.h"
 #include "PageFillers.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -1069,6 +1071,48 @@ private slots:
         t.split->click();
         t.undoSplit->click();
         QVERIFY(t.category->currentText().isEmpty() && t.category->isEnabled());
+    }
+
+    // "Memorizar" stores what the payee dialog returned and the payees page shows it at once.
+    void memorizedPayeeReachesItsPage()
+    {
+        Run t;
+        QVERIFY(openA(t));
+        auto payee = std::make_unique<Payee>();
+        payee->Name = QStringLiteral("Panadería");
+        t.w->session().account().Payees.append(std::move(payee));
+        PayeeMemo seen;
+        t.w->editorDialogs().payee = [&seen](QWidget *, Payee &p, PayeeMemo &memo) {
+            seen = memo;
+            p.Tel = QStringLiteral("911 000 000");
+            memo.Category = QStringLiteral("Comida");
+            return true;
+        };
+        QVERIFY(startAdding(t));
+        t.payee->setEditText(QStringLiteral("Panadería"));
+        t.category->setEditText(QStringLiteral("Hogar"));
+        t.subcategory->setEditText(QStringLiteral("Pan"));
+        t.amount->setText(QStringLiteral("3,20"));
+        t.note->setText(QStringLiteral("Diario"));
+        QVERIFY(t.memorizePayee->isEnabled());
+        t.memorizePayee->click();
+        QVERIFY(seen.Memorize);
+        QCOMPARE(seen.Category, QStringLiteral("Hogar"));
+        QCOMPARE(seen.Subcategory, QStringLiteral("Pan"));
+        QCOMPARE(seen.Amount, QStringLiteral("3,20"));
+        QCOMPARE(seen.Note, QStringLiteral("Diario"));
+        const Payee *stored = t.w->session().account().Payees.find(QStringLiteral("Panadería"));
+        QVERIFY(stored);
+        QCOMPARE(stored->Tel, QStringLiteral("911 000 000"));
+        QCOMPARE(stored->Category, QStringLiteral("Comida"));
+        QCOMPARE(stored->Amount, QStringLiteral("3,20"));
+        QVERIFY(stored->AutoComplete);
+        auto *pages = t.w->findChild<ListPages *>();
+        QVERIFY(pages);
+        const int row = pages->payeesModel->rowOf(stored);
+        QVERIFY(row >= 0);
+        QCOMPARE(pages->payeesModel->index(row, 1).data().toString(), QStringLiteral("911 000 000"));
+        QVERIFY(t.ui.boxes.isEmpty());
     }
 
     void editorClosedByOtherCommands()
