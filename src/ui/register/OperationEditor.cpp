@@ -261,7 +261,8 @@ void OperationEditor::buildControls()
     m_valueDateEdit = new EditDateField(this);
     m_valueDateEdit->setObjectName(QStringLiteral("valueDateEdit"));
     m_valueDateEdit->setFixedWidth(fieldWidth);
-    m_valueDateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
+    m_valueDateButton =
+        FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
     m_valueDateButton->setObjectName(QStringLiteral("valueDateButton"));
     grid->addWidget(label(QStringLiteral("&Fecha"), m_dateEdit), 0, 0);
     auto *dateBox = new QHBoxLayout;
@@ -282,7 +283,8 @@ void OperationEditor::buildControls()
     m_amountEdit = new EditAmountField(this);
     m_amountEdit->setObjectName(QStringLiteral("amountEdit"));
     m_amountEdit->setFixedWidth(fieldWidth);
-    m_calculatorButton = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
+    m_calculatorButton =
+        FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
     m_calculatorButton->setObjectName(QStringLiteral("calculatorButton"));
     grid->addWidget(label(QStringLiteral("&Importe"), m_amountEdit), 1, 0);
     auto *amountBox = new QHBoxLayout;
@@ -321,7 +323,8 @@ void OperationEditor::buildControls()
     m_chequeEdit->setObjectName(QStringLiteral("chequeEdit"));
     m_chequeEdit->setMaxLength(18);
     m_chequeEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_chequeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_chequeEdit));
+    m_chequeEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_chequeEdit));
     m_chequeEdit->setContextMenuPolicy(Qt::NoContextMenu);
     m_chequeEdit->setFixedWidth(fieldWidth + 24);
     m_chequeLabel = label(QStringLiteral("N° c&heque"), m_chequeEdit);
@@ -346,8 +349,8 @@ void OperationEditor::buildControls()
     m_payeeCombo->setMaxVisibleItems(20);
     m_payeeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_payeeCombo->setMinimumContentsLength(20);
-    m_memorizePayeeButton = smallButton(glyphIcon(Glyph::Save), QStringLiteral("Guardar los datos de este tercero (Ctrl+Alt+M)"),
-                                 this);
+    m_memorizePayeeButton =
+        smallButton(glyphIcon(Glyph::Save), QStringLiteral("Guardar los datos de este tercero (Ctrl+Alt+M)"), this);
     m_memorizePayeeButton->setObjectName(QStringLiteral("memorizePayeeButton"));
     m_memorizePayeeButton->setAccessibleName(QStringLiteral("Guardar los datos de este tercero"));
     grid->addWidget(label(QStringLiteral("T&erceros"), m_payeeCombo), 3, 0);
@@ -485,9 +488,9 @@ void OperationEditor::buildControls()
     outer->addLayout(buttons);
 
     // The tab order of the fields; the small buttons take no focus.
-    QWidget *order[] = {m_dateEdit, m_valueDateEdit, m_amountEdit, m_incomeRadio, m_expenseRadio, m_typeCombo, m_chequeEdit,
-                        m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_linkedAccountCombo, m_markCombo, m_okButton,
-                        m_cancelButton, m_helpButton};
+    QWidget *order[] = {m_dateEdit, m_valueDateEdit, m_amountEdit, m_incomeRadio, m_expenseRadio, m_typeCombo,
+                        m_chequeEdit, m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit,
+                        m_linkedAccountCombo, m_markCombo, m_okButton, m_cancelButton, m_helpButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -676,7 +679,10 @@ void OperationEditor::done(int result)
     finish();
 }
 
-void OperationEditor::showHelp() { ShowHelp(!isModifying() ? HelpContext::OperationAdd : HelpContext::OperationChange); }
+void OperationEditor::showHelp()
+{
+    ShowHelp(isModifying() ? HelpContext::OperationChange : HelpContext::OperationAdd);
+}
 
 // ---- Keys and wheel ------------------------------------------------------------------------------------------
 
