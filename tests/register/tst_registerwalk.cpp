@@ -909,4 +909,4 @@ void TestPageFillers::longTextsCutForShowing()
 }
 
 QTEST_GUILESS_MAIN(TestPageFillers)
-#include "tst_pagefillers.moc"
+#include "tst_registerwalk.moc"
