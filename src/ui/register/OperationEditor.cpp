@@ -18,7 +18,8 @@
 #include "EntryCombos.h"
 #include "RegisterNavigator.h"
 #include "Workspace.h"
-#include "PageFillers.h"
+#include "AccountList.h"
+#include "NameLists.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
@@ -548,12 +549,12 @@ QString OperationEditor::attachmentsFolder() const
     return QDir(dataFolder()).filePath(QStringLiteral("Adjuntos"));
 }
 
-QString OperationEditor::mainBalanceText() const { return currentBalancePanel().LabelBalance; }
+QString OperationEditor::mainBalanceText() const { return m_navigator.finalBalanceText(); }
 
 QStringList OperationEditor::linkedAccountNames() const
 {
     QStringList names;
-    const AccountListModel *accounts = pageHooks().Accounts;
+    const AccountListModel *accounts = m_workspace.accounts;
     if (!accounts)
         return names;
     const QString self = OpenAccountName(m_session.fileName());
@@ -599,7 +600,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     {
         const QString cat = ComboCat->currentText();
         const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, fillCategoryNames());
+        SetSortedItems(ComboCat, fillCategoryNames(m_workspace.categories));
         setEditText(ComboCat, cat);
     }
     updateSplitState();
@@ -960,7 +961,7 @@ void OperationEditor::memorizePayee()
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    refreshPayeesGrid(m_session.account());
+    m_session.notifyListsChanged();
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "Settings.h"
 #include "Account.h"
 #include "RegisterModel.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "MainWindow.h"
 #include "ListPages.h"
 #include "ProgramPassword.h"
@@ -211,7 +211,7 @@ void TestMainWindow::quickSearch()
     QCOMPARE(w->currentRegisterRow(), 0);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(w->currentRegisterRow(), 2); // the match on the last row: the next search starts over
-    QCOMPARE(w->QuickSearchRow, 1);
+    QCOMPARE(w->registerPage()->quickSearchRow(), 1);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(w->currentRegisterRow(), 0);
     edit->setText("agua");
@@ -219,7 +219,7 @@ void TestMainWindow::quickSearch()
     QCOMPARE(w->currentRegisterRow(), 1);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna relación encontrada."));
-    QCOMPARE(w->QuickSearchRow, 1);
+    QCOMPARE(w->registerPage()->quickSearchRow(), 1);
 }
 
 // Millions with a three-letter currency fit the balance column and the
@@ -507,7 +507,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     auto w = newWindow();
     QVERIFY(w->formShow(file));
     w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
-    refreshPayeesGrid(w->session().account());
+    w->session().notifyListsChanged();
     w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
     w->listPages()->showPayeeOperations();

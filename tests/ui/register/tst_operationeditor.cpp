@@ -9,7 +9,7 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "MainWindow.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
