@@ -103,7 +103,7 @@ bool matchOperationFilter(const Operation &op, const FilterCriteria &criteria, b
                           qint32 dayTo);
 
 namespace DataFilter {
-// filterAcceptsOperation as a pure function of the operation, the criteria
+// The test of the register's filter as a pure function of the operation, the criteria
 // and today's date. Compiles the criteria at each call: for many operations
 // use CompiledFilter.
 bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today);

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void settingsClamps();
     void everyPageReachable();
     void payeeOperationsFilterTheRegister();
+    void pagesFollowTheSession();
     void dialogSoundGoesWithItsWindow();
 };
 
@@ -517,6 +518,48 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     w->Action("NoFilter1")->trigger();
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
+}
+
+// Each page keeps its grid in step with the session: whoever changes the
+// schedules, the budget lines or the notes says so, and closing empties them.
+void TestMainWindow::pagesFollowTheSession()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Paginas.qzf";
+    writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}});
+    auto w = newWindow();
+    QVERIFY(w->formShow(file));
+    const auto rows = [&w](const char *grid) {
+        const auto *view = w->findChild<QTableView *>(QString::fromLatin1(grid));
+        return view ? view->model()->rowCount() : -1;
+    };
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    Account &a = w->session().account();
+    auto *schedule = a.Schedules.append(new Schedule);
+    schedule->StartDate = QStringLiteral("01/07/2024");
+    schedule->PayeeSched = QStringLiteral("Alquiler");
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    w->session().notifySchedulesChanged();
+    QCOMPARE(rows("GrilleEcheancier"), 1);
+
+    auto *line = a.Budgets.append(new BudgetLine);
+    line->TypeOp = 1;
+    line->CategoryBud = QStringLiteral("Salario");
+    w->session().notifyBudgetChanged();
+    QCOMPARE(rows("GrilleBudgetRevenus"), 1);
+    QCOMPARE(rows("GrilleBudgetDepenses"), 0);
+
+    const int notes = rows("GrilleNote");
+    a.Notes.append(new Note{QStringLiteral("Seguro"), QString(), QString(), QString()});
+    w->session().notifyNotesChanged();
+    QCOMPARE(rows("GrilleNote"), notes + 1);
+
+    // Closing the account empties the register, schedules and budget grids.
+    QVERIFY(w->fileCloseClick());
+    QCOMPARE(w->registerModel()->rowCount(), 0);
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    QCOMPARE(rows("GrilleBudgetRevenus"), 0);
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QString());
 }
 
 // The dialogs' sound player belongs to the window that installed it: it
