@@ -78,9 +78,10 @@ QString shownCaption(QString caption) { return caption.replace(QLatin1Char('\r')
 } // namespace
 
 BudgetPage::BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window),
-      m_incomeModel(new BudgetLinesModel(true, this)), m_expenseModel(new BudgetLinesModel(false, this))
+    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
 {
+    m_incomeModel = new BudgetLinesModel(true, this);
+    m_expenseModel = new BudgetLinesModel(false, this);
 }
 
 bool BudgetPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
