@@ -17,7 +17,8 @@
 
 #include "FilterCriteria.h"
 #include "Account.h"
-#include "PageFillers.h"
+#include "RegisterModel.h"
+#include "RegisterWalk.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -148,9 +149,17 @@ int main(int argc, char **argv)
 
     // Refill after one edit: the register model attached, the list already in order.
     RegisterModel registerModel;
-    pageHooks().Register = &registerModel;
+    RegisterFilter filter;
+    // What the register page does on a refill: the walk, then its rows into the model.
+    const auto refill = [&](bool resort) {
+        RegisterWalk w = walkRegister(data, session.sortOrder(), resort, QString(), filter);
+        registerModel.setSortOrder(session.sortOrder());
+        registerModel.setOperations(std::move(w.rows));
+        w.rows.clear();
+        return w;
+    };
     session.setSortOrder(11);
-    refreshOperationsGrid(data, session.sortOrder(), true); // first fill sorts
+    refill(true); // first fill sorts
     // The edited operation, when there is one (an empty account is timed too).
     Operation *edited = data.Operations.isEmpty() ? nullptr : data.Operations.at(data.Operations.count() / 2);
     if (edited) {
@@ -158,24 +167,20 @@ int main(int argc, char **argv)
         edited->Credit = QString();
     }
     t.restart();
-    const BalancePanel panel = refreshOperationsGrid(data, session.sortOrder(), true);
+    const RegisterWalk panel = refill(true);
     const qint64 refillMs = t.elapsed();
 
     // The same with a payee filter active (the register's compiled filter).
-    installRegisterFilter();
     FilterCriteria criteria;
     criteria.Payee = QStringLiteral("mercadona");
-    setRegisterFilterCriteria(criteria);
+    filter.setCriteria(criteria);
     if (edited)
         edited->Debit = QStringLiteral("43,21");
     t.restart();
-    const BalancePanel filteredPanel = refreshOperationsGrid(data, session.sortOrder(), true);
+    const RegisterWalk filteredPanel = refill(true);
     const qint64 refillFilteredMs = t.elapsed();
-    setRegisterFilterCriteria(FilterCriteria());
-    filterAcceptsOperation = nullptr;
-    filterIsActive = nullptr;
-    refreshOperationsGrid(data, session.sortOrder(), false);
-    pageHooks().Register = nullptr;
+    filter.setCriteria(FilterCriteria());
+    refill(false);
 
     QTemporaryDir dir;
     const QString out = args.size() == 3 ? args[2] : dir.filePath(QStringLiteral("copy.qzf"));
@@ -194,9 +199,9 @@ int main(int argc, char **argv)
     std::printf("open_cpu_ms=%lld\n", openCpuMs);
     std::printf("balance_ms=%lld\n", balanceMs);
     std::printf("refill_ms=%lld\n", refillMs);
-    std::printf("refill_rows=%d\n", panel.RecordCount);
+    std::printf("refill_rows=%d\n", panel.recordCount);
     std::printf("refill_filtered_ms=%lld\n", refillFilteredMs);
-    std::printf("refill_filtered_rows=%d\n", filteredPanel.RecordCount);
+    std::printf("refill_filtered_rows=%d\n", filteredPanel.recordCount);
     std::printf("write_ms=%lld\n", writeMs);
     std::printf("write_cpu_ms=%lld\n", writeCpuMs);
     const double fileMb = double(QFileInfo(file).size()) / 1048576.0;

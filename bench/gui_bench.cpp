@@ -13,6 +13,7 @@
 #include "Account.h"
 #include "RegisterModel.h"
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "AccountSession.h"
 
 #include <QAction>
@@ -74,17 +75,17 @@ int main(int argc, char **argv)
     const qint64 sortMs = t.elapsed() / 2;
 
     // A payee filter, as the filter window sets it.
-    FilterCriteria criteria = registerFilterCriteria();
+    FilterCriteria criteria = w->registerPage()->registerFilter().criteria();
     const Account &open = w->session().account();
     criteria.Payee = open.Operations.count() ? open.Operations.at(0)->Payee : QString();
     t.restart();
-    setRegisterFilterCriteria(criteria);
+    w->registerPage()->registerFilter().setCriteria(criteria);
     w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 filterMs = t.elapsed();
     const int filteredRows = w->registerModel()->rowCount();
     t.restart();
-    setRegisterFilterCriteria(FilterCriteria());
+    w->registerPage()->registerFilter().setCriteria(FilterCriteria());
     w->refreshRegister(false);
     QApplication::processEvents();
     const qint64 unfilterMs = t.elapsed();

@@ -1,6 +1,7 @@
 #include "AccountList.h"
 
 #include "AccountFile.h"
+#include "UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,4 +83,14 @@ QStringList AccountListModel::names() const
     for (const AccountRecord &r : m_records)
         out.append(r.Name.text());
     return out;
+}
+
+QList<AccountRecord> listAccountFiles(const QString &dataFolder, bool balanceVisible, const QString &openAccountFile,
+                                      int *openIndex)
+{
+    WaitCursor wait;
+    QList<AccountRecord> list = buildAccountList(dataFolder, balanceVisible);
+    if (openIndex)
+        *openIndex = indexOfOpenAccount(list, openAccountFile);
+    return list;
 }

@@ -26,7 +26,14 @@ QList<AccountRecord> buildAccountList(const QString &dataFolder, bool showBalanc
 // extension) in a list, -1 when none is open or it is not listed.
 int indexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile);
 
-// The account combo `ComboCompteOpen`: one row per account, showing its name.
+// The account files of the data folder (buildAccountList, under the wait
+// cursor); *openIndex (when given) receives the row of the open account's file
+// `openAccountFile`, -1 when none. The window that shows the list fills its
+// combo from the result.
+QList<AccountRecord> listAccountFiles(const QString &dataFolder, bool balanceVisible, const QString &openAccountFile,
+                                      int *openIndex = nullptr);
+
+// The account combo of the main window: one row per account, showing its name.
 class AccountListModel : public QAbstractListModel
 {
 public:

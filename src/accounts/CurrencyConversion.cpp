@@ -1,7 +1,7 @@
 #include "CurrencyConversion.h"
 
 #include "Account.h"
-#include "PageFillers.h"
+#include "UserPrompts.h"
 
 #include <cmath>
 
@@ -145,4 +145,124 @@ int renumberCheques(Account &a, int digits)
         ++count;
     }
     return count;
+}
+
+// ---- Converting every stored amount ----------------------------------------------
+
+namespace {
+
+struct Converter
+{
+    bool multiply;
+    long double rate;
+    Money operator()(Money m) const { return multiply ? m.multipliedBy(rate) : m.dividedBy(rate); }
+    // Whether m converted stays within the largest amount a text may hold
+    // (beyond it the converted file could not be read back).
+    bool fits(Money m) const
+    {
+        const long double cents = multiply ? (long double)m.cents() * rate : (long double)m.cents() / rate;
+        return std::isfinite(cents) && std::fabs(cents) <= (long double)Money::kMaxCents;
+    }
+};
+
+// Whether every amount that ConvertAmounts changes fits once converted.
+bool allAmountsFit(const Account &data, const Converter &convert)
+{
+    const auto textFits = [&convert](const QString &text) {
+        const auto v = Money::parse(text);
+        return !v || convert.fits(*v);
+    };
+    for (const Operation *op : data.Operations) {
+        if ((op->Debit.isValid() && !convert.fits(op->Debit.value()))
+            || (op->Credit.isValid() && !convert.fits(op->Credit.value())))
+            return false;
+        for (const SplitLine &line : op->Splits)
+            if (!textFits(line.Amount.text()))
+                return false;
+    }
+    for (const Schedule *e : data.Schedules)
+        if (!textFits(e->AmountSched))
+            return false;
+    for (const BudgetLine *b : data.Budgets)
+        if (!textFits(b->AmountBud))
+            return false;
+    return true;
+}
+
+void convertAmountText(AmountText &amount, const Converter &convert)
+{
+    if (amount.isEmpty() || !amount.isValid())
+        return; // empty stays empty; an amount that does not read is kept
+    amount = convert(amount.value()).toFixed();
+}
+
+// Split lines are converted one by one; when they added up to the operation's
+// amount before, the last line takes the rounding so that they still do.
+void convertSplitLines(Operation &op, Money oldTotal, bool totalKnown, const Converter &convert)
+{
+    if (op.Splits.isEmpty())
+        return;
+    Money oldSum;
+    bool allRead = true;
+    QList<std::optional<Money>> values;
+    values.reserve(op.Splits.size());
+    for (const SplitLine &line : op.Splits) {
+        const auto v = Money::parse(line.Amount.text());
+        values.append(v);
+        if (v)
+            oldSum += *v;
+        else
+            allRead = false;
+    }
+    const bool balanced = totalKnown && allRead && oldSum == oldTotal;
+    const Money newTotal = convert(oldTotal);
+    Money newSum;
+    for (qsizetype i = 0; i < op.Splits.size(); ++i) {
+        if (!values[i])
+            continue;
+        Money v = convert(*values[i]);
+        if (balanced && i == op.Splits.size() - 1)
+            v = newTotal - newSum;
+        newSum += v;
+        op.Splits[i].Amount = v.toFixed();
+    }
+}
+
+} // namespace
+
+bool ConvertAmounts(Account &data, bool Multiply, double Rate)
+{
+    if (!std::isfinite(Rate) || Rate == 0.0)
+        return false;
+    const Converter convert{Multiply, static_cast<long double>(Rate)};
+    if (!allAmountsFit(data, convert))
+        return false;
+
+    const int n = data.Operations.count();
+    Ui()->progressBegin(QStringLiteral("Progresión"), {QString()});
+    struct ProgressEnd { ~ProgressEnd() { Ui()->progressEnd(); } } progressEnd;
+    const int step = qMax(1, n / 100);
+    for (int i = 0; i < n; ++i) {
+        Operation &op = *data.Operations.at(i);
+        // The amount the split lines share: the debit, else the credit.
+        const AmountText &total = op.Debit.isEmpty() ? op.Credit : op.Debit;
+        const bool totalKnown = !total.isEmpty() && total.isValid();
+        const Money oldTotal = total.value();
+        convertAmountText(op.Debit, convert);
+        convertAmountText(op.Credit, convert);
+        convertSplitLines(op, oldTotal, totalKnown, convert);
+        if (i % step == 0 || i == n - 1)
+            Ui()->progressSet(0, i, qMax(n - 1, 1));
+    }
+    for (Schedule *e : data.Schedules) {
+        const auto v = Money::parse(e->AmountSched);
+        e->AmountSched = v ? convert(*v).toFixed() : QStringLiteral("0");
+    }
+    for (BudgetLine *b : data.Budgets) {
+        if (b->AmountBud.isEmpty())
+            continue;
+        const auto v = Money::parse(b->AmountBud);
+        b->AmountBud = v ? convert(*v).toFixed() : QStringLiteral("0");
+    }
+    return true;
 }

@@ -39,6 +39,16 @@ inline const QString kRoundingNote = QStringLiteral("Gestión de errores de redo
 // balance is exactly that converted balance. Unreadable amounts are left as
 // they are. Nothing is changed when the rate is not a positive number or a
 // converted amount would be too large.
+// Converts every stored amount of the account by Rate (times when Multiply, else divided):
+// debits, credits and split lines of the operations (an amount that does not
+// read is kept; split lines that added up to their operation still do, the
+// rounding going to the last line), the amounts of the scheduled operations
+// and the non-empty amounts of the budget lines (one that does not read
+// becomes "0"). A rate of 0 or one that is not finite changes nothing and
+// returns false; so does a rate that would take an amount beyond the largest
+// one (Money::kMaxCents).
+bool ConvertAmounts(Account &account, bool Multiply, double Rate);
+
 ConversionResult convertAccount(Account &account, long double rate, ConvertDirection direction,
                                 const QString &symbol, const QString &today, const QString &payee);
 

@@ -2,7 +2,7 @@
 
 #include "Dates.h"
 #include "FilterCriteria.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 
 BudgetPeriod resolveBudgetPeriod(const BudgetPeriodChoice &choice, const QDate &today)
 {

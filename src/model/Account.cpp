@@ -7,20 +7,6 @@
 #include <cmath>
 #include <unordered_map>
 
-OperationFilter filterAcceptsOperation;
-
-std::function<bool()> filterIsActive;
-
-bool filterAccepts(const Operation &op)
-{
-    return !filterAcceptsOperation || filterAcceptsOperation(op);
-}
-
-bool isFilterActive()
-{
-    return filterIsActive && filterIsActive();
-}
-
 int compareTextAsciiFold(const QString &a, const QString &b)
 {
     // Texts read from a file are mostly the very same shared string.
@@ -207,15 +193,15 @@ void Account::sortNotes()
 
 Balances Account::ComputeBalances(const QString &statement)
 {
-    return computeBalances(statement, false);
+    return computeBalances(statement, nullptr);
 }
 
-Balances Account::computeFilteredBalances(const QString &statement)
+Balances Account::computeFilteredBalances(const QString &statement, const OperationFilter &accepts)
 {
-    return computeBalances(statement, true);
+    return computeBalances(statement, &accepts);
 }
 
-Balances Account::computeBalances(const QString &statement, bool filtered)
+Balances Account::computeBalances(const QString &statement, const OperationFilter *accepts)
 {
     Money statementValue;
     if (!statement.isEmpty() && statement != QLatin1String("-"))
@@ -227,7 +213,7 @@ Balances Account::computeBalances(const QString &statement, bool filtered)
     const bool backwards = m_sortKey == 12;
     for (int k = 0; k < n; ++k) {
         Operation *op = Operations.at(backwards ? n - 1 - k : k);
-        if (filtered && !filterAccepts(*op))
+        if (accepts && *accepts && !(*accepts)(*op))
             continue;
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
@@ -253,7 +239,8 @@ Balances Account::computeBalances(const QString &statement, bool filtered)
 }
 
 Account::RegisterBalances Account::computeRegisterBalances(const QString &statement, bool filterActive,
-                                                                   std::vector<Operation *> *accepted)
+                                                           const OperationFilter &accepts,
+                                                           std::vector<Operation *> *accepted)
 {
     Money statementValue;
     if (!statement.isEmpty() && statement != QLatin1String("-"))
@@ -299,7 +286,7 @@ Account::RegisterBalances Account::computeRegisterBalances(const QString &statem
         const qint64 d = op->Debit.value().cents();
         const qint64 c = op->Credit.value().cents();
         all.add(*op, d, c, today);
-        const bool ok = filterAccepts(*op);
+        const bool ok = !accepts || accepts(*op);
         if (filterActive && ok) {
             filtered.add(*op, d, c, today);
             op->Balance = Money::fromCents(filtered.credits - filtered.debits);
@@ -500,10 +487,16 @@ int indexOfType(const PaymentTypeList &list, const QString &name)
 
 QString counterValueText(Money balance, const AccountDetails &user)
 {
+    const std::optional<Money> value = counterValueOf(balance, user);
+    if (!value)
+        return QString();
+    return value->toNumber() + QLatin1Char(' ') + user.ContreMoney.text();
+}
+
+std::optional<Money> counterValueOf(Money balance, const AccountDetails &user)
+{
     const double rate = user.ContreTaux;
     if (!std::isfinite(rate) || (rate == 0.0 && user.ContreOpp == 0))
-        return QString(); // no division by zero
-
-    const Money value = user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
-    return value.toNumber() + QLatin1Char(' ') + user.ContreMoney.text();
+        return std::nullopt; // no division by zero
+    return user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
 }

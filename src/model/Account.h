@@ -329,6 +329,9 @@ struct AccountDetails
 
 // ---- The open account ----------------------------------------------------
 
+// A test an operation passes or not (the register's filter).
+using OperationFilter = std::function<bool(const Operation &)>;
+
 // The balances of the register (all amounts in hundredths).
 struct Balances
 {
@@ -375,17 +378,18 @@ public:
     // The balances over all operations; writes the running balance of each.
     // Statement: the balance typed for a reconciliation ("" or "-" for none).
     Balances ComputeBalances(const QString &statement);
-    // The same over the operations the filter accepts; the others are skipped
-    // entirely and keep their running balance.
-    Balances computeFilteredBalances(const QString &statement);
+    // The same over the operations `accepts` takes (every one when it is
+    // empty); the others are skipped entirely and keep their running balance.
+    Balances computeFilteredBalances(const QString &statement, const OperationFilter &accepts);
     // The register's walk: the balances of all operations and, when
-    // `filterActive`, those of the operations the filter accepts, in one pass.
-    // Every operation gets its running balance; with the filter active an
-    // accepted one counts only accepted operations (as ComputeBalances then
-    // computeFilteredBalances would leave them). `accepted`, when given,
-    // receives the operations the filter accepts, in list order.
+    // `filterActive`, those of the operations `accepts` takes (every one when
+    // it is empty), in one pass. Every operation gets its running balance;
+    // with the filter active an accepted one counts only accepted operations
+    // (as ComputeBalances then computeFilteredBalances would leave them).
+    // `accepted`, when given, receives the operations taken, in list order.
     struct RegisterBalances { Balances All; Balances Filtered; };
     RegisterBalances computeRegisterBalances(const QString &statement, bool filterActive,
+                                             const OperationFilter &accepts,
                                              std::vector<Operation *> *accepted = nullptr);
 
     void clearUserData();
@@ -396,19 +400,11 @@ public:
     Operation *appendOperation(std::unique_ptr<Operation> op);
 
 private:
-    Balances computeBalances(const QString &statement, bool filtered);
+    Balances computeBalances(const QString &statement, const OperationFilter *accepts);
 
     int m_sortKey = 11;
 };
 
-// The filter test of the register; accepts everything until a filter is set.
-using OperationFilter = std::function<bool(const Operation &)>;
-extern OperationFilter filterAcceptsOperation;
-bool filterAccepts(const Operation &op);
-// Whether the register's filter is active (the filter window sets it); while
-// it is, the balance panel shows the filtered balances. False until set.
-extern std::function<bool()> filterIsActive;
-bool isFilterActive();
 
 // The position of the payee of that name (letter case aside), or -1.
 int indexOfPayee(const PayeeList &list, const QString &name);
@@ -423,4 +419,6 @@ int compareTextLocale(const QString &a, const QString &b);
 // else B divided by it, as "%.2n " + ContreMoney ("1.234,56 Pta"); an empty
 // text when the rate is 0 or not finite.
 QString counterValueText(Money balance, const AccountDetails &user);
+// The same value without its text; none when the rate is 0 or not finite.
+std::optional<Money> counterValueOf(Money balance, const AccountDetails &user);
 

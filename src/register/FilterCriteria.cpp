@@ -6,9 +6,6 @@ namespace {
 
 bool blank(const QString &s) { return s.trimmed().isEmpty(); }
 
-FilterCriteria g_criteria;
-CompiledFilter g_compiled;
-
 } // namespace
 
 bool FilterCriteria::isActive() const
@@ -194,23 +191,14 @@ bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria,
 
 // ---- The register's filter ---------------------------------------------------
 
-const FilterCriteria &registerFilterCriteria() { return g_criteria; }
-
-void setRegisterFilterCriteria(const FilterCriteria &criteria)
+void RegisterFilter::setCriteria(const FilterCriteria &criteria)
 {
-    g_criteria = criteria;
-    g_compiled = CompiledFilter(g_criteria, Dates::today());
+    m_criteria = criteria;
+    m_compiled = CompiledFilter(m_criteria, Dates::today());
 }
 
-const CompiledFilter &registerFilter() { return g_compiled; }
-
-void installRegisterFilter()
+bool RegisterFilter::recompile()
 {
-    filterIsActive = [] {
-        // Asked once at the start of each refill: the current year and
-        // "today" of the criteria are taken again here.
-        g_compiled = CompiledFilter(g_criteria, Dates::today());
-        return g_compiled.isActive();
-    };
-    filterAcceptsOperation = [](const Operation &op) { return g_compiled.accepts(op); };
+    m_compiled = CompiledFilter(m_criteria, Dates::today());
+    return m_compiled.isActive();
 }

@@ -103,7 +103,7 @@ bool matchOperationFilter(const Operation &op, const FilterCriteria &criteria, b
                           qint32 dayTo);
 
 namespace DataFilter {
-// filterAcceptsOperation as a pure function of the operation, the criteria
+// The test of the register's filter as a pure function of the operation, the criteria
 // and today's date. Compiles the criteria at each call: for many operations
 // use CompiledFilter.
 bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria, const QDate &today);
@@ -111,16 +111,27 @@ bool filterAcceptsOperation(const Operation &op, const FilterCriteria &criteria,
 
 // ---- The register's filter ---------------------------------------------------
 
-// The criteria in force (all empty at start).
-const FilterCriteria &registerFilterCriteria();
-// Replaces them; the register shows them at its next refill.
-void setRegisterFilterCriteria(const FilterCriteria &criteria);
-// The compiled criteria, for callers that test many operations themselves
-// (printouts, exports). Compiled again for today's date at each refill.
-const CompiledFilter &registerFilter();
+// The filter in force on the register: the criteria (all empty at start) and
+// their compiled form. The register page owns one; the filter window edits
+// it, and the printout and the exports test operations through it.
+class RegisterFilter
+{
+public:
+    const FilterCriteria &criteria() const { return m_criteria; }
+    // Replaces the criteria; the register shows them at its next refill.
+    void setCriteria(const FilterCriteria &criteria);
+    // The compiled criteria, for callers that test many operations themselves
+    // (printouts, exports).
+    const CompiledFilter &compiled() const { return m_compiled; }
+    bool accepts(const Operation &op) const { return m_compiled.accepts(op); }
+    // Compiles the criteria again for today's date (the register does at the
+    // start of each refill: the current year and "today" are taken again) and
+    // says whether the filter is active.
+    bool recompile();
+    // Whether the filter was active when last compiled.
+    bool isActive() const { return m_compiled.isActive(); }
 
-// Installs the test into the data model's hooks (filterAcceptsOperation,
-// filterIsActive). isFilterActive(), which the register asks once per
-// refill, compiles the criteria for today; every operation is then tested
-// against that compiled form.
-void installRegisterFilter();
+private:
+    FilterCriteria m_criteria;
+    CompiledFilter m_compiled;
+};

@@ -1,7 +1,6 @@
 #include "PeriodChoice.h"
 
 #include "Dates.h"
-#include "PageFillers.h"
 
 int PeriodChoice::effectiveYear() const
 {
@@ -84,4 +83,33 @@ TypedPeriodCheck checkTypedPeriod(const QString &startText, const QString &endTe
     if (!start || !end || *end < *start)
         return TypedPeriodCheck::Invalid;
     return TypedPeriodCheck::Valid;
+}
+
+QStringList periodMonthNames()
+{
+    return {QStringLiteral("-Todos-"), QStringLiteral("Enero"), QStringLiteral("Febrero"),
+            QStringLiteral("Marzo"), QStringLiteral("Abril"), QStringLiteral("Mayo"),
+            QStringLiteral("Junio"), QStringLiteral("Julio"), QStringLiteral("Agosto"),
+            QStringLiteral("Septiembre"), QStringLiteral("Octubre"), QStringLiteral("Noviembre"),
+            QStringLiteral("Diciembre"), QStringLiteral("1er Trimestre"), QStringLiteral("2º Trimestre"),
+            QStringLiteral("3er Trimestre"), QStringLiteral("4º Trimestre"), QStringLiteral("1er Semestre"),
+            QStringLiteral("2º Semestre")};
+}
+
+QStringList periodYearNames()
+{
+    QStringList years;
+    years.reserve(61);
+    for (int y = 1990; y <= 2050; ++y)
+        years.append(QString::number(y));
+    return years;
+}
+
+PeriodSelection currentPeriodSelection()
+{
+    const QDate today = Dates::today();
+    PeriodSelection s;
+    s.MonthIndex = today.month();
+    s.YearIndex = today.year() >= 1990 && today.year() <= 2050 ? today.year() - 1990 : -1;
+    return s;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 struct Period
 {
@@ -56,3 +57,20 @@ QString chartPeriodText(const PeriodChoice &choice, const Period &period);
 // otherwise refused (the page says "El periodo seleccionado no es válido").
 enum class TypedPeriodCheck { Incomplete, Valid, Invalid };
 TypedPeriodCheck checkTypedPeriod(const QString &startText, const QString &endText);
+
+// The 19 entries of the month combos and the years "1990" to "2050".
+QStringList periodMonthNames();
+QStringList periodYearNames();
+
+// The period choice of the charts, reports and budget pages after a reset.
+struct PeriodSelection
+{
+    int MonthIndex = 0;       // index in periodMonthNames(): the current month (1..12)
+    int YearIndex = -1;       // index in periodYearNames() of the current year, -1 when absent
+    bool OtherPeriod = false; // "Otro periodo" unchecked; its two date edits disabled, greyed, emptied
+    int ListIndex = 0;        // the list of charts or reports
+    int AnalyseIndex = 0;     // the "analyse by" combo
+};
+
+// The selection a reset applies, for today's date.
+PeriodSelection currentPeriodSelection();

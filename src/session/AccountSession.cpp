@@ -85,6 +85,16 @@ QString AccountSession::resolveChangedOnDisk(const QString &fileName)
 }
 void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
+void AccountSession::clear()
+{
+    Account &a = account();
+    a.clearOperations();
+    a.clearSchedules();
+    a.clearBudgets();
+    a.clearUserData();
+    emit cleared();
+}
+
 void AccountSession::showOpenError(const QString &reason)
 {
     // The progress window would hide the message: it ends first.
@@ -93,11 +103,7 @@ void AccountSession::showOpenError(const QString &reason)
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     ShowMessageKind(text, mtError, mbOK);
-    Account &a = account();
-    a.clearOperations();
-    a.clearSchedules();
-    a.clearBudgets();
-    emit cleared();
+    clear();
     emit readFailed();
     setFileName(QString());
     emit openFailed();
@@ -143,11 +149,8 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     }
     WaitCursor wait;
 
+    clear();
     Account &a = account();
-    a.clearOperations();
-    a.clearSchedules();
-    a.clearBudgets();
-    emit cleared();
     Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
                         {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
                          QStringLiteral("Lectura de operaciones :")});

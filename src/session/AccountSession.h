@@ -73,12 +73,20 @@ public:
     std::function<QString()> statementText;
     std::function<QString(bool detail)> budgetAlertText;
 
+    // Empties the records (operations, schedules, budget lines and the
+    // account's own data) and says so through cleared().
+    void clear();
+
     // Called by whoever changed the records, so that the pages refresh.
     void notifyOperationsChanged(Operation *select = nullptr) { emit operationsChanged(select); }
     void notifyListsChanged() { emit listsChanged(); }
+    void notifySchedulesChanged() { emit schedulesChanged(); }
+    void notifyBudgetChanged() { emit budgetChanged(); }
+    void notifyNotesChanged() { emit notesChanged(); }
 
 signals:
-    // The records were emptied before reading a file, or after a failure.
+    // The records were emptied: before reading a file, after a failure, or
+    // when the account was closed.
     void cleared();
     // The file could not be read (after cleared()).
     void readFailed();
@@ -92,6 +100,12 @@ signals:
     void operationsChanged(Operation *select);
     // The payees, categories or types of payment changed.
     void listsChanged();
+    // The scheduled operations changed.
+    void schedulesChanged();
+    // The budget lines changed.
+    void budgetChanged();
+    // The notes of the shared file changed.
+    void notesChanged();
     // The open account goes on in another file (its changes were kept under
     // another name because the file had changed on disk).
     void fileNameChanged(const QString &fileName);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class AccountListModel;
 class CategoryTree;
 class Settings;
 
@@ -21,4 +22,5 @@ struct Workspace
     MainSettings options;       // every stored option
     Settings *settings = nullptr;       // the settings store they are kept in; owned by the main window
     CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
+    AccountListModel *accounts = nullptr; // the account files of the data folder as the main window lists them
 };

@@ -35,9 +35,8 @@ private Q_SLOTS:
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         Money::setCurrentCurrencySymbol(QStringLiteral("€"));
-        filterAcceptsOperation = nullptr;
     }
-    void cleanup() { Dates::setTodayForTesting(QDate()); filterAcceptsOperation = nullptr; }
+    void cleanup() { Dates::setTodayForTesting(QDate()); }
 
     void balances();
     void balances_data();
@@ -122,10 +121,10 @@ void TestDataObj::filteredBalances()
     a->Payee = "Luis";
     Operation *b = addOp(d, "02/06/2024", "30,00", "");
     b->Payee = "Ana";
-    filterAcceptsOperation = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
+    const OperationFilter ana = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
     d.ComputeBalances(QString());
     QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €"));
-    const Balances f = d.computeFilteredBalances(QString());
+    const Balances f = d.computeFilteredBalances(QString(), ana);
     QCOMPARE(f.Final.toFixed(), QStringLiteral("-30,00"));
     QCOMPARE(f.Pointed.toFixed(), QStringLiteral("0,00"));
     QCOMPARE(b->BalanceText(), QStringLiteral("-30,00 €"));

@@ -7,7 +7,8 @@
 #include "FilterCriteria.h"
 #include "Account.h"
 #include "Dates.h"
-#include "PageFillers.h"
+#include "RegisterModel.h"
+#include "RegisterWalk.h"
 
 #include <QTest>
 
@@ -84,18 +85,8 @@ class TestDataFilter : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Dates::setTodayForTesting(QDate(2024, 5, 15));
-        setRegisterFilterCriteria(FilterCriteria());
-    }
-    void cleanup()
-    {
-        Dates::setTodayForTesting(QDate());
-        setRegisterFilterCriteria(FilterCriteria());
-        filterAcceptsOperation = nullptr;
-        filterIsActive = nullptr;
-    }
+    void init() { Dates::setTodayForTesting(QDate(2024, 5, 15)); }
+    void cleanup() { Dates::setTodayForTesting(QDate()); }
 
     void accepts_data();
     void accepts();
@@ -270,20 +261,22 @@ void TestDataFilter::accepts()
 
 void TestDataFilter::compiledAgreesWithPureTest()
 {
-    // The register's hook, the compiled form and the pure test agree.
-    installRegisterFilter();
+    // The register's filter, its compiled form and the pure test agree.
+    RegisterFilter filter;
+    QVERIFY(!filter.recompile()); // nothing set: inactive, every operation passes
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
     c.MonthIndex = 5;
-    setRegisterFilterCriteria(c);
-    QVERIFY(isFilterActive());
+    filter.setCriteria(c);
+    QVERIFY(filter.recompile());
+    QCOMPARE(filter.criteria(), c);
     const Operation in = build(datedPayee(QStringLiteral("20/05/2024"), QStringLiteral("Mariana")));
     const Operation out = build(datedPayee(QStringLiteral("20/04/2024"), QStringLiteral("Mariana")));
-    QVERIFY(filterAccepts(in));
-    QVERIFY(!filterAccepts(out));
-    QVERIFY(registerFilter().accepts(in));
-    QCOMPARE(registerFilter().dayFrom(), Dates::toDay(QDate(2024, 5, 1)));
-    QCOMPARE(registerFilter().dayTo(), Dates::toDay(QDate(2024, 5, 31)));
+    QVERIFY(filter.accepts(in));
+    QVERIFY(!filter.accepts(out));
+    QVERIFY(filter.compiled().accepts(in));
+    QCOMPARE(filter.compiled().dayFrom(), Dates::toDay(QDate(2024, 5, 1)));
+    QCOMPARE(filter.compiled().dayTo(), Dates::toDay(QDate(2024, 5, 31)));
     QVERIFY(DataFilter::filterAcceptsOperation(in, c, Dates::today()));
     QVERIFY(!DataFilter::filterAcceptsOperation(out, c, Dates::today()));
 }
@@ -391,34 +384,31 @@ void TestDataFilter::matchOperationFilterWithGivenDates()
 void TestDataFilter::registerAndBalancesFiltered()
 {
     Account data;
-    installRegisterFilter();
+    RegisterFilter filter;
+    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
     addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
 
     FilterCriteria c;
     c.Payee = QStringLiteral("ana");
-    setRegisterFilterCriteria(c);
-    BalancePanel p = refreshOperationsGrid(data, 11, true);
-    QVERIFY(p.FilterActive);
-    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
-    QCOMPARE(p.LabelFiltreColor, QColor(Qt::blue));
-    // The labels keep the balances of all operations...
-    QCOMPARE(p.LabelBalance, QStringLiteral("70,00 €"));
-    QCOMPARE(p.LabelBalanceMarked, QStringLiteral("100,00 €"));
-    // ... the panel shows those of the filtered ones.
-    QVERIFY(p.InfoFinal.endsWith(QStringLiteral("  -30,00 €")));
-    QVERIFY(!p.InfoFinal.startsWith(QStringLiteral("Saldo final")));
-    QCOMPARE(p.InfoPointe, QStringLiteral("Saldo punteado del filtro  0,00 €"));
-    QCOMPARE(p.RecordCount, 1);
+    filter.setCriteria(c);
+    RegisterWalk p = walkRegister(data, 11, true, QString(), filter);
+    QVERIFY(p.filterActive);
+    // The balances of all operations...
+    QCOMPARE(p.all.Final.toMoney(), QStringLiteral("70,00 €"));
+    QCOMPARE(p.all.Pointed.toMoney(), QStringLiteral("100,00 €"));
+    // ... and those of the filtered ones.
+    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("-30,00 €"));
+    QCOMPARE(p.filtered.Pointed.toMoney(), QStringLiteral("0,00 €"));
+    QCOMPARE(p.recordCount, 1);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("-30,00"));
 
-    setRegisterFilterCriteria(FilterCriteria());
-    p = refreshOperationsGrid(data, 11, true);
-    QVERIFY(!p.FilterActive);
-    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro desactivado"));
-    QCOMPARE(p.InfoFinal, QStringLiteral("Saldo final  70,00 €"));
-    QCOMPARE(p.RecordCount, 2);
+    filter.setCriteria(FilterCriteria());
+    p = walkRegister(data, 11, true, QString(), filter);
+    QVERIFY(!p.filterActive);
+    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("70,00 €"));
+    QCOMPARE(p.recordCount, 2);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("70,00"));
 }
 
@@ -443,34 +433,33 @@ void TestDataFilter::registerFilteredByOneCriterion()
 {
     QFETCH(FilterCriteria, criteria);
     Account data;
-    installRegisterFilter();
+    RegisterFilter filter;
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
           QStringLiteral("Casa"));
     addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
-    setRegisterFilterCriteria(criteria);
-    const BalancePanel p = refreshOperationsGrid(data, 11, true);
-    QVERIFY(p.FilterActive);
-    QCOMPARE(p.LabelFiltre, QStringLiteral("Filtro activado"));
-    QCOMPARE(p.RecordCount, 1);
-    QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-30,00"));
-    QCOMPARE(p.All.Final.toFixed(), QStringLiteral("70,00"));
+    filter.setCriteria(criteria);
+    const RegisterWalk p = walkRegister(data, 11, true, QString(), filter);
+    QVERIFY(p.filterActive);
+    QCOMPARE(p.recordCount, 1);
+    QCOMPARE(p.filtered.Final.toFixed(), QStringLiteral("-30,00"));
+    QCOMPARE(p.all.Final.toFixed(), QStringLiteral("70,00"));
 }
 
 void TestDataFilter::currentYearTakenAtEachRefill()
 {
     // "Mayo" with year "-Todos-" is May of the year of each refill.
     Account data;
-    installRegisterFilter();
+    RegisterFilter filter;
     addOp(data, QStringLiteral("10/05/2024"), QStringLiteral("1,00"), QString(), QStringLiteral("A"));
     addOp(data, QStringLiteral("10/05/2025"), QStringLiteral("2,00"), QString(), QStringLiteral("B"));
     FilterCriteria c;
     c.MonthIndex = 5;
-    setRegisterFilterCriteria(c);
-    BalancePanel p = refreshOperationsGrid(data, 11, true);
-    QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-1,00"));
+    filter.setCriteria(c);
+    RegisterWalk p = walkRegister(data, 11, true, QString(), filter);
+    QCOMPARE(p.filtered.Final.toFixed(), QStringLiteral("-1,00"));
     Dates::setTodayForTesting(QDate(2025, 1, 2));
-    p = refreshOperationsGrid(data, 11, true);
-    QCOMPARE(p.Filtered.Final.toFixed(), QStringLiteral("-2,00"));
+    p = walkRegister(data, 11, true, QString(), filter);
+    QCOMPARE(p.filtered.Final.toFixed(), QStringLiteral("-2,00"));
 }
 
 void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
@@ -478,7 +467,7 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     // The walk tests each operation once, against criteria compiled once;
     // its accepted list and the filtered balances follow the criteria.
     Account data;
-    installRegisterFilter();
+    RegisterFilter filter;
     const QStringList payees = {QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("Mariana"),
                                 QStringLiteral("Juan")};
     FilterCriteria c;
@@ -487,25 +476,15 @@ void TestDataFilter::balanceWalkUsesTheCriteriaOnce()
     for (int i = 0; i < 200; ++i)
         addOp(data, Dates::format(QDate(2024, 1, 1).addDays(i)), QStringLiteral("%1,00").arg(i + 1), QString(),
               payees[i % 4], i % 3 ? QStringLiteral("P") : QString());
-    setRegisterFilterCriteria(c);
+    filter.setCriteria(c);
     int tests = 0;
-    int compiled = 0;
-    const OperationFilter accepts = filterAcceptsOperation;
-    const std::function<bool()> active = filterIsActive;
-    filterAcceptsOperation = [&](const Operation &op) {
+    const OperationFilter accepts = [&](const Operation &op) {
         ++tests;
-        return accepts(op);
-    };
-    filterIsActive = [&] {
-        ++compiled;
-        return active();
+        return filter.accepts(op);
     };
     std::vector<Operation *> rows;
-    const auto walked = data.computeRegisterBalances(QString(), isFilterActive(), &rows);
-    filterAcceptsOperation = accepts;
-    filterIsActive = active;
+    const auto walked = data.computeRegisterBalances(QString(), filter.recompile(), accepts, &rows);
     QCOMPARE(tests, 200);
-    QCOMPARE(compiled, 1);
     // "ana" is in Ana and Mariana (every even i), pointed "P" where i is not a
     // multiple of 3: i = 2, 4, 8, 10, ..., 194, 196, 66 operations, of debits
     // (i + 1) summing to 10.000 - 3.400 = 6.600,00.

@@ -4,7 +4,6 @@
 #include "AccountSession.h"
 #include "BackupDialog.h"
 #include "BackupSets.h"
-#include "PageFillers.h"
 #include "RestoreDialog.h"
 #include "Settings.h"
 #include "SharedFile.h"
@@ -138,7 +137,7 @@ void AccountCommands::newAccount()
         return;
     const NewAccountFields fields = form.Fields();
 
-    resetPeriodSelectors();
+    m_host.resetPeriodSelectors();
     buildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
     m_session.setModified(false);
     m_session.setFileName(fields.FilePath);

@@ -30,6 +30,8 @@ public:
     virtual void writeSharedFileIfRead() = 0;
     // Reads the shared file again (after a restore).
     virtual void reloadSharedFile() = 0;
+    // The period selectors of the charts, reports and budget pages back at today.
+    virtual void resetPeriodSelectors() = 0;
 };
 
 class AccountCommands

@@ -9,7 +9,7 @@
 #include "DialogSound.h"
 #include "EntryCombos.h"
 #include "FieldErrors.h"
-#include "PageFillers.h"
+#include "NameLists.h"
 #include "ScheduleRules.h"
 
 #include <QComboBox>
@@ -84,7 +84,8 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-BudgetLineDialog::BudgetLineDialog(QWidget *parent) : QDialog(parent)
+BudgetLineDialog::BudgetLineDialog(const CategoryTree *categories, QWidget *parent)
+    : QDialog(parent), m_categories(categories)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -125,7 +126,7 @@ void BudgetLineDialog::buildControls()
     ComboScat = entryCombo("ComboScat");
     installComboCapitalize(ComboCat);
     installComboCapitalize(ComboScat);
-    SetSortedItems(ComboCat, fillCategoryNames());
+    SetSortedItems(ComboCat, fillCategoryNames(m_categories));
     ComboCat->setCurrentIndex(-1);
     ComboCat->setEditText(QString());
 

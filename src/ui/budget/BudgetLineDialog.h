@@ -13,12 +13,14 @@ class QPushButton;
 class QToolButton;
 class AlignedDateEdit;
 class AlignedEdit;
+class CategoryTree;
 
 class BudgetLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BudgetLineDialog(QWidget *parent = nullptr);
+    // `categories`: the shared category tree the category combo lists (may be null).
+    explicit BudgetLineDialog(const CategoryTree *categories, QWidget *parent = nullptr);
 
     void setFields(const BudgetLineFields &fields);
     // The fields as they stand; after OK the dates and the amount are the checked ones.
@@ -47,6 +49,7 @@ protected:
     void done(int result) override;
 
 private:
+    const CategoryTree *m_categories = nullptr;
     void buildControls();
     void leaveFocusedField();
     QWidget *controlOf(BudgetLineField field) const;

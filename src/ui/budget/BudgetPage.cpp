@@ -20,7 +20,7 @@
 #include "DateEdit.h"
 #include "DatePicker.h"
 #include "OperationSource.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 #include "PanelWidgets.h"
 #include "RegisterNavigator.h"
 #include "UserPrompts.h"
@@ -80,14 +80,11 @@ QString shownCaption(QString caption) { return caption.replace(QLatin1Char('\r')
 BudgetPage::BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window)
     : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
 {
+    m_incomeModel = new BudgetLinesModel(true, this);
+    m_expenseModel = new BudgetLinesModel(false, this);
 }
 
 bool BudgetPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
-
-BudgetLinesModel *BudgetPage::linesModel(int kind) const
-{
-    return static_cast<BudgetLinesModel *>(linesGrid(kind)->model());
-}
 
 QTableView *BudgetPage::linesGrid(int kind) const { return kind == 1 ? incomeGrid : expenseGrid; }
 
@@ -389,21 +386,14 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     });
     connect(&m_session, &AccountSession::operationsChanged, this, [this] { refresh(); });
 
-    // The hooks of the resets, and the overrun text of the alerts.
-    PageFillerHooks &hooks = pageHooks();
-    hooks.initBudgetGrid = [this, previous = hooks.initBudgetGrid] {
-        if (previous)
-            previous();
-        initGrid();
-        LabelPeriodeBudget->setText(QStringLiteral("Estado del presupuesto en curso"));
-        m_caption.clear();
-        updateCommands();
-    };
-    hooks.applyPeriodSelection = [this, previous = hooks.applyPeriodSelection](const PeriodSelection &s) {
-        if (previous)
-            previous(s);
-        applyPeriodSelection(s);
-    };
+    // The lines follow the session: emptied with the records, filled once an
+    // account was read and whenever they change; a file that could not be
+    // read brings the period back to today.
+    connect(&m_session, &AccountSession::cleared, this, [this] { clearLines(); });
+    connect(&m_session, &AccountSession::loaded, this, [this] { refreshLineGrids(); });
+    connect(&m_session, &AccountSession::budgetChanged, this, [this] { refreshLineGrids(); });
+    connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
+    // The overrun text of the alerts.
     m_session.budgetAlertText = [this](bool detail) { return alertText(detail); };
     showResultTab();
     updateCommands();
@@ -592,7 +582,7 @@ void BudgetPage::updateCommands()
 
 bool BudgetPage::runDialog(const QString &title, BudgetLineFields &fields)
 {
-    BudgetLineDialog dialog(m_window);
+    BudgetLineDialog dialog(m_workspace.categories, m_window);
     dialog.setWindowTitle(title);
     dialog.setFields(fields);
     if (dialog.exec() != QDialog::Accepted)
@@ -601,9 +591,32 @@ bool BudgetPage::runDialog(const QString &title, BudgetLineFields &fields)
     return true;
 }
 
+void BudgetPage::refreshLineGrids()
+{
+    Account &account = m_session.account();
+    account.sortBudgets();
+    std::vector<BudgetLine *> income, expense;
+    for (BudgetLine *b : account.Budgets)
+        (b->TypeOp == 0 ? expense : income).push_back(b);
+    m_incomeModel->setRecords(std::move(income));
+    m_expenseModel->setRecords(std::move(expense));
+}
+
+void BudgetPage::clearLines()
+{
+    m_incomeModel->clear();
+    m_expenseModel->clear();
+    m_incomeModel->refreshHeadings();
+    m_expenseModel->refreshHeadings();
+    initGrid();
+    LabelPeriodeBudget->setText(QStringLiteral("Estado del presupuesto en curso"));
+    m_caption.clear();
+    updateCommands();
+}
+
 void BudgetPage::linesChanged(const BudgetLine *select)
 {
-    refreshBudgetGrids(m_session.account());
+    m_session.notifyBudgetChanged();
     if (select) {
         const int kind = select->TypeOp != 0 ? 1 : 0;
         selectLine(kind, linesModel(kind)->rowOf(select));

@@ -71,6 +71,9 @@ public:
     // unticked, the result tab shown.
     void applyPeriodSelection(const PeriodSelection &selection);
     BudgetPeriodChoice periodChoice() const;
+    // The budget lines of the open account, kind 1 income, 0 expense; the
+    // page keeps them in step with the session.
+    BudgetLinesModel *linesModel(int kind) const { return kind == 1 ? m_incomeModel : m_expenseModel; }
 
     // The line commands; kind 1 income, 0 expense.
     void addLine(int kind);
@@ -130,7 +133,12 @@ protected:
 
 private:
     bool isShown() const;
-    BudgetLinesModel *linesModel(int kind) const;
+    // Sorts the account's budget lines and fills the two grids.
+    void refreshLineGrids();
+    // Empties the grids and the result when the records are emptied.
+    void clearLines();
+    BudgetLinesModel *m_incomeModel = nullptr;
+    BudgetLinesModel *m_expenseModel = nullptr;
     QTableView *linesGrid(int kind) const;
     bool runDialog(const QString &title, BudgetLineFields &fields);
     void linesChanged(const BudgetLine *select);

@@ -10,7 +10,7 @@
 #include "DateEdit.h"
 #include "MainSettings.h"
 #include "OperationSource.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 #include "PanelWidgets.h"
 #include "PeriodPanel.h"
 #include "UserPrompts.h"
@@ -126,6 +126,8 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     connect(period, &PeriodPanel::datePicked, this, [this] { checkTypedPeriod(); });
 
     connect(&m_session, &AccountSession::cleared, this, [this] { chart->drawNothing(); });
+    // A file that could not be read brings the period back to today.
+    connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     connect(&m_session, &AccountSession::opened, this, [this] { redraw(); });
     connect(&m_session, &AccountSession::operationsChanged, this, [this] { redraw(); });
     connect(&m_session, &AccountSession::listsChanged, this, [this] {

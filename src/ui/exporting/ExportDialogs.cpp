@@ -9,7 +9,7 @@
 #include "HelpViewer.h"
 #include <QTextBrowser>
 #include "DateEdit.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 #include "UserPrompts.h"
 
 #include <QCheckBox>

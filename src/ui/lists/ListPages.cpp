@@ -16,7 +16,6 @@
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
 #include "PaymentTypeDialog.h"
-#include "PageFillers.h"
 #include "ListPrintouts.h"
 #include "PagePrinter.h"
 #include "PrintJob.h"
@@ -121,11 +120,35 @@ ListPages::ListPages(AccountSession &session, Workspace &workspace, std::functio
     : QObject(window), m_session(session), m_workspace(workspace), m_filterShown(std::move(filterShown)),
       m_editorShown(std::move(editorShown)), m_window(window)
 {
+    payeesModel = new PayeesModel(this);
+    TypesModel = new PaymentTypesModel(this);
     // Whoever changes the payees or the types of the open account says so; the grids follow.
     connect(&session, &AccountSession::listsChanged, this, [this] {
-        refreshPayeesGrid(m_session.account());
-        refreshTypesGrid(m_session.account());
+        refreshPayeesGrid();
+        refreshTypesGrid();
     });
+}
+
+void ListPages::refreshPayeesGrid()
+{
+    Account &account = m_session.account();
+    account.sortPayees();
+    std::vector<Payee *> rows;
+    rows.reserve(size_t(account.Payees.count()));
+    for (Payee *p : account.Payees)
+        rows.push_back(p);
+    payeesModel->setRecords(std::move(rows));
+}
+
+void ListPages::refreshTypesGrid()
+{
+    Account &account = m_session.account();
+    account.sortTypes();
+    std::vector<PaymentType *> rows;
+    rows.reserve(size_t(account.Types.count()));
+    for (PaymentType *t : account.Types)
+        rows.push_back(t);
+    TypesModel->setRecords(std::move(rows));
 }
 
 // ---- Building the pages ----------------------------------------------------------------------
@@ -163,10 +186,9 @@ void placeBesideGrid(QWidget *content, QWidget *panel, QTableView *grid)
 }
 } // namespace
 
-QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
+QWidget *ListPages::buildPayeesContent(QTableView *grid)
 {
     GridPayees = grid;
-    payeesModel = model;
 
     auto *content = new QWidget;
     auto *popup = new QMenu(m_window);
@@ -198,10 +220,9 @@ QWidget *ListPages::buildPayeesContent(QTableView *grid, PayeesModel *model)
     return content;
 }
 
-QWidget *ListPages::buildTypesContent(QTableView *grid, PaymentTypesModel *model)
+QWidget *ListPages::buildTypesContent(QTableView *grid)
 {
     GrilleTypes = grid;
-    TypesModel = model;
 
     auto *content = new QWidget;
     auto *popup = new QMenu(m_window);
@@ -500,7 +521,7 @@ void ListPages::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    refreshPayeesGrid(m_session.account());
+    refreshPayeesGrid();
     selectPayee(added);
 }
 
@@ -520,7 +541,7 @@ void ListPages::modifyPayee()
     const PayeeFields f = form.Fields();
     if (!storedPayeeName(f.Name).trimmed().isEmpty())
         ModifyPayee(m_session.account().Payees, *t, f, form.PayeeAmountText);
-    refreshPayeesGrid(m_session.account());
+    refreshPayeesGrid();
     selectPayee(t);
 }
 
@@ -533,7 +554,7 @@ void ListPages::deletePayee()
     if (ShowMessageKind(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
-    refreshPayeesGrid(m_session.account());
+    refreshPayeesGrid();
     selectRowAfterDeletion(GridPayees, row);
 }
 
@@ -748,7 +769,7 @@ void ListPages::addPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    refreshTypesGrid(m_session.account());
+    refreshTypesGrid();
     selectType(added);
     if (m_editorShown())
         emit typeAddedWhileEditing(added->Name);
@@ -775,7 +796,7 @@ void ListPages::modifyPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    refreshTypesGrid(m_session.account());
+    refreshTypesGrid();
     selectType(t);
 }
 
@@ -788,7 +809,7 @@ void ListPages::deletePaymentType()
     if (ShowMessageKind(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     deleteType(m_session.account().Types, t);
-    refreshTypesGrid(m_session.account());
+    refreshTypesGrid();
     selectRowAfterDeletion(GrilleTypes, row);
 }
 

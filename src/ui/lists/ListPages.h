@@ -48,8 +48,9 @@ public:
 
     // The contents of the payees, types and categories pages, around their
     // grids (`GrilleTiers`, `GrilleTypes`) and the category tree's model.
-    QWidget *buildPayeesContent(QTableView *grid, PayeesModel *model);
-    QWidget *buildTypesContent(QTableView *grid, PaymentTypesModel *model);
+    // The payees and types pages around their grids, which show payeesModel and TypesModel.
+    QWidget *buildPayeesContent(QTableView *grid);
+    QWidget *buildTypesContent(QTableView *grid);
     QWidget *buildCategoriesContent(CategoryTreeModel *model);
     // Connects the commands of the three built pages; `print` is the print command.
     void buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWidget *typesPage, QAction *print);
@@ -137,6 +138,9 @@ signals:
     void typeAddedWhileEditing(const QString &typeName);
 
 private:
+    // Each sorts the account's list and fills its grid.
+    void refreshPayeesGrid();
+    void refreshTypesGrid();
     void showFilteredRegister(const ListFilterRequest &request);
 
     AccountSession &m_session;

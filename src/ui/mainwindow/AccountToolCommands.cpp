@@ -46,7 +46,7 @@ void MainWindow::accountParametersClick()
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     AccountDetails &user = m_session->account().User;
-    AccountParametersDialog dialog(parameterFieldsOf(user), file, m_registerModel->rowCount(), m_workspace, this);
+    AccountParametersDialog dialog(parameterFieldsOf(user), file, registerModel()->rowCount(), m_workspace, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_session->setModified();

@@ -14,6 +14,7 @@
 #include "ExportWriter.h"
 #include "HtmlQifExportDialog.h"
 #include "RegisterExport.h"
+#include "RegisterPage.h"
 #include "XmlExportDialog.h"
 #include "UserPrompts.h"
 #include "Utils.h"
@@ -40,9 +41,9 @@ ExportPeriod periodOf(bool use, const QDate &from, const QDate &to)
 // also those the register's filter hides; their running balances are then
 // those of the whole account (the register shows its filtered ones again
 // once the file is written).
-ExportSelection operationsToWrite(Account &account, const ExportPeriod &period)
+ExportSelection operationsToWrite(Account &account, const ExportPeriod &period, bool filterActive)
 {
-    if (isFilterActive())
+    if (filterActive)
         account.ComputeBalances(QString());
     return selectOperationsForExport(account.Operations, period, nullptr);
 }
@@ -69,7 +70,7 @@ bool writeExport(RegisterNavigator &navigator, const QString &path, const Export
     if (!ok)
         showWriteFailure(error);
     // The register shows its filtered balances again.
-    if (isFilterActive())
+    if (navigator.registerFilter().recompile())
         navigator.refreshRegister(false);
     return ok;
 }
@@ -98,10 +99,11 @@ void MainWindow::exportTexteCSVClick()
     CsvExportDialog dialog(m_workspace, this);
     if (runExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
+                                                        m_registerPage->registerFilter().recompile());
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
-    writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
+    writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return registerDelimitedText(ops, separator, header);
     });
 }
@@ -116,8 +118,9 @@ void MainWindow::exportQIFClick()
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato QIF"));
     if (runExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    writeExport(*this, dialog.FileName, selection,
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
+                                                        m_registerPage->registerFilter().recompile());
+    writeExport(*m_registerPage, dialog.FileName, selection,
                 [](const ExportOperations &ops) { return exportTextBytes(registerQifLines(ops)); });
 }
 
@@ -131,9 +134,10 @@ void MainWindow::exportHTMLClick()
     dialog.setWindowTitle(QStringLiteral("Exportar la cuenta a formato HTML"));
     if (runExportDialog(dialog) != QDialog::Accepted)
         return;
-    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
+                                                        m_registerPage->registerFilter().recompile());
     const QString account = accountNameForExport(m_session->fileName());
-    writeExport(*this, dialog.FileName, selection, [&](const ExportOperations &ops) {
+    writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return exportHtmlBytes(registerHtmlLines(ops, account, Dates::today()));
     });
 }
@@ -162,12 +166,13 @@ void MainWindow::exportXMLClick()
     if (withViewer && QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
         withViewer = false;
 
-    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo));
-    writeExport(*this, xmlPath, selection,
+    const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
+                                                        m_registerPage->registerFilter().recompile());
+    writeExport(*m_registerPage, xmlPath, selection,
                 [](const ExportOperations &ops) { return exportLatin1Bytes(registerXmlLines(ops)); });
     // The viewer page is written even when the XML file failed.
     if (withViewer)
-        writeExport(*this, viewerPath, ExportSelection(), [&](const ExportOperations &) {
+        writeExport(*m_registerPage, viewerPath, ExportSelection(), [&](const ExportOperations &) {
             return exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, registerXmlViewerColumns()));
         });
 }

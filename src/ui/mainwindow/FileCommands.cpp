@@ -12,7 +12,7 @@
 #include "Account.h"
 #include "ListBox.h"
 #include "NewAccountDialog.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
 #include "UserPrompts.h"
@@ -75,11 +75,10 @@ void MainWindow::writeSharedFileIfRead()
 
 void MainWindow::resetAfterClose(bool showWelcome)
 {
-    ResetAccountView(m_session->account());
+    m_session->clear();
     m_session->setFileName(QString());
     setWindowTitle(kProductTitle);
-    m_labelInfoRap->clear();
-    m_labelModif->clear();
+    m_registerPage->showAccountDates(QString(), QString());
     ShowRecordCount();
     m_accountCombo->setCurrentIndex(-1);
     const MainPage page = activePage();

@@ -3,6 +3,7 @@
 // filtro" of the register's menus and of the account page's left panel.
 
 #include "MainWindow.h"
+#include "RegisterPage.h"
 
 #include "FilterCriteria.h"
 #include "FilterWindow.h"
@@ -17,21 +18,21 @@
 SearchWindow *MainWindow::searchWindow()
 {
     if (!m_searchWindow)
-        m_searchWindow = new SearchWindow(*this, this);
+        m_searchWindow = new SearchWindow(*m_registerPage, this);
     return m_searchWindow;
 }
 
 ReplaceWindow *MainWindow::replaceWindow()
 {
     if (!m_replaceWindow)
-        m_replaceWindow = new ReplaceWindow(*m_session, *this, this);
+        m_replaceWindow = new ReplaceWindow(*m_session, *m_registerPage, this);
     return m_replaceWindow;
 }
 
 FilterWindow *MainWindow::filterWindow()
 {
     if (!m_filterWindow) {
-        m_filterWindow = new FilterWindow(*m_session, m_workspace, *this, this);
+        m_filterWindow = new FilterWindow(*m_session, m_workspace, *m_registerPage, this);
         connect(m_filterWindow, &FilterWindow::filterApplied, this, &MainWindow::updateActions);
     }
     return m_filterWindow;
@@ -60,9 +61,6 @@ void MainWindow::filterRegisterOn(const QString &type, const QString &payee, con
 
 void MainWindow::buildFilterCommands()
 {
-    // The register, its balances and "Filtro activado" follow the filter's criteria.
-    installRegisterFilter();
-
     QAction *filter = Action(QStringLiteral("Filter1"));
     filter->setVisible(true);
     connect(filter, &QAction::triggered, this, [this] {

@@ -11,7 +11,7 @@
 #include "CsvImportWizard.h"
 #include "RegisterModel.h"
 #include "StatementImport.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 
 #include <QAction>
 #include <QPointer>
@@ -32,15 +32,14 @@ void refreshAfterImport(MainWindow &w)
         w.playPageSound();
         w.setActivePage(MainPage::Register);
     }
-    refreshPayeesGrid(w.session().account());
-    refreshTypesGrid(w.session().account());
+    w.session().notifyListsChanged();
 }
 
 } // namespace
 
 int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
 {
-    StatementImportWizard dialog(*m_session, format, m_workspace, *this, this);
+    StatementImportWizard dialog(*m_session, format, m_workspace, *m_registerPage, this);
     if (!path.isEmpty()) {
         if (format == ImportMode::QIF)
             dialog.loadQIFFile(path);
@@ -96,7 +95,7 @@ void MainWindow::buildImportCommands()
 
     // Delimited text: the wizard, then the backup offer and the append.
     const auto importCsv = [this](const QString &path) {
-        CsvImportWizard dialog(*m_session, m_workspace, *this, this);
+        CsvImportWizard dialog(*m_session, m_workspace, *m_registerPage, this);
         if (!path.isEmpty())
             dialog.loadCSVFile(path);
         const bool accepted = runImportDialog(dialog) == QDialog::Accepted;

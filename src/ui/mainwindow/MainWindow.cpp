@@ -19,7 +19,12 @@
 #include "RegisterModel.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
-#include "PageFillers.h"
+#include "ChartsPage.h"
+#include "BudgetPage.h"
+#include "ListPages.h"
+#include "PeriodChoice.h"
+#include "RegisterPage.h"
+#include "SchedulesPage.h"
 #include "ProgramPassword.h"
 #include "RegisterDelegate.h"
 #include "ToolWindows.h"
@@ -244,12 +249,6 @@ void MainWindow::formCreate()
                              .toString(Dates::today(), QStringLiteral(" dddd, d MMMM yyyy")));
 
     // The windows around the account file.
-    PageFillerHooks &ph = pageHooks();
-    ph.showBalances = [this](const BalancePanel &p) { showBalances(p); };
-    ph.showRecordCount = [this] { ShowRecordCount(); };
-    ph.categoryNames = [this] { return m_workspace.categories ? m_workspace.categories->names() : QStringList(); };
-    ph.statementText = [this] { return m_session->statementText ? m_session->statementText() : QString(); };
-    connectPageFillers(*m_session);
     connect(m_session, &AccountSession::opened, this, [this] { afterAccountOpened(); });
     connect(m_session, &AccountSession::openFailed, this, [this] { afterAccountClosed(); });
     connect(m_session, &AccountSession::fileNameChanged, this, [this](const QString &fileName) {
@@ -263,9 +262,8 @@ void MainWindow::formCreate()
         registerRowClicked();
     });
 
-    QuickSearchRow = 1;
+    m_registerPage->restartQuickSearch();
     resetPeriodSelectors();
-    setSharedGridHeaders();
     setActivePage(MainPage::Notes);
 
     resize(1100, 720);
@@ -284,8 +282,6 @@ MainWindow::~MainWindow()
         writeSharedFile();
     if (m_settings->SaveFormPosition)
         storeFormPosition(this, m_settings.get());
-    PageFillerHooks &ph = pageHooks();
-    ph = PageFillerHooks();
     // Hidden while the session is still there: the focus leaving a page (the
     // note being typed, which then saves itself) must not reach a freed session.
     if (isVisible())
@@ -342,15 +338,7 @@ void MainWindow::SaveSettings()
 
 void MainWindow::applyRegisterSettings()
 {
-    RegisterColors colors;
-    colors.Imp = colorFromValue(m_workspace.options.ColorImp);
-    colors.Pair = colorFromValue(m_workspace.options.ColorPair);
-    colors.Select = colorFromValue(m_workspace.options.ColorSelect);
-    colors.FontSelect = colorFromValue(m_workspace.options.ColorFontSelect);
-    m_registerModel->setColors(colors);
-    m_registerDelegate->setSelectionColors(colors.Select, colors.FontSelect);
-    m_registerModel->setShortDateFormat(m_workspace.options.ShortDate);
-    m_register->setShowGrid(m_workspace.options.Ok_Line);
+    m_registerPage->applySettings(m_workspace.options);
     Action(QStringLiteral("CheckVue"))->setChecked(m_workspace.options.VueGrille);
     checkVueClick(m_workspace.options.VueGrille);
 }
@@ -410,9 +398,9 @@ void MainWindow::readSharedFile()
     const QString file = sharedFilePath(m_workspace.dataFolder);
     ReadSharedFile(file, m_session->account(), *m_workspace.categories);
     m_sharedFileRead = true;
-    refreshPayeesGrid(m_session->account());
-    refreshTypesGrid(m_session->account());
-    refreshNotesGrid(m_session->account());
+    // The payee, type and note pages show what was read.
+    m_session->notifyListsChanged();
+    m_session->notifyNotesChanged();
 }
 
 void MainWindow::writeSharedFile()
@@ -541,12 +529,11 @@ void MainWindow::afterAccountOpened()
         setActivePage(MainPage::Register);
     else
         pageControlChange();
-    const int rows = m_registerModel->rowCount();
+    const int rows = registerModel()->rowCount();
     selectRegisterRow(rows == 0 ? -1 : (m_session->sortOrder() == 12 ? 0 : rows - 1));
     registerRowClicked();
-    m_labelInfoRap->setText(m_session->account().User.Reconciliation.text());
-    m_labelModif->setText(m_session->account().User.Precedent.text());
-    m_balanceGrid->setTwoRows(m_session->account().User.ContreValeur);
+    m_registerPage->showAccountDates(m_session->account().User.Reconciliation.text(),
+                                     m_session->account().User.Precedent.text());
     const int index = indexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
     m_accountCombo->setCurrentIndex(index);
     updateActions();
@@ -555,18 +542,26 @@ void MainWindow::afterAccountOpened()
 void MainWindow::afterAccountClosed()
 {
     setWindowTitle(kProductTitle);
-    m_labelInfoRap->clear();
-    m_labelModif->clear();
+    m_registerPage->showAccountDates(QString(), QString());
     ShowRecordCount();
     setActivePage(MainPage::Notes);
     m_accountCombo->setCurrentIndex(-1);
     updateActions();
 }
 
+void MainWindow::resetPeriodSelectors()
+{
+    const PeriodSelection today = currentPeriodSelection();
+    m_chartsPage->applyPeriodSelection(today);
+    m_reportsPage->applyPeriodSelection(today);
+    m_budgetPage->applyPeriodSelection(today);
+}
+
 void MainWindow::FillAccountList()
 {
     int open = -1;
-    fillAccountCombo(true, m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open);
+    m_accountsModel->setRecords(
+        listAccountFiles(m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open));
     m_accountCombo->setCurrentIndex(m_session->fileName().isEmpty() ? -1 : open);
 }
 
@@ -710,7 +705,7 @@ void MainWindow::pageControlChange()
     // Several accounts stay chosen between the charts and reports pages only.
     if (page != MainPage::Charts && page != MainPage::Reports)
         closeMultiAccountWindow();
-    QuickSearchRow = 1;
+    m_registerPage->restartQuickSearch();
     if (QAction *a = m_pageActions.value(page))
         a->setChecked(true);
     switch (page) {
@@ -785,7 +780,7 @@ void MainWindow::ShowRecordCount()
         m_status[1]->clear();
         return;
     }
-    m_status[0]->setText(recordCountText(m_registerModel->rowCount(), true));
+    m_status[0]->setText(recordCountText(registerModel()->rowCount(), true));
 }
 
 // ---- Sounds -------------------------------------------------------------------------------
@@ -824,34 +819,8 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::formResize()
 {
-    if (!m_register)
+    if (!m_registerPage)
         return;
     resizeListGrids();
-    const int w = m_register->viewport()->width();
-    QHeaderView *h = m_register->horizontalHeader();
-    if (width() <= 636) {
-        const int cols[7] = {75, m_workspace.options.Ok_Line ? 90 : 99, 164, 72, 72, 15, 100};
-        h->setSectionResizeMode(QHeaderView::Interactive);
-        for (int i = 0; i < 7; ++i)
-            h->resizeSection(i, cols[i]);
-        return;
-    }
-    // Wide: the dates, amounts and balances get the room their longest text
-    // needs, the type a share of the rest, and the payee column what remains.
-    const QFontMetrics fm = m_register->fontMetrics();
-    const int date = qMax(m_workspace.options.Ok_Line ? 75 : 82, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
-    const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
-    // Millions with the account's currency symbol, also a three-letter one.
-    const Money millions = Money::fromCents(-999999999);
-    const int saldo = std::max({100, fm.horizontalAdvance(millions.toMoney()) + 14,
-                            fm.horizontalAdvance(millions.toMoney(QStringLiteral("€"))) + 14});
-    const int type = qBound(90, (w - 440) / 4, 190);
-    h->setSectionResizeMode(QHeaderView::Interactive);
-    h->setSectionResizeMode(RegisterModel::ColPayee, QHeaderView::Stretch);
-    h->resizeSection(RegisterModel::ColDate, date);
-    h->resizeSection(RegisterModel::ColType, type);
-    h->resizeSection(RegisterModel::ColDebit, amounts);
-    h->resizeSection(RegisterModel::ColCredit, amounts);
-    h->resizeSection(RegisterModel::ColP, 24);
-    h->resizeSection(RegisterModel::ColBalance, saldo);
+    m_registerPage->resizeColumns(width(), m_workspace.options.Ok_Line);
 }

@@ -3,7 +3,6 @@
 #include "AccountCommands.h"
 #include "AccountSession.h"
 #include "OperationEditor.h"
-#include "RegisterNavigator.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
 
@@ -29,8 +28,7 @@ class QToolBar;
 class QToolButton;
 class AccountListModel;
 class RegisterModel;
-class RegisterDelegate;
-class BalanceGrid;
+class RegisterPage;
 class MultiAccountWindow;
 class CategoryTree;
 class SchedulesPage;
@@ -38,7 +36,6 @@ class BudgetPage;
 struct BudgetLineFilter;
 class ChartsPage;
 class ReportsPage;
-struct BalancePanel;
 class ListPages;
 class NotesPage;
 struct Operation;
@@ -66,7 +63,7 @@ enum class MainPage {
 };
 
 // The program's main window.
-class MainWindow : public QMainWindow, public RegisterNavigator, public ToolWindowHost,
+class MainWindow : public QMainWindow, public ToolWindowHost,
                    public AccountCommandsHost
 {
     Q_OBJECT
@@ -86,7 +83,6 @@ public:
     AccountSession &session() { return *m_session; }
     bool SoundDevicePresent = false;
     QColor TotalRowColor = QColor(0xE6, 0xE6, 0xE6);
-    int QuickSearchRow = 1;
     bool HighColorDisplay = true;
 
     // Window-open flags of the tool windows.
@@ -112,13 +108,15 @@ public:
     void setActivePage(MainPage page);
     MainPage activePage() const;
     void ShowRecordCount();
-    // The register, as the windows working on its rows see it.
-    void registerRowClicked() override;
-    void selectOperation(const Operation *op) override;
-    void selectRegisterRow(int row) override;
-    int currentRegisterRow() const override;
-    Operation *currentOperation() const override;
-    void refreshRegister(bool resort) override;   // refreshOperationsGrid and the panel
+    // The register page, which the windows working on its rows are given, and
+    // its commands for the window's own code.
+    RegisterPage *registerPage() const { return m_registerPage; }
+    void registerRowClicked();
+    void selectOperation(const Operation *op);
+    void selectRegisterRow(int row);
+    int currentRegisterRow() const;
+    Operation *currentOperation() const;
+    void refreshRegister(bool resort);   // the rows and the balances
     void playDialogSound();
     void playPageSound();
     void playSoundFile(const QString &path);
@@ -196,9 +194,9 @@ public:
     // The payees, categories and types pages.
     ListPages *listPages() const { return m_lists; }
 
-    RegisterModel *registerModel() const override { return m_registerModel; }
+    RegisterModel *registerModel() const;
     CategoryTree *Categories() const { return m_workspace.categories; }
-    QTableView *registerView() const override { return m_register; }
+    QTableView *registerView() const;
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }
     // The machine-wide settings holding the maker's web site (the about window
@@ -214,7 +212,7 @@ public:
     // The reconciliation window if it was created, else null (nothing is created).
     ReconciliationWindow *existingReconciliationWindow() const;
     // The reconciliation window's statement date, or today without one.
-    QString pointingDate() const override;
+    QString pointingDate() const;
     // A new operation editor on the open account, wired to this window.
     OperationEditor *newOperationEditor();
     // The windows the operation editors are lent (split window, payee dialog).
@@ -284,12 +282,8 @@ private:
     QWidget *buildNotesPage();
     void applyRegisterSettings();
     void resizeListGrids();
-    void showBalances(const BalancePanel &panel);
-    // The sort arrow on the heading of the register's order (none when that order has no heading).
-    void showSortMark();
     void updateRegisterMenu();
     void setSortOrder(int order);
-    void quickSearch();
     void checkVueClick(bool threeLines);
     void readSharedFile();
     void writeSharedFile();
@@ -317,6 +311,7 @@ private:
     void showNotesPage() override;
     void writeSharedFileIfRead() override;
     void reloadSharedFile() override;
+    void resetPeriodSelectors() override;
     void buildScheduleCommands();
     SchedulesPage *m_schedulePage = nullptr;
     void buildBudgetCommands();      // MainWindowBudget.cpp
@@ -335,20 +330,9 @@ private:
     QStackedWidget *m_pages = nullptr;
     QHash<MainPage, QWidget *> m_pageWidgets;
     QHash<int, QTableView *> m_listGrids;
-    QTableView *m_register = nullptr;
-    RegisterModel *m_registerModel = nullptr;
-    RegisterDelegate *m_registerDelegate = nullptr;
-    BalanceGrid *m_balanceGrid = nullptr;
+    RegisterPage *m_registerPage = nullptr;
     AccountListModel *m_accountsModel = nullptr;
     QComboBox *m_accountCombo = nullptr;
-    QLabel *m_labelBalance = nullptr;
-    QLabel *m_labelBalanceMarked = nullptr;
-    QLabel *m_labelBalanceToday = nullptr;
-    QLabel *m_labelBalanceValue = nullptr;
-    QLabel *m_labelInfoRap = nullptr;
-    QLabel *m_labelModif = nullptr;
-    QLabel *m_labelFiltre = nullptr;
-    QLineEdit *m_editAtteindre = nullptr;
     QMenu *m_registerPopup = nullptr;
     QLabel *m_status[4] = {};
     StatusHints *m_hints = nullptr; // the hint under the mouse, into status panel 2

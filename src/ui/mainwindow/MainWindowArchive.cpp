@@ -8,7 +8,6 @@
 #include "Archive.h"
 #include "ArchiveDialog.h"
 #include "MessageBoxes.h"
-#include "PageFillers.h"
 #include "RegisterModel.h"
 #include "StatementImport.h"
 #include "UserPrompts.h"

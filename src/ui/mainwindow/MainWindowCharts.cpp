@@ -5,7 +5,7 @@
 #include "ChartPanel.h"
 #include "BudgetPage.h"
 #include "ChartsPage.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "MultiAccountWindows.h"
 #include "ReportsPage.h"
 #include "Workspace.h"
@@ -22,21 +22,6 @@ QWidget *MainWindow::buildChartsPage()
 QWidget *MainWindow::buildReportsPage()
 {
     m_reportsPage = new ReportsPage(*m_session, m_workspace, [this] { return activePage() == MainPage::Reports; });
-    PageFillerHooks &ph = pageHooks();
-    // The account is gone: no report, and no chart of it either.
-    ph.clearReport = [this, previous = ph.clearReport] {
-        if (previous)
-            previous();
-        m_reportsPage->clear();
-        m_chartsPage->chart->drawNothing();
-    };
-    // The budget page may have put its own before: both follow the selectors.
-    ph.applyPeriodSelection = [this, previous = ph.applyPeriodSelection](const PeriodSelection &s) {
-        if (previous)
-            previous(s);
-        m_chartsPage->applyPeriodSelection(s);
-        m_reportsPage->applyPeriodSelection(s);
-    };
     connect(m_chartsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
     connect(m_reportsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
     return m_reportsPage;
@@ -100,7 +85,7 @@ void MainWindow::showMultiBalances()
     if (m_session->isOpen()) {
         open.fileName = m_session->fileName();
         open.group = m_session->account().User.Group;
-        open.balance = m_labelBalance ? m_labelBalance->text() : QString();
+        open.balance = m_registerPage->finalBalanceText();
     }
     BalanceWindow w(m_workspace, open, this);
     w.exec();

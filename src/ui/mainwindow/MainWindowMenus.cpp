@@ -1,6 +1,7 @@
 // The main window's commands: the menus, the bars and their enabled states.
 
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "MissingAddress.h"
 #include "AccountSession.h"
 
@@ -11,7 +12,6 @@
 #include "Account.h"
 #include "RegisterModel.h"
 #include "HelpViewer.h"
-#include "PageFillers.h"
 #include "Application.h"
 #include "AccountFile.h"
 #include "UserPrompts.h"
@@ -261,6 +261,7 @@ void MainWindow::buildMenus()
     m_registerPopup->addAction(Action("RecordPrint"));
     m_registerPopup->addAction(Action("RecordReconcileHelp"));
     connect(m_registerPopup, &QMenu::aboutToShow, this, [this] { updateRegisterMenu(); });
+    m_registerPage->setPopupMenu(m_registerPopup);
 }
 
 void MainWindow::buildToolBars()
@@ -282,7 +283,7 @@ void MainWindow::buildToolBars()
     m_accountCombo->setObjectName(QStringLiteral("ComboCompteOpen"));
     m_accountCombo->setMinimumWidth(260);
     m_accountsModel = new AccountListModel(this);
-    pageHooks().Accounts = m_accountsModel;
+    m_workspace.accounts = m_accountsModel;
     m_accountCombo->setModel(m_accountsModel);
     connect(m_accountCombo, &QComboBox::activated, this, [this](int i) { openAccountFromCombo(i); });
     m_optionsBar->addWidget(m_accountCombo);

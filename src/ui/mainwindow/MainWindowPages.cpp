@@ -2,6 +2,7 @@
 // types and notes, each showing its list from the open account or the shared file.
 
 #include "MainWindow.h"
+#include "RegisterPage.h"
 
 #include "CategoryTree.h"
 #include "Account.h"
@@ -19,7 +20,6 @@
 #include "NotesPage.h"
 #include <QTextEdit>
 #include "ListPages.h"
-#include "PageFillers.h"
 #include "SchedulesPage.h"
 
 #include <QFile>
@@ -103,49 +103,42 @@ void MainWindow::openFinancialCalculator()
 
 QWidget *MainWindow::buildSchedulesPage()
 {
-    auto *schedules = new ScheduleModel(this);
-    pageHooks().Schedules = schedules;
-    QTableView *grid = listGrid(schedules, "GrilleEcheancier");
+    // The page owns its model; the commands, the details and the due list go around the two grids.
+    m_schedulePage = new SchedulesPage(*m_session, m_workspace, *m_registerPage, this);
+    QTableView *grid = listGrid(m_schedulePage->model, "GrilleEcheancier");
     QTableView *due = listGrid(dueOccurrences(), "ListViewEcheIns");
     for (int c = 5; c < dueOccurrences()->columnCount(); ++c)
         due->setColumnHidden(c, true);
     m_listGrids.insert(int(MainPage::Schedules), grid);
-    // The commands, the details and the due list around the two grids.
-    m_schedulePage = new SchedulesPage(*m_session, m_workspace, *this, this);
     return pageFrame(QStringLiteral("Vencimientos"), m_schedulePage->buildPanels(grid, due));
 }
 
 QWidget *MainWindow::buildBudgetPage()
 {
-    auto *income = new BudgetLinesModel(true, this);
-    auto *expense = new BudgetLinesModel(false, this);
-    pageHooks().BudgetRevenus = income;
-    pageHooks().BudgetDepenses = expense;
-    QTableView *incomeGrid = listGrid(income, "GrilleBudgetRevenus");
-    QTableView *expenseGrid = listGrid(expense, "GrilleBudgetDepenses");
+    // The page owns the models of its two grids; the period, the result and
+    // the line commands go around them.
+    m_budgetPage = new BudgetPage(*m_session, m_workspace, *m_registerPage, this);
+    QTableView *incomeGrid = listGrid(m_budgetPage->linesModel(1), "GrilleBudgetRevenus");
+    QTableView *expenseGrid = listGrid(m_budgetPage->linesModel(0), "GrilleBudgetDepenses");
     m_listGrids.insert(int(MainPage::Budget) * 100, incomeGrid);
     m_listGrids.insert(int(MainPage::Budget) * 100 + 1, expenseGrid);
-    // The period, the result and the line commands around the two grids.
-    m_budgetPage = new BudgetPage(*m_session, m_workspace, *this, this);
     return pageFrame(QStringLiteral("Presupuesto"), m_budgetPage->buildPage(incomeGrid, expenseGrid));
 }
 
 QWidget *MainWindow::buildPayeesPage()
 {
-    auto *model = new PayeesModel(this);
-    pageHooks().Payee = model;
-    QTableView *grid = listGrid(model, "GrilleTiers");
+    ListPages *lists = buildListPages();
+    QTableView *grid = listGrid(lists->payeesModel, "GrilleTiers");
     m_listGrids.insert(int(MainPage::Payees), grid);
-    return pageFrame(QStringLiteral("Terceros"), buildListPages()->buildPayeesContent(grid, model));
+    return pageFrame(QStringLiteral("Terceros"), lists->buildPayeesContent(grid));
 }
 
 QWidget *MainWindow::buildTypesPage()
 {
-    auto *model = new PaymentTypesModel(this);
-    pageHooks().Types = model;
-    QTableView *grid = listGrid(model, "GrilleTypes");
+    ListPages *lists = buildListPages();
+    QTableView *grid = listGrid(lists->TypesModel, "GrilleTypes");
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
-    return pageFrame(QStringLiteral("Tipos de operación"), buildListPages()->buildTypesContent(grid, model));
+    return pageFrame(QStringLiteral("Tipos de operación"), lists->buildTypesContent(grid));
 }
 
 QWidget *MainWindow::buildCategoriesPage()
@@ -162,15 +155,9 @@ QWidget *MainWindow::buildCategoriesPage()
 
 QWidget *MainWindow::buildNotesPage()
 {
-    auto *model = new NotesModel(this);
-    pageHooks().Notes = model;
-    QTableView *grid = listGrid(model, "GrilleNote");
-    m_listGrids.insert(int(MainPage::Notes), grid);
     m_notesPage = new NotesPage(*m_session, m_workspace, this);
-    QWidget *content = m_notesPage->buildContent(grid, model);
-    pageHooks().clearNoteEditor = [page = m_notesPage] {
-        if (page->editor())
-            page->editor()->clear();
-    };
+    QTableView *grid = listGrid(m_notesPage->model(), "GrilleNote");
+    m_listGrids.insert(int(MainPage::Notes), grid);
+    QWidget *content = m_notesPage->buildContent(grid);
     return pageFrame(QStringLiteral("Notas"), content);
 }

@@ -2,12 +2,12 @@
 // and the one reconciliation window they show.
 
 #include "MainWindow.h"
+#include "RegisterPage.h"
 
 #include "AccountSession.h"
 #include "DateEdit.h"
 #include "Dates.h"
 #include "EntryRules.h"
-#include "PageFillers.h"
 #include "ReconciliationWindow.h"
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
@@ -18,11 +18,13 @@
 ReconciliationWindow *MainWindow::reconciliationWindow()
 {
     if (!m_reconciliationWindow) {
-        m_reconciliationWindow = new ReconciliationWindow(*m_session, *this, this);
+        m_reconciliationWindow = new ReconciliationWindow(*m_session, *m_registerPage, this);
         connect(m_reconciliationWindow, &ReconciliationWindow::reconciled, this, [this](const QString &date) {
             if (auto *info = findChild<QLabel *>(QStringLiteral("LabelInfoRap")))
                 info->setText(date);
         });
+        // Emptying the records resets its fields.
+        connect(m_session, &AccountSession::cleared, m_reconciliationWindow, &ReconciliationWindow::resetFields);
     }
     return m_reconciliationWindow;
 }
@@ -57,13 +59,5 @@ void MainWindow::buildReconcileCommands()
     m_session->statementText = [this] {
         const ReconciliationWindow *f = m_reconciliationWindow;
         return f ? f->EditBalance->text() : QString();
-    };
-    // Opening or closing an account resets its fields.
-    PageFillerHooks &hooks = pageHooks();
-    hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
-        if (previous)
-            previous();
-        if (ReconciliationWindow *f = m_reconciliationWindow)
-            f->resetFields();
     };
 }

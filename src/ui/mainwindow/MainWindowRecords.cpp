@@ -13,7 +13,7 @@
 #include "OperationDetailsDialog.h"
 #include "Transfers.h"
 #include "EntryCombos.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "UserPrompts.h"
 #include "AccountFile.h"
 
@@ -105,6 +105,10 @@ void MainWindow::buildRegisterCommands()
     lists.completeLists = [this] { return m_workspace.options.Ok_CompletList; };
     lists.categories = [this] { return Categories(); };
     lists.account = [w = QPointer<MainWindow>(this)] { return w && w->m_session ? &w->m_session->account() : nullptr; };
+    lists.listsChanged = [w = QPointer<MainWindow>(this)] {
+        if (w && w->m_session)
+            w->m_session->notifyListsChanged();
+    };
 }
 
 // ---- Add and modify ------------------------------------------------------------------------------------------
@@ -120,7 +124,7 @@ void MainWindow::closeOperationEditor()
 
 OperationEditor *MainWindow::newOperationEditor()
 {
-    auto *f = new OperationEditor(*m_session, m_workspace, *this, m_editorDialogs, this);
+    auto *f = new OperationEditor(*m_session, m_workspace, *m_registerPage, m_editorDialogs, this);
     // The session goes first when the window is destroyed: the editors freed
     // with the window then no longer report.
     connect(f, &OperationEditor::shownChanged, m_session, [this, f](bool shown) {

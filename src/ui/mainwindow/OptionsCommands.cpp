@@ -51,7 +51,7 @@ void MainWindow::wireOptionsCommand()
             checkVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
         applyRegisterSettings();
         applyThemeColors();
-        m_register->viewport()->update();
+        registerView()->viewport()->update();
 
         if (!sameFolder(newFolder, oldFolder)) {
             // The shared lists are kept in the old folder first.

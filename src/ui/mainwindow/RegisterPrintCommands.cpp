@@ -8,12 +8,21 @@
 #include "PrintJob.h"
 #include "PrintOptionsDialog.h"
 #include "RegisterPrintCommand.h"
+#include "RegisterPage.h"
 #include "ReportsPage.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+
+namespace {
+// The register's filter as the printout tests each operation.
+OperationFilter registerFilterTestOf(RegisterPage *page)
+{
+    return [page](const Operation &op) { return page->registerFilter().accepts(op); };
+}
+} // namespace
 
 void MainWindow::wireRegisterPrinting()
 {
@@ -23,7 +32,7 @@ void MainWindow::wireRegisterPrinting()
         if (!m_session->isOpen())
             return;
         CloseToolWindows(false);
-        printRegister(this, *m_session, m_settings.get());
+        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage));
     };
     new PrintCommandHolder(printAccountPage, pageWidget(MainPage::Register));
 
@@ -38,7 +47,7 @@ void MainWindow::wireRegisterPrinting()
             return;
         const PeriodPanel *panel = m_reportsPage->period;
         const PeriodChoice choice = panel->choice();
-        printRegister(this, *m_session, m_settings.get(), [&choice](PrintOptionsDialog &dialog) {
+        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage), [&choice](PrintOptionsDialog &dialog) {
             dialog.presetPeriod(choice.monthIndex, choice.year, choice.otherPeriod, choice.startText, choice.endText);
             dialog.disableScreenEntries();
         });

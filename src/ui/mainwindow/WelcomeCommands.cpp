@@ -10,6 +10,7 @@
 #include "HelpViewer.h"
 #include "NotesPage.h"
 #include "RecordGridModel.h"
+#include "RegisterPage.h"
 #include "UserPrompts.h"
 #include "WelcomeData.h"
 #include "WelcomeWindow.h"
@@ -49,8 +50,8 @@ void MainWindow::wireWelcome()
         if (m_session->isOpen()) {
             open.fileName = m_session->fileName();
             open.group = account.User.Group;
-            if (account.User.BalanceAllowed && m_labelBalance)
-                open.balance = m_labelBalance->text();
+            if (account.User.BalanceAllowed && m_registerPage)
+                open.balance = m_registerPage->finalBalanceText();
         }
         WelcomeData data;
         {

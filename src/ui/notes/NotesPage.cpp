@@ -11,7 +11,7 @@
 #include "NoteDialog.h"
 #include "NoteEditor.h"
 #include "NotesModel.h"
-#include "PageFillers.h"
+#include "NameLists.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 #include "Utils.h"
@@ -39,8 +39,23 @@
 #include <QVBoxLayout>
 
 NotesPage::NotesPage(AccountSession &session, Workspace &workspace, QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_window(window)
+    : QObject(window), m_session(session), m_workspace(workspace), m_window(window), m_model(new NotesModel(this))
 {
+    connect(&m_session, &AccountSession::notesChanged, this, [this] { refreshNotesGrid(); });
+}
+
+void NotesPage::refreshNotesGrid()
+{
+    m_model->clear();
+    if (editor())
+        editor()->clear();
+    Account &account = m_session.account();
+    account.sortNotes();
+    std::vector<Note *> rows;
+    rows.reserve(size_t(account.Notes.count()));
+    for (Note *n : account.Notes)
+        rows.push_back(n);
+    m_model->setRecords(std::move(rows));
 }
 
 namespace {
@@ -58,10 +73,9 @@ QAction *popupAction(QMenu *menu, QWidget *page, const char *name, const QString
 }
 } // namespace
 
-QWidget *NotesPage::buildContent(QTableView *grid, NotesModel *model)
+QWidget *NotesPage::buildContent(QTableView *grid)
 {
     GrilleNote = grid;
-    m_model = model;
     auto *content = new QWidget;
 
     auto *popup = new QMenu(m_window);
@@ -142,7 +156,7 @@ QWidget *NotesPage::buildContent(QTableView *grid, NotesModel *model)
         saveBody();
         showCurrentNote();
     });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateDueNotes();
         if (m_shown && !stillThere(m_shown)) {
             m_shown = nullptr;
@@ -469,7 +483,7 @@ void NotesPage::addNote()
         case NoteBodies::AddResult::Added:
             break;
         }
-        refreshNotesGrid(m_session.account());
+        refreshNotesGrid();
         selectNote(added);
     }
     RichNote->setFocus();
@@ -489,7 +503,7 @@ void NotesPage::modifyNote()
     n->Name = replaceReservedChars(form.name());
     n->Date = form.date();
     n->Payee = form.payee();
-    refreshNotesGrid(m_session.account());
+    refreshNotesGrid();
     selectNote(NoteBodies::find(m_session.account().Notes, n->Name));
 }
 
@@ -504,7 +518,7 @@ void NotesPage::deleteNote()
     m_shown = nullptr;
     RichNote->clear();
     m_session.account().Notes.remove(n);
-    refreshNotesGrid(m_session.account());
+    refreshNotesGrid();
     if (m_model->rowCount() > 0)
         GrilleNote->setCurrentIndex(m_model->index(0, 0));
     showCurrentNote();

@@ -28,8 +28,10 @@ class NotesPage : public QObject
 public:
     NotesPage(AccountSession &session, Workspace &workspace, QWidget *window);
 
-    // The page around `grid` (showing `model`).
-    QWidget *buildContent(QTableView *grid, NotesModel *model);
+    // The notes of the shared file; the page keeps them in step with the session.
+    NotesModel *model() const { return m_model; }
+    // The page around `grid` (showing model()).
+    QWidget *buildContent(QTableView *grid);
 
     void addNote();
     void modifyNote();
@@ -55,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sorts the notes and fills the grid; the note editor is emptied.
+    void refreshNotesGrid();
     Note *currentNote() const;
     bool stillThere(const Note *note) const;
     void selectNote(const Note *note);

@@ -7,7 +7,7 @@
 #include "FieldButtons.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

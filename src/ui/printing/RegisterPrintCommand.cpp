@@ -12,11 +12,13 @@ namespace {
 PrintOptionsRunner g_optionsRunner;
 PrintPreviewRunner g_previewRunner;
 
-printing::RegisterPrintout buildPrintout(AccountSession &session, const printing::RegisterPrintRequest &request)
+printing::RegisterPrintout buildPrintout(AccountSession &session, const printing::RegisterPrintRequest &request,
+                                         const OperationFilter &accepts)
 {
     // The register's own filter: what it shows is what the screen printout prints.
     return printing::RegisterPrintout(session.account().Operations, session.fileName(), request,
-                                      [](const Operation &op) { return filterAccepts(op); }, Dates::today());
+                                      [&accepts](const Operation &op) { return !accepts || accepts(op); },
+                                      Dates::today());
 }
 
 // Operations whose date can't be read belong to no period: said before printing.
@@ -37,7 +39,7 @@ void setPrintOptionsRunner(PrintOptionsRunner runner) { g_optionsRunner = std::m
 
 void setPrintPreviewRunner(PrintPreviewRunner runner) { g_previewRunner = std::move(runner); }
 
-bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
+bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts,
                    const std::function<void(PrintOptionsDialog &)> &preset)
 {
     if (!session.isOpen())
@@ -45,8 +47,8 @@ bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
     PrintOptionsDialog dialog(parent);
     if (preset)
         preset(dialog);
-    dialog.onPreview = [&session, settings, &dialog](const printing::RegisterPrintRequest &request) {
-        const printing::RegisterPrintout printout = buildPrintout(session, request);
+    dialog.onPreview = [&session, settings, &dialog, &accepts](const printing::RegisterPrintRequest &request) {
+        const printing::RegisterPrintout printout = buildPrintout(session, request, accepts);
         tellUndated(printout);
         PrintPreviewWindow preview(printout, settings, &dialog);
         if (g_previewRunner)
@@ -57,7 +59,7 @@ bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
     const int result = g_optionsRunner ? g_optionsRunner(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;
-    const printing::RegisterPrintout printout = buildPrintout(session, dialog.request());
+    const printing::RegisterPrintout printout = buildPrintout(session, dialog.request(), accepts);
     tellUndated(printout);
     return runPrintout(parent, printout);
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 
+#include "Account.h"
 #include "PrintablePage.h"
 
 class AccountSession;
@@ -14,10 +15,11 @@ class PrintOptionsDialog;
 class QWidget;
 class Settings;
 
-// Shows the print options over `parent` and prints what they choose. `preset`
-// (may be empty) prepares the dialog before it is shown. Nothing without an
-// open account. True when something was printed or saved.
-bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
+// Shows the print options over `parent` and prints what they choose.
+// `accepts`: the register's filter (empty: every operation); `preset` (may be
+// empty) prepares the dialog before it is shown. Nothing without an open
+// account. True when something was printed or saved.
+bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts = {},
                    const std::function<void(PrintOptionsDialog &)> &preset = {});
 
 // How the options dialog is shown: exec() unless a test drives it.

@@ -9,7 +9,7 @@
 #include "FieldButtons.h"
 #include "DateEdit.h"
 #include "RegisterNavigator.h"
-#include "PageFillers.h"
+#include "RegisterWalk.h"
 #include "UserPrompts.h"
 #include "Application.h"
 #include "AccountFile.h"
@@ -254,10 +254,10 @@ bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
     Operation *current = m_navigator.currentOperation();
-    const BalancePanel p = refreshOperationsGrid(m_session.account(), m_session.sortOrder(), resort);
+    m_navigator.refreshRegister(resort);
     if (current)
         m_navigator.selectOperation(current);
-    m_difference = p.All.Difference;
+    m_difference = m_navigator.lastWalk().all.Difference;
     return m_difference;
 }
 

@@ -11,7 +11,9 @@
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "DateEdit.h"
-#include "PageFillers.h"
+#include "FilterCriteria.h"
+#include "NameLists.h"
+#include "PeriodChoice.h"
 #include "LinkLabel.h"
 #include "RegisterNavigator.h"
 #include "Workspace.h"
@@ -286,7 +288,7 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
 
     // The window shows the criteria in force (all empty at program start).
-    setCriteria(registerFilterCriteria());
+    setCriteria(m_navigator.registerFilter().criteria());
 }
 
 // ---- Criteria ------------------------------------------------------------------------------
@@ -348,8 +350,8 @@ void FilterWindow::syncCriteria()
     if (m_loading)
         return;
     const FilterCriteria c = Criteria();
-    if (!(c == registerFilterCriteria()))
-        setRegisterFilterCriteria(c);
+    if (!(c == m_navigator.registerFilter().criteria()))
+        m_navigator.registerFilter().setCriteria(c);
 }
 
 void FilterWindow::selectItem(QComboBox *combo, const QString &name)
@@ -370,7 +372,7 @@ void FilterWindow::formShow()
 
 void FilterWindow::refillLists()
 {
-    refillKeepingText(ComboCat, fillCategoryNames());
+    refillKeepingText(ComboCat, fillCategoryNames(m_workspace.categories));
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
     refillKeepingText(ComboType, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
     refillKeepingText(ComboTier, fillPayeeNames(m_session.account()));

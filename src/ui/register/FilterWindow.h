@@ -18,7 +18,7 @@ struct Workspace;
 
 // "Filtrar los registros": the criteria of the register's filter. Every
 // change of a control is passed on at once to the register's filter
-// (setRegisterFilterCriteria); the register shows it at its next refill,
+// (RegisterNavigator::registerFilter()); the register shows it at its next refill,
 // which "Aplicar el filtro" runs. Closing the window keeps the criteria in
 // force.
 class FilterWindow : public ToolDialog

@@ -18,7 +18,8 @@
 #include "EntryCombos.h"
 #include "RegisterNavigator.h"
 #include "Workspace.h"
-#include "PageFillers.h"
+#include "AccountList.h"
+#include "NameLists.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
@@ -550,12 +551,12 @@ void OperationEditor::connectControls()
     connect(m_deleteAttachmentAction, &QAction::triggered, this, [this] { removeAttachment(); });
 }
 
-QString OperationEditor::balanceText() const { return currentBalancePanel().LabelBalance; }
+QString OperationEditor::balanceText() const { return m_navigator.finalBalanceText(); }
 
 QStringList OperationEditor::linkedAccountNames() const
 {
     QStringList names;
-    if (const AccountListModel *accounts = pageHooks().Accounts) {
+    if (const AccountListModel *accounts = m_workspace.accounts) {
         for (const AccountRecord &r : accounts->records())
             names.append(r.Name);
     }
@@ -647,7 +648,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     emit shownChanged(true);
-    refillKeepingText(m_categoryCombo, fillCategoryNames());
+    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categories));
     updateSplitState();
     refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
     payeeChanged();

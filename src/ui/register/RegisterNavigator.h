@@ -2,16 +2,19 @@
 
 // The register page as the windows that work on its rows see it (operation
 // editor, search, replace, filter, reconciliation, import): its model and
-// view, the current row, and the commands that refresh it and move the
-// selection. The main window implements it and hands it to those windows.
+// view, the current row, its filter and balances, and the commands that
+// refresh it and move the selection. RegisterPage implements it; the main
+// window hands it to those windows.
 
 #include "Dates.h"
 
 #include <QString>
 
 class QTableView;
+class RegisterFilter;
 class RegisterModel;
 struct Operation;
+struct RegisterWalk;
 
 class RegisterNavigator
 {
@@ -28,6 +31,12 @@ public:
     virtual void refreshRegister(bool resort) = 0;
     // What a click on the current row does: the details and commands follow it.
     virtual void registerRowClicked() = 0;
+    // The filter in force on the register.
+    virtual RegisterFilter &registerFilter() = 0;
+    // The final balance as the page shows it (empty without an account).
+    virtual QString finalBalanceText() const = 0;
+    // The balances of the last refill.
+    virtual const RegisterWalk &lastWalk() const = 0;
     // The date an operation pointed now takes: the statement date being
     // reconciled, or today.
     virtual QString pointingDate() const { return Dates::format(Dates::today()); }

@@ -7,7 +7,6 @@
 #include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "RegisterNavigator.h"
-#include "PageFillers.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 

@@ -7,7 +7,7 @@
 #include "FieldButtons.h"
 #include "ListDialogs.h"
 #include "EntryCombos.h"
-#include "PageFillers.h"
+#include "NameLists.h"
 #include "RegisterDelegate.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
@@ -152,7 +152,7 @@ void SplitLineDialog::showEvent(QShowEvent *e)
     const QString cat = ComboCat->currentText();
     {
         const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, fillCategoryNames());
+        SetSortedItems(ComboCat, fillCategoryNames(entryCategoryTree()));
         ComboCat->setEditText(cat);
     }
     ComboCat->setFocus(Qt::OtherFocusReason);

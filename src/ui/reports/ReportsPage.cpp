@@ -5,7 +5,7 @@
 #include "AccountSession.h"
 #include "CategoryTree.h"
 #include "OperationSource.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 #include "PagePrinter.h"
 #include "PagePrintouts.h"
 #include "PrintJob.h"
@@ -178,6 +178,8 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     addAccountPrintCommand();
 
     connect(&m_session, &AccountSession::cleared, this, [this] { clear(); });
+    // A file that could not be read brings the period back to today.
+    connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     connect(&m_session, &AccountSession::opened, this, [this] { build(); });
     connect(&m_session, &AccountSession::operationsChanged, this, [this] { build(); });
     connect(&m_session, &AccountSession::listsChanged, this, [this] {

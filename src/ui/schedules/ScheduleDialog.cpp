@@ -11,7 +11,9 @@
 #include "EntryCombos.h"
 #include "AlignedEdit.h"
 #include "Account.h"
-#include "PageFillers.h"
+#include "AccountList.h"
+#include "NameLists.h"
+#include "Workspace.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
 #include "Utils.h"
@@ -133,9 +135,9 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(const AccountSession &session, const QString &dataFolder, Settings *settings,
-                               QWidget *parent)
-    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(dataFolder), m_settings(settings)
+ScheduleDialog::ScheduleDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
+      m_settings(workspace.settings), m_categories(workspace.categories), m_accounts(workspace.accounts)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -314,13 +316,13 @@ void ScheduleDialog::buildControls()
 void ScheduleDialog::formCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
-    const QStringList accounts = pageHooks().Accounts ? pageHooks().Accounts->names() : QStringList();
+    const QStringList accounts = m_accounts ? m_accounts->names() : QStringList();
     ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, m_session.fileName()));
     ComboLinkedAccount->setCurrentIndex(-1);
     SetSortedItems(ComboType, fillTypeNames(m_account, -1));
     ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
-    setItemsKeepingText(ComboCat, fillCategoryNames());
+    setItemsKeepingText(ComboCat, fillCategoryNames(m_categories));
     setItemsKeepingText(ComboTier, fillPayeeNames(m_account));
 }
 

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+class AccountListModel;
+class CategoryTree;
+struct Workspace;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,11 +29,11 @@ class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `session`: the open account, whose types tell the direction; `dataFolder`:
-    // where the linked accounts are looked for; `settings`: where the state of
+    // `session`: the open account, whose types tell the direction;
+    // `workspace`: the data folder where the linked accounts are looked for,
+    // the account list, the category tree, and the settings where the state of
     // "Actualizar la cuenta al cerrar" is kept (null: not kept).
-    ScheduleDialog(const AccountSession &session, const QString &dataFolder, Settings *settings,
-                   QWidget *parent = nullptr);
+    ScheduleDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
     // Results of the OK button.
@@ -93,6 +97,8 @@ private:
     const Account &m_account;
     QString m_dataPath;
     Settings *m_settings = nullptr;
+    const CategoryTree *m_categories = nullptr;
+    const AccountListModel *m_accounts = nullptr;
     bool m_shown = false;
     bool m_closing = false;
     QString m_category; // the category the subcategory belongs to

@@ -15,7 +15,6 @@
 #include "ScheduleDialog.h"
 #include "ScheduleGridDelegate.h"
 #include "ScheduleRules.h"
-#include "PageFillers.h"
 #include "ListPrintouts.h"
 #include "PagePrinter.h"
 #include "PrintJob.h"
@@ -170,7 +169,6 @@ void applySelectionColors(QTableView *view, const MainSettings &settings)
 QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGrid)
 {
     grid = scheduleGrid;
-    model = static_cast<ScheduleModel *>(grid->model());
     due = dueGrid;
     grid->setItemDelegate(new ScheduleGridDelegate(grid));
     grid->setIconSize(QSize(14, 14));
@@ -441,23 +439,37 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
             entered = false;
         });
 
-    // Closing an account empties the due list and the details as well.
-    PageFillerHooks &hooks = pageHooks();
-    hooks.resetAccountPage = [this, previous = hooks.resetAccountPage] {
-        if (previous)
-            previous();
+    // Emptying the records empties the grid, the due list and the details as well.
+    connect(&m_session, &AccountSession::cleared, this, [this] {
+        model->clear();
+        model->refreshHeadings();
         dueOccurrences()->clear();
         clearDetails();
         showSelected->setEnabled(false);
         updateCommands();
-    };
+    });
     updateCommands();
 }
 
 SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator,
                              QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
+    : QObject(window), model(new ScheduleModel(this)), m_session(session), m_workspace(workspace),
+      m_navigator(navigator), m_window(window)
 {
+    // The grid follows the session: filled once an account was read and whenever the schedules change.
+    connect(&m_session, &AccountSession::loaded, this, [this] { refreshScheduleGrid(); });
+    connect(&m_session, &AccountSession::schedulesChanged, this, [this] { refreshScheduleGrid(); });
+}
+
+void SchedulesPage::refreshScheduleGrid()
+{
+    Account &account = m_session.account();
+    account.sortSchedules();
+    std::vector<Schedule *> rows;
+    rows.reserve(size_t(account.Schedules.count()));
+    for (Schedule *s : account.Schedules)
+        rows.push_back(s);
+    model->setRecords(std::move(rows));
 }
 
 bool SchedulesPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
@@ -573,7 +585,7 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     fields.EndDate = dialog.FinText;
     storeScheduleFields(fields, dialog.MontantText, schedule);
     pending = &schedule;
-    refreshScheduleGrid(m_session.account());
+    m_session.notifySchedulesChanged();
     pending = nullptr;
     DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
@@ -594,7 +606,7 @@ void SchedulesPage::addSchedule()
     if (!m_session.isOpen())
         return;
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         ScheduleFields fields = newScheduleFields();
         // The first type of the list, as the dialog chose it.
@@ -614,7 +626,7 @@ void SchedulesPage::modifySchedule()
     if (!e)
         return;
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
         const bool linked = !existingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
         dialog.setFields(scheduleFieldsFrom(*e, linked));
@@ -636,7 +648,7 @@ void SchedulesPage::deleteSchedule()
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {
         m_session.account().Schedules.removeAt(i);
-        refreshScheduleGrid(m_session.account());
+        m_session.notifySchedulesChanged();
     }
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
@@ -661,7 +673,7 @@ void SchedulesPage::scheduleFromOperation()
     const ScheduleFields fields = scheduleFieldsFromOperation(*op);
     emit pageWanted();
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         dialog.setFields(fields);
         dialog.SelectType(fields.Type);
@@ -691,7 +703,7 @@ void SchedulesPage::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    refreshBudgetGrids(m_session.account());
+    m_session.notifyBudgetChanged();
     m_session.setModified(true);
     ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
 }

@@ -57,7 +57,7 @@ public:
     void updateCommands();
 
     QTableView *grid = nullptr;                  // GrilleEcheancier
-    ScheduleModel *model = nullptr;
+    ScheduleModel *model = nullptr;              // the open account's schedules; the page keeps it in step with the session
     QTableView *due = nullptr;                   // ListViewEcheIns
     QPushButton *btnAjouter = nullptr;
     QPushButton *btnModifier = nullptr;
@@ -86,6 +86,8 @@ signals:
     void gridsResizeWanted();
 
 private:
+    // Sorts the account's schedules and fills the grid.
+    void refreshScheduleGrid();
     bool isShown() const;
     void storeFromDialog(ScheduleDialog &dialog, Schedule &schedule);
 

@@ -3,7 +3,6 @@
 #include "CategoryTree.h"
 #include "Account.h"
 #include "EntryCompletion.h"
-#include "PageFillers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +15,12 @@ EntryListSettings &entryListSettings()
 {
     static EntryListSettings settings;
     return settings;
+}
+
+CategoryTree *entryCategoryTree()
+{
+    const auto &f = entryListSettings().categories;
+    return f ? f() : nullptr;
 }
 
 bool completeListsEnabled()
@@ -172,7 +177,8 @@ void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatC
         AddSortedItem(tiersCombo, text);
         setComboText(tiersCombo, text);
         addEntryPayee(*account, text);
-        refreshPayeesGrid(*account);
+        if (entryListSettings().listsChanged)
+            entryListSettings().listsChanged();
     }
     const int i = indexOfPayee(account->Payees, text);
     if (i < 0)

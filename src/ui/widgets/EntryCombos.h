@@ -22,9 +22,12 @@ struct EntryListSettings
     std::function<bool()> completeLists;          // the option "Ok_CompletList"
     std::function<CategoryTree *()> categories;  // the category tree
     std::function<Account *()> account;          // the open account's records
+    std::function<void()> listsChanged;          // tells the session a payee was added
 };
 EntryListSettings &entryListSettings();
 bool completeListsEnabled();
+// The category tree the entry combos read (null when none is set).
+CategoryTree *entryCategoryTree();
 
 // The key filter of an entry combo (with the caret at the start: "a".."z"
 // capitalised, a blank dropped: Key becomes the null character).

@@ -3,7 +3,7 @@
 #include "DateEdit.h"
 #include "DatePicker.h"
 #include "FieldButtons.h"
-#include "PageFillers.h"
+#include "PeriodChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -415,7 +415,7 @@ void TestAccountTools::currencyConversion()
     QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión ha terminado.")));
     QVERIFY(ui.lastText().endsWith(QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.")));
     // The register shows the new amounts and symbol.
-    const auto *model = w->findChild<RegisterModel *>();
+    const RegisterModel *model = w->registerModel();
     QVERIFY(model);
     QCOMPARE(model->rowCount(), 11);
 }

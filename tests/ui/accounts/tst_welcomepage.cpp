@@ -7,7 +7,6 @@
 #include "Dates.h"
 #include "MainWindow.h"
 #include "NotesPage.h"
-#include "PageFillers.h"
 #include "PrintJob.h"
 #include "RecordGridModel.h"
 #include "TestSupport.h"
@@ -446,7 +445,7 @@ private slots:
         Account &a = w->session().account();
         a.Notes.append(new Note{QStringLiteral("Primera"), QString(), QString(), QString()});
         a.Notes.append(new Note{QStringLiteral("Revisión"), QStringLiteral("20/06/2024"), QStringLiteral("Texto de la revisión"), QString()});
-        refreshNotesGrid(a);
+        w->session().notifyNotesChanged();
         w->setActivePage(MainPage::Payees);
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) {
             QCOMPARE(p->ListBoxNotes->count(), 1);

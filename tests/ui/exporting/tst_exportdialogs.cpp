@@ -18,6 +18,7 @@
 #include "QifReader.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "AccountSession.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
@@ -148,7 +149,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        setRegisterFilterCriteria(FilterCriteria());
         m_runs = 0;
         m_requests.clear();
         m_chosen.clear();
@@ -189,7 +189,6 @@ private Q_SLOTS:
         setExportFileChooser(nullptr);
         setExportDatePicker(nullptr);
         ColorPanel::ChooseColor = nullptr;
-        setRegisterFilterCriteria(FilterCriteria());
         m_main.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -647,7 +646,7 @@ void TestExportDialogs::filterIgnored()
 {
     FilterCriteria c;
     c.Payee = QStringLiteral("Empresa");
-    setRegisterFilterCriteria(c);
+    m_main->registerPage()->registerFilter().setCriteria(c);
     m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
@@ -673,7 +672,7 @@ void TestExportDialogs::filterIgnored()
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
-    setRegisterFilterCriteria(FilterCriteria());
+    m_main->registerPage()->registerFilter().setCriteria(FilterCriteria());
     m_main->refreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);

@@ -11,10 +11,10 @@
 #include "MainWindow.h"
 #include "CategoryTreeView.h"
 #include "ListPages.h"
+#include "PayeesModel.h"
 #include "CategoryDialog.h"
 #include "PayeeDialog.h"
 #include "PaymentTypeDialog.h"
-#include "PageFillers.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -135,7 +135,7 @@ private:
             t->Name = n;
             w->session().account().Payees.append(t);
         }
-        refreshPayeesGrid(w->session().account());
+        w->session().notifyListsChanged();
         return w;
     }
     static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }

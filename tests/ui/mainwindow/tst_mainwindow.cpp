@@ -5,7 +5,7 @@
 #include "Settings.h"
 #include "Account.h"
 #include "RegisterModel.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "MainWindow.h"
 #include "ListPages.h"
 #include "ProgramPassword.h"
@@ -97,6 +97,7 @@ private Q_SLOTS:
     void settingsClamps();
     void everyPageReachable();
     void payeeOperationsFilterTheRegister();
+    void pagesFollowTheSession();
     void dialogSoundGoesWithItsWindow();
 };
 
@@ -211,7 +212,7 @@ void TestMainWindow::quickSearch()
     QCOMPARE(w->currentRegisterRow(), 0);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(w->currentRegisterRow(), 2); // the match on the last row: the next search starts over
-    QCOMPARE(w->QuickSearchRow, 1);
+    QCOMPARE(w->registerPage()->quickSearchRow(), 1);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(w->currentRegisterRow(), 0);
     edit->setText("agua");
@@ -219,7 +220,7 @@ void TestMainWindow::quickSearch()
     QCOMPARE(w->currentRegisterRow(), 1);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna relación encontrada."));
-    QCOMPARE(w->QuickSearchRow, 1);
+    QCOMPARE(w->registerPage()->quickSearchRow(), 1);
 }
 
 // Millions with a three-letter currency fit the balance column and the
@@ -507,7 +508,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     auto w = newWindow();
     QVERIFY(w->formShow(file));
     w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
-    refreshPayeesGrid(w->session().account());
+    w->session().notifyListsChanged();
     w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
     w->listPages()->showPayeeOperations();
@@ -517,6 +518,48 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     w->Action("NoFilter1")->trigger();
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
+}
+
+// Each page keeps its grid in step with the session: whoever changes the
+// schedules, the budget lines or the notes says so, and closing empties them.
+void TestMainWindow::pagesFollowTheSession()
+{
+    ScriptedUi ui;
+    const QString file = m_folders->dataFolder() + "/Paginas.qzf";
+    writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}});
+    auto w = newWindow();
+    QVERIFY(w->formShow(file));
+    const auto rows = [&w](const char *grid) {
+        const auto *view = w->findChild<QTableView *>(QString::fromLatin1(grid));
+        return view ? view->model()->rowCount() : -1;
+    };
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    Account &a = w->session().account();
+    auto *schedule = a.Schedules.append(new Schedule);
+    schedule->StartDate = QStringLiteral("01/07/2024");
+    schedule->PayeeSched = QStringLiteral("Alquiler");
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    w->session().notifySchedulesChanged();
+    QCOMPARE(rows("GrilleEcheancier"), 1);
+
+    auto *line = a.Budgets.append(new BudgetLine);
+    line->TypeOp = 1;
+    line->CategoryBud = QStringLiteral("Salario");
+    w->session().notifyBudgetChanged();
+    QCOMPARE(rows("GrilleBudgetRevenus"), 1);
+    QCOMPARE(rows("GrilleBudgetDepenses"), 0);
+
+    const int notes = rows("GrilleNote");
+    a.Notes.append(new Note{QStringLiteral("Seguro"), QString(), QString(), QString()});
+    w->session().notifyNotesChanged();
+    QCOMPARE(rows("GrilleNote"), notes + 1);
+
+    // Closing the account empties the register, schedules and budget grids.
+    QVERIFY(w->fileCloseClick());
+    QCOMPARE(w->registerModel()->rowCount(), 0);
+    QCOMPARE(rows("GrilleEcheancier"), 0);
+    QCOMPARE(rows("GrilleBudgetRevenus"), 0);
+    QCOMPARE(labelText(w.get(), "LabelSolde"), QString());
 }
 
 // The dialogs' sound player belongs to the window that installed it: it

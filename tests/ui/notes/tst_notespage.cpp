@@ -16,7 +16,6 @@
 #include <QPainter>
 #include "NoteBodies.h"
 #include "Dates.h"
-#include "PageFillers.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -161,7 +160,7 @@ private slots:
         // A second note with a plain-text memo from an older file.
         auto *old = new Note{QStringLiteral("Antigua"), QString(), QStringLiteral("línea1\nlínea2"), QString()};
         w->session().account().Notes.append(old);
-        refreshNotesGrid(w->session().account());
+        w->session().notifyNotesChanged();
         QTableView *grid = page->GrilleNote;
         const auto *model = static_cast<NotesModel *>(grid->model());
         int oldRow = -1, noteRow = -1;
@@ -213,7 +212,7 @@ private slots:
         auto *page = w->findChild<NotesPage *>();
         auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
         w->session().account().Notes.append(n);
-        refreshNotesGrid(w->session().account());
+        w->session().notifyNotesChanged();
         page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
         // Shown and active, so that the window's shortcuts are live too.
         w->show();
@@ -278,7 +277,7 @@ private slots:
         writeAll(folder, "un archivo donde iría la carpeta");
         auto *n = new Note{QStringLiteral("Nota"), QString(), QStringLiteral("texto"), QString()};
         w->session().account().Notes.append(n);
-        refreshNotesGrid(w->session().account());
+        w->session().notifyNotesChanged();
         page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
         page->RichNote->textCursor().insertText(QStringLiteral("más "));
         const int boxes = ui.boxes.size();
@@ -319,7 +318,7 @@ private slots:
         auto *large = new Note{QStringLiteral("Grande"), QString(), QStringLiteral("20240101120000001.html"), QString()};
         w->session().account().Notes.append(hostile);
         w->session().account().Notes.append(large);
-        refreshNotesGrid(w->session().account());
+        w->session().notifyNotesChanged();
 
         const auto select = [page](const QString &name) {
             QAbstractItemModel *model = page->GrilleNote->model();

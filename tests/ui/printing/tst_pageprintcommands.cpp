@@ -9,7 +9,6 @@
 #include "ChartsPage.h"
 #include "LoanSimulatorPage.h"
 #include "MainWindow.h"
-#include "PageFillers.h"
 #include "PrintJob.h"
 #include "RecordingSink.h"
 #include "TestSupport.h"
@@ -142,8 +141,7 @@ std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow()
     auto *type = a.Types.append(new PaymentType);
     type->Name = QStringLiteral("Transferencia");
     type->OperationType = 1;
-    refreshPayeesGrid(a);
-    refreshTypesGrid(a);
+    w->session().notifyListsChanged();
     return w;
 }
 
@@ -290,7 +288,7 @@ void PagePrintCommandsTest::noteNeedsASelection()
     note->Name = QStringLiteral("Contrato");
     note->Date = QStringLiteral("01/01/2025");
     note->Payee = QStringLiteral("Casero");
-    refreshNotesGrid(w->session().account());
+    w->session().notifyNotesChanged();
     w->setActivePage(MainPage::Notes);
     auto *grid = w->findChild<QTableView *>(QStringLiteral("GrilleNote"));
     QVERIFY(grid);

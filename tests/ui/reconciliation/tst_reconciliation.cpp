@@ -10,6 +10,7 @@
 #include "RegisterModel.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "ReconciliationWindow.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -116,7 +117,6 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 3, 20));
-        setRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
@@ -133,7 +133,6 @@ private slots:
         QVERIFY(!window); // freed with the main window
         m_ui.reset();
         m_folders.reset();
-        setRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -274,11 +273,11 @@ private slots:
         // The difference covers every operation, also under a filter.
         FilterCriteria c;
         c.Payee = QStringLiteral("Mercado");
-        setRegisterFilterCriteria(c);
+        m_w->registerPage()->registerFilter().setCriteria(c);
         m_w->refreshRegister(false);
         QCOMPARE(m_w->registerModel()->rowCount(), 1);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
-        setRegisterFilterCriteria(FilterCriteria());
+        m_w->registerPage()->registerFilter().setCriteria(FilterCriteria());
 
         // Closing hides the window; its fields stay and still count.
         f->ButtonClose->click();

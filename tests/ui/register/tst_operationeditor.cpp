@@ -11,7 +11,7 @@
 #include "MainWindow.h"
 #include "ListPages.h"
 #include "PayeesModel.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"

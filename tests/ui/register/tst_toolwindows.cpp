@@ -10,7 +10,7 @@
 #include "FilterWindow.h"
 #include "RegisterModel.h"
 #include "DateEdit.h"
-#include "PageFillers.h"
+#include "RegisterPage.h"
 #include "MainWindow.h"
 #include "LinkLabel.h"
 #include "SearchWindow.h"
@@ -115,7 +115,6 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        setRegisterFilterCriteria(FilterCriteria());
         m_ui = std::make_unique<ScriptedUi>();
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
         writeAccount(file);
@@ -130,7 +129,6 @@ private Q_SLOTS:
         m_w.reset();
         m_ui.reset();
         m_folders.reset();
-        setRegisterFilterCriteria(FilterCriteria());
         Dates::setTodayForTesting(QDate());
     }
 
@@ -239,7 +237,7 @@ void TestToolWindows::filterWindowFiltersTheRegister()
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(labelText(m_w.get(), "LabelSolde"), QStringLiteral("1.000,00 €"));
     QCOMPARE(labelText(m_w.get(), "StatusPanel0"), QStringLiteral("Reg : 4"));
-    QCOMPARE(currentBalancePanel().Filtered.Final.toFixed(), QStringLiteral("0,00"));
+    QCOMPARE(m_w->registerPage()->lastWalk().filtered.Final.toFixed(), QStringLiteral("0,00"));
 
     // Pointing and exactness work with the period.
     f->ComboPointage->setCurrentIndex(4);
@@ -272,7 +270,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     m_w->refreshRegister(true);
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
-    QCOMPARE(registerFilterCriteria().Payee, QStringLiteral("ene"));
+    QCOMPARE(m_w->registerPage()->registerFilter().criteria().Payee, QStringLiteral("ene"));
 
     // "Desactivar el filtro" runs the window's "Cancelar el filtro".
     f->CheckReconciliationDate->setChecked(true);
@@ -289,7 +287,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     QVERIFY(!f->CheckReconciliationDate->isChecked());
     QVERIFY(!f->EditDate_R->isEnabled());
     QCOMPARE(f->EditDate_R->text(), QStringLiteral("20/06/2024")); // kept
-    QVERIFY(!registerFilterCriteria().isActive());
+    QVERIFY(!m_w->registerPage()->registerFilter().criteria().isActive());
 }
 
 void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()

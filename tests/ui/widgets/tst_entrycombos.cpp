@@ -7,7 +7,7 @@
 #include "OperationEntry.h"
 #include "EntryCompletion.h"
 #include "EntryCombos.h"
-#include "PageFillers.h"
+#include "NameLists.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
 

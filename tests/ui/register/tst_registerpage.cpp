@@ -1,0 +1,195 @@
+// The account page on its own: it follows the session's signals, turns the
+// balance walk into its texts and colours, and owns the register's filter.
+
+#include "TestSupport.h"
+
+#include "Account.h"
+#include "AccountSession.h"
+#include "FilterCriteria.h"
+#include "RegisterDelegate.h"
+#include "RegisterModel.h"
+#include "RegisterPage.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payee,
+                 const QString &mark = QString())
+{
+    auto op = std::make_unique<Operation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Debit = debit;
+    op->Credit = credit;
+    op->Payee = payee;
+    op->Mark = mark;
+    return data.appendOperation(std::move(op));
+}
+
+QString labelText(const QWidget *page, const char *name)
+{
+    const auto *l = page->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+QColor labelColor(const QWidget *page, const char *name)
+{
+    const auto *l = page->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->palette().color(QPalette::WindowText) : QColor();
+}
+
+const BalanceGrid *balanceGrid(const QWidget *page)
+{
+    return page->findChild<BalanceGrid *>(QStringLiteral("GrilleInfoCompte"));
+}
+
+} // namespace
+
+class TestRegisterPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void followsTheSession();
+    void balanceTextsAndFilter();
+    void counterValueCells();
+    void statementDifference();
+
+private:
+    std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<AccountSession> m_session;
+    std::unique_ptr<RegisterPage> m_page;
+};
+
+void TestRegisterPage::init()
+{
+    m_folders = std::make_unique<IsolatedFolders>();
+    Dates::setTodayForTesting(QDate(2024, 3, 15));
+    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
+    m_session = std::make_unique<AccountSession>();
+    m_page = std::make_unique<RegisterPage>(*m_session);
+}
+
+void TestRegisterPage::cleanup()
+{
+    m_page.reset();
+    m_session.reset();
+    Dates::setTodayForTesting(QDate());
+    m_folders.reset();
+}
+
+void TestRegisterPage::followsTheSession()
+{
+    Account &a = m_session->account();
+    addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QStringLiteral("P"));
+    addOp(a, QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    a.User.Name = QStringLiteral("García");
+    QSignalSpy refilled(m_page.get(), &RegisterPage::refilled);
+
+    // An account was read: the page fills itself.
+    emit m_session->loaded();
+    QCOMPARE(refilled.count(), 1);
+    QCOMPARE(m_page->registerModel()->rowCount(), 2);
+    QCOMPARE(labelText(m_page.get(), "LabelSolde"), QStringLiteral("70,00 €"));
+    QCOMPARE(m_page->finalBalanceText(), QStringLiteral("70,00 €"));
+
+    // The records emptied: no rows, no figures of the closed account, its own data gone.
+    m_session->clear();
+    QCOMPARE(m_page->registerModel()->rowCount(), 0);
+    QVERIFY(a.Operations.isEmpty());
+    QVERIFY(a.User.Name.isEmpty());
+    for (const char *name : {"LabelSolde", "LabelSoldePointe", "LabelSoldeJour", "LabelSoldeValeur", "LabelFiltre"})
+        QCOMPARE(labelText(m_page.get(), name), QString());
+    QVERIFY(m_page->finalBalanceText().isEmpty());
+    QCOMPARE(balanceGrid(m_page.get())->cell(0, 1), QString());
+    QCOMPARE(labelColor(m_page.get(), "LabelFiltre"), QColor(Qt::black));
+}
+
+void TestRegisterPage::balanceTextsAndFilter()
+{
+    Account &a = m_session->account();
+    addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QStringLiteral("P"));
+    addOp(a, QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    addOp(a, QStringLiteral("20/03/2024"), QStringLiteral("5,00"), QString(), QStringLiteral("Eva"));
+    m_page->refreshRegister(true);
+    QCOMPARE(labelText(m_page.get(), "LabelSolde"), QStringLiteral("65,00 €"));
+    QCOMPARE(labelText(m_page.get(), "LabelSoldePointe"), QStringLiteral("100,00 €"));
+    QCOMPARE(labelText(m_page.get(), "LabelSoldeJour"), QStringLiteral("70,00 €"));
+    QCOMPARE(labelText(m_page.get(), "LabelSoldeValeur"), QStringLiteral("70,00 €"));
+    QCOMPARE(labelText(m_page.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
+    QCOMPARE(labelColor(m_page.get(), "LabelFiltre"), QColor(Qt::black));
+    QCOMPARE(balanceGrid(m_page.get())->cell(0, 0), QStringLiteral("Saldo punteado  100,00 €"));
+    QCOMPARE(balanceGrid(m_page.get())->cell(0, 1), QStringLiteral("Saldo final  65,00 €"));
+
+    // The page's own filter: the labels keep every operation, the panel the filtered ones.
+    FilterCriteria c;
+    c.Payee = QStringLiteral("ana");
+    m_page->registerFilter().setCriteria(c);
+    m_page->refreshRegister(false);
+    QCOMPARE(m_page->registerModel()->rowCount(), 1);
+    QCOMPARE(labelText(m_page.get(), "LabelSolde"), QStringLiteral("65,00 €"));
+    QCOMPARE(labelText(m_page.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
+    QCOMPARE(labelColor(m_page.get(), "LabelFiltre"), QColor(Qt::blue));
+    QCOMPARE(balanceGrid(m_page.get())->cell(0, 0), QStringLiteral("Saldo punteado del filtro  0,00 €"));
+    QCOMPARE(balanceGrid(m_page.get())->cell(0, 1), QStringLiteral("Saldo filtrado  -30,00 €"));
+
+    // Another page has a filter of its own.
+    AccountSession other;
+    RegisterPage otherPage(other);
+    QVERIFY(!otherPage.registerFilter().criteria().isActive());
+
+    m_page->registerFilter().setCriteria(FilterCriteria());
+    m_page->refreshRegister(false);
+    QCOMPARE(m_page->registerModel()->rowCount(), 3);
+    QCOMPARE(labelText(m_page.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
+}
+
+void TestRegisterPage::counterValueCells()
+{
+    Account &a = m_session->account();
+    addOp(a, QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
+    a.User.ContreValeur = true;
+    a.User.ContreOpp = 1;
+    a.User.ContreTaux = 166.386;
+    a.User.ContreMoney = QStringLiteral("Pta");
+    m_page->refreshRegister(true);
+    const BalanceGrid *grid = balanceGrid(m_page.get());
+    QVERIFY(grid->twoRows());
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("-166.386,00 Pta"));
+    m_page->selectRegisterRow(0);
+    m_page->registerRowClicked();
+    QCOMPARE(grid->cell(1, 0), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
+
+    // A rate of 0 shows no counter-value; without one the panel is one row high.
+    a.User.ContreOpp = 0;
+    a.User.ContreTaux = 0.0;
+    m_page->refreshRegister(true);
+    QCOMPARE(grid->cell(1, 1), QString());
+    a.User.ContreValeur = false;
+    m_page->refreshRegister(true);
+    QVERIFY(!grid->twoRows());
+    QCOMPARE(grid->cell(1, 0), QString());
+}
+
+void TestRegisterPage::statementDifference()
+{
+    Account &a = m_session->account();
+    addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
+    m_session->statementText = [] { return QStringLiteral("50,00"); };
+    QSignalSpy difference(m_page.get(), &RegisterPage::differenceChanged);
+    m_page->refreshRegister(true);
+    QCOMPARE(difference.count(), 1);
+    QCOMPARE(difference.last().at(0).toString(), QStringLiteral("30,00"));
+    QCOMPARE(m_page->lastWalk().all.Difference, Money::fromCents(3000));
+    m_session->clear();
+    QCOMPARE(difference.last().at(0).toString(), QString());
+}
+
+QTEST_MAIN(TestRegisterPage)
+#include "tst_registerpage.moc"
