@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountSession.h"
+#include "AtomicFile.h"
 #include "ScheduleRules.h"
 #include "TestSupport.h"
 #include "Utils.h"

@@ -3,6 +3,7 @@
 // transfer in the other account's file, the split lines and the attached document).
 
 #include "OperationEditor.h"
+#include "AtomicFile.h"
 #include "ChildSignals.h"
 
 #include "DatePicker.h"

@@ -3,6 +3,7 @@
 // their entry into the register, "Añadir al vencimiento" from a register row
 // and the copy into the budget.
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "Account.h"
 #include "ScheduleDates.h"
