@@ -9,7 +9,6 @@
 #include "EntryRules.h"
 #include "PageFillers.h"
 #include "ReconciliationWindow.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QAction>
