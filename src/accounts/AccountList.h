@@ -26,7 +26,7 @@ QList<AccountRecord> buildAccountList(const QString &dataFolder, bool showBalanc
 // extension) in a list, -1 when none is open or it is not listed.
 int indexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentAccountFile);
 
-// The account combo `ComboCompteOpen`: one row per account, showing its name.
+// The account combo of the main window: one row per account, showing its name.
 class AccountListModel : public QAbstractListModel
 {
 public:

@@ -47,7 +47,7 @@ public:
               std::function<bool()> editorShown, QWidget *window);
 
     // The contents of the payees, types and categories pages, around their
-    // grids (`GrilleTiers`, `GrilleTypes`) and the category tree's model.
+    // grids (PayeesModel, PaymentTypesModel) and the category tree's model.
     QWidget *buildPayeesContent(QTableView *grid, PayeesModel *model);
     QWidget *buildTypesContent(QTableView *grid, PaymentTypesModel *model);
     QWidget *buildCategoriesContent(CategoryTreeModel *model);
