@@ -803,6 +803,34 @@ private slots:
         QVERIFY(!summary.failed);
     }
 
+    void walksAskThroughThePromptsGiven()
+    {
+        // The question before a large insertion and the bad-date message go to
+        // the prompts a walk is given, not to those installed for the program.
+        ScriptedUi given;
+        ScriptedUi installed; // made last: the one Ui() returns
+        given.askYesNoAnswers = {false};
+        Schedule *many = makeSchedule("15/06/2024", "", "Semanal");
+        many->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * kAskBeforeInsertingMore));
+        many->NoticeSched = true;
+        m_data->Schedules.append(many);
+        m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
+        DueSummary summary;
+        generateDueOperations(m_session->account(), m_session->openAccountFile(), given, &summary);
+        QVERIFY(summary.failed);
+        QVERIFY(summary.declined);
+        QCOMPARE(summary.listed, kAskBeforeInsertingMore + 1);
+        QCOMPARE(given.boxes.size(), 2);
+        QCOMPARE(given.boxes[0].caption, QStringLiteral("Vencimientos"));
+        QCOMPARE(given.boxes[1].caption, QStringLiteral("Error"));
+        QCOMPARE(given.boxes[1].text, kDueDateError);
+
+        showScheduleOccurrences(m_session->account(), m_session->openAccountFile(), given, *m_data->Schedules.at(1));
+        QCOMPARE(given.boxes.size(), 3);
+        QCOMPARE(given.lastText(), kDueDateError);
+        QVERIFY(installed.boxes.isEmpty());
+    }
+
     void fewDueOccurrencesAreNotAskedFor()
     {
         // Three hundred go in without a question.
