@@ -15,6 +15,7 @@
 // are the CPU times of the same steps, which a shared machine disturbs less.
 // Exits non-zero when the file cannot be opened.
 
+#include "AtomicFile.h"
 #include "FilterCriteria.h"
 #include "Account.h"
 #include "RegisterModel.h"

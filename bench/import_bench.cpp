@@ -61,6 +61,7 @@
 #include "CsvReader.h"
 #include "Aeb43Reader.h"
 #include "TextDecoding.h"
+#include "Windows1252.h"
 #include "UserPrompts.h"
 
 #include <QCoreApplication>

@@ -14,6 +14,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "Dates.h"
 #include "Utils.h"
 #include "WelcomeData.h"

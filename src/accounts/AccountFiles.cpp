@@ -1,4 +1,5 @@
 #include "AccountFiles.h"
+#include "AtomicFile.h"
 #include "EntryRules.h"
 
 #include "Account.h"

@@ -2,6 +2,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "Dates.h"
 #include "FileTags.h"
 #include "Utils.h"

@@ -1,6 +1,7 @@
 #include "BackupSets.h"
 
 #include "AccountFiles.h"
+#include "AtomicFile.h"
 #include "Utils.h"
 #include "SharedFile.h"
 

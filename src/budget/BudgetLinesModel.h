@@ -4,7 +4,7 @@
 
 #include "RecordGridModel.h"
 
-// `GrilleBudgetRevenus` (income lines) or `GrilleBudgetDepenses` (expense lines).
+// The income lines or the expense lines of the budget page.
 class BudgetLinesModel : public RecordGridModel<BudgetLine>
 {
 public:

@@ -1,7 +1,8 @@
 #include "ExportWriter.h"
 
+#include "AtomicFile.h"
 #include "RegisterModel.h"
-#include "TextDecoding.h"
+#include "Windows1252.h"
 #include "Utils.h"
 #include "AccountFile.h"
 

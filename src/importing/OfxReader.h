@@ -48,7 +48,7 @@ QString mapOfxType(const QString &ofxType, const QStringList &typeMap);
 
 struct OfxOptions
 {
-    int dateFormat = 6;      // index of the date format list (see ImportDates.h)
+    int dateFormat = 6;      // index of the date format list (see StatementDates.h)
     QStringList typeMap;     // the 13 correspondences (empty: the defaults)
 };
 

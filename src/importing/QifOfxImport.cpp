@@ -1,5 +1,6 @@
 #include "QifOfxImport.h"
 
+#include "AtomicFile.h"
 #include "StatementDates.h"
 #include "OfxReader.h"
 #include "UserPrompts.h"

@@ -46,19 +46,19 @@ public:
     DateOrderChoice QifDateChoice;
     int QifDateFormat = 0;
     bool QifEditable = false;    // "Autorizar los cambios" (QIF_READONLY: true = editable)
-    QStringList OfxTypeMap;      // column 1 of GridTypOfx, 13 entries
+    QStringList OfxTypeMap;      // the type of payment of each OFX transaction type, 13 entries
     int OfxDateFormat = 6;
     bool OfxEditable = false;    // OFX_READONLY
 
     StatementImport Import;     // comparison, final list and append
 
-    // What formShow resets (list emptied, date formats 0 and 6) and reads
-    // (loadOfxTypeMap, loadQifTags, LoadCompareOptions).
+    // What showing the wizard resets (list emptied, date formats 0 and 6) and
+    // reads (loadOfxTypeMap, loadQifTags, the comparison criteria).
     void openDialog(const ImportSettings &settings);
     void loadQifTags(const ImportSettings &settings);
     void loadOfxTypeMap(const ImportSettings &settings);
-    // FormDestroy and SaveCompareOptions: every option back to the settings,
-    // also after Cancel.
+    // Every option back to the settings (the comparison criteria too) when
+    // the wizard goes away, also after Cancel.
     void SaveSettings(ImportSettings &settings) const;
 
     void resetQifDefaults();         // "Reiniciar &todo" of the QIF page

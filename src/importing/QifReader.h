@@ -56,7 +56,7 @@ bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStr
 struct QifOptions
 {
     QifTagLetters tags;
-    int dateFormat = 0;  // index of the date format list (see ImportDates.h)
+    int dateFormat = 0;  // index of the date format list (see StatementDates.h)
 };
 
 // Reads a QIF text into statement rows.

@@ -32,7 +32,7 @@ struct CompareCriteria
     bool DebCred = false;   // "Débito/Crédito"      ImportReleve_CB_DebCred
 
     bool any() const { return Date || Type || Payee || Category || Subcategory || Note || DebCred; }
-    // LoadCompareOptions / SaveCompareOptions.
+    // Read from and written to the import settings.
     void load(const ImportSettings &settings);
     void save(ImportSettings &settings) const;
 };
@@ -81,8 +81,8 @@ public:
     explicit StatementImport(ImportMode mode = ImportMode::QIF) : Mode(mode) {}
 
     ImportMode Mode;
-    QList<ImportRow> Rows;     // ListImport, in file order
-    QList<int> FinalRows;       // ListImportFinal: indexes into Rows
+    QList<ImportRow> Rows;     // the comparison list, in file order
+    QList<int> FinalRows;       // the final list: indexes into Rows
     CompareCriteria Criteria;
 
     // Takes the rows of a reader (state "0", present) and empties the final list.
@@ -108,7 +108,7 @@ public:
     // row is new, shows the wizard's message and returns false (stay on the page).
     bool nextFromComparison();
 
-    // LabelRecord texts.
+    // The record count line of the wizard pages.
     enum class CountContext { AfterReading, BackToComparison, finalList };
     QString recordCountText(int count, CountContext context) const;
 
@@ -123,7 +123,7 @@ public:
     // have a date, in list order, each once.
     QList<int> rowsToImport(ImportScope scope, const QList<int> &selectedFinal) const;
 
-    // ImportAll / ImportSelected: appends the final rows (all, or those at the
+    // "Todas las operaciones" / "Las operaciones seleccionadas": appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
     // account; registers missing types and payees under their cleaned names;
     // sets `modified` and runs the refresh hook when something was appended.
@@ -152,7 +152,7 @@ enum class BackupChoice { Cancel, Copy, NoCopy };
 // de la cuenta ahora?" with Yes, No and Cancel, through the UI hooks.
 BackupChoice askBackupBeforeImport();
 
-// What importQIFFile, importOFXFile and ImportCSVFile do once their dialog
+// What the QIF, OFX and delimited-text imports do once their wizard
 // has closed: nothing unless it closed with OK; then the backup offer;
 // Cancel imports nothing; Yes runs `saveCopyAs` and imports only when it
 // returns true; No imports at once. Returns what `importIntoAccount`

@@ -1,9 +1,8 @@
 #include "TextDecoding.h"
 
-#include "XmlReader.h"
+#include "Windows1252.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <sys/stat.h>
@@ -187,21 +186,6 @@ DecodedText decode(const QByteArray &bytes, bool ofx)
     return finish(decodeWindows1252(bytes), TextEncoding::Windows1252, false);
 }
 
-const QHash<char16_t, char> &cp1252Reverse()
-{
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        for (int b = 0x80; b <= 0x9F; ++b) {
-            QString s(1, QChar(char16_t(b)));
-            mapC1ToCp1252(s);
-            if (s[0].unicode() != char16_t(b))
-                t.insert(s[0].unicode(), char(b));
-        }
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 QString textEncodingName(TextEncoding encoding)
@@ -253,33 +237,6 @@ bool IsValidUtf8(QByteArrayView bytes)
         i += extra + 1;
     }
     return true;
-}
-
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    QString text = QString::fromLatin1(bytes.data(), bytes.size());
-    mapC1ToCp1252(text);
-    return text;
-}
-
-QByteArray encodeWindows1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    const auto &reverse = cp1252Reverse();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(char(c));
-        } else if (const auto it = reverse.constFind(c); it != reverse.constEnd()) {
-            out.append(it.value());
-        } else {
-            out.append('?');
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i; // one "?" for the whole character
-        }
-    }
-    return out;
 }
 
 DecodedText decodeStatementText(const QByteArray &bytes) { return decode(bytes, false); }

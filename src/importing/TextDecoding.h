@@ -27,9 +27,6 @@ struct DecodedText
 QString textEncodingName(TextEncoding encoding);
 
 bool IsValidUtf8(QByteArrayView bytes);
-QString decodeWindows1252(QByteArrayView bytes);
-// Characters Windows-1252 cannot hold become "?".
-QByteArray encodeWindows1252(const QString &text);
 
 // Any statement text (QIF, delimited text, AEB 43): rules 1, 3 and 4.
 DecodedText decodeStatementText(const QByteArray &bytes);

@@ -4,7 +4,7 @@
 
 #include "RecordGridModel.h"
 
-// `GrilleTypes`: every type of payment.
+// The types grid: every type of payment.
 class PaymentTypesModel : public RecordGridModel<PaymentType>
 {
 public:

@@ -1,15 +1,10 @@
 #include "Utils.h"
-#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
-
-#include <cerrno>
-#include <cstring>
 
 QString newGuidString()
 {
@@ -200,146 +195,6 @@ bool checkBankAccountKey(const QString &bank, const QString &office, const QStri
 }
 
 // ---- Files -------------------------------------------------------------
-
-namespace {
-const struct { int code; const char16_t *spanish; } kFileErrors[] = {
-    {ENOSPC, u"No queda espacio en el disco"},
-    {EDQUOT, u"Se ha superado la cuota de disco"},
-    {EFBIG, u"El archivo supera el tamaño máximo permitido"},
-    {EROFS, u"El disco es de solo lectura"},
-    {EACCES, u"Permiso denegado"},
-    {EPERM, u"Operación no permitida"},
-    {EIO, u"Error de entrada/salida en el disco"},
-    {ENOENT, u"El archivo o la carpeta no existe"},
-    {EISDIR, u"Es una carpeta"},
-    {ENOTDIR, u"Una parte de la ruta no es una carpeta"},
-    {ENAMETOOLONG, u"El nombre del archivo es demasiado largo"},
-    {ELOOP, u"Demasiados enlaces simbólicos en la ruta"},
-    {EMFILE, u"Hay demasiados archivos abiertos"},
-    {ENFILE, u"Hay demasiados archivos abiertos en el sistema"},
-    {EBUSY, u"El archivo está en uso"},
-    {ETXTBSY, u"El archivo está en uso"},
-    {EEXIST, u"El archivo ya existe"},
-    {ENXIO, u"No es un archivo normal (una tubería o un dispositivo)"},
-};
-
-// Qt's own English texts, by their start.
-const struct { const char16_t *english; const char16_t *spanish; } kQtFileTexts[] = {
-    {u"Existing file ", u"El archivo existente no admite escritura (solo lectura)"},
-    {u"Writing canceled by application", u"Escritura cancelada"},
-    {u"Cannot open for output", u"No se puede crear el archivo de destino"},
-    {u"Cannot create ", u"No se puede crear el archivo de destino"},
-    {u"Failure to write block", u"Error de escritura"},
-};
-
-// `code`: the errno of the failing call when it was caught (Qt does not always
-// keep it: a failed flush says "Unknown error"), else 0.
-QString reasonFor(int code, const QString &text)
-{
-    for (const auto &k : kFileErrors)
-        if (code == k.code)
-            return QString::fromUtf16(k.spanish);
-    for (const auto &k : kFileErrors) {
-        const QString system = QString::fromLocal8Bit(std::strerror(k.code));
-        if (!system.isEmpty() && text.contains(system, Qt::CaseInsensitive))
-            return QString::fromUtf16(k.spanish);
-    }
-    for (const auto &k : kQtFileTexts)
-        if (text.startsWith(QString::fromUtf16(k.english)))
-            return QString::fromUtf16(k.spanish);
-    if (code != 0)
-        return QStringLiteral("Error del sistema número %1").arg(code);
-    if (text.isEmpty() || text == QLatin1String("Unknown error"))
-        return QStringLiteral("Error de escritura");
-    // Another English text: a Spanish reason, the original kept for support.
-    return QStringLiteral("Error de archivo (%1)").arg(text);
-}
-} // namespace
-
-QString fileErrorReason(const QFileDevice &file) { return reasonFor(0, file.errorString()); }
-
-QString systemErrorReason(int code) { return reasonFor(code, QString()); }
-
-bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error)
-{
-    return writeFileAtomically(
-        path, [&content](const FilePieceSink &sink) { return sink(content.constData(), content.size()); }, error);
-}
-
-bool writeFileAtomically(const QString &path, const std::function<bool(const FilePieceSink &)> &produce,
-                         QString *error)
-{
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    int failedCode = 0;
-    bool failed = false;
-    const auto fail = [&](int code) {
-        if (error)
-            *error = reasonFor(code, file.errorString());
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(0); // Qt's text: the failing call is one of several
-    // A short write is tried again for the rest, so that the call that fails
-    // says why (Qt reports a short write without an error).
-    qint64 total = 0;
-    const FilePieceSink sink = [&](const char *data, qsizetype size) {
-        if (failed)
-            return false;
-        qint64 done = 0;
-        while (done < size) {
-            errno = 0;
-            const qint64 n = file.write(data + done, size - done);
-            if (n <= 0) {
-                failed = true;
-                failedCode = errno;
-                return false;
-            }
-            done += n;
-        }
-        total += size;
-        return true;
-    };
-    if (!produce(sink) || failed)
-        return fail(failedCode);
-    // Small writes stay in the buffer; a full disk only shows when it is
-    // flushed, and commit() would still rename a short temporary file over the
-    // target. So the buffer is flushed and the size checked first.
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(errno);
-    if (file.size() != total) {
-        if (error)
-            *error = QStringLiteral("El archivo escrito está incompleto (%1 de %2 bytes)")
-                         .arg(file.size())
-                         .arg(total);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = reasonFor(0, file.errorString());
-        return false;
-    }
-    if (!existed)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
-}
-
-bool copyFileStream(const QString &source, const QString &target, QString *error)
-{
-    QFile in(source);
-    if (!openRegularFile(in, error))
-        return false;
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        if (error)
-            *error = fileErrorReason(in);
-        return false;
-    }
-    return writeFileAtomically(target, data, error);
-}
 
 QString notRegularFileReason(const QString &path)
 {

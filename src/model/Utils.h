@@ -6,8 +6,6 @@
 #include <functional>
 #include <QStringList>
 
-class QFileDevice;
-
 // Small text and file functions shared by the whole program.
 
 QString newGuidString();                       // "{XXXXXXXX-XXXX-...}" upper case
@@ -40,30 +38,6 @@ bool checkBankAccountKey(const QString &bank, const QString &office, const QStri
                          const QString &key);
 
 // ---- Files -------------------------------------------------------------
-
-// The one writer of every file the program keeps (accounts, the shared file,
-// settings, exports, backups): the whole content goes to a temporary file
-// beside the target, which is flushed and its size checked before it is
-// renamed over the target, so that a failure at any moment (a full disk
-// included, however small the file) leaves the old file as it was. New files
-// are created readable and writable by the owner only. On failure returns
-// false and sets *error to the reason, in Spanish ("No queda espacio en el disco").
-bool writeFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);
-// The same for a content made in pieces, so that it is never whole in memory:
-// `produce` hands each piece to the sink it is given, which returns false once
-// a write failed; `produce` then stops and returns false (it may also return
-// false for a failure of its own, and the old file stays).
-using FilePieceSink = std::function<bool(const char *data, qsizetype size)>;
-bool writeFileAtomically(const QString &path, const std::function<bool(const FilePieceSink &)> &produce,
-                         QString *error = nullptr);
-
-// The reason of a failed read or write of `file`, in Spanish when it is a usual one.
-QString fileErrorReason(const QFileDevice &file);
-// The same, in Spanish where we know it, for an errno value.
-QString systemErrorReason(int code);
-
-// Copies a file onto another (replacing it) through writeFileAtomically.
-bool copyFileStream(const QString &source, const QString &target, QString *error = nullptr);
 
 // Why `path` can't be opened as a file: "El archivo no existe", or that it is
 // a folder, or that it is not a regular file (a pipe, a device). Empty for a

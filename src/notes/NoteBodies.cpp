@@ -1,6 +1,8 @@
 #include "NoteBodies.h"
 
 #include "Account.h"
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "Dates.h"
 #include "Utils.h"
 

@@ -4,7 +4,7 @@
 
 #include "RecordGridModel.h"
 
-// `GrilleNote`: every note.
+// The notes grid: every note.
 class NotesModel : public RecordGridModel<Note>
 {
 public:

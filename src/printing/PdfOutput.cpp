@@ -1,5 +1,6 @@
 #include "PdfOutput.h"
 
+#include "AtomicFile.h"
 #include "PainterSink.h"
 #include "Utils.h"
 

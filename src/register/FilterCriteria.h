@@ -48,7 +48,7 @@ struct FilterCriteria
 // The type text that stands for every cheque type (a type named with its number).
 inline const QString kChequeFilterText = QStringLiteral("-CHEQUES-");
 
-// FilterType is exactly "-CHEQUES-" and OperationType holds a digit.
+// `filterType` is exactly kChequeFilterText and `operationType` holds a digit.
 bool isChequeFilter(const QString &filterType, const QString &operationType);
 
 // The date range of a period choice (both days included), as Julian day

@@ -1,4 +1,5 @@
 #include "OperationEntry.h"
+#include "AtomicFile.h"
 #include "EntryRules.h"
 
 #include "Utils.h"

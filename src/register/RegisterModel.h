@@ -16,7 +16,7 @@ struct RegisterColors
     QColor Negative = QColor(Qt::red);            // a negative running balance
 };
 
-// The register `GrilleCompte`: the operations the filter accepts, in the
+// The register grid: the operations the filter accepts, in the
 // list's order. Column 6 shows the running balance that the balance walk
 // left in Operation::Balance.
 class RegisterModel : public RecordGridModel<Operation>

@@ -1,6 +1,5 @@
 #include "ScheduleDates.h"
 #include "RecordGridModel.h"
-#include "AccountSession.h"
 
 #include "Dates.h"
 #include "DataFolders.h"
@@ -116,10 +115,9 @@ OccurrenceKey makeKey(qint32 day, const QString &type, const QString &tiers, con
 class DueWalker
 {
 public:
-    DueWalker(AccountSession &session, const QString &dataFolder)
-        : m_data(session.account()), m_openAccountFile(session.fileName()), m_lastPassword(session.lastPassword()),
-          m_dataFolder(dataFolder), m_insert(m_data.User.ScheduleInsert),
-          m_counterparts(session.canWriteInPlace())
+    DueWalker(Account &account, const OpenAccountFile &file, UserPrompts &prompts, const QString &dataFolder)
+        : m_data(account), m_prompts(prompts), m_openAccountFile(file.fileName), m_lastPassword(file.lastPassword),
+          m_dataFolder(dataFolder), m_insert(m_data.User.ScheduleInsert), m_counterparts(file.writeCounterparts)
     {
         const QDate today = Dates::today();
         m_today = Dates::toDay(today);
@@ -183,9 +181,9 @@ public:
                                .arg(m_pending.size());
             if (summary.truncated)
                 text += QStringLiteral(" Hay más, pero no se insertan más de %1 de una vez.").arg(kMaxDueOccurrences);
-            insert = Ui()->askYesNo(QStringLiteral("Vencimientos"), text,
-                                    QStringLiteral("¿Insertar estas operaciones? Si responde No, se muestran en la lista "
-                                                   "de vencimientos sin insertarlas."));
+            insert = m_prompts.askYesNo(QStringLiteral("Vencimientos"), text,
+                                        QStringLiteral("¿Insertar estas operaciones? Si responde No, se muestran en la lista "
+                                                       "de vencimientos sin insertarlas."));
             summary.declined = !insert;
         }
         for (const Pending &p : m_pending) {
@@ -292,6 +290,7 @@ private:
     std::vector<Pending> m_pending;
 
     Account &m_data;
+    UserPrompts &m_prompts;
     QString m_openAccountFile;
     QString m_lastPassword;
     QString m_dataFolder;
@@ -306,6 +305,12 @@ private:
 };
 
 QString folderOrDefault(const QString &dataFolder) { return dataFolder.isEmpty() ? DataFolder : dataFolder; }
+
+// A schedule date that can't be read ends the walk; the user is told.
+void showDueDateError(UserPrompts &prompts)
+{
+    prompts.messageBox(kDueDateError, QStringLiteral("Error"), BoxIcon::Error, BoxButtons::Ok);
+}
 
 } // namespace
 
@@ -474,14 +479,15 @@ QString dueAlertLine(const QString &valueDate, const QString &tiers, const QStri
     return line;
 }
 
-QString generateDueOperations(AccountSession &session, DueSummary *summary, const QString &dataFolder)
+QString generateDueOperations(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+                              DueSummary *summary, const QString &dataFolder)
 {
     DueSummary none;
     DueSummary &result = summary ? *summary : none;
     result = DueSummary();
     dueOccurrences()->clear();
-    DueWalker walker(session, folderOrDefault(dataFolder));
-    for (const Schedule *e : session.account().Schedules) {
+    DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
+    for (const Schedule *e : account.Schedules) {
         if (!walker.collect(*e)) {
             walker.summary.failed = true;
             break;
@@ -491,7 +497,7 @@ QString generateDueOperations(AccountSession &session, DueSummary *summary, cons
     }
     walker.apply(); // what was found before a failure still goes in
     if (walker.summary.failed)
-        ShowMessageKind(kDueDateError, mtError, mbOK);
+        showDueDateError(prompts);
     dueOccurrences()->setOccurrences(walker.listedItems);
     result = walker.summary;
     if (walker.lines.isEmpty())
@@ -500,16 +506,15 @@ QString generateDueOperations(AccountSession &session, DueSummary *summary, cons
            + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
 }
 
-DueSummary showScheduleOccurrences(AccountSession &session, const Schedule &schedule, const QString &dataFolder)
+DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+                                   const Schedule &schedule, const QString &dataFolder)
 {
     dueOccurrences()->clear();
-    DueWalker walker(session, folderOrDefault(dataFolder));
+    DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
     walker.summary.failed = !walker.collect(schedule);
     walker.apply();
     if (walker.summary.failed)
-        ShowMessageKind(kDueDateError, mtError, mbOK);
+        showDueDateError(prompts);
     dueOccurrences()->setOccurrences(walker.listedItems);
-    if (walker.summary.inserted > 0)
-        session.setModified();
     return walker.summary;
 }

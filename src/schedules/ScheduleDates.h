@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class AccountSession;
+class UserPrompts;
 
 // Scheduled operations: their occurrence dates, the occurrences that have
 // fallen due (inserted into the register or listed for the user), and the
@@ -109,18 +109,29 @@ inline const QString kDueDateError = QStringLiteral("Ha ocurrido un error, verif
 QString dueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit);
 
-// For every schedule of the session's account, in list order: the occurrences that fell
+// The file the account was read from, as the walks over due occurrences need
+// it: the counterparts of linked schedules go into the other accounts of the
+// data folder, never into this one.
+struct OpenAccountFile
+{
+    QString fileName;               // the open account's file (empty: none)
+    QString lastPassword;           // the password typed for it: a linked file with the same one asks none
+    bool writeCounterparts = true;  // false while the open file can't be written: no counterpart is written
+};
+
+// For every schedule of the account, in list order: the occurrences that fell
 // due and are not in the register yet are inserted as operations (the
 // account's ScheduleInsert) or listed in dueOccurrences(). A linked schedule
 // writes each inserted occurrence's counterpart into the linked account of the
 // data folder (its password asked once per file and walk). Returns the alert
 // text (empty when nothing was inserted). A date that cannot be read ends the
-// walk with kDueDateError; what was inserted before stays.
-QString generateDueOperations(AccountSession &session, DueSummary *summary = nullptr,
-                              const QString &dataFolder = QString());
+// walk with kDueDateError; what was inserted before stays. `prompts` asks
+// before a large insertion and says a bad date.
+QString generateDueOperations(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+                              DueSummary *summary = nullptr, const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
-// alert: inserts or lists its missing occurrences; the session is marked
-// modified when one was inserted.
-DueSummary showScheduleOccurrences(AccountSession &session, const Schedule &schedule,
-                                   const QString &dataFolder = QString());
+// alert: inserts or lists its missing occurrences (the caller marks the
+// account modified when one was inserted).
+DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+                                   const Schedule &schedule, const QString &dataFolder = QString());

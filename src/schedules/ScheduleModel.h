@@ -4,7 +4,7 @@
 
 #include "RecordGridModel.h"
 
-// `GrilleEcheancier`: every scheduled operation.
+// The schedules grid: every scheduled operation.
 class ScheduleModel : public RecordGridModel<Schedule>
 {
 public:

@@ -1,8 +1,6 @@
 #include "ScheduleRules.h"
 #include "EntryRules.h"
 
-#include "AccountSession.h"
-
 #include "Dates.h"
 #include "Money.h"
 #include "Utils.h"
@@ -214,10 +212,10 @@ BudgetCopyResult copyScheduleToBudget(const Schedule &e, BudgetLineList &budgets
 
 // ---- Due occurrences -------------------------------------------------------------
 
-DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountSession &session, const QString &dataFolder)
+DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAccountFile &openFile,
+                            const QString &dataFolder)
 {
-    Account &data = session.account();
-    const QString openAccountFile = session.fileName();
+    const QString openAccountFile = openFile.fileName;
     DueEntry entry;
     QString valueDate = computeValueDate(o.Type, o.Date, data.Types);
     if (valueDate.isEmpty())
@@ -228,7 +226,7 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountSession &session, con
         const QString file = existingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
         if (file.isEmpty()) {
             entry.Link = DueLink::Missing;
-        } else if (!canModifyAccountFile(file, session.lastPassword())) {
+        } else if (!canModifyAccountFile(file, openFile.lastPassword)) {
             entry.Link = DueLink::Refused;
         } else {
             const QString id = newGuidString();

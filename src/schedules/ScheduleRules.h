@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class AccountSession;
-
 // What the schedule dialog and the schedules page do, without widgets: the
 // dialog's fields as texts, their checks, storing them into a scheduled
 // operation, the dialog's presets (new, from a schedule, from a register
@@ -153,13 +151,14 @@ struct DueEntry
     LinkStatus Status = LinkStatus::NotFound; // addLinkedOperation's answer when it was called
 };
 
-// Appends the occurrence to the session's account as an operation: value date by the
+// Appends the occurrence to the account as an operation: value date by the
 // type's rule (the date itself when the rule gives none); for a linked
 // account whose file exists and may be changed, a new link identifier and
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
 // no link.
-DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, AccountSession &session, const QString &dataFolder);
+DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &account, const OpenAccountFile &file,
+                            const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.
 QString dueLinkFailedMessage(const QString &account);

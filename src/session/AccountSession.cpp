@@ -27,6 +27,11 @@ void AccountSession::setFileName(const QString &fileName)
     m_fileName = fileName;
 }
 
+OpenAccountFile AccountSession::openAccountFile() const
+{
+    return OpenAccountFile{m_fileName, m_lastPassword, canWriteInPlace()};
+}
+
 bool AccountSession::canWriteInPlace() const
 {
     if (m_fileName.isEmpty())
@@ -210,7 +215,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
     DueSummary due;
-    const QString dueText = generateDueOperations(*this, &due);
+    const QString dueText = generateDueOperations(account(), openAccountFile(), *Ui(), &due);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);

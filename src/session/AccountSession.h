@@ -11,6 +11,7 @@
 #include <memory>
 
 class Account;
+struct OpenAccountFile;
 struct Operation;
 
 class AccountSession : public QObject
@@ -58,6 +59,8 @@ public:
     // Whether the open account's file can be written where it is: not
     // read-only, in a folder we may write in. True when no file is named.
     bool canWriteInPlace() const;
+    // The open file as the walks over due schedules need it.
+    OpenAccountFile openAccountFile() const;
 
     // The overdraft, maximum and budget alerts of the open account into `text`;
     // empty when none of them is enabled, "- No existe ninguna alerta." when

@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "AccountFiles.h"
+#include "AtomicFile.h"
 #include "ProgramPassword.h"
 #include "Settings.h"
 #include "Utils.h"

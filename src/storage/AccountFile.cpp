@@ -1,4 +1,6 @@
 #include "AccountFile.h"
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "RegularFile.h"
 
 #include "UserPrompts.h"

@@ -1,7 +1,9 @@
 #include "IniFile.h"
 
-#include "TextDecoding.h"
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "Utils.h"
+#include "Windows1252.h"
 #include "XmlReader.h"
 
 #include <QDateTime>

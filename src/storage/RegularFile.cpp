@@ -1,6 +1,6 @@
 #include "RegularFile.h"
 
-#include "Utils.h"
+#include "FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "SharedFile.h"
+#include "AtomicFile.h"
 #include "RegularFile.h"
 
 #include "CategoryTree.h"

@@ -1,6 +1,7 @@
 #include "Account.h"
 #include "AccountFile.h"
 #include "Archive.h"
+#include "AtomicFile.h"
 #include "Dates.h"
 #include "TestSupport.h"
 #include "Utils.h"

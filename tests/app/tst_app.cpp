@@ -2,6 +2,7 @@
 // first, and killing the program at any moment leaves every file whole.
 
 #include "Account.h"
+#include "AtomicFile.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"

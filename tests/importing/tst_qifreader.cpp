@@ -9,6 +9,7 @@
 #include "QifOfxImport.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
+#include "Windows1252.h"
 
 #include <QDir>
 #include <QtTest>

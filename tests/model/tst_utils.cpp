@@ -1,5 +1,7 @@
 // Text and file utilities: scrambling, reserved characters, bank keys, atomic writes.
 
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "TestSupport.h"
 #include "Utils.h"
 

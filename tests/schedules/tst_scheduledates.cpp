@@ -4,6 +4,7 @@
 #include "DataFolders.h"
 #include "Transfers.h"
 #include "TestSupport.h"
+#include "UserPrompts.h"
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "SharedFile.h"
@@ -14,6 +15,18 @@
 #include <QtTest>
 
 namespace {
+
+// The walks as the session and the schedules page call them: over the
+// session's account and file, asking through the prompts in use.
+QString generateDue(AccountSession &session, DueSummary *summary = nullptr)
+{
+    return generateDueOperations(session.account(), session.openAccountFile(), *Ui(), summary);
+}
+
+DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
+{
+    return showScheduleOccurrences(session.account(), session.openAccountFile(), *Ui(), schedule);
+}
 
 Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
 {
@@ -306,7 +319,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
 
         DueSummary summary;
-        const QString alert = generateDueOperations(*m_session, &summary);
+        const QString alert = generateDue(*m_session, &summary);
         QCOMPARE(operationDates(*m_data), dates);
         QCOMPARE(summary.inserted, dates.size());
         QVERIFY(!summary.failed);
@@ -328,7 +341,7 @@ private slots:
         QCOMPARE(alert, expected);
 
         // A second walk finds every occurrence in the register.
-        QCOMPARE(generateDueOperations(*m_session, &summary), QString());
+        QCOMPARE(generateDue(*m_session, &summary), QString());
         QCOMPARE(summary.inserted, 0);
         QCOMPARE(m_data->Operations.count(), dates.size());
         QVERIFY(ui.boxes.isEmpty());
@@ -338,7 +351,7 @@ private slots:
     {
         user().ScheduleDetails = false;
         m_data->Schedules.append(makeSchedule("14/04/2024", ""));
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"14/05/2024", "14/06/2024"}));
     }
 
@@ -347,14 +360,14 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "20/12/2024");
         e->NoticeSched = true;
         m_data->Schedules.append(e);
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 9);
         QCOMPARE(m_data->Operations.first()->Date.text(), QStringLiteral("20/04/2024"));
         QCOMPARE(m_data->Operations.last()->Date.text(), QStringLiteral("20/12/2024"));
         // Without an end date NoticeSched changes nothing.
         m_data->clearOperations();
         e->EndDate.clear();
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
     }
 
@@ -365,7 +378,7 @@ private slots:
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         m_data->Schedules.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
         DueSummary summary;
-        const QString alert = generateDueOperations(*m_session, &summary);
+        const QString alert = generateDue(*m_session, &summary);
         QVERIFY(summary.failed);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -375,7 +388,7 @@ private slots:
 
         ui.boxes.clear();
         m_data->Schedules.at(1)->EndDate = "abc";
-        summary = showScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
+        summary = showOccurrences(*m_session, *m_data->Schedules.at(1));
         QVERIFY(summary.failed);
         QCOMPARE(ui.lastText(), kDueDateError);
     }
@@ -384,10 +397,10 @@ private slots:
     {
         ScriptedUi ui;
         m_data->Schedules.append(makeSchedule("20/06/2024", "01/06/2024"));
-        QCOMPARE(generateDueOperations(*m_session), QString());
+        QCOMPARE(generateDue(*m_session), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QVERIFY(ui.boxes.isEmpty());
-        QCOMPARE(showScheduleOccurrences(*m_session, *m_data->Schedules.at(0)).inserted, 0);
+        QCOMPARE(showOccurrences(*m_session, *m_data->Schedules.at(0)).inserted, 0);
     }
 
     // Occurrences are matched field by field, dates as dates, letter case ignored.
@@ -412,7 +425,7 @@ private slots:
         QFETCH(bool, blocks);
         addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
     }
 
@@ -448,10 +461,10 @@ private slots:
         for (const QString &d : present)
             addOperation(*m_data, d, "Gasto", "Luz", "Vivienda", "Electricidad");
         m_data->Schedules.append(makeSchedule(start, "", "Anual"));
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), after);
         // A second walk adds nothing.
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), after);
     }
 
@@ -459,7 +472,7 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
         m_data->Schedules.append(makeSchedule("20/05/2024", ""));
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), QStringList({"20/05/2024", "20/06/2024"}));
     }
 
@@ -469,7 +482,7 @@ private slots:
         e->TypeSched = "Tarjeta";
         e->OperationSched = 1;
         m_data->Schedules.append(e);
-        const QString alert = generateDueOperations(*m_session);
+        const QString alert = generateDue(*m_session);
         const Operation &op = *m_data->Operations.at(0);
         QCOMPARE(op.DateValue.text(), QStringLiteral("05/07/2024"));
         QCOMPARE(op.Credit.text(), QStringLiteral("45,30"));
@@ -486,7 +499,7 @@ private slots:
         income->LinkedAccountSched = "B";
         m_data->Schedules.append(income);
         DueSummary summary;
-        QCOMPARE(generateDueOperations(*m_session, &summary), QString());
+        QCOMPARE(generateDue(*m_session, &summary), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QCOMPARE(summary.listed, 4);
         DueOccurrencesModel *model = dueOccurrences();
@@ -506,7 +519,7 @@ private slots:
         QCOMPARE(o.LinkedAccount, QStringLiteral("B"));
 
         // One schedule alone, from the schedules page; the list is emptied first.
-        const DueSummary one = showScheduleOccurrences(*m_session, *income);
+        const DueSummary one = showOccurrences(*m_session, *income);
         QCOMPARE(one.listed, 1);
         QCOMPARE(model->rowCount(), 1);
         model->removeOccurrence(0);
@@ -517,10 +530,10 @@ private slots:
     {
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
         m_data->Schedules.append(makeSchedule("01/06/2024", "", "Semanal"));
-        const DueSummary s = showScheduleOccurrences(*m_session, *m_data->Schedules.at(1));
+        const DueSummary s = showOccurrences(*m_session, *m_data->Schedules.at(1));
         QCOMPARE(s.inserted, 5); // 01/06 to 29/06
-        QVERIFY(m_session->isModified());
-        QCOMPARE(showScheduleOccurrences(*m_session, *m_data->Schedules.at(1)).inserted, 0);
+        QCOMPARE(operationDates(*m_data).size(), 5);
+        QCOMPARE(showOccurrences(*m_session, *m_data->Schedules.at(1)).inserted, 0);
     }
 
     // Opening the same account twice inserts nothing the second time.
@@ -572,7 +585,7 @@ private slots:
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
         DueSummary summary;
-        generateDueOperations(*m_session, &summary);
+        generateDue(*m_session, &summary);
         QVERIFY(summary.counterpartWritten);
         QCOMPARE(m_data->Operations.count(), 3);
         const auto other = readOperations(b);
@@ -666,7 +679,7 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
@@ -695,7 +708,7 @@ private slots:
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccountSched = "B";
         m_data->Schedules.append(e);
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
         QCOMPARE(m_data->Operations.count(), 3);
         for (const Operation *op : m_data->Operations)
@@ -724,7 +737,7 @@ private slots:
         Schedule *e = makeSchedule("20/05/2024", "");
         e->LinkedAccountSched = name;
         m_data->Schedules.append(e);
-        generateDueOperations(*m_session);
+        generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 2);
         for (const Operation *op : m_data->Operations)
             QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
@@ -743,7 +756,7 @@ private slots:
         user().ScheduleDayMin = 100000000;
         m_data->Schedules.append(makeSchedule("01/01/0001", "", "Semanal"));
         DueSummary summary;
-        generateDueOperations(*m_session, &summary);
+        generateDue(*m_session, &summary);
         QVERIFY2(summary.inserted > 130 && summary.inserted <= 1000 / 7 + 5, qPrintable(QString::number(summary.inserted)));
         QCOMPARE(m_data->Operations.count(), summary.inserted);
         const QDate oldest = Dates::today().addDays(-1000);
@@ -776,7 +789,7 @@ private slots:
         e->NoticeSched = true;
         m_data->Schedules.append(e);
         DueSummary summary;
-        generateDueOperations(*m_session, &summary);
+        generateDue(*m_session, &summary);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Vencimientos"));
         QVERIFY2(ui.boxes[0].text.contains(QString::number(expected)), qPrintable(ui.boxes[0].text));
@@ -790,6 +803,34 @@ private slots:
         QVERIFY(!summary.failed);
     }
 
+    void walksAskThroughThePromptsGiven()
+    {
+        // The question before a large insertion and the bad-date message go to
+        // the prompts a walk is given, not to those installed for the program.
+        ScriptedUi given;
+        ScriptedUi installed; // made last: the one Ui() returns
+        given.askYesNoAnswers = {false};
+        Schedule *many = makeSchedule("15/06/2024", "", "Semanal");
+        many->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * kAskBeforeInsertingMore));
+        many->NoticeSched = true;
+        m_data->Schedules.append(many);
+        m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
+        DueSummary summary;
+        generateDueOperations(m_session->account(), m_session->openAccountFile(), given, &summary);
+        QVERIFY(summary.failed);
+        QVERIFY(summary.declined);
+        QCOMPARE(summary.listed, kAskBeforeInsertingMore + 1);
+        QCOMPARE(given.boxes.size(), 2);
+        QCOMPARE(given.boxes[0].caption, QStringLiteral("Vencimientos"));
+        QCOMPARE(given.boxes[1].caption, QStringLiteral("Error"));
+        QCOMPARE(given.boxes[1].text, kDueDateError);
+
+        showScheduleOccurrences(m_session->account(), m_session->openAccountFile(), given, *m_data->Schedules.at(1));
+        QCOMPARE(given.boxes.size(), 3);
+        QCOMPARE(given.lastText(), kDueDateError);
+        QVERIFY(installed.boxes.isEmpty());
+    }
+
     void fewDueOccurrencesAreNotAskedFor()
     {
         // Three hundred go in without a question.
@@ -799,7 +840,7 @@ private slots:
         e->NoticeSched = true;
         m_data->Schedules.append(e);
         DueSummary summary;
-        generateDueOperations(*m_session, &summary);
+        generateDue(*m_session, &summary);
         QCOMPARE(summary.inserted, kAskBeforeInsertingMore);
         QVERIFY(ui.boxes.isEmpty());
     }

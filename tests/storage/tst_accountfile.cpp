@@ -2,6 +2,7 @@
 // and every way a bad file is refused without touching it.
 
 #include "Account.h"
+#include "AtomicFile.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"

@@ -6,6 +6,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "TestSupport.h"
 #include "Utils.h"
 

@@ -2,6 +2,7 @@
 
 #include "AccountFiles.h"
 #include "AccountSession.h"
+#include "AtomicFile.h"
 #include "BackupDialog.h"
 #include "BackupSets.h"
 #include "RestoreDialog.h"

@@ -13,7 +13,6 @@
 #include "SpinEdit.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QButtonGroup>

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 

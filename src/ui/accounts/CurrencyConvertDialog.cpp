@@ -3,7 +3,6 @@
 #include "AccountParameters.h"
 #include "DialogSound.h"
 #include "FieldErrors.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QComboBox>

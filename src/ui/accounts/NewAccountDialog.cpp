@@ -7,7 +7,6 @@
 #include "Dates.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "DateEdit.h"
 #include "ListBox.h"

@@ -48,7 +48,7 @@ public:
     // `window`: the main window, parent of the page's dialogs and menus.
     BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
-    // The page's content around the two line grids (`GrilleBudgetRevenus`, `GrilleBudgetDepenses`).
+    // The page's content around the two line grids (income lines, expense lines).
     QWidget *buildPage(QTableView *incomeGrid, QTableView *expenseGrid);
     // Connects the commands. `page`: the page's widget in `pages`; `pageButton`:
     // the page's button; `print`: the print command; `toBudget`: the
@@ -112,9 +112,9 @@ public:
     BudgetTableModel *table = nullptr;
     QTableView *incomeGrid = nullptr;
     QTableView *expenseGrid = nullptr;
-    QMenu *popup = nullptr;                 // mnupopPresupuesto
-    QMenu *incomePopup = nullptr;           // mnupopPresuIng
-    QMenu *expensePopup = nullptr;          // mnupopPresuGas
+    QMenu *popup = nullptr;                 // the budget table's menu
+    QMenu *incomePopup = nullptr;           // the income lines' menu
+    QMenu *expensePopup = nullptr;          // the expense lines' menu
     QAction *actCopy = nullptr;
     QAction *actMulti = nullptr;
     QAction *actExportText = nullptr;

@@ -65,19 +65,19 @@ public:
     const ChartResult &result() const { return m_result; }
 
     QAction *multiAction = nullptr;       // "Varias cuentas"
-    QComboBox *groupCombo = nullptr;      // cboGraphiques
-    WrappedList *chartList = nullptr;     // lstGraphiques
-    QComboBox *styleCombo = nullptr;      // cboStyleGraphique
+    QComboBox *groupCombo = nullptr;      // the group of charts
+    WrappedList *chartList = nullptr;     // the charts of the group
+    QComboBox *styleCombo = nullptr;      // the chart's style
     PeriodPanel *period = nullptr;
-    QFrame *categoryLine = nullptr;       // LineGraphiquesCategories
-    QLabel *categoryLabel = nullptr;      // LabelSelectCat
-    QListWidget *categoryList = nullptr;  // ListCatGraph
-    ChartPanel *chart = nullptr;          // ChartGraphiques
-    QMenu *popup = nullptr;               // mnupopGrafico
-    QMenu *barStyleMenu = nullptr;        // itmBarStyle
-    QAction *gridAction = nullptr;        // itmChartGrid
+    QFrame *categoryLine = nullptr;       // the line above the category list
+    QLabel *categoryLabel = nullptr;
+    QListWidget *categoryList = nullptr;  // the categories a chart covers
+    ChartPanel *chart = nullptr;
+    QMenu *popup = nullptr;               // the chart's menu
+    QMenu *barStyleMenu = nullptr;        // the bar styles
+    QAction *gridAction = nullptr;        // the chart's grid lines on or off
     QAction *copyAction = nullptr;        // "Copiar a formato BMP"
-    QPushButton *printButton = nullptr;   // btnGraphiquesImprimer
+    QPushButton *printButton = nullptr;
 
 private:
     void fillChartList();

@@ -1,7 +1,6 @@
 #include "HelpViewer.h"
 
 #include "UserPrompts.h"
-#include "WindowPositions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,6 +98,8 @@ QString HelpViewer::topicPath(int context) const
 
 QWidget *HelpViewer::window() const { return m_window; }
 
+QTextBrowser *HelpViewer::browser() const { return m_browser; }
+
 bool HelpViewer::showContext(int context)
 {
     const QString path = topicPath(context);
@@ -187,3 +188,25 @@ void ShowHelp(int context)
 }
 
 void closeHelp() { g_help.reset(); }
+
+QPoint placeBeside(const QRect &caller, const QSize &size, const QRect &screen)
+{
+    // Pushes a coordinate inside [low, high - extent], the low side winning
+    // when the window is larger than the room.
+    const auto inside = [](int value, int extent, int low, int high) {
+        return qMax(low, qMin(value, high - extent));
+    };
+    const int right = screen.x() + screen.width();
+    const int bottom = screen.y() + screen.height();
+    const int alongY = inside(caller.y(), size.height(), screen.y(), bottom);
+    const int alongX = inside(caller.x(), size.width(), screen.x(), right);
+    if (caller.x() + caller.width() + size.width() <= right)
+        return {qMax(screen.x(), caller.x() + caller.width()), alongY};
+    if (caller.x() - size.width() >= screen.x())
+        return {qMin(right - size.width(), caller.x() - size.width()), alongY};
+    if (caller.y() + caller.height() + size.height() <= bottom)
+        return {alongX, qMax(screen.y(), caller.y() + caller.height())};
+    if (caller.y() - size.height() >= screen.y())
+        return {alongX, qMin(bottom - size.height(), caller.y() - size.height())};
+    return {alongX, alongY};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class QTextBrowser;
@@ -28,7 +29,7 @@ public:
 
     // The help window (null until a page has been shown).
     QWidget *window() const;
-    QTextBrowser *browser() const { return m_browser; }
+    QTextBrowser *browser() const;
 
 private:
     QString m_folder;
@@ -90,3 +91,11 @@ QString missingHelpMessage(int context);
 void ShowHelp(int context);
 // Closes the help window and frees the help object (at the end of the program).
 void closeHelp();
+
+// Where a window of `size` opens beside the window `caller`, inside the
+// screen's work area `screen`: to the right of the caller when it fits there,
+// else to its left, else below it, else above it; when none fits, over the
+// caller, pushed inside the screen. Its top follows the caller's top (its left
+// the caller's left for below and above), moved up or left as far as needed to
+// stay inside. A window larger than the screen keeps the screen's top-left.
+QPoint placeBeside(const QRect &caller, const QSize &size, const QRect &screen);

@@ -5,9 +5,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
-// The two lists of the statement wizards: the comparison list ListImport
-// (every row of the statement, new ones in blue) and the final list
-// ListImportFinal (the rows to import). The model reads the rows where the
+// The two lists of the statement wizards: the comparison list (every row of
+// the statement, new ones in blue) and the final list (the rows to import). The model reads the rows where the
 // wizard keeps them and copies nothing, so a statement of thousands of lines
 // shows at once.
 class ImportRowsModel : public QAbstractTableModel

@@ -28,7 +28,7 @@ struct StatementPageOptions
     static StatementPageOptions forMode(ImportMode mode);
 };
 
-// The comparison page of both statement wizards (ListImport): every row of
+// The comparison page of both statement wizards (the comparison list): every row of
 // the statement, new ones in blue; the criteria of "Comparar las operaciones
 // por :" and "Comparar"; the marks the user corrects ("Marcar como nueva",
 // "Marcar como presente"); the selection buttons and the popup menu. The
@@ -54,7 +54,7 @@ public:
     // The popup menu with its items' states set for the list as it is now.
     QMenu *preparedPopup();
 
-    // ActionComparer: the comparison again, the selection cleared.
+    // "Comparar": the comparison again, the selection cleared.
     void compare();
     // The marks on the selected rows.
     void markSelected(RowState state);
@@ -70,7 +70,7 @@ private:
     const Account &m_account;
     ImportRowsModel *m_model = nullptr;
     ImportListView *m_list = nullptr;
-    QList<QCheckBox *> m_criteria;   // CB_Date ... CB_DebCred
+    QList<QCheckBox *> m_criteria;   // the seven criteria, in CompareCriteria's order
     QGridLayout *m_criteriaGrid = nullptr;
     bool m_subcategoryShown = true;
     QAction *m_compareAction = nullptr;

@@ -6,7 +6,7 @@ class QButtonGroup;
 class QMenu;
 class RegisterNavigator;
 
-// The final page of both statement wizards (ListImportFinal): the rows that
+// The final page of both statement wizards (the final list): the rows that
 // will be imported; " Importar " ("Todas las operaciones" / "Las operaciones
 // seleccionadas"); " Opciones de importación " (no mark, "P" or "A"); the
 // arrows that move the register's current row behind the dialog; the

@@ -46,7 +46,7 @@
 
 // ---- The OFX type map grid ----------------------------------------------------------
 
-// GridTypOfx: the 13 OFX transaction types and the type of payment each becomes.
+// The OFX type map: the 13 OFX transaction types and the type of payment each becomes.
 class OfxTypeMapModel : public QAbstractTableModel
 {
 public:
@@ -267,7 +267,7 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
 
 StatementImportWizard::~StatementImportWizard()
 {
-    // FormDestroy: the options are kept however the form went away.
+    // The options are kept however the wizard went away.
     if (!m_settingsSaved)
         saveSettings();
 }

@@ -47,8 +47,7 @@ public:
               std::function<bool()> editorShown, QWidget *window);
 
     // The contents of the payees, types and categories pages, around their
-    // grids (`GrilleTiers`, `GrilleTypes`) and the category tree's model.
-    // The payees and types pages around their grids, which show payeesModel and TypesModel.
+    // grids (PayeesModel, PaymentTypesModel) and the category tree's model.
     QWidget *buildPayeesContent(QTableView *grid);
     QWidget *buildTypesContent(QTableView *grid);
     QWidget *buildCategoriesContent(CategoryTreeModel *model);

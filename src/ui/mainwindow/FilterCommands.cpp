@@ -64,7 +64,7 @@ void MainWindow::buildFilterCommands()
     QAction *filter = Action(QStringLiteral("Filter1"));
     filter->setVisible(true);
     connect(filter, &QAction::triggered, this, [this] {
-        // btnCompteFiltrerClick: the window, unless it is already shown.
+        // The filter window, unless it is already shown.
         if (FormFilterShown)
             return;
         FilterWindow *f = filterWindow();
@@ -75,7 +75,7 @@ void MainWindow::buildFilterCommands()
     QAction *noFilter = Action(QStringLiteral("NoFilter1"));
     noFilter->setVisible(true);
     connect(noFilter, &QAction::triggered, this, [this] {
-        // btnCompteAnnulerFiltreClick: the window's "Cancelar el filtro".
+        // What the filter window's "Cancelar el filtro" does.
         filterWindow()->buttonNoFilterClick();
     });
 

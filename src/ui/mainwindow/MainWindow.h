@@ -155,7 +155,7 @@ public:
     // Closes the window without the exit question (end of session, a signal).
     void closeWithoutAsking();
 
-    // The register commands on the current row's operation (MainRecords.cpp).
+    // The register commands on the current row's operation (MainWindowRecords.cpp).
     void buildRegisterCommands();
     void addOperation();
     void modifyOperation();

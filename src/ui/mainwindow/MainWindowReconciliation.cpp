@@ -9,7 +9,6 @@
 #include "Dates.h"
 #include "EntryRules.h"
 #include "ReconciliationWindow.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QAction>

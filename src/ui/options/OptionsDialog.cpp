@@ -8,7 +8,6 @@
 #include "ListBox.h"
 #include "SpinEdit.h"
 #include "UserPrompts.h"
-#include <QTextBrowser> // before HelpViewer.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QCheckBox>

@@ -13,7 +13,6 @@
 #include "UserPrompts.h"
 #include "Application.h"
 #include "AccountFile.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QAction>

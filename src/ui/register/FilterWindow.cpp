@@ -8,7 +8,6 @@
 #include "Dates.h"
 #include "FieldButtons.h"
 #include "RegisterModel.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "DateEdit.h"
 #include "FilterCriteria.h"

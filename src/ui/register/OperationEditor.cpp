@@ -4,6 +4,7 @@
 // document) is the OperationDraft's work.
 
 #include "OperationEditor.h"
+#include "AtomicFile.h"
 #include "ChildSignals.h"
 
 #include "DatePicker.h"

@@ -4,7 +4,6 @@
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "RegisterModel.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "RegisterNavigator.h"
 #include "UserPrompts.h"

@@ -2,7 +2,6 @@
 
 #include "Account.h"
 #include "RegisterModel.h"
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 #include "RegisterNavigator.h"
 #include "UserPrompts.h"

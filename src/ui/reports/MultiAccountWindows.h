@@ -29,8 +29,8 @@ public:
 
     const MultiAccountSelection &selection() const { return m_selection; }
 
-    QListWidget *available = nullptr;  // ListBoxDispo
-    QListWidget *chosen = nullptr;     // ListBoxSelect
+    QListWidget *available = nullptr;  // the accounts not chosen
+    QListWidget *chosen = nullptr;     // the accounts chosen
     QPushButton *addButton = nullptr;
     QPushButton *addAllButton = nullptr;
     QPushButton *removeButton = nullptr;
@@ -70,7 +70,7 @@ class BalanceWindow : public QDialog
 public:
     BalanceWindow(const Workspace &workspace, const OpenAccountBalance &open, QWidget *parent = nullptr);
 
-    QTreeWidget *list = nullptr;  // ListViewSolde
+    QTreeWidget *list = nullptr;  // one row per account with its balance
     QPushButton *okButton = nullptr;
     QPushButton *helpButton = nullptr;
 

@@ -47,7 +47,7 @@ public:
     void pageEntry();
     // Builds the chosen report (nothing unless the page is shown).
     void build();
-    // Empties the page (ClearEtat).
+    // Empties the page.
     void clear();
     // Copies the report to the clipboard as text and says so.
     void copyToClipboard();
@@ -61,25 +61,25 @@ public:
     const ReportResult &result() const { return m_result; }
     void setTotalRowColor(const QColor &c);
 
-    WrappedList *reportList = nullptr;      // lstEtats
+    WrappedList *reportList = nullptr;      // the reports to choose from
     PeriodPanel *period = nullptr;
-    QListWidget *categoryList = nullptr;    // ListCatEtat
+    QListWidget *categoryList = nullptr;    // the categories a report covers
     QLabel *categoryLabel = nullptr;
     QToolButton *moreButton = nullptr;
-    QMenu *moreMenu = nullptr;              // mnupopInformes
+    QMenu *moreMenu = nullptr;              // "Más opciones"
     QAction *copyAction = nullptr;
     QAction *exportTextAction = nullptr;    // delimited text
     QAction *exportHtmlAction = nullptr;
     QAction *multiAction = nullptr;   // "Varias cuentas"
-    QPushButton *printButton = nullptr;     // btnEtatsImprimer
-    QPushButton *printAccountButton = nullptr;  // btnEtatsImprimerCompte "Imprimir la cuenta"
+    QPushButton *printButton = nullptr;     // "Imprimir el informe"
+    QPushButton *printAccountButton = nullptr;  // "Imprimir la cuenta"
     QAction *printAccountAction = nullptr;      // the same in "Más opciones"
-    QLabel *accountLabel = nullptr;         // LabelEtatCompte
-    QLabel *periodLabel = nullptr;          // LabelEtatMois
-    QLabel *incomeLabel = nullptr;          // LabelRevenu
-    QLabel *expenseLabel = nullptr;         // LabelDepense
-    QLabel *detailLabel = nullptr;          // LabelEtatCat
-    QTableView *grid = nullptr;             // GridEtat
+    QLabel *accountLabel = nullptr;         // the account's name
+    QLabel *periodLabel = nullptr;          // the period shown
+    QLabel *incomeLabel = nullptr;
+    QLabel *expenseLabel = nullptr;
+    QLabel *detailLabel = nullptr;          // the category of the detail shown
+    QTableView *grid = nullptr;             // the report
     ReportModel *model = nullptr;
 
 signals:
@@ -97,6 +97,6 @@ private:
     std::function<bool()> m_isActive;
     std::function<std::unique_ptr<OperationSource>()> m_source;
     ReportResult m_result;
-    QWidget *m_lineWidgetsHolder = nullptr; // LineEtatsCategories
+    QWidget *m_lineWidgetsHolder = nullptr; // the line above the category list
 };
 

@@ -551,8 +551,10 @@ void SchedulesPage::scheduleRowClicked()
         return;
     }
     showSelected->setEnabled(true);
-    if (showSelected->isChecked())
-        showScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
+    if (showSelected->isChecked()
+        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *e, m_workspace.dataFolder)
+                   .inserted > 0)
+        m_session.setModified();
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -560,11 +562,14 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
     if (!showSelected->isChecked())
-        generateDueOperations(m_session, nullptr, m_workspace.dataFolder);
-    else if (const Schedule *e = currentSchedule())
-        showScheduleOccurrences(m_session, *e, m_workspace.dataFolder);
-    else
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), nullptr, m_workspace.dataFolder);
+    else if (const Schedule *e = currentSchedule()) {
+        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *e, m_workspace.dataFolder)
+                .inserted > 0)
+            m_session.setModified();
+    } else {
         dueOccurrences()->clear();
+    }
     dueRowClicked();
 }
 
@@ -590,7 +595,7 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        generateDueOperations(m_session, &due, m_workspace.dataFolder); // its alert text is not shown here
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), &due, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
@@ -653,7 +658,7 @@ void SchedulesPage::deleteSchedule()
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
-        generateDueOperations(m_session, nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
     m_session.setModified(true);
@@ -718,7 +723,7 @@ void SchedulesPage::enterDueSchedule()
     if (!due->selectionModel()->hasSelection() || row < 0 || row >= dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = dueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session, m_workspace.dataFolder);
+    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)

@@ -28,8 +28,8 @@ public:
     // `window`: the main window, parent of the page's dialogs and menus.
     SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
-    // The page's panels around its two grids: the schedules (`GrilleEcheancier`)
-    // and the due occurrences (`ListViewEcheIns`).
+    // The page's panels around its two grids: the schedules and the due
+    // occurrences.
     QWidget *buildPanels(QTableView *scheduleGrid, QTableView *dueGrid);
     // Connects the commands. `page`: the page's widget in `pages`, where the
     // command keys work; `pageButton`: the page's button; `print`: the print
@@ -56,23 +56,23 @@ public:
     void pageEntry();
     void updateCommands();
 
-    QTableView *grid = nullptr;                  // GrilleEcheancier
+    QTableView *grid = nullptr;                  // the schedules
     ScheduleModel *model = nullptr;              // the open account's schedules; the page keeps it in step with the session
-    QTableView *due = nullptr;                   // ListViewEcheIns
+    QTableView *due = nullptr;                   // the due occurrences listed, not inserted
     QPushButton *btnAjouter = nullptr;
     QPushButton *btnModifier = nullptr;
     QPushButton *btnSupprimer = nullptr;
     QPushButton *btnImprimer = nullptr;
     QToolButton *more = nullptr;
-    QCheckBox *showSelected = nullptr;           // CBShowSelectedEcheance
+    QCheckBox *showSelected = nullptr;           // lists the current schedule's occurrences only
     QLabel *lblCat = nullptr;
     QLabel *lblPer = nullptr;
     QLabel *lblTipo = nullptr;
     QLabel *lblNota = nullptr;
     QLabel *lblCuenta = nullptr;
-    QToolButton *saisir = nullptr;               // SpeedBSaisirEche
-    QMenu *popup = nullptr;                      // mnupopVencimientos
-    QMenu *popupInsert = nullptr;                // mnupopInsertarVen
+    QToolButton *saisir = nullptr;               // enters the chosen due occurrence
+    QMenu *popup = nullptr;                      // the schedules grid's menu
+    QMenu *popupInsert = nullptr;                // the due occurrences' menu
     QAction *actAdd = nullptr;
     QAction *actModify = nullptr;
     QAction *actDelete = nullptr;

@@ -241,7 +241,7 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
         m_grid->setColumnWidth(c, widths[c]);
     right->addWidget(m_grid, 1);
 
-    // mnupopSimul: the table's exports, while it has at least two instalments.
+    // The table's export menu, while it has at least two instalments.
     m_session = &session;
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(QStringLiteral("mnupopSimul"));

@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTextBrowser> // before Help.h, which needs the complete type
 #include "HelpViewer.h"
 
 #include <QStringList>

@@ -75,25 +75,3 @@ void loadFormPosition(QWidget *form, Settings *config)
     if (config->MaximizeForm)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
 }
-
-QPoint placeBeside(const QRect &caller, const QSize &size, const QRect &screen)
-{
-    // Pushes a coordinate inside [low, high - extent], the low side winning
-    // when the window is larger than the room.
-    const auto inside = [](int value, int extent, int low, int high) {
-        return qMax(low, qMin(value, high - extent));
-    };
-    const int right = screen.x() + screen.width();
-    const int bottom = screen.y() + screen.height();
-    const int alongY = inside(caller.y(), size.height(), screen.y(), bottom);
-    const int alongX = inside(caller.x(), size.width(), screen.x(), right);
-    if (caller.x() + caller.width() + size.width() <= right)
-        return {qMax(screen.x(), caller.x() + caller.width()), alongY};
-    if (caller.x() - size.width() >= screen.x())
-        return {qMin(right - size.width(), caller.x() - size.width()), alongY};
-    if (caller.y() + caller.height() + size.height() <= bottom)
-        return {alongX, qMax(screen.y(), caller.y() + caller.height())};
-    if (caller.y() - size.height() >= screen.y())
-        return {alongX, qMin(bottom - size.height(), caller.y() - size.height())};
-    return {alongX, alongY};
-}

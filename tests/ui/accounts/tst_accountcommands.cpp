@@ -3,6 +3,7 @@
 // the account list).
 
 #include "AccountFiles.h"
+#include "AtomicFile.h"
 #include "BackupSets.h"
 #include "CategoryTree.h"
 #include "Settings.h"

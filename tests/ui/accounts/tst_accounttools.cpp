@@ -8,6 +8,7 @@
 #include "AccountParametersDialog.h"
 #include "AlertsWindow.h"
 #include "AlignedEdit.h"
+#include "AtomicFile.h"
 #include "CurrencyConvertDialog.h"
 #include "Dates.h"
 #include "ListBox.h"

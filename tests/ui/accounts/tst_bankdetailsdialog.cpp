@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "BankDetailsDialog.h"
 #include "DialogSound.h"
 #include "HelpViewer.h"

@@ -4,6 +4,7 @@
 #include "Account.h"
 #include "AccountFile.h"
 #include "AlertsWindow.h"
+#include "AtomicFile.h"
 #include "Dates.h"
 #include "MainWindow.h"
 #include "NotesPage.h"

@@ -7,6 +7,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "BudgetLineDialog.h"
 #include "BudgetLinesModel.h"
 #include "BudgetPage.h"

@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "CategoryTree.h"
 #include "ChartPanel.h"
 #include "ChartsPage.h"

@@ -6,6 +6,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "CrashReport.h"
 #include "ErrorReportWindow.h"
 #include "ErrorReporter.h"

@@ -5,6 +5,7 @@
 // failures. With TALVERA_EXPORT_SHOTS set to a folder, the dialogs are also
 // saved there as pictures.
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "FilterCriteria.h"
 #include "Account.h"
@@ -22,6 +23,7 @@
 #include "AccountSession.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
+#include "Windows1252.h"
 #include "Utils.h"
 #include "AccountFile.h"
 #include "XmlReader.h"

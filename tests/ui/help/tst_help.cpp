@@ -5,7 +5,6 @@
 #include "HelpViewer.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
-#include "WindowPositions.h"
 
 #include <QAction>
 #include <QApplication>

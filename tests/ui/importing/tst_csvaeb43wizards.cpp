@@ -6,6 +6,7 @@
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "Aeb43ImportDialog.h"
+#include "AtomicFile.h"
 #include "CsvImportWizard.h"
 #include "MainWindow.h"
 #include "RegisterModel.h"

@@ -8,6 +8,7 @@
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "Aeb43ImportDialog.h"
+#include "AtomicFile.h"
 #include "BankWebImportDialog.h"
 #include "CsvImportWizard.h"
 #include "Dates.h"

@@ -3,6 +3,7 @@
 // into the register; a statement imported twice, malformed files, Cancel;
 // the bank web import dialog.
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "Account.h"
 #include "Dates.h"

@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "CsvImportWizard.h"
 #include "MainWindow.h"
 #include "StatementImportWizard.h"

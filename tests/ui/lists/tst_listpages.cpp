@@ -3,6 +3,7 @@
 // "Ver las operaciones" commands, and what reaches the shared file at the
 // end of the run. Renames and deletions never touch the operations.
 
+#include "AtomicFile.h"
 #include "CategoryTree.h"
 #include "Settings.h"
 #include "Account.h"

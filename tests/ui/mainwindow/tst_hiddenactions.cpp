@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "MainWindow.h"
 #include "Utils.h"
 #include "TestSupport.h"

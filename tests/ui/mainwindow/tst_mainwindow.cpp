@@ -1,6 +1,7 @@
 // The main window run in-process: start-up with an account, the register and
 // its balances, the command-line refusals, closing and what it writes.
 
+#include "AtomicFile.h"
 #include "DialogSound.h"
 #include "Settings.h"
 #include "Account.h"

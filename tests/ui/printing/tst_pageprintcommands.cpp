@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "ChartPanel.h"
 #include "Dates.h"
 #include "ChartsPage.h"

@@ -6,6 +6,7 @@
 #include "Account.h"
 #include "AccountFile.h"
 #include "AccountSession.h"
+#include "AtomicFile.h"
 #include "DateEdit.h"
 #include "MainWindow.h"
 #include "PdfOutput.h"

@@ -3,6 +3,7 @@
 // in the main window (the difference following the register, reconciling,
 // the adjustment, the refusals and the reset with the account).
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "FilterCriteria.h"
 #include "Account.h"

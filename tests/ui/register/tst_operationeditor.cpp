@@ -2,6 +2,7 @@
 // entries typed with the keys, transfers written into the other account's
 // file, attachments, and the commands on the current row.
 
+#include "AtomicFile.h"
 #include "EntryRules.h"
 #include "Settings.h"
 #include "Account.h"

@@ -2,6 +2,7 @@
 // the window itself, and splitting, keeping and undoing a split through the
 // operation editor of the main window.
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "Account.h"
 #include "OperationEditor.h"

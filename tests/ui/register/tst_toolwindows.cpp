@@ -3,6 +3,7 @@
 // from match to match, replace in one or all operations, and the closing of
 // the tool windows.
 
+#include "AtomicFile.h"
 #include "CategoryTree.h"
 #include "Settings.h"
 #include "FilterCriteria.h"

@@ -7,6 +7,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "BudgetPage.h"
 #include "BudgetTableModel.h"
 #include "DialogSound.h"

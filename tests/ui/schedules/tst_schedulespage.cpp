@@ -3,6 +3,7 @@
 // their entry into the register, "Añadir al vencimiento" from a register row
 // and the copy into the budget.
 
+#include "AtomicFile.h"
 #include "Settings.h"
 #include "Account.h"
 #include "ScheduleDates.h"
@@ -424,7 +425,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QVERIFY(!insert->isEnabled());
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
     // Entered occurrences are not listed again.
-    generateDueOperations(w->session());
+    generateDueOperations(w->session().account(), w->session().openAccountFile(), *Ui());
     QCOMPARE(dueOccurrences()->rowCount(), 0);
     QVERIFY(ui.boxes.isEmpty());
 }

@@ -1,0 +1,2 @@
+#include "Store.h"
+#include "Record.h"

@@ -1,0 +1,2 @@
+#include "Viewer.h"
+#include "Button.h"

@@ -1,0 +1,2 @@
+#include "Button.h"
+#include "Record.h"

@@ -1,0 +1,2 @@
+#include "Menu.h"
+#include "Viewer.h"
