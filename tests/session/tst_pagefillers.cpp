@@ -1,6 +1,7 @@
 // The page fillers: register model and balance texts, the other grids, name
 // lists, amount conversion, period selectors and the account list.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "Account.h"
@@ -43,16 +44,12 @@ QStringList datesOf(const RegisterModel &m)
 // Writes an account file whose INFOSDATA holds the group and the balance.
 void writeAccount(const QString &path, const QString &group, bool balanceVisible, const QString &credit)
 {
-    Account data;
-    data.User.Group = group;
-    data.User.BalanceAllowed = balanceVisible;
-    data.User.Crypt = true;
-    auto op = std::make_unique<Operation>();
-    op->Date = QStringLiteral("01/01/2024");
-    op->Credit = credit;
-    op->Payee = QStringLiteral("Luis");
-    data.appendOperation(std::move(op));
-    writeAll(path, buildAccountDocument(data));
+    AccountBuilder b;
+    b.details().Group = group;
+    b.details().BalanceAllowed = balanceVisible;
+    b.details().Crypt = true;
+    b.operation(QStringLiteral("01/01/2024")).valueDate(QString()).credit(credit).payee(QStringLiteral("Luis"));
+    QVERIFY(b.write(path));
 }
 
 } // namespace
