@@ -82,3 +82,15 @@ BudgetLine &AccountBuilder::budgetLine() { return *m_account.Budgets.append(new 
 QByteArray AccountBuilder::document() const { return buildAccountDocument(m_account); }
 
 bool AccountBuilder::write(const QString &path) const { return writeFileAtomically(path, document()); }
+
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
+{
+    AccountDocument doc;
+    OperationList list;
+    std::vector<std::unique_ptr<Operation>> out;
+    if (!doc.load(file) || !doc.ReadOperations(list))
+        return out;
+    while (!list.isEmpty())
+        out.push_back(list.take(0));
+    return out;
+}

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
+#include <vector>
 
 // An operation being written: each call sets one field and gives the
 // operation back for the next.
@@ -61,3 +63,7 @@ public:
 private:
     Account m_account;
 };
+
+// The operations of an account file, read as the program reads them (none
+// when the file can't be read).
+std::vector<std::unique_ptr<Operation>> readOperations(const QString &file);

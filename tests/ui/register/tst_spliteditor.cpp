@@ -116,18 +116,6 @@ void writeAccount(const QString &path)
     QVERIFY(b.write(path));
 }
 
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
-}
-
 Operation *findOp(const Account &account, const QString &tiers)
 {
     for (Operation *o : account.Operations)
