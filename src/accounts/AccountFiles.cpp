@@ -172,26 +172,7 @@ void buildNewAccount(Account &data, const NewAccountFields &f, const QString &sy
     AccountDetails &u = data.User;
     const auto clean = [](const QString &s) { return replaceReservedChars(s); };
 
-    u.Name = clean(f.Name);
-    u.Surname = clean(f.Surname);
-    u.Adress1 = clean(f.Adress1);
-    u.Adress2 = clean(f.Adress2);
-    u.CodeP = clean(f.CodeP);
-    u.City = clean(f.City);
-    u.Bank = clean(f.Bank);
-    u.AdressBank1 = clean(f.AdressBank1);
-    u.AdressBank2 = clean(f.AdressBank2);
-    u.CodeBank = clean(f.CodeBank);
-    u.CityBank = clean(f.CityBank);
-    u.TelBank = clean(f.TelBank);
-    u.FaxBank = clean(f.FaxBank);
-    u.SiteBank = clean(f.SiteBank);
-    u.IdRib = clean(f.IdRib);
-    u.IdGuichet = clean(f.IdGuichet);
-    u.IdCleRib = clean(f.IdCleRib);
-    u.IdAccount = clean(f.IdAccount);
-    u.IdIban = clean(f.IdIban);
-    u.IdBic = clean(f.IdBic);
+    storeOwnerBankFields(u, f);
     u.Group = clean(f.Group);
     u.OpeningBalance = clean(f.InitialBalance);
     u.DecouvertAutorise = clean(f.DecouvertAutorise);

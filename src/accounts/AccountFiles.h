@@ -6,6 +6,7 @@
 // group names file "Grupos.txt".
 
 #include "EntryRules.h"
+#include "OwnerBankFields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,7 +70,7 @@ std::optional<QString> creationDateFromText(const QString &text);
 // ---- The new account -----------------------------------------------------------------
 
 // What the dialog hands over (texts as typed; the amounts already checked).
-struct NewAccountFields
+struct NewAccountFields : OwnerBankFields
 {
     QString FilePath;
     QString CreationDate;
@@ -78,11 +79,6 @@ struct NewAccountFields
     QString Group;
     QString DecouvertAutorise;
     QString MontantMax;
-    QString Name;                // family name
-    QString Surname;             // given name
-    QString Adress1, Adress2, CodeP, City;
-    QString Bank, AdressBank1, AdressBank2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
-    QString IdRib, IdGuichet, IdCleRib, IdAccount, IdIban, IdBic;
 };
 
 // The note of the opening operation.

@@ -66,27 +66,8 @@ AccountParameterFields parameterFieldsOf(const AccountDetails &u)
     f.OpeningBalance = u.OpeningBalance;
     f.DecouvertAutorise = u.DecouvertAutorise;
     f.MontantMax = u.MontantMax;
-    f.Name = u.Name;
-    f.Surname = u.Surname;
-    f.Adress1 = u.Adress1;
-    f.Adress2 = u.Adress2;
-    f.CodeP = u.CodeP;
-    f.City = u.City;
-    f.Bank = u.Bank;
-    f.AdressBank1 = u.AdressBank1;
-    f.AdressBank2 = u.AdressBank2;
-    f.CodeBank = u.CodeBank;
-    f.CityBank = u.CityBank;
-    f.TelBank = u.TelBank;
-    f.FaxBank = u.FaxBank;
-    f.SiteBank = u.SiteBank;
-    f.IdRib = u.IdRib;
-    f.IdGuichet = u.IdGuichet;
-    f.IdCleRib = u.IdCleRib;
-    f.IdAccount = u.IdAccount;
-    f.IdIban = u.IdIban;
-    f.IdBic = u.IdBic;
-    f.ScheduleDayMin = qBound(31, u.ScheduleDayMin, 1000);
+    static_cast<OwnerBankFields &>(f) = ownerBankFieldsOf(u);
+    f.ScheduleDayMin = qBound(kScheduleDayMinLowest, u.ScheduleDayMin, kScheduleDayMinHighest);
     f.ScheduleInsert = u.ScheduleInsert;
     f.ScheduleDetails = u.ScheduleDetails;
     f.ContreOpp = u.ContreOpp == 1 ? 1 : 0;
@@ -140,33 +121,13 @@ ParameterChanges applyParameterFields(AccountDetails &u, const AccountParameterF
     u.Crypt = f.Crypt;
     u.ScheduleDetails = f.ScheduleDetails;
     u.ScheduleInsert = f.ScheduleInsert;
-    u.ScheduleDayMin = qBound(31, f.ScheduleDayMin, 1000);
+    u.ScheduleDayMin = qBound(kScheduleDayMinLowest, f.ScheduleDayMin, kScheduleDayMinHighest);
     const QString currency = f.Currency.trimmed();
     if (!currency.isEmpty() && currency.left(4) != u.CurrencyString.text()) {
         u.CurrencyString = currency;
         changes.currencyChanged = true;
     }
-    const auto clean = [](const QString &t) { return replaceReservedChars(t); };
-    u.Name = clean(f.Name);
-    u.Surname = clean(f.Surname);
-    u.Adress1 = clean(f.Adress1);
-    u.Adress2 = clean(f.Adress2);
-    u.CodeP = clean(f.CodeP);
-    u.City = clean(f.City);
-    u.Bank = clean(f.Bank);
-    u.AdressBank1 = clean(f.AdressBank1);
-    u.AdressBank2 = clean(f.AdressBank2);
-    u.CodeBank = clean(f.CodeBank);
-    u.CityBank = clean(f.CityBank);
-    u.TelBank = clean(f.TelBank);
-    u.FaxBank = clean(f.FaxBank);
-    u.SiteBank = clean(f.SiteBank);
-    u.IdRib = clean(f.IdRib);
-    u.IdGuichet = clean(f.IdGuichet);
-    u.IdCleRib = clean(f.IdCleRib);
-    u.IdAccount = clean(f.IdAccount);
-    u.IdIban = clean(f.IdIban);
-    u.IdBic = clean(f.IdBic);
+    storeOwnerBankFields(u, f);
     // Unchecked limits keep their stored text.
     if (const auto d = limitAmount(f.DecouvertAutorise))
         u.DecouvertAutorise = d->toFixed();
@@ -177,7 +138,7 @@ ParameterChanges applyParameterFields(AccountDetails &u, const AccountParameterF
     u.AlertSchedules = f.AlertSchedules;
     u.AlerteBudget = f.AlerteBudget;
     u.AlerteBudgetDetail = f.AlerteBudgetDetail;
-    const QString group = ShortText<40>(clean(f.Group).trimmed()).text();
+    const QString group = ShortText<40>(replaceReservedChars(f.Group).trimmed()).text();
     changes.groupChanged = group != u.Group.text();
     u.Group = group;
     u.ContreOpp = f.ContreOpp == 1 ? 1 : 0;

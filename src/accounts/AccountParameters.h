@@ -3,13 +3,16 @@
 // The account's parameters as the parameters dialog shows them: the fields
 // read from the account record, their checks, and storing them back.
 
+#include "OwnerBankFields.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 struct AccountDetails;
 
-struct AccountParameterFields
+// With the owner's and the bank's details (OwnerBankFields).
+struct AccountParameterFields : OwnerBankFields
 {
     // Shown only.
     QString DateCreation;
@@ -17,10 +20,6 @@ struct AccountParameterFields
     // Limits ("%.2f" texts as typed).
     QString DecouvertAutorise;
     QString MontantMax;
-    // Owner and bank.
-    QString Name, Surname, Adress1, Adress2, CodeP, City;
-    QString Bank, AdressBank1, AdressBank2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
-    QString IdRib, IdGuichet, IdCleRib, IdAccount, IdIban, IdBic;
     // Due schedules.
     int ScheduleDayMin = 61;
     bool ScheduleInsert = true;

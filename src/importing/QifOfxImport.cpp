@@ -126,17 +126,9 @@ QString QifOfxImport::mapOfxType(const QString &ofxType) const { return ::mapOfx
 QString QifOfxImport::loadQIFFile(const QString &path, QString *error)
 {
     WaitCursor wait;
-    sourceFileName = path;
-    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Text);
-    if (!loaded.ok) {
-        sourceFileName.clear();
-        if (error)
-            *error = loaded.error;
+    QString text;
+    if (!loadSource(path, StatementFileKind::Text, &text, error))
         return QString();
-    }
-    LoadedEncoding = loaded.decoded.encoding;
-    LoadedByteOrderMark = loaded.decoded.byteOrderMark;
-    const QString &text = loaded.decoded.text;
     // The letters swapped for an earlier file go back before this one is looked at.
     if (QifLettersSwapped && QifTags == withTypeAndPayeeSwapped(StoredQifTags))
         QifTags = StoredQifTags;
@@ -215,17 +207,26 @@ QStringList QifOfxImport::knownTypeNames() const
 QString QifOfxImport::loadOFXFile(const QString &path, QString *error)
 {
     WaitCursor wait;
+    QString text;
+    if (!loadSource(path, StatementFileKind::Ofx, &text, error))
+        return QString();
+    return text;
+}
+
+bool QifOfxImport::loadSource(const QString &path, StatementFileKind kind, QString *text, QString *error)
+{
     sourceFileName = path;
-    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Ofx);
+    const LoadedStatement loaded = loadStatementFile(path, kind);
     if (!loaded.ok) {
         sourceFileName.clear();
         if (error)
             *error = loaded.error;
-        return QString();
+        return false;
     }
     LoadedEncoding = loaded.decoded.encoding;
     LoadedByteOrderMark = loaded.decoded.byteOrderMark;
-    return loaded.decoded.text;
+    *text = loaded.decoded.text;
+    return true;
 }
 
 bool QifOfxImport::parseFirstPage(const QString &memoText)
@@ -235,30 +236,28 @@ bool QifOfxImport::parseFirstPage(const QString &memoText)
 
 bool QifOfxImport::parseQIF(const QString &memoText)
 {
-    if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("No hay ningún archivo QIF para importar."), mtInformation, mbOK);
-        return false;
-    }
-    StatementReadResult result;
-    {
-        WaitCursor wait;
-        Import.Clear();
-        result = readQIF(memoText, QifOptions{QifTags, QifDateFormat});
-    }
-    return finishReading(result);
+    return readFirstPage(memoText, QStringLiteral("QIF"),
+                         [&] { return readQIF(memoText, QifOptions{QifTags, QifDateFormat}); });
 }
 
 bool QifOfxImport::parseOFX(const QString &memoText)
 {
+    return readFirstPage(memoText, QStringLiteral("OFX"),
+                         [&] { return readOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap}); });
+}
+
+bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
+                                 const std::function<StatementReadResult()> &read)
+{
     if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("No hay ningún archivo OFX para importar."), mtInformation, mbOK);
+        ShowMessageKind(QStringLiteral("No hay ningún archivo %1 para importar.").arg(format), mtInformation, mbOK);
         return false;
     }
     StatementReadResult result;
     {
         WaitCursor wait;
         Import.Clear();
-        result = readOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap});
+        result = read();
     }
     return finishReading(result);
 }

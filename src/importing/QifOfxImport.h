@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Everything the QIF and OFX import wizard (StatementImportWizard) decides,
 // without its widgets: the options of the first pages and their settings,
@@ -121,6 +122,13 @@ public:
 private:
     Account *m_account;
     bool finishReading(const StatementReadResult &result);
+    // Reads the statement file into `text`, noting its name and encoding; on
+    // failure the name is forgotten and `error` says why.
+    bool loadSource(const QString &path, StatementFileKind kind, QString *text, QString *error);
+    // The first page's reading in `format` ("QIF", "OFX"): nothing to read is
+    // said, else the rows `read` gives replace the import's.
+    bool readFirstPage(const QString &memoText, const QString &format,
+                       const std::function<StatementReadResult()> &read);
 };
 
 // Setting keys of the QIF letters in the order date, amount, type, payee, category, memo.

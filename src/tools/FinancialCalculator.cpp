@@ -1,5 +1,7 @@
 #include "FinancialCalculator.h"
 
+#include "DecimalInput.h"
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -225,29 +227,7 @@ QString formatCount(long long value) { return QStringLiteral("%1").arg(value, 10
 
 bool readDecimal(const QString &text, long double *value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t.size() > 64)
-        return false;
-    int digits = 0;
-    int points = 0;
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        const QChar c = t[k];
-        if (c.isDigit() && c.unicode() < 128)
-            ++digits;
-        else if (c == QLatin1Char('.'))
-            ++points;
-        else if (!(k == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
-            return false;
-    }
-    if (digits == 0 || points > 1)
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    return readDecimalInput(text, 64, SignInput::Allowed, value);
 }
 
 bool readWhole(const QString &text, int *value)

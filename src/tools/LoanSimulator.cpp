@@ -1,5 +1,7 @@
 #include "LoanSimulator.h"
 
+#include "DecimalInput.h"
+
 #include "Dates.h"
 #include "IniFile.h"
 #include "Utils.h"
@@ -65,28 +67,7 @@ int monthsPerPeriod(int period) { return 12 / instalmentsPerYear(period); }
 
 bool readNumber(const QString &text, long double *value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t.size() > 32)
-        return false;
-    int digits = 0;
-    int points = 0;
-    for (QChar c : t) {
-        if (c.isDigit() && c.unicode() < 128)
-            ++digits;
-        else if (c == QLatin1Char('.'))
-            ++points;
-        else
-            return false;
-    }
-    if (digits == 0 || points > 1)
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    return readDecimalInput(text, 32, SignInput::Refused, value);
 }
 
 QString amountFieldText(const QString &text)

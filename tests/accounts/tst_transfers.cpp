@@ -1,5 +1,6 @@
 #include "Account.h"
 #include "Transfers.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
 #include "Utils.h"
@@ -70,19 +71,6 @@ QString storedBalance(const QString &file)
     QString balance, group;
     readAccountSummary(file, balance, group);
     return balance;
-}
-
-// The operations of a file, read as the program reads them.
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
 }
 
 QList<const Operation *> withLink(const std::vector<std::unique_ptr<Operation>> &ops, const QString &id)

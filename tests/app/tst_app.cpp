@@ -2,6 +2,7 @@
 // first, and killing the program at any moment leaves every file whole.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "AtomicFile.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -21,27 +22,21 @@ const QString kProgram = QStringLiteral(TALVERA_BINARY_DIR "/app/talvera");
 // changes it and closing it writes something new.
 void writeAccountWithDueSchedule(const QString &path, int operations)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.ScheduleInsert = true;
-    d.User.ScheduleDetails = true;
-    auto *e = new Schedule;
-    e->StartDate = Dates::format(QDate::currentDate().addDays(-20));
-    e->TypeSched = QStringLiteral("Gasto");
-    e->PayeeSched = QStringLiteral("Iberdrola");
-    e->AmountSched = QStringLiteral("45,30");
-    e->Period = QStringLiteral("Mensual");
-    d.Schedules.append(e);
-    for (int i = 0; i < operations; ++i) {
-        auto op = std::make_unique<Operation>();
-        op->Date = Dates::format(QDate(2020, 1, 1).addDays(i % 1500));
-        op->DateValue = op->Date.text();
-        op->Payee = QStringLiteral("Mercadona %1").arg(i % 50);
-        op->Debit = Money::fromCents(100 + i % 9000).toFixed();
-        op->Notes = QStringLiteral("Nota número %1 con acentos").arg(i);
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    b.details().ScheduleInsert = true;
+    b.details().ScheduleDetails = true;
+    Schedule &e = b.schedule();
+    e.StartDate = Dates::format(QDate::currentDate().addDays(-20));
+    e.TypeSched = QStringLiteral("Gasto");
+    e.PayeeSched = QStringLiteral("Iberdrola");
+    e.AmountSched = QStringLiteral("45,30");
+    e.Period = QStringLiteral("Mensual");
+    for (int i = 0; i < operations; ++i)
+        b.operation(Dates::format(QDate(2020, 1, 1).addDays(i % 1500)))
+            .payee(QStringLiteral("Mercadona %1").arg(i % 50))
+            .debit(Money::fromCents(100 + i % 9000).toFixed())
+            .notes(QStringLiteral("Nota número %1 con acentos").arg(i));
+    QVERIFY(b.write(path));
 }
 
 int recordCount(const QByteArray &bytes) { return int(bytes.count("<RECORDCOMPTE>")); }

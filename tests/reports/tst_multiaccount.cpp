@@ -9,6 +9,7 @@
 #include "MultiAccount.h"
 #include "OfxReader.h"
 #include "QifReader.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 
@@ -28,26 +29,20 @@ struct Op
 QString writeAccount(const QString &folder, const QString &name, const QList<Op> &ops, const QString &group = {},
                      bool balanceVisible = true, const QString &currency = QStringLiteral("€"))
 {
-    Account a;
-    a.User.Group = group;
-    a.User.BalanceAllowed = balanceVisible;
-    a.User.CurrencyString = currency;
+    AccountBuilder b;
+    b.details().Crypt = true;
+    b.details().Group = group;
+    b.details().BalanceAllowed = balanceVisible;
+    b.details().CurrencyString = currency;
     for (const Op &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = o.cat;
-        op->Payee = name;
-        op->Mark = QStringLiteral("P");
+        TestOperation op = b.operation(o.date).debit(o.debit).credit(o.credit).category(o.cat);
+        op.payee(name).mark(QStringLiteral("P"));
         if (!o.splits.isEmpty())
-            op->Splits = unpackSplits(o.splits);
-        a.appendOperation(std::move(op));
+            op.record().Splits = unpackSplits(o.splits);
     }
-    a.ComputeBalances(QString());
+    b.account().ComputeBalances(QString());
     const QString path = QDir(folder).filePath(name + QStringLiteral(".qzf"));
-    writeAll(path, buildAccountDocument(a));
+    writeAll(path, b.document());
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include "ScheduleDates.h"
 #include "DataFolders.h"
 #include "Transfers.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "UserPrompts.h"
 #include "AccountFile.h"
@@ -77,28 +78,11 @@ Operation *addOperation(Account &data, const QString &date, const QString &type,
 // An account file with a 1.000,00 balance, for linked schedules.
 QByteArray otherAccount(const QString &password = QString())
 {
-    Account data;
-    data.User.Crypt = false;
-    data.User.BalanceAllowed = true;
-    data.User.Password = password;
-    auto op = std::make_unique<Operation>();
-    op->Date = QStringLiteral("01/01/2024");
-    op->Payee = QStringLiteral("Apertura");
-    op->Credit = QStringLiteral("1000,00");
-    data.appendOperation(std::move(op));
-    return buildAccountDocument(data);
-}
-
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
+    AccountBuilder b;
+    b.details().BalanceAllowed = true;
+    b.details().Password = password;
+    b.operation(QStringLiteral("01/01/2024")).valueDate(QString()).payee(QStringLiteral("Apertura")).credit(QStringLiteral("1000,00"));
+    return b.document();
 }
 
 QString storedBalance(const QString &file)

@@ -6,6 +6,7 @@
 #include "AccountSession.h"
 #include "AtomicFile.h"
 #include "ScheduleRules.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -38,15 +39,10 @@ QStringList messages(const QList<ScheduleFault> &faults)
 // An account file of the data folder with one operation.
 void writeAccount(const QString &path, const QString &password = QString())
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.Password = password;
-    auto op = std::make_unique<Operation>();
-    op->Date = QStringLiteral("01/01/2024");
-    op->Payee = QStringLiteral("Apertura");
-    op->Credit = QStringLiteral("100,00");
-    d.appendOperation(std::move(op));
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    b.details().Password = password;
+    b.operation(QStringLiteral("01/01/2024")).valueDate(QString()).payee(QStringLiteral("Apertura")).credit(QStringLiteral("100,00"));
+    QVERIFY(b.write(path));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AccountParametersDialog.h"
 
+#include "CurrencyCombo.h"
 #include "PanelWidgets.h"
 
 #include "AlignedEdit.h"
@@ -78,12 +79,6 @@ QLineEdit *rateEdit(const char *name)
         }
     });
     return e;
-}
-
-// A currency symbol: blanks, ",", "-", "." and digits never get in.
-QValidator *currencyValidator(QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s,.\\-0-9]{0,4}")), parent);
 }
 
 QWidget *row(std::initializer_list<QWidget *> widgets)
@@ -330,14 +325,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ComboOperande->setCurrentIndex(f.ContreOpp == 1 ? 1 : 0);
     EditConvertTaux = rateEdit("EditConvertTaux");
     EditConvertTaux->setText(f.ContreTaux);
-    ComboMoney = new QComboBox;
-    ComboMoney->setObjectName(QStringLiteral("ComboMoney"));
-    ComboMoney->setEditable(true);
-    ComboMoney->setInsertPolicy(QComboBox::NoInsert);
-    ComboMoney->addItems({QStringLiteral("\u20AC"), QStringLiteral("F"), QStringLiteral("$"), QStringLiteral("\u00A3")});
-    ComboMoney->lineEdit()->setMaxLength(4);
-    ComboMoney->setValidator(currencyValidator(ComboMoney));
-    ComboMoney->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+    ComboMoney = newCurrencyCombo();
     ComboMoney->setEditText(f.ContreMoney);
     ComboMoney->setFixedWidth(80);
     {
@@ -378,30 +366,10 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ButtonDefMoney = new QPushButton(QStringLiteral("Por defecto"));
     ButtonDefMoney->setObjectName(QStringLiteral("ButtonDefMoney"));
     connect(ButtonDefMoney, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefMoneyClick);
-    ComboGroup = new QComboBox;
-    ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
-    ComboGroup->setEditable(true);
-    ComboGroup->setInsertPolicy(QComboBox::NoInsert);
-    ComboGroup->lineEdit()->setMaxLength(40);
-    ComboGroup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&;<>|]*")), ComboGroup));
-    ComboGroup->setMinimumWidth(240);
+    ComboGroup = new GroupCombo(QStringLiteral("Suprimir este grupo"));
     ComboGroup->setEditText(f.Group);
-    ComboGroup->installEventFilter(this);
-    ComboGroup->lineEdit()->installEventFilter(this);
-    PopupGroup = new QMenu(this);
-    PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
-    DellGroupe1 = PopupGroup->addAction(QStringLiteral("Suprimir este grupo"));
-    DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
-    connect(DellGroupe1, &QAction::triggered, this, &AccountParametersDialog::dellGroupe1Click);
-    connect(PopupGroup, &QMenu::aboutToShow, this, [this] {
-        const int i = ComboGroup->currentIndex();
-        DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
-    });
-    for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &pos) { PopupGroup->popup(w->mapToGlobal(pos)); });
-    }
+    PopupGroup = ComboGroup->menu();
+    DellGroupe1 = ComboGroup->deleteAction();
     {
         auto *v = new QVBoxLayout;
         v->addWidget(checkShowBalance);
@@ -555,64 +523,11 @@ void AccountParametersDialog::done(int result)
     QDialog::done(result);
 }
 
-QStringList AccountParametersDialog::groupNames() const
-{
-    QStringList names;
-    for (int i = 0; i < ComboGroup->count(); ++i)
-        names.append(ComboGroup->itemText(i));
-    return names;
-}
+QStringList AccountParametersDialog::groupNames() const { return ComboGroup->names(); }
 
-bool AccountParametersDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    QLineEdit *edit = ComboGroup ? ComboGroup->lineEdit() : nullptr;
-    if (edit && watched == edit && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            QString out;
-            for (QChar c : t) {
-                const KeyFilterResult r = filterGroupKey(position, c);
-                if (r.accepted) {
-                    out.append(r.character);
-                    ++position;
-                }
-            }
-            if (out != t) {
-                if (!out.isEmpty())
-                    edit->insert(out);
-                return true;
-            }
-        }
-    }
-    if ((watched == ComboGroup || watched == edit) && event->type() == QEvent::FocusOut) {
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            comboGroupExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}
+void AccountParametersDialog::comboGroupExit() { ComboGroup->addTypedGroup(); }
 
-void AccountParametersDialog::comboGroupExit()
-{
-    QStringList names = groupNames();
-    if (!addGroupName(names, ComboGroup->currentText()))
-        return;
-    ComboGroup->addItem(names.last());
-    ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
-}
-
-void AccountParametersDialog::dellGroupe1Click()
-{
-    const int i = ComboGroup->currentIndex();
-    if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
-        return;
-    if (ShowMessageKind(deleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
-    ComboGroup->removeItem(i);
-    ComboGroup->setCurrentIndex(-1);
-    ComboGroup->setEditText(QString());
-}
+void AccountParametersDialog::dellGroupe1Click() { ComboGroup->deleteShownGroup(); }
 
 void AccountParametersDialog::scheduleDefaultsClick()
 {
@@ -639,14 +554,7 @@ void AccountParametersDialog::cbAlerteBudgetClick()
 }
 
 void AccountParametersDialog::sbSiteWebBClick()
-{
-    QString site = EditSiteInternetB->text().trimmed();
-    if (site.isEmpty())
-        return;
-    if (!site.contains(QStringLiteral("://")))
-        site.prepend(QStringLiteral("http://"));
-    openWebAddress(site);
-}
+{ openBankSite(); }
 
 void AccountParametersDialog::showPageOf(QWidget *field)
 {
@@ -664,26 +572,7 @@ AccountParameterFields AccountParametersDialog::fields() const
     f.OpeningBalance = openingBalanceEdit->text();
     f.DecouvertAutorise = EditDecouvertAutorise->text();
     f.MontantMax = EditMontantMax->text();
-    f.Name = EditNom->text();
-    f.Surname = EditPrenom->text();
-    f.Adress1 = EditAdresse1->text();
-    f.Adress2 = EditAdresse2->text();
-    f.CodeP = EditPostal->text();
-    f.City = EditVille->text();
-    f.Bank = EditBanque->text();
-    f.AdressBank1 = EditAdresseB1->text();
-    f.AdressBank2 = EditAdresseB2->text();
-    f.CodeBank = EditPostalB->text();
-    f.CityBank = EditVilleB->text();
-    f.TelBank = EditTelB->text();
-    f.FaxBank = EditFaxB->text();
-    f.SiteBank = EditSiteInternetB->text();
-    f.IdRib = EditCodeBanque->text();
-    f.IdGuichet = EditCodeGuichet->text();
-    f.IdCleRib = EditCleRIB->text();
-    f.IdAccount = EditNumero->text();
-    f.IdIban = EditIBAN->text();
-    f.IdBic = EditBIC->text();
+    static_cast<OwnerBankFields &>(f) = ownerBankFields();
     f.ScheduleDayMin = SpinJourMini->value();
     f.ScheduleInsert = checkScheduleInsert->isChecked();
     f.ScheduleDetails = checkScheduleDetails->isChecked();

@@ -2,6 +2,8 @@
 
 #include "AccountFiles.h"
 #include "AccountParameters.h"
+#include "GroupCombo.h"
+#include "OwnerBankEdits.h"
 
 #include <QDialog>
 
@@ -26,7 +28,7 @@ struct Workspace;
 // switches with the currency and the group, password, alerts). The group
 // list is the group file of the data folder, written back when the dialog
 // closes (OK or cancel). OK keeps the dialog open while a check fails.
-class AccountParametersDialog : public QDialog
+class AccountParametersDialog : public QDialog, public OwnerBankEdits
 {
     Q_OBJECT
 public:
@@ -48,14 +50,6 @@ public:
     AlignedEdit *EditDecouvertAutorise = nullptr;
     AlignedEdit *EditMontantMax = nullptr;
 
-    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAdresse1 = nullptr, *EditAdresse2 = nullptr,
-                *EditPostal = nullptr, *EditVille = nullptr;
-    AlignedEdit *EditBanque = nullptr, *EditAdresseB1 = nullptr, *EditAdresseB2 = nullptr, *EditPostalB = nullptr,
-                *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
-    QToolButton *SBSiteWebB = nullptr;
-    AlignedEdit *EditCodeBanque = nullptr, *EditCodeGuichet = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
-                *EditIBAN = nullptr, *EditBIC = nullptr;
-
     QLineEdit *EditActuel = nullptr;
     QLabel *Label_Age = nullptr, *LabelNbr_Enr = nullptr, *LabelTaille_F = nullptr;
 
@@ -73,7 +67,7 @@ public:
     QCheckBox *CheckCrypt = nullptr;
     QLineEdit *EditMoney = nullptr;
     QPushButton *ButtonDefMoney = nullptr;
-    QComboBox *ComboGroup = nullptr;
+    GroupCombo *ComboGroup = nullptr;
     QMenu *PopupGroup = nullptr;
     QAction *DellGroupe1 = nullptr;
 
@@ -101,7 +95,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *page(const QString &title, QLayout *content);

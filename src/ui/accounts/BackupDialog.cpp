@@ -1,5 +1,6 @@
 #include "BackupDialog.h"
 
+#include "PanelWidgets.h"
 #include "FieldButtons.h"
 #include "FieldErrors.h"
 #include "BackupSets.h"
@@ -70,16 +71,30 @@ QString chooseBackupFolder(QWidget *parent, const QString &start)
     return QDir::cleanPath(dialog.selectedFiles().value(0));
 }
 
-namespace {
-QLabel *caption(const QString &text)
+BackupFolderField backupFolderField()
 {
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+    BackupFolderField f;
+    f.edit = new QLineEdit;
+    f.edit->setObjectName(QStringLiteral("EditSave"));
+    showAsReadOnly(f.edit);
+    f.button = new QPushButton(QStringLiteral("Cambiar"));
+    f.button->setObjectName(QStringLiteral("ButtonChangeSave"));
+    f.button->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    f.row = new QHBoxLayout;
+    f.row->addWidget(f.edit, 1);
+    f.row->addWidget(f.button);
+    return f;
 }
-} // namespace
+
+QHBoxLayout *backupButtonRow(QPushButton *help, QPushButton *ok, QPushButton *cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
 
 BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_dataPath(workspace.dataFolder)
@@ -96,12 +111,9 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     ApplySelectionColors(CheckListFile, workspace.options);
     LabelSize = new QLabel;
     LabelSize->setObjectName(QStringLiteral("LabelSize"));
-    EditSave = new QLineEdit;
-    EditSave->setObjectName(QStringLiteral("EditSave"));
-    showAsReadOnly(EditSave);
-    ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
-    ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
-    ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    const BackupFolderField folder = backupFolderField();
+    EditSave = folder.edit;
+    ButtonChangeSave = folder.button;
     LabelDirSize = new QLabel;
     LabelDirSize->setObjectName(QStringLiteral("LabelDirSize"));
     ButtonValider = new QPushButton(QStringLiteral("&Guardar"));
@@ -116,23 +128,15 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 12, 14, 12);
-    v->addWidget(caption(QStringLiteral("Cuentas en la carpeta de trabajo del programa (más los archivos compartidos)")));
+    v->addWidget(boldPanelLabel(QStringLiteral("Cuentas en la carpeta de trabajo del programa (más los archivos compartidos)")));
     v->addWidget(CheckListFile, 1);
     v->addWidget(LabelSize);
     v->addSpacing(10);
-    v->addWidget(caption(QStringLiteral("Carpeta donde se guardarán sus copias de seguridad")));
-    auto *row = new QHBoxLayout;
-    row->addWidget(EditSave, 1);
-    row->addWidget(ButtonChangeSave);
-    v->addLayout(row);
+    v->addWidget(boldPanelLabel(QStringLiteral("Carpeta donde se guardarán sus copias de seguridad")));
+    v->addLayout(folder.row);
     v->addWidget(LabelDirSize);
     v->addSpacing(10);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
-    buttons->addWidget(ButtonCancel);
-    v->addLayout(buttons);
+    v->addLayout(backupButtonRow(ButtonHelp, ButtonValider, ButtonCancel));
 
     connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::buttonChangeSaveClick);
     connect(ButtonValider, &QPushButton::clicked, this, &BackupDialog::buttonValiderClick);

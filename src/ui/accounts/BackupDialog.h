@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,18 @@ QStringList checkedBackupFiles(const CheckListBox *list);
 QStringList listedBackupFiles(const CheckListBox *list);
 // The platform's folder dialog "Seleccionar una carpeta de copia de seguridad".
 QString chooseBackupFolder(QWidget *parent, const QString &start);
+
+// The backup folder of the backup and restore dialogs: a read-only field and
+// its "Cambiar" button beside it, on one row.
+struct BackupFolderField
+{
+    QLineEdit *edit = nullptr;
+    QPushButton *button = nullptr;
+    QHBoxLayout *row = nullptr;
+};
+BackupFolderField backupFolderField();
+// The buttons' row of both dialogs: help on the left, OK and cancel on the right.
+QHBoxLayout *backupButtonRow(QPushButton *help, QPushButton *ok, QPushButton *cancel);
 
 // "Guardar todas las cuentas": the files of the data folder to back up, the
 // space they need and the space free in the folder chosen for the copies.

@@ -1,5 +1,6 @@
 #include "CurrencyConvertDialog.h"
 
+#include "CurrencyCombo.h"
 #include "AccountParameters.h"
 #include "DialogSound.h"
 #include "FieldErrors.h"
@@ -41,15 +42,7 @@ CurrencyConvertDialog::CurrencyConvertDialog(const QString &systemCurrency, QWid
         }
     });
 
-    ComboMoney = new QComboBox;
-    ComboMoney->setObjectName(QStringLiteral("ComboMoney"));
-    ComboMoney->setEditable(true);
-    ComboMoney->setInsertPolicy(QComboBox::NoInsert);
-    ComboMoney->addItems({QStringLiteral("\u20AC"), QStringLiteral("F"), QStringLiteral("$"), QStringLiteral("\u00A3")});
-    ComboMoney->lineEdit()->setMaxLength(4);
-    ComboMoney->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s,.\\-0-9]{0,4}")), ComboMoney));
-    ComboMoney->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+    ComboMoney = newCurrencyCombo();
     ComboMoney->setEditText(QString());
     ButtonDefaultMoney = new QPushButton(QStringLiteral("Símbolo monetario del sistema"));
     ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));

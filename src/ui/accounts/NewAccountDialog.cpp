@@ -1,10 +1,13 @@
 #include "NewAccountDialog.h"
 
+#include "CurrencyCombo.h"
 #include "FieldErrors.h"
 #include "DatePicker.h"
 #include "Settings.h"
 #include "EntryRules.h"
 #include "Dates.h"
+#include "DialogFields.h"
+#include "PanelWidgets.h"
 #include "DialogSound.h"
 #include "FieldButtons.h"
 #include "HelpViewer.h"
@@ -133,21 +136,6 @@ AlignedEdit *plainEdit(const char *objectName, int maxLength = 0)
     return e;
 }
 
-// The picture of the list's entries: a small arrow in a round badge.
-QIcon listEntryIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2F, 0x6F, 0xB5));
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
-    return QIcon(pm);
-}
-
 QIcon webIcon()
 {
     QPixmap pm(16, 16);
@@ -161,13 +149,6 @@ QIcon webIcon()
     p.drawEllipse(QRectF(5, 1.5, 6, 13));
     p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
     return QIcon(pm);
-}
-
-QLabel *fieldLabel(const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
 }
 
 // A page's heading: a larger bold title over a thin line.
@@ -216,9 +197,9 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
 
     ListNew = new ListBox;
     ListNew->setObjectName(QStringLiteral("ListNew"));
-    ListNew->setImages({listEntryIcon()});
+    ListNew->setImages({settingsListIcon()});
     for (const QString &entry : {QStringLiteral("General"), QStringLiteral("Personal"), QStringLiteral("Banco")}) {
-        auto *item = new QListWidgetItem(listEntryIcon(), entry, ListNew);
+        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListNew);
         item->setSizeHint(QSize(0, 30));
     }
     ListNew->setIconSize(QSize(16, 16));
@@ -309,41 +290,16 @@ QWidget *NewAccountDialog::buildGeneralPage()
     SpeedB_Calc = createCalculatorButton(EditMontant, true);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
 
-    ComboMoney = new QComboBox;
-    ComboMoney->setObjectName(QStringLiteral("ComboMoney"));
-    ComboMoney->setEditable(true);
-    ComboMoney->setInsertPolicy(QComboBox::NoInsert);
-    ComboMoney->addItems({QStringLiteral("\u20AC"), QStringLiteral("F"), QStringLiteral("$"), QStringLiteral("\u00A3")});
-    ComboMoney->lineEdit()->setMaxLength(4);
-    ComboMoney->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s,.\\-0-9]{0,4}")),
-                                                             ComboMoney));
+    ComboMoney = newCurrencyCombo();
     ComboMoney->setContextMenuPolicy(Qt::PreventContextMenu);
-    ComboMoney->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
     ComboMoney->setFixedWidth(80);
     ButtonDefaultMoney = new QPushButton(QStringLiteral("Por defecto"));
     ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
     connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::buttonDefaultMoneyClick);
 
-    ComboGroup = new QComboBox;
-    ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
-    ComboGroup->setEditable(true);
-    ComboGroup->setInsertPolicy(QComboBox::NoInsert);
-    ComboGroup->lineEdit()->setMaxLength(40);
-    ComboGroup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&;<>|]*")), ComboGroup));
-    ComboGroup->setMinimumWidth(240);
-    ComboGroup->installEventFilter(this);
-    ComboGroup->lineEdit()->installEventFilter(this);
-    PopupGroup = new QMenu(this);
-    PopupGroup->setObjectName(QStringLiteral("PopupGroup"));
-    DellGroupe1 = PopupGroup->addAction(QStringLiteral("Eliminar este grupo"));
-    DellGroupe1->setObjectName(QStringLiteral("DellGroupe1"));
-    connect(DellGroupe1, &QAction::triggered, this, &NewAccountDialog::dellGroupe1Click);
-    connect(PopupGroup, &QMenu::aboutToShow, this, &NewAccountDialog::popupGroupPopup);
-    for (QWidget *w : {static_cast<QWidget *>(ComboGroup), static_cast<QWidget *>(ComboGroup->lineEdit())}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &pos) { PopupGroup->popup(w->mapToGlobal(pos)); });
-    }
+    ComboGroup = new GroupCombo(QStringLiteral("Eliminar este grupo"));
+    PopupGroup = ComboGroup->menu();
+    DellGroupe1 = ComboGroup->deleteAction();
 
     EditDecouvertAutorise = new NewAmountEdit(false);
     EditDecouvertAutorise->setObjectName(QStringLiteral("EditDecouvertAutorise"));
@@ -550,13 +506,7 @@ void NewAccountDialog::formClose()
         saveGroupFile(m_groupFile, groupNames());
 }
 
-QStringList NewAccountDialog::groupNames() const
-{
-    QStringList names;
-    for (int i = 0; i < ComboGroup->count(); ++i)
-        names.append(ComboGroup->itemText(i));
-    return names;
-}
+QStringList NewAccountDialog::groupNames() const { return ComboGroup->names(); }
 
 // ---- The list and its pages ------------------------------------------------------------
 
@@ -602,77 +552,15 @@ void NewAccountDialog::buttonDefaultMoneyClick() { ComboMoney->setEditText(m_sys
 void NewAccountDialog::buttonHelpClick() { ShowHelp(HelpContext::NewAccount); }
 
 void NewAccountDialog::sbSiteWebBClick()
-{
-    QString site = EditSiteInternetB->text().trimmed();
-    if (site.isEmpty())
-        return;
-    if (!site.contains(QStringLiteral("://")))
-        site.prepend(QStringLiteral("http://"));
-    openWebAddress(site);
-}
+{ openBankSite(); }
 
 // ---- Group list -----------------------------------------------------------------------
 
-bool NewAccountDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    QLineEdit *edit = ComboGroup ? ComboGroup->lineEdit() : nullptr;
-    if (edit && watched == edit && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            QString out;
-            for (QChar c : t) {
-                const KeyFilterResult r = filterGroupKey(position, c);
-                if (r.accepted) {
-                    out.append(r.character);
-                    ++position;
-                }
-            }
-            if (out != t) {
-                if (!out.isEmpty())
-                    edit->insert(out);
-                return true;
-            }
-        }
-    }
-    if ((watched == ComboGroup || watched == edit) && event->type() == QEvent::FocusOut) {
-        auto *f = static_cast<QFocusEvent *>(event);
-        if (f->reason() != Qt::PopupFocusReason)
-            comboGroupExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}
+void NewAccountDialog::comboGroupExit() { ComboGroup->addTypedGroup(); }
 
-void NewAccountDialog::comboGroupExit()
-{
-    const QString text = ComboGroup->currentText();
-    QStringList names = groupNames();
-    if (!addGroupName(names, text))
-        return;
-    const QString added = names.last();
-    ComboGroup->addItem(added);
-    ComboGroup->setCurrentIndex(ComboGroup->count() - 1);
-}
+void NewAccountDialog::popupGroupPopup() { ComboGroup->updateMenu(); }
 
-void NewAccountDialog::popupGroupPopup()
-{
-    const int i = ComboGroup->currentIndex();
-    DellGroupe1->setEnabled(i >= 0 && ComboGroup->itemText(i) == ComboGroup->currentText());
-}
-
-void NewAccountDialog::dellGroupe1Click()
-{
-    const int i = ComboGroup->currentIndex();
-    if (i < 0 || ComboGroup->itemText(i) != ComboGroup->currentText())
-        return;
-    if (ShowMessageKind(deleteGroupQuestion(ComboGroup->currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
-    ComboGroup->removeItem(i);
-    // The field is emptied too, or leaving it would list the group again.
-    ComboGroup->setCurrentIndex(-1);
-    ComboGroup->setEditText(QString());
-}
+void NewAccountDialog::dellGroupe1Click() { ComboGroup->deleteShownGroup(); }
 
 // ---- OK ------------------------------------------------------------------------------
 
@@ -756,25 +644,6 @@ NewAccountFields NewAccountDialog::Fields() const
     f.Group = ComboGroup->currentText().trimmed();
     f.DecouvertAutorise = amountFieldTextOnExit(EditDecouvertAutorise->text());
     f.MontantMax = amountFieldTextOnExit(EditMontantMax->text());
-    f.Name = EditNom->text();
-    f.Surname = EditPrenom->text();
-    f.Adress1 = EditAdresse1->text();
-    f.Adress2 = EditAdresse2->text();
-    f.CodeP = EditPostal->text();
-    f.City = EditVille->text();
-    f.Bank = EditBanque->text();
-    f.AdressBank1 = EditAdresseB1->text();
-    f.AdressBank2 = EditAdresseB2->text();
-    f.CodeBank = EditPostalB->text();
-    f.CityBank = EditVilleB->text();
-    f.TelBank = EditTelB->text();
-    f.FaxBank = EditFaxB->text();
-    f.SiteBank = EditSiteInternetB->text();
-    f.IdRib = EditCodeBanque->text();
-    f.IdGuichet = EditCodeGuichet->text();
-    f.IdCleRib = EditCleRIB->text();
-    f.IdAccount = EditNumero->text();
-    f.IdIban = EditIBAN->text();
-    f.IdBic = EditBIC->text();
+    static_cast<OwnerBankFields &>(f) = ownerBankFields();
     return f;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AccountFiles.h"
+#include "GroupCombo.h"
+#include "OwnerBankEdits.h"
 
 #include <QDialog>
 
@@ -22,7 +24,7 @@ struct Workspace;
 // bank's details, on three pages chosen from the list on the left. The group
 // list is the group file of the data folder, read when the dialog is shown
 // and written back whole when it closes (OK or cancel).
-class NewAccountDialog : public QDialog
+class NewAccountDialog : public QDialog, public OwnerBankEdits
 {
     Q_OBJECT
 public:
@@ -57,38 +59,13 @@ public:
     QToolButton *SpeedB_Calc = nullptr;
     QComboBox *ComboMoney = nullptr;
     QPushButton *ButtonDefaultMoney = nullptr;
-    QComboBox *ComboGroup = nullptr;
+    GroupCombo *ComboGroup = nullptr;
     QMenu *PopupGroup = nullptr;
     QAction *DellGroupe1 = nullptr;
     AlignedEdit *EditDecouvertAutorise = nullptr;
     QToolButton *SBMontantDecouvert = nullptr;
     AlignedEdit *EditMontantMax = nullptr;
     QToolButton *SBMontantMax = nullptr;
-
-    // "Personal"
-    AlignedEdit *EditNom = nullptr;
-    AlignedEdit *EditPrenom = nullptr;
-    AlignedEdit *EditAdresse1 = nullptr;
-    AlignedEdit *EditAdresse2 = nullptr;
-    AlignedEdit *EditPostal = nullptr;
-    AlignedEdit *EditVille = nullptr;
-
-    // "Banco"
-    AlignedEdit *EditBanque = nullptr;
-    AlignedEdit *EditAdresseB1 = nullptr;
-    AlignedEdit *EditAdresseB2 = nullptr;
-    AlignedEdit *EditPostalB = nullptr;
-    AlignedEdit *EditVilleB = nullptr;
-    AlignedEdit *EditCodeBanque = nullptr;
-    AlignedEdit *EditCodeGuichet = nullptr;
-    AlignedEdit *EditCleRIB = nullptr;
-    AlignedEdit *EditNumero = nullptr;
-    AlignedEdit *EditTelB = nullptr;
-    AlignedEdit *EditFaxB = nullptr;
-    AlignedEdit *EditIBAN = nullptr;
-    AlignedEdit *EditBIC = nullptr;
-    AlignedEdit *EditSiteInternetB = nullptr;
-    QToolButton *SBSiteWebB = nullptr;
 
 public slots:
     void buttonValiderClick();
@@ -106,7 +83,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formShow();

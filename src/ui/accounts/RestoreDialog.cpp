@@ -5,6 +5,7 @@
 #include "BackupSets.h"
 #include "DialogSound.h"
 #include "ListBox.h"
+#include "PanelWidgets.h"
 #include "BackupDialog.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
@@ -25,12 +26,9 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     setModal(true);
     ChooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
 
-    EditSave = new QLineEdit;
-    EditSave->setObjectName(QStringLiteral("EditSave"));
-    showAsReadOnly(EditSave);
-    ButtonChangeSave = new QPushButton(QStringLiteral("Cambiar"));
-    ButtonChangeSave->setObjectName(QStringLiteral("ButtonChangeSave"));
-    ButtonChangeSave->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    const BackupFolderField folder = backupFolderField();
+    EditSave = folder.edit;
+    ButtonChangeSave = folder.button;
     CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
     CheckListFile->setMinimumHeight(180);
@@ -44,30 +42,15 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
 
-    const auto caption = [](const QString &text) {
-        auto *l = new QLabel(text);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 12, 14, 12);
-    v->addWidget(caption(QStringLiteral("Carpeta con la copia de seguridad de sus cuentas")));
-    auto *row = new QHBoxLayout;
-    row->addWidget(EditSave, 1);
-    row->addWidget(ButtonChangeSave);
-    v->addLayout(row);
+    v->addWidget(boldPanelLabel(QStringLiteral("Carpeta con la copia de seguridad de sus cuentas")));
+    v->addLayout(folder.row);
     v->addSpacing(10);
-    v->addWidget(caption(QStringLiteral("Cuentas disponibles y listas para ser restauradas")));
+    v->addWidget(boldPanelLabel(QStringLiteral("Cuentas disponibles y listas para ser restauradas")));
     v->addWidget(CheckListFile, 1);
     v->addSpacing(10);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
-    buttons->addWidget(ButtonCancel);
-    v->addLayout(buttons);
+    v->addLayout(backupButtonRow(ButtonHelp, ButtonValider, ButtonCancel));
 
     connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::buttonChangeSaveClick);
     connect(ButtonValider, &QPushButton::clicked, this, &RestoreDialog::buttonValiderClick);

@@ -6,6 +6,7 @@
 #include "CalculatorPopup.h"
 #include "DateEdit.h"
 #include "DatePicker.h"
+#include "DialogFields.h"
 #include "DialogSound.h"
 #include "EntryCombos.h"
 #include "FieldErrors.h"
@@ -15,74 +16,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-
-namespace {
-
-// The amount: digits and one decimal comma (a point becomes the comma), no
-// sign; leaving it writes two decimals, and a text that is no amount becomes "0,00".
-class BudgetAmountEdit : public AlignedEdit
-{
-public:
-    explicit BudgetAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
-    {
-        setAmountField(false);
-        setMaxLength(15);
-        setContextMenuPolicy(Qt::PreventContextMenu);
-    }
-
-protected:
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        AlignedEdit::focusOutEvent(e);
-        if (e->reason() == Qt::PopupFocusReason)
-            return;
-        const QString t = budgetAmountOnExit(text());
-        if (t != text())
-            setText(t);
-    }
-};
-
-QComboBox *entryCombo(const char *objectName)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(objectName));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMaxVisibleItems(12);
-    c->lineEdit()->setMaxLength(30);
-    return c;
-}
-
-QLabel *fieldLabel(const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QWidget *withButton(QWidget *field, QWidget *button)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(3);
-    h->addWidget(field);
-    h->addWidget(button);
-    h->addStretch(1);
-    return w;
-}
-
-} // namespace
 
 BudgetLineDialog::BudgetLineDialog(const CategoryTree *categories, QWidget *parent)
     : QDialog(parent), m_categories(categories)
@@ -122,15 +62,16 @@ void BudgetLineDialog::buildControls()
     ComboPeriode->addItems(budgetPeriodNames());
     ComboPeriode->setCurrentIndex(kBudgetPeriodMensual);
     ComboPeriode->setMaxVisibleItems(10);
-    ComboCat = entryCombo("ComboCat");
-    ComboScat = entryCombo("ComboScat");
+    ComboCat = entryCombo("ComboCat", 30);
+    ComboScat = entryCombo("ComboScat", 30);
     installComboCapitalize(ComboCat);
     installComboCapitalize(ComboScat);
     SetSortedItems(ComboCat, fillCategoryNames(m_categories));
     ComboCat->setCurrentIndex(-1);
     ComboCat->setEditText(QString());
 
-    EditMontant = new BudgetAmountEdit;
+    // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
+    EditMontant = new UnsignedAmountEdit(budgetAmountOnExit, false);
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
@@ -158,15 +99,15 @@ void BudgetLineDialog::buildControls()
     grid->addWidget(fieldLabel(QStringLiteral("Fecha de inicio"), EditDebut), 0, 0);
     grid->addWidget(fieldLabel(QStringLiteral("Fecha fin"), EditFin), 0, 1);
     grid->addWidget(fieldLabel(QStringLiteral("Periodicidad"), ComboPeriode), 0, 2);
-    grid->addWidget(withButton(EditDebut, Speed_D1), 1, 0);
-    grid->addWidget(withButton(EditFin, Speed_D2), 1, 1);
+    grid->addWidget(fieldWithButton(EditDebut, Speed_D1), 1, 0);
+    grid->addWidget(fieldWithButton(EditFin, Speed_D2), 1, 1);
     grid->addWidget(ComboPeriode, 1, 2);
     grid->addWidget(fieldLabel(QStringLiteral("Categoría"), ComboCat), 2, 0, 1, 2);
     grid->addWidget(fieldLabel(QStringLiteral("Subcategoría"), ComboScat), 2, 2);
     grid->addWidget(ComboCat, 3, 0, 1, 2);
     grid->addWidget(ComboScat, 3, 2);
     grid->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant), 4, 0);
-    grid->addWidget(withButton(EditMontant, SpeedB_Calc), 5, 0, 1, 2);
+    grid->addWidget(fieldWithButton(EditMontant, SpeedB_Calc), 5, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -224,10 +165,7 @@ void BudgetLineDialog::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centerOnScreen(this);
     EditDebut->setFocus(Qt::OtherFocusReason);
     playDialogSound();
 }
@@ -240,19 +178,9 @@ void BudgetLineDialog::comboPeriodeClick()
 
 bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (stepDateOnEvent(watched, event, focusWidget(), {EditDebut, EditFin}))
+        return true;
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if ((watched == EditDebut || watched == EditFin) && (k->modifiers() & Qt::KeypadModifier)
-            && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-            auto *edit = static_cast<QLineEdit *>(watched);
-            const QString t = stepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
-            if (!t.isEmpty())
-                edit->setText(t);
-            return true;
-        }
-        break;
-    }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (m_closing || !isVisible() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
@@ -271,20 +199,6 @@ bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
         else if (watched == ComboCat)
             m_category = ComboCat->currentText();
         break;
-    case QEvent::Wheel: {
-        QWidget *focus = focusWidget();
-        if (focus != EditDebut && focus != EditFin)
-            break;
-        auto *edit = static_cast<QLineEdit *>(focus);
-        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (delta == 0)
-            break;
-        const QString t = stepDateText(edit->text(), delta > 0 ? 1 : -1);
-        if (t.isEmpty())
-            break;
-        edit->setText(t);
-        return true;
-    }
     default:
         break;
     }

@@ -143,13 +143,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
 void ChartsPage::setPrintCommand(QAction *print)
 {
     popup->addAction(print);
-    const auto follow = [this, print] {
-        printButton->setVisible(print->isVisible());
-        printButton->setEnabled(print->isEnabled());
-    };
-    follow();
-    connect(print, &QAction::changed, this, follow);
-    connect(printButton, &QPushButton::clicked, print, &QAction::trigger);
+    followCommand(printButton, print);
 }
 
 namespace {

@@ -133,10 +133,9 @@ void CsvExportDialog::buttonFileClick()
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFile(this, request);
-    if (!confirmExportTarget(path, mtWarning))
+    const QString path = chooseExportFileInto(this, request, EditFile, mtWarning);
+    if (path.isEmpty())
         return;
-    EditFile->setText(QDir::toNativeSeparators(path));
     m_chosenFile = path;
 }
 
@@ -144,17 +143,9 @@ void CsvExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
-    if (!target.fault.isEmpty())
-        errors.addError(target.fault, EditFile);
-    if (!errors.isEmpty()) {
-        errors.ShowErrors(kExportErrorsTitle);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
+    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
-    }
-    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtWarning)) {
-        EditFile->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();

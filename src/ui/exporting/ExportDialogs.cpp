@@ -1,5 +1,6 @@
 #include "ExportDialogs.h"
 
+#include "DialogFields.h"
 #include "FieldErrors.h"
 #include "DatePicker.h"
 #include "Dates.h"
@@ -39,15 +40,6 @@ ExportFileChooser g_fileChooser;
 ExportDialogRunner g_dialogRunner;
 ExportDatePicker g_datePicker;
 
-QComboBox *listCombo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setMaxVisibleItems(19);
-    return c;
-}
-
 QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 {
     DatePicker form(dialog);
@@ -66,8 +58,8 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
-    ComboMois = listCombo(names.month, periodMonthNames());
-    ComboAnnee = listCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
+    ComboMois = longListCombo(names.month, periodMonthNames());
+    ComboAnnee = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
     EditD1 = new DateEdit;
@@ -95,14 +87,6 @@ ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBo
     grid->addWidget(new QLabel(QStringLiteral("Año")), 0, 2, Qt::AlignRight);
     grid->addWidget(ComboAnnee, 0, 3);
     grid->addWidget(CheckDate, 1, 0, 1, 4);
-    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
-        auto *h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(edit);
-        h->addWidget(button);
-        h->addStretch();
-        return h;
-    };
     grid->addWidget(new QLabel(QStringLiteral("Inicio")), 2, 0);
     grid->addLayout(dateRow(EditD1, SpeedButtonD1), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Fin")), 2, 2, Qt::AlignRight);
@@ -372,3 +356,34 @@ int runExportDialog(QDialog &dialog)
 }
 
 void setExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }
+
+QString chooseExportFileInto(QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit, int kind)
+{
+    const QString path = chooseExportFile(dialog, request);
+    if (!confirmExportTarget(path, kind))
+        return QString();
+    edit->setText(QDir::toNativeSeparators(path));
+    return path;
+}
+
+ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, FieldErrors &errors)
+{
+    const ExportTarget target = checkExportTarget(edit->text(), exportStartFolder(dataFolder));
+    if (!target.fault.isEmpty())
+        errors.addError(target.fault, edit);
+    return target;
+}
+
+bool exportDialogMayClose(const FieldErrors &errors, const QString &path, const QString &chosen, QLineEdit *edit,
+                          int kind)
+{
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(kExportErrorsTitle);
+        return false;
+    }
+    if (!confirmTypedExportTarget(path, chosen, kind)) {
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}

@@ -115,6 +115,20 @@ bool confirmExportTarget(const QString &path, int kind);
 // the file `chosen` with the button, which was asked about then.
 bool confirmTypedExportTarget(const QString &path, const QString &chosen, int kind);
 
+// An export dialog's file button: the save dialog for `request`; the file
+// chosen (and accepted, when it exists, as confirmExportTarget asks) is shown
+// in `edit` and returned, else the answer is empty.
+QString chooseExportFileInto(QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit, int kind);
+// The file typed in an export dialog's `edit`, checked (checkExportTarget from
+// the data folder); its fault goes to `errors`.
+ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, FieldErrors &errors);
+// An export dialog's OK after its checks: the faults in `errors` are shown;
+// without faults a typed `path` that exists is asked about
+// (confirmTypedExportTarget). False when the dialog stays open, the focus put
+// back in `edit` after a refused replacement.
+bool exportDialogMayClose(const FieldErrors &errors, const QString &path, const QString &chosen, QLineEdit *edit,
+                          int kind);
+
 // The folder where the export save dialogs start: the data folder (the home
 // folder without one).
 QString exportStartFolder(const QString &dataFolder);

@@ -70,10 +70,9 @@ void HtmlQifExportDialog::buttonFileClick()
         request.defaultSuffix = QStringLiteral("htm");
     }
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFile(this, request);
-    if (!confirmExportTarget(path, mtWarning))
+    const QString path = chooseExportFileInto(this, request, EditFile, mtWarning);
+    if (path.isEmpty())
         return;
-    EditFile->setText(QDir::toNativeSeparators(path));
     m_chosenFile = path;
 }
 
@@ -81,17 +80,9 @@ void HtmlQifExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
-    if (!target.fault.isEmpty())
-        errors.addError(target.fault, EditFile);
-    if (!errors.isEmpty()) {
-        errors.ShowErrors(kExportErrorsTitle);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
+    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
-    }
-    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtWarning)) {
-        EditFile->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     UsePeriod = period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();

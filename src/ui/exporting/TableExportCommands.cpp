@@ -134,23 +134,11 @@ bool exportLoanXml(QWidget *parent, const AccountSession &session, const Workspa
     if (runExportDialog(dialog) != QDialog::Accepted)
         return false;
     const QString xmlPath = dialog.FileName;
-    XmlViewerOptions viewer;
-    viewer.title = dialog.EditTitre->text();
-    viewer.linesPerPage = dialog.SpinLine->value();
-    viewer.pageBack = dialog.PanelFondPage->color();
-    viewer.headBack = dialog.PanelFondHead->color();
-    viewer.headText = dialog.PanelFontHead->color();
-    viewer.tableBack = dialog.PanelFondArray->color();
-    bool withViewer = dialog.CheckHTML->isChecked();
-    QString viewerPath = xmlViewerPath(xmlPath);
-    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
-        viewerPath = xmlPath + QStringLiteral(".html"); // never over the XML file itself
-    // The dialog asked about the XML file only: an existing page beside it is replaced only when the user agrees.
-    if (withViewer && QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
-        withViewer = false;
+    const XmlViewerOptions viewer = dialog.viewerOptions();
+    const QString viewerPath = dialog.viewerPageToWrite();
     bool ok = write(xmlPath, exportLatin1Bytes(loanXmlLines(table)));
     // The viewer page is written even when the XML file failed.
-    if (withViewer)
+    if (!viewerPath.isEmpty())
         ok = write(viewerPath, exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, loanXmlViewerColumns()))) && ok;
     return ok;
 }

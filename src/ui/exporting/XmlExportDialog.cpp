@@ -236,10 +236,9 @@ void XmlExportDialog::buttonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = chooseExportFile(this, request);
-    if (!confirmExportTarget(path, mtConfirmation))
+    const QString path = chooseExportFileInto(this, request, EditFile, mtConfirmation);
+    if (path.isEmpty())
         return;
-    EditFile->setText(QDir::toNativeSeparators(path));
     m_chosenFile = path;
     if (EditTitre->text().isEmpty()) {
         QString title = QFileInfo(path).fileName();
@@ -253,21 +252,37 @@ void XmlExportDialog::buttonFileClick()
 void XmlExportDialog::buttonOkClick()
 {
     FieldErrors errors;
-    const ExportTarget target = checkExportTarget(EditFile->text(), exportStartFolder(m_workspace.dataFolder));
-    if (!target.fault.isEmpty())
-        errors.addError(target.fault, EditFile);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
     const ExportPeriod period = Period->Check(errors);
-    if (!errors.isEmpty()) {
-        errors.ShowErrors(kExportErrorsTitle);
+    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtConfirmation))
         return;
-    }
-    if (!confirmTypedExportTarget(target.path, m_chosenFile, mtConfirmation)) {
-        EditFile->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
     FileName = target.path;
     accept();
+}
+
+XmlViewerOptions XmlExportDialog::viewerOptions() const
+{
+    XmlViewerOptions viewer;
+    viewer.title = EditTitre->text();
+    viewer.linesPerPage = SpinLine->value();
+    viewer.pageBack = PanelFondPage->color();
+    viewer.headBack = PanelFondHead->color();
+    viewer.headText = PanelFontHead->color();
+    viewer.tableBack = PanelFondArray->color();
+    return viewer;
+}
+
+QString XmlExportDialog::viewerPageToWrite() const
+{
+    if (!CheckHTML->isChecked())
+        return QString();
+    QString viewerPath = xmlViewerPath(FileName);
+    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()))
+        viewerPath = FileName + QStringLiteral(".html");
+    if (QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
+        return QString();
+    return viewerPath;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportWriter.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDialog>
@@ -79,6 +81,14 @@ public:
 
     void buttonOkClick();
     void buttonFileClick();
+
+    // After OK: the viewer page's options as the controls hold them.
+    XmlViewerOptions viewerOptions() const;
+    // After OK: where the viewer page goes, or empty when none is to be
+    // written. It goes beside the XML file, never over it; an existing page
+    // is replaced only when the user agrees (the dialog asked about the XML
+    // file only).
+    QString viewerPageToWrite() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -31,6 +31,19 @@ QPushButton *statementPageButton(const QString &text, const char *objectName)
     return b;
 }
 
+ImportListView *statementPageList(const QString &objectName, ImportRowsModel *model, QWidget *page,
+                                  const std::function<QMenu *()> &preparedMenu)
+{
+    auto *list = new ImportListView;
+    list->setObjectName(objectName);
+    list->setModel(model);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, page, [list, preparedMenu](const QPoint &pos) {
+        preparedMenu()->exec(list->viewport()->mapToGlobal(pos));
+    });
+    return list;
+}
+
 QGroupBox *statementSelectionBox(const QString &suffix, const std::function<void()> &all,
                                  const std::function<void()> &none, const std::function<void()> &invert)
 {
@@ -58,13 +71,7 @@ StatementComparisonPage::StatementComparisonPage(StatementImport &import, const 
     m_popup = new StatementListMenu(WizardPage::Compare, options.popupName, this);
     m_model = new ImportRowsModel(&m_import, ImportRowsModel::View::Comparison, this);
     m_model->setShowValueDate(options.valueDateColumn);
-    m_list = new ImportListView;
-    m_list->setObjectName(QStringLiteral("ListImport"));
-    m_list->setModel(m_model);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        preparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
-    });
+    m_list = statementPageList(QStringLiteral("ListImport"), m_model, this, [this] { return preparedPopup(); });
     outer->addWidget(m_list, 1);
 
     auto *bottom = new QHBoxLayout;

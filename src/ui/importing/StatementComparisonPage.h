@@ -80,6 +80,10 @@ private:
 
 // A button of the wizards' pages: never the default button.
 QPushButton *statementPageButton(const QString &text, const char *objectName);
+// The list of statement rows of both pages over `model`: a right click shows
+// the menu `preparedMenu` returns (made ready for the rows and the selection).
+ImportListView *statementPageList(const QString &objectName, ImportRowsModel *model, QWidget *page,
+                                  const std::function<QMenu *()> &preparedMenu);
 // The "Seleccionar todo" / "Deseleccionar todo" / "Invertir la selección" box
 // of both pages; `suffix` ends the object names ("Grid", "Final").
 class QGroupBox;

@@ -24,13 +24,7 @@ StatementFinalPage::StatementFinalPage(StatementImport &import, RegisterNavigato
     m_popup = new StatementListMenu(WizardPage::Final, options.popupName, this);
     m_model = new ImportRowsModel(&m_import, ImportRowsModel::View::Final, this);
     m_model->setShowValueDate(options.valueDateColumn);
-    m_list = new ImportListView;
-    m_list->setObjectName(QStringLiteral("ListImportFinal"));
-    m_list->setModel(m_model);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        preparedPopup()->exec(m_list->viewport()->mapToGlobal(pos));
-    });
+    m_list = statementPageList(QStringLiteral("ListImportFinal"), m_model, this, [this] { return preparedPopup(); });
     outer->addWidget(m_list, 1);
 
     auto *bottom = new QHBoxLayout;

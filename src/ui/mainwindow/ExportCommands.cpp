@@ -151,27 +151,15 @@ void MainWindow::exportXMLClick()
     if (runExportDialog(dialog) != QDialog::Accepted)
         return;
     const QString xmlPath = dialog.FileName;
-    XmlViewerOptions viewer;
-    viewer.title = dialog.EditTitre->text();
-    viewer.linesPerPage = dialog.SpinLine->value();
-    viewer.pageBack = dialog.PanelFondPage->color();
-    viewer.headBack = dialog.PanelFondHead->color();
-    viewer.headText = dialog.PanelFontHead->color();
-    viewer.tableBack = dialog.PanelFondArray->color();
-    bool withViewer = dialog.CheckHTML->isChecked();
-    QString viewerPath = xmlViewerPath(xmlPath);
-    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
-        viewerPath = xmlPath + QStringLiteral(".html"); // never over the XML file itself
-    // The dialog asked about the XML file only: an existing page beside it is replaced only when the user agrees.
-    if (withViewer && QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
-        withViewer = false;
+    const XmlViewerOptions viewer = dialog.viewerOptions();
+    const QString viewerPath = dialog.viewerPageToWrite();
 
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
                                                         m_registerPage->registerFilter().recompile());
     writeExport(*m_registerPage, xmlPath, selection,
                 [](const ExportOperations &ops) { return exportLatin1Bytes(registerXmlLines(ops)); });
     // The viewer page is written even when the XML file failed.
-    if (withViewer)
+    if (!viewerPath.isEmpty())
         writeExport(*m_registerPage, viewerPath, ExportSelection(), [&](const ExportOperations &) {
             return exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, registerXmlViewerColumns()));
         });

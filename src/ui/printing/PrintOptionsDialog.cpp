@@ -1,5 +1,6 @@
 #include "PrintOptionsDialog.h"
 
+#include "DialogFields.h"
 #include "DateEdit.h"
 #include "DatePicker.h"
 #include "Dates.h"
@@ -27,15 +28,6 @@
 namespace {
 std::function<QString(const QString &)> g_datePicker;
 
-QComboBox *listCombo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setMaxVisibleItems(19);
-    return c;
-}
-
 QLabel *namedLabel(const QString &text, const char *name)
 {
     auto *l = new QLabel(text);
@@ -58,9 +50,9 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     LabelPrintMonth = namedLabel(QStringLiteral("Impresión del mes"), "LabelImpression");
     LabelMois = namedLabel(QStringLiteral("Mes"), "LabelMois");
-    ComboMois = listCombo("ComboMois", periodMonthNames());
+    ComboMois = longListCombo("ComboMois", periodMonthNames());
     LabelAnnee = namedLabel(QStringLiteral("Año"), "LabelAnnee");
-    ComboAnnee = listCombo("ComboAnnee", periodYearNames());
+    ComboAnnee = longListCombo("ComboAnnee", periodYearNames());
     CheckDate = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckDate->setObjectName(QStringLiteral("CheckDate"));
     LabelDebut = namedLabel(QStringLiteral("Inicio"), "LabelDebut");
@@ -88,14 +80,6 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     period->addWidget(LabelAnnee, 1, 2, Qt::AlignRight);
     period->addWidget(ComboAnnee, 1, 3);
     period->addWidget(CheckDate, 2, 0, 1, 4);
-    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
-        auto *h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(edit);
-        h->addWidget(button);
-        h->addStretch();
-        return h;
-    };
     period->addWidget(LabelDebut, 3, 0);
     period->addLayout(dateRow(EditD1, SpeedB_D1), 3, 1);
     period->addWidget(LabelFin, 3, 2, Qt::AlignRight);

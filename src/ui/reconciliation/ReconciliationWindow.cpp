@@ -292,24 +292,32 @@ void ReconciliationWindow::statementBalanceLeft()
         EditBalance->setText(t);
 }
 
-void ReconciliationWindow::reconcile()
+QString ReconciliationWindow::checkedStatementDate()
 {
-    if (!accountOpen())
-        return;
-    // 1. The statement balance is required.
     if (statementMissing(EditBalance->text())) {
         showMessageDlg(kStatementMissing, mtInformation, mbOK);
-        return;
+        return QString();
     }
-    // 2. The statement date: today when empty; a text that is no date is refused and emptied.
+    // A text that is no date is refused and emptied.
     const StatementDate d = statementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
         normalizeDateEditText(EditReconciliationDate); // the warning
         EditReconciliationDate->clear();
-        return;
+        return QString();
     }
-    if (!EditReconciliationDate->text().trimmed().isEmpty() && EditReconciliationDate->text() != d.date)
-        EditReconciliationDate->setText(d.date);
+    return d.date;
+}
+
+void ReconciliationWindow::reconcile()
+{
+    if (!accountOpen())
+        return;
+    // 1. The statement balance is required; 2. the statement date: today when empty.
+    const QString date = checkedStatementDate();
+    if (date.isEmpty())
+        return;
+    if (!EditReconciliationDate->text().trimmed().isEmpty() && EditReconciliationDate->text() != date)
+        EditReconciliationDate->setText(date);
     // 3. The balances with the statement as it stands.
     const Money difference = refreshBalances(false);
     // 4. A difference: the user chooses what to do.
@@ -320,13 +328,13 @@ void ReconciliationWindow::reconcile()
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.
-    reconcilePointed(m_session.account(), d.date);
+    reconcilePointed(m_session.account(), date);
     Operation *current = m_navigator.currentOperation();
     m_navigator.refreshRegister(true);
     if (current)
         m_navigator.selectOperation(current);
     showMessageDlg(kDone, mtInformation, mbOK);
-    emit reconciled(d.date);
+    emit reconciled(date);
     m_session.setModified();
     close();
 }
@@ -341,16 +349,9 @@ void ReconciliationWindow::buttonSuivantClick()
         return;
     }
     // The adjustment is dated and sized as the reconciliation will be.
-    if (statementMissing(EditBalance->text())) {
-        showMessageDlg(kStatementMissing, mtInformation, mbOK);
+    const QString date = checkedStatementDate();
+    if (date.isEmpty())
         return;
-    }
-    const StatementDate d = statementDateOf(EditReconciliationDate->text());
-    if (!d.ok) {
-        normalizeDateEditText(EditReconciliationDate);
-        EditReconciliationDate->clear();
-        return;
-    }
     const Money difference = refreshBalances(false);
     if (!adjustmentFits(difference)) {
         // The adjustment could not be written and read back.
@@ -358,7 +359,7 @@ void ReconciliationWindow::buttonSuivantClick()
         return;
     }
     Operation *added = nullptr;
-    if (auto op = adjustmentOperation(difference, d.date))
+    if (auto op = adjustmentOperation(difference, date))
         added = m_session.account().appendOperation(std::move(op));
     m_navigator.refreshRegister(true);
     if (added)

@@ -89,6 +89,10 @@ private:
     void setChoiceShown(bool shown);
     // Recomputes the register's balances, keeping its current row.
     Money refreshBalances(bool resort);
+    // The statement's date ("dd/mm/yyyy", today when left empty); empty, with
+    // the message shown, when the statement balance is missing or the date
+    // typed is none (the field is then emptied).
+    QString checkedStatementDate();
 
     AccountSession &m_session;
     RegisterNavigator &m_navigator;

@@ -1,5 +1,6 @@
 #include "FilterWindow.h"
 
+#include "DialogFields.h"
 #include "DatePicker.h"
 #include "CategoryTree.h"
 #include "EntryRules.h"
@@ -135,14 +136,6 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     links->addWidget(SC_LabelTous);
     pg->addLayout(links, 0, 3, 2, 1);
     pg->addWidget(CheckDate_Filter, 2, 0, 1, 4);
-    const auto dateRow = [](DateEdit *edit, QToolButton *button) {
-        auto *h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(edit);
-        h->addWidget(button);
-        h->addStretch();
-        return h;
-    };
     pg->addWidget(new QLabel(QStringLiteral("Inicio")), 3, 0);
     pg->addLayout(dateRow(EditDate_D, SpeedB_D), 3, 1);
     pg->addWidget(new QLabel(QStringLiteral("Fin")), 3, 2, Qt::AlignRight);

@@ -1,11 +1,13 @@
 #include "ReplaceWindow.h"
 
+#include "PanelWidgets.h"
 #include "Account.h"
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "RegisterModel.h"
 #include "HelpViewer.h"
 #include "RegisterNavigator.h"
+#include "SearchWindow.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 
@@ -20,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *boldCaption(const QString &text)
-{
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 bool sameText(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
@@ -93,22 +86,12 @@ ReplaceWindow::ReplaceWindow(AccountSession &session, RegisterNavigator &navigat
     ButtonAll = new QPushButton(QStringLiteral("Reemplazar &todo"));
     ButtonAll->setObjectName(QStringLiteral("ButtonAll"));
     ButtonAll->setAutoDefault(false);
-    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    ButtonHelp->setAutoDefault(false);
+    ButtonClose = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
+    ButtonHelp = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
 
-    auto *fields = new QGridLayout;
-    fields->setVerticalSpacing(4);
-    fields->setHorizontalSpacing(12);
-    fields->addWidget(boldCaption(QStringLiteral("Texto a buscar")), 0, 0);
-    fields->addWidget(boldCaption(QStringLiteral("En el campo")), 0, 1);
-    fields->addWidget(EditSearch, 1, 0);
-    fields->addWidget(ListSearch, 1, 1);
+    QGridLayout *fields = searchFieldsGrid(EditSearch, ListSearch);
     fields->addItem(new QSpacerItem(0, 8), 2, 0);
-    fields->addWidget(boldCaption(QStringLiteral("Reemplazar por")), 3, 0);
+    fields->addWidget(boldPanelLabel(QStringLiteral("Reemplazar por")), 3, 0);
     fields->addWidget(EditReplace, 4, 0);
     fields->setColumnStretch(0, 1);
 
@@ -116,22 +99,7 @@ ReplaceWindow::ReplaceWindow(AccountSession &session, RegisterNavigator &navigat
     left->addLayout(fields);
     left->addStretch();
 
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {ButtonReplace, ButtonAll, ButtonClose, ButtonHelp})
-        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
-    buttons->addWidget(ButtonReplace);
-    buttons->addWidget(ButtonAll);
-    buttons->addWidget(ButtonClose);
-    buttons->addSpacing(8);
-    buttons->addWidget(ButtonHelp);
-    buttons->addStretch();
-
-    auto *outer = new QHBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->setContentsMargins(14, 12, 14, 12);
-    outer->setSpacing(16);
-    outer->addLayout(left, 1);
-    outer->addLayout(buttons);
+    layOutTool(left, {ButtonReplace, ButtonAll, ButtonClose, ButtonHelp});
 
     connect(EditSearch, &QLineEdit::textChanged, this, &ReplaceWindow::editSearchChange);
     connect(ListSearch, &QComboBox::currentIndexChanged, this, &ReplaceWindow::listSearchClick);

@@ -1,5 +1,6 @@
 #include "SearchWindow.h"
 
+#include "PanelWidgets.h"
 #include "Account.h"
 #include "RegisterModel.h"
 #include "HelpViewer.h"
@@ -24,16 +25,19 @@ bool fieldMatches(const QString &field, const QString &text, bool exact)
     return field.contains(text, Qt::CaseInsensitive);
 }
 
-QLabel *boldCaption(const QString &text)
-{
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
+
+QGridLayout *searchFieldsGrid(QLineEdit *text, QComboBox *field)
+{
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    fields->setHorizontalSpacing(12);
+    fields->addWidget(boldPanelLabel(QStringLiteral("Texto a buscar")), 0, 0);
+    fields->addWidget(boldPanelLabel(QStringLiteral("En el campo")), 0, 1);
+    fields->addWidget(text, 1, 0);
+    fields->addWidget(field, 1, 1);
+    return fields;
+}
 
 bool searchMatchesOperation(const Operation &op, const QString &text, bool exact, int field)
 {
@@ -89,31 +93,11 @@ SearchWindow::SearchWindow(RegisterNavigator &navigator, QWidget *parent)
     ButtonPrevious->setObjectName(QStringLiteral("ButtonPrevious"));
     ButtonPrevious->setToolTip(QStringLiteral("Buscar hacia arriba desde el último encontrado"));
     ButtonPrevious->setAutoDefault(false);
-    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    ButtonHelp->setAutoDefault(false);
+    ButtonClose = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
+    ButtonHelp = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
 
-    auto *fields = new QGridLayout;
-    fields->setVerticalSpacing(4);
-    fields->setHorizontalSpacing(12);
-    fields->addWidget(boldCaption(QStringLiteral("Texto a buscar")), 0, 0);
-    fields->addWidget(boldCaption(QStringLiteral("En el campo")), 0, 1);
-    fields->addWidget(EditSearch, 1, 0);
-    fields->addWidget(ListSearch, 1, 1);
+    QGridLayout *fields = searchFieldsGrid(EditSearch, ListSearch);
     fields->setColumnStretch(0, 1);
-
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {ButtonSearch, ButtonPrevious, ButtonClose, ButtonHelp})
-        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
-    buttons->addWidget(ButtonSearch);
-    buttons->addWidget(ButtonPrevious);
-    buttons->addWidget(ButtonClose);
-    buttons->addSpacing(8);
-    buttons->addWidget(ButtonHelp);
-    buttons->addStretch();
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
@@ -123,12 +107,7 @@ SearchWindow::SearchWindow(RegisterNavigator &navigator, QWidget *parent)
     left->addWidget(LabelSearch);
     left->addStretch();
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->setContentsMargins(14, 12, 14, 12);
-    outer->setSpacing(16);
-    outer->addLayout(left, 1);
-    outer->addLayout(buttons);
+    layOutTool(left, {ButtonSearch, ButtonPrevious, ButtonClose, ButtonHelp});
 
     connect(EditSearch, &QLineEdit::textChanged, this, &SearchWindow::editSearchChange);
     connect(ListSearch, &QComboBox::currentIndexChanged, this, &SearchWindow::listSearchClick);

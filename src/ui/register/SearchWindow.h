@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,10 @@ enum SearchField {
 // The category and subcategory of a split operation are those of its lines
 // (one matching line is enough).
 bool searchMatchesOperation(const Operation &op, const QString &text, bool exact, int field);
+
+// The text to look for and the field to look in, under their captions, as the
+// search and replace windows show them (more rows may follow).
+QGridLayout *searchFieldsGrid(QLineEdit *text, QComboBox *field);
 
 // "Buscar un registro": steps through the register from match to match.
 class SearchWindow : public ToolDialog

@@ -195,13 +195,7 @@ ReportsPage::~ReportsPage() = default;
 void ReportsPage::setPrintCommand(QAction *print)
 {
     moreMenu->addAction(print);
-    const auto follow = [this, print] {
-        printButton->setVisible(print->isVisible());
-        printButton->setEnabled(print->isEnabled());
-    };
-    follow();
-    connect(print, &QAction::changed, this, follow);
-    connect(printButton, &QPushButton::clicked, print, &QAction::trigger);
+    followCommand(printButton, print);
 }
 
 void ReportsPage::printReport()

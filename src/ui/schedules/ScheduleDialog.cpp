@@ -4,6 +4,7 @@
 #include "FieldErrors.h"
 #include "DatePicker.h"
 #include "Settings.h"
+#include "DialogFields.h"
 #include "DialogSound.h"
 #include "DataFolders.h"
 #include "RegisterModel.h"
@@ -24,43 +25,16 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
-
-// The schedule's amount: digits and one decimal comma, no sign; leaving it
-// writes two decimals, and a text that is no amount becomes "0,00".
-class ScheduleAmountEdit : public AlignedEdit
-{
-public:
-    explicit ScheduleAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
-    {
-        setAmountField(false);
-        setMaxLength(15);
-        setContextMenuPolicy(Qt::PreventContextMenu);
-    }
-
-protected:
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        AlignedEdit::focusOutEvent(e);
-        if (e->reason() == Qt::PopupFocusReason || amountRefused())
-            return;
-        const QString t = scheduleAmountOnExit(text());
-        if (t != text())
-            setText(t);
-    }
-};
 
 bool reasonIsLeaving(Qt::FocusReason reason)
 {
@@ -76,30 +50,12 @@ void setItemsKeepingText(QComboBox *combo, const QStringList &items)
     combo->setEditText(text);
 }
 
-QComboBox *entryCombo(const char *objectName, int maxLength)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(objectName));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMaxVisibleItems(12);
-    c->lineEdit()->setMaxLength(maxLength);
-    return c;
-}
-
 QComboBox *listCombo(const char *objectName)
 {
     auto *c = new QComboBox;
     c->setObjectName(QString::fromLatin1(objectName));
     c->setEditable(false);
     return c;
-}
-
-QLabel *fieldLabel(const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
 }
 
 QLabel *heading(const QString &text)
@@ -118,19 +74,6 @@ QFrame *separator()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-QWidget *withButton(QWidget *field, QWidget *button)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(3);
-    h->addWidget(field);
-    if (button)
-        h->addWidget(button);
-    h->addStretch(1);
-    return w;
 }
 
 } // namespace
@@ -190,7 +133,8 @@ void ScheduleDialog::buildControls()
     EditNote->setObjectName(QStringLiteral("EditNote"));
     EditNote->setMaxLength(100);
     ComboLinkedAccount = listCombo("ComboLiaison");
-    EditMontant = new ScheduleAmountEdit;
+    // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
+    EditMontant = new UnsignedAmountEdit(scheduleAmountOnExit, true);
     EditMontant->setObjectName(QStringLiteral("EditMontant"));
     EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
@@ -231,8 +175,8 @@ void ScheduleDialog::buildControls()
     when->addWidget(fieldLabel(QStringLiteral("Fecha inicio"), EditDebut), 0, 0);
     when->addWidget(fieldLabel(QStringLiteral("Fecha fin"), EditFin), 0, 1);
     when->addWidget(fieldLabel(QStringLiteral("Periodicidad"), ComboPeriode), 0, 2);
-    when->addWidget(withButton(EditDebut, Speed_D1), 1, 0);
-    when->addWidget(withButton(EditFin, Speed_D2), 1, 1);
+    when->addWidget(fieldWithButton(EditDebut, Speed_D1), 1, 0);
+    when->addWidget(fieldWithButton(EditFin, Speed_D2), 1, 1);
     when->addWidget(ComboPeriode, 1, 2);
     when->setColumnStretch(3, 1);
 
@@ -264,7 +208,7 @@ void ScheduleDialog::buildControls()
     auto *amount = new QHBoxLayout;
     amount->setSpacing(10);
     amount->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant));
-    amount->addWidget(withButton(EditMontant, SpeedB_Calc));
+    amount->addWidget(fieldWithButton(EditMontant, SpeedB_Calc));
     amount->addSpacing(16);
     amount->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboDebCred));
     amount->addWidget(ComboDebCred);
@@ -338,10 +282,7 @@ void ScheduleDialog::showEvent(QShowEvent *e)
 void ScheduleDialog::formShow()
 {
     // Centred on the screen.
-    if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centerOnScreen(this);
     EditDebut->setFocus(Qt::OtherFocusReason);
     playDialogSound();
 }
@@ -433,18 +374,12 @@ void ScheduleDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat)
 
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // The keypad's + and - move a whole date by one day, and so does the wheel a notch.
+    if (stepDateOnEvent(watched, event, focusWidget(), {EditDebut, EditFin}))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
-        // The keypad's + and - move a whole date by one day.
-        if ((watched == EditDebut || watched == EditFin) && (k->modifiers() & Qt::KeypadModifier)
-            && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-            auto *edit = static_cast<QLineEdit *>(watched);
-            const QString t = stepDateText(edit->text(), k->key() == Qt::Key_Plus ? 1 : -1);
-            if (!t.isEmpty())
-                edit->setText(t);
-            return true;
-        }
         // The note: a small letter typed first becomes a capital.
         if (watched == EditNote && k->text().size() == 1
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
@@ -475,21 +410,6 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
         if (watched == ComboCat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             m_category = ComboCat->currentText();
         break;
-    case QEvent::Wheel: {
-        // The wheel moves the focused date by one day a notch.
-        QWidget *focus = focusWidget();
-        if (focus != EditDebut && focus != EditFin)
-            break;
-        auto *edit = static_cast<QLineEdit *>(focus);
-        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (delta == 0)
-            break;
-        const QString t = stepDateText(edit->text(), delta > 0 ? 1 : -1);
-        if (t.isEmpty())
-            break;
-        edit->setText(t);
-        return true;
-    }
     default:
         break;
     }

@@ -2,11 +2,13 @@
 
 #include "CategoryTree.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPen>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QFrame>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -96,4 +98,15 @@ QIcon settingsListIcon()
     p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(10, 8), QPointF(6.5, 11.5)}));
     return QIcon(pm);
+}
+
+void followCommand(QPushButton *button, QAction *command)
+{
+    const auto follow = [button, command] {
+        button->setVisible(command->isVisible());
+        button->setEnabled(command->isEnabled());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, button, follow);
+    QObject::connect(button, &QPushButton::clicked, command, &QAction::trigger);
 }

@@ -28,3 +28,10 @@ void refillCategoryList(QListWidget *list, const CategoryTree *categories);
 
 // The icon of an entry in the page list of a settings dialog: a blue disc with a white chevron.
 QIcon settingsListIcon();
+
+class QAction;
+class QPushButton;
+
+// A page's button for a command of the main window: shown and enabled as the
+// command is, and a click triggers it.
+void followCommand(QPushButton *button, QAction *command);

@@ -2,9 +2,12 @@
 
 #include "DialogSound.h"
 
+#include <QHBoxLayout>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include "HelpViewer.h"
 
 #include <QStringList>
@@ -120,4 +123,32 @@ void ToolDialog::done(int r)
     QDialog::done(r);
     setFlag(false);
     formClose();
+}
+
+QPushButton *ToolDialog::commandButton(const QString &text, const char *objectName)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void ToolDialog::layOutTool(QLayout *fields, std::initializer_list<QPushButton *> commands)
+{
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : commands)
+        b->setMinimumWidth(qMax(120, b->sizeHint().width() + 16));
+    for (QPushButton *b : commands) {
+        if (b == *(commands.end() - 1))
+            buttons->addSpacing(8);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(16);
+    outer->addLayout(fields, 1);
+    outer->addLayout(buttons);
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 // The non-modal tool windows that the main window closes before a page
 // switch and before opening, closing or copying an account. Each window
@@ -35,6 +36,8 @@ void closeShownToolWindows(int lastOrder = 1 << 30);
 QStringList registeredToolWindows();
 
 class ToolDialog;
+class QLayout;
+class QPushButton;
 
 // What a tool window's parent keeps of it: whether it is shown (a flag the
 // parent's menus read). The main window implements it; a tool window whose
@@ -85,6 +88,13 @@ protected:
 
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
+
+    // A command button that is not the default one.
+    static QPushButton *commandButton(const QString &text, const char *objectName);
+    // The window's layout at a fixed size: `fields` on the left and the
+    // command buttons in a column on the right, the last one (the help) set
+    // apart.
+    void layOutTool(QLayout *fields, std::initializer_list<QPushButton *> commands);
 
 private:
     void setFlag(bool on);

@@ -17,6 +17,7 @@
 #include "NewAccountDialog.h"
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Utils.h"
@@ -105,17 +106,10 @@ void createInDialog(const QString &name, const QString &balance = QStringLiteral
 
 void writeAccount(const QString &path, const QStringList &payees)
 {
-    Account d;
-    d.User.Crypt = false;
-    for (const QString &p : payees) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QStringLiteral("01/06/2024");
-        op->DateValue = op->Date.text();
-        op->Payee = p;
-        op->Debit = QStringLiteral("10,00");
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    for (const QString &p : payees)
+        b.operation(QStringLiteral("01/06/2024")).payee(p).debit(QStringLiteral("10,00"));
+    QVERIFY(b.write(path));
 }
 
 // Every cell of the register, row by row.

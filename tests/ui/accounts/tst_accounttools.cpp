@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "RegisterModel.h"
 #include "SpinEdit.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -42,33 +43,29 @@ struct OpRow
 void writeAccount(const QString &path, const QList<OpRow> &ops, const std::function<void(AccountDetails &)> &setup = {},
                   const QList<QStringList> &budgetLines = {})
 {
-    Account d;
+    AccountBuilder b;
     for (const QStringList &l : budgetLines) { // kind, period, category, amount
-        auto *b = d.Budgets.append(new BudgetLine);
-        b->TypeOp = quint8(l[0].toInt());
-        b->PeriodBud = l[1];
-        b->CategoryBud = l[2];
-        b->AmountBud = l[3];
+        BudgetLine &line = b.budgetLine();
+        line.TypeOp = quint8(l[0].toInt());
+        line.PeriodBud = l[1];
+        line.CategoryBud = l[2];
+        line.AmountBud = l[3];
     }
-    d.User.Crypt = true;
-    d.User.DecouvertAutorise = QStringLiteral("0,00");
-    d.User.MontantMax = QStringLiteral("0,00");
-    d.User.DateCreation = QStringLiteral("01/01/2024");
-    d.User.Name = QStringLiteral("Pérez");
+    b.details().Crypt = true;
+    b.details().DecouvertAutorise = QStringLiteral("0,00");
+    b.details().MontantMax = QStringLiteral("0,00");
+    b.details().DateCreation = QStringLiteral("01/01/2024");
+    b.details().Name = QStringLiteral("Pérez");
     if (setup)
-        setup(d.User);
-    for (const OpRow &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QStringLiteral("01/03/2024");
-        op->DateValue = op->Date;
-        op->Type = o.type.isEmpty() ? QStringLiteral("Tarjeta") : o.type;
-        op->Payee = QStringLiteral("Tienda");
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = QStringLiteral("Alimentación");
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+        setup(b.details());
+    for (const OpRow &o : ops)
+        b.operation(QStringLiteral("01/03/2024"))
+            .type(o.type.isEmpty() ? QStringLiteral("Tarjeta") : o.type)
+            .payee(QStringLiteral("Tienda"))
+            .debit(o.debit)
+            .credit(o.credit)
+            .category(QStringLiteral("Alimentación"));
+    QVERIFY(b.write(path));
 }
 
 AccountInfos readInfos(const QString &path)

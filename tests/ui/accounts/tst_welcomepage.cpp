@@ -10,6 +10,7 @@
 #include "NotesPage.h"
 #include "PrintJob.h"
 #include "RecordGridModel.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "WelcomeWindow.h"
@@ -97,20 +98,13 @@ struct AccountFixture
 
 void writeAccount(const QString &path, const AccountFixture &fixture)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.Group = fixture.group;
-    d.User.BalanceAllowed = fixture.showsBalance;
-    d.User.CurrencyString = kEuro;
-    for (const QString &credit : fixture.credits) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QStringLiteral("01/06/2024");
-        op->DateValue = op->Date.text();
-        op->Payee = QStringLiteral("Empresa");
-        op->Credit = credit;
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    b.details().Group = fixture.group;
+    b.details().BalanceAllowed = fixture.showsBalance;
+    b.details().CurrencyString = kEuro;
+    for (const QString &credit : fixture.credits)
+        b.operation(QStringLiteral("01/06/2024")).payee(QStringLiteral("Empresa")).credit(credit);
+    QVERIFY(b.write(path));
 }
 
 QStringList rowTexts(QTreeWidget *list)

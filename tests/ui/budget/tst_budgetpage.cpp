@@ -19,6 +19,7 @@
 #include "FilterWindow.h"
 #include "MainWindow.h"
 #include "RegisterModel.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -51,38 +52,28 @@ struct LineRow
 void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<LineRow> &lines, bool alert = false,
                   bool detail = false)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.DecouvertAutorise = QStringLiteral("0,00");
-    d.User.MontantMax = QStringLiteral("0,00");
-    d.User.AlerteBudget = alert;
-    d.User.AlerteBudgetDetail = detail;
+    AccountBuilder b;
+    b.details().DecouvertAutorise = QStringLiteral("0,00");
+    b.details().MontantMax = QStringLiteral("0,00");
+    b.details().AlerteBudget = alert;
+    b.details().AlerteBudgetDetail = detail;
     for (const OpRow &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Type = QStringLiteral("Tarjeta");
-        op->Payee = QStringLiteral("Tienda");
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = o.cat;
-        op->Subcategory = o.scat;
+        TestOperation op = b.operation(o.date).type(QStringLiteral("Tarjeta")).payee(QStringLiteral("Tienda"));
+        op.debit(o.debit).credit(o.credit).category(o.cat, o.scat);
         if (o.cat == kSplitCategory)
-            op->Splits.append(SplitLine{QStringLiteral("Alimentación"), QString(), o.debit});
-        d.appendOperation(std::move(op));
+            op.split(QStringLiteral("Alimentación"), QString(), o.debit);
     }
     for (const LineRow &l : lines) {
-        auto *b = new BudgetLine;
-        b->TypeOp = quint8(l.kind);
-        b->PeriodBud = l.period;
-        b->StartDateBud = l.start;
-        b->EndDateBud = l.end;
-        b->CategoryBud = l.cat;
-        b->SubcategoryBud = l.scat;
-        b->AmountBud = l.amount;
-        d.Budgets.append(b);
+        BudgetLine &line = b.budgetLine();
+        line.TypeOp = quint8(l.kind);
+        line.PeriodBud = l.period;
+        line.StartDateBud = l.start;
+        line.EndDateBud = l.end;
+        line.CategoryBud = l.cat;
+        line.SubcategoryBud = l.scat;
+        line.AmountBud = l.amount;
     }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    QVERIFY(b.write(path));
 }
 
 const QList<OpRow> kOps = {

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "PeriodPanel.h"
 #include "SharedFile.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -30,8 +31,7 @@ namespace {
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     const struct { const char *date, *debit, *credit, *cat, *scat, *payee; } ops[] = {
         {"01/06/2024", "", "1000,00", "Salario", "", "Empresa"},
         {"05/06/2024", "100,00", "", "Casa", "Luz", "Iberdrola"},
@@ -39,19 +39,14 @@ void writeAccount(const QString &path)
         {"07/06/2024", "abc", "", "Ocio", "", "Cine"},
         {"10/05/2024", "20,00", "", "Casa", "Luz", "Iberdrola"},
     };
-    for (const auto &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QString::fromUtf8(o.date);
-        op->DateValue = op->Date.text();
-        op->Debit = QString::fromUtf8(o.debit);
-        op->Credit = QString::fromUtf8(o.credit);
-        op->Category = QString::fromUtf8(o.cat);
-        op->Subcategory = QString::fromUtf8(o.scat);
-        op->Payee = QString::fromUtf8(o.payee);
-        op->Type = QStringLiteral("Tarjeta");
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    for (const auto &o : ops)
+        b.operation(QString::fromUtf8(o.date))
+            .debit(QString::fromUtf8(o.debit))
+            .credit(QString::fromUtf8(o.credit))
+            .category(QString::fromUtf8(o.cat), QString::fromUtf8(o.scat))
+            .payee(QString::fromUtf8(o.payee))
+            .type(QStringLiteral("Tarjeta"));
+    QVERIFY(b.write(path));
 }
 
 } // namespace

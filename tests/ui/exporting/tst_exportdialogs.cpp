@@ -21,6 +21,7 @@
 #include "MainWindow.h"
 #include "RegisterPage.h"
 #include "AccountSession.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 #include "Windows1252.h"
@@ -44,8 +45,7 @@ namespace {
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     const struct {
         const char *date;
         const char16_t *type, *tiers, *cat, *scat, *notes;
@@ -54,21 +54,16 @@ void writeAccount(const QString &path)
         {"15/01/2005", u"Tarjeta", u"Supermercado", u"Alimentación", u"Super", u"Compra", "12,50", "", "P"},
         {"20/01/2005", u"Transferencia", u"Empresa", u"Nómina", u"", u"", "", "1000,00", ""},
     };
-    for (const auto &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QString::fromLatin1(o.date);
-        op->DateValue = QString::fromLatin1(o.date);
-        op->Type = QString::fromUtf16(o.type);
-        op->Payee = QString::fromUtf16(o.tiers);
-        op->Category = QString::fromUtf16(o.cat);
-        op->Subcategory = QString::fromUtf16(o.scat);
-        op->Notes = QString::fromUtf16(o.notes);
-        op->Debit = QString::fromLatin1(o.debit);
-        op->Credit = QString::fromLatin1(o.credit);
-        op->Mark = QString::fromLatin1(o.p);
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    for (const auto &o : ops)
+        b.operation(QString::fromLatin1(o.date))
+            .type(QString::fromUtf16(o.type))
+            .payee(QString::fromUtf16(o.tiers))
+            .category(QString::fromUtf16(o.cat), QString::fromUtf16(o.scat))
+            .notes(QString::fromUtf16(o.notes))
+            .debit(QString::fromLatin1(o.debit))
+            .credit(QString::fromLatin1(o.credit))
+            .mark(QString::fromLatin1(o.p));
+    QVERIFY(b.write(path));
 }
 
 template <typename T> T *child(QWidget *w, const char *name)

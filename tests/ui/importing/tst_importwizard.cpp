@@ -13,6 +13,7 @@
 #include "ImportLists.h"
 #include "MainWindow.h"
 #include "AccountSession.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -37,19 +38,12 @@ QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + 
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     const struct { const char *date; const char16_t *tiers; const char *debit; } ops[] = {
         {"03/03/2005", u"Luz", "30,00"}, {"10/03/2005", u"Agua", "12,5"}};
-    for (const auto &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QString::fromLatin1(o.date);
-        op->DateValue = QString::fromLatin1(o.date);
-        op->Payee = QString::fromUtf16(o.tiers);
-        op->Debit = QString::fromLatin1(o.debit);
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    for (const auto &o : ops)
+        b.operation(QString::fromLatin1(o.date)).payee(QString::fromUtf16(o.tiers)).debit(QString::fromLatin1(o.debit));
+    QVERIFY(b.write(path));
 }
 
 template <typename T> T *child(QWidget *w, const char *name)

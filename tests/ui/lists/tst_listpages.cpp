@@ -16,6 +16,7 @@
 #include "CategoryDialog.h"
 #include "PayeeDialog.h"
 #include "PaymentTypeDialog.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -70,22 +71,12 @@ void pressOk(T *dialog)
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     const QStringList rows[] = {{"01/06/2024", "Tarjeta", "Luz", "Vivienda", "Electricidad", "50,00"},
                                 {"05/06/2024", "Cheque", "Mercado", "Alimentación", "", "20,00"}};
-    for (const QStringList &r : rows) {
-        auto op = std::make_unique<Operation>();
-        op->Date = r[0];
-        op->DateValue = r[0];
-        op->Type = r[1];
-        op->Payee = r[2];
-        op->Category = r[3];
-        op->Subcategory = r[4];
-        op->Debit = r[5];
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    for (const QStringList &r : rows)
+        b.operation(r[0]).type(r[1]).payee(r[2]).category(r[3], r[4]).debit(r[5]);
+    QVERIFY(b.write(path));
 }
 
 QStringList operationTexts(const Account &account)

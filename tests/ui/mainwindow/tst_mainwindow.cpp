@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "ListPages.h"
 #include "ProgramPassword.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
 #include "AccountFiles.h"
@@ -30,24 +31,14 @@ namespace {
 // Writes an account of a few operations into a file.
 void writeAccount(const QString &path, const QList<QStringList> &ops, bool counterValue = false)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.ContreValeur = counterValue;
-    d.User.ContreOpp = 0;
-    d.User.ContreTaux = 166.386;
-    d.User.ContreMoney = QStringLiteral("Pta");
-    for (const QStringList &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.value(0);
-        op->DateValue = o.value(0);
-        op->Payee = o.value(1);
-        op->Debit = o.value(2);
-        op->Credit = o.value(3);
-        op->Mark = o.value(4);
-        op->Category = o.value(5);
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    b.details().ContreValeur = counterValue;
+    b.details().ContreOpp = 0;
+    b.details().ContreTaux = 166.386;
+    b.details().ContreMoney = QStringLiteral("Pta");
+    for (const QStringList &o : ops)
+        b.operation(o.value(0)).payee(o.value(1)).debit(o.value(2)).credit(o.value(3)).mark(o.value(4)).category(o.value(5));
+    QVERIFY(b.write(path));
 }
 
 QString labelText(QWidget *w, const char *name)

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "Settings.h"
 #include "StatusHints.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -50,17 +51,10 @@ void leave(QWidget *w)
 
 void writeAccount(const QString &path, int operations)
 {
-    Account d;
-    d.User.Crypt = false;
-    for (int i = 0; i < operations; ++i) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QStringLiteral("0%1/06/2024").arg(i + 1);
-        op->DateValue = op->Date.text();
-        op->Payee = QStringLiteral("Tercero %1").arg(i);
-        op->Debit = QStringLiteral("10,00");
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    for (int i = 0; i < operations; ++i)
+        b.operation(QStringLiteral("0%1/06/2024").arg(i + 1)).payee(QStringLiteral("Tercero %1").arg(i)).debit(QStringLiteral("10,00"));
+    QVERIFY(b.write(path));
 }
 
 } // namespace

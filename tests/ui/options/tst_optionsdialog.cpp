@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "SharedFile.h"
 #include "SpinEdit.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -66,16 +67,9 @@ QMap<QString, QByteArray> filesUnder(const QString &root)
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
-    auto op = std::make_unique<Operation>();
-    op->Date = QStringLiteral("01/06/2024");
-    op->DateValue = op->Date;
-    op->Payee = QStringLiteral("Mercado");
-    op->Debit = QStringLiteral("10,00");
-    op->Mark = QStringLiteral("P");
-    d.appendOperation(std::move(op));
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    b.operation(QStringLiteral("01/06/2024")).payee(QStringLiteral("Mercado")).debit(QStringLiteral("10,00")).mark(QStringLiteral("P"));
+    QVERIFY(b.write(path));
 }
 
 } // namespace

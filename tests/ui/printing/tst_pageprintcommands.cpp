@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "PrintJob.h"
 #include "RecordingSink.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -29,27 +30,18 @@ namespace {
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     const QStringList ops[] = {{"01/06/2024", "Empresa", "", "1000,00", "Salario"},
                                {"03/06/2024", "Eléctrica", "60,00", "", "Casa"}};
-    for (const QStringList &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o[0];
-        op->DateValue = o[0];
-        op->Payee = o[1];
-        op->Debit = o[2];
-        op->Credit = o[3];
-        op->Category = o[4];
-        d.appendOperation(std::move(op));
-    }
-    auto *schedule = d.Schedules.append(new Schedule);
-    schedule->StartDate = QStringLiteral("01/07/2024");
-    schedule->TypeSched = QStringLiteral("Transferencia");
-    schedule->PayeeSched = QStringLiteral("Casero");
-    schedule->AmountSched = QStringLiteral("700,00");
-    schedule->Period = QStringLiteral("Mensual");
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    for (const QStringList &o : ops)
+        b.operation(o[0]).payee(o[1]).debit(o[2]).credit(o[3]).category(o[4]);
+    Schedule &schedule = b.schedule();
+    schedule.StartDate = QStringLiteral("01/07/2024");
+    schedule.TypeSched = QStringLiteral("Transferencia");
+    schedule.PayeeSched = QStringLiteral("Casero");
+    schedule.AmountSched = QStringLiteral("700,00");
+    schedule.Period = QStringLiteral("Mensual");
+    QVERIFY(b.write(path));
 }
 
 struct Printed

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "RegisterPage.h"
 #include "ReconciliationWindow.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -43,21 +44,15 @@ void writeAccount(const QString &path)
         {"05/03/2024", "Mercado", "30,00", "", "P", "06/03/2024"},
         {"10/03/2024", "Regalo", "", "50,00", "", ""},
     };
-    Account d;
-    d.User.Crypt = false;
-    for (const Op &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QString::fromLatin1(o.date);
-        op->DateValue = op->Date.text();
-        op->Type = QStringLiteral("Tarjeta");
-        op->Payee = QString::fromUtf8(o.tiers);
-        op->Debit = QString::fromLatin1(o.debit);
-        op->Credit = QString::fromLatin1(o.credit);
-        op->Mark = QString::fromLatin1(o.p);
-        op->MarkDate = QString::fromLatin1(o.dateP);
-        d.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    AccountBuilder b;
+    for (const Op &o : ops)
+        b.operation(QString::fromLatin1(o.date))
+            .type(QStringLiteral("Tarjeta"))
+            .payee(QString::fromUtf8(o.tiers))
+            .debit(QString::fromLatin1(o.debit))
+            .credit(QString::fromLatin1(o.credit))
+            .mark(QString::fromLatin1(o.p), QString::fromLatin1(o.dateP));
+    QVERIFY(b.write(path));
 }
 
 Operation *findOp(const Account &account, const QString &tiers)

@@ -8,6 +8,7 @@
 #include "OperationEditor.h"
 #include "RegisterModel.h"
 #include "MainWindow.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "SplitEditor.h"
@@ -110,36 +111,20 @@ void runLines(QList<LineScript> *scripts)
 
 void writeAccount(const QString &path)
 {
-    Account d;
-    d.User.Crypt = false;
-    const auto add = [&d](const char *date, const char *tiers, const char *debit, const QString &cat,
-                          const QList<SplitLine> &lines) {
-        auto op = std::make_unique<Operation>();
-        op->Date = QString::fromLatin1(date);
-        op->DateValue = op->Date.text();
-        op->Type = QStringLiteral("Tarjeta");
-        op->Payee = QString::fromUtf8(tiers);
-        op->Debit = QString::fromLatin1(debit);
-        op->Category = cat;
-        op->Splits = lines;
-        d.appendOperation(std::move(op));
-    };
-    add("01/06/2024", "Mercado", "100,00", QStringLiteral("Alimentación"), {});
-    add("05/06/2024", "Hiper", "80,00", kSplitCategory,
-        {line("Ocio", "Cine", "30,00"), line("Casa", "Luz", "50,00")});
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
-}
-
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
+    AccountBuilder b;
+    b.operation(QStringLiteral("01/06/2024"))
+        .type(QStringLiteral("Tarjeta"))
+        .payee(QStringLiteral("Mercado"))
+        .debit(QStringLiteral("100,00"))
+        .category(QStringLiteral("Alimentación"));
+    b.operation(QStringLiteral("05/06/2024"))
+        .type(QStringLiteral("Tarjeta"))
+        .payee(QStringLiteral("Hiper"))
+        .debit(QStringLiteral("80,00"))
+        .category(kSplitCategory)
+        .split(QStringLiteral("Ocio"), QStringLiteral("Cine"), QStringLiteral("30,00"))
+        .split(QStringLiteral("Casa"), QStringLiteral("Luz"), QStringLiteral("50,00"));
+    QVERIFY(b.write(path));
 }
 
 Operation *findOp(const Account &account, const QString &tiers)

@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "LinkLabel.h"
 #include "SearchWindow.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "ToolWindows.h"
 #include "Utils.h"
@@ -54,30 +55,14 @@ void writeAccount(const QString &path)
         {"20/06/2024", "Tarjeta", "Gas", "", "", "", "100,00", "R", {}, "20/06/2024"},
         {"15/07/2024", "Transferencia", "Empresa", "Salario", "", "", "1000,00", "", {}, {}},
     };
-    Account d;
-    d.User.Crypt = false;
+    AccountBuilder b;
     for (const Op &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Type = o.type;
-        op->Payee = o.tiers;
-        op->Category = o.cat;
-        op->Subcategory = o.scat;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Mark = o.p;
-        op->MarkDate = o.dateP;
-        for (const QString &l : o.lines) {
-            SplitLine line;
-            line.Category = l.section(QLatin1Char('/'), 0, 0);
-            line.Subcategory = l.section(QLatin1Char('/'), 1, 1);
-            line.Amount = l.section(QLatin1Char('/'), 2, 2);
-            op->Splits.append(line);
-        }
-        d.appendOperation(std::move(op));
+        TestOperation op = b.operation(o.date).type(o.type).payee(o.tiers).category(o.cat, o.scat);
+        op.debit(o.debit).credit(o.credit).mark(o.p, o.dateP);
+        for (const QString &l : o.lines)
+            op.split(l.section(QLatin1Char('/'), 0, 0), l.section(QLatin1Char('/'), 1, 1), l.section(QLatin1Char('/'), 2, 2));
     }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    QVERIFY(b.write(path));
 }
 
 QString labelText(QWidget *w, const char *name)

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "MultiAccountWindows.h"
 #include "ReportsPage.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -45,37 +46,26 @@ struct AccountFixture
 
 void writeAccount(const QString &path, const AccountFixture &fixture)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.Group = fixture.group;
-    d.User.Password = fixture.password;
-    d.User.BalanceAllowed = fixture.balanceVisible;
-    d.User.CurrencyString = fixture.currency;
+    AccountBuilder b;
+    b.details().Group = fixture.group;
+    b.details().Password = fixture.password;
+    b.details().BalanceAllowed = fixture.balanceVisible;
+    b.details().CurrencyString = fixture.currency;
     const QString name = QFileInfo(path).completeBaseName();
-    for (const OpRow &o : fixture.ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Type = QStringLiteral("Tarjeta");
-        op->Payee = name;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = o.cat;
-        d.appendOperation(std::move(op));
-    }
+    for (const OpRow &o : fixture.ops)
+        b.operation(o.date).type(QStringLiteral("Tarjeta")).payee(name).debit(o.debit).credit(o.credit).category(o.cat);
     // Each account has budget lines of its own: only the open account's count.
     const QList<std::tuple<int, QString, QString>> lines =
         fixture.withBudget ? QList<std::tuple<int, QString, QString>>{{1, "Salario", "1000,00"}, {0, "Alimentación", "300,00"}}
                         : QList<std::tuple<int, QString, QString>>{{0, "Ocio", "999,00"}};
     for (const auto &[kind, cat, amount] : lines) {
-        auto *b = new BudgetLine;
-        b->TypeOp = quint8(kind);
-        b->PeriodBud = QStringLiteral("Mensual");
-        b->CategoryBud = cat;
-        b->AmountBud = amount;
-        d.Budgets.append(b);
+        BudgetLine &line = b.budgetLine();
+        line.TypeOp = quint8(kind);
+        line.PeriodBud = QStringLiteral("Mensual");
+        line.CategoryBud = cat;
+        line.AmountBud = amount;
     }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    QVERIFY(b.write(path));
 }
 
 QStringList gridLines(const BudgetTableModel *m)

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "ScheduleDialog.h"
 #include "SchedulesPage.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -49,45 +50,30 @@ struct SchedRow
 void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<SchedRow> &schedules,
                   bool insertDue = false)
 {
-    Account d;
-    d.User.Crypt = false;
-    d.User.ScheduleInsert = insertDue;
-    d.User.ScheduleDetails = false;
-    d.User.ScheduleDayMin = 61;
+    AccountBuilder b;
+    b.details().ScheduleInsert = insertDue;
+    b.details().ScheduleDetails = false;
+    b.details().ScheduleDayMin = 61;
     for (const OpRow &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Type = o.type;
-        op->Payee = o.tiers;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = o.cat;
-        op->Subcategory = o.scat;
+        TestOperation op = b.operation(o.date).type(o.type).payee(o.tiers);
+        op.debit(o.debit).credit(o.credit).category(o.cat, o.scat);
         if (o.cat == kSplitCategory)
-        {
-            SplitLine line;
-            line.Category = QStringLiteral("Alimentación");
-            line.Amount = o.debit;
-            op->Splits.append(line);
-        }
-        d.appendOperation(std::move(op));
+            op.split(QStringLiteral("Alimentación"), QString(), o.debit);
     }
     for (const SchedRow &s : schedules) {
-        auto *e = new Schedule;
-        e->StartDate = s.start;
-        e->EndDate = s.end;
-        e->TypeSched = s.type;
-        e->PayeeSched = s.tiers;
-        e->AmountSched = s.amount;
-        e->CategorySched = s.cat;
-        e->SubcategorySched = s.scat;
-        e->Period = s.period;
-        e->OperationSched = quint8(s.direction);
-        e->LinkedAccountSched = s.liaison;
-        d.Schedules.append(e);
+        Schedule &e = b.schedule();
+        e.StartDate = s.start;
+        e.EndDate = s.end;
+        e.TypeSched = s.type;
+        e.PayeeSched = s.tiers;
+        e.AmountSched = s.amount;
+        e.CategorySched = s.cat;
+        e.SubcategorySched = s.scat;
+        e.Period = s.period;
+        e.OperationSched = quint8(s.direction);
+        e.LinkedAccountSched = s.liaison;
     }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
+    QVERIFY(b.write(path));
 }
 
 const QList<OpRow> kOps = {

@@ -1,0 +1,28 @@
+#pragma once
+
+// The owner's and the bank's fields that the new-account and parameter
+// dialogs both show (each dialog lays them out on its own pages).
+
+#include "OwnerBankFields.h"
+
+class AlignedEdit;
+class QToolButton;
+
+struct OwnerBankEdits
+{
+    // "Personal"
+    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAdresse1 = nullptr, *EditAdresse2 = nullptr,
+                *EditPostal = nullptr, *EditVille = nullptr;
+    // "Banco"
+    AlignedEdit *EditBanque = nullptr, *EditAdresseB1 = nullptr, *EditAdresseB2 = nullptr, *EditPostalB = nullptr,
+                *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
+    QToolButton *SBSiteWebB = nullptr;
+    AlignedEdit *EditCodeBanque = nullptr, *EditCodeGuichet = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
+                *EditIBAN = nullptr, *EditBIC = nullptr;
+
+    // The texts as typed.
+    OwnerBankFields ownerBankFields() const;
+    // Opens the bank's web site typed (as "http://" when no scheme is given);
+    // nothing when the field is empty.
+    void openBankSite() const;
+};
