@@ -84,7 +84,8 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-BudgetLineDialog::BudgetLineDialog(QWidget *parent) : QDialog(parent)
+BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_entryCombos(workspace)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -257,16 +258,16 @@ bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
         if (m_closing || !isVisible() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
         if (watched == ComboCat)
-            comboCategoryExit(ComboCat, ComboScat);
+            m_entryCombos.categoryLeft(ComboCat, ComboScat);
         else if (watched == ComboScat)
-            comboSubCategoryExit(ComboCat, ComboScat);
+            m_entryCombos.subCategoryLeft(ComboCat, ComboScat);
         break;
     }
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             break;
         if (watched == ComboScat)
-            fillSubCategoryCombo(ComboCat, ComboScat);
+            m_entryCombos.fillSubCategories(ComboCat, ComboScat);
         else if (watched == ComboCat)
             m_category = ComboCat->currentText();
         break;
@@ -311,9 +312,9 @@ void BudgetLineDialog::leaveFocusedField()
         if (t != EditMontant->text())
             EditMontant->setText(t);
     } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
-        comboCategoryExit(ComboCat, ComboScat);
+        m_entryCombos.categoryLeft(ComboCat, ComboScat);
     } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
-        comboSubCategoryExit(ComboCat, ComboScat);
+        m_entryCombos.subCategoryLeft(ComboCat, ComboScat);
     }
 }
 

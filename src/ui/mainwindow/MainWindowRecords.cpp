@@ -12,7 +12,6 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "Transfers.h"
-#include "EntryCombos.h"
 #include "PageFillers.h"
 #include "UserPrompts.h"
 #include "AccountFile.h"
@@ -100,11 +99,6 @@ void MainWindow::buildRegisterCommands()
     // The commands follow the current row.
     connect(registerView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
 
-    // The entry combos of every record dialog read these.
-    EntryListSettings &lists = entryListSettings();
-    lists.completeLists = [this] { return m_workspace.options.Ok_CompletList; };
-    lists.categories = [this] { return Categories(); };
-    lists.account = [w = QPointer<MainWindow>(this)] { return w && w->m_session ? &w->m_session->account() : nullptr; };
 }
 
 // ---- Add and modify ------------------------------------------------------------------------------------------

@@ -839,7 +839,7 @@ void OperationEditor::comboTierChange()
 
 void OperationEditor::comboTierExit()
 {
-    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
+    EntryCombos(m_workspace, &m_session).payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontantF, ComboType);
 }
 
 void OperationEditor::comboCatClick()
@@ -852,11 +852,11 @@ void OperationEditor::comboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void OperationEditor::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::comboCatExit() { EntryCombos(m_workspace, &m_session).categoryLeft(ComboCat, ComboScat); }
 
-void OperationEditor::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void OperationEditor::comboScatEnter() { EntryCombos(m_workspace, &m_session).fillSubCategories(ComboCat, ComboScat); }
 
-void OperationEditor::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void OperationEditor::comboScatExit() { EntryCombos(m_workspace, &m_session).subCategoryLeft(ComboCat, ComboScat); }
 
 bool OperationEditor::linkChosen() const { return !ComboLinkedAccount->currentText().isEmpty(); }
 

@@ -65,7 +65,8 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 
 // ---- SplitLineDialog --------------------------------------------------------------------------------
 
-SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
+SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_entryCombos(workspace)
 {
     setObjectName(QStringLiteral("FormVentileAdd"));
     setWindowTitle(QStringLiteral("Añadir un desglose"));
@@ -188,11 +189,11 @@ void SplitLineDialog::comboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void SplitLineDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void SplitLineDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
 
-void SplitLineDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
 void SplitLineDialog::editMontExit()
 {
@@ -245,7 +246,7 @@ void SplitLineDialog::buttonOkClick()
 
 std::function<int(SplitLineDialog &)> SplitEditor::RunLineDialog;
 
-SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
+SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormVentile"));
     setWindowTitle(QStringLiteral("Desglosar esta operación"));
@@ -413,7 +414,7 @@ void SplitEditor::buttonAddClick()
 {
     if (!ButtonAdd->isEnabled())
         return;
-    SplitLineDialog form(this);
+    SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Añadir un desglose"));
     form.EditMont->setText(EditReste->text());
     form.EditReste->setText(EditReste->text());
@@ -430,7 +431,7 @@ void SplitEditor::buttonModClick()
     if (!Split.validRow(row))
         return;
     const SplitLine old = Split.Line(row);
-    SplitLineDialog form(this);
+    SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Modificar un desglose"));
     form.ComboCat->setEditText(old.Category);
     form.ComboScat->setEditText(old.Subcategory);
@@ -475,9 +476,9 @@ void SplitEditor::buttonOkClick()
     accept();
 }
 
-bool editSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total)
+bool editSplitLines(QWidget *parent, const Workspace &workspace, QList<SplitLine> &lines, Money total)
 {
-    SplitEditor form(parent);
+    SplitEditor form(workspace, parent);
     form.Split = SplitLines(lines, total);
     form.updateTotals();
     if (form.exec() != QDialog::Accepted)

@@ -1,4 +1,5 @@
 #include "ScheduleDialog.h"
+#include "Workspace.h"
 #include "AccountSession.h"
 
 #include "FieldErrors.h"
@@ -133,9 +134,9 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(const AccountSession &session, const QString &dataFolder, Settings *settings,
-                               QWidget *parent)
-    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(dataFolder), m_settings(settings)
+ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
+      m_settings(workspace.settings), m_entryCombos(workspace, &session)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -410,7 +411,7 @@ void ScheduleDialog::linkedAccountClicked()
 
 void ScheduleDialog::comboTierExit()
 {
-    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
+    m_entryCombos.payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
 }
 
 void ScheduleDialog::comboCatClick()
@@ -423,11 +424,11 @@ void ScheduleDialog::comboCatClick()
     m_category = cat;
 }
 
-void ScheduleDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void ScheduleDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
 
-void ScheduleDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {

@@ -594,7 +594,7 @@ void SchedulesPage::addSchedule()
     if (!m_session.isOpen())
         return;
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         ScheduleFields fields = newScheduleFields();
         // The first type of the list, as the dialog chose it.
@@ -614,7 +614,7 @@ void SchedulesPage::modifySchedule()
     if (!e)
         return;
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
         const bool linked = !existingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
         dialog.setFields(scheduleFieldsFrom(*e, linked));
@@ -661,7 +661,7 @@ void SchedulesPage::scheduleFromOperation()
     const ScheduleFields fields = scheduleFieldsFromOperation(*op);
     emit pageWanted();
     {
-        ScheduleDialog dialog(m_session, m_workspace.dataFolder, m_workspace.settings, m_window);
+        ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         dialog.setFields(fields);
         dialog.SelectType(fields.Type);
