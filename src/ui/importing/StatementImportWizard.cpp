@@ -847,6 +847,10 @@ int StatementImportWizard::ImportIntoAccount()
     bool modified = m_session.isModified();
     const int added = m_finalPage->importInto(m_session.account(), modified);
     m_session.setModified(modified);
+    if (added > 0) {
+        m_session.notifyOperationsChanged();
+        m_session.notifyListsChanged();
+    }
     return added;
 }
 

@@ -738,9 +738,11 @@ void TestImportWizard::webImportDialog()
     ScriptedUi ui;
     m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
-    setWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
+    WebImportHandlers handlers;
+    handlers.delimited = [&](const QString &path) { handedOver = path; };
+    handlers.aeb43 = [](const QString &) {};
     {
-        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), m_main.get());
+        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), handlers, m_main.get());
         QList<QUrl> opened;
         dialog.OpenUrl = [&](const QUrl &u) {
             opened.append(u);
@@ -796,7 +798,9 @@ void TestImportWizard::webImportDialog()
     QVERIFY(!m_main->session().isModified());
 
     // The command hands the file to the import of the chosen format.
+    QStringList run;
     setImportDialogRunner([&](QDialog &d) {
+        run << d.objectName();
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
             return int(QDialog::Rejected);
@@ -805,16 +809,22 @@ void TestImportWizard::webImportDialog()
         QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
     });
+    QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
+    QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
+    // Without any import of a chosen format nothing is handed over.
+    handedOver.clear();
+    handlers.delimited = nullptr;
+    QVERIFY(!runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
+    QVERIFY(handedOver.isEmpty());
+    // The main window's command hands a delimited-text file to the text import.
+    run.clear();
     m_main->updateActions();
     QAction *command = m_main->Action(QStringLiteral("ToolImportStatement"));
     QVERIFY(command->isVisible() && command->isEnabled());
     command->trigger();
-    QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
-    setWebImportHandler(WebImportFormat::Delimited, nullptr);
-    // Without any import of a chosen format nothing is handed over.
-    handedOver.clear();
-    command->trigger();
-    QVERIFY(handedOver.isEmpty());
+    QCOMPARE(run.size(), 2);
+    QCOMPARE(run.at(0), QStringLiteral("FormImportWeb"));
+    QCOMPARE(run.at(1), QStringLiteral("FormImportCSV"));
 }
 
 void TestImportWizard::fileFilters_data()
