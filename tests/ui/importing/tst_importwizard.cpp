@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -371,8 +372,13 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     };
+    // An import that appends tells the session once; one that appends nothing does not.
+    QSignalSpy operations(&m_main->session(), &AccountSession::operationsChanged);
+    QSignalSpy lists(&m_main->session(), &AccountSession::listsChanged);
     runCommand("ImportQIF", importAll);
     QCOMPARE(m_main->session().account().Operations.count(), 4);
+    QCOMPARE(operations.count(), 1);
+    QCOMPARE(lists.count(), 1);
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
@@ -401,6 +407,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
     QCOMPARE(m_main->registerModel()->rowCount(), 5);
+    QCOMPARE(operations.count(), 2);
     // No backup question was asked: nothing was to be imported.
     for (const auto &box : ui.boxes)
         QVERIFY(!box.text.startsWith(QStringLiteral("Antes de realizar")));
