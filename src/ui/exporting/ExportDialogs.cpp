@@ -33,11 +33,11 @@
 #include <QLineEdit>
 #include <QFrame>
 
-namespace {
+ExportFileChooser ExportDialogs::fileChooserForTesting;
+ExportDialogRunner ExportDialogs::runForTesting;
+ExportDatePicker ExportPeriodBox::datePickerForTesting;
 
-ExportFileChooser g_fileChooser;
-ExportDialogRunner g_dialogRunner;
-ExportDatePicker g_datePicker;
+namespace {
 
 QComboBox *listCombo(const char *name, const QStringList &items)
 {
@@ -192,7 +192,8 @@ void ExportPeriodBox::pick(DateEdit *edit, int top)
     QWidget *dialog = window();
     const QPoint pos = dialog->frameGeometry().topLeft() + QPoint(198, top);
     const QString current = edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text();
-    const QString picked = g_datePicker ? g_datePicker(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
+    const QString picked =
+        datePickerForTesting ? datePickerForTesting(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
     if (picked.isEmpty())
         return;
     edit->setText(picked);
@@ -317,12 +318,10 @@ void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
-void setExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
-
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
 {
-    if (g_fileChooser)
-        return g_fileChooser(parent, request);
+    if (ExportDialogs::fileChooserForTesting)
+        return ExportDialogs::fileChooserForTesting(parent, request);
     const QString start = request.proposedName.isEmpty() ? request.folder
                                                          : QDir(request.folder).filePath(request.proposedName);
     QFileDialog dialog(parent, request.title, start, qtFileFilter(request.filter));
@@ -362,13 +361,9 @@ QString exportStartFolder(const QString &dataFolder)
 
 // ---- Modal parts -------------------------------------------------------------------------------
 
-void setExportDialogRunner(ExportDialogRunner runner) { g_dialogRunner = std::move(runner); }
-
 int runExportDialog(QDialog &dialog)
 {
-    if (g_dialogRunner)
-        return g_dialogRunner(dialog);
+    if (ExportDialogs::runForTesting)
+        return ExportDialogs::runForTesting(dialog);
     return dialog.exec();
 }
-
-void setExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }

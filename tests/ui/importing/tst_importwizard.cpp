@@ -142,7 +142,7 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
         m_runs = 0;
-        setImportDialogRunner([this](QDialog &d) {
+        StatementImportWizard::dialogRunnerForTesting = [this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -151,12 +151,12 @@ private Q_SLOTS:
             if (d.isVisible())
                 d.reject();
             return d.result();
-        });
+        };
         openMain();
     }
     void cleanup()
     {
-        setImportDialogRunner(nullptr);
+        StatementImportWizard::dialogRunnerForTesting = nullptr;
         m_main.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -806,7 +806,7 @@ void TestImportWizard::webImportDialog()
 
     // The command hands the file to the import of the chosen format.
     QStringList run;
-    setImportDialogRunner([&](QDialog &d) {
+    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
         run << d.objectName();
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
@@ -815,7 +815,7 @@ void TestImportWizard::webImportDialog()
         web->SelectFile(QStringLiteral("/tmp/movimientos.csv"));
         QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
-    });
+    };
     QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
     QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
     // Without any import of a chosen format nothing is handed over.
