@@ -15,6 +15,7 @@
 #include <memory>
 
 class AccountSession;
+class DeskCalculatorWindow;
 class Settings;
 class QAction;
 class QActionGroup;
@@ -379,6 +380,7 @@ private:
     QPointer<FilterWindow> m_filterWindow;
     QPointer<ReconciliationWindow> m_reconciliationWindow;
     QPointer<OperationEditor> m_shownEditor;
+    QPointer<DeskCalculatorWindow> m_deskCalculator; // made on first use, freed with this window
 };
 
 
