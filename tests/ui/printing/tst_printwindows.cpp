@@ -81,7 +81,7 @@ private slots:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_jobs.clear();
-        setPrintRunner([this](QWidget *, const Printout &printout) {
+        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
             PrintedJob job;
             job.title = printout.jobTitle();
             const RecordingSink sink = recordPrintout(printout);
@@ -90,12 +90,12 @@ private slots:
             job.pdf = printToPdfBytes(printout);
             m_jobs.append(job);
             return true;
-        });
+        };
     }
     void cleanup()
     {
-        setPrintRunner({});
-        setPageSetupRunner({});
+        PrintJob::runForTesting = nullptr;
+        PrintJob::pageSetupForTesting = nullptr;
         PrintOptionsDialog::runForTesting = nullptr;
         PrintPreviewWindow::runForTesting = nullptr;
         Dates::setTodayForTesting(QDate());
@@ -401,11 +401,11 @@ void PrintWindowsTest::previewRefusesPortrait()
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
     QList<QPageLayout::Orientation> offered;
-    setPageSetupRunner([&](QWidget *, QPrinter &printer) {
+    PrintJob::pageSetupForTesting = [&](QWidget *, QPrinter &printer) {
         offered.append(printer.pageLayout().orientation());
         printer.setPageOrientation(chosen);
         return accept;
-    });
+    };
     preview.ButtonConfigure->trigger();     // cancelled: nothing
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(preview.currentPage(), 1);
@@ -517,10 +517,10 @@ void PrintWindowsTest::mainWindowCommands()
 
     // "Configurar la impresora": the page set-up of the shared printer.
     int setups = 0;
-    setPageSetupRunner([&setups](QWidget *, QPrinter &printer) {
+    PrintJob::pageSetupForTesting = [&setups](QWidget *, QPrinter &printer) {
         ++setups;
         return &printer == &sharedPrinter();
-    });
+    };
     w.Action(QStringLiteral("FilePrintSetup"))->trigger();
     QCOMPARE(setups, 1);
 }
