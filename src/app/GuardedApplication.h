@@ -21,15 +21,24 @@ public:
     GuardedApplication(int &argc, char **argv);
     ~GuardedApplication() override;
 
+    // The running application object when it is this class; null otherwise
+    // (before it is made, after it is gone, or under another application class).
+    static GuardedApplication *instance();
+
     bool notify(QObject *receiver, QEvent *event) override;
 
     // The handler in use (null: failures are only written to the log).
-    static void setFailureHandler(FailureHandler handler);
-    static bool hasFailureHandler();
+    void setFailureHandler(FailureHandler handler) { m_handler = std::move(handler); }
+    bool hasFailureHandler() const { return bool(m_handler); }
     // Failures caught while the handler was busy or absent (for the log and tests).
-    static int droppedFailures();
+    int droppedFailures() const { return m_dropped; }
 
     // Hands a failure to the handler as notify does (used by notify and by
     // code that catches a failure itself, such as a timer callback).
-    static void reportFailure(const FailureInfo &failure);
+    void reportFailure(const FailureInfo &failure);
+
+private:
+    FailureHandler m_handler;
+    bool m_busy = false;
+    int m_dropped = 0;
 };

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::function<void()> g_refreshHook;
-
 // Digits only, maybe after a "#": a cheque number.
 bool isChequeNumber(const QString &text)
 {
@@ -334,22 +332,12 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
             }
         }
     }
-    if (appended > 0) {
+    if (appended > 0)
         modified = true;
-        runImportRefreshHook();
-    }
     return appended;
 }
 
-// ---- Refresh and hand-over ----------------------------------------------------
-
-void setImportRefreshHook(std::function<void()> hook) { g_refreshHook = std::move(hook); }
-
-void runImportRefreshHook()
-{
-    if (g_refreshHook)
-        g_refreshHook();
-}
+// ---- Hand-over ----------------------------------------------------------------
 
 int registerRowAfterImport(int lastRow, int sortOrder) { return sortOrder == 12 ? 1 : lastRow; }
 

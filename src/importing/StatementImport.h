@@ -126,7 +126,8 @@ public:
     // "Todas las operaciones" / "Las operaciones seleccionadas": appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
     // account; registers missing types and payees under their cleaned names;
-    // sets `modified` and runs the refresh hook when something was appended.
+    // sets `modified` when something was appended (whoever holds the session
+    // then tells it that the operations and the lists changed).
     // Returns the number of operations appended.
     int ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
                           bool &modified);
@@ -135,11 +136,6 @@ public:
     Operation MakeOperation(const ImportRow &row, ImportMark mark) const;
 };
 
-// The main window's refresh after an import (register re-sorted and refilled,
-// record count, current row, account page, payee and type lists). Every
-// importer calls it after appending operations; until it is set, nothing.
-void setImportRefreshHook(std::function<void()> hook);
-void runImportRefreshHook();
 // The register row made current after an import: the last row, or row 1
 // when the register is sorted by descending date (`sortOrder` 12).
 int registerRowAfterImport(int lastRow, int sortOrder);

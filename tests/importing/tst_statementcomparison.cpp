@@ -93,7 +93,6 @@ void TestImportCompare::init()
     m_ui = new ScriptedUi;
     m_data = new Account;
     m_modified = false;
-    setImportRefreshHook(nullptr);
     // A (03/03/2005, Luz, debit 30,00) and B (10/03/2005, Agua, debit 12,5).
     addOperation(*m_data, QStringLiteral("03/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"));
     addOperation(*m_data, QStringLiteral("10/03/2005"), QStringLiteral("Agua"), QStringLiteral("12,5"));
@@ -101,7 +100,6 @@ void TestImportCompare::init()
 
 void TestImportCompare::cleanup()
 {
-    setImportRefreshHook(nullptr);
     delete m_data;
     delete m_ui;
     Dates::setTodayForTesting(QDate());
@@ -263,8 +261,6 @@ void TestImportCompare::checksBeforeImport()
 
 void TestImportCompare::appendsOperations()
 {
-    int refreshed = 0;
-    setImportRefreshHook([&refreshed] { ++refreshed; });
     auto *existing = new PaymentType;
     existing->Name = QStringLiteral("tarjeta");
     m_data->Types.append(existing);
@@ -278,7 +274,6 @@ void TestImportCompare::appendsOperations()
     QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled, m_modified), 3);
     QCOMPARE(m_data->Operations.count(), 5);
     QVERIFY(m_modified);
-    QCOMPARE(refreshed, 1);
 
     const Operation *a = m_data->Operations.at(2);
     QCOMPARE(a->Id, 2);

@@ -9,6 +9,7 @@
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "OperationDraft.h"
+#include "AtomicFile.h"
 #include "Utils.h"
 
 #include <QDir>

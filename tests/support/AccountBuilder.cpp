@@ -1,6 +1,7 @@
 #include "AccountBuilder.h"
 
 #include "AccountFile.h"
+#include "AtomicFile.h"
 #include "Utils.h"
 
 #include <memory>

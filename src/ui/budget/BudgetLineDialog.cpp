@@ -1,4 +1,5 @@
 #include "BudgetLineDialog.h"
+#include "Workspace.h"
 
 #include "AlignedEdit.h"
 #include "Application.h"
@@ -24,8 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-BudgetLineDialog::BudgetLineDialog(const CategoryTree *categories, QWidget *parent)
-    : QDialog(parent), m_categories(categories)
+BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_categories(workspace.categories), m_entryCombos(workspace)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -186,16 +187,16 @@ bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
         if (m_closing || !isVisible() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
         if (watched == ComboCat)
-            comboCategoryExit(ComboCat, ComboScat);
+            m_entryCombos.categoryLeft(ComboCat, ComboScat);
         else if (watched == ComboScat)
-            comboSubCategoryExit(ComboCat, ComboScat);
+            m_entryCombos.subCategoryLeft(ComboCat, ComboScat);
         break;
     }
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             break;
         if (watched == ComboScat)
-            fillSubCategoryCombo(ComboCat, ComboScat);
+            m_entryCombos.fillSubCategories(ComboCat, ComboScat);
         else if (watched == ComboCat)
             m_category = ComboCat->currentText();
         break;
@@ -226,9 +227,9 @@ void BudgetLineDialog::leaveFocusedField()
         if (t != EditMontant->text())
             EditMontant->setText(t);
     } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
-        comboCategoryExit(ComboCat, ComboScat);
+        m_entryCombos.categoryLeft(ComboCat, ComboScat);
     } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
-        comboSubCategoryExit(ComboCat, ComboScat);
+        m_entryCombos.subCategoryLeft(ComboCat, ComboScat);
     }
 }
 

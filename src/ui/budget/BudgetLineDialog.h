@@ -5,6 +5,7 @@
 // after OK, reads fields() and check() (the checked dates and amount).
 
 #include "BudgetLineRules.h"
+#include "EntryCombos.h"
 
 #include <QDialog>
 
@@ -13,14 +14,15 @@ class QPushButton;
 class QToolButton;
 class AlignedDateEdit;
 class AlignedEdit;
+struct Workspace;
 class CategoryTree;
 
 class BudgetLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `categories`: the shared category tree the category combo lists (may be null).
-    explicit BudgetLineDialog(const CategoryTree *categories, QWidget *parent = nullptr);
+    // `workspace`: the category tree and the option that completes the lists.
+    explicit BudgetLineDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     void setFields(const BudgetLineFields &fields);
     // The fields as they stand; after OK the dates and the amount are the checked ones.
@@ -54,6 +56,7 @@ private:
     void leaveFocusedField();
     QWidget *controlOf(BudgetLineField field) const;
 
+    EntryCombos m_entryCombos;
     BudgetLineCheck m_check;
     QString m_category;
     bool m_shown = false;

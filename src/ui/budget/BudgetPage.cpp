@@ -582,7 +582,7 @@ void BudgetPage::updateCommands()
 
 bool BudgetPage::runDialog(const QString &title, BudgetLineFields &fields)
 {
-    BudgetLineDialog dialog(m_workspace.categories, m_window);
+    BudgetLineDialog dialog(m_workspace, m_window);
     dialog.setWindowTitle(title);
     dialog.setFields(fields);
     if (dialog.exec() != QDialog::Accepted)

@@ -32,8 +32,11 @@ ErrorReporter::~ErrorReporter() { remove(); }
 
 void ErrorReporter::install()
 {
+    GuardedApplication *app = GuardedApplication::instance();
+    if (!app)
+        return;
     QPointer<ErrorReporter> self(this);
-    GuardedApplication::setFailureHandler([self](const FailureInfo &failure) {
+    app->setFailureHandler([self](const FailureInfo &failure) {
         if (self)
             self->handleFailure(failure);
     });
@@ -43,7 +46,8 @@ void ErrorReporter::install()
 void ErrorReporter::remove()
 {
     if (m_installed)
-        GuardedApplication::setFailureHandler(nullptr);
+        if (GuardedApplication *app = GuardedApplication::instance())
+            app->setFailureHandler(nullptr);
     m_installed = false;
 }
 

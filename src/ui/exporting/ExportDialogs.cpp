@@ -34,11 +34,11 @@
 #include <QLineEdit>
 #include <QFrame>
 
-namespace {
+ExportFileChooser ExportDialogs::fileChooserForTesting;
+ExportDialogRunner ExportDialogs::runForTesting;
+ExportDatePicker ExportPeriodBox::datePickerForTesting;
 
-ExportFileChooser g_fileChooser;
-ExportDialogRunner g_dialogRunner;
-ExportDatePicker g_datePicker;
+namespace {
 
 QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 {
@@ -176,7 +176,8 @@ void ExportPeriodBox::pick(DateEdit *edit, int top)
     QWidget *dialog = window();
     const QPoint pos = dialog->frameGeometry().topLeft() + QPoint(198, top);
     const QString current = edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text();
-    const QString picked = g_datePicker ? g_datePicker(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
+    const QString picked =
+        datePickerForTesting ? datePickerForTesting(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
     if (picked.isEmpty())
         return;
     edit->setText(picked);
@@ -301,12 +302,10 @@ void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
-void setExportFileChooser(ExportFileChooser chooser) { g_fileChooser = std::move(chooser); }
-
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
 {
-    if (g_fileChooser)
-        return g_fileChooser(parent, request);
+    if (ExportDialogs::fileChooserForTesting)
+        return ExportDialogs::fileChooserForTesting(parent, request);
     const QString start = request.proposedName.isEmpty() ? request.folder
                                                          : QDir(request.folder).filePath(request.proposedName);
     QFileDialog dialog(parent, request.title, start, qtFileFilter(request.filter));
@@ -346,16 +345,12 @@ QString exportStartFolder(const QString &dataFolder)
 
 // ---- Modal parts -------------------------------------------------------------------------------
 
-void setExportDialogRunner(ExportDialogRunner runner) { g_dialogRunner = std::move(runner); }
-
 int runExportDialog(QDialog &dialog)
 {
-    if (g_dialogRunner)
-        return g_dialogRunner(dialog);
+    if (ExportDialogs::runForTesting)
+        return ExportDialogs::runForTesting(dialog);
     return dialog.exec();
 }
-
-void setExportDatePicker(ExportDatePicker picker) { g_datePicker = std::move(picker); }
 
 QString chooseExportFileInto(QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit, int kind)
 {

@@ -25,6 +25,10 @@ class DateEdit;
 
 // The period controls: month and year lists, "Otro periodo" with the dates
 // "Inicio" and "Fin" and their picker buttons.
+// The date picker of the period fields: opened at `pos` (screen), on the
+// date `current`; returns the date chosen, or empty.
+using ExportDatePicker = std::function<QString(QWidget *dialog, QPoint pos, const QString &current)>;
+
 class ExportPeriodBox : public QGroupBox
 {
     Q_OBJECT
@@ -64,6 +68,9 @@ public:
     // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
     void pickStart();
     void pickEnd();
+
+    // Replaces the calendar of every period box (tests; reset to null after).
+    static ExportDatePicker datePickerForTesting;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,7 +112,6 @@ struct ExportFileRequest
 // Shows the save dialog (or the test's chooser); the chosen path, or empty.
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request);
 using ExportFileChooser = std::function<QString(QWidget *parent, const ExportFileRequest &request)>;
-void setExportFileChooser(ExportFileChooser chooser);
 
 // A chosen file that exists is taken only after "El archivo <...> ya existe
 // ¿Reemplazar archivo existente?" is answered OK (`kind`: the icon,
@@ -137,10 +143,14 @@ QString exportStartFolder(const QString &dataFolder);
 
 // How the export commands show their dialogs: exec() unless a test drives them.
 using ExportDialogRunner = std::function<int(QDialog &)>;
-void setExportDialogRunner(ExportDialogRunner runner);
 int runExportDialog(QDialog &dialog);
 
-// The date picker of the period fields: opened at `pos` (screen), on the
-// date `current`; returns the date chosen, or empty. Tests replace it.
-using ExportDatePicker = std::function<QString(QWidget *dialog, QPoint pos, const QString &current)>;
-void setExportDatePicker(ExportDatePicker picker);
+// The modal parts of the export windows that a test replaces (and resets to
+// null after): the save dialog of chooseExportFile and the exec() of
+// runExportDialog.
+class ExportDialogs
+{
+public:
+    static ExportFileChooser fileChooserForTesting;
+    static ExportDialogRunner runForTesting;
+};

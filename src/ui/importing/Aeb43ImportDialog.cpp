@@ -303,5 +303,9 @@ int Aeb43ImportDialog::importIntoAccount()
     m_imported = result.appended;
     m_present = result.alreadyPresent;
     m_cancelled = result.cancelled;
+    if (m_imported > 0) {
+        m_session.notifyOperationsChanged();
+        m_session.notifyListsChanged();
+    }
     return m_imported;
 }

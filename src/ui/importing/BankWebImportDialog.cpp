@@ -27,17 +27,6 @@
 
 namespace {
 
-std::function<void(const QString &)> g_handlers[2];
-
-std::function<void(const QString &)> *handlerSlot(WebImportFormat format)
-{
-    switch (format) {
-    case WebImportFormat::Delimited: return &g_handlers[0];
-    case WebImportFormat::Aeb43: return &g_handlers[1];
-    case WebImportFormat::None: break;
-    }
-    return nullptr;
-}
 
 enum class Picture { Web, File, Format };
 
@@ -102,20 +91,25 @@ QLabel *wrapped(const QString &text)
 
 } // namespace
 
-void setWebImportHandler(WebImportFormat format, std::function<void(const QString &)> handler)
+const std::function<void(const QString &)> *WebImportHandlers::of(WebImportFormat format) const
 {
-    if (auto *slot = handlerSlot(format))
-        *slot = std::move(handler);
+    switch (format) {
+    case WebImportFormat::Delimited: return &delimited;
+    case WebImportFormat::Aeb43: return &aeb43;
+    case WebImportFormat::None: break;
+    }
+    return nullptr;
 }
 
-bool hasWebImportHandler(WebImportFormat format)
+bool WebImportHandlers::has(WebImportFormat format) const
 {
-    auto *slot = handlerSlot(format);
-    return slot && *slot;
+    const auto *handler = of(format);
+    return handler && *handler;
 }
 
-BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_session(session), m_workspace(workspace)
+BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspace &workspace,
+                                         const WebImportHandlers &handlers, QWidget *parent)
+    : QDialog(parent), m_session(session), m_workspace(workspace), m_handlers(handlers)
 {
     setObjectName(QStringLiteral("FormImportWeb"));
     setWindowTitle(QStringLiteral("Importar un extracto"));
@@ -146,7 +140,7 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     m_formats->addItems({QStringLiteral("Texto delimitado/CSV"), QStringLiteral("AEB 43")});
     bool missing = false;
     for (int i = 0; i < m_formats->count(); ++i) {
-        if (!hasWebImportHandler(WebImportFormat(i))) {
+        if (!m_handlers.has(WebImportFormat(i))) {
             QListWidgetItem *item = m_formats->item(i);
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
             missing = true;
@@ -238,7 +232,7 @@ int BankWebImportDialog::FormatIndex() const
     if (selected.isEmpty())
         return -1;
     const int row = m_formats->row(selected.constFirst());
-    return hasWebImportHandler(WebImportFormat(row)) ? row : -1;
+    return m_handlers.has(WebImportFormat(row)) ? row : -1;
 }
 
 void BankWebImportDialog::editSiteWebExit()
@@ -273,7 +267,7 @@ void BankWebImportDialog::SelectFile(const QString &path)
     const WebImportFormat format = webImportFormatForFile(path);
     m_formats->clearSelection();
     m_formats->setCurrentRow(-1);
-    if (format != WebImportFormat::None && hasWebImportHandler(format))
+    if (format != WebImportFormat::None && m_handlers.has(format))
         m_formats->setCurrentRow(int(format));
 }
 
@@ -292,20 +286,21 @@ void BankWebImportDialog::buttonOKClick()
 
 void BankWebImportDialog::buttonAideClick() { ShowHelp(HelpContext::BankWebImport); }
 
-bool runWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent)
+bool runWebImport(AccountSession &session, const Workspace &workspace, const WebImportHandlers &handlers,
+                  QWidget *parent)
 {
     QString path;
     int format = -1;
     {
-        BankWebImportDialog dialog(session, workspace, parent);
+        BankWebImportDialog dialog(session, workspace, handlers, parent);
         if (runImportDialog(dialog) != QDialog::Accepted)
             return false;
         path = dialog.FileName();
         format = dialog.FormatIndex();
     }
-    auto *slot = handlerSlot(WebImportFormat(format));
-    if (!slot || !*slot)
+    const auto *handler = handlers.of(WebImportFormat(format));
+    if (!handler || !*handler)
         return false;
-    (*slot)(path);
+    (*handler)(path);
     return true;
 }

@@ -14,6 +14,19 @@ class QToolButton;
 class AccountSession;
 struct Workspace;
 
+// The imports that take a downloaded statement, by the entry of the format
+// list; an entry without one is shown greyed and cannot be chosen. The main
+// window gives its delimited-text and AEB 43 imports.
+struct WebImportHandlers
+{
+    std::function<void(const QString &path)> delimited;
+    std::function<void(const QString &path)> aeb43;
+
+    // The import of a format; null when there is none.
+    const std::function<void(const QString &path)> *of(WebImportFormat format) const;
+    bool has(WebImportFormat format) const;
+};
+
 // "Importar un extracto": helps the user fetch a statement from the bank's
 // web site, then choose the downloaded file and its format. The caller reads
 // the file name and the format and hands the file to its import.
@@ -23,8 +36,9 @@ class BankWebImportDialog : public QDialog
 
 public:
     // `session`: the account whose bank address is shown and kept;
-    // `workspace`: the statements' folder.
-    BankWebImportDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
+    // `workspace`: the statements' folder; `handlers`: the formats that can be chosen.
+    BankWebImportDialog(AccountSession &session, const Workspace &workspace, const WebImportHandlers &handlers,
+                        QWidget *parent = nullptr);
 
     // What the caller reads after OK: the text of edit1 and the entry of
     // listBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
@@ -61,14 +75,10 @@ private:
     QString m_chosen;
     AccountSession &m_session;
     const Workspace &m_workspace;
+    WebImportHandlers m_handlers;
 };
-
-// The imports that take a downloaded statement, by the entry of the format
-// list. The delimited-text and AEB 43 imports register their entry point
-// here; an entry without one is shown greyed and cannot be chosen.
-void setWebImportHandler(WebImportFormat format, std::function<void(const QString &path)> handler);
-bool hasWebImportHandler(WebImportFormat format);
 
 // The command "&Importar un extracto": the dialog, then the chosen file to
 // the import of the chosen format. False when nothing was handed over.
-bool runWebImport(AccountSession &session, const Workspace &workspace, QWidget *parent);
+bool runWebImport(AccountSession &session, const Workspace &workspace, const WebImportHandlers &handlers,
+                  QWidget *parent);

@@ -517,6 +517,10 @@ int CsvImportWizard::ImportIntoAccount()
     bool modified = m_session.isModified();
     const int added = m_finalPage->importInto(m_session.account(), modified);
     m_session.setModified(modified);
+    if (added > 0) {
+        m_session.notifyOperationsChanged();
+        m_session.notifyListsChanged();
+    }
     return added;
 }
 

@@ -91,8 +91,6 @@ private:
 
 namespace {
 
-ImportDialogRunner g_runner;
-
 QPushButton *wizardButton(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
@@ -176,12 +174,12 @@ void setFileDialogLabels(QFileDialog &dialog, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
-void setImportDialogRunner(ImportDialogRunner runner) { g_runner = std::move(runner); }
+std::function<int(QDialog &)> StatementImportWizard::dialogRunnerForTesting;
 
 int runImportDialog(QDialog &dialog)
 {
-    if (g_runner)
-        return g_runner(dialog);
+    if (StatementImportWizard::dialogRunnerForTesting)
+        return StatementImportWizard::dialogRunnerForTesting(dialog);
     return dialog.exec();
 }
 
@@ -847,6 +845,10 @@ int StatementImportWizard::ImportIntoAccount()
     bool modified = m_session.isModified();
     const int added = m_finalPage->importInto(m_session.account(), modified);
     m_session.setModified(modified);
+    if (added > 0) {
+        m_session.notifyOperationsChanged();
+        m_session.notifyListsChanged();
+    }
     return added;
 }
 

@@ -36,6 +36,10 @@ class StatementImportWizard : public QDialog
     Q_OBJECT
 
 public:
+    // Drives every import dialog that runImportDialog shows, this wizard's
+    // among them (tests; reset to null after).
+    static std::function<int(QDialog &)> dialogRunnerForTesting;
+
     // `workspace`: the statements' folder; `navigator`: the register the
     // final page's arrows move in; `settings` null: the program's settings store.
     StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace, RegisterNavigator &navigator,
@@ -157,9 +161,9 @@ private:
 };
 
 // How the entry points show their dialogs modally: exec() unless a test
-// drives them (the runner gets the dialog and returns its result).
+// sets StatementImportWizard::dialogRunnerForTesting (the runner gets the
+// dialog and returns its result).
 using ImportDialogRunner = std::function<int(QDialog &)>;
-void setImportDialogRunner(ImportDialogRunner runner);
 int runImportDialog(QDialog &dialog);
 
 // The file dialogs' filters, from the "Name|*.a;*.b|..." form to Qt's,

@@ -14,12 +14,12 @@
 #include "RegisterPage.h"
 
 #include <QAction>
-#include <QPointer>
 
 namespace {
 
 // After an import appended operations: the register re-sorted and refilled,
-// its count, the new current row, the account page, the payee and type lists.
+// its count, the new current row and the account page (the import told the
+// session, which has the payee and type lists follow).
 void refreshAfterImport(MainWindow &w)
 {
     w.refreshRegister(true);
@@ -32,7 +32,6 @@ void refreshAfterImport(MainWindow &w)
         w.playPageSound();
         w.setActivePage(MainPage::Register);
     }
-    w.session().notifyListsChanged();
 }
 
 } // namespace
@@ -47,8 +46,11 @@ int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
             dialog.loadOFXFile(path);
     }
     const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
-    return importHandOver(
+    const int added = importHandOver(
         accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+    if (added > 0)
+        refreshAfterImport(*this);
+    return added;
 }
 
 int MainWindow::importQIFFile(const QString &path) { return runQifOfxImport(ImportMode::QIF, path); }
@@ -57,11 +59,6 @@ int MainWindow::importOFXFile(const QString &path) { return runQifOfxImport(Impo
 
 void MainWindow::buildImportCommands()
 {
-    setImportRefreshHook([window = QPointer<MainWindow>(this)] {
-        if (window)
-            refreshAfterImport(*window);
-    });
-
     const auto startImport = [this](int (MainWindow::*entryPoint)(const QString &)) {
         if (!m_session->isOpen())
             return;
@@ -82,6 +79,8 @@ void MainWindow::buildImportCommands()
         if (!path.isEmpty())
             dialog.loadFile(path);
         runImportDialog(dialog);
+        if (dialog.lastImported() > 0)
+            refreshAfterImport(*this);
     };
     QAction *n43 = Action(QStringLiteral("ImportN43"));
     n43->setVisible(true);
@@ -91,7 +90,6 @@ void MainWindow::buildImportCommands()
         CloseToolWindows();
         importN43(QString());
     });
-    setWebImportHandler(WebImportFormat::Aeb43, importN43);
 
     // Delimited text: the wizard, then the backup offer and the append.
     const auto importCsv = [this](const QString &path) {
@@ -99,8 +97,10 @@ void MainWindow::buildImportCommands()
         if (!path.isEmpty())
             dialog.loadCSVFile(path);
         const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
-        importHandOver(
+        const int added = importHandOver(
             accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+        if (added > 0)
+            refreshAfterImport(*this);
     };
     QAction *csv = Action(QStringLiteral("ImportCSV"));
     csv->setVisible(true);
@@ -110,14 +110,17 @@ void MainWindow::buildImportCommands()
         CloseToolWindows();
         importCsv(QString());
     });
-    setWebImportHandler(WebImportFormat::Delimited, importCsv);
 
+    // A downloaded statement goes to one of these two.
+    WebImportHandlers webImports;
+    webImports.delimited = importCsv;
+    webImports.aeb43 = importN43;
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
-    connect(web, &QAction::triggered, this, [this] {
+    connect(web, &QAction::triggered, this, [this, webImports] {
         if (!m_session->isOpen())
             return;
         CloseToolWindows();
-        runWebImport(*m_session, m_workspace, this);
+        runWebImport(*m_session, m_workspace, webImports, this);
     });
 }

@@ -9,6 +9,7 @@
 #include "ReportsPage.h"
 #include "DatePicker.h"
 #include "CategoryTree.h"
+#include "DeskCalculatorWindow.h"
 #include "SingleInstance.h"
 #include "Settings.h"
 #include "WindowPositions.h"
@@ -275,6 +276,7 @@ MainWindow::~MainWindow()
     // No hint may reach the status panels while the window comes apart.
     delete m_hints;
     m_hints = nullptr;
+    delete m_deskCalculator.data(); // it keeps its precision in the settings
     clearDialogSoundHandler(this); // the dialogs that outlive the window play nothing
     // The settings always; the shared file only when it was read this run.
     SaveSettings();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccountSession;
+class DeskCalculatorWindow;
 class Settings;
 class QAction;
 class QActionGroup;
@@ -363,6 +364,7 @@ private:
     QPointer<FilterWindow> m_filterWindow;
     QPointer<ReconciliationWindow> m_reconciliationWindow;
     QPointer<OperationEditor> m_shownEditor;
+    QPointer<DeskCalculatorWindow> m_deskCalculator; // made on first use, freed with this window
 };
 
 

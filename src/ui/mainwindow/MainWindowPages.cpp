@@ -90,7 +90,12 @@ QWidget *MainWindow::buildSimulationPage()
 
 void MainWindow::openDeskCalculator()
 {
-    DeskCalculatorWindow::showCalculator(m_workspace.settings);
+    if (!m_deskCalculator) {
+        // A window of its own (no parent), freed with this one.
+        m_deskCalculator = new DeskCalculatorWindow(m_workspace.settings);
+        m_deskCalculator->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_deskCalculator->showCalculator();
     playDialogSound();
 }
 

@@ -100,15 +100,6 @@ void MainWindow::buildRegisterCommands()
     // The commands follow the current row.
     connect(registerView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
 
-    // The entry combos of every record dialog read these.
-    EntryListSettings &lists = entryListSettings();
-    lists.completeLists = [this] { return m_workspace.options.Ok_CompletList; };
-    lists.categories = [this] { return Categories(); };
-    lists.account = [w = QPointer<MainWindow>(this)] { return w && w->m_session ? &w->m_session->account() : nullptr; };
-    lists.listsChanged = [w = QPointer<MainWindow>(this)] {
-        if (w && w->m_session)
-            w->m_session->notifyListsChanged();
-    };
 }
 
 // ---- Add and modify ------------------------------------------------------------------------------------------

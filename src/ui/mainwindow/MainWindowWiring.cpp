@@ -81,8 +81,8 @@ void MainWindow::wireFeatures()
     });
 
     // The editor's split command opens the split window on the amount typed.
-    m_editorDialogs.split = [](QWidget *parent, QList<SplitLine> &lines, Money total) {
-        return editSplitLines(parent, lines, total);
+    m_editorDialogs.split = [this](QWidget *parent, QList<SplitLine> &lines, Money total) {
+        return editSplitLines(parent, m_workspace, lines, total);
     };
 }
 

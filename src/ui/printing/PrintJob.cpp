@@ -17,18 +17,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace {
-PrintRunner &printRunner()
-{
-    static PrintRunner runner;
-    return runner;
-}
+PrintRunner PrintJob::runForTesting;
+PageSetupRunner PrintJob::pageSetupForTesting;
 
-PageSetupRunner &pageSetupRunner()
-{
-    static PageSetupRunner runner;
-    return runner;
-}
+namespace {
 
 // Long printouts show their progress and can be stopped.
 constexpr int kPagesBeforeProgress = 20;
@@ -103,8 +95,8 @@ bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int 
 
 bool runPrintout(QWidget *parent, const printing::Printout &printout)
 {
-    if (printRunner())
-        return printRunner()(parent, printout);
+    if (PrintJob::runForTesting)
+        return PrintJob::runForTesting(parent, printout);
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         const int choice = Ui()->askChoice(
@@ -136,8 +128,6 @@ bool runPrintout(QWidget *parent, const printing::Printout &printout)
     return true;
 }
 
-void setPrintRunner(PrintRunner runner) { printRunner() = std::move(runner); }
-
 QPrinter &sharedPrinter()
 {
     // Never destroyed: print jobs may run until the very end.
@@ -147,11 +137,10 @@ QPrinter &sharedPrinter()
 
 bool runPageSetup(QWidget *parent)
 {
-    if (pageSetupRunner())
-        return pageSetupRunner()(parent, sharedPrinter());
+    if (PrintJob::pageSetupForTesting)
+        return PrintJob::pageSetupForTesting(parent, sharedPrinter());
     QPageSetupDialog dialog(&sharedPrinter(), parent);
     dialog.setWindowTitle(QStringLiteral("Configurar la impresora"));
     return dialog.exec() == QDialog::Accepted;
 }
 
-void setPageSetupRunner(PageSetupRunner runner) { pageSetupRunner() = std::move(runner); }

@@ -26,8 +26,6 @@ void preparePrinter(QPrinter &printer, const printing::Printout &printout);
 bool runPrintout(QWidget *parent, const printing::Printout &printout);
 
 using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout &printout)>;
-// Replaces what runPrintout() does; an empty runner restores the dialogs.
-void setPrintRunner(PrintRunner runner);
 
 // The printer settings every print job starts from: the printer, paper and
 // options chosen in the page set-up ("Configurar la impresora") and in the
@@ -37,8 +35,15 @@ QPrinter &sharedPrinter();
 // The page set-up dialog on the shared printer. True on OK.
 bool runPageSetup(QWidget *parent);
 using PageSetupRunner = std::function<bool(QWidget *parent, QPrinter &printer)>;
-// Replaces the dialog (tests); an empty runner restores it.
-void setPageSetupRunner(PageSetupRunner runner);
+
+// What a test replaces (and resets to null after): runPrintout()'s dialogs
+// and runPageSetup()'s dialog.
+class PrintJob
+{
+public:
+    static PrintRunner runForTesting;
+    static PageSetupRunner pageSetupForTesting;
+};
 
 // Asks where to save a PDF and writes it, with progress on long printouts.
 // True when written; a failure is said in a message.

@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::function<QString(const QString &)> g_datePicker;
 
 QLabel *namedLabel(const QString &text, const char *name)
 {
@@ -36,10 +35,7 @@ QLabel *namedLabel(const QString &text, const char *name)
 }
 } // namespace
 
-void PrintOptionsDialog::setDatePickerForTesting(std::function<QString(const QString &)> picker)
-{
-    g_datePicker = std::move(picker);
-}
+std::function<int(PrintOptionsDialog &)> PrintOptionsDialog::runForTesting;
 
 PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
 {
@@ -238,8 +234,8 @@ void PrintOptionsDialog::pick(DateEdit *edit, int top)
     if (!CheckDate->isChecked() || !CheckDate->isEnabled())
         return;
     QString picked;
-    if (g_datePicker) {
-        picked = g_datePicker(edit->text());
+    if (datePickerForTesting) {
+        picked = datePickerForTesting(edit->text());
     } else {
         DatePicker form(this);
         form.setDateText(edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text());

@@ -39,9 +39,12 @@ public:
     // Called by "Vista previa" once the period is accepted.
     std::function<void(const printing::RegisterPrintRequest &)> onPreview;
 
-    // Replaces the date picker (tests): gets the edit's text, returns the
-    // date chosen or an empty text for a cancel.
-    static void setDatePickerForTesting(std::function<QString(const QString &)> picker);
+    // Replaces this dialog's date picker (tests): gets the edit's text,
+    // returns the date chosen or an empty text for a cancel.
+    std::function<QString(const QString &)> datePickerForTesting;
+    // How the register's print command shows the dialog: exec() unless a test
+    // drives it (and resets this to null after).
+    static std::function<int(PrintOptionsDialog &)> runForTesting;
 
     QGroupBox *GroupBox1 = nullptr;          // "Periodo de impresión"
     QLabel *LabelPrintMonth = nullptr;       // "Impresión del mes"

@@ -138,6 +138,8 @@ double PrintPreviewWindow::zoomFactor(const QString &entry)
     return ok && percent > 0 ? percent / 100.0 : 1.0;
 }
 
+std::function<int(PrintPreviewWindow &)> PrintPreviewWindow::runForTesting;
+
 PrintPreviewWindow::PrintPreviewWindow(const printing::Printout &printout, Settings *settings, QWidget *parent)
     : QDialog(parent), m_printout(printout), m_settings(settings)
 {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -27,6 +28,10 @@ class PrintPreviewWindow : public QDialog
 public:
     // `printout` must outlive the window; `settings` may be null (no stored zoom).
     PrintPreviewWindow(const printing::Printout &printout, Settings *settings, QWidget *parent = nullptr);
+
+    // How the register's print options show the preview: exec() unless a test
+    // drives it (and resets this to null after).
+    static std::function<int(PrintPreviewWindow &)> runForTesting;
 
     static constexpr int kDefaultZoom = 14;   // "100 %"
     static QStringList zoomEntries();

@@ -9,9 +9,6 @@
 #include "UserPrompts.h"
 
 namespace {
-PrintOptionsRunner g_optionsRunner;
-PrintPreviewRunner g_previewRunner;
-
 printing::RegisterPrintout buildPrintout(AccountSession &session, const printing::RegisterPrintRequest &request,
                                          const OperationFilter &accepts)
 {
@@ -35,10 +32,6 @@ void tellUndated(const printing::RegisterPrintout &printout)
 }
 } // namespace
 
-void setPrintOptionsRunner(PrintOptionsRunner runner) { g_optionsRunner = std::move(runner); }
-
-void setPrintPreviewRunner(PrintPreviewRunner runner) { g_previewRunner = std::move(runner); }
-
 bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts,
                    const std::function<void(PrintOptionsDialog &)> &preset)
 {
@@ -51,12 +44,12 @@ bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
         const printing::RegisterPrintout printout = buildPrintout(session, request, accepts);
         tellUndated(printout);
         PrintPreviewWindow preview(printout, settings, &dialog);
-        if (g_previewRunner)
-            g_previewRunner(preview);
+        if (PrintPreviewWindow::runForTesting)
+            PrintPreviewWindow::runForTesting(preview);
         else
             preview.exec();
     };
-    const int result = g_optionsRunner ? g_optionsRunner(dialog) : dialog.exec();
+    const int result = PrintOptionsDialog::runForTesting ? PrintOptionsDialog::runForTesting(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;
     const printing::RegisterPrintout printout = buildPrintout(session, dialog.request(), accepts);

@@ -22,13 +22,8 @@ class Settings;
 bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts = {},
                    const std::function<void(PrintOptionsDialog &)> &preset = {});
 
-// How the options dialog is shown: exec() unless a test drives it.
-using PrintOptionsRunner = std::function<int(PrintOptionsDialog &)>;
-void setPrintOptionsRunner(PrintOptionsRunner runner);
-// How the preview is shown from the options: exec() unless a test drives it.
-class PrintPreviewWindow;
-using PrintPreviewRunner = std::function<int(PrintPreviewWindow &)>;
-void setPrintPreviewRunner(PrintPreviewRunner runner);
+// The options dialog and the preview are shown with exec() unless a test
+// sets PrintOptionsDialog::runForTesting or PrintPreviewWindow::runForTesting.
 
 // A page's print command as an object among its children: printPage() calls
 // `print`.

@@ -871,7 +871,7 @@ void OperationEditor::payeeChanged()
 
 void OperationEditor::payeeLeft()
 {
-    payeeComboLeft(m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_amountEdit, m_typeCombo);
+    EntryCombos(m_workspace, &m_session).payeeLeft(m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_amountEdit, m_typeCombo);
 }
 
 void OperationEditor::categoryChosen()
@@ -884,11 +884,11 @@ void OperationEditor::categoryChosen()
     m_categoryOnEnter = cat;
 }
 
-void OperationEditor::categoryLeft() { comboCategoryExit(m_categoryCombo, m_subcategoryCombo); }
+void OperationEditor::categoryLeft() { EntryCombos(m_workspace, &m_session).categoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
-void OperationEditor::subcategoryEntered() { fillSubCategoryCombo(m_categoryCombo, m_subcategoryCombo); }
+void OperationEditor::subcategoryEntered() { EntryCombos(m_workspace, &m_session).fillSubCategories(m_categoryCombo, m_subcategoryCombo); }
 
-void OperationEditor::subcategoryLeft() { comboSubCategoryExit(m_categoryCombo, m_subcategoryCombo); }
+void OperationEditor::subcategoryLeft() { EntryCombos(m_workspace, &m_session).subCategoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
 bool OperationEditor::linkChosen() const { return !m_linkedAccountCombo->currentText().isEmpty(); }
 

@@ -1,4 +1,5 @@
 #include "SplitEditor.h"
+#include "Workspace.h"
 #include "EntryRules.h"
 
 #include "FieldErrors.h"
@@ -65,7 +66,8 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 
 // ---- SplitLineDialog --------------------------------------------------------------------------------
 
-SplitLineDialog::SplitLineDialog(QWidget *parent) : QDialog(parent)
+SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_entryCombos(workspace), m_categories(workspace.categories)
 {
     setObjectName(QStringLiteral("FormVentileAdd"));
     setWindowTitle(QStringLiteral("Añadir un desglose"));
@@ -152,7 +154,7 @@ void SplitLineDialog::showEvent(QShowEvent *e)
     const QString cat = ComboCat->currentText();
     {
         const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, fillCategoryNames(entryCategoryTree()));
+        SetSortedItems(ComboCat, fillCategoryNames(m_categories));
         ComboCat->setEditText(cat);
     }
     ComboCat->setFocus(Qt::OtherFocusReason);
@@ -188,11 +190,11 @@ void SplitLineDialog::comboCatClick()
     m_categoryOnEnter = cat;
 }
 
-void SplitLineDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void SplitLineDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
 
-void SplitLineDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
 void SplitLineDialog::editMontExit()
 {
@@ -245,7 +247,7 @@ void SplitLineDialog::buttonOkClick()
 
 std::function<int(SplitLineDialog &)> SplitEditor::RunLineDialog;
 
-SplitEditor::SplitEditor(QWidget *parent) : QDialog(parent)
+SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormVentile"));
     setWindowTitle(QStringLiteral("Desglosar esta operación"));
@@ -413,7 +415,7 @@ void SplitEditor::buttonAddClick()
 {
     if (!ButtonAdd->isEnabled())
         return;
-    SplitLineDialog form(this);
+    SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Añadir un desglose"));
     form.EditMont->setText(EditReste->text());
     form.EditReste->setText(EditReste->text());
@@ -430,7 +432,7 @@ void SplitEditor::buttonModClick()
     if (!Split.validRow(row))
         return;
     const SplitLine old = Split.Line(row);
-    SplitLineDialog form(this);
+    SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Modificar un desglose"));
     form.ComboCat->setEditText(old.Category);
     form.ComboScat->setEditText(old.Subcategory);
@@ -475,9 +477,9 @@ void SplitEditor::buttonOkClick()
     accept();
 }
 
-bool editSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total)
+bool editSplitLines(QWidget *parent, const Workspace &workspace, QList<SplitLine> &lines, Money total)
 {
-    SplitEditor form(parent);
+    SplitEditor form(workspace, parent);
     form.Split = SplitLines(lines, total);
     form.updateTotals();
     if (form.exec() != QDialog::Accepted)

@@ -3,6 +3,7 @@
 // The window that splits the amount of one operation over several categories.
 
 #include "SplitLines.h"
+#include "EntryCombos.h"
 
 #include <QDialog>
 #include <functional>
@@ -13,6 +14,8 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class EditAmountField;
+struct Workspace;
+class CategoryTree;
 
 // "Añadir un desglose" / "Modificar un desglose": one split line, its
 // category, subcategory and amount, checked against what remains to split.
@@ -20,7 +23,8 @@ class SplitLineDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SplitLineDialog(QWidget *parent = nullptr);
+    // `workspace`: the category tree and the option that completes the lists.
+    explicit SplitLineDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
     // The validated amount of the line (0 until OK).
     Money LineAmount;
@@ -47,6 +51,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    EntryCombos m_entryCombos;
+    const CategoryTree *m_categories = nullptr;
     QString m_categoryOnEnter;
     bool m_shownOnce = false;
 };
@@ -57,7 +63,8 @@ class SplitEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SplitEditor(QWidget *parent = nullptr);
+    // `workspace`: what the line dialogs' category combos work on.
+    explicit SplitEditor(const Workspace &workspace, QWidget *parent = nullptr);
 
     // The lines and the amounts; SplitTotal is set before the window is shown.
     SplitLines Split;
@@ -95,8 +102,10 @@ protected:
 
 private:
     void fillList();
+
+    const Workspace &m_workspace;
 };
 
 // Edits the split lines of an amount in the split window: true on OK, the
 // lines then being those of the window (in category order).
-bool editSplitLines(QWidget *parent, QList<SplitLine> &lines, Money total);
+bool editSplitLines(QWidget *parent, const Workspace &workspace, QList<SplitLine> &lines, Money total);

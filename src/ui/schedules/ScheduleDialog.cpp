@@ -1,4 +1,5 @@
 #include "ScheduleDialog.h"
+#include "Workspace.h"
 #include "AccountSession.h"
 
 #include "FieldErrors.h"
@@ -78,9 +79,10 @@ QFrame *separator()
 
 } // namespace
 
-ScheduleDialog::ScheduleDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent)
+ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
-      m_settings(workspace.settings), m_categories(workspace.categories), m_accounts(workspace.accounts)
+      m_settings(workspace.settings), m_categories(workspace.categories), m_accounts(workspace.accounts),
+      m_entryCombos(workspace, &session)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -353,7 +355,7 @@ void ScheduleDialog::linkedAccountClicked()
 
 void ScheduleDialog::comboTierExit()
 {
-    payeeComboLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
+    m_entryCombos.payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
 }
 
 void ScheduleDialog::comboCatClick()
@@ -366,11 +368,11 @@ void ScheduleDialog::comboCatClick()
     m_category = cat;
 }
 
-void ScheduleDialog::comboCatExit() { comboCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void ScheduleDialog::comboScatEnter() { fillSubCategoryCombo(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
 
-void ScheduleDialog::comboScatExit() { comboSubCategoryExit(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {

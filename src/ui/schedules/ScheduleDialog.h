@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScheduleRules.h"
+#include "EntryCombos.h"
 
 #include <QDialog>
 
@@ -24,16 +25,18 @@ class Account;
 // setting "ActualizarCuenta" whatever button closes the dialog.
 class AccountSession;
 class Settings;
+struct Workspace;
 
 class ScheduleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `session`: the open account, whose types tell the direction;
-    // `workspace`: the data folder where the linked accounts are looked for,
-    // the account list, the category tree, and the settings where the state of
-    // "Actualizar la cuenta al cerrar" is kept (null: not kept).
-    ScheduleDialog(const AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
+    // `session`: the open account, whose types tell the direction and which
+    // takes the payees typed; `workspace`: the data folder, where the linked
+    // accounts are looked for, the settings, where the state of "Actualizar la
+    // cuenta al cerrar" is kept (none: not kept), the category tree and the
+    // option that completes the lists.
+    ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
     // Results of the OK button.
@@ -99,6 +102,7 @@ private:
     Settings *m_settings = nullptr;
     const CategoryTree *m_categories = nullptr;
     const AccountListModel *m_accounts = nullptr;
+    EntryCombos m_entryCombos;
     bool m_shown = false;
     bool m_closing = false;
     QString m_category; // the category the subcategory belongs to

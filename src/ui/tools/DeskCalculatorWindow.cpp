@@ -24,32 +24,20 @@
 namespace {
 
 const QString kPrecisionSetting = QStringLiteral("CalculatorPrecision");
-QPointer<DeskCalculatorWindow> g_instance;
 
 } // namespace
 
-DeskCalculatorWindow *DeskCalculatorWindow::instance(Settings *settings)
+void DeskCalculatorWindow::showCalculator()
 {
-    if (!g_instance) {
-        g_instance = new DeskCalculatorWindow(settings);
-        g_instance->setAttribute(Qt::WA_QuitOnClose, false);
-        if (qApp)
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_instance.data(), [] { delete g_instance.data(); });
-    }
-    return g_instance;
-}
-
-void DeskCalculatorWindow::showCalculator(Settings *settings)
-{
-    const bool first = !g_instance;
-    DeskCalculatorWindow *w = instance(settings);
-    if (first)
+    if (!m_placed) {
+        m_placed = true;
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->show();
-    w->raise();
-    w->activateWindow();
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 DeskCalculatorWindow::DeskCalculatorWindow(Settings *settings, QWidget *parent)

@@ -12,19 +12,18 @@ class QToolButton;
 class Settings;
 
 // The desk calculator: a small always-on-top tool window with a paper tape.
-// One window for the whole run (instance()); closing only hides it, with its
-// tape. The number of decimals is kept in the setting "CalculatorPrecision".
+// The main window keeps one for its whole life; closing only hides it, with
+// its tape. The number of decimals is kept in the setting "CalculatorPrecision".
 class DeskCalculatorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The single window, created on first use; `settings` may be null.
-    static DeskCalculatorWindow *instance(Settings *settings);
-    // Shows the window, restored and raised.
-    static void showCalculator(Settings *settings);
-
+    // `settings` may be null; it must outlive the window.
     explicit DeskCalculatorWindow(Settings *settings, QWidget *parent = nullptr);
     ~DeskCalculatorWindow() override;
+
+    // Shows the window, restored and raised (the first time in the middle of the screen).
+    void showCalculator();
 
     // A key of the calculator (TapeCalculator::Key), as the buttons send them.
     void pressKey(int key);
@@ -57,4 +56,5 @@ private:
     QHash<int, QToolButton *> m_buttons;
     QMenu *m_decimals = nullptr;
     QActionGroup *m_precisionGroup = nullptr;
+    bool m_placed = false; // moved to the middle of the screen once
 };

@@ -3,6 +3,8 @@
 #include "CategoryTree.h"
 #include "Account.h"
 #include "EntryCompletion.h"
+#include "AccountSession.h"
+#include "Workspace.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,31 +13,7 @@
 #include <QPointer>
 #include <algorithm>
 
-EntryListSettings &entryListSettings()
-{
-    static EntryListSettings settings;
-    return settings;
-}
-
-CategoryTree *entryCategoryTree()
-{
-    const auto &f = entryListSettings().categories;
-    return f ? f() : nullptr;
-}
-
-bool completeListsEnabled()
-{
-    const auto &f = entryListSettings().completeLists;
-    return f ? f() : true;
-}
-
 namespace {
-CategoryTree *categoryTree()
-{
-    const auto &f = entryListSettings().categories;
-    return f ? f() : nullptr;
-}
-
 QStringList comboItems(const QComboBox *combo)
 {
     QStringList items;
@@ -107,7 +85,9 @@ void installComboCapitalize(QComboBox *combo)
         combo->installEventFilter(new CapitalizeFilter(combo));
 }
 
-void comboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
+bool EntryCombos::completeLists() const { return m_workspace.options.Ok_CompletList; }
+
+void EntryCombos::categoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const
 {
     if (!catCombo)
         return;
@@ -119,15 +99,15 @@ void comboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
     }
     const QString text = cleanEntryText(raw);
     setComboText(catCombo, text);
-    if (findComboItem(catCombo, text) >= 0 || !completeListsEnabled())
+    if (findComboItem(catCombo, text) >= 0 || !completeLists())
         return;
     const int row = AddSortedItem(catCombo, text);
-    if (CategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = m_workspace.categories)
         addEntryCategory(*tree, text);
     catCombo->setCurrentIndex(row);
 }
 
-void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
+void EntryCombos::subCategoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const
 {
     if (!catCombo || !sCatCombo)
         return;
@@ -136,7 +116,7 @@ void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
         return;
     const QString text = cleanEntryText(raw);
     setComboText(sCatCombo, text);
-    if (findComboItem(sCatCombo, text) >= 0 || !completeListsEnabled())
+    if (findComboItem(sCatCombo, text) >= 0 || !completeLists())
         return;
     AddSortedItem(sCatCombo, text);
     setComboText(sCatCombo, text);
@@ -144,18 +124,18 @@ void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo)
     const int chosen = findComboItem(catCombo, catCombo->currentText());
     if (chosen < 0)
         return;
-    if (CategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = m_workspace.categories)
         addEntrySubCategory(*tree, catCombo->currentText(), text);
 }
 
-void fillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
+void EntryCombos::fillSubCategories(QComboBox *catCombo, QComboBox *sCatCombo) const
 {
     if (!catCombo || !sCatCombo)
         return;
     const QString typed = sCatCombo->currentText();
     const QSignalBlocker block(sCatCombo);
     sCatCombo->clear();
-    if (CategoryTree *tree = categoryTree())
+    if (CategoryTree *tree = m_workspace.categories)
         sCatCombo->addItems(subCategoriesForEntry(*tree, catCombo->currentText()));
     if (sCatCombo->isEditable())
         sCatCombo->setEditText(typed);
@@ -163,22 +143,22 @@ void fillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo)
         sCatCombo->setCurrentIndex(findComboItem(sCatCombo, typed));
 }
 
-void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
-                    QLineEdit *amountControl, QComboBox *typeCombo)
+void EntryCombos::payeeLeft(QComboBox *payeeCombo, QComboBox *catCombo, QComboBox *sCatCombo,
+                            QLineEdit *noteControl, QLineEdit *amountControl, QComboBox *typeCombo) const
 {
-    if (!tiersCombo || tiersCombo->currentText().trimmed().isEmpty())
+    if (!payeeCombo || payeeCombo->currentText().trimmed().isEmpty())
         return;
-    const QString text = cleanEntryText(tiersCombo->currentText());
-    setComboText(tiersCombo, text);
-    Account *account = entryListSettings().account ? entryListSettings().account() : nullptr;
-    if (!completeListsEnabled() || !account)
+    const QString text = cleanEntryText(payeeCombo->currentText());
+    setComboText(payeeCombo, text);
+    if (!completeLists() || !m_session)
         return;
-    if (findComboItem(tiersCombo, text) < 0) {
-        AddSortedItem(tiersCombo, text);
-        setComboText(tiersCombo, text);
+    Account *account = &m_session->account();
+    if (findComboItem(payeeCombo, text) < 0) {
+        AddSortedItem(payeeCombo, text);
+        setComboText(payeeCombo, text);
         addEntryPayee(*account, text);
-        if (entryListSettings().listsChanged)
-            entryListSettings().listsChanged();
+        account->sortPayees();
+        m_session->notifyListsChanged();
     }
     const int i = indexOfPayee(account->Payees, text);
     if (i < 0)

@@ -2,54 +2,60 @@
 
 #include <QChar>
 #include <QStringList>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
-class Account;
-class CategoryTree;
+class AccountSession;
+struct Workspace;
 
 // The common behaviour of the category, subcategory and payee combos of the
 // entry dialogs: a capital first letter, new categories, subcategories and
 // payees added to the shared lists, the subcategory list of the chosen
 // category, and the empty fields of an entry filled from the chosen payee.
 
-// What the routines need of the main window; until it is set, completion is
-// on, there is no category tree (nothing is added to it) and no account (no
-// payee is added or filled in).
-struct EntryListSettings
+// The combos' routines over what a record dialog works on: the workspace's
+// category tree (none: nothing is added to it and no subcategory is listed)
+// and its option "Ok_CompletList", both read when used, and the open
+// account's session (none: no payee is added or filled in). Both outlive the
+// dialogs that use them.
+class EntryCombos
 {
-    std::function<bool()> completeLists;          // the option "Ok_CompletList"
-    std::function<CategoryTree *()> categories;  // the category tree
-    std::function<Account *()> account;          // the open account's records
-    std::function<void()> listsChanged;          // tells the session a payee was added
+public:
+    explicit EntryCombos(const Workspace &workspace, AccountSession *session = nullptr)
+        : m_workspace(workspace), m_session(session)
+    {
+    }
+
+    // Whether new names typed into the combos are added to the lists.
+    bool completeLists() const;
+
+    // When the category combo is left: a new category is added to the combo
+    // and to the tree (when completion is on); an empty category or the split
+    // marker empties the subcategory.
+    void categoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const;
+    // When the subcategory combo is left: a new subcategory is added to the
+    // combo and, under the chosen category, to the tree (when completion is on).
+    void subCategoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const;
+    // Fills the subcategory list with those of the chosen category (the typed text stays).
+    void fillSubCategories(QComboBox *catCombo, QComboBox *sCatCombo) const;
+    // When the payee combo is left: the payee is trimmed, a new one is added
+    // to the payees (when completion is on; the session then says that the
+    // lists changed), and the empty fields are filled from a payee whose
+    // auto-fill flag is set (and a transfer's note from its account number).
+    // Any of the other controls may be null.
+    void payeeLeft(QComboBox *payeeCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
+                   QLineEdit *amountControl, QComboBox *typeCombo) const;
+
+private:
+    const Workspace &m_workspace;
+    AccountSession *m_session;
 };
-EntryListSettings &entryListSettings();
-bool completeListsEnabled();
-// The category tree the entry combos read (null when none is set).
-CategoryTree *entryCategoryTree();
 
 // The key filter of an entry combo (with the caret at the start: "a".."z"
 // capitalised, a blank dropped: Key becomes the null character).
 void comboCapitalizeKey(QComboBox *combo, QChar &key);
 // Runs comboCapitalizeKey on every key typed into an editable combo.
 void installComboCapitalize(QComboBox *combo);
-
-// When the category combo is left: a new category is added to the combo and
-// to the tree (when completion is on); an empty category or the split marker
-// empties the subcategory.
-void comboCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
-// When the subcategory combo is left: a new subcategory is added to the combo
-// and, under the chosen category, to the tree (when completion is on).
-void comboSubCategoryExit(QComboBox *catCombo, QComboBox *sCatCombo);
-// Fills the subcategory list with those of the chosen category (the typed text stays).
-void fillSubCategoryCombo(QComboBox *catCombo, QComboBox *sCatCombo);
-// When the payee combo is left: the payee is trimmed, a new one is added to
-// the payees (when completion is on), and the empty fields are filled from a
-// payee whose auto-fill flag is set (and a transfer's note from its account
-// number). Any of the other controls may be null.
-void payeeComboLeft(QComboBox *tiersCombo, QComboBox *catCombo, QComboBox *sCatCombo, QLineEdit *noteControl,
-                    QLineEdit *amountControl, QComboBox *typeCombo);
 
 // The items of a sorted combo: the names in the Spanish collation order.
 void SetSortedItems(QComboBox *combo, QStringList items);

@@ -13,12 +13,6 @@
 #include <QToolButton>
 #include <tuple>
 
-namespace {
-std::function<QString(const QString &)> g_picker;
-}
-
-void PeriodPanel::setDatePickerForTesting(std::function<QString(const QString &)> picker) { g_picker = std::move(picker); }
-
 PeriodPanel::PeriodPanel(const QString &prefix, QWidget *parent) : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
@@ -106,8 +100,8 @@ bool PeriodPanel::pickDate(int which)
         return false;
     DateEdit *edit = which == 0 ? start : end;
     QString chosen;
-    if (g_picker) {
-        chosen = g_picker(edit->text());
+    if (datePickerForTesting) {
+        chosen = datePickerForTesting(edit->text());
     } else {
         DatePicker form(this);
         form.setDateText(edit->text());

@@ -35,9 +35,9 @@ public:
     // Shows the date picker for one of the dates (0 start, 1 end); true when a date was written.
     bool pickDate(int which);
 
-    // Replaces the date picker (tests): receives the current text, returns the
-    // chosen one or an empty text for a cancel.
-    static void setDatePickerForTesting(std::function<QString(const QString &)> picker);
+    // Replaces this panel's date picker (tests): receives the current text,
+    // returns the chosen one or an empty text for a cancel.
+    std::function<QString(const QString &)> datePickerForTesting;
 
     QComboBox *month = nullptr;
     QComboBox *year = nullptr;

@@ -54,14 +54,14 @@ struct PrintCatcher
 
     PrintCatcher()
     {
-        setPrintRunner([this](QWidget *, const Printout &printout) {
+        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
             ++runs;
             title = printout.jobTitle();
             sink = recordPrintout(printout);
             return answer;
-        });
+        };
     }
-    ~PrintCatcher() { setPrintRunner({}); }
+    ~PrintCatcher() { PrintJob::runForTesting = nullptr; }
 };
 
 QLabel *label(QWidget *w, const char *name) { return w->findChild<QLabel *>(QString::fromLatin1(name)); }

@@ -320,13 +320,13 @@ private slots:
             // "Imprimir gráfico" prints this chart while the page is up.
             QString printed;
             QWidget *printParent = nullptr;
-            setPrintRunner([&](QWidget *parent, const printing::Printout &printout) {
+            PrintJob::runForTesting = [&](QWidget *parent, const printing::Printout &printout) {
                 printed = printout.jobTitle();
                 printParent = parent;
                 return true;
-            });
+            };
             w->Action(QStringLiteral("PrintGrafWelcome"))->trigger();
-            setPrintRunner({});
+            PrintJob::runForTesting = nullptr;
             QCOMPARE(printed, QStringLiteral("Gráfico de cuentas"));
             QCOMPARE(printParent, static_cast<QWidget *>(p));
         }));

@@ -295,14 +295,14 @@ void TestBudgetPage::copyToClipboard()
 
     // The same grid as delimited text, through the export dialog.
     const QString csv = dataFile("presupuesto.csv");
-    setExportDialogRunner([&](QDialog &d) {
+    ExportDialogs::runForTesting = [&](QDialog &d) {
         auto &dialog = static_cast<CsvExportDialog &>(d);
         dialog.EditFile->setText(csv);
         dialog.Button1->click();
         return d.result();
-    });
+    };
     page->actExportText->trigger();
-    setExportDialogRunner(nullptr);
+    ExportDialogs::runForTesting = nullptr;
     const QList<QByteArray> rows = ReadAll(csv).split('\n');
     QCOMPARE(rows.value(0), QByteArray("Categor\xed" "as;Subcategor\xed" "as;Real;Presupuestado;Diferencia\r"));
     QCOMPARE(rows.value(2), QByteArray("Salario;;1200,00;1000,00;200,00\r"));

@@ -87,7 +87,6 @@ private slots:
         m_window.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
-        PeriodPanel::setDatePickerForTesting(nullptr);
     }
 
     void everyChartInEveryStyle()
@@ -144,7 +143,7 @@ private slots:
         ScriptedUi ui;
         PeriodPanel *p = m_page->period;
         // The calendar does nothing while "Otro periodo" is unticked.
-        PeriodPanel::setDatePickerForTesting([](const QString &) { return QStringLiteral("10/02/2024"); });
+        p->datePickerForTesting = [](const QString &) { return QStringLiteral("10/02/2024"); };
         QVERIFY(!p->pickDate(0));
         p->otherPeriod->click();
         QVERIFY(p->start->isEnabled());

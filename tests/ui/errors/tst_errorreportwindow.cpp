@@ -118,10 +118,10 @@ void TestErrorReportWindow::failureInEventHandlerShowsWindow()
 
     // Without the reporter, a failure is written to the log and the program goes on.
     reporter.remove();
-    const int dropped = GuardedApplication::droppedFailures();
+    const int dropped = GuardedApplication::instance()->droppedFailures();
     QTest::ignoreMessage(QtCriticalMsg, "Fallo no controlado: std::runtime_error: otra vez");
     postFailure(thrower);
-    QTRY_COMPARE(GuardedApplication::droppedFailures(), dropped + 1);
+    QTRY_COMPARE(GuardedApplication::instance()->droppedFailures(), dropped + 1);
     QCOMPARE(seen.size(), 2);
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -396,7 +396,7 @@ void TestErrorReportWindow::mainWindowHandlesFailures()
     MainWindow w;
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
-    QVERIFY(GuardedApplication::hasFailureHandler());
+    QVERIFY(GuardedApplication::instance()->hasFailureHandler());
     auto *reporter = w.findChild<ErrorReporter *>(QStringLiteral("ExceptionHnd"));
     QVERIFY(reporter);
     QStringList seen;

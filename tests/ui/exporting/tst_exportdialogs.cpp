@@ -151,7 +151,7 @@ private Q_SLOTS:
         m_chosen.clear();
         m_picks.clear();
         m_pickAnswers.clear();
-        setExportDialogRunner([this](QDialog &d) {
+        ExportDialogs::runForTesting = [this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -160,15 +160,15 @@ private Q_SLOTS:
             if (d.isVisible())
                 d.reject();
             return d.result();
-        });
-        setExportFileChooser([this](QWidget *, const ExportFileRequest &r) {
+        };
+        ExportDialogs::fileChooserForTesting = [this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
-        });
-        setExportDatePicker([this](QWidget *dialog, QPoint pos, const QString &current) {
+        };
+        ExportPeriodBox::datePickerForTesting = [this](QWidget *dialog, QPoint pos, const QString &current) {
             m_picks.append({pos - dialog->frameGeometry().topLeft(), current});
             return m_pickAnswers.isEmpty() ? QString() : m_pickAnswers.takeFirst();
-        });
+        };
 
         m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_account);
@@ -182,9 +182,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        setExportDialogRunner(nullptr);
-        setExportFileChooser(nullptr);
-        setExportDatePicker(nullptr);
+        ExportDialogs::runForTesting = nullptr;
+        ExportDialogs::fileChooserForTesting = nullptr;
+        ExportPeriodBox::datePickerForTesting = nullptr;
         ColorPanel::ChooseColor = nullptr;
         m_main.reset();
         m_folders.reset();

@@ -39,23 +39,23 @@ private slots:
         m_steps = nullptr;
         m_chosen.clear();
         m_requests.clear();
-        setExportDialogRunner([this](QDialog &d) {
+        ExportDialogs::runForTesting = [this](QDialog &d) {
             d.show();
             if (m_steps)
                 m_steps(d);
             if (d.isVisible())
                 d.reject();
             return d.result();
-        });
-        setExportFileChooser([this](QWidget *, const ExportFileRequest &r) {
+        };
+        ExportDialogs::fileChooserForTesting = [this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
-        });
+        };
     }
     void cleanup()
     {
-        setExportDialogRunner(nullptr);
-        setExportFileChooser(nullptr);
+        ExportDialogs::runForTesting = nullptr;
+        ExportDialogs::fileChooserForTesting = nullptr;
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }

@@ -71,7 +71,7 @@ void TestCsvAeb43Wizards::init()
 
 void TestCsvAeb43Wizards::cleanup()
 {
-    setImportDialogRunner(nullptr);
+    StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
         m_main->session().setModified(false);
     m_main.reset();
@@ -81,14 +81,14 @@ void TestCsvAeb43Wizards::cleanup()
 int TestCsvAeb43Wizards::run(const char *action, const std::function<void(QDialog &)> &steps)
 {
     int runs = 0;
-    setImportDialogRunner([&](QDialog &d) {
+    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
         ++runs;
         d.show();
         steps(d);
         if (d.isVisible())
             d.reject();
         return d.result();
-    });
+    };
     QAction *a = m_main->Action(QString::fromLatin1(action));
     m_main->updateActions();
     if (!a->isVisible() || !a->isEnabled())

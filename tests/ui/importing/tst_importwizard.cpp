@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -136,7 +137,7 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
         m_runs = 0;
-        setImportDialogRunner([this](QDialog &d) {
+        StatementImportWizard::dialogRunnerForTesting = [this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -145,12 +146,12 @@ private Q_SLOTS:
             if (d.isVisible())
                 d.reject();
             return d.result();
-        });
+        };
         openMain();
     }
     void cleanup()
     {
-        setImportDialogRunner(nullptr);
+        StatementImportWizard::dialogRunnerForTesting = nullptr;
         m_main.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -366,8 +367,13 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtomSuivant");
         click(&w, "ButtonImport");
     };
+    // An import that appends tells the session once; one that appends nothing does not.
+    QSignalSpy operations(&m_main->session(), &AccountSession::operationsChanged);
+    QSignalSpy lists(&m_main->session(), &AccountSession::listsChanged);
     runCommand("ImportQIF", importAll);
     QCOMPARE(m_main->session().account().Operations.count(), 4);
+    QCOMPARE(operations.count(), 1);
+    QCOMPARE(lists.count(), 1);
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
@@ -396,6 +402,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
     QCOMPARE(m_main->registerModel()->rowCount(), 5);
+    QCOMPARE(operations.count(), 2);
     // No backup question was asked: nothing was to be imported.
     for (const auto &box : ui.boxes)
         QVERIFY(!box.text.startsWith(QStringLiteral("Antes de realizar")));
@@ -733,9 +740,11 @@ void TestImportWizard::webImportDialog()
     ScriptedUi ui;
     m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
-    setWebImportHandler(WebImportFormat::Delimited, [&](const QString &path) { handedOver = path; });
+    WebImportHandlers handlers;
+    handlers.delimited = [&](const QString &path) { handedOver = path; };
+    handlers.aeb43 = [](const QString &) {};
     {
-        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), m_main.get());
+        BankWebImportDialog dialog(m_main->session(), m_main->workspace(), handlers, m_main.get());
         QList<QUrl> opened;
         dialog.OpenUrl = [&](const QUrl &u) {
             opened.append(u);
@@ -791,7 +800,9 @@ void TestImportWizard::webImportDialog()
     QVERIFY(!m_main->session().isModified());
 
     // The command hands the file to the import of the chosen format.
-    setImportDialogRunner([&](QDialog &d) {
+    QStringList run;
+    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+        run << d.objectName();
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
             return int(QDialog::Rejected);
@@ -799,17 +810,23 @@ void TestImportWizard::webImportDialog()
         web->SelectFile(QStringLiteral("/tmp/movimientos.csv"));
         QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
-    });
+    };
+    QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
+    QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
+    // Without any import of a chosen format nothing is handed over.
+    handedOver.clear();
+    handlers.delimited = nullptr;
+    QVERIFY(!runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
+    QVERIFY(handedOver.isEmpty());
+    // The main window's command hands a delimited-text file to the text import.
+    run.clear();
     m_main->updateActions();
     QAction *command = m_main->Action(QStringLiteral("ToolImportStatement"));
     QVERIFY(command->isVisible() && command->isEnabled());
     command->trigger();
-    QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
-    setWebImportHandler(WebImportFormat::Delimited, nullptr);
-    // Without any import of a chosen format nothing is handed over.
-    handedOver.clear();
-    command->trigger();
-    QVERIFY(handedOver.isEmpty());
+    QCOMPARE(run.size(), 2);
+    QCOMPARE(run.at(0), QStringLiteral("FormImportWeb"));
+    QCOMPARE(run.at(1), QStringLiteral("FormImportCSV"));
 }
 
 void TestImportWizard::fileFilters_data()

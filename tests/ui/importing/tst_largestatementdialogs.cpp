@@ -49,7 +49,7 @@ void TestLargeStatementDialogs::init()
 
 void TestLargeStatementDialogs::cleanup()
 {
-    setImportDialogRunner(nullptr);
+    StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
         m_main->session().setModified(false);
     m_main.reset();
@@ -66,12 +66,12 @@ void TestLargeStatementDialogs::csvWizardOnALongFile()
 
     ScriptedUi ui;
     int runs = 0;
-    setImportDialogRunner([&](QDialog &d) {
+    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
         ++runs;
         if (auto *w = qobject_cast<CsvImportWizard *>(&d))
             check(w);
         return int(QDialog::Rejected);
-    });
+    };
     QAction *a = m_main->Action(QStringLiteral("ImportCSV"));
     m_main->updateActions();
     QVERIFY(a->isVisible() && a->isEnabled());

@@ -36,16 +36,16 @@ struct PrintCatcher
 
     PrintCatcher()
     {
-        setPrintRunner([this](QWidget *, const Printout &printout) {
+        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
             ++runs;
             title = printout.jobTitle();
             pages = printout.pageCount();
             portrait = printout.orientation() == QPageLayout::Portrait;
             sink = recordPrintout(printout);
             return answer;
-        });
+        };
     }
-    ~PrintCatcher() { setPrintRunner({}); }
+    ~PrintCatcher() { PrintJob::runForTesting = nullptr; }
 };
 } // namespace
 

@@ -97,7 +97,7 @@ void PagePrintCommandsTest::init()
     Dates::setTodayForTesting(QDate(2024, 6, 15));
     m_printed.clear();
     m_watch = nullptr;
-    setPrintRunner([this](QWidget *, const Printout &printout) {
+    PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
         if (m_watch)
             m_watch(printout);
         const RecordingSink sink = recordPrintout(printout);
@@ -107,12 +107,12 @@ void PagePrintCommandsTest::init()
                 texts << i.text;
         m_printed << Printed{printout.jobTitle(), printout.orientation(), sink.pageCount(), texts};
         return true;
-    });
+    };
 }
 
 void PagePrintCommandsTest::cleanup()
 {
-    setPrintRunner(nullptr);
+    PrintJob::runForTesting = nullptr;
     m_folders.reset();
 }
 

@@ -82,7 +82,7 @@ private slots:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_jobs.clear();
-        setPrintRunner([this](QWidget *, const Printout &printout) {
+        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
             PrintedJob job;
             job.title = printout.jobTitle();
             const RecordingSink sink = recordPrintout(printout);
@@ -91,15 +91,14 @@ private slots:
             job.pdf = printToPdfBytes(printout);
             m_jobs.append(job);
             return true;
-        });
+        };
     }
     void cleanup()
     {
-        setPrintRunner({});
-        setPageSetupRunner({});
-        setPrintOptionsRunner({});
-        setPrintPreviewRunner({});
-        PrintOptionsDialog::setDatePickerForTesting({});
+        PrintJob::runForTesting = nullptr;
+        PrintJob::pageSetupForTesting = nullptr;
+        PrintOptionsDialog::runForTesting = nullptr;
+        PrintPreviewWindow::runForTesting = nullptr;
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }
@@ -255,10 +254,10 @@ void PrintWindowsTest::optionsDialogPreviewAndPickers()
 {
     PrintOptionsDialog dialog;
     QStringList asked;
-    PrintOptionsDialog::setDatePickerForTesting([&asked](const QString &current) {
+    dialog.datePickerForTesting = [&asked](const QString &current) {
         asked.append(current);
         return QStringLiteral("07/05/2024");
-    });
+    };
     dialog.SpeedB_D1->click();   // "Otro periodo" unticked: no picker
     QVERIFY(asked.isEmpty());
     dialog.CheckDate->click();
@@ -403,11 +402,11 @@ void PrintWindowsTest::previewRefusesPortrait()
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
     QList<QPageLayout::Orientation> offered;
-    setPageSetupRunner([&](QWidget *, QPrinter &printer) {
+    PrintJob::pageSetupForTesting = [&](QWidget *, QPrinter &printer) {
         offered.append(printer.pageLayout().orientation());
         printer.setPageOrientation(chosen);
         return accept;
-    });
+    };
     preview.ButtonConfigure->trigger();     // cancelled: nothing
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(preview.currentPage(), 1);
@@ -444,7 +443,7 @@ void PrintWindowsTest::mainWindowCommands()
     QVERIFY(w.registerPopup()->actions().contains(w.Action(QStringLiteral("RecordPrint"))));
     // No account: the register page prints nothing.
     int dialogs = 0;
-    setPrintOptionsRunner([&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); });
+    PrintOptionsDialog::runForTesting = [&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); };
     w.setActivePage(MainPage::Register);
     w.printActivePage();
     QCOMPARE(dialogs, 0);
@@ -453,13 +452,13 @@ void PrintWindowsTest::mainWindowCommands()
     w.setActivePage(MainPage::Register);
     // Ctrl+I on the account page: the options, then the printout they choose.
     PrintOptionsDialog *shown = nullptr;
-    setPrintOptionsRunner([&](PrintOptionsDialog &dialog) {
+    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
         shown = &dialog;
         ++dialogs;
         dialog.LayoutGroup->button(0)->click();
         dialog.ComboMois->setCurrentIndex(0);
         return int(QDialog::Accepted);
-    });
+    };
     w.Action(QStringLiteral("FilePrint"))->trigger();
     QCOMPARE(dialogs, 1);
     QVERIFY(shown);
@@ -472,17 +471,17 @@ void PrintWindowsTest::mainWindowCommands()
     // The pop-up's entry does the same; "Vista previa" shows the same pages, the options staying open.
     int previews = 0;
     QString previewStatus;
-    setPrintPreviewRunner([&](PrintPreviewWindow &preview) {
+    PrintPreviewWindow::runForTesting = [&](PrintPreviewWindow &preview) {
         ++previews;
         previewStatus = preview.statusPanel->text();
         return int(QDialog::Rejected);
-    });
-    setPrintOptionsRunner([&](PrintOptionsDialog &dialog) {
+    };
+    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
         dialog.ComboMois->setCurrentIndex(0);
         dialog.ButtonPreview->click();
         return int(QDialog::Rejected);
-    });
+    };
     w.Action(QStringLiteral("RecordPrint"))->trigger();
     QCOMPARE(dialogs, 2);
     QCOMPARE(previews, 1);
@@ -500,12 +499,12 @@ void PrintWindowsTest::mainWindowCommands()
     reports->period->year->setCurrentIndex(reports->period->year->findText(QStringLiteral("2024")));
     RegisterPrintRequest asked;
     bool screenOffered = true;
-    setPrintOptionsRunner([&](PrintOptionsDialog &dialog) {
+    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
         asked = dialog.request();
         screenOffered = dialog.CheckVue->isEnabled();
         return int(QDialog::Accepted);
-    });
+    };
     reports->printAccountButton->click();
     QCOMPARE(dialogs, 3);
     QVERIFY(!screenOffered);
@@ -519,10 +518,10 @@ void PrintWindowsTest::mainWindowCommands()
 
     // "Configurar la impresora": the page set-up of the shared printer.
     int setups = 0;
-    setPageSetupRunner([&setups](QWidget *, QPrinter &printer) {
+    PrintJob::pageSetupForTesting = [&setups](QWidget *, QPrinter &printer) {
         ++setups;
         return &printer == &sharedPrinter();
-    });
+    };
     w.Action(QStringLiteral("FilePrintSetup"))->trigger();
     QCOMPARE(setups, 1);
 }
@@ -544,10 +543,10 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     }
     session.account().ComputeBalances(QString());
     session.setFileName(m_folders->dataFolder() + QStringLiteral("/Fechas.qzf"));
-    setPrintOptionsRunner([](PrintOptionsDialog &dialog) {
+    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
         dialog.LayoutGroup->button(0)->click();
         return int(QDialog::Accepted);
-    });
+    };
     QVERIFY(printRegister(nullptr, session, nullptr));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text,
@@ -558,10 +557,10 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     QVERIFY(!m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 31/02/2024")));
 
     // The register's rows print them as they stand, and nothing is said.
-    setPrintOptionsRunner([](PrintOptionsDialog &dialog) {
+    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
         dialog.CheckVue->click();
         return int(QDialog::Accepted);
-    });
+    };
     QVERIFY(printRegister(nullptr, session, nullptr));
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("31/02/2024")));

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "Utils.h"
 #include "SplitEditor.h"
+#include "Workspace.h"
 #include "AccountFile.h"
 
 #include <QAction>
@@ -288,7 +289,8 @@ private slots:
     void windowAddChangeDelete()
     {
         ScriptedUi ui;
-        SplitEditor form;
+        Workspace workspace;
+        SplitEditor form(workspace);
         QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar esta operación"));
         QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Subcategorías"));
         form.SplitTotal = money("100,00");

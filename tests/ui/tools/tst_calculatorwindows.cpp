@@ -2,12 +2,15 @@
 #include "DeskCalculatorWindow.h"
 #include "FinancialCalculatorDialog.h"
 #include "LoanSimulatorPage.h"
+#include "MainWindow.h"
 #include "MainSettings.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -30,6 +33,7 @@ private slots:
     void deskCalculatorKeyMap();
     void deskCalculatorMessages();
     void deskCalculatorPrecisionKept();
+    void deskCalculatorOfTheMainWindow();
     void financialCalculatorFlow();
     void financialCalculatorMessages();
     void loanPageCalculates();
@@ -105,6 +109,40 @@ void TestCalculatorWindows::deskCalculatorMessages()
     QCOMPARE(w.calculator().tape().size(), 3);
     for (int k = 0; k < 3; ++k)
         QVERIFY(!w.button(k)->isDown());
+}
+
+void TestCalculatorWindows::deskCalculatorOfTheMainWindow()
+{
+    IsolatedFolders folders;
+    ScriptedUi ui;
+    const auto calculators = [] {
+        QList<DeskCalculatorWindow *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<DeskCalculatorWindow *>(w))
+                found.append(c);
+        return found;
+    };
+    QPointer<DeskCalculatorWindow> shown;
+    {
+        MainWindow window;
+        window.workspace().options.ConfirmExit = false;
+        QAction *command = window.Action(QStringLiteral("ToolCalculator"));
+        QVERIFY(command);
+        command->trigger();
+        QCOMPARE(calculators().size(), 1);
+        shown = calculators().constFirst();
+        QVERIFY(shown->isVisible());
+        // Closing hides it with its tape; the command shows the same window again.
+        shown->button(7)->click();
+        shown->close();
+        command->trigger();
+        QCOMPARE(calculators(), QList<DeskCalculatorWindow *>{shown.data()});
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->calculator().tape().last(), QStringLiteral("7"));
+    }
+    // Freed with its main window (it wrote its precision into that window's settings).
+    QVERIFY(shown.isNull());
+    QVERIFY(calculators().isEmpty());
 }
 
 void TestCalculatorWindows::deskCalculatorPrecisionKept()

@@ -8,11 +8,17 @@
 #include "EntryCompletion.h"
 #include "EntryCombos.h"
 #include "NameLists.h"
+#include "AccountSession.h"
+#include "Workspace.h"
+#include "MainWindow.h"
+#include "ScheduleDialog.h"
+#include "SplitEditor.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -50,8 +56,13 @@ class TestEntryLists : public QObject
     Q_OBJECT
 
     CategoryTree m_tree;
-    bool m_complete = true;
-    std::unique_ptr<Account> m_data;
+    Workspace m_workspace;
+    std::unique_ptr<AccountSession> m_session;
+    Account *m_data = nullptr;
+    bool &m_complete = m_workspace.options.Ok_CompletList;
+
+    // The routines over the test's tree, option and account.
+    EntryCombos combos() { return EntryCombos(m_workspace, m_session.get()); }
 
 private slots:
     void init()
@@ -59,16 +70,15 @@ private slots:
         m_tree.assign({Category{QStringLiteral("Hogar"), {QStringLiteral("Luz"), QStringLiteral("Agua")}, 0},
                        Category{QStringLiteral("Ocio"), {}, 0},
                        Category{QStringLiteral("ocio"), {QStringLiteral("Cine")}, 0}});
+        m_workspace.categories = &m_tree;
         m_complete = true;
-        entryListSettings().completeLists = [this] { return m_complete; };
-        entryListSettings().categories = [this] { return &m_tree; };
-        entryListSettings().account = [this] { return m_data.get(); };
-        m_data = std::make_unique<Account>();
+        m_session = std::make_unique<AccountSession>();
+        m_data = &m_session->account();
     }
     void cleanup()
     {
-        entryListSettings() = EntryListSettings();
-        m_data.reset();
+        m_data = nullptr;
+        m_session.reset();
     }
 
     // ---- FieldErrors ---------------------------------------------------------------------
@@ -264,27 +274,27 @@ private slots:
 
         // Empty and split marker empty the subcategory.
         cat.setEditText(QStringLiteral("   "));
-        comboCategoryExit(&cat, &sub);
+        combos().categoryLeft(&cat, &sub);
         QCOMPARE(sub.currentText(), QString());
         QCOMPARE(m_tree.count(), 3);
 
         // A known one in another case is not added again.
         cat.setEditText(QStringLiteral("HOGAR  "));
-        comboCategoryExit(&cat, &sub);
+        combos().categoryLeft(&cat, &sub);
         QCOMPARE(cat.currentText(), QStringLiteral("HOGAR"));
         QCOMPARE(m_tree.count(), 3);
 
         // Off: nothing is added.
         m_complete = false;
         cat.setEditText(QStringLiteral("Viajes"));
-        comboCategoryExit(&cat, &sub);
+        combos().categoryLeft(&cat, &sub);
         QCOMPARE(m_tree.count(), 3);
         QCOMPARE(cat.count(), 3);
 
         // On: added at the end of the tree and to the list, reserved characters replaced.
         m_complete = true;
         cat.setEditText(QStringLiteral("A&B "));
-        comboCategoryExit(&cat, &sub);
+        combos().categoryLeft(&cat, &sub);
         QCOMPARE(m_tree.count(), 4);
         QCOMPARE(m_tree.name(3), QStringLiteral("A B"));
         QCOMPARE(cat.currentText(), QStringLiteral("A B"));
@@ -292,7 +302,7 @@ private slots:
         // Typed again after a refill of the list: still one.
         SetSortedItems(&cat, m_tree.names());
         cat.setEditText(QStringLiteral("a&b"));
-        comboCategoryExit(&cat, &sub);
+        combos().categoryLeft(&cat, &sub);
         QCOMPARE(m_tree.count(), 4);
     }
 
@@ -305,29 +315,29 @@ private slots:
         // The first category of that name that has subcategories.
         cat.setEditText(QStringLiteral("OCIO"));
         sub.setEditText(QStringLiteral("typed"));
-        fillSubCategoryCombo(&cat, &sub);
+        combos().fillSubCategories(&cat, &sub);
         QCOMPARE(sub.count(), 1);
         QCOMPARE(sub.itemText(0), QStringLiteral("Cine"));
         QCOMPARE(sub.currentText(), QStringLiteral("typed"));
         cat.setEditText(kSplitCategory);
-        fillSubCategoryCombo(&cat, &sub);
+        combos().fillSubCategories(&cat, &sub);
         QCOMPARE(sub.count(), 0);
 
         cat.setCurrentIndex(cat.findText(QStringLiteral("Hogar")));
-        fillSubCategoryCombo(&cat, &sub);
+        combos().fillSubCategories(&cat, &sub);
         sub.setEditText(QStringLiteral("Gas  "));
-        comboSubCategoryExit(&cat, &sub);
+        combos().subCategoryLeft(&cat, &sub);
         QCOMPARE(sub.currentText(), QStringLiteral("Gas"));
         QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")),
                  QStringList({QStringLiteral("Luz"), QStringLiteral("Agua"), QStringLiteral("Gas")}));
         // Known (any case): nothing added.
         sub.setEditText(QStringLiteral("luz"));
-        comboSubCategoryExit(&cat, &sub);
+        combos().subCategoryLeft(&cat, &sub);
         QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")).size(), 3);
         // A category that is not in the list takes no subcategory.
         cat.setEditText(QStringLiteral("Desconocida"));
         sub.setEditText(QStringLiteral("Nueva"));
-        comboSubCategoryExit(&cat, &sub);
+        combos().subCategoryLeft(&cat, &sub);
         QCOMPARE(m_tree.count(), 3);
     }
 
@@ -348,18 +358,18 @@ private slots:
 
         // A new payee with trailing blanks: trimmed, added once.
         tiers.setEditText(QStringLiteral("Juan   "));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Juan"));
         QCOMPARE(m_data->Payees.count(), 2);
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(m_data->Payees.count(), 2);
         QCOMPARE(tiers.count(), 2);
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
         tiers.setEditText(QStringLiteral("A&B"));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         SetSortedItems(&tiers, fillPayeeNames(*m_data));
         tiers.setEditText(QStringLiteral("A&B"));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         int named = 0;
         for (const Payee *p : m_data->Payees)
             named += p->Name == QLatin1String("A B");
@@ -367,7 +377,7 @@ private slots:
 
         // The auto-fill payee fills the empty fields.
         tiers.setEditText(QStringLiteral("iberdrola"));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QStringLiteral("Hogar"));
         QCOMPARE(sub.currentText(), QStringLiteral("Luz"));
         QCOMPARE(amount.text(), QStringLiteral("30,00"));
@@ -377,13 +387,65 @@ private slots:
         m_complete = false;
         cat.setEditText(QString());
         tiers.setEditText(QStringLiteral("Otro  "));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(tiers.currentText(), QStringLiteral("Otro"));
         QCOMPARE(m_data->Payees.count(), 3);
         tiers.setEditText(QStringLiteral("Iberdrola"));
-        payeeComboLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QString());
         QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void newPayeeTellsTheSession()
+    {
+        QSignalSpy lists(m_session.get(), &AccountSession::listsChanged);
+        QComboBox tiers;
+        tiers.setEditable(true);
+        tiers.setEditText(QStringLiteral("Zapatería"));
+        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
+        tiers.setEditText(QStringLiteral("Alquiler"));
+        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
+        QCOMPARE(lists.count(), 2);
+        // The payees stay sorted by name.
+        QCOMPARE(m_data->Payees.count(), 2);
+        QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Alquiler"));
+        QCOMPARE(m_data->Payees.at(1)->Name, QStringLiteral("Zapatería"));
+        // Known: nothing to tell.
+        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
+        QCOMPARE(lists.count(), 2);
+    }
+
+    // The record dialogs made after a main window is gone work on what they
+    // were given, never on what that window held (the sanitizer build sees
+    // any read of the freed window).
+    void dialogsAfterAWindowIsGone()
+    {
+        IsolatedFolders folders;
+        ScriptedUi ui;
+        {
+            MainWindow window;
+            window.workspace().options.Ok_CompletList = false;
+        }
+        SplitLineDialog line(m_workspace);
+        line.ComboCat->setEditText(QStringLiteral("Viajes"));
+        line.comboCatExit();
+        QCOMPARE(m_tree.count(), 4);
+        QCOMPARE(m_tree.name(3), QStringLiteral("Viajes"));
+        line.ComboCat->setEditText(QStringLiteral("Hogar"));
+        line.comboScatEnter();
+        QCOMPARE(line.ComboScat->count(), 2);
+
+        ScheduleDialog schedule(*m_session, m_workspace);
+        schedule.ComboTier->setEditText(QStringLiteral("Panadería"));
+        schedule.comboTierExit();
+        QCOMPARE(m_data->Payees.count(), 1);
+        QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Panadería"));
+
+        // Completion off in this workspace: nothing is added.
+        m_complete = false;
+        line.ComboCat->setEditText(QStringLiteral("Coche"));
+        line.comboCatExit();
+        QCOMPARE(m_tree.count(), 4);
     }
 
     // ---- The editor's rules --------------------------------------------------------------------
