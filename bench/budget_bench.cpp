@@ -58,14 +58,14 @@ int main(int argc, char **argv)
     for (int i = 0; i < 50; ++i) {
         auto *b = new BudgetLine;
         const int c = i % cats.size();
-        b->TypeOp = c == 5 ? 1 : 0;
-        b->PeriodBud = periods.at(i % periods.size());
-        b->StartDateBud = i % 3 == 0 ? QString() : QStringLiteral("01/0%1/2019").arg(1 + i % 9);
-        if (b->StartDateBud.isEmpty())
-            b->PeriodBud = QStringLiteral("Mensual");
-        b->CategoryBud = cats.at(c);
-        b->SubcategoryBud = i % 2 ? scats.at(c) : QString();
-        b->AmountBud = QStringLiteral("%1,50").arg(20 + i * 7);
+        b->OperationType = c == 5 ? 1 : 0;
+        b->Period = periods.at(i % periods.size());
+        b->StartDate = i % 3 == 0 ? QString() : QStringLiteral("01/0%1/2019").arg(1 + i % 9);
+        if (b->StartDate.isEmpty())
+            b->Period = QStringLiteral("Mensual");
+        b->Category = cats.at(c);
+        b->Subcategory = i % 2 ? scats.at(c) : QString();
+        b->Amount = QStringLiteral("%1,50").arg(20 + i * 7);
         a.Budgets.append(b);
     }
     const QDate today(2020, 6, 15);

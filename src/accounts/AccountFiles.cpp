@@ -175,8 +175,8 @@ void buildNewAccount(Account &data, const NewAccountFields &f, const QString &sy
     storeOwnerBankFields(u, f);
     u.Group = clean(f.Group);
     u.OpeningBalance = clean(f.InitialBalance);
-    u.DecouvertAutorise = clean(f.DecouvertAutorise);
-    u.MontantMax = clean(f.MontantMax);
+    u.AllowedOverdraft = clean(f.AllowedOverdraft);
+    u.MaxAmount = clean(f.MaxAmount);
 
     u.Password = QString();
     QString currency = clean(f.Currency).trimmed();
@@ -185,26 +185,26 @@ void buildNewAccount(Account &data, const NewAccountFields &f, const QString &sy
     if (currency.isEmpty())
         currency = QStringLiteral("\u20AC");
     u.CurrencyString = currency;
-    u.Precedent = Dates::format(Dates::today());
+    u.LastSaved = Dates::format(Dates::today());
     u.Reconciliation = QString();
     u.ScheduleDetails = true;
     u.ScheduleInsert = true;
     u.ScheduleDayMin = 61;
     u.BalanceAllowed = true;
     u.Crypt = false;
-    u.ContreValeur = false;
-    u.ContreOpp = 0;
-    u.ContreTaux = 0;
-    u.ContreMoney = QString();
-    u.DateCreation = clean(f.CreationDate);
+    u.CounterValue = false;
+    u.CounterMultiply = 0;
+    u.CounterRate = 0;
+    u.CounterCurrency = QString();
+    u.CreationDate = clean(f.CreationDate);
 
     auto op = std::make_unique<Operation>();
-    op->Date = u.DateCreation.text();
-    op->DateValue = u.DateCreation.text();
+    op->Date = u.CreationDate.text();
+    op->DateValue = u.CreationDate.text();
     op->Type = QStringLiteral("Ingreso");
     op->Payee = kCreationPayee;
     op->Credit = f.InitialBalance;
-    op->Notes = creationNote(u.DateCreation.text());
+    op->Notes = creationNote(u.CreationDate.text());
     data.appendOperation(std::move(op));
 }
 

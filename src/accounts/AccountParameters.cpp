@@ -62,29 +62,29 @@ std::optional<double> parseRate(const QString &text)
 AccountParameterFields parameterFieldsOf(const AccountDetails &u)
 {
     AccountParameterFields f;
-    f.DateCreation = u.DateCreation;
+    f.CreationDate = u.CreationDate;
     f.OpeningBalance = u.OpeningBalance;
-    f.DecouvertAutorise = u.DecouvertAutorise;
-    f.MontantMax = u.MontantMax;
+    f.AllowedOverdraft = u.AllowedOverdraft;
+    f.MaxAmount = u.MaxAmount;
     static_cast<OwnerBankFields &>(f) = ownerBankFieldsOf(u);
     f.ScheduleDayMin = qBound(kScheduleDayMinLowest, u.ScheduleDayMin, kScheduleDayMinHighest);
     f.ScheduleInsert = u.ScheduleInsert;
     f.ScheduleDetails = u.ScheduleDetails;
-    f.ContreOpp = u.ContreOpp == 1 ? 1 : 0;
-    f.ContreTaux = rateText(u.ContreTaux);
-    f.ContreMoney = u.ContreMoney;
-    f.ContreValeur = u.ContreValeur && !f.ContreTaux.isEmpty() && !f.ContreMoney.isEmpty();
+    f.CounterMultiply = u.CounterMultiply == 1 ? 1 : 0;
+    f.CounterRate = rateText(u.CounterRate);
+    f.CounterCurrency = u.CounterCurrency;
+    f.CounterValue = u.CounterValue && !f.CounterRate.isEmpty() && !f.CounterCurrency.isEmpty();
     f.BalanceAllowed = u.BalanceAllowed;
     f.Crypt = u.Crypt;
     f.Currency = u.CurrencyString;
     f.Group = u.Group;
     f.Password = u.Password;
     f.PasswordConfirm = u.Password;
-    f.AlerteDecAutorise = u.AlerteDecAutorise;
-    f.AlerteMontantMax = u.AlerteMontantMax;
+    f.AlertOverdraft = u.AlertOverdraft;
+    f.AlertMaxAmount = u.AlertMaxAmount;
     f.AlertSchedules = u.AlertSchedules;
-    f.AlerteBudget = u.AlerteBudget;
-    f.AlerteBudgetDetail = u.AlerteBudgetDetail;
+    f.AlertBudget = u.AlertBudget;
+    f.AlertBudgetDetail = u.AlertBudgetDetail;
     return f;
 }
 
@@ -97,18 +97,18 @@ QList<ParameterFault> checkParameterFields(const AccountParameterFields &f)
         else if (f.PasswordConfirm != f.Password)
             faults.append({ParameterFault::Password, QStringLiteral("La contraseña de confirmación no es válida")});
     }
-    if (!limitAmount(f.DecouvertAutorise))
+    if (!limitAmount(f.AllowedOverdraft))
         faults.append({ParameterFault::Overdraft, QStringLiteral("El importe de descubierto autorizado no es válido")});
-    if (!limitAmount(f.MontantMax))
+    if (!limitAmount(f.MaxAmount))
         faults.append({ParameterFault::Maximum, QStringLiteral("El importe máximo de la cuenta no es válido")});
-    if (f.ContreValeur && !f.ContreTaux.trimmed().isEmpty() && !parseRate(f.ContreTaux))
+    if (f.CounterValue && !f.CounterRate.trimmed().isEmpty() && !parseRate(f.CounterRate))
         faults.append({ParameterFault::Rate, QStringLiteral("El tipo de conversión no es válido")});
     return faults;
 }
 
 bool parameterBankCodeValid(const AccountParameterFields &f)
 {
-    return checkBankAccountKey(f.IdRib.trimmed(), f.IdGuichet.trimmed(), f.IdAccount.trimmed(), f.IdCleRib.trimmed());
+    return checkBankAccountKey(f.IdBank.trimmed(), f.IdBranch.trimmed(), f.IdAccount.trimmed(), f.IdControlDigits.trimmed());
 }
 
 ParameterChanges applyParameterFields(AccountDetails &u, const AccountParameterFields &f)
@@ -129,30 +129,30 @@ ParameterChanges applyParameterFields(AccountDetails &u, const AccountParameterF
     }
     storeOwnerBankFields(u, f);
     // Unchecked limits keep their stored text.
-    if (const auto d = limitAmount(f.DecouvertAutorise))
-        u.DecouvertAutorise = d->toFixed();
-    if (const auto m = limitAmount(f.MontantMax))
-        u.MontantMax = m->toFixed();
-    u.AlerteDecAutorise = f.AlerteDecAutorise;
-    u.AlerteMontantMax = f.AlerteMontantMax;
+    if (const auto d = limitAmount(f.AllowedOverdraft))
+        u.AllowedOverdraft = d->toFixed();
+    if (const auto m = limitAmount(f.MaxAmount))
+        u.MaxAmount = m->toFixed();
+    u.AlertOverdraft = f.AlertOverdraft;
+    u.AlertMaxAmount = f.AlertMaxAmount;
     u.AlertSchedules = f.AlertSchedules;
-    u.AlerteBudget = f.AlerteBudget;
-    u.AlerteBudgetDetail = f.AlerteBudgetDetail;
+    u.AlertBudget = f.AlertBudget;
+    u.AlertBudgetDetail = f.AlertBudgetDetail;
     const QString group = ShortText<40>(replaceReservedChars(f.Group).trimmed()).text();
     changes.groupChanged = group != u.Group.text();
     u.Group = group;
-    u.ContreOpp = f.ContreOpp == 1 ? 1 : 0;
-    u.ContreMoney = f.ContreMoney.trimmed();
-    const QString rate = f.ContreTaux.trimmed();
+    u.CounterMultiply = f.CounterMultiply == 1 ? 1 : 0;
+    u.CounterCurrency = f.CounterCurrency.trimmed();
+    const QString rate = f.CounterRate.trimmed();
     if (rate.isEmpty()) {
-        u.ContreValeur = false;
+        u.CounterValue = false;
     } else if (const auto r = parseRate(rate)) {
-        u.ContreTaux = *r;
-        u.ContreValeur = f.ContreValeur;
+        u.CounterRate = *r;
+        u.CounterValue = f.CounterValue;
     } else {
-        u.ContreValeur = false;
+        u.CounterValue = false;
     }
-    if (u.ContreMoney.isEmpty())
-        u.ContreValeur = false;
+    if (u.CounterCurrency.isEmpty())
+        u.CounterValue = false;
     return changes;
 }

@@ -15,20 +15,20 @@ struct AccountDetails;
 struct AccountParameterFields : OwnerBankFields
 {
     // Shown only.
-    QString DateCreation;
+    QString CreationDate;
     QString OpeningBalance;
     // Limits ("%.2f" texts as typed).
-    QString DecouvertAutorise;
-    QString MontantMax;
+    QString AllowedOverdraft;
+    QString MaxAmount;
     // Due schedules.
     int ScheduleDayMin = 61;
     bool ScheduleInsert = true;
     bool ScheduleDetails = true;
     // Counter-value.
-    bool ContreValeur = false;
-    int ContreOpp = 0;      // 0 divide, 1 multiply
-    QString ContreTaux;     // the rate as shown ("166,386")
-    QString ContreMoney;
+    bool CounterValue = false;
+    int CounterMultiply = 0;      // 0 divide, 1 multiply
+    QString CounterRate;     // the rate as shown ("166,386")
+    QString CounterCurrency;
     // Other switches, currency and group.
     bool BalanceAllowed = true;
     bool Crypt = true;
@@ -38,11 +38,11 @@ struct AccountParameterFields : OwnerBankFields
     QString Password;
     QString PasswordConfirm;
     // Alerts.
-    bool AlerteDecAutorise = false;
-    bool AlerteMontantMax = false;
+    bool AlertOverdraft = false;
+    bool AlertMaxAmount = false;
     bool AlertSchedules = false;
-    bool AlerteBudget = false;
-    bool AlerteBudgetDetail = true;
+    bool AlertBudget = false;
+    bool AlertBudgetDetail = true;
 };
 
 // The fields of the record as the dialog opens them. A counter-value whose

@@ -28,12 +28,12 @@ void forEachAmount(Account &a, F f)
             f(s.Amount.text());
     }
     for (Schedule *s : a.Schedules)
-        f(s->AmountSched);
+        f(s->Amount);
     for (BudgetLine *b : a.Budgets)
-        f(b->AmountBud);
+        f(b->Amount);
     f(a.User.OpeningBalance);
-    f(a.User.DecouvertAutorise);
-    f(a.User.MontantMax);
+    f(a.User.AllowedOverdraft);
+    f(a.User.MaxAmount);
 }
 
 QString convertText(const QString &text, long double rate, ConvertDirection direction)
@@ -96,8 +96,8 @@ ConversionResult convertAccount(Account &a, long double rate, ConvertDirection d
     // lines, with the progress shown.
     ConvertAmounts(a, direction == ConvertDirection::Multiply, double(rate));
     a.User.OpeningBalance = convertText(a.User.OpeningBalance, rate, direction);
-    a.User.DecouvertAutorise = convertText(a.User.DecouvertAutorise, rate, direction);
-    a.User.MontantMax = convertText(a.User.MontantMax, rate, direction);
+    a.User.AllowedOverdraft = convertText(a.User.AllowedOverdraft, rate, direction);
+    a.User.MaxAmount = convertText(a.User.MaxAmount, rate, direction);
     a.User.CurrencyString = symbol.trimmed();
 
     const Money converted = a.ComputeBalances(QString()).Final;
@@ -181,10 +181,10 @@ bool allAmountsFit(const Account &data, const Converter &convert)
                 return false;
     }
     for (const Schedule *e : data.Schedules)
-        if (!textFits(e->AmountSched))
+        if (!textFits(e->Amount))
             return false;
     for (const BudgetLine *b : data.Budgets)
-        if (!textFits(b->AmountBud))
+        if (!textFits(b->Amount))
             return false;
     return true;
 }
@@ -255,14 +255,14 @@ bool ConvertAmounts(Account &data, bool Multiply, double Rate)
             Ui()->progressSet(0, i, qMax(n - 1, 1));
     }
     for (Schedule *e : data.Schedules) {
-        const auto v = Money::parse(e->AmountSched);
-        e->AmountSched = v ? convert(*v).toFixed() : QStringLiteral("0");
+        const auto v = Money::parse(e->Amount);
+        e->Amount = v ? convert(*v).toFixed() : QStringLiteral("0");
     }
     for (BudgetLine *b : data.Budgets) {
-        if (b->AmountBud.isEmpty())
+        if (b->Amount.isEmpty())
             continue;
-        const auto v = Money::parse(b->AmountBud);
-        b->AmountBud = v ? convert(*v).toFixed() : QStringLiteral("0");
+        const auto v = Money::parse(b->Amount);
+        b->Amount = v ? convert(*v).toFixed() : QStringLiteral("0");
     }
     return true;
 }

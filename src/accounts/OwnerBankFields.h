@@ -11,9 +11,9 @@ struct OwnerBankFields
 {
     QString Name;                // family name
     QString Surname;             // given name
-    QString Adress1, Adress2, CodeP, City;
-    QString Bank, AdressBank1, AdressBank2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
-    QString IdRib, IdGuichet, IdCleRib, IdAccount, IdIban, IdBic;
+    QString Address1, Address2, PostCode, City;
+    QString Bank, BankAddress1, BankAddress2, CodeBank, CityBank, TelBank, FaxBank, SiteBank;
+    QString IdBank, IdBranch, IdControlDigits, IdAccount, IdIban, IdBic;
 };
 
 // The details as the record holds them.

@@ -225,12 +225,12 @@ public:
     struct DocValue { int count = 0; QString text; QString single() const { return count == 1 ? text : QString(); } };
     enum { vVersion, vCrypt, vIdc, vBalanceVisible, vBalance, vCurrency, vCount };
     DocValue values[vCount];
-    int compteData = 0;
+    int accountData = 0;
     bool anySection = false;
     bool appended = false;
     bool failed = false;
-    qsizetype soldeStart = -1, soldeEnd = -1;
-    int soldeDepth = 0;
+    qsizetype balanceStart = -1, balanceEnd = -1;
+    int balanceDepth = 0;
 
     XmlWriter writer;
 
@@ -247,7 +247,7 @@ public:
             || name == FileTags::kAccountData)
             anySection = true;
         if (name == FileTags::kAccountData)
-            ++compteData;
+            ++accountData;
         const int id = m_names.id(name);
         if (!m_write) {
             m_light.push_back(id);
@@ -338,10 +338,10 @@ public:
         if (f.started) {
             writer.endElement(tag);
         } else if (name == FileTags::kBalance) {
-            soldeStart = writer.data().size();
+            balanceStart = writer.data().size();
             writer.textElement(tag, upgraded(f.name, f.text));
-            soldeEnd = writer.data().size();
-            soldeDepth = int(m_frames.size());
+            balanceEnd = writer.data().size();
+            balanceDepth = int(m_frames.size());
         } else {
             writer.textElement(tag, upgraded(f.name, f.text));
         }
@@ -422,7 +422,7 @@ struct OtherInfos
     bool crypt = false;
     bool balanceVisible = false;
     QString idc;
-    QString solde;
+    QString storedBalance;
     QString currency;
 };
 
@@ -439,9 +439,9 @@ bool readInfos(const AccountCopier &c, OtherInfos &infos)
     infos.balanceVisible = parseBoolValue(c.values[AccountCopier::vBalanceVisible].single()).value_or(false);
     const QString idc = c.values[AccountCopier::vIdc].single();
     infos.idc = infos.crypt && !idc.isEmpty() ? unscrambleText(storedFormForVersion(idc, infos.version)) : idc;
-    infos.solde = storedFormForVersion(c.values[AccountCopier::vBalance].single(), infos.version);
+    infos.storedBalance = storedFormForVersion(c.values[AccountCopier::vBalance].single(), infos.version);
     if (infos.crypt)
-        infos.solde = unscrambleText(infos.solde);
+        infos.storedBalance = unscrambleText(infos.storedBalance);
     infos.currency = storedFormForVersion(c.values[AccountCopier::vCurrency].single(), infos.version);
     return true;
 }
@@ -499,7 +499,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
     OtherInfos infos;
     if (!r.ok || copier.failed || !readInfos(copier, infos))
         return LinkStatus::Unreadable;
-    if (append && (copier.compteData != 1 || !copier.appended))
+    if (append && (copier.accountData != 1 || !copier.appended))
         return LinkStatus::Unreadable;
     if (!append && outcome.kept)
         return LinkStatus::Kept;
@@ -507,8 +507,8 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
         return LinkStatus::NotFound;
 
     QByteArray document = copier.writer.take();
-    qsizetype soldeStart = copier.soldeStart, soldeEnd = copier.soldeEnd;
-    int soldeDepth = copier.soldeDepth;
+    qsizetype balanceStart = copier.balanceStart, balanceEnd = copier.balanceEnd;
+    int balanceDepth = copier.balanceDepth;
     const bool upgrade = infos.version == 0;
     if (upgrade) {
         // A version 0 file keeps its version-dependent values in their escaped
@@ -521,21 +521,21 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
         if (!u.ok || upgrader.failed)
             return LinkStatus::Unreadable;
         document = upgrader.writer.take();
-        soldeStart = upgrader.soldeStart;
-        soldeEnd = upgrader.soldeEnd;
-        soldeDepth = upgrader.soldeDepth;
+        balanceStart = upgrader.balanceStart;
+        balanceEnd = upgrader.balanceEnd;
+        balanceDepth = upgrader.balanceDepth;
     }
     // The single SOLDE element takes the new balance, in the other account's currency.
     QString newBalance;
     bool balanceChanged = false;
-    if (infos.balanceVisible && !infos.solde.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vBalance].count == 1
-        && soldeStart >= 0) {
-        const auto s = Money::parse(filterNumericChars(infos.solde));
+    if (infos.balanceVisible && !infos.storedBalance.isEmpty() && outcome.balanceOk && copier.values[AccountCopier::vBalance].count == 1
+        && balanceStart >= 0) {
+        const auto s = Money::parse(filterNumericChars(infos.storedBalance));
         if (s) {
             newBalance = (*s + outcome.delta).toMoney(infos.currency);
             balanceChanged = true;
             const QString stored = encodeBalance(newBalance, infos.crypt, infos.balanceVisible);
-            QByteArray element(qsizetype(soldeDepth) * 2, ' ');
+            QByteArray element(qsizetype(balanceDepth) * 2, ' ');
             if (stored.isEmpty()) {
                 element += "<SOLDE/>\n";
             } else {
@@ -543,7 +543,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
                 XmlWriter::appendEscaped(element, stored);
                 element += "</SOLDE>\n";
             }
-            document.replace(soldeStart, soldeEnd - soldeStart, element);
+            document.replace(balanceStart, balanceEnd - balanceStart, element);
         }
     }
     if (upgrade) {
@@ -554,7 +554,7 @@ LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fil
         if (!c.ok || check.failed || !readInfos(check, after) || after.version != 1 || after.crypt != infos.crypt
             || after.idc != infos.idc || after.currency != infos.currency
             || after.balanceVisible != infos.balanceVisible
-            || after.solde != (balanceChanged ? newBalance : infos.solde))
+            || after.storedBalance != (balanceChanged ? newBalance : infos.storedBalance))
             return LinkStatus::Unreadable;
     }
     if (!saveAccountDocument(document, fileName, writeError))

@@ -142,28 +142,28 @@ AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
     lblEmail->setTextFormat(Qt::RichText);
     connect(lblEmail, &QLabel::linkActivated, this, [this] { lblEmailClick(); });
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setPlainText(QStringLiteral(
+    MemoText = new QPlainTextEdit(this);
+    MemoText->setObjectName(QStringLiteral("Memo1"));
+    MemoText->setReadOnly(true);
+    MemoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoText->setPlainText(QStringLiteral(
         "Este programa se ofrece tal cual, sin garantía de ningún tipo, expresa o implícita. "
         "El autor no responde de los daños que pudiera causar su uso.\n\n"
         "Sus cuentas se guardan solo en este equipo: haga copias de seguridad con regularidad."));
 
-    Button1 = new QPushButton(QStringLiteral("Aceptar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    ButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
+    ButtonOk->setObjectName(QStringLiteral("Button1"));
+    ButtonOk->setDefault(true);
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
 
     layout->addWidget(lblProducto);
     layout->addWidget(lblVersion);
     layout->addWidget(lblWeb);
     layout->addWidget(lblEmail);
-    layout->addWidget(Memo1);
+    layout->addWidget(MemoText);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(ButtonOk);
     layout->addLayout(buttons);
 
     QString web, email;
@@ -216,29 +216,29 @@ PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent)
     LabelFCaption->setWordWrap(true);
     LabelFCaption->setTextFormat(Qt::PlainText);
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setTextFormat(Qt::PlainText);
+    LabelAttempt = new QLabel(this);
+    LabelAttempt->setObjectName(QStringLiteral("Label2"));
+    LabelAttempt->setAlignment(Qt::AlignCenter);
+    LabelAttempt->setTextFormat(Qt::PlainText);
 
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
 
-    Button1 = new QPushButton(QStringLiteral("&Aceptar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"), this);
+    ButtonOk->setObjectName(QStringLiteral("Button1"));
+    ButtonOk->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     layout->addWidget(LabelFCaption);
-    layout->addWidget(Label2);
+    layout->addWidget(LabelAttempt);
     layout->addWidget(Password);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);
     layout->addLayout(buttons);
     setMinimumWidth(320);
@@ -451,7 +451,7 @@ bool WidgetUi::promptPassword(const QString &caption, const QString &attempt, QS
     ArrowWhileModal arrow;
     PasswordDialog dlg(QApplication::activeWindow());
     dlg.LabelFCaption->setText(caption);
-    dlg.Label2->setText(attempt);
+    dlg.LabelAttempt->setText(attempt);
     dlg.Password->clear();
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (ok && typed)

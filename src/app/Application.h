@@ -46,8 +46,8 @@ public:
     QLabel *lblVersion = nullptr;
     QLabel *lblWeb = nullptr;
     QLabel *lblEmail = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QPlainTextEdit *MemoText = nullptr;
+    QPushButton *ButtonOk = nullptr;
 
     void lblWebClick();
     void lblEmailClick();
@@ -63,9 +63,9 @@ class PasswordDialog : public QDialog
 public:
     explicit PasswordDialog(QWidget *parent = nullptr);
     QLabel *LabelFCaption = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *LabelAttempt = nullptr;
     QLineEdit *Password = nullptr;
-    QPushButton *Button1 = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 protected:
     void showEvent(QShowEvent *event) override;

@@ -22,10 +22,10 @@ QDate monthsAfter(const QDate &start, int months)
 
 QString lineName(const BudgetLine &b)
 {
-    QString name = (b.TypeOp != 0 ? kBudgetKindIncome : kBudgetKindExpense) + QLatin1Char(' ') + b.CategoryBud;
-    if (!b.SubcategoryBud.isEmpty())
-        name += QStringLiteral(" / ") + b.SubcategoryBud;
-    return name + QStringLiteral(" (") + b.PeriodBud + QLatin1Char(')');
+    QString name = (b.OperationType != 0 ? kBudgetKindIncome : kBudgetKindExpense) + QLatin1Char(' ') + b.Category;
+    if (!b.Subcategory.isEmpty())
+        name += QStringLiteral(" / ") + b.Subcategory;
+    return name + QStringLiteral(" (") + b.Period + QLatin1Char(')');
 }
 
 QString operationName(const Operation &op)
@@ -126,23 +126,23 @@ int BudgetEvaluator::rowFor(bool income, const QString &category, const QString 
 
 void BudgetEvaluator::addLine(const BudgetLine &b)
 {
-    const auto amount = Money::parse(b.AmountBud);
+    const auto amount = Money::parse(b.Amount);
     if (!amount || amount->isNegative() || amount->cents() >= kLargestLineCents) {
-        warn(lineName(b) + QStringLiteral(": el importe «%1» no es válido").arg(b.AmountBud));
+        warn(lineName(b) + QStringLiteral(": el importe «%1» no es válido").arg(b.Amount));
         return;
     }
     std::optional<QDate> start, end;
-    if (!b.StartDateBud.trimmed().isEmpty()) {
-        start = Dates::parse(b.StartDateBud);
+    if (!b.StartDate.trimmed().isEmpty()) {
+        start = Dates::parse(b.StartDate);
         if (!start) {
-            warn(lineName(b) + QStringLiteral(": la fecha de inicio «%1» no es válida").arg(b.StartDateBud));
+            warn(lineName(b) + QStringLiteral(": la fecha de inicio «%1» no es válida").arg(b.StartDate));
             return;
         }
     }
-    if (!b.EndDateBud.trimmed().isEmpty()) {
-        end = Dates::parse(b.EndDateBud);
+    if (!b.EndDate.trimmed().isEmpty()) {
+        end = Dates::parse(b.EndDate);
         if (!end) {
-            warn(lineName(b) + QStringLiteral(": la fecha de fin «%1» no es válida").arg(b.EndDateBud));
+            warn(lineName(b) + QStringLiteral(": la fecha de fin «%1» no es válida").arg(b.EndDate));
             return;
         }
     }
@@ -150,7 +150,7 @@ void BudgetEvaluator::addLine(const BudgetLine &b)
         warn(lineName(b) + QStringLiteral(": la fecha de fin es anterior a la fecha de inicio"));
         return;
     }
-    const int periodIndex = int(budgetPeriodNames().indexOf(b.PeriodBud));
+    const int periodIndex = int(budgetPeriodNames().indexOf(b.Period));
     if (periodIndex < 0) {
         warn(lineName(b) + QStringLiteral(": la periodicidad no es válida"));
         return;
@@ -173,7 +173,7 @@ void BudgetEvaluator::addLine(const BudgetLine &b)
         const qint64 first = qMax(S.toJulianDay(), lineStart.toJulianDay());
         const qint64 last = qMin(E.toJulianDay() - 1, lineEnd.toJulianDay());
         const qint64 covered = qMax<qint64>(0, last - first + 1);
-        q = amount->multipliedBy((long double)covered / (30.0L * *budgetPeriodMonths(b.PeriodBud)));
+        q = amount->multipliedBy((long double)covered / (30.0L * *budgetPeriodMonths(b.Period)));
     } else {
         // One period's share of the line for each monthly occurrence in the period.
         // Occurrences before the period's month are skipped without walking them.
@@ -186,9 +186,9 @@ void BudgetEvaluator::addLine(const BudgetLine &b)
             if (d >= S)
                 ++occurrences;
         }
-        q = amount->multipliedBy((long double)occurrences / *budgetPeriodMonths(b.PeriodBud));
+        q = amount->multipliedBy((long double)occurrences / *budgetPeriodMonths(b.Period));
     }
-    const int row = rowFor(b.TypeOp != 0, b.CategoryBud, b.SubcategoryBud.left(30));
+    const int row = rowFor(b.OperationType != 0, b.Category, b.Subcategory.left(30));
     m_rows[row].budget += q;
 }
 

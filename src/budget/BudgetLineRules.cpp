@@ -99,10 +99,10 @@ const BudgetLine *findDuplicateBudgetLine(const BudgetLineList &lines, const Bud
     for (const BudgetLine *b : lines) {
         if (b == skip)
             continue;
-        if ((kind == 0 || kind == 1) && (b->TypeOp != 0 ? 1 : 0) != kind)
+        if ((kind == 0 || kind == 1) && (b->OperationType != 0 ? 1 : 0) != kind)
             continue;
-        if (b->StartDateBud == f.start && b->EndDateBud == f.end && b->PeriodBud == f.period
-            && sameText(b->CategoryBud, f.category) && sameText(b->SubcategoryBud, f.subcategory))
+        if (b->StartDate == f.start && b->EndDate == f.end && b->Period == f.period
+            && sameText(b->Category, f.category) && sameText(b->Subcategory, f.subcategory))
             return b;
     }
     return nullptr;
@@ -110,12 +110,12 @@ const BudgetLine *findDuplicateBudgetLine(const BudgetLineList &lines, const Bud
 
 void storeBudgetLine(const BudgetLineFields &f, const BudgetLineCheck &c, BudgetLine &b)
 {
-    b.PeriodBud = f.period;
-    b.StartDateBud = c.start;
-    b.EndDateBud = c.end;
-    b.CategoryBud = replaceReservedChars(f.category);
-    b.SubcategoryBud = replaceReservedChars(f.subcategory);
-    b.AmountBud = c.amount;
+    b.Period = f.period;
+    b.StartDate = c.start;
+    b.EndDate = c.end;
+    b.Category = replaceReservedChars(f.category);
+    b.Subcategory = replaceReservedChars(f.subcategory);
+    b.Amount = c.amount;
 }
 
 BudgetLineFields newBudgetLineFields()
@@ -128,12 +128,12 @@ BudgetLineFields newBudgetLineFields()
 BudgetLineFields budgetLineFieldsFrom(const BudgetLine &b)
 {
     BudgetLineFields f;
-    f.start = b.StartDateBud;
-    f.end = b.EndDateBud;
-    f.period = b.PeriodBud;
-    f.category = b.CategoryBud;
-    f.subcategory = b.SubcategoryBud;
-    f.amount = b.AmountBud;
+    f.start = b.StartDate;
+    f.end = b.EndDate;
+    f.period = b.Period;
+    f.category = b.Category;
+    f.subcategory = b.Subcategory;
+    f.amount = b.Amount;
     return f;
 }
 

@@ -9,12 +9,12 @@ QStringList BudgetLinesModel::headings() const
 QString BudgetLinesModel::cellText(const BudgetLine &b, int column) const
 {
     switch (column) {
-    case 0: return b.PeriodBud;
-    case 1: return b.StartDateBud;
-    case 2: return b.EndDateBud;
-    case 3: return b.CategoryBud;
-    case 4: return b.SubcategoryBud;
-    case 5: return b.AmountBud;
+    case 0: return b.Period;
+    case 1: return b.StartDate;
+    case 2: return b.EndDate;
+    case 3: return b.Category;
+    case 4: return b.Subcategory;
+    case 5: return b.Amount;
     default: return QString();
     }
 }

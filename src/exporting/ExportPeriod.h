@@ -10,8 +10,8 @@
 struct ExportPeriodChoice
 {
     bool otherPeriod = false;   // "Otro periodo" ticked
-    QString start;              // EditD1 "Inicio"
-    QString end;                // EditD2 "Fin"
+    QString start;              // EditStart "Inicio"
+    QString end;                // EditEnd "Fin"
     int monthIndex = 0;         // 0 "-Todos-", 1..12 months, 13..16 quarters, 17..18 halves
     int year = 0;               // 0 "-Todos-", else the year chosen
 };

@@ -31,9 +31,9 @@ Aeb43Lines splitAeb43Text(const QString &text);
 struct Aeb43Account
 {
     int record = 0;        // index of its record 11 in Aeb43Lines::records
-    QString bank;          // "Banco:"
+    QString bank;          // "BankName:"
     QString office;        // "Oficina:"
-    QString number;        // "Cuenta:"
+    QString number;        // "AccountNumber:"
     QString firstDate;     // "Inicio datos:", dd/mm/yyyy (empty when not a date)
     QString lastDate;      // "Fin datos:"
     QString holder;        // "Cliente:" and the account list

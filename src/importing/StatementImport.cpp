@@ -54,7 +54,7 @@ struct KeyFields
     const QString &date;
     qint32 day;
     const QString &type;
-    const QString &tiers;
+    const QString &payeeName;
     const QString &cat;
     const QString &scat;
     const QString &note;
@@ -79,7 +79,7 @@ bool buildKey(const KeyFields &f, const CompareCriteria &c, bool useSubcategory,
     if (c.Type)
         addPart(key, replaceReservedChars(f.type).toCaseFolded());
     if (c.Payee)
-        addPart(key, replaceReservedChars(f.tiers));
+        addPart(key, replaceReservedChars(f.payeeName));
     if (c.Category)
         addPart(key, replaceReservedChars(f.cat));
     if (c.Subcategory && useSubcategory)
@@ -312,7 +312,7 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         const ImportRow &row = Rows[index];
         auto op = std::make_unique<Operation>(MakeOperation(row, mark));
         const QString type = op->Type;
-        const QString tiers = op->Payee;
+        const QString payeeName = op->Payee;
         data.appendOperation(std::move(op));
         ++appended;
         // A cheque number read as the type (the "N" line of a bank's QIF) is
@@ -324,10 +324,10 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
                 knownTypes.insert(folded);
             }
         }
-        if (!tiers.isEmpty()) {
-            const QString folded = tiers.toCaseFolded();
+        if (!payeeName.isEmpty()) {
+            const QString folded = payeeName.toCaseFolded();
             if (!knownPayees.contains(folded)) {
-                data.addPayeeIfMissing(tiers);
+                data.addPayeeIfMissing(payeeName);
                 knownPayees.insert(folded);
             }
         }

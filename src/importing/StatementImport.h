@@ -144,8 +144,8 @@ int registerRowAfterImport(int lastRow, int sortOrder);
 
 enum class BackupChoice { Cancel, Copy, NoCopy };
 
-// "Antes de realizar esta operación en la cuenta ... ¿Desea realizar una copia
-// de la cuenta ahora?" with Yes, No and Cancel, through the UI hooks.
+// "Antes de realizar esta operación en la accountNumber ... ¿Desea realizar una copia
+// de la accountNumber ahora?" with Yes, No and Cancel, through the UI hooks.
 BackupChoice askBackupBeforeImport();
 
 // What the QIF, OFX and delimited-text imports do once their wizard

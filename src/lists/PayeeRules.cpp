@@ -22,15 +22,15 @@ std::optional<Money> typedAmount(const QString &text) { return enteredAmount(tex
 void setPersonalFields(Payee &t, const PayeeFields &f)
 {
     t.Name = storedPayeeName(f.Name);
-    t.Tel = replaceReservedChars(f.Tel);
+    t.Phone = replaceReservedChars(f.Phone);
     t.Comment = replaceReservedChars(f.Comment);
-    t.Dir = replaceReservedChars(f.Dir);
-    t.Pob = replaceReservedChars(f.Pob);
-    t.Banco = replaceReservedChars(f.Banco);
-    t.CodBanco = replaceReservedChars(f.CodBanco);
-    t.Oficina = replaceReservedChars(f.Oficina);
-    t.DC = replaceReservedChars(f.DC);
-    t.Cuenta = replaceReservedChars(f.Cuenta);
+    t.Address = replaceReservedChars(f.Address);
+    t.Town = replaceReservedChars(f.Town);
+    t.BankName = replaceReservedChars(f.BankName);
+    t.BankCode = replaceReservedChars(f.BankCode);
+    t.BranchCode = replaceReservedChars(f.BranchCode);
+    t.ControlDigits = replaceReservedChars(f.ControlDigits);
+    t.AccountNumber = replaceReservedChars(f.AccountNumber);
 }
 
 } // namespace
@@ -39,15 +39,15 @@ PayeeFields payeeFieldsOf(const Payee &t)
 {
     PayeeFields f;
     f.Name = t.Name;
-    f.Tel = t.Tel;
-    f.Dir = t.Dir;
-    f.Pob = t.Pob;
+    f.Phone = t.Phone;
+    f.Address = t.Address;
+    f.Town = t.Town;
     f.Comment = t.Comment;
-    f.Banco = t.Banco;
-    f.CodBanco = t.CodBanco;
-    f.Oficina = t.Oficina;
-    f.DC = t.DC;
-    f.Cuenta = t.Cuenta;
+    f.BankName = t.BankName;
+    f.BankCode = t.BankCode;
+    f.BranchCode = t.BranchCode;
+    f.ControlDigits = t.ControlDigits;
+    f.AccountNumber = t.AccountNumber;
     f.Memorize = t.AutoComplete;
     f.Category = t.Category;
     f.Subcategory = t.Subcategory;
@@ -75,7 +75,7 @@ PayeeCheck checkPayeeFields(const PayeeFields &f)
     if (f.Memorize && !f.Amount.isEmpty()) {
         const std::optional<Money> m = typedAmount(f.Amount);
         if (m)
-            c.MontantText = m->toFixed();
+            c.RememberedAmount = m->toFixed();
         else
             c.AmountInvalid = true;
     }
@@ -84,7 +84,7 @@ PayeeCheck checkPayeeFields(const PayeeFields &f)
 
 QString storedPayeeName(const QString &typed) { return trimRightBlanks(replaceReservedChars(typed)); }
 
-std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &montantText)
+std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &amountString)
 {
     auto t = std::make_unique<Payee>();
     setPersonalFields(*t, f);
@@ -93,20 +93,20 @@ std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &mont
             t->Category = replaceReservedChars(f.Category);
         t->Subcategory = replaceReservedChars(f.Subcategory);
         t->Note = replaceReservedChars(f.Note);
-        t->Amount = montantText;
+        t->Amount = amountString;
         t->AutoComplete = true;
     }
     return t;
 }
 
-void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText)
+void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &amountString)
 {
     setPersonalFields(t, f);
     if (f.Memorize) {
         if (f.Category != kSplitCategory)
             t.Category = replaceReservedChars(f.Category);
         t.Subcategory = replaceReservedChars(f.Subcategory);
-        t.Amount = montantText;
+        t.Amount = amountString;
         t.Note = replaceReservedChars(f.Note);
         t.AutoComplete = true;
     } else {
@@ -118,13 +118,13 @@ void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText
     }
 }
 
-void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &montantText)
+void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &amountString)
 {
     list.rename(&t, storedPayeeName(f.Name));
-    applyPayeeFields(t, f, montantText);
+    applyPayeeFields(t, f, amountString);
 }
 
-PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &montantText, Payee **added)
+PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &amountString, Payee **added)
 {
     if (added)
         *added = nullptr;
@@ -133,7 +133,7 @@ PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &mo
         return PayeeAddResult::NameMissing;
     if (list.find(name))
         return PayeeAddResult::Duplicate;
-    Payee *t = list.append(payeeFromFields(f, montantText));
+    Payee *t = list.append(payeeFromFields(f, amountString));
     if (added)
         *added = t;
     return PayeeAddResult::Added;
@@ -149,11 +149,11 @@ bool DeletePayee(PayeeList &list, const Payee *t)
     return t && list.remove(t);
 }
 
-BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta)
+BankKeyState bankKeyStateOf(const QString &bankCode, const QString &oficina, const QString &dc, const QString &accountNumber)
 {
-    if (!allDigits(codBanco, 4) || !allDigits(oficina, 4) || !allDigits(dc, 2) || !allDigits(cuenta, 10))
+    if (!allDigits(bankCode, 4) || !allDigits(oficina, 4) || !allDigits(dc, 2) || !allDigits(accountNumber, 10))
         return BankKeyState::Incomplete;
-    return checkBankAccountKey(codBanco, oficina, cuenta, dc) ? BankKeyState::Valid : BankKeyState::Invalid;
+    return checkBankAccountKey(bankCode, oficina, accountNumber, dc) ? BankKeyState::Valid : BankKeyState::Invalid;
 }
 
 // ---- Search ---------------------------------------------------------------------------

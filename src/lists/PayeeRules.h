@@ -14,8 +14,8 @@
 
 // The field lengths of the payee dialog.
 namespace PayeeLimits {
-constexpr int Name = 50, Tel = 20, Dir = 50, Pob = 50, Comment = 50, Banco = 50;
-constexpr int CodBanco = 4, Oficina = 4, DC = 2, Cuenta = 10;
+constexpr int Name = 50, Phone = 20, Address = 50, Town = 50, Comment = 50, BankName = 50;
+constexpr int BankCode = 4, BranchCode = 4, ControlDigits = 2, AccountNumber = 10;
 constexpr int Category = 30, Subcategory = 30, Note = 100, Amount = 15;
 } // namespace PayeeLimits
 
@@ -23,15 +23,15 @@ constexpr int Category = 30, Subcategory = 30, Note = 100, Amount = 15;
 struct PayeeFields
 {
     QString Name;
-    QString Tel;
-    QString Dir;
-    QString Pob;
+    QString Phone;
+    QString Address;
+    QString Town;
     QString Comment;
-    QString Banco;
-    QString CodBanco;
-    QString Oficina;
-    QString DC;
-    QString Cuenta;
+    QString BankName;
+    QString BankCode;
+    QString BranchCode;
+    QString ControlDigits;
+    QString AccountNumber;
     bool Memorize = false; // "Memorizar esta operación"
     QString Category;
     QString Subcategory;
@@ -58,7 +58,7 @@ struct PayeeCheck
     bool AmountInvalid = false; // remembered amount that is not an amount
     // `PayeeAmountText`: the remembered amount "%.2f" when the remember box
     // is checked and the amount field holds an amount; empty otherwise.
-    QString MontantText;
+    QString RememberedAmount;
     bool ok() const { return !NameMissing && !AmountInvalid; }
 };
 PayeeCheck checkPayeeFields(const PayeeFields &f);
@@ -69,25 +69,25 @@ QString storedPayeeName(const QString &typed);
 
 // A new payee from the fields: every text through replaceReservedChars; the
 // remembered operation only when the remember box is checked (the split
-// marker as category stores no category). `montantText` is the check's
-// MontantText.
-std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &montantText);
+// marker as category stores no category). `amountString` is the check's
+// RememberedAmount.
+std::unique_ptr<Payee> payeeFromFields(const PayeeFields &f, const QString &amountString);
 
 // Overwrites a payee with the fields: every personal and bank field; with the
 // remember box checked the remembered category (kept when the split marker
 // is chosen), subcategory, amount and note, and the flag on; unchecked, the
 // four remembered fields emptied and the flag off.
-void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &montantText);
+void applyPayeeFields(Payee &t, const PayeeFields &f, const QString &amountString);
 
 // The same for a payee of the list, whose new name the list indexes.
-void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &montantText);
+void ModifyPayee(PayeeList &list, Payee &t, const PayeeFields &f, const QString &amountString);
 
 // Adding a payee to the list.
 enum class PayeeAddResult { Added, Duplicate, NameMissing };
 inline const QString kPayeeDuplicate = QStringLiteral("Este tercero ya existe en la lista");
 // Appends the payee unless one of the same stored name exists (letter case
 // aside). `added` receives the new payee.
-PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &montantText,
+PayeeAddResult AddPayee(PayeeList &list, const PayeeFields &f, const QString &amountString,
                          Payee **added = nullptr);
 
 // The question before a deletion.
@@ -99,7 +99,7 @@ bool DeletePayee(PayeeList &list, const Payee *t);
 // hint beside them (nothing is refused): Incomplete while the four parts are
 // not all digits of their full lengths.
 enum class BankKeyState { Incomplete, Valid, Invalid };
-BankKeyState bankKeyStateOf(const QString &codBanco, const QString &oficina, const QString &dc, const QString &cuenta);
+BankKeyState bankKeyStateOf(const QString &bankCode, const QString &oficina, const QString &dc, const QString &accountNumber);
 
 // ---- Search ---------------------------------------------------------------------------
 

@@ -10,9 +10,9 @@ QString PayeesModel::cellText(const Payee &t, int column) const
 {
     switch (column) {
     case 0: return t.Name;
-    case 1: return t.Tel;
+    case 1: return t.Phone;
     case 2: return t.Comment;
-    case 3: return t.Banco;
+    case 3: return t.BankName;
     default: return QString();
     }
 }

@@ -27,10 +27,10 @@ PaymentTypeDayStates TypeDayStates(const QString &mode)
 {
     PaymentTypeDayStates s;
     if (mode == kModeOn) {
-        s.JourEnabled = true;
+        s.DayEnabled = true;
         s.ArreteEnabled = true;
     } else if (mode == kModeBefore || mode == kModeAfter) {
-        s.JourEnabled = true;
+        s.DayEnabled = true;
     }
     return s;
 }
@@ -38,7 +38,7 @@ PaymentTypeDayStates TypeDayStates(const QString &mode)
 void applyTypeMode(PaymentTypeFields &f)
 {
     const PaymentTypeDayStates s = TypeDayStates(f.ModeValue);
-    if (!s.JourEnabled)
+    if (!s.DayEnabled)
         f.DayValue.clear();
     if (!s.ArreteEnabled)
         f.CutOffValue.clear();

@@ -43,7 +43,7 @@ PaymentTypeFields typeFieldsOf(const PaymentType &t);
 // empty and disable the cut-off day.
 struct PaymentTypeDayStates
 {
-    bool JourEnabled = false;
+    bool DayEnabled = false;
     bool ArreteEnabled = false;
 };
 PaymentTypeDayStates TypeDayStates(const QString &mode);

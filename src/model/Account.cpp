@@ -144,15 +144,15 @@ void Account::sortOperations(int key)
 void Account::sortSchedules()
 {
     Schedules.sort([](const Schedule *a, const Schedule *b) {
-        if (a->OperationSched != b->OperationSched)
-            return a->OperationSched > b->OperationSched; // income first
+        if (a->OperationType != b->OperationType)
+            return a->OperationType > b->OperationType; // income first
         const qint32 da = Dates::parseDay(a->StartDate), db = Dates::parseDay(b->StartDate);
         if (da != db)
             return da < db;
-        int c = compareTextLocale(a->TypeSched, b->TypeSched);
+        int c = compareTextLocale(a->Type, b->Type);
         if (c != 0)
             return c < 0;
-        c = compareTextLocale(a->PayeeSched, b->PayeeSched);
+        c = compareTextLocale(a->Payee, b->Payee);
         return c < 0;
     });
 }
@@ -160,15 +160,15 @@ void Account::sortSchedules()
 void Account::sortBudgets()
 {
     Budgets.sort([](const BudgetLine *a, const BudgetLine *b) {
-        if (a->TypeOp != b->TypeOp)
-            return a->TypeOp < b->TypeOp;
-        int c = compareTextLocale(a->CategoryBud, b->CategoryBud);
+        if (a->OperationType != b->OperationType)
+            return a->OperationType < b->OperationType;
+        int c = compareTextLocale(a->Category, b->Category);
         if (c != 0)
             return c < 0;
-        c = compareTextLocale(a->SubcategoryBud, b->SubcategoryBud);
+        c = compareTextLocale(a->Subcategory, b->Subcategory);
         if (c != 0)
             return c < 0;
-        return compareTextLocale(a->PeriodBud, b->PeriodBud) < 0;
+        return compareTextLocale(a->Period, b->Period) < 0;
     });
 }
 
@@ -309,22 +309,22 @@ void Account::clearUserData()
     AccountDetails &u = User;
     // SiteBank, the opening balance, the creation date, the overdraft and
     // maximum amounts and the alert switches keep their values.
-    u.Name = QString(); u.Surname = QString(); u.Adress1 = QString(); u.Adress2 = QString();
-    u.CodeP = QString(); u.City = QString(); u.Bank = QString(); u.AdressBank1 = QString();
-    u.AdressBank2 = QString(); u.CodeBank = QString(); u.CityBank = QString(); u.TelBank = QString();
-    u.FaxBank = QString(); u.IdRib = QString(); u.IdGuichet = QString(); u.IdCleRib = QString();
+    u.Name = QString(); u.Surname = QString(); u.Address1 = QString(); u.Address2 = QString();
+    u.PostCode = QString(); u.City = QString(); u.Bank = QString(); u.BankAddress1 = QString();
+    u.BankAddress2 = QString(); u.CodeBank = QString(); u.CityBank = QString(); u.TelBank = QString();
+    u.FaxBank = QString(); u.IdBank = QString(); u.IdBranch = QString(); u.IdControlDigits = QString();
     u.IdAccount = QString(); u.IdIban = QString(); u.IdBic = QString(); u.Password = QString();
     u.CurrencyString = QStringLiteral("\u20AC");
-    u.Precedent = QString(); u.Reconciliation = QString();
+    u.LastSaved = QString(); u.Reconciliation = QString();
     u.ScheduleDetails = true;
     u.ScheduleInsert = true;
     u.ScheduleDayMin = 61;
     u.BalanceAllowed = true;
     u.Crypt = true;
-    u.ContreValeur = false;
-    u.ContreOpp = 0;
-    u.ContreTaux = 6.55957;
-    u.ContreMoney = QString();
+    u.CounterValue = false;
+    u.CounterMultiply = 0;
+    u.CounterRate = 6.55957;
+    u.CounterCurrency = QString();
     u.Group = QString();
 }
 
@@ -490,13 +490,13 @@ QString counterValueText(Money balance, const AccountDetails &user)
     const std::optional<Money> value = counterValueOf(balance, user);
     if (!value)
         return QString();
-    return value->toNumber() + QLatin1Char(' ') + user.ContreMoney.text();
+    return value->toNumber() + QLatin1Char(' ') + user.CounterCurrency.text();
 }
 
 std::optional<Money> counterValueOf(Money balance, const AccountDetails &user)
 {
-    const double rate = user.ContreTaux;
-    if (!std::isfinite(rate) || (rate == 0.0 && user.ContreOpp == 0))
+    const double rate = user.CounterRate;
+    if (!std::isfinite(rate) || (rate == 0.0 && user.CounterMultiply == 0))
         return std::nullopt; // no division by zero
-    return user.ContreOpp != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
+    return user.CounterMultiply != 0 ? balance.multipliedBy(rate) : balance.dividedBy(rate);
 }

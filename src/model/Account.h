@@ -169,48 +169,48 @@ struct Schedule
 {
     QString StartDate;
     QString EndDate;
-    QString TypeSched;
-    QString PayeeSched;
-    QString AmountSched;
-    QString CategorySched;
-    QString SubcategorySched;
-    QString NoteSched;
+    QString Type;
+    QString Payee;
+    QString Amount;
+    QString Category;
+    QString Subcategory;
+    QString Note;
     QString Period;
-    quint8 OperationSched = 0;    // 0 expense, 1 income
-    QString LinkedAccountSched;
-    bool NoticeSched = false;
+    quint8 OperationType = 0;    // 0 expense, 1 income
+    QString LinkedAccount;
+    bool Notice = false;
 };
 
 // One budget line.
 struct BudgetLine
 {
-    quint8 TypeOp = 0;          // 0 expense, 1 income
-    QString PeriodBud;
-    QString StartDateBud;
-    QString EndDateBud;
-    QString CategoryBud;
-    QString SubcategoryBud;
-    QString AmountBud;
+    quint8 OperationType = 0;          // 0 expense, 1 income
+    QString Period;
+    QString StartDate;
+    QString EndDate;
+    QString Category;
+    QString Subcategory;
+    QString Amount;
 };
 
 // One payee.
 struct Payee
 {
     QString Name;
-    QString Tel;
+    QString Phone;
     QString Comment;
     QString Category;
     QString Subcategory;
     QString Note;
     QString Amount;
     bool AutoComplete = false;
-    QString Dir;
-    QString Pob;
-    QString Banco;
-    QString CodBanco;
-    QString Oficina;
-    QString DC;
-    QString Cuenta;
+    QString Address;
+    QString Town;
+    QString BankName;
+    QString BankCode;
+    QString BranchCode;
+    QString ControlDigits;
+    QString AccountNumber;
 };
 
 // One type of payment.
@@ -284,47 +284,47 @@ struct AccountDetails
 {
     ShortText<40> Name;
     ShortText<40> Surname;
-    ShortText<40> Adress1;
-    ShortText<40> Adress2;
-    ShortText<10> CodeP;
+    ShortText<40> Address1;
+    ShortText<40> Address2;
+    ShortText<10> PostCode;
     ShortText<40> City;
     ShortText<40> Bank;
-    ShortText<40> AdressBank1;
-    ShortText<40> AdressBank2;
+    ShortText<40> BankAddress1;
+    ShortText<40> BankAddress2;
     ShortText<10> CodeBank;
     ShortText<40> CityBank;
     ShortText<20> TelBank;
     ShortText<20> FaxBank;
     ShortText<120> SiteBank;
-    ShortText<20> IdRib;
-    ShortText<20> IdGuichet;
-    ShortText<20> IdCleRib;
+    ShortText<20> IdBank;
+    ShortText<20> IdBranch;
+    ShortText<20> IdControlDigits;
     ShortText<20> IdAccount;
     ShortText<40> IdIban;
     ShortText<20> IdBic;
     ShortText<10> Password;
     ShortText<4> CurrencyString = QStringLiteral("\u20AC");
-    ShortText<10> Precedent;
+    ShortText<10> LastSaved;
     ShortText<10> Reconciliation;
     bool ScheduleDetails = true;
     bool ScheduleInsert = true;
     int ScheduleDayMin = 61;   // kScheduleDayMinLowest to kScheduleDayMinHighest
     bool BalanceAllowed = true;
     bool Crypt = true;
-    bool ContreValeur = false;
-    int ContreOpp = 0;
-    double ContreTaux = 6.55957;
-    ShortText<4> ContreMoney;
+    bool CounterValue = false;
+    int CounterMultiply = 0;
+    double CounterRate = 6.55957;
+    ShortText<4> CounterCurrency;
     ShortText<40> Group;
     QString OpeningBalance;
-    ShortText<10> DateCreation;
-    QString DecouvertAutorise;
-    QString MontantMax;
-    bool AlerteDecAutorise = false;
-    bool AlerteMontantMax = false;
+    ShortText<10> CreationDate;
+    QString AllowedOverdraft;
+    QString MaxAmount;
+    bool AlertOverdraft = false;
+    bool AlertMaxAmount = false;
     bool AlertSchedules = false;
-    bool AlerteBudget = false;
-    bool AlerteBudgetDetail = false;
+    bool AlertBudget = false;
+    bool AlertBudgetDetail = false;
 };
 
 // ---- The open account ----------------------------------------------------
@@ -415,8 +415,8 @@ int compareTextAsciiFold(const QString &a, const QString &b);
 // The locale's case-insensitive collation (Spanish) used by the name orders.
 int compareTextLocale(const QString &a, const QString &b);
 
-// The counter-value of a balance: B times the rate when ContreOpp is not 0,
-// else B divided by it, as "%.2n " + ContreMoney ("1.234,56 Pta"); an empty
+// The counter-value of a balance: B times the rate when CounterMultiply is not 0,
+// else B divided by it, as "%.2n " + CounterCurrency ("1.234,56 Pta"); an empty
 // text when the rate is 0 or not finite.
 QString counterValueText(Money balance, const AccountDetails &user);
 // The same value without its text; none when the rate is 0 or not finite.

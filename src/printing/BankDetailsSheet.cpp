@@ -11,19 +11,19 @@ BankSheetTexts bankSheetTexts(const AccountDetails &user)
 {
     BankSheetTexts t;
     t.bank = user.Bank;
-    t.bankCode = user.IdRib;
-    t.branchCode = user.IdGuichet;
-    t.controlDigits = user.IdCleRib;
+    t.bankCode = user.IdBank;
+    t.branchCode = user.IdBranch;
+    t.controlDigits = user.IdControlDigits;
     t.accountNumber = user.IdAccount;
-    t.bankAddress1 = user.AdressBank1;
-    t.bankAddress2 = user.AdressBank2;
+    t.bankAddress1 = user.BankAddress1;
+    t.bankAddress2 = user.BankAddress2;
     t.bankPostcodeCity = user.CodeBank + QStringLiteral("  ") + user.CityBank;
     t.iban = user.IdIban;
     t.bic = user.IdBic;
     t.holderName = user.Name + QStringLiteral("  ") + user.Surname;
-    t.holderAddress1 = user.Adress1;
-    t.holderAddress2 = user.Adress2;
-    t.holderPostcodeCity = user.CodeP + QStringLiteral("   ") + user.City;
+    t.holderAddress1 = user.Address1;
+    t.holderAddress2 = user.Address2;
+    t.holderPostcodeCity = user.PostCode + QStringLiteral("   ") + user.City;
     return t;
 }
 

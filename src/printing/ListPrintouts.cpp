@@ -56,8 +56,8 @@ void PayeesPrintout::drawRow(int row, double y, PageSink &sink) const
     const Payee &p = m_payees.at(row);
     const PrintFont font = PrintFont::regular(9);
     sink.drawText(20, y, printedText(p.Name), font);
-    sink.drawText(75, y, printedText(p.Tel), font);
-    sink.drawText(110, y, printedText(p.Banco), font);
+    sink.drawText(75, y, printedText(p.Phone), font);
+    sink.drawText(110, y, printedText(p.BankName), font);
     sink.drawText(150, y, printedText(p.Comment), font);
 }
 
@@ -139,9 +139,9 @@ void SchedulesPrintout::drawRow(int row, double y, PageSink &sink) const
     const PrintFont font = PrintFont::regular(9);
     sink.drawText(10, y, printedText(s.StartDate), font);
     sink.drawText(35, y, printedText(s.EndDate), font);
-    sink.drawText(60, y, printedText(s.TypeSched), font);
-    sink.drawText(110, y, printedText(s.PayeeSched), font);
-    sink.drawText(192, y, printedText(s.AmountSched), font, TextAlign::Right);
+    sink.drawText(60, y, printedText(s.Type), font);
+    sink.drawText(110, y, printedText(s.Payee), font);
+    sink.drawText(192, y, printedText(s.Amount), font, TextAlign::Right);
 }
 
 } // namespace printing

@@ -69,10 +69,10 @@ Payee *addEntryPayee(Account &data, const QString &name)
 
 QString payeeBankNote(const Payee &payee)
 {
-    if (payee.CodBanco.isEmpty() && payee.Oficina.isEmpty() && payee.DC.isEmpty() && payee.Cuenta.isEmpty())
+    if (payee.BankCode.isEmpty() && payee.BranchCode.isEmpty() && payee.ControlDigits.isEmpty() && payee.AccountNumber.isEmpty())
         return QString();
-    return QStringLiteral("CCC: ") + payee.CodBanco + QLatin1Char(' ') + payee.Oficina + QLatin1Char(' ') + payee.DC
-        + QLatin1Char(' ') + payee.Cuenta;
+    return QStringLiteral("CCC: ") + payee.BankCode + QLatin1Char(' ') + payee.BranchCode + QLatin1Char(' ') + payee.ControlDigits
+        + QLatin1Char(' ') + payee.AccountNumber;
 }
 
 bool applyPayeeDefaults(const Payee &payee, EntryFields &f)

@@ -126,8 +126,8 @@ bool CompiledFilter::accepts(const Operation &op) const
     const TextCriterion &type = m_text[CType];
     if (type.set && !(m_chequeType && isChequeFilter(kChequeFilterText, op.Type)) && !type.matches(op.Type, m_exact))
         return false;
-    const TextCriterion &tiers = m_text[CPayee];
-    if (tiers.set && !tiers.matches(op.Payee, m_exact))
+    const TextCriterion &payeeName = m_text[CPayee];
+    if (payeeName.set && !payeeName.matches(op.Payee, m_exact))
         return false;
 
     // A split operation is judged by its lines: one matching line is enough,

@@ -20,8 +20,8 @@ struct FilterCriteria
     bool OtherPeriod = false;     // CheckDate_Filter
     QString DateFrom;             // EditDate_D
     QString DateTo;               // EditDate_F
-    int MonthIndex = 0;           // ComboMois: 0 "-Todos-", 1..12 months, 13..16 quarters, 17..18 halves
-    int Year = 0;                 // ComboAnnee: 0 "-Todos-", else the year
+    int MonthIndex = 0;           // ComboMonth: 0 "-Todos-", 1..12 months, 13..16 quarters, 17..18 halves
+    int Year = 0;                 // ComboYear: 0 "-Todos-", else the year
 
     bool Exact = false;           // CheckOcc "Coincidir exactamente"
 

@@ -113,7 +113,7 @@ bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &am
     const auto a = Money::parse(signedAmount);
     const auto b = Money::parse(user.OpeningBalance);
     const bool sameBalance = a && b ? *a == *b : signedAmount == user.OpeningBalance;
-    if (!sameBalance || fields.date != user.DateCreation.text()) {
+    if (!sameBalance || fields.date != user.CreationDate.text()) {
         const int answer = ShowMessageKind(
             QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el saldo "
                            "inicial\n\n¿Desea continuar?"),
@@ -122,7 +122,7 @@ bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &am
             return false;
     }
     user.OpeningBalance = signedAmount;
-    user.DateCreation = fields.date;
+    user.CreationDate = fields.date;
     return true;
 }
 

@@ -182,9 +182,9 @@ QString recordCountText(int rows, bool accountOpen)
 
 QString rowCounterValueText(const Operation &op, const AccountDetails &user)
 {
-    if (!user.ContreValeur)
+    if (!user.CounterValue)
         return QString();
-    const double rate = user.ContreTaux;
+    const double rate = user.CounterRate;
     if (!std::isfinite(rate) || rate == 0.0)
         return QString();
     QString value;

@@ -15,7 +15,7 @@ RegisterWalk walkRegister(Account &account, int sortOrder, bool resort, const QS
     w.all = walked.All;
     w.filtered = walked.Filtered;
     w.recordCount = int(w.rows.size());
-    w.showCounterValue = account.User.ContreValeur;
+    w.showCounterValue = account.User.CounterValue;
     if (w.showCounterValue)
         w.counterValue = counterValueOf(w.filterActive ? w.filtered.Final : w.all.Final, account.User);
     return w;

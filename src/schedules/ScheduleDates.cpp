@@ -90,10 +90,10 @@ QString formatIfWritable(const QDate &d)
 struct OccurrenceKey
 {
     qint32 day;
-    QString type, tiers, cat, sCat;
+    QString type, payeeName, cat, sCat;
     bool operator==(const OccurrenceKey &o) const
     {
-        return day == o.day && type == o.type && tiers == o.tiers && cat == o.cat && sCat == o.sCat;
+        return day == o.day && type == o.type && payeeName == o.payeeName && cat == o.cat && sCat == o.sCat;
     }
 };
 
@@ -101,13 +101,13 @@ struct OccurrenceKeyHash
 {
     size_t operator()(const OccurrenceKey &k) const
     {
-        return size_t(qHashMulti(0, k.day, k.type, k.tiers, k.cat, k.sCat));
+        return size_t(qHashMulti(0, k.day, k.type, k.payeeName, k.cat, k.sCat));
     }
 };
 
-OccurrenceKey makeKey(qint32 day, const QString &type, const QString &tiers, const QString &cat, const QString &sCat)
+OccurrenceKey makeKey(qint32 day, const QString &type, const QString &payeeName, const QString &cat, const QString &sCat)
 {
-    return OccurrenceKey{day, type.toCaseFolded(), tiers.toCaseFolded(), cat.toCaseFolded(), sCat.toCaseFolded()};
+    return OccurrenceKey{day, type.toCaseFolded(), payeeName.toCaseFolded(), cat.toCaseFolded(), sCat.toCaseFolded()};
 }
 
 // One walk over schedules: the occurrences of the register (and those inserted
@@ -136,7 +136,7 @@ public:
         if (!expandScheduleDates(e.StartDate, end, e.Period, dates, &bad))
             return !bad;
         qint64 limit;
-        if (e.NoticeSched && !e.EndDate.isEmpty() && !dates.isEmpty())
+        if (e.Notice && !e.EndDate.isEmpty() && !dates.isEmpty())
             limit = Dates::toDay(dates.last());
         else
             limit = m_data.User.ScheduleDetails ? Dates::toDay(m_monthEnd) : m_today;
@@ -153,12 +153,12 @@ public:
                 continue;
             if (day > limit)
                 break;
-            OccurrenceKey key = makeKey(qint32(day), e.TypeSched, e.PayeeSched, e.CategorySched, e.SubcategorySched);
+            OccurrenceKey key = makeKey(qint32(day), e.Type, e.Payee, e.Category, e.Subcategory);
             if (known().count(key))
                 continue;
             if (yearly && formerDay.isValid() && formerDay != d
-                && known().count(makeKey(qint32(Dates::toDay(formerDay)), e.TypeSched, e.PayeeSched, e.CategorySched,
-                                         e.SubcategorySched)))
+                && known().count(makeKey(qint32(Dates::toDay(formerDay)), e.Type, e.Payee, e.Category,
+                                         e.Subcategory)))
                 continue;
             if (m_pending.size() >= size_t(kMaxDueOccurrences)) {
                 summary.truncated = true;
@@ -203,23 +203,23 @@ private:
     void insert(const Schedule &e, const QDate &d)
     {
         const QString date = Dates::format(d);
-        QString valueDate = computeValueDate(e.TypeSched, date, m_data.Types);
+        QString valueDate = computeValueDate(e.Type, date, m_data.Types);
         if (valueDate.isEmpty())
             valueDate = date;
-        const bool expense = e.OperationSched == 0;
-        QString liaison, idLien;
+        const bool expense = e.OperationType == 0;
+        QString linkTarget, idLien;
         // No counterpart while the open account can't be written: its operation
         // would be missing at the next opening, which would write another one.
-        if (!e.LinkedAccountSched.isEmpty() && m_counterparts) {
-            const QString file = linkedAccountFile(m_dataFolder, e.LinkedAccountSched);
+        if (!e.LinkedAccount.isEmpty() && m_counterparts) {
+            const QString file = linkedAccountFile(m_dataFolder, e.LinkedAccount);
             if (!file.isEmpty() && QFileInfo(file).isFile() && mayWrite(file)) {
                 const QString id = newGuidString();
                 // An expense here is an income there, and the other way round.
                 const LinkStatus status =
-                    addLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.AmountSched, e.NoteSched,
-                                       e.SubcategorySched, e.CategorySched, valueDate);
+                    addLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.Amount, e.Note,
+                                       e.Subcategory, e.Category, valueDate);
                 if (status == LinkStatus::Done) {
-                    liaison = e.LinkedAccountSched;
+                    linkTarget = e.LinkedAccount;
                     idLien = id;
                     summary.counterpartWritten = true;
                 }
@@ -228,33 +228,33 @@ private:
         auto op = std::make_unique<Operation>();
         op->Date = date;
         op->DateValue = valueDate;
-        op->Type = e.TypeSched;
-        op->Payee = e.PayeeSched;
-        op->Category = e.CategorySched;
-        op->Subcategory = e.SubcategorySched;
-        op->Notes = e.NoteSched;
+        op->Type = e.Type;
+        op->Payee = e.Payee;
+        op->Category = e.Category;
+        op->Subcategory = e.Subcategory;
+        op->Notes = e.Note;
         if (expense)
-            op->Debit = e.AmountSched;
+            op->Debit = e.Amount;
         else
-            op->Credit = e.AmountSched;
-        op->LinkedAccount = liaison;
+            op->Credit = e.Amount;
+        op->LinkedAccount = linkTarget;
         op->LinkId = idLien;
         const Operation *added = m_data.appendOperation(std::move(op));
         ++summary.inserted;
-        lines += dueAlertLine(valueDate, e.PayeeSched, e.CategorySched, e.SubcategorySched, added->Debit.text(), added->Credit.text());
+        lines += dueAlertLine(valueDate, e.Payee, e.Category, e.Subcategory, added->Debit.text(), added->Credit.text());
     }
 
     void list(const Schedule &e, const QDate &d)
     {
         DueOccurrence o;
         o.Date = Dates::format(d);
-        o.Type = e.TypeSched;
-        o.Payee = e.PayeeSched;
-        (e.OperationSched == 0 ? o.Debit : o.Credit) = e.AmountSched;
-        o.Category = e.CategorySched;
-        o.Subcategory = e.SubcategorySched;
-        o.Note = e.NoteSched;
-        o.LinkedAccount = e.LinkedAccountSched;
+        o.Type = e.Type;
+        o.Payee = e.Payee;
+        (e.OperationType == 0 ? o.Debit : o.Credit) = e.Amount;
+        o.Category = e.Category;
+        o.Subcategory = e.Subcategory;
+        o.Note = e.Note;
+        o.LinkedAccount = e.LinkedAccount;
         listedItems.append(o);
         ++summary.listed;
     }
@@ -464,13 +464,13 @@ DueOccurrencesModel *dueOccurrences()
 
 // ---- Walks ---------------------------------------------------------------------------------------
 
-QString dueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
+QString dueAlertLine(const QString &valueDate, const QString &payeeName, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit)
 {
     const QLatin1Char blank(' ');
     QString line = QStringLiteral("  ");
     line += valueDate.leftJustified(12, blank);
-    line += tiers.leftJustified(15, blank, true) + blank;
+    line += payeeName.leftJustified(15, blank, true) + blank;
     line += cat.leftJustified(15, blank, true) + blank;
     line += sCat.leftJustified(15, blank, true) + blank;
     line += debit.rightJustified(10, blank);

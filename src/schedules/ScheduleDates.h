@@ -52,7 +52,7 @@ struct DueOccurrence
 
 // The list of due occurrences for the schedules page: columns "Fecha", "Tipo",
 // "Tercero", "Deuda", "Crédito" (amounts right-aligned), then "Categoría",
-// "Subcategoría", "Nota" and "Cuenta vinculada", which the page keeps hidden
+// "Subcategoría", "Nota" and "AccountNumber vinculada", which the page keeps hidden
 // and uses when it inserts an occurrence on request.
 class DueOccurrencesModel : public QAbstractTableModel
 {
@@ -106,7 +106,7 @@ inline const QString kDueDateError = QStringLiteral("Ha ocurrido un error, verif
 
 // One line of the alert: the value date in 12 columns; payee, category and
 // subcategory cut to 15 and padded to 16; debit and credit right-aligned in 10.
-QString dueAlertLine(const QString &valueDate, const QString &tiers, const QString &cat, const QString &sCat,
+QString dueAlertLine(const QString &valueDate, const QString &payeeName, const QString &cat, const QString &sCat,
                      const QString &debit, const QString &credit);
 
 // The file the account was read from, as the walks over due occurrences need

@@ -11,9 +11,9 @@ QString ScheduleModel::cellText(const Schedule &e, int column) const
     switch (column) {
     case 0: return e.StartDate;
     case 1: return e.EndDate;
-    case 2: return e.TypeSched;
-    case 3: return e.PayeeSched;
-    case 4: return e.AmountSched;
+    case 2: return e.Type;
+    case 3: return e.Payee;
+    case 4: return e.Amount;
     default: return QString();
     }
 }
@@ -27,5 +27,5 @@ int ScheduleModel::imageIndex(const Schedule &e, int column) const
 {
     if (column != 0)
         return -1;
-    return e.OperationSched != 0 ? 2 : 0;
+    return e.OperationType != 0 ? 2 : 0;
 }

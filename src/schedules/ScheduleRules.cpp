@@ -14,7 +14,7 @@ const QStringList &schedulePeriodNames()
     return names;
 }
 
-QList<ScheduleFault> checkScheduleFields(const ScheduleFields &f, QString *montantText)
+QList<ScheduleFault> checkScheduleFields(const ScheduleFields &f, QString *amountString)
 {
     QList<ScheduleFault> faults;
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
@@ -37,15 +37,15 @@ QList<ScheduleFault> checkScheduleFields(const ScheduleFields &f, QString *monta
     }
     const QString amount = f.Amount.trimmed();
     if (amount.isEmpty()) {
-        if (montantText)
-            *montantText = Money().toFixed();
+        if (amountString)
+            *amountString = Money().toFixed();
     } else {
         // A schedule's amount is never negative: its direction gives the sign.
         const auto m = enteredAmount(amount);
         if (!m || m->isNegative())
             faults.append({QStringLiteral("El importe no es válido"), ScheduleField::Amount});
-        else if (montantText)
-            *montantText = m->toFixed();
+        else if (amountString)
+            *amountString = m->toFixed();
     }
     return faults;
 }
@@ -59,20 +59,20 @@ QString scheduleAmountOnExit(const QString &text)
     return m ? m->toFixed() : Money().toFixed();
 }
 
-void storeScheduleFields(const ScheduleFields &f, const QString &montantText, Schedule &e)
+void storeScheduleFields(const ScheduleFields &f, const QString &amountString, Schedule &e)
 {
     e.StartDate = f.StartDate;
     e.EndDate = f.EndDate;
-    e.TypeSched = f.Type;
-    e.PayeeSched = replaceReservedChars(f.Payee);
-    e.AmountSched = montantText;
-    e.CategorySched = replaceReservedChars(f.Category);
-    e.SubcategorySched = replaceReservedChars(f.Subcategory);
-    e.NoteSched = replaceReservedChars(f.Note);
+    e.Type = f.Type;
+    e.Payee = replaceReservedChars(f.Payee);
+    e.Amount = amountString;
+    e.Category = replaceReservedChars(f.Category);
+    e.Subcategory = replaceReservedChars(f.Subcategory);
+    e.Note = replaceReservedChars(f.Note);
     e.Period = f.Period;
-    e.OperationSched = f.Direction == 1 ? 1 : 0;
-    e.LinkedAccountSched = f.LinkedAccount;
-    e.NoticeSched = f.Prev;
+    e.OperationType = f.Direction == 1 ? 1 : 0;
+    e.LinkedAccount = f.LinkedAccount;
+    e.Notice = f.Prev;
 }
 
 ScheduleFields newScheduleFields()
@@ -89,15 +89,15 @@ ScheduleFields scheduleFieldsFrom(const Schedule &e, bool linkedFileExists)
     f.StartDate = e.StartDate;
     f.EndDate = e.EndDate;
     f.Period = e.Period;
-    f.Type = e.TypeSched;
-    f.Payee = e.PayeeSched;
-    f.Category = e.CategorySched;
-    f.Subcategory = e.SubcategorySched;
-    f.Note = e.NoteSched;
-    f.LinkedAccount = linkedFileExists ? e.LinkedAccountSched : QString();
-    f.Amount = e.AmountSched;
-    f.Direction = e.OperationSched == 1 ? 1 : 0;
-    f.Prev = e.NoticeSched;
+    f.Type = e.Type;
+    f.Payee = e.Payee;
+    f.Category = e.Category;
+    f.Subcategory = e.Subcategory;
+    f.Note = e.Note;
+    f.LinkedAccount = linkedFileExists ? e.LinkedAccount : QString();
+    f.Amount = e.Amount;
+    f.Direction = e.OperationType == 1 ? 1 : 0;
+    f.Prev = e.Notice;
     return f;
 }
 
@@ -167,16 +167,16 @@ QString stepDateText(const QString &text, int days)
     return Dates::format(d->addDays(days));
 }
 
-QString deleteScheduleQuestion(const QString &tiers) { return QStringLiteral("¿Eliminar <%1>?").arg(tiers); }
+QString deleteScheduleQuestion(const QString &payeeName) { return QStringLiteral("¿Eliminar <%1>?").arg(payeeName); }
 
 ScheduleDetails scheduleDetailsOf(const Schedule &e)
 {
     ScheduleDetails d;
-    d.Category = e.SubcategorySched.isEmpty() ? e.CategorySched : e.CategorySched + QStringLiteral(" - ") + e.SubcategorySched;
-    d.Per = e.Period;
-    d.Tipo = e.OperationSched == 1 ? kDirectionIngreso : kDirectionGasto;
-    d.Nota = e.NoteSched;
-    d.Cuenta = e.LinkedAccountSched;
+    d.Category = e.Subcategory.isEmpty() ? e.Category : e.Category + QStringLiteral(" - ") + e.Subcategory;
+    d.Period = e.Period;
+    d.Kind = e.OperationType == 1 ? kDirectionIngreso : kDirectionGasto;
+    d.Note = e.Note;
+    d.LinkedAccount = e.LinkedAccount;
     return d;
 }
 
@@ -185,27 +185,27 @@ ScheduleDetails scheduleDetailsOf(const Schedule &e)
 bool budgetHoldsSchedule(const BudgetLineList &budgets, const Schedule &e)
 {
     for (const BudgetLine *b : budgets)
-        if (b->StartDateBud == e.StartDate && b->EndDateBud == e.EndDate && b->PeriodBud == e.Period
-            && b->CategoryBud.compare(e.CategorySched, Qt::CaseInsensitive) == 0
-            && b->SubcategoryBud.compare(e.SubcategorySched, Qt::CaseInsensitive) == 0)
+        if (b->StartDate == e.StartDate && b->EndDate == e.EndDate && b->Period == e.Period
+            && b->Category.compare(e.Category, Qt::CaseInsensitive) == 0
+            && b->Subcategory.compare(e.Subcategory, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
 BudgetCopyResult copyScheduleToBudget(const Schedule &e, BudgetLineList &budgets)
 {
-    if (e.CategorySched.trimmed().isEmpty())
+    if (e.Category.trimmed().isEmpty())
         return BudgetCopyResult::NoCategory;
     if (budgetHoldsSchedule(budgets, e))
         return BudgetCopyResult::AlreadyThere;
     auto *b = new BudgetLine;
-    b->TypeOp = e.OperationSched == 1 ? 1 : 0;
-    b->PeriodBud = e.Period;
-    b->StartDateBud = e.StartDate;
-    b->EndDateBud = e.EndDate;
-    b->CategoryBud = e.CategorySched;
-    b->SubcategoryBud = e.SubcategorySched;
-    b->AmountBud = e.AmountSched;
+    b->OperationType = e.OperationType == 1 ? 1 : 0;
+    b->Period = e.Period;
+    b->StartDate = e.StartDate;
+    b->EndDate = e.EndDate;
+    b->Category = e.Category;
+    b->Subcategory = e.Subcategory;
+    b->Amount = e.Amount;
     budgets.append(b);
     return BudgetCopyResult::Added;
 }
@@ -221,7 +221,7 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAcc
     if (valueDate.isEmpty())
         valueDate = o.Date;
 
-    QString liaison, idLien;
+    QString linkTarget, idLien;
     if (!o.LinkedAccount.isEmpty()) {
         const QString file = existingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
         if (file.isEmpty()) {
@@ -236,7 +236,7 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAcc
                                               debit ? o.Debit : o.Credit, o.Note, o.Subcategory, o.Category, valueDate);
             if (entry.Status == LinkStatus::Done) {
                 entry.Link = DueLink::Linked;
-                liaison = o.LinkedAccount;
+                linkTarget = o.LinkedAccount;
                 idLien = id;
             } else {
                 entry.Link = DueLink::Failed;
@@ -254,7 +254,7 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAcc
     op->Category = o.Category;
     op->Subcategory = o.Subcategory;
     op->Notes = o.Note;
-    op->LinkedAccount = liaison;
+    op->LinkedAccount = linkTarget;
     op->LinkId = idLien;
     entry.operation = data.appendOperation(std::move(op));
     return entry;

@@ -18,15 +18,15 @@
 const QStringList &schedulePeriodNames();
 inline constexpr int kPeriodMensual = 2;
 inline constexpr int kPeriodUnaVez = 7;
-// The two directions of the dialog's "Tipo" beside the amount.
+// The two directions of the dialog's "Kind" beside the amount.
 inline const QString kDirectionGasto = QStringLiteral("Gasto");
 inline const QString kDirectionIngreso = QStringLiteral("Ingreso");
 
 inline const QString kScheduleErrorsTitle = QStringLiteral("Este vencimiento no puede ser validado");
 inline const QString kScheduleAddTitle = QStringLiteral("Añadir un vencimiento");
 inline const QString kScheduleModifyTitle = QStringLiteral("Modificar un vencimiento");
-// The machine-wide setting of "Actualizar la cuenta al cerrar".
-inline const QString kActualizarCuentaSetting = QStringLiteral("ActualizarCuenta");
+// The machine-wide setting of "Actualizar la accountNumber al cerrar".
+inline const QString kUpdateAccountSetting = QStringLiteral("ActualizarCuenta");
 
 // The dialog's fields as the user left them.
 struct ScheduleFields
@@ -56,9 +56,9 @@ struct ScheduleFault
 
 // The checks of the OK button, in the dialog's order: start date, type,
 // payee, category, end date for "insert up to the end", end before start,
-// amount. `montantText` receives the amount to store ("%.2f", "0,00" for an
+// amount. `amountString` receives the amount to store ("%.2f", "0,00" for an
 // empty field) when the amount is valid.
-QList<ScheduleFault> checkScheduleFields(const ScheduleFields &fields, QString *montantText = nullptr);
+QList<ScheduleFault> checkScheduleFields(const ScheduleFields &fields, QString *amountString = nullptr);
 
 // The amount field's text when it is left: blank stays as it is, an amount is
 // written with two decimals, anything else becomes "0,00".
@@ -66,7 +66,7 @@ QString scheduleAmountOnExit(const QString &text);
 
 // Stores the checked fields into a schedule: the dates as typed, the texts
 // through replaceReservedChars, the amount already formatted.
-void storeScheduleFields(const ScheduleFields &fields, const QString &montantText, Schedule &schedule);
+void storeScheduleFields(const ScheduleFields &fields, const QString &amountString, Schedule &schedule);
 
 // The preset of a new schedule: period "Mensual", "Gasto", no dates.
 ScheduleFields newScheduleFields();
@@ -99,16 +99,16 @@ QString existingLinkedAccountFile(const QString &dataFolder, const QString &acco
 QString stepDateText(const QString &text, int days);
 
 // "¿Eliminar <%s>?" with the payee.
-QString deleteScheduleQuestion(const QString &tiers);
+QString deleteScheduleQuestion(const QString &payeeName);
 
 // The details strip of the schedules page.
 struct ScheduleDetails
 {
     QString Category;        // category, " - " and the subcategory when there is one
-    QString Per;
-    QString Tipo;       // "Ingreso" or "Gasto"
-    QString Nota;
-    QString Cuenta;
+    QString Period;
+    QString Kind;       // "Ingreso" or "Gasto"
+    QString Note;
+    QString LinkedAccount;
 };
 ScheduleDetails scheduleDetailsOf(const Schedule &schedule);
 

@@ -120,25 +120,25 @@ void AccountSession::buildBalanceAlerts(QString &text)
     const AccountDetails &u = a.User;
     const QString statement = statementText ? statementText() : QString();
     const Money f = a.ComputeBalances(statement).Final;
-    const auto d = Money::parse(u.DecouvertAutorise);
-    const auto m = Money::parse(u.MontantMax);
+    const auto d = Money::parse(u.AllowedOverdraft);
+    const auto m = Money::parse(u.MaxAmount);
     if (!d || !m)
         return; // left unchanged while the amounts are not numbers
     const QString sym = Money::currentCurrencySymbol();
     QString lines;
-    if (u.AlerteDecAutorise && (f + *d).isNegative()) {
+    if (u.AlertOverdraft && (f + *d).isNegative()) {
         lines += QStringLiteral("- El importe de descubierto autorizado (fijado a %1 %2) ha sido superado por %3 %4.")
                      .arg(d->toFixed(), sym, (f + *d).abs().toFixed(), sym);
         lines += QStringLiteral("\n\n");
     }
-    if (u.AlerteMontantMax && f > *m) {
+    if (u.AlertMaxAmount && f > *m) {
         lines += QStringLiteral("- El saldo máximo fijado a %1 %2 ha sido superado por %3 %4.")
                      .arg(m->toFixed(), sym, (f - *m).toFixed(), sym);
         lines += QStringLiteral("\n  Puede ahorrar o invertir.\n\n");
     }
-    if (u.AlerteBudget && budgetAlertText)
-        lines += budgetAlertText(u.AlerteBudgetDetail);
-    if (!u.AlerteDecAutorise && !u.AlerteMontantMax && !u.AlerteBudget)
+    if (u.AlertBudget && budgetAlertText)
+        lines += budgetAlertText(u.AlertBudgetDetail);
+    if (!u.AlertOverdraft && !u.AlertMaxAmount && !u.AlertBudget)
         text = QString();
     else
         text = lines.isEmpty() ? QStringLiteral("- No existe ninguna alerta.") : lines;

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
-bool isCreationOperation(const QString &tiers) { return tiers == kCreationPayee; }
+bool isCreationOperation(const QString &payeeName) { return payeeName == kCreationPayee; }
 
 namespace {
 
@@ -31,9 +31,9 @@ using U = AccountDetails;
 // Document-level values (INFOSDATA, PRIVATEDATA) and the five sections.
 enum DocId {
     dVersion, dCrypt, dIdc, dGroup, dBalanceVisible, dBalance,
-    dName, dSurname, dAdress1, dAdress2, dCodeP, dCity, dBank, dAdressBank1, dAdressBank2,
-    dCodeBank, dCityBank, dTelBank, dFaxBank, dSiteBank, dIdRib, dIdGuichet, dIdCleRib,
-    dIdAccount, dIdIban, dIdBic, dOpeningBalance, dDateCreation, dDecouvert, dMontantMax,
+    dName, dSurname, dAddress1, dAddress2, dCodeP, dCity, dBank, dBankAddress1, dBankAddress2,
+    dCodeBank, dCityBank, dTelBank, dFaxBank, dSiteBank, dIdRib, dIdBranch, dIdCleRib,
+    dIdAccount, dIdIban, dIdBic, dOpeningBalance, dDateCreation, dOverdraft, dMaxAmount,
     dCurrency, dPrecedent, dReconciliation, dScheduleDetails, dScheduleInsert, dScheduleDayMin, dBalanceAllowed,
     dContreValeur, dContreOpp, dContreTaux, dContreMoney, dAlerteDec, dAlerteMax,
     dAlertSchedules, dAlerteBudget, dAlerteBudgetDetail,
@@ -485,28 +485,28 @@ struct AccountDocument::Data : public XmlHandler
             auto e = std::make_unique<Schedule>();
             e->StartDate = text(eDateDeb);
             e->EndDate = text(eDateFin);
-            e->TypeSched = text(eType);
-            e->PayeeSched = text(ePayee);
-            e->AmountSched = text(eMont);
-            e->CategorySched = replaceSplitSeparators(text(eCat));
-            e->SubcategorySched = replaceSplitSeparators(text(eSCat));
-            e->NoteSched = text(eNote);
+            e->Type = text(eType);
+            e->Payee = text(ePayee);
+            e->Amount = text(eMont);
+            e->Category = replaceSplitSeparators(text(eCat));
+            e->Subcategory = replaceSplitSeparators(text(eSCat));
+            e->Note = text(eNote);
             e->Period = text(ePeriode);
             const int op = parseIntDef(text(eOperation), 0);
-            e->OperationSched = quint8(op >= 0 && op <= 255 ? op : 0);
-            e->LinkedAccountSched = text(eLinkedAccount);
-            e->NoticeSched = parseBool(text(ePrev)).value_or(false);
+            e->OperationType = quint8(op >= 0 && op <= 255 ? op : 0);
+            e->LinkedAccount = text(eLinkedAccount);
+            e->Notice = parseBool(text(ePrev)).value_or(false);
             schedules[size_t(r.index)] = std::move(e);
         } else if (r.kind == rkBudget) {
             auto b = std::make_unique<BudgetLine>();
             const int t = parseIntDef(text(bTypeOp), 0);
-            b->TypeOp = quint8(t >= 0 && t <= 255 ? t : 0);
-            b->PeriodBud = text(bPeriode);
-            b->StartDateBud = text(bDateD);
-            b->EndDateBud = text(bDateF);
-            b->CategoryBud = replaceSplitSeparators(text(bCat));
-            b->SubcategoryBud = replaceSplitSeparators(text(bSCat));
-            b->AmountBud = text(bMont);
+            b->OperationType = quint8(t >= 0 && t <= 255 ? t : 0);
+            b->Period = text(bPeriode);
+            b->StartDate = text(bDateD);
+            b->EndDate = text(bDateF);
+            b->Category = replaceSplitSeparators(text(bCat));
+            b->Subcategory = replaceSplitSeparators(text(bSCat));
+            b->Amount = text(bMont);
             budgets[size_t(r.index)] = std::move(b);
         } else {
             Operation &o = *r.op;
@@ -644,14 +644,14 @@ struct PrivateText
 const std::vector<PrivateText> &scrambledFields()
 {
     static const std::vector<PrivateText> fields = {
-        PRIV("NAME", Name), PRIV("SURNAME", Surname), PRIV("ADRESS1", Adress1), PRIV("ADRESS2", Adress2),
-        PRIV("CODEP", CodeP), PRIV("CITY", City), PRIV("BANK", Bank), PRIV("ADRESSBANK1", AdressBank1),
-        PRIV("ADRESSBANK2", AdressBank2), PRIV("CODEBANK", CodeBank), PRIV("CITYBANK", CityBank),
-        PRIV("TELBANK", TelBank), PRIV("FAXBANK", FaxBank), PRIV("SITEBANK", SiteBank), PRIV("IDRIB", IdRib),
-        PRIV("IDGUICHET", IdGuichet), PRIV("IDCLERIB", IdCleRib), PRIV("IDCOMPTE", IdAccount),
+        PRIV("NAME", Name), PRIV("SURNAME", Surname), PRIV("ADRESS1", Address1), PRIV("ADRESS2", Address2),
+        PRIV("CODEP", PostCode), PRIV("CITY", City), PRIV("BANK", Bank), PRIV("ADRESSBANK1", BankAddress1),
+        PRIV("ADRESSBANK2", BankAddress2), PRIV("CODEBANK", CodeBank), PRIV("CITYBANK", CityBank),
+        PRIV("TELBANK", TelBank), PRIV("FAXBANK", FaxBank), PRIV("SITEBANK", SiteBank), PRIV("IDRIB", IdBank),
+        PRIV("IDGUICHET", IdBranch), PRIV("IDCLERIB", IdControlDigits), PRIV("IDCOMPTE", IdAccount),
         PRIV("IDIBAN", IdIban), PRIV("IDBIC", IdBic), PRIV("SOLDEINITIAL", OpeningBalance),
-        PRIV("DATECREATION", DateCreation), PRIV("DECOUVERTAUTORISE", DecouvertAutorise),
-        PRIV("MONTANTMAX", MontantMax)};
+        PRIV("DATECREATION", CreationDate), PRIV("DECOUVERTAUTORISE", AllowedOverdraft),
+        PRIV("MONTANTMAX", MaxAmount)};
     return fields;
 }
 #undef PRIV
@@ -667,27 +667,27 @@ bool AccountDocument::readPrivateData(AccountDetails &u, bool crypt, int version
         f.set(u, readDocTextScrambled(f.tag, crypt, version));
     if (u.OpeningBalance.isEmpty())
         u.OpeningBalance = kZeroAmount;
-    if (u.DecouvertAutorise.isEmpty())
-        u.DecouvertAutorise = kZeroAmount;
-    if (u.MontantMax.isEmpty())
-        u.MontantMax = kZeroAmount;
+    if (u.AllowedOverdraft.isEmpty())
+        u.AllowedOverdraft = kZeroAmount;
+    if (u.MaxAmount.isEmpty())
+        u.MaxAmount = kZeroAmount;
     u.CurrencyString = readDocTextRaw("CURRENCYSTRING", false, version);
-    u.Precedent = readDocText("PRECEDENT");
+    u.LastSaved = readDocText("PRECEDENT");
     u.Reconciliation = readDocText("RAPP");
     const auto boolDef = [this](const char *tag, bool def) { return parseBool(readDocText(tag)).value_or(def); };
     u.ScheduleDetails = boolDef("ECHEANCED", false);
     u.ScheduleInsert = boolDef("ECHEANCEINSERT", false);
     u.ScheduleDayMin = qBound(kScheduleDayMinLowest, parseIntDef(readDocText("ECHEANCEDAYMIN"), 61), kScheduleDayMinHighest);
     u.BalanceAllowed = boolDef("SOLDEAUTORISE", false);
-    u.ContreValeur = boolDef("CONTREVALEUR", false);
-    u.ContreOpp = parseIntDef(readDocText("CONTREOPP"), 1);
-    u.ContreTaux = parseRateDef(readDocText("CONTRETAUX"), 6.55957);
-    u.ContreMoney = readDocTextRaw("CONTREMONEY", false, version);
-    u.AlerteDecAutorise = boolDef("ALERTEDECAUTORISE", false);
-    u.AlerteMontantMax = boolDef("ALERTEMONTANTMAX", false);
+    u.CounterValue = boolDef("CONTREVALEUR", false);
+    u.CounterMultiply = parseIntDef(readDocText("CONTREOPP"), 1);
+    u.CounterRate = parseRateDef(readDocText("CONTRETAUX"), 6.55957);
+    u.CounterCurrency = readDocTextRaw("CONTREMONEY", false, version);
+    u.AlertOverdraft = boolDef("ALERTEDECAUTORISE", false);
+    u.AlertMaxAmount = boolDef("ALERTEMONTANTMAX", false);
     u.AlertSchedules = boolDef("ALERTEECHEANCES", false);
-    u.AlerteBudget = boolDef("ALERTEBUDGET", false);
-    u.AlerteBudgetDetail = boolDef("ALERTEBUDGETDETAIL", true);
+    u.AlertBudget = boolDef("ALERTEBUDGET", false);
+    u.AlertBudgetDetail = boolDef("ALERTEBUDGETDETAIL", true);
     return true;
 }
 
@@ -726,7 +726,7 @@ bool AccountDocument::ReadOperations(OperationList &list, AccountDetails *user)
     d->operations.clear();
     if (user && d->hasCreation) {
         user->OpeningBalance = d->creationBalance;
-        user->DateCreation = d->creationDate;
+        user->CreationDate = d->creationDate;
     }
     return true;
 }
@@ -851,7 +851,7 @@ QString encodeBalance(const QString &text, bool crypt, bool balanceVisible)
 }
 
 void writeInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
-                    const QString &solde)
+                    const QString &storedBalance)
 {
     w.startElement(FileTags::kInfosData);
     w.textElement("Version", "1");
@@ -859,7 +859,7 @@ void writeInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool 
     w.textElement("IDC", crypt && !idc.isEmpty() ? scrambleText(idc) : idc);
     w.textElement("GROUP", group);
     w.textElement("OKSOLDE", boolText(balanceVisible));
-    w.textElement("SOLDE", encodeBalance(solde, crypt, balanceVisible));
+    w.textElement("SOLDE", encodeBalance(storedBalance, crypt, balanceVisible));
     w.textElement("RESERVEDATA", "");
     w.endElement(FileTags::kInfosData);
 }
@@ -890,21 +890,21 @@ void writePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modifi
         w.textElement(f.tag, crypt ? scrambleText(v) : v);
     }
     w.textElement("CURRENCYSTRING", u.CurrencyString.text());
-    w.textElement("PRECEDENT", modified ? Dates::format(Dates::today()) : u.Precedent.text());
+    w.textElement("PRECEDENT", modified ? Dates::format(Dates::today()) : u.LastSaved.text());
     w.textElement("RAPP", u.Reconciliation.text());
     w.textElement("ECHEANCED", boolText(u.ScheduleDetails));
     w.textElement("ECHEANCEINSERT", boolText(u.ScheduleInsert));
     w.textElement("ECHEANCEDAYMIN", QString::number(u.ScheduleDayMin));
     w.textElement("SOLDEAUTORISE", boolText(u.BalanceAllowed));
-    w.textElement("CONTREVALEUR", boolText(u.ContreValeur));
-    w.textElement("CONTREOPP", QString::number(u.ContreOpp));
-    w.textElement("CONTRETAUX", formatRate(u.ContreTaux));
-    w.textElement("CONTREMONEY", u.ContreMoney.text());
-    w.textElement("ALERTEDECAUTORISE", boolText(u.AlerteDecAutorise));
-    w.textElement("ALERTEMONTANTMAX", boolText(u.AlerteMontantMax));
+    w.textElement("CONTREVALEUR", boolText(u.CounterValue));
+    w.textElement("CONTREOPP", QString::number(u.CounterMultiply));
+    w.textElement("CONTRETAUX", formatRate(u.CounterRate));
+    w.textElement("CONTREMONEY", u.CounterCurrency.text());
+    w.textElement("ALERTEDECAUTORISE", boolText(u.AlertOverdraft));
+    w.textElement("ALERTEMONTANTMAX", boolText(u.AlertMaxAmount));
     w.textElement("ALERTEECHEANCES", boolText(u.AlertSchedules));
-    w.textElement("ALERTEBUDGET", boolText(u.AlerteBudget));
-    w.textElement("ALERTEBUDGETDETAIL", boolText(u.AlerteBudgetDetail));
+    w.textElement("ALERTEBUDGET", boolText(u.AlertBudget));
+    w.textElement("ALERTEBUDGETDETAIL", boolText(u.AlertBudgetDetail));
     w.textElement("RESERVE", "");
     w.endElement(FileTags::kPrivateData);
 }
@@ -916,16 +916,16 @@ void writeSchedules(XmlWriter &w, const Account &data)
         w.startElement(FileTags::kRecordSchedules);
         w.textElement("DATEDEB", e->StartDate);
         w.textElement("DATEFIN", e->EndDate);
-        w.textElement("TYPEECH", e->TypeSched);
-        w.textElement("TIERSECH", e->PayeeSched);
-        w.textElement("MONTECH", e->AmountSched);
-        w.textElement("CATECH", e->CategorySched);
-        w.textElement("SCATECH", e->SubcategorySched);
-        w.textElement("NOTEECH", e->NoteSched);
+        w.textElement("TYPEECH", e->Type);
+        w.textElement("TIERSECH", e->Payee);
+        w.textElement("MONTECH", e->Amount);
+        w.textElement("CATECH", e->Category);
+        w.textElement("SCATECH", e->Subcategory);
+        w.textElement("NOTEECH", e->Note);
         w.textElement("PERIODE", e->Period);
-        w.textElement("OPERATIONECH", QString::number(e->OperationSched));
-        w.textElement("LIAISONECH", e->LinkedAccountSched);
-        w.textElement("PREVECH", boolText(e->NoticeSched));
+        w.textElement("OPERATIONECH", QString::number(e->OperationType));
+        w.textElement("LIAISONECH", e->LinkedAccount);
+        w.textElement("PREVECH", boolText(e->Notice));
         w.endElement(FileTags::kRecordSchedules);
     }
     w.endElement(FileTags::kSchedulesData);
@@ -936,13 +936,13 @@ void writeBudgets(XmlWriter &w, const Account &data)
     w.startElement(FileTags::kBudgetData);
     for (const BudgetLine *b : data.Budgets) {
         w.startElement(FileTags::kRecordBudget);
-        w.textElement("TYPEOP", QString::number(b->TypeOp));
-        w.textElement("PERIODEBUD", b->PeriodBud);
-        w.textElement("DATEDBUD", b->StartDateBud);
-        w.textElement("DATEFBUD", b->EndDateBud);
-        w.textElement("CATBUD", b->CategoryBud);
-        w.textElement("SCATBUD", b->SubcategoryBud);
-        w.textElement("MONTBUD", b->AmountBud);
+        w.textElement("TYPEOP", QString::number(b->OperationType));
+        w.textElement("PERIODEBUD", b->Period);
+        w.textElement("DATEDBUD", b->StartDate);
+        w.textElement("DATEFBUD", b->EndDate);
+        w.textElement("CATBUD", b->Category);
+        w.textElement("SCATBUD", b->Subcategory);
+        w.textElement("MONTBUD", b->Amount);
         w.endElement(FileTags::kRecordBudget);
     }
     w.endElement(FileTags::kBudgetData);
@@ -1103,11 +1103,11 @@ bool readAccountSummary(const QString &fileName, QString &balance, QString &grou
     const bool crypt = parseBool(h.single(dCrypt)).value_or(false);
     const bool balanceVisible = parseBool(h.single(dBalanceVisible)).value_or(false);
     group = h.single(dGroup);
-    QString solde = h.counts[dBalance] == 1 ? (version == 1 ? h.texts[dBalance] : escapedForm(h.texts[dBalance])) : QString();
+    QString storedBalance = h.counts[dBalance] == 1 ? (version == 1 ? h.texts[dBalance] : escapedForm(h.texts[dBalance])) : QString();
     if (crypt)
-        solde = unscrambleText(solde);
-    if (balanceVisible && !solde.isEmpty()) {
-        balance = solde;
+        storedBalance = unscrambleText(storedBalance);
+    if (balanceVisible && !storedBalance.isEmpty()) {
+        balance = storedBalance;
         return true;
     }
     return false;

@@ -56,7 +56,7 @@ public:
     // Moves the records out of the document into the lists (appending).
     bool readSchedules(ScheduleList &list);
     bool readBudgets(BudgetLineList &list);
-    // An opening operation ("Creación de la cuenta") sets the opening balance
+    // An opening operation ("Creación de la accountNumber") sets the opening balance
     // and creation date of `user` when given.
     bool ReadOperations(OperationList &list, AccountDetails *user = nullptr);
 
@@ -76,7 +76,7 @@ class XmlWriter;
 
 QString encodeBalance(const QString &text, bool crypt, bool balanceVisible);
 void writeInfosData(XmlWriter &w, const QString &idc, bool balanceVisible, bool crypt, const QString &group,
-                    const QString &solde);
+                    const QString &storedBalance);
 void writeInfos(XmlWriter &w, const Account &data);
 // PRECEDENT takes today's date when `modified`, else the stored one.
 void writePrivateData(XmlWriter &w, const Account &data, bool crypt, bool modified);
@@ -108,7 +108,7 @@ bool readAccountSummary(const QString &fileName, QString &balance, QString &grou
 // hides its balance), `error` says why.
 bool readAccountSummary(const QString &fileName, QString &balance, QString &group, QString *error);
 
-bool isCreationOperation(const QString &tiers);
+bool isCreationOperation(const QString &payeeName);
 inline const QString kCreationPayee = QStringLiteral("Creación de la cuenta");
 
 // The value forms of the files: "True"/"False" in any case, or a number (zero

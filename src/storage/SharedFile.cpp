@@ -28,7 +28,7 @@ struct DefaultType
     const char16_t *comment;
     quint8 operationType;
     const char16_t *modeValue;
-    const char16_t *jourValue;
+    const char16_t *dayValue;
     const char16_t *arreteValue;
 };
 
@@ -73,16 +73,16 @@ const char *const kRecordNames[rkCount] = {"RECORDTIERS", "RECORDCAT", "RECORDTY
 const char *const kSectionNames[rkCount] = {FileTags::kPayeesData, FileTags::kCategoriesData, FileTags::kTypeData,
                                             FileTags::kNoteData};
 
-enum PayeeField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBanco, tCodBanco,
-                  tOficina, tDC, tCuenta, tCount };
+enum PayeeField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBankName, tBankCode,
+                  tOficina, tDC, tAccountNumber, tCount };
 const char *const kPayeeNames[tCount] = {"NAMETIERS", "TELTIERS", "COMMENTTIERS", "CATTIERS", "SCATTIERS",
                                          "MONTTIERS", "NOTETIERS", "AUTOCOMPLETETIERS", "DIRTIERS", "POBTIERS",
                                          "BANCOTIERS", "CODBANCOTIERS", "OFICINATIERS", "DCTIERS", "CUENTATIERS"};
 enum CatField { cCat, cSCat, cCount };
 const char *const kCatNames[cCount] = {"CAT", "SCAT"};
-enum TypeField { yName, yComment, yOperation, yMode, yJour, yArrete, yCount };
+enum TypeField { yName, yComment, yOperation, yMode, yDay, yArrete, yCount };
 const char *const kTypeNames[yCount] = {"NAME", "COMMENT", "OPERATIONTYPE", "MODEVALUE", "JOURVALUE", "ARRETEVALUE"};
-enum NoteField { nName, nDate, nMemo, nTercero, nCount };
+enum NoteField { nName, nDate, nMemo, nPayee, nCount };
 const char *const kNoteNames[nCount] = {"NAME", "DATE", "MEMO", "TERCERO"};
 
 struct FieldTable { const char *const *names; int count; };
@@ -246,20 +246,20 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
         case rkPayee: {
             auto t = std::make_unique<Payee>();
             t->Name = v[tName];
-            t->Tel = v[tTel];
+            t->Phone = v[tTel];
             t->Comment = v[tComment];
             t->Category = replaceSplitSeparators(v[tCat]);
             t->Subcategory = replaceSplitSeparators(v[tSCat]);
             t->Amount = v[tMont];
             t->Note = v[tNote];
             t->AutoComplete = parseBoolValue(v[tAuto]).value_or(false);
-            t->Dir = v[tDir];
-            t->Pob = v[tPob];
-            t->Banco = v[tBanco];
-            t->CodBanco = v[tCodBanco];
-            t->Oficina = v[tOficina];
-            t->DC = v[tDC];
-            t->Cuenta = v[tCuenta];
+            t->Address = v[tDir];
+            t->Town = v[tPob];
+            t->BankName = v[tBankName];
+            t->BankCode = v[tBankCode];
+            t->BranchCode = v[tOficina];
+            t->ControlDigits = v[tDC];
+            t->AccountNumber = v[tAccountNumber];
             data.Payees.append(std::move(t));
             break;
         }
@@ -280,7 +280,7 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
             const int op = v[yOperation].toInt(&ok);
             t->OperationType = quint8(ok && op >= 0 && op <= 255 ? op : 0);
             t->ModeValue = v[yMode];
-            t->DayValue = v[yJour];
+            t->DayValue = v[yDay];
             t->CutOffValue = v[yArrete];
             data.Types.append(std::move(t));
             break;
@@ -291,7 +291,7 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
             n->Date = v[nDate];
             n->Memo = v[nMemo];
             n->Memo.replace(QLatin1Char(';'), QLatin1Char('\n'));
-            n->Payee = v[nTercero];
+            n->Payee = v[nPayee];
             data.Notes.append(std::move(n));
             break;
         }
@@ -350,7 +350,7 @@ void createDefaultTypes(PaymentTypeList &types)
         t->Comment = QString::fromUtf16(d.comment);
         t->OperationType = d.operationType;
         t->ModeValue = QString::fromUtf16(d.modeValue);
-        t->DayValue = QString::fromUtf16(d.jourValue);
+        t->DayValue = QString::fromUtf16(d.dayValue);
         t->CutOffValue = QString::fromUtf16(d.arreteValue);
         types.append(std::move(t));
     }
@@ -448,20 +448,20 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree)
     for (const Payee *t : data.Payees) {
         w.startElement("RECORDTIERS");
         w.textElement("NAMETIERS", t->Name);
-        w.textElement("TELTIERS", t->Tel);
+        w.textElement("TELTIERS", t->Phone);
         w.textElement("COMMENTTIERS", t->Comment);
         w.textElement("CATTIERS", t->Category);
         w.textElement("SCATTIERS", t->Subcategory);
         w.textElement("MONTTIERS", t->Amount);
         w.textElement("NOTETIERS", t->Note);
         w.textElement("AUTOCOMPLETETIERS", boolText(t->AutoComplete));
-        w.textElement("DIRTIERS", t->Dir);
-        w.textElement("POBTIERS", t->Pob);
-        w.textElement("BANCOTIERS", t->Banco);
-        w.textElement("CODBANCOTIERS", t->CodBanco);
-        w.textElement("OFICINATIERS", t->Oficina);
-        w.textElement("DCTIERS", t->DC);
-        w.textElement("CUENTATIERS", t->Cuenta);
+        w.textElement("DIRTIERS", t->Address);
+        w.textElement("POBTIERS", t->Town);
+        w.textElement("BANCOTIERS", t->BankName);
+        w.textElement("CODBANCOTIERS", t->BankCode);
+        w.textElement("OFICINATIERS", t->BranchCode);
+        w.textElement("DCTIERS", t->ControlDigits);
+        w.textElement("CUENTATIERS", t->AccountNumber);
         w.endElement("RECORDTIERS");
     }
     w.endElement(FileTags::kPayeesData);

@@ -50,8 +50,8 @@ void TestAccountParameters::passwordChecks()
     QFETCH(QString, stored);
     AccountDetails u;
     u.Password = QStringLiteral("old");
-    u.DecouvertAutorise = QStringLiteral("0,00");
-    u.MontantMax = QStringLiteral("0,00");
+    u.AllowedOverdraft = QStringLiteral("0,00");
+    u.MaxAmount = QStringLiteral("0,00");
     AccountParameterFields f = parameterFieldsOf(u);
     QCOMPARE(f.Password, QStringLiteral("old"));
     f.Password = password;
@@ -96,17 +96,17 @@ void TestAccountParameters::limitsAndRate()
     QFETCH(QStringList, messages);
     QFETCH(QString, storedOverdraft);
     AccountDetails u;
-    u.DecouvertAutorise = QStringLiteral("10,00");
+    u.AllowedOverdraft = QStringLiteral("10,00");
     AccountParameterFields f = parameterFieldsOf(u);
-    f.DecouvertAutorise = overdraft;
-    f.MontantMax = maximum;
+    f.AllowedOverdraft = overdraft;
+    f.MaxAmount = maximum;
     QStringList got;
     for (const ParameterFault &fault : checkParameterFields(f))
         got.append(fault.message);
     QCOMPARE(got, messages);
     if (messages.isEmpty()) {
         applyParameterFields(u, f);
-        QCOMPARE(u.DecouvertAutorise, storedOverdraft);
+        QCOMPARE(u.AllowedOverdraft, storedOverdraft);
     }
 }
 
@@ -156,9 +156,9 @@ void TestAccountParameters::bankCode()
     QFETCH(QStringList, ccc);
     QFETCH(bool, valid);
     AccountParameterFields f;
-    f.IdRib = ccc[0];
-    f.IdGuichet = ccc[1];
-    f.IdCleRib = ccc[2];
+    f.IdBank = ccc[0];
+    f.IdBranch = ccc[1];
+    f.IdControlDigits = ccc[2];
     f.IdAccount = ccc[3];
     QCOMPARE(parameterBankCodeValid(f), valid);
 }
@@ -173,10 +173,10 @@ void TestAccountParameters::storing()
     f.SiteBank = QString(200, u'w');
     f.Currency = QString();
     f.ScheduleDayMin = 5000;
-    f.AlerteBudget = true;
-    f.AlerteBudgetDetail = false;
-    f.DecouvertAutorise = QStringLiteral("300");
-    f.MontantMax = QString();
+    f.AlertBudget = true;
+    f.AlertBudgetDetail = false;
+    f.AllowedOverdraft = QStringLiteral("300");
+    f.MaxAmount = QString();
     ParameterChanges c = applyParameterFields(u, f);
     QVERIFY(!c.groupChanged);
     QVERIFY(!c.currencyChanged);
@@ -185,9 +185,9 @@ void TestAccountParameters::storing()
     QCOMPARE(u.SiteBank.text().size(), 120);
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("\u20AC")); // an empty field keeps it
     QCOMPARE(u.ScheduleDayMin, 1000);
-    QVERIFY(u.AlerteBudget && !u.AlerteBudgetDetail);
-    QCOMPARE(u.DecouvertAutorise, QStringLiteral("300,00"));
-    QCOMPARE(u.MontantMax, QStringLiteral("0,00"));
+    QVERIFY(u.AlertBudget && !u.AlertBudgetDetail);
+    QCOMPARE(u.AllowedOverdraft, QStringLiteral("300,00"));
+    QCOMPARE(u.MaxAmount, QStringLiteral("0,00"));
 
     f = parameterFieldsOf(u);
     f.Group = QStringLiteral("Ahorro");
@@ -222,13 +222,13 @@ void TestAccountParameters::counterValue()
     QFETCH(bool, fault);
     QFETCH(bool, stored);
     AccountDetails u;
-    u.DecouvertAutorise = QStringLiteral("0,00");
-    u.MontantMax = QStringLiteral("0,00");
+    u.AllowedOverdraft = QStringLiteral("0,00");
+    u.MaxAmount = QStringLiteral("0,00");
     AccountParameterFields f = parameterFieldsOf(u);
-    f.ContreValeur = on;
-    f.ContreOpp = 1;
-    f.ContreTaux = rate;
-    f.ContreMoney = money;
+    f.CounterValue = on;
+    f.CounterMultiply = 1;
+    f.CounterRate = rate;
+    f.CounterCurrency = money;
     const QList<ParameterFault> faults = checkParameterFields(f);
     QCOMPARE(!faults.isEmpty(), fault);
     if (fault) {
@@ -236,12 +236,12 @@ void TestAccountParameters::counterValue()
         return;
     }
     applyParameterFields(u, f);
-    QCOMPARE(u.ContreValeur, stored);
+    QCOMPARE(u.CounterValue, stored);
     if (stored) {
-        QCOMPARE(u.ContreTaux, 166.386);
-        QCOMPARE(u.ContreOpp, 1);
-        QCOMPARE(u.ContreMoney.text(), QStringLiteral("Pta"));
-        QCOMPARE(parameterFieldsOf(u).ContreTaux, QStringLiteral("166,386"));
+        QCOMPARE(u.CounterRate, 166.386);
+        QCOMPARE(u.CounterMultiply, 1);
+        QCOMPARE(u.CounterCurrency.text(), QStringLiteral("Pta"));
+        QCOMPARE(parameterFieldsOf(u).CounterRate, QStringLiteral("166,386"));
     }
 }
 
@@ -251,13 +251,13 @@ void TestAccountParameters::roundTripKeepsTheRecord()
     u.Name = QStringLiteral("Pérez");
     u.IdIban = QStringLiteral("ES12 3456");
     u.Password = QStringLiteral("clave ");
-    u.DecouvertAutorise = QStringLiteral("100,00");
-    u.MontantMax = QStringLiteral("5000,00");
-    u.ContreValeur = true;
-    u.ContreMoney = QStringLiteral("Pta");
-    u.ContreTaux = 166.386;
+    u.AllowedOverdraft = QStringLiteral("100,00");
+    u.MaxAmount = QStringLiteral("5000,00");
+    u.CounterValue = true;
+    u.CounterCurrency = QStringLiteral("Pta");
+    u.CounterRate = 166.386;
     u.Group = QStringLiteral("Casa");
-    u.AlerteDecAutorise = true;
+    u.AlertOverdraft = true;
     const AccountParameterFields f = parameterFieldsOf(u);
     QVERIFY(checkParameterFields(f).isEmpty());
     AccountDetails v = u;
@@ -265,10 +265,10 @@ void TestAccountParameters::roundTripKeepsTheRecord()
     QVERIFY(!c.groupChanged && !c.currencyChanged);
     QCOMPARE(v.Name.text(), u.Name.text());
     QCOMPARE(v.Password.text(), u.Password.text());
-    QCOMPARE(v.DecouvertAutorise, u.DecouvertAutorise);
-    QCOMPARE(v.ContreValeur, true);
-    QCOMPARE(v.ContreTaux, u.ContreTaux);
-    QCOMPARE(v.AlerteDecAutorise, true);
+    QCOMPARE(v.AllowedOverdraft, u.AllowedOverdraft);
+    QCOMPARE(v.CounterValue, true);
+    QCOMPARE(v.CounterRate, u.CounterRate);
+    QCOMPARE(v.AlertOverdraft, true);
 }
 
 QTEST_GUILESS_MAIN(TestAccountParameters)

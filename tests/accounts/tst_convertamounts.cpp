@@ -11,7 +11,7 @@
 
 namespace {
 
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
                     const QString &p = QString())
 {
     auto op = std::make_unique<Operation>();
@@ -19,7 +19,7 @@ Operation *addOp(Account &data, const QString &date, const QString &debit, const
     op->DateValue = date;
     op->Debit = debit;
     op->Credit = credit;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Mark = p;
     return data.appendOperation(std::move(op));
 }
@@ -93,15 +93,15 @@ void TestConvertAmounts::convertAmountsScenario()
     Operation *a = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
     Operation *b = addOp(*m_data, QStringLiteral("02/01/2024"), QStringLiteral("abc"), QStringLiteral("7,00"), QStringLiteral("B"));
     auto *e1 = m_data->Schedules.append(new Schedule);
-    e1->AmountSched = QStringLiteral("abc");
+    e1->Amount = QStringLiteral("abc");
     auto *e2 = m_data->Schedules.append(new Schedule);
-    e2->AmountSched = QStringLiteral("40,00");
+    e2->Amount = QStringLiteral("40,00");
     auto *e3 = m_data->Schedules.append(new Schedule);
     auto *b1 = m_data->Budgets.append(new BudgetLine);
     auto *b2 = m_data->Budgets.append(new BudgetLine);
-    b2->AmountBud = QStringLiteral("10,00");
+    b2->Amount = QStringLiteral("10,00");
     auto *b3 = m_data->Budgets.append(new BudgetLine);
-    b3->AmountBud = QStringLiteral("diez");
+    b3->Amount = QStringLiteral("diez");
 
     QVERIFY(ConvertAmounts(*m_data, false, 2.0));
     QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
@@ -109,12 +109,12 @@ void TestConvertAmounts::convertAmountsScenario()
     QCOMPARE(a->Debit.value(), Money::fromCents(5000)); // the parsed value follows the text
     QCOMPARE(b->Debit.text(), QStringLiteral("abc"));
     QCOMPARE(b->Credit.text(), QStringLiteral("3,50"));
-    QCOMPARE(e1->AmountSched, QStringLiteral("0"));
-    QCOMPARE(e2->AmountSched, QStringLiteral("20,00"));
-    QCOMPARE(e3->AmountSched, QStringLiteral("0"));
-    QCOMPARE(b1->AmountBud, QString());
-    QCOMPARE(b2->AmountBud, QStringLiteral("5,00"));
-    QCOMPARE(b3->AmountBud, QStringLiteral("0"));
+    QCOMPARE(e1->Amount, QStringLiteral("0"));
+    QCOMPARE(e2->Amount, QStringLiteral("20,00"));
+    QCOMPARE(e3->Amount, QStringLiteral("0"));
+    QCOMPARE(b1->Amount, QString());
+    QCOMPARE(b2->Amount, QStringLiteral("5,00"));
+    QCOMPARE(b3->Amount, QStringLiteral("0"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -166,10 +166,10 @@ void TestConvertAmounts::convertRefusesBadRate()
     QFETCH(double, rate);
     Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
     auto *e = m_data->Schedules.append(new Schedule);
-    e->AmountSched = QStringLiteral("abc");
+    e->Amount = QStringLiteral("abc");
     QVERIFY(!ConvertAmounts(*m_data, multiply, rate));
     QCOMPARE(op->Debit.text(), QStringLiteral("100,00"));
-    QCOMPARE(e->AmountSched, QStringLiteral("abc"));
+    QCOMPARE(e->Amount, QStringLiteral("abc"));
 }
 
 

@@ -124,13 +124,13 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
                       SplitLine{QStringLiteral("C"), QString(), QStringLiteral("0,34")}};
     Operation *bad = addOp(a, QStringLiteral("abc"), QString());
     auto *s = a.Schedules.append(new Schedule);
-    s->AmountSched = QStringLiteral("50,00");
+    s->Amount = QStringLiteral("50,00");
     auto *b = a.Budgets.append(new BudgetLine);
-    b->AmountBud = QStringLiteral("300,00");
+    b->Amount = QStringLiteral("300,00");
     auto *p = a.Payees.append(new Payee);
     p->Amount = QStringLiteral("10,00");
-    a.User.DecouvertAutorise = QStringLiteral("200,00");
-    a.User.MontantMax = QStringLiteral("0,00");
+    a.User.AllowedOverdraft = QStringLiteral("200,00");
+    a.User.MaxAmount = QStringLiteral("0,00");
 
     QVERIFY(convertAccount(a, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
     QCOMPARE(split->Debit.text(), QStringLiteral("50,00"));
@@ -142,11 +142,11 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     QCOMPARE(thirds->Splits[1].Amount.text(), QStringLiteral("0,17"));
     QCOMPARE(thirds->Splits[2].Amount.text(), QStringLiteral("0,16"));
     QCOMPARE(bad->Debit.text(), QStringLiteral("abc"));
-    QCOMPARE(s->AmountSched, QStringLiteral("25,00"));
-    QCOMPARE(b->AmountBud, QStringLiteral("150,00"));
+    QCOMPARE(s->Amount, QStringLiteral("25,00"));
+    QCOMPARE(b->Amount, QStringLiteral("150,00"));
     QCOMPARE(p->Amount, QStringLiteral("10,00")); // the shared payees are every account's
-    QCOMPARE(a.User.DecouvertAutorise, QStringLiteral("100,00"));
-    QCOMPARE(a.User.MontantMax, QStringLiteral("0,00"));
+    QCOMPARE(a.User.AllowedOverdraft, QStringLiteral("100,00"));
+    QCOMPARE(a.User.MaxAmount, QStringLiteral("0,00"));
 }
 
 void TestCurrencyConversion::refusalsChangeNothing_data()
@@ -172,14 +172,14 @@ void TestCurrencyConversion::refusalsChangeNothing()
     addOp(a, QString(), QStringLiteral("900000000,00"));
     addOp(a, QStringLiteral("12,34"), QString());
     auto *s = a.Schedules.append(new Schedule);
-    s->AmountSched = QStringLiteral("50,00");
+    s->Amount = QStringLiteral("50,00");
     const ConversionResult r = convertAccount(a, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(a.Operations.count(), 2);
     QCOMPARE(a.Operations.at(0)->Credit.text(), QStringLiteral("900000000,00"));
     QCOMPARE(a.Operations.at(1)->Debit.text(), QStringLiteral("12,34"));
-    QCOMPARE(s->AmountSched, QStringLiteral("50,00"));
+    QCOMPARE(s->Amount, QStringLiteral("50,00"));
     QCOMPARE(a.User.CurrencyString.text(), QStringLiteral("\u20AC"));
 }
 

@@ -27,9 +27,9 @@ void writeAccountWithDueSchedule(const QString &path, int operations)
     b.details().ScheduleDetails = true;
     Schedule &e = b.schedule();
     e.StartDate = Dates::format(QDate::currentDate().addDays(-20));
-    e.TypeSched = QStringLiteral("Gasto");
-    e.PayeeSched = QStringLiteral("Iberdrola");
-    e.AmountSched = QStringLiteral("45,30");
+    e.Type = QStringLiteral("Gasto");
+    e.Payee = QStringLiteral("Iberdrola");
+    e.Amount = QStringLiteral("45,30");
     e.Period = QStringLiteral("Mensual");
     for (int i = 0; i < operations; ++i)
         b.operation(Dates::format(QDate(2020, 1, 1).addDays(i % 1500)))

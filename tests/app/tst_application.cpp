@@ -554,10 +554,10 @@ private slots:
                 }
                 title = dlg->windowTitle();
                 caption = dlg->LabelFCaption->text();
-                labels << dlg->Label2->text();
+                labels << dlg->LabelAttempt->text();
                 masked = dlg->Password->echoMode() == QLineEdit::Password;
                 QTest::keyClicks(dlg->Password, text);
-                dlg->Button1->click();
+                dlg->ButtonOk->click();
             };
         };
         {
@@ -677,9 +677,9 @@ private slots:
             AboutDialog plain;
             QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
             QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + getFileVersionText());
-            QCOMPARE(plain.Button1->text(), QStringLiteral("Aceptar"));
-            QVERIFY(plain.Memo1->isReadOnly());
-            QVERIFY(!plain.Memo1->toPlainText().isEmpty());
+            QCOMPARE(plain.ButtonOk->text(), QStringLiteral("Aceptar"));
+            QVERIFY(plain.MemoText->isReadOnly());
+            QVERIFY(!plain.MemoText->toPlainText().isEmpty());
             QVERIFY(plain.webAddress().isEmpty());
             QVERIFY(plain.lblWeb->isHidden());
         }
@@ -699,7 +699,7 @@ private slots:
             ModalScript script({[&](QWidget *w) {
                 seenTitle = w->windowTitle();
                 if (auto *about = qobject_cast<AboutDialog *>(w))
-                    about->Button1->click();
+                    about->ButtonOk->click();
             }});
             app.showAbout();
             QCOMPARE(script.unexpected, 0);

@@ -37,13 +37,13 @@ struct OpRow
 void addLine(Account &a, const LineRow &l)
 {
     auto *b = new BudgetLine;
-    b->TypeOp = quint8(l.kind);
-    b->PeriodBud = QString::fromUtf8(l.period);
-    b->StartDateBud = QString::fromUtf8(l.start);
-    b->EndDateBud = QString::fromUtf8(l.end);
-    b->CategoryBud = QString::fromUtf8(l.cat);
-    b->SubcategoryBud = QString::fromUtf8(l.scat);
-    b->AmountBud = QString::fromUtf8(l.amount);
+    b->OperationType = quint8(l.kind);
+    b->Period = QString::fromUtf8(l.period);
+    b->StartDate = QString::fromUtf8(l.start);
+    b->EndDate = QString::fromUtf8(l.end);
+    b->Category = QString::fromUtf8(l.cat);
+    b->Subcategory = QString::fromUtf8(l.scat);
+    b->Amount = QString::fromUtf8(l.amount);
     a.Budgets.append(b);
 }
 

@@ -113,11 +113,11 @@ void TestBudgetLineRules::duplicates()
 {
     BudgetLineList lines;
     auto *luz = new BudgetLine;
-    luz->TypeOp = 0;
-    luz->PeriodBud = QStringLiteral("Mensual");
-    luz->CategoryBud = QStringLiteral("Casa");
-    luz->SubcategoryBud = QStringLiteral("Luz");
-    luz->AmountBud = QStringLiteral("40,00");
+    luz->OperationType = 0;
+    luz->Period = QStringLiteral("Mensual");
+    luz->Category = QStringLiteral("Casa");
+    luz->Subcategory = QStringLiteral("Luz");
+    luz->Amount = QStringLiteral("40,00");
     lines.append(luz);
     const BudgetLineFields same = fields("", "", "Mensual", "casa", "99,00", "LUZ");
     QCOMPARE(findDuplicateBudgetLine(lines, same, 0), luz);          // adding an expense: refused
@@ -129,15 +129,15 @@ void TestBudgetLineRules::duplicates()
     QCOMPARE(findDuplicateBudgetLine(lines, fields("", "", "Mensual", "Casa", "1"), 0), nullptr);
 
     BudgetLine stored;
-    stored.TypeOp = 1;
+    stored.OperationType = 1;
     const BudgetLineFields typed = fields("1/3/2024", "", "Anual", "Casa <A>; B", "12.5", "Sub|x");
     storeBudgetLine(typed, checkBudgetLineFields(typed), stored);
-    QCOMPARE(stored.TypeOp, quint8(1));
-    QCOMPARE(stored.StartDateBud, QStringLiteral("01/03/2024"));
-    QCOMPARE(stored.PeriodBud, QStringLiteral("Anual"));
-    QCOMPARE(stored.AmountBud, QStringLiteral("12,50"));
-    QVERIFY(!stored.CategoryBud.contains(QLatin1Char('<')) && !stored.CategoryBud.contains(QLatin1Char(';')));
-    QVERIFY(!stored.SubcategoryBud.contains(QLatin1Char('|')));
+    QCOMPARE(stored.OperationType, quint8(1));
+    QCOMPARE(stored.StartDate, QStringLiteral("01/03/2024"));
+    QCOMPARE(stored.Period, QStringLiteral("Anual"));
+    QCOMPARE(stored.Amount, QStringLiteral("12,50"));
+    QVERIFY(!stored.Category.contains(QLatin1Char('<')) && !stored.Category.contains(QLatin1Char(';')));
+    QVERIFY(!stored.Subcategory.contains(QLatin1Char('|')));
 }
 
 void TestBudgetLineRules::presets()

@@ -36,10 +36,10 @@ void salaryAndFood(Account &a)
 {
     const auto line = [&a](int kind, const char *cat, const char *amount) {
         auto *b = new BudgetLine;
-        b->TypeOp = quint8(kind);
-        b->PeriodBud = QStringLiteral("Mensual");
-        b->CategoryBud = QString::fromUtf8(cat);
-        b->AmountBud = QString::fromUtf8(amount);
+        b->OperationType = quint8(kind);
+        b->Period = QStringLiteral("Mensual");
+        b->Category = QString::fromUtf8(cat);
+        b->Amount = QString::fromUtf8(amount);
         a.Budgets.append(b);
     };
     line(1, "Salario", "1000,00");

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::unique_ptr<Operation> makeOperation(const QString &date, const QString &type, const QString &tiers,
+std::unique_ptr<Operation> makeOperation(const QString &date, const QString &type, const QString &payeeName,
                                             const QString &cat, const QString &scat, const QString &notes,
                                             const QString &debit, const QString &credit, const QString &p,
                                             qint64 balanceCents)
@@ -33,7 +33,7 @@ std::unique_ptr<Operation> makeOperation(const QString &date, const QString &typ
     op->Date = date;
     op->DateValue = date;
     op->Type = type;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Category = cat;
     op->Subcategory = scat;
     op->Notes = notes;

@@ -15,14 +15,14 @@
 
 namespace {
 
-void addOperation(Account &d, const QString &date, const QString &tiers, const QString &debit,
+void addOperation(Account &d, const QString &date, const QString &payeeName, const QString &debit,
                   const QString &credit = QString(), const QString &type = QString(), const QString &cat = QString(),
                   const QString &scat = QString(), const QString &notes = QString())
 {
     auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Debit = debit;
     op->Credit = credit;
     op->Type = type;
@@ -358,9 +358,9 @@ void TestImportCompare::importTwiceAddsNothing()
     QCOMPARE(first.Import.countNew(), 2);
     QVERIFY(first.Import.nextFromComparison());
     QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
-    const int tiers = m_data->Payees.count();
+    const int payeeName = m_data->Payees.count();
     const int types = m_data->Types.count();
-    QCOMPARE(tiers, 2);
+    QCOMPARE(payeeName, 2);
     QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Peña   Hijos"));
 
     QifOfxImport second(*m_data, ImportMode::QIF);
@@ -371,14 +371,14 @@ void TestImportCompare::importTwiceAddsNothing()
     QVERIFY(!second.Import.nextFromComparison());
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 0);
     QCOMPARE(m_data->Operations.count(), 4);
-    QCOMPARE(m_data->Payees.count(), tiers);
+    QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
 
     // Even when appended again by hand, a cleaned name is never added twice.
     second.Import.markRows({0, 1}, RowState::New);
     second.Import.buildFinalList();
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
-    QCOMPARE(m_data->Payees.count(), tiers);
+    QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
 }
 

@@ -157,7 +157,7 @@ void TestListRules::payeeCheck()
     const PayeeCheck c = checkPayeeFields(f);
     QTEST(c.NameMissing, "nameMissing");
     QTEST(c.AmountInvalid, "amountInvalid");
-    QTEST(c.MontantText, "montant");
+    QTEST(c.RememberedAmount, "montant");
 }
 
 void TestListRules::payeeAddRefusesDuplicates_data()
@@ -190,15 +190,15 @@ void TestListRules::payeeRecordFromFields()
 {
     PayeeFields f;
     f.Name = QStringLiteral("Agua <Canal>");
-    f.Tel = QStringLiteral("91;555");
-    f.Dir = QStringLiteral("Calle A & B");
-    f.Pob = QStringLiteral("Madrid");
+    f.Phone = QStringLiteral("91;555");
+    f.Address = QStringLiteral("Calle A & B");
+    f.Town = QStringLiteral("Madrid");
     f.Comment = QStringLiteral("x|y");
-    f.Banco = QStringLiteral("Banco");
-    f.CodBanco = QStringLiteral("ab12");   // any characters go in
-    f.Oficina = QStringLiteral("0418");
-    f.DC = QStringLiteral("45");
-    f.Cuenta = QStringLiteral("0200051332");
+    f.BankName = QStringLiteral("Banco");
+    f.BankCode = QStringLiteral("ab12");   // any characters go in
+    f.BranchCode = QStringLiteral("0418");
+    f.ControlDigits = QStringLiteral("45");
+    f.AccountNumber = QStringLiteral("0200051332");
     f.Memorize = true;
     f.Category = kSplitCategory;
     f.Subcategory = QStringLiteral("Sub;x");
@@ -206,13 +206,13 @@ void TestListRules::payeeRecordFromFields()
     f.Amount = QStringLiteral("12.5");
     const PayeeCheck c = checkPayeeFields(f);
     QVERIFY(c.ok());
-    auto t = payeeFromFields(f, c.MontantText);
+    auto t = payeeFromFields(f, c.RememberedAmount);
     QCOMPARE(t->Name, QStringLiteral("Agua  Canal"));
-    QCOMPARE(t->Tel, QStringLiteral("91 555"));
-    QCOMPARE(t->Dir, QStringLiteral("Calle A   B"));
+    QCOMPARE(t->Phone, QStringLiteral("91 555"));
+    QCOMPARE(t->Address, QStringLiteral("Calle A   B"));
     QCOMPARE(t->Comment, QStringLiteral("x y"));
-    QCOMPARE(t->CodBanco, QStringLiteral("ab12"));
-    QCOMPARE(t->Cuenta, QStringLiteral("0200051332"));
+    QCOMPARE(t->BankCode, QStringLiteral("ab12"));
+    QCOMPARE(t->AccountNumber, QStringLiteral("0200051332"));
     QCOMPARE(t->Category, QString()); // the split marker stores no category
     QCOMPARE(t->Subcategory, QStringLiteral("Sub x"));
     QCOMPARE(t->Note, QStringLiteral("Nota "));
@@ -222,7 +222,7 @@ void TestListRules::payeeRecordFromFields()
     // Without the remember box nothing of the operation is kept.
     f.Memorize = false;
     f.Category = QStringLiteral("Vivienda");
-    auto u = payeeFromFields(f, checkPayeeFields(f).MontantText);
+    auto u = payeeFromFields(f, checkPayeeFields(f).RememberedAmount);
     QVERIFY(u->Category.isEmpty() && u->Subcategory.isEmpty() && u->Note.isEmpty() && u->Amount.isEmpty());
     QVERIFY(!u->AutoComplete);
 }
@@ -243,7 +243,7 @@ void TestListRules::payeeChangeKeepsOrEmptiesTheMemo()
     f.Category = kSplitCategory;
     f.Subcategory = QStringLiteral("Gas");
     f.Amount = QStringLiteral("7");
-    applyPayeeFields(t, f, checkPayeeFields(f).MontantText);
+    applyPayeeFields(t, f, checkPayeeFields(f).RememberedAmount);
     QCOMPARE(t.Name, QStringLiteral("Luz Norte"));
     QCOMPARE(t.Category, QStringLiteral("Vivienda"));
     QCOMPARE(t.Subcategory, QStringLiteral("Gas"));
@@ -253,7 +253,7 @@ void TestListRules::payeeChangeKeepsOrEmptiesTheMemo()
     // Unchecking the remember box empties the four remembered fields.
     f = payeeFieldsOf(t);
     f.Memorize = false;
-    applyPayeeFields(t, f, checkPayeeFields(f).MontantText);
+    applyPayeeFields(t, f, checkPayeeFields(f).RememberedAmount);
     QVERIFY(t.Category.isEmpty() && t.Subcategory.isEmpty() && t.Note.isEmpty() && t.Amount.isEmpty());
     QVERIFY(!t.AutoComplete);
 }
@@ -550,11 +550,11 @@ void TestListRules::typeDayStates()
     applyTypeMode(f);
     QCOMPARE(f.DayValue, QStringLiteral("5"));
     QVERIFY(f.CutOffValue.isEmpty());
-    QVERIFY(TypeDayStates(kModeAfter).JourEnabled && !TypeDayStates(kModeAfter).ArreteEnabled);
+    QVERIFY(TypeDayStates(kModeAfter).DayEnabled && !TypeDayStates(kModeAfter).ArreteEnabled);
     f.ModeValue = kModeNone;
     applyTypeMode(f);
     QVERIFY(f.DayValue.isEmpty());
-    QVERIFY(!TypeDayStates(kModeNone).JourEnabled);
+    QVERIFY(!TypeDayStates(kModeNone).DayEnabled);
     // An unknown rule shows as "Ninguno".
     PaymentType t;
     t.ModeValue = QStringLiteral("Otro");
@@ -565,7 +565,7 @@ void TestListRules::typeCheck_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("jour");
+    QTest::addColumn<QString>("dayText");
     QTest::addColumn<QString>("arrete");
     QTest::addColumn<QStringList>("messages");
     const QString noName = QStringLiteral("Nombre de tipo no introducido");
@@ -583,13 +583,13 @@ void TestListRules::typeCheck()
 {
     QFETCH(QString, name);
     QFETCH(QString, mode);
-    QFETCH(QString, jour);
+    QFETCH(QString, dayText);
     QFETCH(QString, arrete);
     QFETCH(QStringList, messages);
     PaymentTypeFields f;
     f.Name = name;
     f.ModeValue = mode;
-    f.DayValue = jour;
+    f.DayValue = dayText;
     f.CutOffValue = arrete;
     QStringList got;
     for (const PaymentTypeFault &fault : checkTypeFields(f))

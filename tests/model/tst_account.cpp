@@ -17,7 +17,7 @@ Operation *addOp(Account &d, const QString &date, const QString &debit, const QS
     return d.appendOperation(std::move(op));
 }
 
-QStringList soldes(const Account &d)
+QStringList balanceRows(const Account &d)
 {
     QStringList out;
     for (const Operation *op : d.Operations)
@@ -87,12 +87,12 @@ void TestDataObj::runningBalancesBothOrders()
     addOp(d, "20/06/2024", "50,00", "");
     d.sortOperations(11);
     d.ComputeBalances(QString());
-    QCOMPARE(soldes(d), QStringList({"1.000,00 €", "799,50 €", "749,50 €"}));
+    QCOMPARE(balanceRows(d), QStringList({"1.000,00 €", "799,50 €", "749,50 €"}));
     d.sortOperations(12);
     d.ComputeBalances(QString());
     // Newest first; the walk runs backwards, so the first row holds the final balance.
     QCOMPARE(d.Operations.at(0)->Date.text(), QStringLiteral("20/06/2024"));
-    QCOMPARE(soldes(d), QStringList({"749,50 €", "799,50 €", "1.000,00 €"}));
+    QCOMPARE(balanceRows(d), QStringList({"749,50 €", "799,50 €", "1.000,00 €"}));
 
     Account empty;
     const Balances b = empty.ComputeBalances(QStringLiteral("123,45"));
@@ -215,16 +215,16 @@ void TestDataObj::otherListOrders()
     const auto sched = [&](const QString &start, quint8 kind, const QString &type) {
         auto *e = new Schedule;
         e->StartDate = start;
-        e->OperationSched = kind;
-        e->TypeSched = type;
+        e->OperationType = kind;
+        e->Type = type;
         d.Schedules.append(e);
     };
     sched("01/02/2024", 0, "B");
     sched("01/01/2024", 0, "A");
     sched("01/03/2024", 1, "C");
     d.sortSchedules();
-    QCOMPARE(d.Schedules.at(0)->TypeSched, QStringLiteral("C")); // income first
-    QCOMPARE(d.Schedules.at(1)->TypeSched, QStringLiteral("A"));
+    QCOMPARE(d.Schedules.at(0)->Type, QStringLiteral("C")); // income first
+    QCOMPARE(d.Schedules.at(1)->Type, QStringLiteral("A"));
 
     auto *n1 = new Payee; n1->Name = "ñu";
     auto *n2 = new Payee; n2->Name = "Oso";
@@ -263,15 +263,15 @@ void TestDataObj::clearUserDataKeepsSomeFields()
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
     QVERIFY(u.ScheduleDetails && u.ScheduleInsert && u.BalanceAllowed && u.Crypt);
     QCOMPARE(u.ScheduleDayMin, 61);
-    QCOMPARE(u.ContreOpp, 0);
+    QCOMPARE(u.CounterMultiply, 0);
     u.Name = QStringLiteral("A name much longer than forty characters, cut when assigned");
     QCOMPARE(u.Name.text().size(), 40);
     u.SiteBank = QStringLiteral("https://banco.example");
     u.OpeningBalance = QStringLiteral("10,00");
-    u.DateCreation = QStringLiteral("01/01/2020");
-    u.DecouvertAutorise = QStringLiteral("500,00");
-    u.MontantMax = QStringLiteral("9000,00");
-    u.AlerteBudget = true;
+    u.CreationDate = QStringLiteral("01/01/2020");
+    u.AllowedOverdraft = QStringLiteral("500,00");
+    u.MaxAmount = QStringLiteral("9000,00");
+    u.AlertBudget = true;
     u.Group = QStringLiteral("Casa");
     u.CurrencyString = QStringLiteral("F");
     d.clearUserData();
@@ -280,10 +280,10 @@ void TestDataObj::clearUserDataKeepsSomeFields()
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
     QCOMPARE(u.SiteBank.text(), QStringLiteral("https://banco.example"));
     QCOMPARE(u.OpeningBalance, QStringLiteral("10,00"));
-    QCOMPARE(u.DateCreation.text(), QStringLiteral("01/01/2020"));
-    QCOMPARE(u.DecouvertAutorise, QStringLiteral("500,00"));
-    QCOMPARE(u.MontantMax, QStringLiteral("9000,00"));
-    QVERIFY(u.AlerteBudget);
+    QCOMPARE(u.CreationDate.text(), QStringLiteral("01/01/2020"));
+    QCOMPARE(u.AllowedOverdraft, QStringLiteral("500,00"));
+    QCOMPARE(u.MaxAmount, QStringLiteral("9000,00"));
+    QVERIFY(u.AlertBudget);
 }
 
 void TestDataObj::counterValue_data()
@@ -303,9 +303,9 @@ void TestDataObj::counterValue()
     QFETCH(double, rate);
     QFETCH(QString, text);
     AccountDetails u;
-    u.ContreOpp = opp;
-    u.ContreTaux = rate;
-    u.ContreMoney = QStringLiteral("F");
+    u.CounterMultiply = opp;
+    u.CounterRate = rate;
+    u.CounterCurrency = QStringLiteral("F");
     QCOMPARE(counterValueText(Money::fromCents(10000), u), text);
 }
 

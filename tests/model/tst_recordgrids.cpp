@@ -57,23 +57,23 @@ void TestRecordGrids::otherGrids()
 {
     ScheduleModel schedules;
     BudgetLinesModel income(true), expense(false);
-    PayeesModel tiers;
+    PayeesModel payeeName;
     PaymentTypesModel types;
     NotesModel notes;
 
     QCOMPARE(schedules.headings(), QStringList({"Fecha inicio", "Fecha fin", "Tipo", "Tercero", "Importe"}));
     QCOMPARE(income.headings(), QStringList({"Periodicidad", "Fecha inicio", "Fecha fin", "Categoría", "Subcategoría", "Importe"}));
-    QCOMPARE(tiers.headings(), QStringList({"Nombre", "Teléfono", "Comentario", "Banco"}));
+    QCOMPARE(payeeName.headings(), QStringList({"Nombre", "Teléfono", "Comentario", "Banco"}));
     QCOMPARE(types.headings(), QStringList({"Nombre", "Descripción", "Tipo de operación"}));
     QCOMPARE(notes.headings(), QStringList({"Notas", "Recordatorio"}));
 
     auto *e1 = m_data->Schedules.append(new Schedule);
     e1->StartDate = QStringLiteral("10/01/2024");
-    e1->AmountSched = QStringLiteral("20,00");
+    e1->Amount = QStringLiteral("20,00");
     auto *e2 = m_data->Schedules.append(new Schedule);
     e2->StartDate = QStringLiteral("05/01/2024");
-    e2->OperationSched = 1;
-    e2->PayeeSched = QStringLiteral("Empresa");
+    e2->OperationType = 1;
+    e2->Payee = QStringLiteral("Empresa");
     // As the schedules page fills its grid.
     m_data->sortSchedules();
     schedules.setRecords(allOf(m_data->Schedules));
@@ -86,15 +86,15 @@ void TestRecordGrids::otherGrids()
 
     for (int i = 0; i < 3; ++i) {
         auto *b = m_data->Budgets.append(new BudgetLine);
-        b->TypeOp = i == 1 ? 1 : 0;
-        b->CategoryBud = QStringLiteral("Cat%1").arg(2 - i);
-        b->AmountBud = QStringLiteral("%1,00").arg(i);
+        b->OperationType = i == 1 ? 1 : 0;
+        b->Category = QStringLiteral("Cat%1").arg(2 - i);
+        b->Amount = QStringLiteral("%1,00").arg(i);
     }
     // As the budget page fills its two grids.
     m_data->sortBudgets();
     std::vector<BudgetLine *> incomeRows, expenseRows;
     for (BudgetLine *b : m_data->Budgets)
-        (b->TypeOp == 0 ? expenseRows : incomeRows).push_back(b);
+        (b->OperationType == 0 ? expenseRows : incomeRows).push_back(b);
     income.setRecords(std::move(incomeRows));
     expense.setRecords(std::move(expenseRows));
     QCOMPARE(income.rowCount(), 1);
@@ -107,12 +107,12 @@ void TestRecordGrids::otherGrids()
     for (const char *name : {"Zapatería", "ana", "Bar"}) {
         auto *t = m_data->Payees.append(new Payee);
         t->Name = QString::fromUtf8(name);
-        t->Banco = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
+        t->BankName = QStringLiteral("Banco %1").arg(QString::fromUtf8(name));
     }
     m_data->sortPayees();
-    tiers.setRecords(allOf(m_data->Payees));
-    QCOMPARE(tiers.index(0, 0).data().toString(), QStringLiteral("ana"));
-    QCOMPARE(tiers.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
+    payeeName.setRecords(allOf(m_data->Payees));
+    QCOMPARE(payeeName.index(0, 0).data().toString(), QStringLiteral("ana"));
+    QCOMPARE(payeeName.index(2, 3).data().toString(), QStringLiteral("Banco Zapatería"));
 
     auto *debitType = m_data->Types.append(new PaymentType);
     debitType->Name = QStringLiteral("Tarjeta");
@@ -135,15 +135,15 @@ void TestRecordGrids::otherGrids()
     QCOMPARE(notes.index(0, 0).data(ImageIndexRole).toInt(), 5);
 
     // The grids let go of the records before they are freed.
-    tiers.clear();
+    payeeName.clear();
     types.clear();
     notes.clear();
-    QCOMPARE(tiers.rowCount(), 0);
+    QCOMPARE(payeeName.rowCount(), 0);
     QCOMPARE(types.rowCount(), 0);
     QCOMPARE(notes.rowCount(), 0);
 
-    QSignalSpy headings(&tiers, &QAbstractItemModel::headerDataChanged);
-    tiers.refreshHeadings();
+    QSignalSpy headings(&payeeName, &QAbstractItemModel::headerDataChanged);
+    payeeName.refreshHeadings();
     QCOMPARE(headings.count(), 1);
 }
 

@@ -28,8 +28,8 @@ QList<Payee> payees(int n)
     for (int i = 1; i <= n; ++i) {
         Payee p;
         p.Name = QStringLiteral("Tercero %1").arg(i);
-        p.Tel = QStringLiteral("91 000 00 %1").arg(i);
-        p.Banco = QStringLiteral("Banco %1").arg(i);
+        p.Phone = QStringLiteral("91 000 00 %1").arg(i);
+        p.BankName = QStringLiteral("Banco %1").arg(i);
         p.Comment = QStringLiteral("Nota %1").arg(i);
         list << p;
     }
@@ -55,9 +55,9 @@ QList<Schedule> schedules(int n)
         Schedule s;
         s.StartDate = QStringLiteral("01/01/2024");
         s.EndDate = QStringLiteral("31/12/2024");
-        s.TypeSched = QStringLiteral("Recibo");
-        s.PayeeSched = QStringLiteral("Tercero %1").arg(i);
-        s.AmountSched = QStringLiteral("%1,00").arg(i);
+        s.Type = QStringLiteral("Recibo");
+        s.Payee = QStringLiteral("Tercero %1").arg(i);
+        s.Amount = QStringLiteral("%1,00").arg(i);
         list << s;
     }
     return list;
@@ -746,7 +746,7 @@ void PagePrintoutsTest::oddFieldsStayOnTheirLine()
     PaymentType type;
     type.Name = field;
     Schedule schedule;
-    schedule.PayeeSched = field;
+    schedule.Payee = field;
     const std::unique_ptr<Printout> printouts[] = {
         std::make_unique<PayeesPrintout>(QList<Payee>{payee}),
         std::make_unique<PaymentTypesPrintout>(QList<PaymentType>{type}),

@@ -21,7 +21,7 @@ struct OpSpec
 {
     QString date = QStringLiteral("15/05/2024");
     QString type;
-    QString tiers;
+    QString payeeName;
     QString cat;
     QString scat;
     QString notes;
@@ -31,11 +31,11 @@ struct OpSpec
     bool split = false;
 };
 
-OpSpec datedPayee(const QString &date, const QString &tiers)
+OpSpec datedPayee(const QString &date, const QString &payeeName)
 {
     OpSpec s;
     s.date = date;
-    s.tiers = tiers;
+    s.payeeName = payeeName;
     return s;
 }
 
@@ -45,7 +45,7 @@ Operation build(const OpSpec &s)
     op.Date = s.date;
     op.DateValue = s.date;
     op.Type = s.type;
-    op.Payee = s.tiers;
+    op.Payee = s.payeeName;
     op.Category = (s.split || !s.lines.isEmpty()) ? kSplitCategory : s.cat;
     op.Subcategory = s.scat;
     op.Notes = s.notes;
@@ -61,7 +61,7 @@ Operation build(const OpSpec &s)
     return op;
 }
 
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
                     const QString &p = QString(), const QString &cat = QString())
 {
     auto op = std::make_unique<Operation>();
@@ -69,7 +69,7 @@ Operation *addOp(Account &data, const QString &date, const QString &debit, const
     op->DateValue = date;
     op->Debit = debit;
     op->Credit = credit;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Mark = p;
     op->Category = cat;
     return data.appendOperation(std::move(op));
@@ -127,7 +127,7 @@ void TestDataFilter::accepts_data()
     QTest::newRow("defaults, bad date") << none << op([](OpSpec &s) { s.date = "xx/yy"; }) << true;
     QTest::newRow("defaults, empty op") << none << OpSpec{} << true;
     QTest::newRow("exact alone") << crit([](FilterCriteria &c) { c.Exact = true; })
-                                 << op([](OpSpec &s) { s.tiers = "Luna"; }) << true;
+                                 << op([](OpSpec &s) { s.payeeName = "Luna"; }) << true;
 
     // b) "-CHEQUES-" stands for the types that hold a digit.
     const FilterCriteria cheques = crit([](FilterCriteria &c) { c.Type = kChequeFilterText; });
@@ -142,17 +142,17 @@ void TestDataFilter::accepts_data()
 
     // c) Contained in any case, or whole when exact.
     const FilterCriteria sol = crit([](FilterCriteria &c) { c.Payee = "sol"; });
-    QTest::newRow("payee sol: PANADERIA SOL") << sol << op([](OpSpec &s) { s.tiers = "PANADERIA SOL"; }) << true;
-    QTest::newRow("payee sol: Solar") << sol << op([](OpSpec &s) { s.tiers = "Solar"; }) << true;
-    QTest::newRow("payee sol: Luna") << sol << op([](OpSpec &s) { s.tiers = "Luna"; }) << false;
+    QTest::newRow("payee sol: PANADERIA SOL") << sol << op([](OpSpec &s) { s.payeeName = "PANADERIA SOL"; }) << true;
+    QTest::newRow("payee sol: Solar") << sol << op([](OpSpec &s) { s.payeeName = "Solar"; }) << true;
+    QTest::newRow("payee sol: Luna") << sol << op([](OpSpec &s) { s.payeeName = "Luna"; }) << false;
     const FilterCriteria exactSol = crit([](FilterCriteria &c) { c.Payee = "panaderia sol"; c.Exact = true; });
-    QTest::newRow("exact: PANADERIA SOL") << exactSol << op([](OpSpec &s) { s.tiers = "PANADERIA SOL"; }) << true;
-    QTest::newRow("exact: PANADERIA SOLAR") << exactSol << op([](OpSpec &s) { s.tiers = "PANADERIA SOLAR"; })
+    QTest::newRow("exact: PANADERIA SOL") << exactSol << op([](OpSpec &s) { s.payeeName = "PANADERIA SOL"; }) << true;
+    QTest::newRow("exact: PANADERIA SOLAR") << exactSol << op([](OpSpec &s) { s.payeeName = "PANADERIA SOLAR"; })
                                             << false;
     QTest::newRow("accented letters fold") << crit([](FilterCriteria &c) { c.Payee = "telefónica"; })
-                                           << op([](OpSpec &s) { s.tiers = "TELEFÓNICA S.A."; }) << true;
+                                           << op([](OpSpec &s) { s.payeeName = "TELEFÓNICA S.A."; }) << true;
     QTest::newRow("blank text is no criterion") << crit([](FilterCriteria &c) { c.Payee = "   "; })
-                                                << op([](OpSpec &s) { s.tiers = "Luna"; }) << true;
+                                                << op([](OpSpec &s) { s.payeeName = "Luna"; }) << true;
 
     // d) A split operation is judged by its lines.
     const FilterCriteria ocio = crit([](FilterCriteria &c) { c.Category = "ocio"; });
@@ -220,9 +220,9 @@ void TestDataFilter::accepts_data()
         c.DateFrom = "01/05/2024";
         c.Payee = "ana";
     });
-    QTest::newRow("no end date, payee Luis") << noEndAna << op([](OpSpec &s) { s.tiers = "Luis"; }) << false;
+    QTest::newRow("no end date, payee Luis") << noEndAna << op([](OpSpec &s) { s.payeeName = "Luis"; }) << false;
     QTest::newRow("no end date, payee Ana, any date")
-        << noEndAna << op([](OpSpec &s) { s.tiers = "Ana"; s.date = "01/01/1999"; }) << true;
+        << noEndAna << op([](OpSpec &s) { s.payeeName = "Ana"; s.date = "01/01/1999"; }) << true;
     const FilterCriteria reversed = crit([](FilterCriteria &c) {
         c.OtherPeriod = true;
         c.DateFrom = "31/05/2024";
@@ -243,9 +243,9 @@ void TestDataFilter::accepts_data()
                                                       << true;
 
     // i) Reconciliation date.
-    const FilterCriteria rapp = crit([](FilterCriteria &c) { c.UseReconciliationDate = true; c.ReconciliationDate = "05/2024"; });
-    QTest::newRow("reconciled in May") << rapp << op([](OpSpec &s) { s.dateP = "10/05/2024"; }) << true;
-    QTest::newRow("not reconciled") << rapp << OpSpec{} << false;
+    const FilterCriteria reconciledInMay = crit([](FilterCriteria &c) { c.UseReconciliationDate = true; c.ReconciliationDate = "05/2024"; });
+    QTest::newRow("reconciled in May") << reconciledInMay << op([](OpSpec &s) { s.dateP = "10/05/2024"; }) << true;
+    QTest::newRow("not reconciled") << reconciledInMay << OpSpec{} << false;
     QTest::newRow("reconciliation date exact")
         << crit([](FilterCriteria &c) { c.UseReconciliationDate = true; c.ReconciliationDate = "05/2024"; c.Exact = true; })
         << op([](OpSpec &s) { s.dateP = "10/05/2024"; }) << false;

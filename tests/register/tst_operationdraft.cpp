@@ -469,7 +469,7 @@ private slots:
         ScriptedUi ui;
         AccountDetails &user = m_session->account().User;
         user.OpeningBalance = QStringLiteral("1000,00");
-        user.DateCreation = QStringLiteral("01/06/2024");
+        user.CreationDate = QStringLiteral("01/06/2024");
         Operation *opening = findOp(QStringLiteral("Luz"));
         opening->Payee = kCreationPayee;
         OperationDraft d = draft();
@@ -496,7 +496,7 @@ private slots:
         f.date = QStringLiteral("02/06/2024");
         QVERIFY(d.save(f, QString()).saved);
         QCOMPARE(user.OpeningBalance, QStringLiteral("-1200,00"));
-        QCOMPARE(user.DateCreation.text(), QStringLiteral("02/06/2024"));
+        QCOMPARE(user.CreationDate.text(), QStringLiteral("02/06/2024"));
         QCOMPARE(opening->Debit.text(), QStringLiteral("1200,00"));
         QVERIFY(opening->Credit.isEmpty());
     }

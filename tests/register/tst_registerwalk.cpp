@@ -18,7 +18,7 @@
 
 namespace {
 
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &tiers,
+Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
                     const QString &p = QString())
 {
     auto op = std::make_unique<Operation>();
@@ -26,7 +26,7 @@ Operation *addOp(Account &data, const QString &date, const QString &debit, const
     op->DateValue = date;
     op->Debit = debit;
     op->Credit = credit;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Mark = p;
     return data.appendOperation(std::move(op));
 }
@@ -125,10 +125,10 @@ void TestRegisterWalk::filteredBalances()
     FilterCriteria c;
     c.Payee = QStringLiteral("ana"); // contained, letter case aside
     m_filter.setCriteria(c);
-    m_data->User.ContreValeur = true;
-    m_data->User.ContreOpp = 1;
-    m_data->User.ContreTaux = 2.0;
-    m_data->User.ContreMoney = QStringLiteral("$");
+    m_data->User.CounterValue = true;
+    m_data->User.CounterMultiply = 1;
+    m_data->User.CounterRate = 2.0;
+    m_data->User.CounterCurrency = QStringLiteral("$");
 
     const RegisterWalk p = refill(true);
     // The balances of every operation...
@@ -442,15 +442,15 @@ void TestRegisterWalk::counterValueTexts()
     Operation *bad = addOp(*m_data, QStringLiteral("03/02/2024"), QStringLiteral("x"), QString(), QStringLiteral("C"));
 
     QVERIFY(rowCounterValueText(*op, u).isEmpty()); // counter-value off
-    u.ContreValeur = true;
-    u.ContreOpp = 0;
-    u.ContreTaux = 166.386;
-    u.ContreMoney = QStringLiteral("\u20AC");
+    u.CounterValue = true;
+    u.CounterMultiply = 0;
+    u.CounterRate = 166.386;
+    u.CounterCurrency = QStringLiteral("\u20AC");
     QCOMPARE(rowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 6,01 €"));
     QCOMPARE(rowCounterValueText(*empty, u), QStringLiteral("Fecha 02/02/2024 : contra valor 0,00"));
     QCOMPARE(rowCounterValueText(*bad, u), QStringLiteral("Fecha 03/02/2024 : contra valor 0,00 €"));
-    u.ContreOpp = 1;
-    u.ContreMoney = QStringLiteral("Pta");
+    u.CounterMultiply = 1;
+    u.CounterCurrency = QStringLiteral("Pta");
     QCOMPARE(rowCounterValueText(*op, u), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
 
     // The panel: counter-value of the final balance, thousands separated.
@@ -460,13 +460,13 @@ void TestRegisterWalk::counterValueTexts()
     QCOMPARE(p.counterValue->toNumber(), QStringLiteral("-166.386,00"));
     QCOMPARE(counterValueText(p.all.Final, u), QStringLiteral("-166.386,00 Pta"));
     // A rate of 0 (possible in a file) shows nothing instead of dividing by it.
-    u.ContreOpp = 0;
-    u.ContreTaux = 0.0;
+    u.CounterMultiply = 0;
+    u.CounterRate = 0.0;
     QVERIFY(rowCounterValueText(*op, u).isEmpty());
     p = refill(true);
     QVERIFY(p.showCounterValue);
     QVERIFY(!p.counterValue);
-    u.ContreTaux = std::numeric_limits<double>::quiet_NaN();
+    u.CounterRate = std::numeric_limits<double>::quiet_NaN();
     QVERIFY(rowCounterValueText(*op, u).isEmpty());
 
     QCOMPARE(recordCountText(3, true), QStringLiteral("Reg : 3"));

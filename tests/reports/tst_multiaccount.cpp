@@ -135,8 +135,8 @@ QString writeVariedAccount(const QString &folder, const QString &name, int count
         a.appendOperation(std::move(op));
     }
     auto *line = new BudgetLine;
-    line->CategoryBud = QStringLiteral("Casa");
-    line->AmountBud = QStringLiteral("10,00");
+    line->Category = QStringLiteral("Casa");
+    line->Amount = QStringLiteral("10,00");
     a.Budgets.append(line);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".qzf"));
     writeAll(path, buildAccountDocument(a));

@@ -35,13 +35,13 @@ Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &pe
     e->StartDate = deb;
     e->EndDate = fin;
     e->Period = periode;
-    e->TypeSched = "Gasto";
-    e->PayeeSched = "Luz";
-    e->CategorySched = "Vivienda";
-    e->SubcategorySched = "Electricidad";
-    e->AmountSched = "45,30";
-    e->NoteSched = "recibo";
-    e->OperationSched = 0;
+    e->Type = "Gasto";
+    e->Payee = "Luz";
+    e->Category = "Vivienda";
+    e->Subcategory = "Electricidad";
+    e->Amount = "45,30";
+    e->Note = "recibo";
+    e->OperationType = 0;
     return e;
 }
 
@@ -61,14 +61,14 @@ QStringList operationDates(const Account &data)
     return out;
 }
 
-Operation *addOperation(Account &data, const QString &date, const QString &type, const QString &tiers,
+Operation *addOperation(Account &data, const QString &date, const QString &type, const QString &payeeName,
                            const QString &cat, const QString &scat)
 {
     auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
     op->Type = type;
-    op->Payee = tiers;
+    op->Payee = payeeName;
     op->Category = cat;
     op->Subcategory = scat;
     op->Debit = QStringLiteral("45,30");
@@ -250,12 +250,12 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, date);
         QFETCH(QString, value);
-        const auto add = [this](const char16_t *name, const char16_t *mode, const char16_t *jour,
+        const auto add = [this](const char16_t *name, const char16_t *mode, const char16_t *dayText,
                                 const char16_t *arrete) {
             auto *t = new PaymentType;
             t->Name = QString::fromUtf16(name);
             t->ModeValue = QString::fromUtf16(mode);
-            t->DayValue = QString::fromUtf16(jour);
+            t->DayValue = QString::fromUtf16(dayText);
             t->CutOffValue = QString::fromUtf16(arrete);
             m_data->Types.append(t);
         };
@@ -342,7 +342,7 @@ private slots:
     void futureOccurrencesWithPrevEch()
     {
         Schedule *e = makeSchedule("20/01/2024", "20/12/2024");
-        e->NoticeSched = true;
+        e->Notice = true;
         m_data->Schedules.append(e);
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 9);
@@ -392,7 +392,7 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("tiers");
+        QTest::addColumn<QString>("payeeName");
         QTest::addColumn<bool>("blocks");
         QTest::newRow("same") << "20/05/2024" << "Gasto" << "Luz" << true;
         QTest::newRow("two-digit year") << "20/05/24" << "Gasto" << "Luz" << true;
@@ -405,9 +405,9 @@ private slots:
     {
         QFETCH(QString, date);
         QFETCH(QString, type);
-        QFETCH(QString, tiers);
+        QFETCH(QString, payeeName);
         QFETCH(bool, blocks);
-        addOperation(*m_data, date, type, tiers, "Vivienda", "Electricidad");
+        addOperation(*m_data, date, type, payeeName, "Vivienda", "Electricidad");
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
@@ -463,8 +463,8 @@ private slots:
     void valueDateOfInsertedOperation()
     {
         Schedule *e = makeSchedule("10/06/2024", "10/06/2024");
-        e->TypeSched = "Tarjeta";
-        e->OperationSched = 1;
+        e->Type = "Tarjeta";
+        e->OperationType = 1;
         m_data->Schedules.append(e);
         const QString alert = generateDue(*m_session);
         const Operation &op = *m_data->Operations.at(0);
@@ -479,8 +479,8 @@ private slots:
         user().ScheduleInsert = false;
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
         Schedule *income = makeSchedule("01/06/2024", "01/06/2024");
-        income->OperationSched = 1;
-        income->LinkedAccountSched = "B";
+        income->OperationType = 1;
+        income->LinkedAccount = "B";
         m_data->Schedules.append(income);
         DueSummary summary;
         QCOMPARE(generateDue(*m_session, &summary), QString());
@@ -566,7 +566,7 @@ private slots:
         const QString b = QDir(DataFolder).filePath("B.qzf");
         writeAll(b, otherAccount());
         Schedule *e = makeSchedule("20/01/2024", "");
-        e->LinkedAccountSched = "B";
+        e->LinkedAccount = "B";
         m_data->Schedules.append(e);
         DueSummary summary;
         generateDue(*m_session, &summary);
@@ -621,7 +621,7 @@ private slots:
             file.User.ScheduleDetails = true;
             file.User.ScheduleDayMin = 61;
             Schedule *e = makeSchedule("20/01/2024", "");
-            e->LinkedAccountSched = "B";
+            e->LinkedAccount = "B";
             file.Schedules.append(e);
             writeAll(a, buildAccountDocument(file));
         }
@@ -661,7 +661,7 @@ private slots:
         const QByteArray original = ReadAll(b);
         QFile::setPermissions(b, QFileDevice::ReadOwner);
         Schedule *e = makeSchedule("20/01/2024", "");
-        e->LinkedAccountSched = "B";
+        e->LinkedAccount = "B";
         m_data->Schedules.append(e);
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 3);
@@ -690,7 +690,7 @@ private slots:
         writeAll(b, otherAccount("pw"));
         const QByteArray original = ReadAll(b);
         Schedule *e = makeSchedule("20/01/2024", "");
-        e->LinkedAccountSched = "B";
+        e->LinkedAccount = "B";
         m_data->Schedules.append(e);
         generateDue(*m_session);
         QCOMPARE(ui.attempts.size(), 1); // asked once for the three occurrences
@@ -719,7 +719,7 @@ private slots:
         writeAll(m_session->fileName(), otherAccount());
         const QByteArray original = ReadAll(evil);
         Schedule *e = makeSchedule("20/05/2024", "");
-        e->LinkedAccountSched = name;
+        e->LinkedAccount = name;
         m_data->Schedules.append(e);
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), 2);
@@ -770,7 +770,7 @@ private slots:
         ScriptedUi ui;
         ui.askYesNoAnswers = {answer};
         Schedule *e = makeSchedule("15/06/2024", end, "Semanal");
-        e->NoticeSched = true;
+        e->Notice = true;
         m_data->Schedules.append(e);
         DueSummary summary;
         generateDue(*m_session, &summary);
@@ -796,7 +796,7 @@ private slots:
         given.askYesNoAnswers = {false};
         Schedule *many = makeSchedule("15/06/2024", "", "Semanal");
         many->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * kAskBeforeInsertingMore));
-        many->NoticeSched = true;
+        many->Notice = true;
         m_data->Schedules.append(many);
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         DueSummary summary;
@@ -821,7 +821,7 @@ private slots:
         ScriptedUi ui;
         Schedule *e = makeSchedule("15/06/2024", "", "Semanal");
         e->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * (kAskBeforeInsertingMore - 1)));
-        e->NoticeSched = true;
+        e->Notice = true;
         m_data->Schedules.append(e);
         DueSummary summary;
         generateDue(*m_session, &summary);

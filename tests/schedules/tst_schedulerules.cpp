@@ -80,7 +80,7 @@ void TestScheduleLogic::checks_data()
 {
     QTest::addColumn<ScheduleFields>("fields");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("montant");
+    QTest::addColumn<QString>("amountString");
 
     ScheduleFields empty = newScheduleFields();
     QTest::newRow("all empty, in order") << empty
@@ -134,11 +134,11 @@ void TestScheduleLogic::checks()
 {
     QFETCH(ScheduleFields, fields);
     QFETCH(QStringList, expected);
-    QFETCH(QString, montant);
+    QFETCH(QString, amountString);
     QString stored;
     const QList<ScheduleFault> faults = checkScheduleFields(fields, &stored);
     QCOMPARE(messages(faults), expected);
-    QCOMPARE(stored, montant);
+    QCOMPARE(stored, amountString);
     // Each failure names its field.
     for (const ScheduleFault &f : faults) {
         if (f.Message.startsWith("La fecha de fin"))
@@ -186,16 +186,16 @@ void TestScheduleLogic::storeAndPresets()
     storeScheduleFields(f, "45,50", e);
     QCOMPARE(e.StartDate, QStringLiteral("01/06/2024"));
     QCOMPARE(e.EndDate, QStringLiteral("01/06/2025"));
-    QCOMPARE(e.TypeSched, QStringLiteral("Gasto"));
-    QCOMPARE(e.PayeeSched, QStringLiteral("Luz   gas"));
-    QCOMPARE(e.CategorySched, QStringLiteral("Vivienda 1 "));
-    QCOMPARE(e.SubcategorySched, QStringLiteral("Electricidad "));
-    QCOMPARE(e.NoteSched, QStringLiteral("Factura   mes"));
+    QCOMPARE(e.Type, QStringLiteral("Gasto"));
+    QCOMPARE(e.Payee, QStringLiteral("Luz   gas"));
+    QCOMPARE(e.Category, QStringLiteral("Vivienda 1 "));
+    QCOMPARE(e.Subcategory, QStringLiteral("Electricidad "));
+    QCOMPARE(e.Note, QStringLiteral("Factura   mes"));
     QCOMPARE(e.Period, QStringLiteral("Trimestral"));
-    QCOMPARE(e.AmountSched, QStringLiteral("45,50"));
-    QCOMPARE(int(e.OperationSched), 1);
-    QCOMPARE(e.LinkedAccountSched, QStringLiteral("Ahorro"));
-    QVERIFY(e.NoticeSched);
+    QCOMPARE(e.Amount, QStringLiteral("45,50"));
+    QCOMPARE(int(e.OperationType), 1);
+    QCOMPARE(e.LinkedAccount, QStringLiteral("Ahorro"));
+    QVERIFY(e.Notice);
 
     // Back into the dialog: the link only while its account file exists.
     ScheduleFields back = scheduleFieldsFrom(e, true);
@@ -266,35 +266,35 @@ void TestScheduleLogic::budgetCopy()
     e.StartDate = "01/01/2024";
     e.EndDate = "31/12/2024";
     e.Period = "Mensual";
-    e.CategorySched = "Vivienda";
-    e.SubcategorySched = "Agua";
-    e.AmountSched = "30,00";
-    e.OperationSched = 1;
+    e.Category = "Vivienda";
+    e.Subcategory = "Agua";
+    e.Amount = "30,00";
+    e.OperationType = 1;
 
     QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
     QCOMPARE(budgets.count(), 1);
     const BudgetLine &b = *budgets.at(0);
-    QCOMPARE(int(b.TypeOp), 1);
-    QCOMPARE(b.PeriodBud, QStringLiteral("Mensual"));
-    QCOMPARE(b.StartDateBud, QStringLiteral("01/01/2024"));
-    QCOMPARE(b.EndDateBud, QStringLiteral("31/12/2024"));
-    QCOMPARE(b.CategoryBud, QStringLiteral("Vivienda"));
-    QCOMPARE(b.SubcategoryBud, QStringLiteral("Agua"));
-    QCOMPARE(b.AmountBud, QStringLiteral("30,00"));
+    QCOMPARE(int(b.OperationType), 1);
+    QCOMPARE(b.Period, QStringLiteral("Mensual"));
+    QCOMPARE(b.StartDate, QStringLiteral("01/01/2024"));
+    QCOMPARE(b.EndDate, QStringLiteral("31/12/2024"));
+    QCOMPARE(b.Category, QStringLiteral("Vivienda"));
+    QCOMPARE(b.Subcategory, QStringLiteral("Agua"));
+    QCOMPARE(b.Amount, QStringLiteral("30,00"));
 
     // The same line again, though its amount, direction and letter case changed.
-    e.AmountSched = "99,00";
-    e.OperationSched = 0;
-    e.CategorySched = "VIVIENDA";
-    e.SubcategorySched = "agua";
+    e.Amount = "99,00";
+    e.OperationType = 0;
+    e.Category = "VIVIENDA";
+    e.Subcategory = "agua";
     QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::AlreadyThere);
     // Dates and period are compared exactly.
     e.Period = "mensual";
     QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
-    QCOMPARE(int(budgets.at(1)->TypeOp), 0);
+    QCOMPARE(int(budgets.at(1)->OperationType), 0);
     e.EndDate.clear();
     QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::Added);
-    e.CategorySched = "  ";
+    e.Category = "  ";
     QCOMPARE(copyScheduleToBudget(e, budgets), BudgetCopyResult::NoCategory);
     QCOMPARE(budgets.count(), 3);
     QCOMPARE(kBudgetNoCategoryMessage,
@@ -336,21 +336,21 @@ void TestScheduleLogic::texts()
     QCOMPARE(kSplitToScheduleMessage,
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
     Schedule e;
-    e.CategorySched = "Vivienda";
+    e.Category = "Vivienda";
     e.Period = "Anual";
-    e.NoteSched = "Seguro";
-    e.LinkedAccountSched = "Ahorro";
+    e.Note = "Seguro";
+    e.LinkedAccount = "Ahorro";
     ScheduleDetails d = scheduleDetailsOf(e);
     QCOMPARE(d.Category, QStringLiteral("Vivienda"));
-    QCOMPARE(d.Tipo, QStringLiteral("Gasto"));
-    QCOMPARE(d.Per, QStringLiteral("Anual"));
-    QCOMPARE(d.Nota, QStringLiteral("Seguro"));
-    QCOMPARE(d.Cuenta, QStringLiteral("Ahorro"));
-    e.SubcategorySched = "Seguro";
-    e.OperationSched = 1;
+    QCOMPARE(d.Kind, QStringLiteral("Gasto"));
+    QCOMPARE(d.Period, QStringLiteral("Anual"));
+    QCOMPARE(d.Note, QStringLiteral("Seguro"));
+    QCOMPARE(d.LinkedAccount, QStringLiteral("Ahorro"));
+    e.Subcategory = "Seguro";
+    e.OperationType = 1;
     d = scheduleDetailsOf(e);
     QCOMPARE(d.Category, QStringLiteral("Vivienda - Seguro"));
-    QCOMPARE(d.Tipo, QStringLiteral("Ingreso"));
+    QCOMPARE(d.Kind, QStringLiteral("Ingreso"));
 }
 
 void TestScheduleLogic::enterDueOccurrence()
@@ -435,11 +435,11 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     o.Debit = "5,00";
 
     // No link, a deleted account, a path, the open account itself.
-    const struct { const char *liaison; DueLink link; } cases[] = {
+    const struct { const char *linkTarget; DueLink link; } cases[] = {
         {"", DueLink::None}, {"Borrada", DueLink::Missing}, {"../Casa", DueLink::Missing},
         {"Casa", DueLink::Missing}};
     for (const auto &c : cases) {
-        o.LinkedAccount = QString::fromLatin1(c.liaison);
+        o.LinkedAccount = QString::fromLatin1(c.linkTarget);
         const DueEntry entry = EnterDueOccurrence(o, session.account(), session.openAccountFile(), dir.path());
         QCOMPARE(entry.Link, c.link);
         QVERIFY(entry.operation->LinkedAccount.isEmpty());

@@ -29,57 +29,57 @@ void fillEverything(Account &d)
     AccountDetails &u = d.User;
     u.Name = QStringLiteral("Müller & Hÿ");
     u.Surname = QStringLiteral("José Ñandú");
-    u.Adress1 = QStringLiteral("Calle <Mayor> 1");
-    u.Adress2 = QStringLiteral("2º B");
-    u.CodeP = QStringLiteral("28001");
+    u.Address1 = QStringLiteral("Calle <Mayor> 1");
+    u.Address2 = QStringLiteral("2º B");
+    u.PostCode = QStringLiteral("28001");
     u.City = QStringLiteral("Madrid");
     u.Bank = QStringLiteral("Banco Ejemplo");
-    u.AdressBank1 = QStringLiteral("Paseo 3");
-    u.AdressBank2 = QStringLiteral("Local 4");
+    u.BankAddress1 = QStringLiteral("Paseo 3");
+    u.BankAddress2 = QStringLiteral("Local 4");
     u.CodeBank = QStringLiteral("28002");
     u.CityBank = QStringLiteral("Alcalá");
     u.TelBank = QStringLiteral("+34 910 000 000");
     u.FaxBank = QStringLiteral("910 000 001");
     u.SiteBank = QStringLiteral("https://banco.example/¿acceso?a=1&b=2");
-    u.IdRib = QStringLiteral("1234");
-    u.IdGuichet = QStringLiteral("5678");
-    u.IdCleRib = QStringLiteral("01");
+    u.IdBank = QStringLiteral("1234");
+    u.IdBranch = QStringLiteral("5678");
+    u.IdControlDigits = QStringLiteral("01");
     u.IdAccount = QStringLiteral("0123456789");
     u.IdIban = QStringLiteral("ES00 1234 5678 0101 2345 6789");
     u.IdBic = QStringLiteral("BANKESMMXXX");
     u.Password = QStringLiteral("clé1");
     u.CurrencyString = QStringLiteral("€");
-    u.Precedent = QStringLiteral("01/02/2024");
+    u.LastSaved = QStringLiteral("01/02/2024");
     u.Reconciliation = QStringLiteral("31/01/2024");
     u.ScheduleDetails = false;
     u.ScheduleInsert = false; // due occurrences are listed, not inserted, when reopened
     u.ScheduleDayMin = 45;
     u.BalanceAllowed = true;
     u.Crypt = true;
-    u.ContreValeur = true;
-    u.ContreOpp = 1;
-    u.ContreTaux = 166.386;
-    u.ContreMoney = QStringLiteral("Pts");
+    u.CounterValue = true;
+    u.CounterMultiply = 1;
+    u.CounterRate = 166.386;
+    u.CounterCurrency = QStringLiteral("Pts");
     u.Group = QStringLiteral("Casa & Familia");
     u.OpeningBalance = QStringLiteral("-150,00");
-    u.DateCreation = QStringLiteral("01/01/2024");
-    u.DecouvertAutorise = QStringLiteral("500,00");
-    u.MontantMax = QStringLiteral("9000,00");
-    u.AlerteDecAutorise = true;
-    u.AlerteMontantMax = true;
+    u.CreationDate = QStringLiteral("01/01/2024");
+    u.AllowedOverdraft = QStringLiteral("500,00");
+    u.MaxAmount = QStringLiteral("9000,00");
+    u.AlertOverdraft = true;
+    u.AlertMaxAmount = true;
     u.AlertSchedules = true;
-    u.AlerteBudget = false;
-    u.AlerteBudgetDetail = true;
+    u.AlertBudget = false;
+    u.AlertBudgetDetail = true;
 
     auto *e = new Schedule;
     e->StartDate = "20/01/2030"; e->EndDate = "20/12/2030"; // not due in the tests
-    e->TypeSched = "Gasto"; e->PayeeSched = "Iberdrola";
-    e->AmountSched = "45,30"; e->CategorySched = "Vivienda"; e->SubcategorySched = "Electricidad"; e->NoteSched = "Luz & gas";
-    e->Period = "Mensual"; e->OperationSched = 0; e->LinkedAccountSched = "Ahorro"; e->NoticeSched = true;
+    e->Type = "Gasto"; e->Payee = "Iberdrola";
+    e->Amount = "45,30"; e->Category = "Vivienda"; e->Subcategory = "Electricidad"; e->Note = "Luz & gas";
+    e->Period = "Mensual"; e->OperationType = 0; e->LinkedAccount = "Ahorro"; e->Notice = true;
     d.Schedules.append(e);
     auto *b = new BudgetLine;
-    b->TypeOp = 1; b->PeriodBud = "Anual"; b->StartDateBud = "01/01/2024"; b->EndDateBud = "31/12/2024";
-    b->CategoryBud = "Salario"; b->SubcategoryBud = "Nómina"; b->AmountBud = "24000,00";
+    b->OperationType = 1; b->Period = "Anual"; b->StartDate = "01/01/2024"; b->EndDate = "31/12/2024";
+    b->Category = "Salario"; b->Subcategory = "Nómina"; b->Amount = "24000,00";
     d.Budgets.append(b);
 
     auto op = std::make_unique<Operation>();
@@ -179,8 +179,8 @@ private Q_SLOTS:
     void clearTextWhenNotCrypted();
     void emptyAccountDefaults();
     void readingRule();
-    void ventile_data();
-    void ventile();
+    void splitCategory_data();
+    void splitCategory();
     void splitSeparatorsInNamesRoundTrip_data();
     void splitSeparatorsInNamesRoundTrip();
     void creationOperationSetsOpeningBalance();
@@ -246,42 +246,42 @@ void TestAccountFile::roundTripKeepsEveryValue()
     const AccountDetails &u = m_data->User, &o = original.User;
     QCOMPARE(u.Name.text(), o.Name.text());
     QCOMPARE(u.Surname.text(), o.Surname.text());
-    QCOMPARE(u.Adress1.text(), o.Adress1.text());
+    QCOMPARE(u.Address1.text(), o.Address1.text());
     QCOMPARE(u.SiteBank.text(), o.SiteBank.text());
     QCOMPARE(u.IdIban.text(), o.IdIban.text());
     QCOMPARE(u.IdBic.text(), o.IdBic.text());
     QCOMPARE(u.Password.text(), o.Password.text());
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("€"));
-    QCOMPARE(u.Precedent.text(), o.Precedent.text());
+    QCOMPARE(u.LastSaved.text(), o.LastSaved.text());
     QCOMPARE(u.Reconciliation.text(), o.Reconciliation.text());
     QCOMPARE(u.ScheduleDetails, false);
     QCOMPARE(u.ScheduleInsert, false);
     QCOMPARE(u.ScheduleDayMin, 45);
-    QCOMPARE(u.ContreValeur, true);
-    QCOMPARE(u.ContreOpp, 1);
-    QCOMPARE(u.ContreTaux, 166.386);
-    QCOMPARE(u.ContreMoney.text(), QStringLiteral("Pts"));
+    QCOMPARE(u.CounterValue, true);
+    QCOMPARE(u.CounterMultiply, 1);
+    QCOMPARE(u.CounterRate, 166.386);
+    QCOMPARE(u.CounterCurrency.text(), QStringLiteral("Pts"));
     QCOMPARE(u.Group.text(), o.Group.text());
     QCOMPARE(u.OpeningBalance, QStringLiteral("-150,00"));
-    QCOMPARE(u.DecouvertAutorise, o.DecouvertAutorise);
-    QCOMPARE(u.MontantMax, o.MontantMax);
-    QVERIFY(u.AlerteDecAutorise && u.AlerteMontantMax && u.AlertSchedules && !u.AlerteBudget && u.AlerteBudgetDetail);
+    QCOMPARE(u.AllowedOverdraft, o.AllowedOverdraft);
+    QCOMPARE(u.MaxAmount, o.MaxAmount);
+    QVERIFY(u.AlertOverdraft && u.AlertMaxAmount && u.AlertSchedules && !u.AlertBudget && u.AlertBudgetDetail);
     QCOMPARE(m_data->Schedules.count(), 1);
     const Schedule &e = *m_data->Schedules.at(0);
     QCOMPARE(e.StartDate, QStringLiteral("20/01/2030"));
     QCOMPARE(e.EndDate, QStringLiteral("20/12/2030"));
-    QCOMPARE(e.TypeSched, QStringLiteral("Gasto"));
-    QCOMPARE(e.PayeeSched, QStringLiteral("Iberdrola"));
-    QCOMPARE(e.CategorySched, QStringLiteral("Vivienda"));
-    QCOMPARE(e.SubcategorySched, QStringLiteral("Electricidad"));
+    QCOMPARE(e.Type, QStringLiteral("Gasto"));
+    QCOMPARE(e.Payee, QStringLiteral("Iberdrola"));
+    QCOMPARE(e.Category, QStringLiteral("Vivienda"));
+    QCOMPARE(e.Subcategory, QStringLiteral("Electricidad"));
     QCOMPARE(e.Period, QStringLiteral("Mensual"));
-    QCOMPARE(e.NoteSched, QStringLiteral("Luz & gas"));
-    QCOMPARE(e.LinkedAccountSched, QStringLiteral("Ahorro"));
-    QVERIFY(e.NoticeSched);
-    QCOMPARE(e.AmountSched, QStringLiteral("45,30"));
+    QCOMPARE(e.Note, QStringLiteral("Luz & gas"));
+    QCOMPARE(e.LinkedAccount, QStringLiteral("Ahorro"));
+    QVERIFY(e.Notice);
+    QCOMPARE(e.Amount, QStringLiteral("45,30"));
     QCOMPARE(m_data->Budgets.count(), 1);
-    QCOMPARE(m_data->Budgets.at(0)->SubcategoryBud, QStringLiteral("Nómina"));
-    QCOMPARE(m_data->Budgets.at(0)->TypeOp, quint8(1));
+    QCOMPARE(m_data->Budgets.at(0)->Subcategory, QStringLiteral("Nómina"));
+    QCOMPARE(m_data->Budgets.at(0)->OperationType, quint8(1));
     compareOperations(original, *m_data);
     QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("€"));
 }
@@ -307,16 +307,16 @@ void TestAccountFile::emptyAccountDefaults()
     writeAll(a, "<X><INFOSDATA/></X>");
     QVERIFY(reopen(a));
     const AccountDetails &u = m_data->User;
-    QCOMPARE(u.ContreOpp, 1);
+    QCOMPARE(u.CounterMultiply, 1);
     QVERIFY(!u.ScheduleDetails);
     QVERIFY(!u.ScheduleInsert);
     QVERIFY(!u.BalanceAllowed);
-    QVERIFY(u.AlerteBudgetDetail);
+    QVERIFY(u.AlertBudgetDetail);
     QCOMPARE(u.ScheduleDayMin, 61);
-    QCOMPARE(u.ContreTaux, 6.55957);
+    QCOMPARE(u.CounterRate, 6.55957);
     QCOMPARE(u.OpeningBalance, QStringLiteral("0,00"));
-    QCOMPARE(u.DecouvertAutorise, QStringLiteral("0,00"));
-    QCOMPARE(u.MontantMax, QStringLiteral("0,00"));
+    QCOMPARE(u.AllowedOverdraft, QStringLiteral("0,00"));
+    QCOMPARE(u.MaxAmount, QStringLiteral("0,00"));
     QVERIFY(!u.Crypt);
     QVERIFY(u.Password.isEmpty());
     QCOMPARE(m_data->Operations.count(), 0);
@@ -339,7 +339,7 @@ void TestAccountFile::readingRule()
     QVERIFY(u.Bank.isEmpty());                  // BANK also appears elsewhere in the document
     QVERIFY(!u.ScheduleDetails);                      // "yes" is unreadable: the default
     QCOMPARE(u.ScheduleDayMin, 61);
-    QCOMPARE(u.ContreTaux, 1.5);
+    QCOMPARE(u.CounterRate, 1.5);
     QVERIFY(u.BalanceAllowed == false);          // SOLDEAUTORISE absent
     QCOMPARE(m_data->Operations.count(), 2);
     QCOMPARE(m_data->Operations.at(0)->Id, 0);
@@ -348,7 +348,7 @@ void TestAccountFile::readingRule()
     QCOMPARE(m_data->Operations.at(0)->DateValue.text(), QStringLiteral("01/01/2024"));
 }
 
-void TestAccountFile::ventile_data()
+void TestAccountFile::splitCategory_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines"); // "cat/scat/amount"
@@ -365,7 +365,7 @@ void TestAccountFile::ventile_data()
                                      << QStringList({QString(30, 'x') + "/" + QString(30, 'y') + "/123456789012345"});
 }
 
-void TestAccountFile::ventile()
+void TestAccountFile::splitCategory()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
@@ -377,7 +377,7 @@ void TestAccountFile::ventile()
 
 void TestAccountFile::splitSeparatorsInNamesRoundTrip_data()
 {
-    QTest::addColumn<QString>("ventile");
+    QTest::addColumn<QString>("splitCategory");
     QTest::addColumn<QStringList>("lines"); // "cat/scat/amount", as read and as written again
     QTest::newRow("bar in a category") << "a|b;S;1,00|" << QStringList({"a b/S/1,00", "//"});
     QTest::newRow("bar alone") << "|;" << QStringList({" //"});
@@ -389,14 +389,14 @@ void TestAccountFile::splitSeparatorsInNamesRoundTrip()
 {
     // A separator read from a file is cleaned on reading, and the lines read
     // back are the lines written, save after save (they used to multiply).
-    QFETCH(QString, ventile);
+    QFETCH(QString, splitCategory);
     QFETCH(QStringList, lines);
     const QString a = path("splits.qzf");
     QByteArray doc = kHeader + "<VLK_KX_V5><INFOSDATA><Version>1</Version></INFOSDATA><ECHEANCESDATA><RECORDECHEANCES>"
                      "<CATECH>x|y</CATECH><SCATECH>z;w</SCATECH></RECORDECHEANCES></ECHEANCESDATA><BUDGETDATA>"
                      "<RECORDBUDGET><CATBUD>x|y</CATBUD><SCATBUD>z;w</SCATBUD></RECORDBUDGET></BUDGETDATA><COMPTEDATA>"
                      "<RECORDCOMPTE><DATE>01/01/2024</DATE><CAT>x|y</CAT><SCAT>z;w</SCAT><VENTILECAT>";
-    doc += ventile.toUtf8() + "</VENTILECAT><DEBIT>1,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>";
+    doc += splitCategory.toUtf8() + "</VENTILECAT><DEBIT>1,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>";
     writeAll(a, doc);
     const auto shown = [this] {
         QStringList got;
@@ -411,10 +411,10 @@ void TestAccountFile::splitSeparatorsInNamesRoundTrip()
         QCOMPARE(shown(), lines);
         QCOMPARE(m_data->Operations.at(0)->Category, QStringLiteral("x y"));
         QCOMPARE(m_data->Operations.at(0)->Subcategory, QStringLiteral("z w"));
-        QCOMPARE(m_data->Schedules.at(0)->CategorySched, QStringLiteral("x y"));
-        QCOMPARE(m_data->Schedules.at(0)->SubcategorySched, QStringLiteral("z w"));
-        QCOMPARE(m_data->Budgets.at(0)->CategoryBud, QStringLiteral("x y"));
-        QCOMPARE(m_data->Budgets.at(0)->SubcategoryBud, QStringLiteral("z w"));
+        QCOMPARE(m_data->Schedules.at(0)->Category, QStringLiteral("x y"));
+        QCOMPARE(m_data->Schedules.at(0)->Subcategory, QStringLiteral("z w"));
+        QCOMPARE(m_data->Budgets.at(0)->Category, QStringLiteral("x y"));
+        QCOMPARE(m_data->Budgets.at(0)->Subcategory, QStringLiteral("z w"));
         QVERIFY(m_session->write(a));
         const QByteArray written = ReadAll(a);
         if (round > 0)
@@ -442,7 +442,7 @@ void TestAccountFile::creationOperationSetsOpeningBalance()
                           "<DEBIT>150,00</DEBIT></RECORDCOMPTE></COMPTEDATA></VLK_KX_V5>");
     QVERIFY(reopen(a));
     QCOMPARE(m_data->User.OpeningBalance, QStringLiteral("-150,00"));
-    QCOMPARE(m_data->User.DateCreation.text(), QStringLiteral("01/01/2024"));
+    QCOMPARE(m_data->User.CreationDate.text(), QStringLiteral("01/01/2024"));
     QVERIFY(isCreationOperation(QStringLiteral("Creación de la cuenta")));
     QVERIFY(!isCreationOperation(QStringLiteral("creación de la cuenta")));
 }
@@ -668,7 +668,7 @@ void TestAccountFile::precedentDate()
     m_session->setModified(true);
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
-    QCOMPARE(m_data->User.Precedent.text(), QStringLiteral("01/02/2024")); // memory unchanged
+    QCOMPARE(m_data->User.LastSaved.text(), QStringLiteral("01/02/2024")); // memory unchanged
     QVERIFY(m_session->isModified());
 }
 
@@ -724,10 +724,10 @@ void TestAccountFile::balanceAlerts()
     QFETCH(QString, text);
     Money::setCurrentCurrencySymbol(QStringLiteral("€"));
     AccountDetails &u = m_data->User;
-    u.AlerteDecAutorise = dec;
-    u.AlerteMontantMax = max;
-    u.DecouvertAutorise = overdraft;
-    u.MontantMax = maximum;
+    u.AlertOverdraft = dec;
+    u.AlertMaxAmount = max;
+    u.AllowedOverdraft = overdraft;
+    u.MaxAmount = maximum;
     for (const QString &a : amounts) {
         auto op = std::make_unique<Operation>();
         op->Date = "01/01/2024";
@@ -1004,7 +1004,7 @@ void TestAccountFile::generatedAccountsRoundTrip()
     compareOperations(original, *m_data);
     QCOMPARE(m_data->Schedules.count(), 1);
     QCOMPARE(m_data->Budgets.count(), 1);
-    QCOMPARE(m_data->Schedules.at(0)->NoteSched, QStringLiteral("Luz & gas"));
+    QCOMPARE(m_data->Schedules.at(0)->Note, QStringLiteral("Luz & gas"));
 
     // A file the program saved is saved again byte for byte.
     const QString second = path("generada2.qzf");

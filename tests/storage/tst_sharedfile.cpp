@@ -175,7 +175,7 @@ private slots:
         QVERIFY(readSharedDocument(xml, data, tree));
         QCOMPARE(data.Payees.count(), 2);
         QCOMPARE(data.Payees.at(0)->Name, QString()); // two NAMETIERS: the value is not taken
-        QCOMPARE(data.Payees.at(0)->Tel, QStringLiteral("1"));
+        QCOMPARE(data.Payees.at(0)->Phone, QStringLiteral("1"));
         QCOMPARE(data.Payees.at(0)->AutoComplete, false);
         QCOMPARE(data.Payees.at(1)->Name, QStringLiteral("Deep"));
         QCOMPARE(data.Payees.at(1)->AutoComplete, true);
@@ -191,20 +191,20 @@ private slots:
         CategoryTree tree;
         auto *p = new Payee;
         p->Name = "Müller & <Hijos>";
-        p->Tel = "  ";
+        p->Phone = "  ";
         p->Comment = "línea 1\r\nlínea 2 \t fin";
         p->Category = "Vivienda";
         p->Subcategory = "Agua";
         p->Amount = "12,50";
         p->Note = QString::fromUtf16(u"5 € y \U0001F600");
         p->AutoComplete = true;
-        p->Dir = "C/ Mayor 1";
-        p->Pob = "Ávila";
-        p->Banco = "Banco";
-        p->CodBanco = "2100";
-        p->Oficina = "0418";
-        p->DC = "45";
-        p->Cuenta = "0200051332";
+        p->Address = "C/ Mayor 1";
+        p->Town = "Ávila";
+        p->BankName = "Banco";
+        p->BankCode = "2100";
+        p->BranchCode = "0418";
+        p->ControlDigits = "45";
+        p->AccountNumber = "0200051332";
         data.Payees.append(p);
         data.Payees.append(new Payee); // all empty
         tree.addCategory("Informática", {"Internet", "Sotware"});
@@ -232,12 +232,12 @@ private slots:
 
         const Payee *q = back.Payees.at(0);
         QCOMPARE(q->Name, p->Name);
-        QCOMPARE(q->Tel, p->Tel);
+        QCOMPARE(q->Phone, p->Phone);
         QCOMPARE(q->Comment, p->Comment);
         QCOMPARE(q->Note, p->Note);
         QCOMPARE(q->AutoComplete, true);
-        QCOMPARE(q->Pob, p->Pob);
-        QCOMPARE(q->Cuenta, p->Cuenta);
+        QCOMPARE(q->Town, p->Town);
+        QCOMPARE(q->AccountNumber, p->AccountNumber);
         QCOMPARE(backTree.subCategories(2), QStringList({"", "x"}));
         QCOMPARE(back.Types.at(0)->ModeValue, QStringLiteral("Después"));
         QCOMPARE(int(back.Types.at(0)->OperationType), 1);

@@ -63,7 +63,7 @@ ProgramAboutDialog::ProgramAboutDialog(Settings *settings, QWidget *parent) : Ab
     lblNotice = new QLabel(noticeText(), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setTextFormat(Qt::PlainText);
-    Memo1->setPlainText(memoText());
+    MemoText->setPlainText(memoText());
 
     // The picture beside the product's name, the notice under the version.
     if (auto *box = qobject_cast<QBoxLayout *>(layout())) {

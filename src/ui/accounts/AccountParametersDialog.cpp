@@ -132,11 +132,11 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ListOptionP->setFixedHeight(int(entries.size()) * 26 + 2 * ListOptionP->frameWidth() + 4);
     ApplySelectionColors(ListOptionP, workspace.options);
 
-    PageControl1 = new QStackedWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    Pages = new QStackedWidget;
+    Pages->setObjectName(QStringLiteral("PageControl1"));
 
     // "General"
-    EditDateCreation = new QLineEdit(f.DateCreation);
+    EditDateCreation = new QLineEdit(f.CreationDate);
     EditDateCreation->setObjectName(QStringLiteral("EditDateCreation"));
     EditDateCreation->setEnabled(false);
     EditDateCreation->setFixedWidth(100);
@@ -145,56 +145,56 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     openingBalanceEdit->setEnabled(false);
     openingBalanceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     openingBalanceEdit->setFixedWidth(120);
-    EditDecouvertAutorise = limitEdit("EditDecouvertAutorise");
-    EditDecouvertAutorise->setText(f.DecouvertAutorise);
-    EditMontantMax = limitEdit("EditMontantMax");
-    EditMontantMax->setText(f.MontantMax);
-    QToolButton *calcOverdraft = createCalculatorButton(EditDecouvertAutorise, true);
+    EditAllowedOverdraft = limitEdit("EditDecouvertAutorise");
+    EditAllowedOverdraft->setText(f.AllowedOverdraft);
+    EditMaxAmount = limitEdit("EditMontantMax");
+    EditMaxAmount->setText(f.MaxAmount);
+    QToolButton *calcOverdraft = createCalculatorButton(EditAllowedOverdraft, true);
     calcOverdraft->setObjectName(QStringLiteral("SBMontantDecouvert"));
-    QToolButton *calcMax = createCalculatorButton(EditMontantMax, true);
+    QToolButton *calcMax = createCalculatorButton(EditMaxAmount, true);
     calcMax->setObjectName(QStringLiteral("SBMontantMax"));
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
         g->addRow(QStringLiteral("Saldo inicial"), openingBalanceEdit);
-        g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditDecouvertAutorise, calcOverdraft}));
-        g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMontantMax, calcMax}));
-        PageControl1->addWidget(page(QStringLiteral("Información general"), g));
+        g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditAllowedOverdraft, calcOverdraft}));
+        g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMaxAmount, calcMax}));
+        Pages->addWidget(page(QStringLiteral("Información general"), g));
     }
 
     // "Personal"
     EditNom = textEdit("EditNom", 40, true);
     EditPrenom = textEdit("EditPrenom", 40, true);
-    EditAdresse1 = textEdit("EditAdresse1", 40, true);
-    EditAdresse2 = textEdit("EditAdresse2", 40, true);
+    EditAddress1 = textEdit("EditAdresse1", 40, true);
+    EditAddress2 = textEdit("EditAdresse2", 40, true);
     EditPostal = textEdit("EditPostal", 10);
     EditPostal->setFixedWidth(80);
     EditVille = textEdit("EditVille", 40, true);
     EditNom->setText(f.Name);
     EditPrenom->setText(f.Surname);
-    EditAdresse1->setText(f.Adress1);
-    EditAdresse2->setText(f.Adress2);
-    EditPostal->setText(f.CodeP);
+    EditAddress1->setText(f.Address1);
+    EditAddress2->setText(f.Address2);
+    EditPostal->setText(f.PostCode);
     EditVille->setText(f.City);
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Apellido"), EditNom);
         g->addRow(QStringLiteral("Nombre"), EditPrenom);
-        g->addRow(QStringLiteral("Dirección"), EditAdresse1);
-        g->addRow(QString(), EditAdresse2);
+        g->addRow(QStringLiteral("Dirección"), EditAddress1);
+        g->addRow(QString(), EditAddress2);
         auto *town = new QWidget;
         auto *h = new QHBoxLayout(town);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(EditPostal);
         h->addWidget(EditVille, 1);
         g->addRow(QStringLiteral("C.P. / Ciudad"), town);
-        PageControl1->addWidget(page(QStringLiteral("Datos personales"), g));
+        Pages->addWidget(page(QStringLiteral("Datos personales"), g));
     }
 
-    // "Banco"
+    // "BankName"
     EditBanque = textEdit("EditBanque", 40, true);
-    EditAdresseB1 = textEdit("EditAdresseB1", 40, true);
-    EditAdresseB2 = textEdit("EditAdresseB2", 40, true);
+    EditBankAddress1 = textEdit("EditAdresseB1", 40, true);
+    EditBankAddress2 = textEdit("EditAdresseB2", 40, true);
     EditPostalB = textEdit("EditPostalB", 10);
     EditPostalB->setFixedWidth(80);
     EditVilleB = textEdit("EditVilleB", 40, true);
@@ -206,34 +206,34 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     SBSiteWebB->setText(QStringLiteral("www"));
     SBSiteWebB->setToolTip(QStringLiteral("Conectarse a la web del banco"));
     EditCodeBanque = textEdit("EditCodeBanque", 5);
-    EditCodeGuichet = textEdit("EditCodeGuichet", 5);
+    EditBranchCode = textEdit("EditCodeGuichet", 5);
     EditCleRIB = textEdit("EditCleRIB", 2);
     EditNumero = textEdit("EditNumero", 11);
     EditIBAN = textEdit("EditIBAN", 40);
     EditBIC = textEdit("EditBIC", 20);
     EditCodeBanque->setFixedWidth(60);
-    EditCodeGuichet->setFixedWidth(60);
+    EditBranchCode->setFixedWidth(60);
     EditCleRIB->setFixedWidth(36);
     EditNumero->setFixedWidth(120);
     EditBanque->setText(f.Bank);
-    EditAdresseB1->setText(f.AdressBank1);
-    EditAdresseB2->setText(f.AdressBank2);
+    EditBankAddress1->setText(f.BankAddress1);
+    EditBankAddress2->setText(f.BankAddress2);
     EditPostalB->setText(f.CodeBank);
     EditVilleB->setText(f.CityBank);
     EditTelB->setText(f.TelBank);
     EditFaxB->setText(f.FaxBank);
     EditSiteInternetB->setText(f.SiteBank);
-    EditCodeBanque->setText(f.IdRib);
-    EditCodeGuichet->setText(f.IdGuichet);
-    EditCleRIB->setText(f.IdCleRib);
+    EditCodeBanque->setText(f.IdBank);
+    EditBranchCode->setText(f.IdBranch);
+    EditCleRIB->setText(f.IdControlDigits);
     EditNumero->setText(f.IdAccount);
     EditIBAN->setText(f.IdIban);
     EditBIC->setText(f.IdBic);
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Banco"), EditBanque);
-        g->addRow(QStringLiteral("Dirección"), EditAdresseB1);
-        g->addRow(QString(), EditAdresseB2);
+        g->addRow(QStringLiteral("Dirección"), EditBankAddress1);
+        g->addRow(QString(), EditBankAddress2);
         auto *town = new QWidget;
         auto *h = new QHBoxLayout(town);
         h->setContentsMargins(0, 0, 0, 0);
@@ -255,14 +255,14 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         cg->addWidget(new QLabel(QStringLiteral("DC")), 0, 2);
         cg->addWidget(new QLabel(QStringLiteral("Nº cuenta")), 0, 3);
         cg->addWidget(EditCodeBanque, 1, 0);
-        cg->addWidget(EditCodeGuichet, 1, 1);
+        cg->addWidget(EditBranchCode, 1, 1);
         cg->addWidget(EditCleRIB, 1, 2);
         cg->addWidget(EditNumero, 1, 3);
         cg->setColumnStretch(4, 1);
         g->addRow(ccc);
         g->addRow(QStringLiteral("IBAN"), EditIBAN);
         g->addRow(QStringLiteral("BIC/SWIFT"), EditBIC);
-        PageControl1->addWidget(page(QStringLiteral("Datos bancarios"), g));
+        Pages->addWidget(page(QStringLiteral("Datos bancarios"), g));
     }
 
     // "Archivo"
@@ -286,14 +286,14 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         dv->addWidget(LabelTaille_F);
         v->addWidget(name);
         v->addWidget(data);
-        PageControl1->addWidget(page(QStringLiteral("Archivo"), v));
+        Pages->addWidget(page(QStringLiteral("Archivo"), v));
     }
 
     // "Vencimientos"
-    SpinJourMini = new SpinEdit;
-    SpinJourMini->setObjectName(QStringLiteral("SpinJourMini"));
-    SpinJourMini->setRange(31, 1000);
-    SpinJourMini->setValue(f.ScheduleDayMin);
+    SpinDayMin = new SpinEdit;
+    SpinDayMin->setObjectName(QStringLiteral("SpinJourMini"));
+    SpinDayMin->setRange(31, 1000);
+    SpinDayMin->setValue(f.ScheduleDayMin);
     checkScheduleInsert = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
     checkScheduleInsert->setObjectName(QStringLiteral("CheckEcheanceInsert"));
     checkScheduleInsert->setChecked(f.ScheduleInsert);
@@ -305,28 +305,28 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     connect(scheduleDefaultsButton, &QPushButton::clicked, this, &AccountParametersDialog::scheduleDefaultsClick);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinJourMini,
+        v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinDayMin,
                           new QLabel(QStringLiteral("días anteriores"))}));
         v->addWidget(checkScheduleInsert);
         v->addWidget(checkScheduleDetails);
         v->addSpacing(10);
         v->addWidget(row({scheduleDefaultsButton}));
-        PageControl1->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
+        Pages->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
     }
 
     // "Contra-valor"
     CheckContreValeur = new QCheckBox(QStringLiteral("Activar"));
     CheckContreValeur->setObjectName(QStringLiteral("CheckContreValeur"));
-    CheckContreValeur->setChecked(f.ContreValeur);
+    CheckContreValeur->setChecked(f.CounterValue);
     connect(CheckContreValeur, &QCheckBox::toggled, this, &AccountParametersDialog::checkContreValeurClick);
     ComboOperande = new QComboBox;
     ComboOperande->setObjectName(QStringLiteral("ComboOperande"));
     ComboOperande->addItems({QStringLiteral("Dividir (/)"), QStringLiteral("Multiplicar (x)")});
-    ComboOperande->setCurrentIndex(f.ContreOpp == 1 ? 1 : 0);
+    ComboOperande->setCurrentIndex(f.CounterMultiply == 1 ? 1 : 0);
     EditConvertTaux = rateEdit("EditConvertTaux");
-    EditConvertTaux->setText(f.ContreTaux);
+    EditConvertTaux->setText(f.CounterRate);
     ComboMoney = newCurrencyCombo();
-    ComboMoney->setEditText(f.ContreMoney);
+    ComboMoney->setEditText(f.CounterCurrency);
     ComboMoney->setFixedWidth(80);
     {
         auto *v = new QVBoxLayout;
@@ -347,7 +347,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         g->addRow(QStringLiteral("Símbolo monetario"), ComboMoney);
         g->addRow(QString(), help(QStringLiteral("Introducir el símbolo monetario de contra valor p.e. Pta, € o $.")));
         v->addLayout(g);
-        PageControl1->addWidget(page(QStringLiteral("Ver el contravalor"), v));
+        Pages->addWidget(page(QStringLiteral("Ver el contravalor"), v));
     }
 
     // "Anexos"
@@ -369,7 +369,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ComboGroup = new GroupCombo(QStringLiteral("Suprimir este grupo"));
     ComboGroup->setEditText(f.Group);
     PopupGroup = ComboGroup->menu();
-    DellGroupe1 = ComboGroup->deleteAction();
+    DeleteGroup = ComboGroup->deleteAction();
     {
         auto *v = new QVBoxLayout;
         v->addWidget(checkShowBalance);
@@ -379,39 +379,39 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         v->addWidget(row({EditMoney, ButtonDefMoney}));
         v->addWidget(new QLabel(QStringLiteral("Esta cuenta pertenece al grupo")));
         v->addWidget(row({ComboGroup}));
-        PageControl1->addWidget(page(QStringLiteral("Anexos"), v));
+        Pages->addWidget(page(QStringLiteral("Anexos"), v));
     }
 
     // "Contraseña"
-    EditPass1 = new QLineEdit(f.Password);
-    EditPass1->setObjectName(QStringLiteral("EditPass1"));
-    EditPass2 = new QLineEdit(f.PasswordConfirm);
-    EditPass2->setObjectName(QStringLiteral("EditPass2"));
-    for (QLineEdit *e : {EditPass1, EditPass2}) {
+    EditPassword = new QLineEdit(f.Password);
+    EditPassword->setObjectName(QStringLiteral("EditPass1"));
+    EditPasswordConfirm = new QLineEdit(f.PasswordConfirm);
+    EditPasswordConfirm->setObjectName(QStringLiteral("EditPass2"));
+    for (QLineEdit *e : {EditPassword, EditPasswordConfirm}) {
         e->setMaxLength(10);
         e->setEchoMode(QLineEdit::Password);
         e->setFixedWidth(160);
     }
     {
         QFormLayout *g = form();
-        g->addRow(QStringLiteral("Contraseña"), EditPass1);
-        g->addRow(QStringLiteral("Confirmar la contraseña"), EditPass2);
-        PageControl1->addWidget(page(QStringLiteral("Proteger esta cuenta con una contraseña"), g));
+        g->addRow(QStringLiteral("Contraseña"), EditPassword);
+        g->addRow(QStringLiteral("Confirmar la contraseña"), EditPasswordConfirm);
+        Pages->addWidget(page(QStringLiteral("Proteger esta cuenta con una contraseña"), g));
     }
 
     // "Alertas"
-    CBAlerteDecouvertAutorise = new QCheckBox(QStringLiteral("Superado descubierto autorizado"));
-    CBAlerteDecouvertAutorise->setObjectName(QStringLiteral("CBAlerteDecouvertAutorise"));
-    CBAlerteDecouvertAutorise->setChecked(f.AlerteDecAutorise);
-    CBAlerteMontantMax = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
-    CBAlerteMontantMax->setObjectName(QStringLiteral("CBAlerteMontantMax"));
-    CBAlerteMontantMax->setChecked(f.AlerteMontantMax);
+    CheckOverdraftAlert = new QCheckBox(QStringLiteral("Superado descubierto autorizado"));
+    CheckOverdraftAlert->setObjectName(QStringLiteral("CBAlerteDecouvertAutorise"));
+    CheckOverdraftAlert->setChecked(f.AlertOverdraft);
+    CheckMaxAmountAlert = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
+    CheckMaxAmountAlert->setObjectName(QStringLiteral("CBAlerteMontantMax"));
+    CheckMaxAmountAlert->setChecked(f.AlertMaxAmount);
     checkScheduleAlert = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
     checkScheduleAlert->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
     checkScheduleAlert->setChecked(f.AlertSchedules);
     CBAlerteBudget = new QCheckBox(QStringLiteral("Superado el presupuesto"));
     CBAlerteBudget->setObjectName(QStringLiteral("CBAlerteBudget"));
-    CBAlerteBudget->setChecked(f.AlerteBudget);
+    CBAlerteBudget->setChecked(f.AlertBudget);
     connect(CBAlerteBudget, &QCheckBox::toggled, this, &AccountParametersDialog::cbAlerteBudgetClick);
     RBAlerteBudgetDetail = new QRadioButton(QStringLiteral("por categorías y sub-categorías."));
     RBAlerteBudgetDetail->setObjectName(QStringLiteral("RBAlerteBudgetDetail"));
@@ -420,11 +420,11 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     auto *budgetGroup = new QButtonGroup(this);
     budgetGroup->addButton(RBAlerteBudgetDetail);
     budgetGroup->addButton(RBAlerteBudgetTotal);
-    (f.AlerteBudgetDetail ? RBAlerteBudgetDetail : RBAlerteBudgetTotal)->setChecked(true);
+    (f.AlertBudgetDetail ? RBAlerteBudgetDetail : RBAlerteBudgetTotal)->setChecked(true);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(CBAlerteDecouvertAutorise);
-        v->addWidget(CBAlerteMontantMax);
+        v->addWidget(CheckOverdraftAlert);
+        v->addWidget(CheckMaxAmountAlert);
         v->addWidget(checkScheduleAlert);
         v->addWidget(CBAlerteBudget);
         for (QRadioButton *rb : {RBAlerteBudgetDetail, RBAlerteBudgetTotal}) {
@@ -433,29 +433,29 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
             indent->addWidget(rb);
             v->addLayout(indent);
         }
-        PageControl1->addWidget(page(QStringLiteral("Alertas"), v));
+        Pages->addWidget(page(QStringLiteral("Alertas"), v));
     }
 
     auto *pageFrame = new QFrame;
     pageFrame->setFrameShape(QFrame::StyledPanel);
     auto *pageLayout = new QVBoxLayout(pageFrame);
     pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(PageControl1);
+    pageLayout->addWidget(Pages);
 
-    ButtonValider = new QPushButton(QStringLiteral("Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Ayuda"));
-    Button1->setObjectName(QStringLiteral("Button1"));
+    ButtonOk = new QPushButton(QStringLiteral("Aceptar"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("Button1"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, Button1, ButtonCancel})
+    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel})
         b->setMinimumHeight(28);
     auto *left = new QVBoxLayout;
     left->addWidget(ListOptionP);
     left->addStretch(1);
-    left->addWidget(ButtonValider);
-    left->addWidget(Button1);
+    left->addWidget(ButtonOk);
+    left->addWidget(ButtonHelp);
     left->addSpacing(8);
     left->addWidget(ButtonCancel);
     auto *main = new QHBoxLayout(this);
@@ -465,11 +465,11 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     main->addWidget(pageFrame, 1);
 
     connect(ListOptionP, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (r >= 0 && r < PageControl1->count())
-            PageControl1->setCurrentIndex(r);
+        if (r >= 0 && r < Pages->count())
+            Pages->setCurrentIndex(r);
     });
-    connect(ButtonValider, &QPushButton::clicked, this, &AccountParametersDialog::buttonValiderClick);
-    connect(Button1, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::AccountParameters); });
+    connect(ButtonOk, &QPushButton::clicked, this, &AccountParametersDialog::buttonOkClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::AccountParameters); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SBSiteWebB, &QToolButton::clicked, this, &AccountParametersDialog::sbSiteWebBClick);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -495,7 +495,7 @@ void AccountParametersDialog::showEvent(QShowEvent *e)
     ComboGroup->addItems(m_groupFile.names);
     ComboGroup->setEditText(current);
     playDialogSound();
-    EditDecouvertAutorise->setFocus(Qt::OtherFocusReason);
+    EditAllowedOverdraft->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountParametersDialog::fillFilePage()
@@ -531,7 +531,7 @@ void AccountParametersDialog::dellGroupe1Click() { ComboGroup->deleteShownGroup(
 
 void AccountParametersDialog::scheduleDefaultsClick()
 {
-    SpinJourMini->setValue(61);
+    SpinDayMin->setValue(61);
     checkScheduleInsert->setChecked(true);
     checkScheduleDetails->setChecked(true);
 }
@@ -558,8 +558,8 @@ void AccountParametersDialog::sbSiteWebBClick()
 
 void AccountParametersDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < PageControl1->count(); ++i)
-        if (PageControl1->widget(i)->isAncestorOf(field)) {
+    for (int i = 0; i < Pages->count(); ++i)
+        if (Pages->widget(i)->isAncestorOf(field)) {
             ListOptionP->setCurrentRow(i);
             return;
         }
@@ -568,33 +568,33 @@ void AccountParametersDialog::showPageOf(QWidget *field)
 AccountParameterFields AccountParametersDialog::fields() const
 {
     AccountParameterFields f;
-    f.DateCreation = EditDateCreation->text();
+    f.CreationDate = EditDateCreation->text();
     f.OpeningBalance = openingBalanceEdit->text();
-    f.DecouvertAutorise = EditDecouvertAutorise->text();
-    f.MontantMax = EditMontantMax->text();
+    f.AllowedOverdraft = EditAllowedOverdraft->text();
+    f.MaxAmount = EditMaxAmount->text();
     static_cast<OwnerBankFields &>(f) = ownerBankFields();
-    f.ScheduleDayMin = SpinJourMini->value();
+    f.ScheduleDayMin = SpinDayMin->value();
     f.ScheduleInsert = checkScheduleInsert->isChecked();
     f.ScheduleDetails = checkScheduleDetails->isChecked();
-    f.ContreValeur = CheckContreValeur->isChecked();
-    f.ContreOpp = ComboOperande->currentIndex() == 1 ? 1 : 0;
-    f.ContreTaux = EditConvertTaux->text();
-    f.ContreMoney = ComboMoney->currentText();
+    f.CounterValue = CheckContreValeur->isChecked();
+    f.CounterMultiply = ComboOperande->currentIndex() == 1 ? 1 : 0;
+    f.CounterRate = EditConvertTaux->text();
+    f.CounterCurrency = ComboMoney->currentText();
     f.BalanceAllowed = checkShowBalance->isChecked();
     f.Crypt = CheckCrypt->isChecked();
     f.Currency = EditMoney->text();
     f.Group = ComboGroup->currentText();
-    f.Password = EditPass1->text();
-    f.PasswordConfirm = EditPass2->text();
-    f.AlerteDecAutorise = CBAlerteDecouvertAutorise->isChecked();
-    f.AlerteMontantMax = CBAlerteMontantMax->isChecked();
+    f.Password = EditPassword->text();
+    f.PasswordConfirm = EditPasswordConfirm->text();
+    f.AlertOverdraft = CheckOverdraftAlert->isChecked();
+    f.AlertMaxAmount = CheckMaxAmountAlert->isChecked();
     f.AlertSchedules = checkScheduleAlert->isChecked();
-    f.AlerteBudget = CBAlerteBudget->isChecked();
-    f.AlerteBudgetDetail = RBAlerteBudgetDetail->isChecked();
+    f.AlertBudget = CBAlerteBudget->isChecked();
+    f.AlertBudgetDetail = RBAlerteBudgetDetail->isChecked();
     return f;
 }
 
-void AccountParametersDialog::buttonValiderClick()
+void AccountParametersDialog::buttonOkClick()
 {
     // The group typed joins the list, as when its field is left.
     comboGroupExit();
@@ -603,9 +603,9 @@ void AccountParametersDialog::buttonValiderClick()
     for (const ParameterFault &fault : checkParameterFields(f)) {
         QWidget *field = nullptr;
         switch (fault.field) {
-        case ParameterFault::Password: field = EditPass2; break;
-        case ParameterFault::Overdraft: field = EditDecouvertAutorise; break;
-        case ParameterFault::Maximum: field = EditMontantMax; break;
+        case ParameterFault::Password: field = EditPasswordConfirm; break;
+        case ParameterFault::Overdraft: field = EditAllowedOverdraft; break;
+        case ParameterFault::Maximum: field = EditMaxAmount; break;
         case ParameterFault::Rate: field = EditConvertTaux; break;
         case ParameterFault::Currency: field = EditMoney; break;
         }

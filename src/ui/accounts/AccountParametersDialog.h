@@ -40,20 +40,20 @@ public:
     AccountParameterFields fields() const;
 
     ListBox *ListOptionP = nullptr;
-    QStackedWidget *PageControl1 = nullptr;
-    QPushButton *ButtonValider = nullptr;
-    QPushButton *Button1 = nullptr;
+    QStackedWidget *Pages = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonHelp = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
     QLineEdit *EditDateCreation = nullptr;
     QLineEdit *openingBalanceEdit = nullptr;
-    AlignedEdit *EditDecouvertAutorise = nullptr;
-    AlignedEdit *EditMontantMax = nullptr;
+    AlignedEdit *EditAllowedOverdraft = nullptr;
+    AlignedEdit *EditMaxAmount = nullptr;
 
     QLineEdit *EditActuel = nullptr;
     QLabel *Label_Age = nullptr, *LabelNbr_Enr = nullptr, *LabelTaille_F = nullptr;
 
-    SpinEdit *SpinJourMini = nullptr;
+    SpinEdit *SpinDayMin = nullptr;
     QCheckBox *checkScheduleInsert = nullptr;
     QCheckBox *checkScheduleDetails = nullptr;
     QPushButton *scheduleDefaultsButton = nullptr;
@@ -69,13 +69,13 @@ public:
     QPushButton *ButtonDefMoney = nullptr;
     GroupCombo *ComboGroup = nullptr;
     QMenu *PopupGroup = nullptr;
-    QAction *DellGroupe1 = nullptr;
+    QAction *DeleteGroup = nullptr;
 
-    QLineEdit *EditPass1 = nullptr;
-    QLineEdit *EditPass2 = nullptr;
+    QLineEdit *EditPassword = nullptr;
+    QLineEdit *EditPasswordConfirm = nullptr;
 
-    QCheckBox *CBAlerteDecouvertAutorise = nullptr;
-    QCheckBox *CBAlerteMontantMax = nullptr;
+    QCheckBox *CheckOverdraftAlert = nullptr;
+    QCheckBox *CheckMaxAmountAlert = nullptr;
     QCheckBox *checkScheduleAlert = nullptr;
     QCheckBox *CBAlerteBudget = nullptr;
     QRadioButton *RBAlerteBudgetDetail = nullptr;
@@ -84,7 +84,7 @@ public:
     QStringList groupNames() const;
 
 public slots:
-    void buttonValiderClick();
+    void buttonOkClick();
     void scheduleDefaultsClick();
     void buttonDefMoneyClick();
     void checkContreValeurClick();

@@ -62,14 +62,14 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     auto *period = new QGroupBox(QStringLiteral("Periodo a archivar"));
     auto *pl = new QVBoxLayout(period);
     pl->addWidget(new QLabel(QStringLiteral("Seleccionar el inicio")));
-    pl->addLayout(dateRow(EditD1, "EditD1", "SpeedB_D1", QStringLiteral("Seleccionar una fecha")).first);
+    pl->addLayout(dateRow(EditStart, "EditD1", "SpeedB_D1", QStringLiteral("Seleccionar una fecha")).first);
     pl->addWidget(new QLabel(QStringLiteral("Seleccionar la finalización")));
-    auto [endRow, endButton] = dateRow(EditD2, "EditD2", "SpeedB_D2", QStringLiteral("Seleccionar una fecha"));
+    auto [endRow, endButton] = dateRow(EditEnd, "EditD2", "SpeedB_D2", QStringLiteral("Seleccionar una fecha"));
     pl->addLayout(endRow);
     pl->addStretch(1);
-    connect(EditD2, &QLineEdit::editingFinished, this, &ArchiveDialog::defaultArchiveDate);
-    connect(EditD2, &QLineEdit::textChanged, this, [this] {
-        if (!EditD2->hasFocus())
+    connect(EditEnd, &QLineEdit::editingFinished, this, &ArchiveDialog::defaultArchiveDate);
+    connect(EditEnd, &QLineEdit::textChanged, this, [this] {
+        if (!EditEnd->hasFocus())
             defaultArchiveDate();
     });
 
@@ -140,7 +140,7 @@ bool ArchiveDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
         if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->isEnabled()) {
-            if (PickDate(edit) && edit == EditD2)
+            if (PickDate(edit) && edit == EditEnd)
                 defaultArchiveDate();
             return true;
         }
@@ -165,7 +165,7 @@ void ArchiveDialog::balanceChanged()
 void ArchiveDialog::defaultArchiveDate()
 {
     if (EditDArch->text().isEmpty())
-        EditDArch->setText(EditD2->text());
+        EditDArch->setText(EditEnd->text());
 }
 
 bool ArchiveDialog::chooseArchiveFile(const QString &path)
@@ -206,12 +206,12 @@ void ArchiveDialog::saveAsClicked()
 QStringList ArchiveDialog::validationErrors() const
 {
     QStringList e;
-    const QDate start = EditD1->date(), end = EditD2->date();
-    if (EditD1->text().trimmed().isEmpty())
+    const QDate start = EditStart->date(), end = EditEnd->date();
+    if (EditStart->text().trimmed().isEmpty())
         e << QStringLiteral("El periodo de inicio no ha sido introducido");
     else if (!start.isValid())
         e << QStringLiteral("El periodo de inicio no es válido");
-    if (EditD2->text().trimmed().isEmpty())
+    if (EditEnd->text().trimmed().isEmpty())
         e << QStringLiteral("La fecha de fin no ha sido indicada");
     else if (!end.isValid())
         e << QStringLiteral("La fecha de fin no es válida");
@@ -242,10 +242,10 @@ void ArchiveDialog::accept()
 ArchiveRequest ArchiveDialog::request() const
 {
     ArchiveRequest r;
-    r.start = EditD1->date();
-    r.end = EditD2->date();
-    r.startText = EditD1->text();
-    r.endText = EditD2->text();
+    r.start = EditStart->date();
+    r.end = EditEnd->date();
+    r.startText = EditStart->text();
+    r.endText = EditEnd->text();
     r.saveToFile = ListAction->currentRow() != 1;
     r.archivePath = QDir::fromNativeSeparators(EditFile->text());
     r.balance = checkShowBalance->isChecked();

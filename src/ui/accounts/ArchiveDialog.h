@@ -32,8 +32,8 @@ public:
     // false (after the warning) when it is refused.
     bool chooseArchiveFile(const QString &path);
 
-    DateEdit *EditD1 = nullptr;
-    DateEdit *EditD2 = nullptr;
+    DateEdit *EditStart = nullptr;
+    DateEdit *EditEnd = nullptr;
     QListWidget *ListAction = nullptr;
     QCheckBox *checkShowBalance = nullptr;
     QLabel *LabelArch = nullptr;

@@ -116,10 +116,10 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     ButtonChangeSave = folder.button;
     LabelDirSize = new QLabel;
     LabelDirSize->setObjectName(QStringLiteral("LabelDirSize"));
-    ButtonValider = new QPushButton(QStringLiteral("&Guardar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonValider->setToolTip(QStringLiteral("Iniciar la copia de seguridad"));
+    ButtonOk = new QPushButton(QStringLiteral("&Guardar"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
+    ButtonOk->setToolTip(QStringLiteral("Iniciar la copia de seguridad"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin hacer copia de seguridad"));
@@ -136,10 +136,10 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
     v->addLayout(folder.row);
     v->addWidget(LabelDirSize);
     v->addSpacing(10);
-    v->addLayout(backupButtonRow(ButtonHelp, ButtonValider, ButtonCancel));
+    v->addLayout(backupButtonRow(ButtonHelp, ButtonOk, ButtonCancel));
 
     connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::buttonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &BackupDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &BackupDialog::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonHelp, &QPushButton::clicked, this, &BackupDialog::buttonHelpClick);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &BackupDialog::buttonHelpClick);
@@ -200,7 +200,7 @@ void BackupDialog::buttonChangeSaveClick()
     EditSave->setText(folder);
 }
 
-void BackupDialog::buttonValiderClick()
+void BackupDialog::buttonOkClick()
 {
     FieldErrors errors;
     for (const BackupFault &f : checkBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))

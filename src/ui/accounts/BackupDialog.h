@@ -52,7 +52,7 @@ public:
     QLineEdit *EditSave = nullptr;
     QPushButton *ButtonChangeSave = nullptr;
     QLabel *LabelDirSize = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonHelp = nullptr;
 
@@ -69,7 +69,7 @@ public:
 public slots:
     void updateFreeSpace(const QString &folder);
     void buttonChangeSaveClick();
-    void buttonValiderClick();
+    void buttonOkClick();
     void checkListFileClickCheck();
     void buttonHelpClick();
 

@@ -63,11 +63,11 @@ BankDetailsDialog::BankDetailsDialog(const AccountDetails &user, QWidget *parent
     addLabel("Label6", accountNumber(), caption, 69, 40);
     addLabel("Label8", bankAddress(), caption, 147, 40);
     LabelCodeBanque = addLabel("LabelCodeBanque", t.bankCode, value, 13, 46);
-    CodeGuichet = addLabel("CodeGuichet", t.branchCode, value, 33, 46);
+    BranchCode = addLabel("CodeGuichet", t.branchCode, value, 33, 46);
     LabelRIB = addLabel("LabelRIB", t.controlDigits, value, 58, 46);
     AccountNumberLabel = addLabel("NumCompte", t.accountNumber, value, 71, 46);
-    LabelAdresse1 = addLabel("LabelAdresse1", t.bankAddress1, value, 124, 46);
-    LabelAdresse2 = addLabel("LabelAdresse2", t.bankAddress2, value, 124, 51);
+    LabelBankAddress1 = addLabel("LabelAdresse1", t.bankAddress1, value, 124, 46);
+    LabelBankAddress2 = addLabel("LabelAdresse2", t.bankAddress2, value, 124, 51);
     LabelCodeVille = addLabel("LabelCodeVille", t.bankPostcodeCity, value9, 124, 56);
     addLabel("LabelInter", international(), caption, 10, 57);
     addLabel("Label2", iban(), caption, 10, 62);
@@ -76,14 +76,14 @@ BankDetailsDialog::BankDetailsDialog(const AccountDetails &user, QWidget *parent
     LabelBIC = addLabel("LabelBIC", t.bic, value, 35, 67);
     addLabel("LabelIntitule", holder(), caption, 10, 74);
     LabelPrenomNom = addLabel("LabelPrenomNom", t.holderName, value, 20, 79);
-    LabelAdresseN1 = addLabel("LabelAdresseN1", t.holderAddress1, value, 20, 84);
-    LabelAdresseN2 = addLabel("LabelAdresseN2", t.holderAddress2, value, 20, 89);
+    LabelHolderAddress1 = addLabel("LabelAdresseN1", t.holderAddress1, value, 20, 84);
+    LabelHolderAddress2 = addLabel("LabelAdresseN2", t.holderAddress2, value, 20, 89);
     LabelCodeVilleN = addLabel("LabelCodeVilleN", t.holderPostcodeCity, value9, 20, 94);
 
     const struct { QPushButton **button; const char *name; const char *text; int x; } buttons[] = {
         {&ButtonOk, "ButtonOk", "&Imprimir", 248},
         {&CustomButtonHelp, "CustomButtonHelp", "&Ayuda", 346},
-        {&Button1, "Button1", "&Cancelar", 444},
+        {&ButtonCancel, "Button1", "&Cancelar", 444},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.text), this);
@@ -95,7 +95,7 @@ BankDetailsDialog::BankDetailsDialog(const AccountDetails &user, QWidget *parent
     ButtonOk->setDefault(true);
     connect(ButtonOk, &QPushButton::clicked, this, &BankDetailsDialog::printSheet);
     connect(CustomButtonHelp, &QPushButton::clicked, this, &BankDetailsDialog::showHelp);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actAide"));

@@ -22,22 +22,22 @@ public:
     // The labels that show the account's values.
     QLabel *LabelBanque = nullptr;
     QLabel *LabelCodeBanque = nullptr;
-    QLabel *CodeGuichet = nullptr;
+    QLabel *BranchCode = nullptr;
     QLabel *LabelRIB = nullptr;
     QLabel *AccountNumberLabel = nullptr;
-    QLabel *LabelAdresse1 = nullptr;
-    QLabel *LabelAdresse2 = nullptr;
+    QLabel *LabelBankAddress1 = nullptr;
+    QLabel *LabelBankAddress2 = nullptr;
     QLabel *LabelCodeVille = nullptr;
     QLabel *LabelIBAN = nullptr;
     QLabel *LabelBIC = nullptr;
     QLabel *LabelPrenomNom = nullptr;
-    QLabel *LabelAdresseN1 = nullptr;
-    QLabel *LabelAdresseN2 = nullptr;
+    QLabel *LabelHolderAddress1 = nullptr;
+    QLabel *LabelHolderAddress2 = nullptr;
     QLabel *LabelCodeVilleN = nullptr;
 
     QPushButton *ButtonOk = nullptr;          // "&Imprimir"
     QPushButton *CustomButtonHelp = nullptr;  // "&Ayuda"
-    QPushButton *Button1 = nullptr;           // "&Cancelar"
+    QPushButton *ButtonCancel = nullptr;           // "&Cancelar"
 
     // Prints the sheet (the print dialog first) and closes the window with OK,
     // whether the printing was cancelled or not.

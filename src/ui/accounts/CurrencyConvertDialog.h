@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// "Convertir la cuenta en otra divisa": the direction, the rate and the new
+// "Convertir la accountNumber en otra divisa": the direction, the rate and the new
 // currency symbol. OK ("&Convertir") closes only when the rate is a positive
 // number and the symbol is not empty; otherwise both faults are shown together.
 class CurrencyConvertDialog : public QDialog

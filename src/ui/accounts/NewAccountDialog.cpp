@@ -208,34 +208,34 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
     ApplySelectionColors(ListNew, workspace.options);
 
-    PageControl1 = new QStackedWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addWidget(buildGeneralPage());
-    PageControl1->addWidget(buildPersonalPage());
-    PageControl1->addWidget(buildBankPage());
+    Pages = new QStackedWidget;
+    Pages->setObjectName(QStringLiteral("PageControl1"));
+    Pages->addWidget(buildGeneralPage());
+    Pages->addWidget(buildPersonalPage());
+    Pages->addWidget(buildBankPage());
     auto *pageFrame = new QFrame;
     pageFrame->setFrameShape(QFrame::StyledPanel);
     auto *pageLayout = new QVBoxLayout(pageFrame);
     pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(PageControl1);
+    pageLayout->addWidget(Pages);
 
-    ButtonValider = new QPushButton(QStringLiteral("&Crear"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Ayuda"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("C&ancelar"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {ButtonValider, Button1, Button2})
+    ButtonOk = new QPushButton(QStringLiteral("&Crear"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
+    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp->setObjectName(QStringLiteral("Button1"));
+    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel})
         b->setMinimumHeight(28);
 
     auto *left = new QVBoxLayout;
     left->addWidget(ListNew);
     left->addStretch(1);
-    left->addWidget(ButtonValider);
-    left->addWidget(Button1);
+    left->addWidget(ButtonOk);
+    left->addWidget(ButtonHelp);
     left->addSpacing(8);
-    left->addWidget(Button2);
+    left->addWidget(ButtonCancel);
 
     auto *main = new QHBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
@@ -244,9 +244,9 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     main->addWidget(pageFrame, 1);
 
     connect(ListNew, &QListWidget::currentRowChanged, this, &NewAccountDialog::listNewClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &NewAccountDialog::buttonValiderClick);
-    connect(Button1, &QPushButton::clicked, this, &NewAccountDialog::buttonHelpClick);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonOk, &QPushButton::clicked, this, &NewAccountDialog::buttonOkClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &NewAccountDialog::buttonHelpClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &NewAccountDialog::buttonHelpClick);
 
@@ -282,12 +282,12 @@ QWidget *NewAccountDialog::buildGeneralPage()
     Speed_D1 = createDatePickerButton(EditDate);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
 
-    EditMontant = new NewAmountEdit(true);
-    EditMontant->setObjectName(QStringLiteral("EditMontant"));
-    EditMontant->setContextMenuPolicy(Qt::PreventContextMenu);
-    EditMontant->setText(QStringLiteral("0,00"));
-    EditMontant->setFixedWidth(120);
-    SpeedB_Calc = createCalculatorButton(EditMontant, true);
+    EditAmount = new NewAmountEdit(true);
+    EditAmount->setObjectName(QStringLiteral("EditMontant"));
+    EditAmount->setContextMenuPolicy(Qt::PreventContextMenu);
+    EditAmount->setText(QStringLiteral("0,00"));
+    EditAmount->setFixedWidth(120);
+    SpeedB_Calc = createCalculatorButton(EditAmount, true);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
 
     ComboMoney = newCurrencyCombo();
@@ -299,21 +299,21 @@ QWidget *NewAccountDialog::buildGeneralPage()
 
     ComboGroup = new GroupCombo(QStringLiteral("Eliminar este grupo"));
     PopupGroup = ComboGroup->menu();
-    DellGroupe1 = ComboGroup->deleteAction();
+    DeleteGroup = ComboGroup->deleteAction();
 
-    EditDecouvertAutorise = new NewAmountEdit(false);
-    EditDecouvertAutorise->setObjectName(QStringLiteral("EditDecouvertAutorise"));
-    EditDecouvertAutorise->setText(QStringLiteral("0,00"));
-    EditDecouvertAutorise->setFixedWidth(120);
-    SBMontantDecouvert = createCalculatorButton(EditDecouvertAutorise, false);
-    SBMontantDecouvert->setObjectName(QStringLiteral("SBMontantDecouvert"));
+    EditAllowedOverdraft = new NewAmountEdit(false);
+    EditAllowedOverdraft->setObjectName(QStringLiteral("EditDecouvertAutorise"));
+    EditAllowedOverdraft->setText(QStringLiteral("0,00"));
+    EditAllowedOverdraft->setFixedWidth(120);
+    SpinOverdraftAmount = createCalculatorButton(EditAllowedOverdraft, false);
+    SpinOverdraftAmount->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
-    EditMontantMax = new NewAmountEdit(false);
-    EditMontantMax->setObjectName(QStringLiteral("EditMontantMax"));
-    EditMontantMax->setText(QStringLiteral("0,00"));
-    EditMontantMax->setFixedWidth(120);
-    SBMontantMax = createCalculatorButton(EditMontantMax, false);
-    SBMontantMax->setObjectName(QStringLiteral("SBMontantMax"));
+    EditMaxAmount = new NewAmountEdit(false);
+    EditMaxAmount->setObjectName(QStringLiteral("EditMontantMax"));
+    EditMaxAmount->setText(QStringLiteral("0,00"));
+    EditMaxAmount->setFixedWidth(120);
+    SpinMaxAmount = createCalculatorButton(EditMaxAmount, false);
+    SpinMaxAmount->setObjectName(QStringLiteral("SBMontantMax"));
 
     int row = 0;
     g->addWidget(fieldLabel(QStringLiteral("Nombre de la cuenta a crear (sin extensión)"), EditFilename), row, 0, 1, 2);
@@ -323,16 +323,16 @@ QWidget *NewAccountDialog::buildGeneralPage()
     g->setRowMinimumHeight(++row, 6);
     g->addWidget(fieldLabel(QStringLiteral("Fecha de creación"), EditDate), ++row, 0);
     g->addWidget(withButtons(EditDate, {Speed_D1}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), EditMontant), ++row, 0);
-    g->addWidget(withButtons(EditMontant, {SpeedB_Calc}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), EditAmount), ++row, 0);
+    g->addWidget(withButtons(EditAmount, {SpeedB_Calc}), row, 1);
     g->addWidget(fieldLabel(QStringLiteral("Símbolo monetario para esta cuenta"), ComboMoney), ++row, 0);
     g->addWidget(withButtons(ComboMoney, {ButtonDefaultMoney}), row, 1);
     g->addWidget(fieldLabel(QStringLiteral("Esta cuenta pertenece al grupo"), ComboGroup), ++row, 0);
     g->addWidget(withButtons(ComboGroup, {}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Importe de descubierto autorizado"), EditDecouvertAutorise), ++row, 0);
-    g->addWidget(withButtons(EditDecouvertAutorise, {SBMontantDecouvert}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Importe máximo de la cuenta"), EditMontantMax), ++row, 0);
-    g->addWidget(withButtons(EditMontantMax, {SBMontantMax}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe de descubierto autorizado"), EditAllowedOverdraft), ++row, 0);
+    g->addWidget(withButtons(EditAllowedOverdraft, {SpinOverdraftAmount}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe máximo de la cuenta"), EditMaxAmount), ++row, 0);
+    g->addWidget(withButtons(EditMaxAmount, {SpinMaxAmount}), row, 1);
     v->addLayout(g);
     v->addStretch(1);
     return page;
@@ -351,8 +351,8 @@ QWidget *NewAccountDialog::buildPersonalPage()
 
     EditNom = nameEdit("EditNom");
     EditPrenom = nameEdit("EditPrenom");
-    EditAdresse1 = nameEdit("EditAdresse1");
-    EditAdresse2 = nameEdit("EditAdresse2");
+    EditAddress1 = nameEdit("EditAdresse1");
+    EditAddress2 = nameEdit("EditAdresse2");
     EditPostal = plainEdit("EditPostal", 10);
     EditPostal->setFixedWidth(80);
     EditVille = nameEdit("EditVille");
@@ -361,9 +361,9 @@ QWidget *NewAccountDialog::buildPersonalPage()
     g->addWidget(EditNom, 0, 1);
     g->addWidget(fieldLabel(QStringLiteral("Nombre"), EditPrenom), 1, 0);
     g->addWidget(EditPrenom, 1, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAdresse1), 2, 0);
-    g->addWidget(EditAdresse1, 2, 1);
-    g->addWidget(EditAdresse2, 3, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAddress1), 2, 0);
+    g->addWidget(EditAddress1, 2, 1);
+    g->addWidget(EditAddress2, 3, 1);
     g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostal), 4, 0);
     g->addWidget(withButtons(EditPostal, {EditVille}, false), 4, 1);
     v->addLayout(g);
@@ -383,15 +383,15 @@ QWidget *NewAccountDialog::buildBankPage()
     g->setColumnStretch(1, 1);
 
     EditBanque = nameEdit("EditBanque");
-    EditAdresseB1 = nameEdit("EditAdresseB1");
-    EditAdresseB2 = nameEdit("EditAdresseB2");
+    EditBankAddress1 = nameEdit("EditAdresseB1");
+    EditBankAddress2 = nameEdit("EditAdresseB2");
     EditPostalB = plainEdit("EditPostalB", 10);
     EditPostalB->setFixedWidth(80);
     EditVilleB = nameEdit("EditVilleB");
     EditTelB = plainEdit("EditTelB");
     EditFaxB = plainEdit("EditFaxB");
     EditCodeBanque = plainEdit("EditCodeBanque", 5);
-    EditCodeGuichet = plainEdit("EditCodeGuichet", 5);
+    EditBranchCode = plainEdit("EditCodeGuichet", 5);
     EditCleRIB = plainEdit("EditCleRIB", 2);
     EditNumero = plainEdit("EditNumero", 11);
     EditIBAN = plainEdit("EditIBAN", 40);
@@ -404,9 +404,9 @@ QWidget *NewAccountDialog::buildBankPage()
     int row = 0;
     g->addWidget(fieldLabel(QStringLiteral("Banco"), EditBanque), row, 0);
     g->addWidget(EditBanque, row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAdresseB1), ++row, 0);
-    g->addWidget(EditAdresseB1, row, 1);
-    g->addWidget(EditAdresseB2, ++row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditBankAddress1), ++row, 0);
+    g->addWidget(EditBankAddress1, row, 1);
+    g->addWidget(EditBankAddress2, ++row, 1);
     g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostalB), ++row, 0);
     g->addWidget(withButtons(EditPostalB, {EditVilleB}, false), row, 1);
     auto *phones = new QWidget;
@@ -426,7 +426,7 @@ QWidget *NewAccountDialog::buildBankPage()
     cg->setHorizontalSpacing(8);
     cg->setVerticalSpacing(2);
     const struct { const char16_t *label; AlignedEdit *edit; int width; } parts[] = {
-        {u"Código Banco", EditCodeBanque, 70}, {u"Código oficina", EditCodeGuichet, 70},
+        {u"Código Banco", EditCodeBanque, 70}, {u"Código oficina", EditBranchCode, 70},
         {u"DC", EditCleRIB, 36}, {u"Nº de cuenta", EditNumero, 130}};
     int column = 0;
     for (const auto &p : parts) {
@@ -478,7 +478,7 @@ void NewAccountDialog::formShow()
     EditDir->setText(m_dataPath);
     ComboMoney->setEditText(m_systemCurrency);
     ListNew->setCurrentRow(0);
-    PageControl1->setCurrentIndex(0);
+    Pages->setCurrentIndex(0);
     m_groupFile = readGroupFile(groupFilePath(m_dataPath));
     ComboGroup->clear();
     ComboGroup->addItems(m_groupFile.names);
@@ -515,22 +515,22 @@ void NewAccountDialog::listNewClick() { syncPageToList(); }
 void NewAccountDialog::syncPageToList()
 {
     const int row = ListNew->currentRow();
-    if (row >= 0 && row < PageControl1->count())
-        PageControl1->setCurrentIndex(row);
+    if (row >= 0 && row < Pages->count())
+        Pages->setCurrentIndex(row);
 }
 
 void NewAccountDialog::syncListToPage()
 {
-    const int page = PageControl1->currentIndex();
+    const int page = Pages->currentIndex();
     if (ListNew->currentRow() != page)
         ListNew->setCurrentRow(page);
 }
 
 void NewAccountDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        if (PageControl1->widget(i)->isAncestorOf(field)) {
-            PageControl1->setCurrentIndex(i);
+    for (int i = 0; i < Pages->count(); ++i) {
+        if (Pages->widget(i)->isAncestorOf(field)) {
+            Pages->setCurrentIndex(i);
             syncListToPage();
             return;
         }
@@ -569,7 +569,7 @@ void NewAccountDialog::leaveFocusedField()
     QWidget *focus = focusWidget();
     if (focus && (focus == ComboGroup || focus == ComboGroup->lineEdit()))
         comboGroupExit();
-    for (AlignedEdit *amount : {EditMontant, EditDecouvertAutorise, EditMontantMax}) {
+    for (AlignedEdit *amount : {EditAmount, EditAllowedOverdraft, EditMaxAmount}) {
         if (focus != amount)
             continue;
         const QString t = amountFieldTextOnExit(amount->text());
@@ -578,7 +578,7 @@ void NewAccountDialog::leaveFocusedField()
     }
 }
 
-void NewAccountDialog::buttonValiderClick()
+void NewAccountDialog::buttonOkClick()
 {
     leaveFocusedField();
     FieldErrors errors;
@@ -611,18 +611,18 @@ void NewAccountDialog::buttonValiderClick()
         errors.addError(QStringLiteral("La fecha de creación no es válida"), EditDate);
     }
 
-    const auto balance = ::initialBalanceText(EditMontant->text());
+    const auto balance = ::initialBalanceText(EditAmount->text());
     if (balance)
         initialBalanceText = *balance;
     else
-        errors.addError(QStringLiteral("El saldo inicial no es válido"), EditMontant);
+        errors.addError(QStringLiteral("El saldo inicial no es válido"), EditAmount);
 
     if (!errors.isEmpty()) {
         errors.ShowErrors(QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
         return;
     }
 
-    if (!checkBankAccountKey(EditCodeBanque->text().trimmed(), EditCodeGuichet->text().trimmed(),
+    if (!checkBankAccountKey(EditCodeBanque->text().trimmed(), EditBranchCode->text().trimmed(),
                              EditNumero->text().trimmed(), EditCleRIB->text().trimmed())) {
         if (ShowMessageKind(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
@@ -642,8 +642,8 @@ NewAccountFields NewAccountDialog::Fields() const
     f.InitialBalance = initialBalanceText;
     f.Currency = ComboMoney->currentText();
     f.Group = ComboGroup->currentText().trimmed();
-    f.DecouvertAutorise = amountFieldTextOnExit(EditDecouvertAutorise->text());
-    f.MontantMax = amountFieldTextOnExit(EditMontantMax->text());
+    f.AllowedOverdraft = amountFieldTextOnExit(EditAllowedOverdraft->text());
+    f.MaxAmount = amountFieldTextOnExit(EditMaxAmount->text());
     static_cast<OwnerBankFields &>(f) = ownerBankFields();
     return f;
 }

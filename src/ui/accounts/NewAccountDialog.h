@@ -19,7 +19,7 @@ class ListBox;
 class AlignedEdit;
 struct Workspace;
 
-// "Crear una nueva cuenta": the name and folder of a new account, its creation
+// "Crear una nueva accountNumber": the name and folder of a new account, its creation
 // date, opening balance, currency, group, limits, and the owner's and the
 // bank's details, on three pages chosen from the list on the left. The group
 // list is the group file of the data folder, read when the dialog is shown
@@ -44,10 +44,10 @@ public:
 
     // The list on the left and its pages.
     ListBox *ListNew = nullptr;
-    QStackedWidget *PageControl1 = nullptr;
-    QPushButton *ButtonValider = nullptr;
-    QPushButton *Button1 = nullptr;  // help
-    QPushButton *Button2 = nullptr;  // cancel
+    QStackedWidget *Pages = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonHelp = nullptr;  // help
+    QPushButton *ButtonCancel = nullptr;  // cancel
 
     // "General"
     AlignedEdit *EditFilename = nullptr;
@@ -55,20 +55,20 @@ public:
     QPushButton *ButtonChangeDir = nullptr;
     DateEdit *EditDate = nullptr;
     QToolButton *Speed_D1 = nullptr;
-    AlignedEdit *EditMontant = nullptr;
+    AlignedEdit *EditAmount = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QComboBox *ComboMoney = nullptr;
     QPushButton *ButtonDefaultMoney = nullptr;
     GroupCombo *ComboGroup = nullptr;
     QMenu *PopupGroup = nullptr;
-    QAction *DellGroupe1 = nullptr;
-    AlignedEdit *EditDecouvertAutorise = nullptr;
-    QToolButton *SBMontantDecouvert = nullptr;
-    AlignedEdit *EditMontantMax = nullptr;
-    QToolButton *SBMontantMax = nullptr;
+    QAction *DeleteGroup = nullptr;
+    AlignedEdit *EditAllowedOverdraft = nullptr;
+    QToolButton *SpinOverdraftAmount = nullptr;
+    AlignedEdit *EditMaxAmount = nullptr;
+    QToolButton *SpinMaxAmount = nullptr;
 
 public slots:
-    void buttonValiderClick();
+    void buttonOkClick();
     void listNewClick();
     void syncPageToList();
     void syncListToPage();

@@ -11,13 +11,13 @@ class QToolButton;
 struct OwnerBankEdits
 {
     // "Personal"
-    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAdresse1 = nullptr, *EditAdresse2 = nullptr,
+    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAddress1 = nullptr, *EditAddress2 = nullptr,
                 *EditPostal = nullptr, *EditVille = nullptr;
-    // "Banco"
-    AlignedEdit *EditBanque = nullptr, *EditAdresseB1 = nullptr, *EditAdresseB2 = nullptr, *EditPostalB = nullptr,
+    // "BankName"
+    AlignedEdit *EditBanque = nullptr, *EditBankAddress1 = nullptr, *EditBankAddress2 = nullptr, *EditPostalB = nullptr,
                 *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
     QToolButton *SBSiteWebB = nullptr;
-    AlignedEdit *EditCodeBanque = nullptr, *EditCodeGuichet = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
+    AlignedEdit *EditCodeBanque = nullptr, *EditBranchCode = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
                 *EditIBAN = nullptr, *EditBIC = nullptr;
 
     // The texts as typed.

@@ -32,10 +32,10 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     CheckListFile = new CheckListBox;
     CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
     CheckListFile->setMinimumHeight(180);
-    ButtonValider = new QPushButton(QStringLiteral("&Restaurar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
-    ButtonValider->setToolTip(QStringLiteral("Iniciar la restauración"));
+    ButtonOk = new QPushButton(QStringLiteral("&Restaurar"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
+    ButtonOk->setToolTip(QStringLiteral("Iniciar la restauración"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin restaurar"));
@@ -50,10 +50,10 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     v->addWidget(boldPanelLabel(QStringLiteral("Cuentas disponibles y listas para ser restauradas")));
     v->addWidget(CheckListFile, 1);
     v->addSpacing(10);
-    v->addLayout(backupButtonRow(ButtonHelp, ButtonValider, ButtonCancel));
+    v->addLayout(backupButtonRow(ButtonHelp, ButtonOk, ButtonCancel));
 
     connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::buttonChangeSaveClick);
-    connect(ButtonValider, &QPushButton::clicked, this, &RestoreDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &RestoreDialog::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonHelp, &QPushButton::clicked, this, &RestoreDialog::buttonHelpClick);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &RestoreDialog::buttonHelpClick);
@@ -95,7 +95,7 @@ void RestoreDialog::buttonChangeSaveClick()
     fillFileList();
 }
 
-void RestoreDialog::buttonValiderClick()
+void RestoreDialog::buttonOkClick()
 {
     FieldErrors errors;
     for (const BackupFault &f : checkRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))

@@ -21,7 +21,7 @@ public:
     QLineEdit *EditSave = nullptr;
     QPushButton *ButtonChangeSave = nullptr;
     CheckListBox *CheckListFile = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonHelp = nullptr;
 
@@ -34,7 +34,7 @@ public:
 public slots:
     void fillFileList();
     void buttonChangeSaveClick();
-    void buttonValiderClick();
+    void buttonOkClick();
     void buttonHelpClick();
 
 protected:

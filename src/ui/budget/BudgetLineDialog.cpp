@@ -72,19 +72,19 @@ void BudgetLineDialog::buildControls()
     ComboCat->setEditText(QString());
 
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditMontant = new UnsignedAmountEdit(budgetAmountOnExit, false);
-    EditMontant->setObjectName(QStringLiteral("EditMontant"));
-    EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
-    SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
+    EditAmount = new UnsignedAmountEdit(budgetAmountOnExit, false);
+    EditAmount->setObjectName(QStringLiteral("EditMontant"));
+    EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
     SpeedB_Calc->setToolTip(QStringLiteral("Calcular un importe"));
 
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
+    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, ButtonCancel}) {
+    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
         b->setMinimumWidth(96);
         b->setMinimumHeight(28);
         b->setFocusPolicy(Qt::TabFocus);
@@ -107,12 +107,12 @@ void BudgetLineDialog::buildControls()
     grid->addWidget(fieldLabel(QStringLiteral("Subcategoría"), ComboScat), 2, 2);
     grid->addWidget(ComboCat, 3, 0, 1, 2);
     grid->addWidget(ComboScat, 3, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant), 4, 0);
-    grid->addWidget(fieldWithButton(EditMontant, SpeedB_Calc), 5, 0, 1, 2);
+    grid->addWidget(fieldLabel(QStringLiteral("Importe"), EditAmount), 4, 0);
+    grid->addWidget(fieldWithButton(EditAmount, SpeedB_Calc), 5, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);
 
     auto *main = new QVBoxLayout(this);
@@ -122,11 +122,11 @@ void BudgetLineDialog::buildControls()
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboCat, ComboScat, EditMontant, ButtonValider, ButtonCancel};
+    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboCat, ComboScat, EditAmount, ButtonOk, ButtonCancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &BudgetLineDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &BudgetLineDialog::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComboPeriode, &QComboBox::activated, this, &BudgetLineDialog::comboPeriodeClick);
     connect(ComboCat, &QComboBox::activated, this, [this] {
@@ -145,7 +145,7 @@ void BudgetLineDialog::setFields(const BudgetLineFields &f)
     ComboCat->setEditText(f.category);
     ComboScat->setEditText(f.subcategory);
     m_category = f.category;
-    EditMontant->setText(f.amount);
+    EditAmount->setText(f.amount);
 }
 
 BudgetLineFields BudgetLineDialog::fields() const
@@ -156,7 +156,7 @@ BudgetLineFields BudgetLineDialog::fields() const
     f.period = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
     f.category = ComboCat->currentText();
     f.subcategory = ComboScat->currentText();
-    f.amount = EditMontant->text();
+    f.amount = EditAmount->text();
     return f;
 }
 
@@ -222,10 +222,10 @@ void BudgetLineDialog::leaveFocusedField()
         const QString t = normalizeDateEditText(edit);
         if (t != edit->text())
             edit->setText(t);
-    } else if (focus == EditMontant) {
-        const QString t = budgetAmountOnExit(EditMontant->text());
-        if (t != EditMontant->text())
-            EditMontant->setText(t);
+    } else if (focus == EditAmount) {
+        const QString t = budgetAmountOnExit(EditAmount->text());
+        if (t != EditAmount->text())
+            EditAmount->setText(t);
     } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
         m_entryCombos.categoryLeft(ComboCat, ComboScat);
     } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
@@ -239,12 +239,12 @@ QWidget *BudgetLineDialog::controlOf(BudgetLineField field) const
     case BudgetLineField::StartDate: return EditDebut;
     case BudgetLineField::EndDate: return EditFin;
     case BudgetLineField::Category: return ComboCat;
-    case BudgetLineField::Amount: return EditMontant;
+    case BudgetLineField::Amount: return EditAmount;
     }
     return nullptr;
 }
 
-void BudgetLineDialog::buttonValiderClick()
+void BudgetLineDialog::buttonOkClick()
 {
     leaveFocusedField();
     m_check = checkBudgetLineFields(fields());
@@ -258,6 +258,6 @@ void BudgetLineDialog::buttonValiderClick()
     // The checked dates and amount replace what was typed.
     EditDebut->setText(m_check.start);
     EditFin->setText(m_check.end);
-    EditMontant->setText(m_check.amount);
+    EditAmount->setText(m_check.amount);
     accept();
 }

@@ -36,13 +36,13 @@ public:
     QComboBox *ComboPeriode = nullptr;
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
-    AlignedEdit *EditMontant = nullptr;
+    AlignedEdit *EditAmount = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
 public slots:
-    void buttonValiderClick();
+    void buttonOkClick();
     void comboPeriodeClick();
 
 protected:

@@ -103,20 +103,20 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
     auto *ll = new QVBoxLayout(left);
     ll->setSpacing(6);
     ll->addWidget(panelSectionTitle(QStringLiteral("Presupuesto"), 6));
-    ComboMoisBud = new QComboBox;
-    ComboMoisBud->setObjectName(QStringLiteral("ComboMoisBud"));
-    ComboMoisBud->addItems(periodMonthNames());
-    ComboMoisBud->setMaxVisibleItems(19);
-    ComboAnneeBud = new QComboBox;
-    ComboAnneeBud->setObjectName(QStringLiteral("ComboAnneeBud"));
-    ComboAnneeBud->addItems(periodYearNames());
-    ComboAnneeBud->setMaxVisibleItems(16);
+    ComboMonthBudget = new QComboBox;
+    ComboMonthBudget->setObjectName(QStringLiteral("ComboMoisBud"));
+    ComboMonthBudget->addItems(periodMonthNames());
+    ComboMonthBudget->setMaxVisibleItems(19);
+    ComboYearBudget = new QComboBox;
+    ComboYearBudget->setObjectName(QStringLiteral("ComboAnneeBud"));
+    ComboYearBudget->addItems(periodYearNames());
+    ComboYearBudget->setMaxVisibleItems(16);
     auto *selectors = new QGridLayout;
     selectors->setHorizontalSpacing(6);
     selectors->addWidget(new QLabel(QStringLiteral("Mes  ")), 0, 0);
-    selectors->addWidget(ComboMoisBud, 0, 1, 1, 2);
+    selectors->addWidget(ComboMonthBudget, 0, 1, 1, 2);
     selectors->addWidget(new QLabel(QStringLiteral("Año ")), 1, 0);
-    selectors->addWidget(ComboAnneeBud, 1, 1, 1, 2);
+    selectors->addWidget(ComboYearBudget, 1, 1, 1, 2);
     CheckBud = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckBud->setObjectName(QStringLiteral("CheckBud"));
     selectors->addWidget(CheckBud, 2, 0, 1, 3);
@@ -301,8 +301,8 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     new PagePrinter(page, [this] { printBudget(); });
 
     // The period.
-    connect(ComboMoisBud, &QComboBox::activated, this, [this] { periodListClicked(); });
-    connect(ComboAnneeBud, &QComboBox::activated, this, [this] { periodListClicked(); });
+    connect(ComboMonthBudget, &QComboBox::activated, this, [this] { periodListClicked(); });
+    connect(ComboYearBudget, &QComboBox::activated, this, [this] { periodListClicked(); });
     connect(CheckBud, &QCheckBox::clicked, this, [this] { checkBudClicked(); });
     for (DateEdit *e : {EditD_Bud, EditDF_Bud})
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
@@ -403,8 +403,8 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
 
 void BudgetPage::applyPeriodSelection(const PeriodSelection &s)
 {
-    ComboMoisBud->setCurrentIndex(s.MonthIndex);
-    ComboAnneeBud->setCurrentIndex(s.YearIndex);
+    ComboMonthBudget->setCurrentIndex(s.MonthIndex);
+    ComboYearBudget->setCurrentIndex(s.YearIndex);
     CheckBud->setChecked(false);
     checkBudClicked();
     EditD_Bud->clear();
@@ -416,9 +416,9 @@ void BudgetPage::applyPeriodSelection(const PeriodSelection &s)
 BudgetPeriodChoice BudgetPage::periodChoice() const
 {
     BudgetPeriodChoice c;
-    c.monthIndex = ComboMoisBud->currentIndex();
-    c.monthText = ComboMoisBud->currentText();
-    c.yearText = ComboAnneeBud->currentText();
+    c.monthIndex = ComboMonthBudget->currentIndex();
+    c.monthText = ComboMonthBudget->currentText();
+    c.yearText = ComboYearBudget->currentText();
     c.otherPeriod = CheckBud->isChecked();
     c.start = EditD_Bud->text();
     c.end = EditDF_Bud->text();
@@ -597,7 +597,7 @@ void BudgetPage::refreshLineGrids()
     account.sortBudgets();
     std::vector<BudgetLine *> income, expense;
     for (BudgetLine *b : account.Budgets)
-        (b->TypeOp == 0 ? expense : income).push_back(b);
+        (b->OperationType == 0 ? expense : income).push_back(b);
     m_incomeModel->setRecords(std::move(income));
     m_expenseModel->setRecords(std::move(expense));
 }
@@ -618,7 +618,7 @@ void BudgetPage::linesChanged(const BudgetLine *select)
 {
     m_session.notifyBudgetChanged();
     if (select) {
-        const int kind = select->TypeOp != 0 ? 1 : 0;
+        const int kind = select->OperationType != 0 ? 1 : 0;
         selectLine(kind, linesModel(kind)->rowOf(select));
     }
     refresh();
@@ -639,7 +639,7 @@ void BudgetPage::addLine(int kind)
         return;
     }
     auto *b = new BudgetLine;
-    b->TypeOp = quint8(kind == 1 ? 1 : 0);
+    b->OperationType = quint8(kind == 1 ? 1 : 0);
     storeBudgetLine(f, checkBudgetLineFields(f), *b);
     lines.append(b);
     linesChanged(b);
@@ -659,7 +659,7 @@ void BudgetPage::duplicateLine(int kind)
         return;
     }
     auto *b = new BudgetLine;
-    b->TypeOp = quint8(kind == 1 ? 1 : 0);
+    b->OperationType = quint8(kind == 1 ? 1 : 0);
     storeBudgetLine(f, checkBudgetLineFields(f), *b);
     lines.append(b);
     linesChanged(b);
@@ -724,7 +724,7 @@ void BudgetPage::addFromOperation()
         return;
     }
     auto *b = new BudgetLine;
-    b->TypeOp = quint8(kind);
+    b->OperationType = quint8(kind);
     storeBudgetLine(f, checkBudgetLineFields(f), *b);
     lines.append(b);
     linesChanged(b);
@@ -740,13 +740,13 @@ void BudgetPage::showLineOperations(int kind)
         return;
     }
     BudgetLineFilter filter;
-    filter.useDates = !line->StartDateBud.isEmpty() || !line->EndDateBud.isEmpty();
+    filter.useDates = !line->StartDate.isEmpty() || !line->EndDate.isEmpty();
     if (filter.useDates) {
-        filter.start = line->StartDateBud;
-        filter.end = line->EndDateBud.isEmpty() ? Dates::format(Dates::today()) : line->EndDateBud;
+        filter.start = line->StartDate;
+        filter.end = line->EndDate.isEmpty() ? Dates::format(Dates::today()) : line->EndDate;
     }
-    filter.category = line->CategoryBud;
-    filter.subcategory = line->SubcategoryBud;
+    filter.category = line->Category;
+    filter.subcategory = line->Subcategory;
     emit lineOperationsWanted(filter);
 }
 

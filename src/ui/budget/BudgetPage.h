@@ -93,8 +93,8 @@ public:
     // Whether the register's filter window is shown ("Ver las operaciones" then does nothing).
     std::function<bool()> isFilterShown;
 
-    QComboBox *ComboMoisBud = nullptr;
-    QComboBox *ComboAnneeBud = nullptr;
+    QComboBox *ComboMonthBudget = nullptr;
+    QComboBox *ComboYearBudget = nullptr;
     QCheckBox *CheckBud = nullptr;
     DateEdit *EditD_Bud = nullptr;
     DateEdit *EditDF_Bud = nullptr;

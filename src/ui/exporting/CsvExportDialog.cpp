@@ -64,24 +64,24 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     EditFile->installEventFilter(this);
 
-    Button1 = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
-    Button1->setDefault(true);
-    Button2 = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    Button3 = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    ButtonOk->setDefault(true);
+    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
+    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(options);
     content->addWidget(fileBox);
-    layOutExportDialog(this, content, {Button1, Button2, Button3});
+    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
     connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
     connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
 
     formShow();
 }

@@ -11,7 +11,7 @@ class QPushButton;
 class ExportPeriodBox;
 struct Workspace;
 
-// "Exportar la cuenta a formato CSV o a texto plano": the period, the output
+// "Exportar la accountNumber a formato CSV o a texto plano": the period, the output
 // (CSV, or text with a chosen separator), the header line and the file of a
 // delimited-text export. It writes nothing: after OK the caller reads the
 // result fields.
@@ -40,9 +40,9 @@ public:
     QCheckBox *CheckColonne = nullptr;    // "Incluir el nombre de las columnas de encabezamiento"
     QLineEdit *EditFile = nullptr;
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QPushButton *Button1 = nullptr;       // OK
-    QPushButton *Button2 = nullptr;       // "&Cancelar"
-    QPushButton *Button3 = nullptr;       // "&Ayuda"
+    QPushButton *ButtonOk = nullptr;       // OK
+    QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
+    QPushButton *ButtonHelp = nullptr;       // "&Ayuda"
 
     void button1Click();
     void buttonFileClick();

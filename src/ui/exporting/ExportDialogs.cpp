@@ -58,16 +58,16 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
-    ComboMois = longListCombo(names.month, periodMonthNames());
-    ComboAnnee = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
+    ComboMonth = longListCombo(names.month, periodMonthNames());
+    ComboYear = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditD1 = new DateEdit;
-    EditD1->setObjectName(QStringLiteral("EditD1"));
-    EditD2 = new DateEdit;
-    EditD2->setObjectName(QStringLiteral("EditD2"));
-    const int dateWidth = EditD1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (DateEdit *e : {EditD1, EditD2}) {
+    EditStart = new DateEdit;
+    EditStart->setObjectName(QStringLiteral("EditD1"));
+    EditEnd = new DateEdit;
+    EditEnd->setObjectName(QStringLiteral("EditD2"));
+    const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (DateEdit *e : {EditStart, EditEnd}) {
         e->setFixedWidth(dateWidth);
         e->installEventFilter(this);
     }
@@ -76,38 +76,38 @@ ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBo
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    SpeedButtonD1 = pickerButton("SpeedButtonD1");
-    SpeedButtonD2 = pickerButton("SpeedButtonD2");
+    ButtonPickStart = pickerButton("SpeedButtonD1");
+    ButtonPickEnd = pickerButton("SpeedButtonD2");
 
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     grid->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
-    grid->addWidget(ComboMois, 0, 1);
+    grid->addWidget(ComboMonth, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Año")), 0, 2, Qt::AlignRight);
-    grid->addWidget(ComboAnnee, 0, 3);
+    grid->addWidget(ComboYear, 0, 3);
     grid->addWidget(CheckDate, 1, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Inicio")), 2, 0);
-    grid->addLayout(dateRow(EditD1, SpeedButtonD1), 2, 1);
+    grid->addLayout(dateRow(EditStart, ButtonPickStart), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Fin")), 2, 2, Qt::AlignRight);
-    grid->addLayout(dateRow(EditD2, SpeedButtonD2), 2, 3);
+    grid->addLayout(dateRow(EditEnd, ButtonPickEnd), 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
     connect(CheckDate, &QCheckBox::toggled, this, [this] { checkDateClick(); });
-    connect(ComboMois, &QComboBox::currentIndexChanged, this, [this] { comboMoisChange(); });
-    connect(SpeedButtonD1, &QToolButton::clicked, this, [this] { pickStart(); });
-    connect(SpeedButtonD2, &QToolButton::clicked, this, [this] { pickEnd(); });
+    connect(ComboMonth, &QComboBox::currentIndexChanged, this, [this] { comboMonthChange(); });
+    connect(ButtonPickStart, &QToolButton::clicked, this, [this] { pickStart(); });
+    connect(ButtonPickEnd, &QToolButton::clicked, this, [this] { pickEnd(); });
     Reset();
 }
 
 void ExportPeriodBox::Reset()
 {
     {
-        const QSignalBlocker block(ComboMois);
-        ComboMois->setCurrentIndex(0);
+        const QSignalBlocker block(ComboMonth);
+        ComboMonth->setCurrentIndex(0);
     }
-    ComboAnnee->setCurrentIndex(0);
+    ComboYear->setCurrentIndex(0);
     CheckDate->setChecked(false);
     checkDateClick();
 }
@@ -122,32 +122,32 @@ void ExportPeriodBox::disablePeriod()
 void ExportPeriodBox::checkDateClick()
 {
     const bool on = CheckDate->isChecked();
-    for (DateEdit *e : {EditD1, EditD2}) {
+    for (DateEdit *e : {EditStart, EditEnd}) {
         e->setEnabled(on);
         if (!on)
             e->clear();
     }
-    SpeedButtonD1->setEnabled(on);
-    SpeedButtonD2->setEnabled(on);
+    ButtonPickStart->setEnabled(on);
+    ButtonPickEnd->setEnabled(on);
 }
 
-void ExportPeriodBox::comboMoisChange()
+void ExportPeriodBox::comboMonthChange()
 {
-    if (ComboMois->currentIndex() <= 0 || ComboAnnee->currentIndex() != 0)
+    if (ComboMonth->currentIndex() <= 0 || ComboYear->currentIndex() != 0)
         return;
-    const int i = ComboAnnee->findText(QString::number(Dates::today().year()));
+    const int i = ComboYear->findText(QString::number(Dates::today().year()));
     if (i > 0)
-        ComboAnnee->setCurrentIndex(i);
+        ComboYear->setCurrentIndex(i);
 }
 
 ExportPeriodChoice ExportPeriodBox::Choice() const
 {
     ExportPeriodChoice c;
     c.otherPeriod = CheckDate->isChecked();
-    c.start = EditD1->text();
-    c.end = EditD2->text();
-    c.monthIndex = qMax(0, ComboMois->currentIndex());
-    c.year = ComboAnnee->currentIndex() > 0 ? ComboAnnee->currentText().toInt() : 0;
+    c.start = EditStart->text();
+    c.end = EditEnd->text();
+    c.monthIndex = qMax(0, ComboMonth->currentIndex());
+    c.year = ComboYear->currentIndex() > 0 ? ComboYear->currentText().toInt() : 0;
     return c;
 }
 
@@ -157,17 +157,17 @@ ExportPeriod ExportPeriodBox::Check(FieldErrors &errors) const
         return ExportPeriod();
     const ExportPeriodCheck check = checkExportPeriod(Choice(), Dates::today());
     for (const ExportPeriodError &e : check.errors) {
-        QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditD1)
-            : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditD2)
-                                                             : static_cast<QObject *>(ComboMois);
+        QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditStart)
+            : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditEnd)
+                                                             : static_cast<QObject *>(ComboMonth);
         errors.addError(e.message, field);
     }
     return check.period;
 }
 
-void ExportPeriodBox::pickStart() { pick(EditD1, m_names.startPickerTop); }
+void ExportPeriodBox::pickStart() { pick(EditStart, m_names.startPickerTop); }
 
-void ExportPeriodBox::pickEnd() { pick(EditD2, m_names.endPickerTop); }
+void ExportPeriodBox::pickEnd() { pick(EditEnd, m_names.endPickerTop); }
 
 void ExportPeriodBox::pick(DateEdit *edit, int top)
 {
@@ -188,9 +188,9 @@ bool ExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type opens = m_names.singleClickPicks ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
     if (event->type() == opens) {
-        if (watched == EditD1)
+        if (watched == EditStart)
             pickStart();
-        else if (watched == EditD2)
+        else if (watched == EditEnd)
             pickEnd();
     }
     return QGroupBox::eventFilter(watched, event);

@@ -46,13 +46,13 @@ public:
     };
     ExportPeriodBox(const Names &names, QWidget *parent = nullptr);
 
-    QComboBox *ComboMois = nullptr;
-    QComboBox *ComboAnnee = nullptr;
+    QComboBox *ComboMonth = nullptr;
+    QComboBox *ComboYear = nullptr;
     QCheckBox *CheckDate = nullptr;
-    DateEdit *EditD1 = nullptr;
-    DateEdit *EditD2 = nullptr;
-    QToolButton *SpeedButtonD1 = nullptr;
-    QToolButton *SpeedButtonD2 = nullptr;
+    DateEdit *EditStart = nullptr;
+    DateEdit *EditEnd = nullptr;
+    QToolButton *ButtonPickStart = nullptr;
+    QToolButton *ButtonPickEnd = nullptr;
 
     // formShow: both lists on "-Todos-", "Otro periodo" cleared (the date fields follow).
     void Reset();
@@ -77,7 +77,7 @@ protected:
 
 private:
     void checkDateClick();
-    void comboMoisChange();
+    void comboMonthChange();
     void pick(DateEdit *edit, int top);
 
     Names m_names;

@@ -26,22 +26,22 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
                                   this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
 
-    Button1 = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
-    Button1->setDefault(true);
-    Button2 = exportDialogButton(QStringLiteral("C&ancelar"), "Button2");
-    Button3 = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    ButtonOk->setDefault(true);
+    ButtonCancel = exportDialogButton(QStringLiteral("C&ancelar"), "Button2");
+    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(fileBox);
-    layOutExportDialog(this, content, {Button1, Button2, Button3});
+    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
     connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
 
     formShow();
 }

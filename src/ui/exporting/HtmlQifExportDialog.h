@@ -31,9 +31,9 @@ public:
     ExportPeriodBox *Period = nullptr;
     QLineEdit *EditFile = nullptr;
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QPushButton *Button1 = nullptr;       // OK
-    QPushButton *Button2 = nullptr;       // "C&ancelar"
-    QPushButton *Button3 = nullptr;       // "&Ayuda"
+    QPushButton *ButtonOk = nullptr;       // OK
+    QPushButton *ButtonCancel = nullptr;       // "C&ancelar"
+    QPushButton *ButtonHelp = nullptr;       // "&Ayuda"
 
     void button1Click();
     void buttonFileClick();

@@ -292,7 +292,7 @@ void Aeb43ImportDialog::payeeConceptChanged()
 
 int Aeb43ImportDialog::importIntoAccount()
 {
-    m_imported = 0;
+    m_added = 0;
     m_present = 0;
     m_cancelled = false;
     if (!m_statement.ok || m_statement.rows.isEmpty() || !m_session.isOpen())
@@ -300,12 +300,12 @@ int Aeb43ImportDialog::importIntoAccount()
     bool modified = m_session.isModified();
     const Aeb43ImportResult result = importAeb43Rows(m_session.account(), m_statement.rows, modified);
     m_session.setModified(modified);
-    m_imported = result.appended;
+    m_added = result.appended;
     m_present = result.alreadyPresent;
     m_cancelled = result.cancelled;
-    if (m_imported > 0) {
+    if (m_added > 0) {
         m_session.notifyOperationsChanged();
         m_session.notifyListsChanged();
     }
-    return m_imported;
+    return m_added;
 }

@@ -39,7 +39,7 @@ public:
     // that seem to be in the account already; the number appended. The
     // dialog closes with OK unless that question was cancelled.
     int importIntoAccount();
-    int lastImported() const { return m_imported; }
+    int lastAdded() const { return m_added; }
     int lastAlreadyPresent() const { return m_present; }
     bool lastCancelled() const { return m_cancelled; }
 
@@ -54,7 +54,7 @@ private:
     Aeb43Lines m_lines;
     QList<Aeb43Account> m_accountList;
     Aeb43Statement m_statement;
-    int m_imported = 0;
+    int m_added = 0;
     int m_present = 0;
     bool m_cancelled = false;
 

@@ -41,7 +41,7 @@ public:
                         QWidget *parent = nullptr);
 
     // What the caller reads after OK: the text of edit1 and the entry of
-    // listBox1 (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
+    // formatList (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
     QString FileName() const;
     int FormatIndex() const;
 
@@ -54,7 +54,7 @@ public:
 
     QLineEdit *editSiteWeb() const { return m_site; }
     QLineEdit *edit1() const { return m_file; }
-    QListWidget *listBox1() const { return m_formats; }
+    QListWidget *formatList() const { return m_formats; }
     QPushButton *buttonOK() const { return m_ok; }
 
 protected:

@@ -241,22 +241,22 @@ void ImportListView::spreadColumns()
     for (int w : widths)
         total += w;
     const int room = viewport()->width();
-    int tiers = -1, notes = -1;
+    int payeeName = -1, notes = -1;
     for (int c = 0; c < widths.size(); ++c) {
         if (m->columnKind(c) == ImportRowsModel::ColPayee)
-            tiers = c;
+            payeeName = c;
         else if (m->columnKind(c) == ImportRowsModel::ColNotes)
             notes = c;
     }
-    if (room > total && tiers >= 0 && notes >= 0) {
+    if (room > total && payeeName >= 0 && notes >= 0) {
         // The spare room goes to the payee and the note, the payee first.
         const int extra = room - total;
-        widths[tiers] += extra - extra / 2;
+        widths[payeeName] += extra - extra / 2;
         widths[notes] += extra / 2;
-    } else if (room < total && tiers >= 0 && notes >= 0) {
+    } else if (room < total && payeeName >= 0 && notes >= 0) {
         // Narrow: the payee and the note give up room down to a readable width.
         int missing = total - room;
-        for (int c : {notes, tiers}) {
+        for (int c : {notes, payeeName}) {
             const int give = qMin(missing, qMax(0, widths[c] - 140));
             widths[c] -= give;
             missing -= give;

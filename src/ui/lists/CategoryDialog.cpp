@@ -25,7 +25,7 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     EditNom->setMinimumWidth(380);
     LabelNom = new QLabel(QStringLiteral("&Nombre"));
     LabelNom->setBuddy(EditNom);
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(14, 14, 14, 12);
     main->setSpacing(6);
@@ -35,7 +35,7 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &CategoryDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &CategoryDialog::buttonOkClick);
 }
 
 CategoryDialog *CategoryDialog::createWithKind(int kind, QWidget *parent)
@@ -53,7 +53,7 @@ void CategoryDialog::showEvent(QShowEvent *e)
     playDialogSound();
 }
 
-void CategoryDialog::buttonValiderClick()
+void CategoryDialog::buttonOkClick()
 {
     FieldErrors errors;
     if (prepareCategoryName(EditNom->text()).isEmpty())

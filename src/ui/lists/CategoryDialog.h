@@ -20,10 +20,10 @@ public:
 
     QLabel *LabelNom = nullptr;
     AlignedEdit *EditNom = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
-    void buttonValiderClick();
+    void buttonOkClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -43,19 +43,19 @@ QString detailLine(const QString &caption, const QString &value)
     return QStringLiteral("<b>%1</b><br>%2").arg(escaped(caption), value.isEmpty() ? QStringLiteral("-") : value);
 }
 
-QString tiersDetailsText(const Payee *t)
+QString payeeDetailsText(const Payee *t)
 {
     if (!t)
         return QStringLiteral("<span style='color:gray'>Ningún tercero seleccionado</span>");
     QStringList parts;
     QStringList address;
-    if (!t->Dir.trimmed().isEmpty())
-        address << escaped(t->Dir);
-    if (!t->Pob.trimmed().isEmpty())
-        address << escaped(t->Pob);
+    if (!t->Address.trimmed().isEmpty())
+        address << escaped(t->Address);
+    if (!t->Town.trimmed().isEmpty())
+        address << escaped(t->Town);
     parts << detailLine(QStringLiteral("Dirección"), address.join(QStringLiteral("<br>")));
     QStringList ccc;
-    for (const QString &s : {t->CodBanco, t->Oficina, t->DC, t->Cuenta})
+    for (const QString &s : {t->BankCode, t->BranchCode, t->ControlDigits, t->AccountNumber})
         if (!s.trimmed().isEmpty())
             ccc << escaped(s);
     parts << detailLine(QStringLiteral("CCC"), ccc.join(QLatin1Char(' ')));
@@ -193,7 +193,7 @@ QWidget *ListPages::buildPayeesContent(QTableView *grid)
     auto *content = new QWidget;
     auto *popup = new QMenu(m_window);
     popup->setObjectName(QStringLiteral("mnupopTerceros"));
-    mnupopTerceros = popup;
+    mnupopPayees = popup;
     PayeeAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
     PayeeModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
     PayeeDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
@@ -358,7 +358,7 @@ void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWid
                 a->setEnabled(on);
         });
     };
-    enableWhenSelected(mnupopTerceros, {PayeeModify, PayeeDelete, PayeeOperations},
+    enableWhenSelected(mnupopPayees, {PayeeModify, PayeeDelete, PayeeOperations},
                        [this] { return selectedPayee() != nullptr; });
     enableWhenSelected(mnupopCat, {CatDelete, CatModify, CatOperations},
                        [this] { return selectedCategory().isValid(); });
@@ -366,7 +366,7 @@ void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWid
                        [this] { return selectedType() != nullptr; });
 
     // The details of the selected record.
-    const auto showPayeeDetails = [this] { PayeeDetails->setText(tiersDetailsText(selectedPayee())); };
+    const auto showPayeeDetails = [this] { PayeeDetails->setText(payeeDetailsText(selectedPayee())); };
     connect(GridPayees->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showPayeeDetails);
     connect(payeesModel, &QAbstractItemModel::modelReset, this, showPayeeDetails);
     const auto showTypeDetails = [this] { TypeDetails->setText(typeDetailsText(selectedType())); };
@@ -386,7 +386,7 @@ void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWid
     TreeCat->dragDrop = [this](const QPoint &pos) { categoryDrop(pos); };
 
     // The print command of the three pages, shown with it.
-    for (QMenu *m : {mnupopTerceros, mnupopCat, mnupopTipos})
+    for (QMenu *m : {mnupopPayees, mnupopCat, mnupopTipos})
         m->addAction(print);
     for (QPushButton *b : PrintButtons)
         connect(b, &QPushButton::clicked, print, &QAction::trigger);

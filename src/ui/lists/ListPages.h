@@ -91,7 +91,7 @@ public:
     // Payees
     QTableView *GridPayees = nullptr;
     PayeesModel *payeesModel = nullptr;
-    QMenu *mnupopTerceros = nullptr;
+    QMenu *mnupopPayees = nullptr;
     QAction *PayeeAdd = nullptr;
     QAction *PayeeModify = nullptr;
     QAction *PayeeDelete = nullptr;

@@ -155,7 +155,7 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
     PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
     PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("C&ancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
@@ -164,14 +164,14 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &PayeeDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &PayeeDialog::buttonOkClick);
     connect(CheckSplits, &QCheckBox::clicked, this, &PayeeDialog::toggleSplits);
     connect(ComboCat, &QComboBox::activated, this, &PayeeDialog::comboCatClick);
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
         w->installEventFilter(this);
     for (QComboBox *c : {ComboCat, ComboScat})
         c->lineEdit()->installEventFilter(this);
-    for (AlignedEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+    for (AlignedEdit *e : {edtBankCode, edtOficina, edtDC, edtAccountNumber})
         connect(e, &QLineEdit::textChanged, this, [this] { updateBankHint(); });
     // Leaving the category combos, entering the subcategory combo (their
     // drop-down lists count as part of them).
@@ -190,11 +190,11 @@ PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *
     setTabOrder(EditTele, edtDir);
     setTabOrder(edtDir, edtPob);
     setTabOrder(edtPob, EditComment);
-    setTabOrder(EditComment, edtBanco);
-    setTabOrder(edtBanco, edtCodBanco);
-    setTabOrder(edtCodBanco, edtOficina);
+    setTabOrder(EditComment, edtBankName);
+    setTabOrder(edtBankName, edtBankCode);
+    setTabOrder(edtBankCode, edtOficina);
     setTabOrder(edtOficina, edtDC);
-    setTabOrder(edtDC, edtCuenta);
+    setTabOrder(edtDC, edtAccountNumber);
     toggleSplits();
     updateBankHint();
 }
@@ -212,26 +212,26 @@ QWidget *PayeeDialog::buildPersonalPage()
     v->setSpacing(10);
 
     EditNom = textEdit("EditNom", PayeeLimits::Name, true);
-    EditTele = textEdit("EditTele", PayeeLimits::Tel, false);
+    EditTele = textEdit("EditTele", PayeeLimits::Phone, false);
     EditTele->setFixedWidth(170);
-    edtDir = textEdit("edtDir", PayeeLimits::Dir, false);
-    edtPob = textEdit("edtPob", PayeeLimits::Pob, true);
+    edtDir = textEdit("edtDir", PayeeLimits::Address, false);
+    edtPob = textEdit("edtPob", PayeeLimits::Town, true);
     EditComment = textEdit("EditComment", PayeeLimits::Comment, true);
-    edtBanco = textEdit("edtBanco", PayeeLimits::Banco, true);
-    edtCodBanco = textEdit("edtCodBanco", PayeeLimits::CodBanco, false);
-    edtOficina = textEdit("edtOficina", PayeeLimits::Oficina, false);
-    edtDC = textEdit("edtDC", PayeeLimits::DC, false);
-    edtCuenta = textEdit("edtCuenta", PayeeLimits::Cuenta, false);
-    const QFontMetrics fm = edtCodBanco->fontMetrics();
+    edtBankName = textEdit("edtBanco", PayeeLimits::BankName, true);
+    edtBankCode = textEdit("edtCodBanco", PayeeLimits::BankCode, false);
+    edtOficina = textEdit("edtOficina", PayeeLimits::BranchCode, false);
+    edtDC = textEdit("edtDC", PayeeLimits::ControlDigits, false);
+    edtAccountNumber = textEdit("edtCuenta", PayeeLimits::AccountNumber, false);
+    const QFontMetrics fm = edtBankCode->fontMetrics();
     const auto digitsWide = [&fm](AlignedEdit *e, int digits) {
         e->setFixedWidth(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 18);
         e->setAlignmentMode(Qt::AlignHCenter);
     };
-    digitsWide(edtCodBanco, 4);
+    digitsWide(edtBankCode, 4);
     digitsWide(edtOficina, 4);
     digitsWide(edtDC, 2);
-    digitsWide(edtCuenta, 10);
-    for (AlignedEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBanco})
+    digitsWide(edtAccountNumber, 10);
+    for (AlignedEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBankName})
         e->setMinimumWidth(330);
 
     auto *who = new QGroupBox(QStringLiteral("Datos personales"));
@@ -257,14 +257,14 @@ QWidget *PayeeDialog::buildPersonalPage()
     b->setHorizontalSpacing(10);
     b->setVerticalSpacing(7);
     b->setColumnStretch(1, 1);
-    b->addWidget(buddyLabel(QStringLiteral("Banco"), edtBanco), 0, 0);
-    b->addWidget(edtBanco, 0, 1);
+    b->addWidget(buddyLabel(QStringLiteral("Banco"), edtBankName), 0, 0);
+    b->addWidget(edtBankName, 0, 1);
     auto *ccc = new QHBoxLayout;
     ccc->setSpacing(4);
-    for (AlignedEdit *e : {edtCodBanco, edtOficina, edtDC, edtCuenta})
+    for (AlignedEdit *e : {edtBankCode, edtOficina, edtDC, edtAccountNumber})
         ccc->addWidget(e);
     ccc->addStretch(1);
-    b->addWidget(buddyLabel(QStringLiteral("CCC"), edtCodBanco), 1, 0);
+    b->addWidget(buddyLabel(QStringLiteral("CCC"), edtBankCode), 1, 0);
     b->addLayout(ccc, 1, 1);
     LabelCCC = new QLabel;
     LabelCCC->setObjectName(QStringLiteral("LabelCCC"));
@@ -295,11 +295,11 @@ QWidget *PayeeDialog::buildOperationPage()
     ComboCat = entryCombo("ComboCat", PayeeLimits::Category);
     ComboScat = entryCombo("ComboScat", PayeeLimits::Subcategory);
     EditNote = textEdit("EditNote", PayeeLimits::Note, true);
-    EditMontant = new PayeeAmountEdit;
-    EditMontant->setObjectName(QStringLiteral("EditMontant"));
-    EditMontant->setMaxLength(PayeeLimits::Amount);
-    EditMontant->setFixedWidth(130);
-    SpeedB_Calc = createCalculatorButton(EditMontant, false);
+    EditAmount = new PayeeAmountEdit;
+    EditAmount->setObjectName(QStringLiteral("EditMontant"));
+    EditAmount->setMaxLength(PayeeLimits::Amount);
+    EditAmount->setFixedWidth(130);
+    SpeedB_Calc = createCalculatorButton(EditAmount, false);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
 
     auto *op = new QGroupBox(QStringLiteral("Operación memorizada"));
@@ -315,10 +315,10 @@ QWidget *PayeeDialog::buildOperationPage()
     g->addWidget(EditNote, 2, 1);
     auto *amount = new QHBoxLayout;
     amount->setSpacing(4);
-    amount->addWidget(EditMontant);
+    amount->addWidget(EditAmount);
     amount->addWidget(SpeedB_Calc);
     amount->addStretch(1);
-    g->addWidget(buddyLabel(QStringLiteral("Importe"), EditMontant), 3, 0);
+    g->addWidget(buddyLabel(QStringLiteral("Importe"), EditAmount), 3, 0);
     g->addLayout(amount, 3, 1);
     v->addWidget(op);
     v->addStretch(1);
@@ -328,20 +328,20 @@ QWidget *PayeeDialog::buildOperationPage()
 void PayeeDialog::setFields(const PayeeFields &f)
 {
     EditNom->setText(f.Name);
-    EditTele->setText(f.Tel);
-    edtDir->setText(f.Dir);
-    edtPob->setText(f.Pob);
+    EditTele->setText(f.Phone);
+    edtDir->setText(f.Address);
+    edtPob->setText(f.Town);
     EditComment->setText(f.Comment);
-    edtBanco->setText(f.Banco);
-    edtCodBanco->setText(f.CodBanco);
-    edtOficina->setText(f.Oficina);
-    edtDC->setText(f.DC);
-    edtCuenta->setText(f.Cuenta);
+    edtBankName->setText(f.BankName);
+    edtBankCode->setText(f.BankCode);
+    edtOficina->setText(f.BranchCode);
+    edtDC->setText(f.ControlDigits);
+    edtAccountNumber->setText(f.AccountNumber);
     CheckSplits->setChecked(f.Memorize);
     ComboCat->setEditText(f.Category);
     ComboScat->setEditText(f.Subcategory);
     EditNote->setText(f.Note);
-    EditMontant->setText(f.Amount);
+    EditAmount->setText(f.Amount);
     // The show handler empties the operation's fields when the box is unchecked.
     if (isVisible())
         toggleSplits();
@@ -351,20 +351,20 @@ PayeeFields PayeeDialog::Fields() const
 {
     PayeeFields f;
     f.Name = EditNom->text();
-    f.Tel = EditTele->text();
-    f.Dir = edtDir->text();
-    f.Pob = edtPob->text();
+    f.Phone = EditTele->text();
+    f.Address = edtDir->text();
+    f.Town = edtPob->text();
     f.Comment = EditComment->text();
-    f.Banco = edtBanco->text();
-    f.CodBanco = edtCodBanco->text();
-    f.Oficina = edtOficina->text();
-    f.DC = edtDC->text();
-    f.Cuenta = edtCuenta->text();
+    f.BankName = edtBankName->text();
+    f.BankCode = edtBankCode->text();
+    f.BranchCode = edtOficina->text();
+    f.ControlDigits = edtDC->text();
+    f.AccountNumber = edtAccountNumber->text();
     f.Memorize = CheckSplits->isChecked();
     f.Category = ComboCat->currentText();
     f.Subcategory = ComboScat->currentText();
     f.Note = EditNote->text();
-    f.Amount = EditMontant->text();
+    f.Amount = EditAmount->text();
     return f;
 }
 
@@ -393,7 +393,7 @@ void PayeeDialog::toggleSplits()
 {
     const bool on = CheckSplits->isChecked();
     for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditMontant)}) {
+                       static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditAmount)}) {
         w->setEnabled(on);
         paintDisabledField(w);
     }
@@ -402,7 +402,7 @@ void PayeeDialog::toggleSplits()
         ComboCat->setEditText(QString());
         ComboScat->setEditText(QString());
         EditNote->clear();
-        EditMontant->clear();
+        EditAmount->clear();
     }
 }
 
@@ -460,11 +460,11 @@ void PayeeDialog::comboScatExit()
     }
 }
 
-void PayeeDialog::editMontantExit()
+void PayeeDialog::editAmountExit()
 {
-    const QString t = payeeAmountTextOnExit(EditMontant->text());
-    if (t != EditMontant->text())
-        EditMontant->setText(t);
+    const QString t = payeeAmountTextOnExit(EditAmount->text());
+    if (t != EditAmount->text())
+        EditAmount->setText(t);
 }
 
 bool PayeeDialog::eventFilter(QObject *watched, QEvent *event)
@@ -503,7 +503,7 @@ bool PayeeDialog::eventFilter(QObject *watched, QEvent *event)
 
 void PayeeDialog::updateBankHint()
 {
-    switch (bankKeyStateOf(edtCodBanco->text(), edtOficina->text(), edtDC->text(), edtCuenta->text())) {
+    switch (bankKeyStateOf(edtBankCode->text(), edtOficina->text(), edtDC->text(), edtAccountNumber->text())) {
     case BankKeyState::Incomplete:
         LabelCCC->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
         LabelCCC->setStyleSheet(QStringLiteral("color: #5F6368;"));
@@ -519,7 +519,7 @@ void PayeeDialog::updateBankHint()
     }
 }
 
-void PayeeDialog::buttonValiderClick()
+void PayeeDialog::buttonOkClick()
 {
     // The field being left gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
@@ -528,7 +528,7 @@ void PayeeDialog::buttonValiderClick()
         else if (focus == ComboScat || focus == ComboScat->lineEdit())
             comboScatExit();
     }
-    editMontantExit();
+    editAmountExit();
 
     const PayeeFields f = Fields();
     const PayeeCheck check = checkPayeeFields(f);
@@ -536,14 +536,14 @@ void PayeeDialog::buttonValiderClick()
     if (check.NameMissing)
         errors.addError(kPayeeNameMissing, EditNom);
     if (check.AmountInvalid)
-        errors.addError(kPayeeAmountInvalid, EditMontant);
+        errors.addError(kPayeeAmountInvalid, EditAmount);
     if (!errors.isEmpty()) {
         errors.ShowErrors(kPayeeCheckTitle, [this](QWidget *control) {
             PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
         });
         return;
     }
-    PayeeAmountText = check.MontantText;
+    PayeeAmountText = check.RememberedAmount;
     if (f.Memorize && CompleteLists && Categories)
         addTypedCategory(*Categories, f.Category, f.Subcategory);
     accept();

@@ -45,20 +45,20 @@ public:
     AlignedEdit *edtDir = nullptr;
     AlignedEdit *edtPob = nullptr;
     AlignedEdit *EditComment = nullptr;
-    AlignedEdit *edtBanco = nullptr;
-    AlignedEdit *edtCodBanco = nullptr;
+    AlignedEdit *edtBankName = nullptr;
+    AlignedEdit *edtBankCode = nullptr;
     AlignedEdit *edtOficina = nullptr;
     AlignedEdit *edtDC = nullptr;
-    AlignedEdit *edtCuenta = nullptr;
+    AlignedEdit *edtAccountNumber = nullptr;
     QLabel *LabelCCC = nullptr; // the hint on the account number's control digits
     // "Operación"
     QCheckBox *CheckSplits = nullptr;
     QComboBox *ComboCat = nullptr;
     QComboBox *ComboScat = nullptr;
     AlignedEdit *EditNote = nullptr;
-    AlignedEdit *EditMontant = nullptr;
+    AlignedEdit *EditAmount = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
     // ---- Handlers ----------------------------------------------------------------------
@@ -67,8 +67,8 @@ public:
     void comboCatExit();
     void comboScatEnter();
     void comboScatExit();
-    void editMontantExit();
-    void buttonValiderClick();
+    void editAmountExit();
+    void buttonOkClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -102,11 +102,11 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     ComboModeValue->addItems(typeValueModes());
     ComboModeValue->setCurrentIndex(0);
     ComboModeValue->setMinimumWidth(120);
-    EditJourValue = new PaymentTypeDayEdit;
-    EditJourValue->setObjectName(QStringLiteral("EditJourValue"));
+    EditDayValue = new PaymentTypeDayEdit;
+    EditDayValue->setObjectName(QStringLiteral("EditJourValue"));
     EditArreteValue = new PaymentTypeDayEdit;
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
-    for (AlignedEdit *e : {EditJourValue, EditArreteValue}) {
+    for (AlignedEdit *e : {EditDayValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
         paintDisabledField(e);
     }
@@ -145,14 +145,14 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     modeLabel->setBuddy(ComboModeValue);
     d->addWidget(modeLabel, 0, 0);
     d->addWidget(ComboModeValue, 0, 1);
-    d->addWidget(EditJourValue, 0, 2, Qt::AlignLeft);
+    d->addWidget(EditDayValue, 0, 2, Qt::AlignLeft);
     auto *cutLabel = new QLabel(QStringLiteral("Día de cierre de facturación mensual\nde la tarjeta de crédito"));
     cutLabel->setBuddy(EditArreteValue);
     d->addWidget(cutLabel, 1, 0, 1, 2);
     d->addWidget(EditArreteValue, 1, 2, Qt::AlignLeft);
     d->addWidget(LabelExample, 2, 0, 1, 3);
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonValider, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
@@ -163,9 +163,9 @@ PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { comboModeValueChange(); });
-    for (AlignedEdit *e : {EditJourValue, EditArreteValue})
+    for (AlignedEdit *e : {EditDayValue, EditArreteValue})
         connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
-    connect(ButtonValider, &QPushButton::clicked, this, &PaymentTypeDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &PaymentTypeDialog::buttonOkClick);
     setTabOrder(EditNom, EditComment);
     comboModeValueChange();
 }
@@ -177,7 +177,7 @@ void PaymentTypeDialog::setFields(const PaymentTypeFields &f)
     (f.Income ? chkIngreso : chkGasto)->setChecked(true);
     const int mode = ComboModeValue->findText(f.ModeValue, Qt::MatchExactly);
     // The day fields first: changing the rule empties the ones it does not use.
-    EditJourValue->setText(f.DayValue);
+    EditDayValue->setText(f.DayValue);
     EditArreteValue->setText(f.CutOffValue);
     ComboModeValue->setCurrentIndex(mode >= 0 ? mode : 0);
     comboModeValueChange();
@@ -190,7 +190,7 @@ PaymentTypeFields PaymentTypeDialog::Fields() const
     f.Comment = EditComment->text();
     f.Income = IsIncome();
     f.ModeValue = ComboModeValue->currentText();
-    f.DayValue = EditJourValue->text();
+    f.DayValue = EditDayValue->text();
     f.CutOffValue = EditArreteValue->text();
     return f;
 }
@@ -200,13 +200,13 @@ bool PaymentTypeDialog::IsIncome() const { return chkIngreso->isChecked(); }
 void PaymentTypeDialog::comboModeValueChange()
 {
     const PaymentTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
-    EditJourValue->setEnabled(s.JourEnabled);
+    EditDayValue->setEnabled(s.DayEnabled);
     EditArreteValue->setEnabled(s.ArreteEnabled);
-    if (!s.JourEnabled)
-        EditJourValue->clear();
+    if (!s.DayEnabled)
+        EditDayValue->clear();
     if (!s.ArreteEnabled)
         EditArreteValue->clear();
-    for (AlignedEdit *e : {EditJourValue, EditArreteValue})
+    for (AlignedEdit *e : {EditDayValue, EditArreteValue})
         paintDisabledField(e);
     updateExample();
 }
@@ -233,12 +233,12 @@ void PaymentTypeDialog::showEvent(QShowEvent *e)
     playDialogSound();
 }
 
-void PaymentTypeDialog::buttonValiderClick()
+void PaymentTypeDialog::buttonOkClick()
 {
     FieldErrors errors;
     for (const PaymentTypeFault &fault : checkTypeFields(Fields())) {
         QWidget *control = fault.Field == PaymentTypeField::Name ? static_cast<QWidget *>(EditNom)
-            : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(EditJourValue)
+            : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(EditDayValue)
                                                            : static_cast<QWidget *>(EditArreteValue);
         errors.addError(fault.Message, control);
     }

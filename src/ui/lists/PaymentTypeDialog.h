@@ -28,14 +28,14 @@ public:
     QRadioButton *chkIngreso = nullptr;
     QRadioButton *chkGasto = nullptr;
     QComboBox *ComboModeValue = nullptr;
-    AlignedEdit *EditJourValue = nullptr;
+    AlignedEdit *EditDayValue = nullptr;
     AlignedEdit *EditArreteValue = nullptr;
     QLabel *LabelExample = nullptr; // the value date the rule gives an operation of today
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
     void comboModeValueChange();
-    void buttonValiderClick();
+    void buttonOkClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -115,7 +115,7 @@ void MainWindow::convertCurrencyClick()
     m_session->notifyOperationsChanged(r.roundingOperation);
     QString done = QStringLiteral("La conversión ha terminado. El programa puede haber insertado una línea en la cuenta\n"
                                   "con el fin de corregir los errores de redondeo.\n\n");
-    if (account.User.ContreValeur)
+    if (account.User.CounterValue)
         done += QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.");
     ShowMessageKind(done.trimmed(), mtInformation, mbOK);
 }

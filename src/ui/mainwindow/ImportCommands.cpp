@@ -79,7 +79,7 @@ void MainWindow::buildImportCommands()
         if (!path.isEmpty())
             dialog.loadFile(path);
         runImportDialog(dialog);
-        if (dialog.lastImported() > 0)
+        if (dialog.lastAdded() > 0)
             refreshAfterImport(*this);
     };
     QAction *n43 = Action(QStringLiteral("ImportN43"));

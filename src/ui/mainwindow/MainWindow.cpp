@@ -535,7 +535,7 @@ void MainWindow::afterAccountOpened()
     selectRegisterRow(rows == 0 ? -1 : (m_session->sortOrder() == 12 ? 0 : rows - 1));
     registerRowClicked();
     m_registerPage->showAccountDates(m_session->account().User.Reconciliation.text(),
-                                     m_session->account().User.Precedent.text());
+                                     m_session->account().User.LastSaved.text());
     const int index = indexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
     m_accountCombo->setCurrentIndex(index);
     updateActions();

@@ -42,15 +42,15 @@ NoteDialog::NoteDialog(const QStringList &payeeNames, QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Fecha de aviso: (Tecla \"Supr\" para borrar) ")), 2, 0);
     grid->addLayout(dateRow, 3, 0);
 
-    cmbTercero = new QComboBox;
-    cmbTercero->setObjectName(QStringLiteral("cmbTercero"));
-    cmbTercero->setEditable(true);
-    cmbTercero->addItems(payeeNames);
-    cmbTercero->setCurrentIndex(-1);
-    cmbTercero->setInsertPolicy(QComboBox::NoInsert);
-    cmbTercero->setMinimumWidth(200);
+    cmbPayee = new QComboBox;
+    cmbPayee->setObjectName(QStringLiteral("cmbTercero"));
+    cmbPayee->setEditable(true);
+    cmbPayee->addItems(payeeNames);
+    cmbPayee->setCurrentIndex(-1);
+    cmbPayee->setInsertPolicy(QComboBox::NoInsert);
+    cmbPayee->setMinimumWidth(200);
     grid->addWidget(new QLabel(QStringLiteral("Tercero")), 2, 1);
-    grid->addWidget(cmbTercero, 3, 1);
+    grid->addWidget(cmbPayee, 3, 1);
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
@@ -72,12 +72,12 @@ void NoteDialog::setFields(const QString &name, const QString &date, const QStri
 {
     EditNote->setText(name);
     EditDate->setText(date);
-    cmbTercero->setEditText(payee);
+    cmbPayee->setEditText(payee);
 }
 
 QString NoteDialog::name() const { return EditNote->text(); }
 QString NoteDialog::date() const { return EditDate->text(); }
-QString NoteDialog::payee() const { return cmbTercero->currentText(); }
+QString NoteDialog::payee() const { return cmbPayee->currentText(); }
 
 void NoteDialog::showEvent(QShowEvent *e)
 {

@@ -22,7 +22,7 @@ public:
 
     QLineEdit *EditNote = nullptr;
     DateEdit *EditDate = nullptr;
-    QComboBox *cmbTercero = nullptr;
+    QComboBox *cmbPayee = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -195,8 +195,8 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     ListOption->setFixedHeight(int(entries.size()) * 26 + 2 * ListOption->frameWidth() + 4);
     ApplySelectionColors(ListOption, selection);
 
-    PageControl1 = new QStackedWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    Pages = new QStackedWidget;
+    Pages->setObjectName(QStringLiteral("PageControl1"));
 
     // General.
     CheckShowBalances = check("CheckAffSolde",
@@ -237,7 +237,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
                                new QLabel(QStringLiteral("% del total"))}));
         v->addLayout(indent);
         v->addWidget(chkWelcome);
-        PageControl1->addWidget(page(QStringLiteral("General"), v));
+        Pages->addWidget(page(QStringLiteral("General"), v));
     }
     connect(CheckChartGroupData, &QCheckBox::toggled, SpinChartGroupDataPercent, &QWidget::setEnabled);
 
@@ -272,7 +272,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         v->addSpacing(10);
         v->addWidget(wrapped(QStringLiteral("Carpeta por defecto de los extractos bancarios")));
         v->addWidget(row({EditStatementFolder, ButtonChangeStatementFolder}, false));
-        PageControl1->addWidget(page(QStringLiteral("Carpeta de trabajo"), v));
+        Pages->addWidget(page(QStringLiteral("Carpeta de trabajo"), v));
     }
     connect(CheckSave, &QCheckBox::clicked, this, &OptionsDialog::checkSaveClick);
     connect(ButtonChangeDir, &QPushButton::clicked, this, [this] {
@@ -309,7 +309,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         v->addWidget(row({ButtonTestWav, ButtonAucun, ButtonParcourir}));
         v->addSpacing(12);
         v->addWidget(CheckSon);
-        PageControl1->addWidget(page(QStringLiteral("Sonido"), v));
+        Pages->addWidget(page(QStringLiteral("Sonido"), v));
     }
     connect(EditSon, &QLineEdit::textChanged, this,
             [this](const QString &t) { ButtonTestWav->setEnabled(!t.trimmed().isEmpty()); });
@@ -354,17 +354,17 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         c->addWidget(CheckGradiant, 1, 0, 1, 2);
         v->addWidget(chart);
         v->addWidget(CheckLine);
-        PageControl1->addWidget(page(QStringLiteral("Apariencia"), v));
+        Pages->addWidget(page(QStringLiteral("Apariencia"), v));
     }
     for (ColorSample *p : {PanelLineImp, PanelLinePair, PanelLineSelect, PanelFontSelect, PanelIconDeb, PanelIconFin})
         connect(p, &ColorSample::clicked, this, [this, p] { pickColor(p); });
 
     // Password.
-    EditPass1 = new QLineEdit;
-    EditPass1->setObjectName(QStringLiteral("EditPass1"));
-    EditPass2 = new QLineEdit;
-    EditPass2->setObjectName(QStringLiteral("EditPass2"));
-    for (QLineEdit *e : {EditPass1, EditPass2}) {
+    EditPassword = new QLineEdit;
+    EditPassword->setObjectName(QStringLiteral("EditPass1"));
+    EditPasswordConfirm = new QLineEdit;
+    EditPasswordConfirm->setObjectName(QStringLiteral("EditPass2"));
+    for (QLineEdit *e : {EditPassword, EditPasswordConfirm}) {
         e->setMaxLength(kPasswordMaxLength);
         e->setEchoMode(QLineEdit::Password);
         e->setFixedWidth(180);
@@ -379,8 +379,8 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         auto *form = new QFormLayout(GroupPasse);
         form->setHorizontalSpacing(10);
         form->setVerticalSpacing(8);
-        form->addRow(QStringLiteral("Contraseña"), EditPass1);
-        form->addRow(QStringLiteral("Confirmar la contraseña"), EditPass2);
+        form->addRow(QStringLiteral("Contraseña"), EditPassword);
+        form->addRow(QStringLiteral("Confirmar la contraseña"), EditPasswordConfirm);
         auto *v = new QVBoxLayout;
         v->addWidget(GroupPasse);
         auto *note = wrapped(
@@ -393,7 +393,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         note->setObjectName(QStringLiteral("LabelPasse"));
         note->setStyleSheet(QStringLiteral("color: #555;"));
         v->addWidget(note);
-        PageControl1->addWidget(page(QStringLiteral("Contraseña"), v));
+        Pages->addWidget(page(QStringLiteral("Contraseña"), v));
     }
 
     // AEB 43.
@@ -413,7 +413,7 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
                            "con las operaciones de la segunda columna. Únicamente debería modificar los textos, salvo "
                            "que su banco le indique unos códigos distintos.")));
         v->addWidget(strGridN43, 1);
-        PageControl1->addWidget(page(QStringLiteral("Tipos de operaciones de archivos AEB 43"), v));
+        Pages->addWidget(page(QStringLiteral("Tipos de operaciones de archivos AEB 43"), v));
     }
     connect(strGridN43, &QTableWidget::itemChanged, this, [this] { keepSpareConceptRow(); });
 
@@ -422,20 +422,20 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     pageFrame->setFrameShape(QFrame::StyledPanel);
     auto *pageLayout = new QVBoxLayout(pageFrame);
     pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(PageControl1);
+    pageLayout->addWidget(Pages);
 
-    ButtonValider = button("ButtonValider", QStringLiteral("&Aceptar"));
-    ButtonValider->setDefault(true);
-    Button1 = button("Button1", QStringLiteral("&Ayuda"));
+    ButtonOk = button("ButtonValider", QStringLiteral("&Aceptar"));
+    ButtonOk->setDefault(true);
+    ButtonHelp = button("Button1", QStringLiteral("&Ayuda"));
     ButtonCancel = button("ButtonCancel", QStringLiteral("C&ancelar"));
     ButtonDefaut = button("ButtonDefaut", QStringLiteral("Parámetros por defecto"));
-    for (QPushButton *b : {ButtonValider, Button1, ButtonCancel, ButtonDefaut})
+    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel, ButtonDefaut})
         b->setMinimumHeight(28);
     auto *left = new QVBoxLayout;
     left->addWidget(ListOption);
     left->addStretch(1);
-    left->addWidget(ButtonValider);
-    left->addWidget(Button1);
+    left->addWidget(ButtonOk);
+    left->addWidget(ButtonHelp);
     left->addSpacing(8);
     left->addWidget(ButtonCancel);
     auto *right = new QVBoxLayout;
@@ -448,12 +448,12 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
     main->addLayout(right, 1);
 
     connect(ListOption, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (r >= 0 && r < PageControl1->count())
-            PageControl1->setCurrentIndex(r);
+        if (r >= 0 && r < Pages->count())
+            Pages->setCurrentIndex(r);
         pageChanged();
     });
-    connect(ButtonValider, &QPushButton::clicked, this, &OptionsDialog::buttonValiderClick);
-    connect(Button1, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Options); });
+    connect(ButtonOk, &QPushButton::clicked, this, &OptionsDialog::buttonOkClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Options); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonDefaut, &QPushButton::clicked, this, &OptionsDialog::buttonDefautClick);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -551,7 +551,7 @@ void OptionsDialog::showEvent(QShowEvent *e)
 
 void OptionsDialog::showPage(Page p) { ListOption->setCurrentRow(int(p)); }
 
-OptionsDialog::Page OptionsDialog::currentPage() const { return Page(PageControl1->currentIndex()); }
+OptionsDialog::Page OptionsDialog::currentPage() const { return Page(Pages->currentIndex()); }
 
 void OptionsDialog::pageChanged()
 {
@@ -561,8 +561,8 @@ void OptionsDialog::pageChanged()
 
 void OptionsDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < PageControl1->count(); ++i)
-        if (PageControl1->widget(i)->isAncestorOf(field)) {
+    for (int i = 0; i < Pages->count(); ++i)
+        if (Pages->widget(i)->isAncestorOf(field)) {
             ListOption->setCurrentRow(i);
             return;
         }
@@ -599,8 +599,8 @@ ProgramOptionFields OptionsDialog::fields() const
     f.Gradient = CheckGradiant->isChecked();
     f.Lines = CheckLine->isChecked();
     f.Protect = GroupPasse->isChecked();
-    f.Password1 = EditPass1->text();
-    f.Password2 = EditPass2->text();
+    f.Password1 = EditPassword->text();
+    f.Password2 = EditPasswordConfirm->text();
     f.Concepts.clear();
     for (int r = 0; r < strGridN43->rowCount(); ++r) {
         const QTableWidgetItem *code = strGridN43->item(r, 0);
@@ -612,14 +612,14 @@ ProgramOptionFields OptionsDialog::fields() const
     return f;
 }
 
-void OptionsDialog::buttonValiderClick()
+void OptionsDialog::buttonOkClick()
 {
     const ProgramOptionFields f = fields();
     FieldErrors errors;
     for (const OptionFault &fault : checkOptionFields(f, m_currentDataPath)) {
         QWidget *field = nullptr;
         switch (fault.field) {
-        case OptionFault::PasswordConfirm: field = EditPass2; break;
+        case OptionFault::PasswordConfirm: field = EditPasswordConfirm; break;
         case OptionFault::DataFolder: field = EditDir; break;
         case OptionFault::Concepts: field = strGridN43; break;
         }

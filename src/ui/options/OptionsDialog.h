@@ -76,9 +76,9 @@ public:
     Page currentPage() const;
 
     ListBox *ListOption = nullptr;
-    QStackedWidget *PageControl1 = nullptr;
-    QPushButton *ButtonValider = nullptr;
-    QPushButton *Button1 = nullptr;
+    QStackedWidget *Pages = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonHelp = nullptr;
     QPushButton *ButtonCancel = nullptr;
     QPushButton *ButtonDefaut = nullptr;
 
@@ -121,13 +121,13 @@ public:
     QCheckBox *CheckLine = nullptr;
 
     QGroupBox *GroupPasse = nullptr;
-    QLineEdit *EditPass1 = nullptr;
-    QLineEdit *EditPass2 = nullptr;
+    QLineEdit *EditPassword = nullptr;
+    QLineEdit *EditPasswordConfirm = nullptr;
 
     QTableWidget *strGridN43 = nullptr;
 
 public slots:
-    void buttonValiderClick();
+    void buttonOkClick();
     void buttonDefautClick();
     void checkSaveClick();
     // What the "Cambiar" buttons do once a folder is chosen: the folder rules

@@ -42,23 +42,23 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormPrint"));
     setWindowTitle(QStringLiteral("Imprimir la cuenta"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Periodo de impresión"));
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupPeriod = new QGroupBox(QStringLiteral("Periodo de impresión"));
+    GroupPeriod->setObjectName(QStringLiteral("GroupBox1"));
     LabelPrintMonth = namedLabel(QStringLiteral("Impresión del mes"), "LabelImpression");
-    LabelMois = namedLabel(QStringLiteral("Mes"), "LabelMois");
-    ComboMois = longListCombo("ComboMois", periodMonthNames());
-    LabelAnnee = namedLabel(QStringLiteral("Año"), "LabelAnnee");
-    ComboAnnee = longListCombo("ComboAnnee", periodYearNames());
+    LabelMonth = namedLabel(QStringLiteral("Mes"), "LabelMois");
+    ComboMonth = longListCombo("ComboMois", periodMonthNames());
+    LabelYear = namedLabel(QStringLiteral("Año"), "LabelAnnee");
+    ComboYear = longListCombo("ComboAnnee", periodYearNames());
     CheckDate = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckDate->setObjectName(QStringLiteral("CheckDate"));
     LabelDebut = namedLabel(QStringLiteral("Inicio"), "LabelDebut");
     LabelFin = namedLabel(QStringLiteral("Fin"), "LabelFin");
-    EditD1 = new DateEdit;
-    EditD1->setObjectName(QStringLiteral("EditD1"));
-    EditD2 = new DateEdit;
-    EditD2->setObjectName(QStringLiteral("EditD2"));
-    const int dateWidth = EditD1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (DateEdit *e : {EditD1, EditD2}) {
+    EditStart = new DateEdit;
+    EditStart->setObjectName(QStringLiteral("EditD1"));
+    EditEnd = new DateEdit;
+    EditEnd->setObjectName(QStringLiteral("EditD2"));
+    const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (DateEdit *e : {EditStart, EditEnd}) {
         e->setFixedWidth(dateWidth);
         e->installEventFilter(this);
     }
@@ -67,19 +67,19 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     SpeedB_D2 = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
     SpeedB_D2->setObjectName(QStringLiteral("SpeedB_D2"));
 
-    auto *period = new QGridLayout(GroupBox1);
+    auto *period = new QGridLayout(GroupPeriod);
     period->setHorizontalSpacing(8);
     period->setVerticalSpacing(6);
     period->addWidget(LabelPrintMonth, 0, 0, 1, 4);
-    period->addWidget(LabelMois, 1, 0);
-    period->addWidget(ComboMois, 1, 1);
-    period->addWidget(LabelAnnee, 1, 2, Qt::AlignRight);
-    period->addWidget(ComboAnnee, 1, 3);
+    period->addWidget(LabelMonth, 1, 0);
+    period->addWidget(ComboMonth, 1, 1);
+    period->addWidget(LabelYear, 1, 2, Qt::AlignRight);
+    period->addWidget(ComboYear, 1, 3);
     period->addWidget(CheckDate, 2, 0, 1, 4);
     period->addWidget(LabelDebut, 3, 0);
-    period->addLayout(dateRow(EditD1, SpeedB_D1), 3, 1);
+    period->addLayout(dateRow(EditStart, SpeedB_D1), 3, 1);
     period->addWidget(LabelFin, 3, 2, Qt::AlignRight);
-    period->addLayout(dateRow(EditD2, SpeedB_D2), 3, 3);
+    period->addLayout(dateRow(EditEnd, SpeedB_D2), 3, 3);
     period->setColumnStretch(1, 1);
     period->setColumnStretch(3, 1);
 
@@ -105,18 +105,18 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     ButtonOk->setDefault(true);
     ButtonPreview = new QPushButton(QStringLiteral("Vista previa"));
     ButtonPreview->setObjectName(QStringLiteral("ButtonApercu"));
-    Button1 = new QPushButton(QStringLiteral("C&ancelar"));
-    Button1->setObjectName(QStringLiteral("Button1"));
+    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
+    ButtonCancel->setObjectName(QStringLiteral("Button1"));
     CustomButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
     CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
 
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {ButtonOk, ButtonPreview, Button1, CustomButtonHelp})
+    for (QPushButton *b : {ButtonOk, ButtonPreview, ButtonCancel, CustomButtonHelp})
         buttons->addWidget(b);
     buttons->addStretch();
 
     auto *left = new QVBoxLayout;
-    left->addWidget(GroupBox1);
+    left->addWidget(GroupPeriod);
     left->addWidget(CheckVue);
     left->addWidget(ListBoxPrint);
     auto *layout = new QHBoxLayout(this);
@@ -129,7 +129,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     connect(SpeedB_D2, &QToolButton::clicked, this, [this] { pickEnd(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
     connect(ButtonPreview, &QPushButton::clicked, this, [this] { previewClicked(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CustomButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::PrintDialog); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("actAide"));
@@ -138,8 +138,8 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
     // The state the dialog opens in: today's month and year, the three-line
     // layout, no other period.
     const QDate today = Dates::today();
-    ComboAnnee->setCurrentIndex(ComboAnnee->findText(QString::number(today.year())));
-    ComboMois->setCurrentIndex(today.month());
+    ComboYear->setCurrentIndex(ComboYear->findText(QString::number(today.year())));
+    ComboMonth->setCurrentIndex(today.month());
     LayoutGroup->button(2)->setChecked(true);
     checkDateClick();
 }
@@ -149,25 +149,25 @@ printing::RegisterPrintRequest PrintOptionsDialog::request() const
     printing::RegisterPrintRequest r;
     r.layout = static_cast<printing::RegisterLayout>(std::max(0, LayoutGroup->checkedId()));
     r.screenEntries = CheckVue->isChecked();
-    r.period.year = ComboAnnee->currentIndex() >= 0 ? ComboAnnee->currentText().toInt() : 0;
-    r.period.monthIndex = std::max(0, ComboMois->currentIndex());
-    r.period.monthText = ComboMois->itemText(r.period.monthIndex);
+    r.period.year = ComboYear->currentIndex() >= 0 ? ComboYear->currentText().toInt() : 0;
+    r.period.monthIndex = std::max(0, ComboMonth->currentIndex());
+    r.period.monthText = ComboMonth->itemText(r.period.monthIndex);
     r.period.otherPeriod = CheckDate->isChecked();
-    r.period.startText = EditD1->text();
-    r.period.endText = EditD2->text();
+    r.period.startText = EditStart->text();
+    r.period.endText = EditEnd->text();
     return r;
 }
 
 void PrintOptionsDialog::presetPeriod(int monthIndex, int year, bool otherPeriod, const QString &start,
                                       const QString &end)
 {
-    ComboMois->setCurrentIndex(monthIndex >= 0 && monthIndex < ComboMois->count() ? monthIndex : -1);
-    ComboAnnee->setCurrentIndex(ComboAnnee->findText(QString::number(year)));
+    ComboMonth->setCurrentIndex(monthIndex >= 0 && monthIndex < ComboMonth->count() ? monthIndex : -1);
+    ComboYear->setCurrentIndex(ComboYear->findText(QString::number(year)));
     CheckDate->setChecked(otherPeriod);
     checkDateClick();
     if (otherPeriod) {
-        EditD1->setText(start);
-        EditD2->setText(end);
+        EditStart->setText(start);
+        EditEnd->setText(end);
     }
 }
 
@@ -180,7 +180,7 @@ void PrintOptionsDialog::disableScreenEntries()
 void PrintOptionsDialog::checkDateClick()
 {
     const bool on = CheckDate->isChecked() && CheckDate->isEnabled();
-    for (DateEdit *e : {EditD1, EditD2}) {
+    for (DateEdit *e : {EditStart, EditEnd}) {
         e->setEnabled(on);
         if (!on)
             e->clear();
@@ -197,9 +197,9 @@ void PrintOptionsDialog::checkVueClick()
         const QSignalBlocker block(CheckDate);
         CheckDate->setChecked(false);
     }
-    for (QWidget *w : {static_cast<QWidget *>(CheckDate), static_cast<QWidget *>(ComboMois),
-                       static_cast<QWidget *>(ComboAnnee), static_cast<QWidget *>(LabelMois),
-                       static_cast<QWidget *>(LabelAnnee), static_cast<QWidget *>(LabelPrintMonth)})
+    for (QWidget *w : {static_cast<QWidget *>(CheckDate), static_cast<QWidget *>(ComboMonth),
+                       static_cast<QWidget *>(ComboYear), static_cast<QWidget *>(LabelMonth),
+                       static_cast<QWidget *>(LabelYear), static_cast<QWidget *>(LabelPrintMonth)})
         w->setEnabled(!screen);
     checkDateClick();
 }
@@ -208,7 +208,7 @@ bool PrintOptionsDialog::periodAccepted()
 {
     if (CheckVue->isChecked() || !CheckDate->isChecked())
         return true;
-    return DateEdit::CheckPeriod(EditD1, EditD2);
+    return DateEdit::CheckPeriod(EditStart, EditEnd);
 }
 
 void PrintOptionsDialog::buttonOkClick()
@@ -225,9 +225,9 @@ void PrintOptionsDialog::previewClicked()
         onPreview(request());
 }
 
-void PrintOptionsDialog::pickStart() { pick(EditD1, 108); }
+void PrintOptionsDialog::pickStart() { pick(EditStart, 108); }
 
-void PrintOptionsDialog::pickEnd() { pick(EditD2, 130); }
+void PrintOptionsDialog::pickEnd() { pick(EditEnd, 130); }
 
 void PrintOptionsDialog::pick(DateEdit *edit, int top)
 {
@@ -259,9 +259,9 @@ void PrintOptionsDialog::showEvent(QShowEvent *event)
 bool PrintOptionsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == EditD1)
+        if (watched == EditStart)
             pickStart();
-        else if (watched == EditD2)
+        else if (watched == EditEnd)
             pickEnd();
     }
     return QDialog::eventFilter(watched, event);

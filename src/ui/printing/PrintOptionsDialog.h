@@ -1,6 +1,6 @@
 #pragma once
 
-// "Imprimir la cuenta": which operations of the register to print (a month,
+// "Imprimir la accountNumber": which operations of the register to print (a month,
 // quarter, half-year or year, a typed period, or those the register shows)
 // and in which layout. It prints nothing itself: after OK the caller reads
 // request(); "Vista previa" hands the same request to `onPreview` while the
@@ -46,25 +46,25 @@ public:
     // drives it (and resets this to null after).
     static std::function<int(PrintOptionsDialog &)> runForTesting;
 
-    QGroupBox *GroupBox1 = nullptr;          // "Periodo de impresión"
+    QGroupBox *GroupPeriod = nullptr;          // "Periodo de impresión"
     QLabel *LabelPrintMonth = nullptr;       // "Impresión del mes"
-    QLabel *LabelMois = nullptr;
-    QComboBox *ComboMois = nullptr;
-    QLabel *LabelAnnee = nullptr;
-    QComboBox *ComboAnnee = nullptr;
+    QLabel *LabelMonth = nullptr;
+    QComboBox *ComboMonth = nullptr;
+    QLabel *LabelYear = nullptr;
+    QComboBox *ComboYear = nullptr;
     QCheckBox *CheckDate = nullptr;          // "Otro periodo"
     QLabel *LabelDebut = nullptr;
-    DateEdit *EditD1 = nullptr;
+    DateEdit *EditStart = nullptr;
     QToolButton *SpeedB_D1 = nullptr;
     QLabel *LabelFin = nullptr;
-    DateEdit *EditD2 = nullptr;
+    DateEdit *EditEnd = nullptr;
     QToolButton *SpeedB_D2 = nullptr;
     QCheckBox *CheckVue = nullptr;           // "Imprimir los apuntes mostrados en pantalla"
     QGroupBox *ListBoxPrint = nullptr;       // "Datos a imprimir"
     QButtonGroup *LayoutGroup = nullptr;     // its three entries, ids 0..2
     QPushButton *ButtonOk = nullptr;         // "&Imprimir"
     QPushButton *ButtonPreview = nullptr;     // "Vista previa"
-    QPushButton *Button1 = nullptr;          // "C&ancelar"
+    QPushButton *ButtonCancel = nullptr;          // "C&ancelar"
     QPushButton *CustomButtonHelp = nullptr; // "&Ayuda"
 
     void checkDateClick();

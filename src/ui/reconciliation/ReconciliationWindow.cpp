@@ -89,9 +89,9 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     EditReconciliationDate->setObjectName(QStringLiteral("EditD_Rapp"));
     EditReconciliationDate->setAlignmentMode(Qt::AlignRight);
     EditReconciliationDate->setFixedWidth(fieldWidth + 30);
-    SpeedButton1 = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    ButtonPickDate = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+    ButtonPickDate->setObjectName(QStringLiteral("SpeedButton1"));
+    ButtonPickDate->setFocusPolicy(Qt::NoFocus);
     EditBalance = new StatementEdit(this);
     EditBalance->setObjectName(QStringLiteral("EditSolde"));
     EditBalance->setFixedWidth(fieldWidth + 30);
@@ -132,7 +132,7 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     auto *dateBox = new QHBoxLayout;
     dateBox->setSpacing(2);
     dateBox->addWidget(EditReconciliationDate);
-    dateBox->addWidget(SpeedButton1);
+    dateBox->addWidget(ButtonPickDate);
     fields->addLayout(dateBox, 0, 1, Qt::AlignLeft);
     fields->addWidget(caption(QStringLiteral("&Saldo del extracto"), EditBalance), 1, 0);
     fields->addWidget(EditBalance, 1, 1, Qt::AlignLeft);
@@ -197,7 +197,7 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     setTabOrder(ButtonHelpReconciliation, ListReconciliationErrors);
     setTabOrder(ListReconciliationErrors, ButtonSuivant);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &ReconciliationWindow::speedButton1Click);
+    connect(ButtonPickDate, &QToolButton::clicked, this, &ReconciliationWindow::speedButton1Click);
     connect(EditBalance, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
     connect(EditBalance, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
     connect(ButtonReconcile, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The reconciliation window of the register ("Conciliar la cuenta").
+// The reconciliation window of the register ("Conciliar la accountNumber").
 
 #include "AlignedEdit.h"
 #include "Reconciliation.h"
@@ -35,7 +35,7 @@ protected:
     QString filterPastedText(const QString &pasted) const override;
 };
 
-// "Conciliar la cuenta": the statement's date and final balance. While the
+// "Conciliar la accountNumber": the statement's date and final balance. While the
 // window exists its balance enters the register's balances, which write the
 // difference with the pointed balance back into it. Reconciling marks the
 // pointed operations as reconciled on the statement date; with a difference
@@ -49,7 +49,7 @@ public:
     ~ReconciliationWindow() override;
 
     AlignedDateEdit *EditReconciliationDate = nullptr;   // "Fecha del extracto"
-    QToolButton *SpeedButton1 = nullptr;        // the date picker
+    QToolButton *ButtonPickDate = nullptr;        // the date picker
     StatementEdit *EditBalance = nullptr;        // "Saldo del extracto"
     QLabel *LabelEcart = nullptr;               // the difference, "%.2f"
     QPushButton *ButtonReconcile = nullptr;

@@ -99,10 +99,10 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     setWindowFlag(Qt::Tool, true);
 
     // ---- Period
-    ComboMois = listCombo("ComboMois", periodMonthNames());
-    ComboAnnee = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + periodYearNames());
-    SC_LabelMois = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
-    SC_LabelAnnee = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
+    ComboMonth = listCombo("ComboMois", periodMonthNames());
+    ComboYear = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + periodYearNames());
+    SC_LabelMonth = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
+    SC_LabelYear = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
     SC_LabelTous = link("SC_LabelTous", QStringLiteral("- Todas las fechas"),
                         QStringLiteral("Ver todos los meses y todos los años"));
     CheckDate_Filter = new QCheckBox(QStringLiteral("Otro periodo"));
@@ -126,13 +126,13 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     pg->setHorizontalSpacing(8);
     pg->setVerticalSpacing(6);
     pg->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
-    pg->addWidget(ComboMois, 0, 1, 1, 2);
+    pg->addWidget(ComboMonth, 0, 1, 1, 2);
     pg->addWidget(new QLabel(QStringLiteral("Año")), 1, 0);
-    pg->addWidget(ComboAnnee, 1, 1, 1, 2);
+    pg->addWidget(ComboYear, 1, 1, 1, 2);
     auto *links = new QVBoxLayout;
     links->setSpacing(2);
-    links->addWidget(SC_LabelMois);
-    links->addWidget(SC_LabelAnnee);
+    links->addWidget(SC_LabelMonth);
+    links->addWidget(SC_LabelYear);
     links->addWidget(SC_LabelTous);
     pg->addLayout(links, 0, 3, 2, 1);
     pg->addWidget(CheckDate_Filter, 2, 0, 1, 4);
@@ -241,10 +241,10 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     outer->addLayout(buttons);
 
     // ---- Behaviour
-    connect(ComboMois, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
-    connect(ComboAnnee, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
-    connect(SC_LabelMois, &LinkLabel::clicked, this, &FilterWindow::sC_LabelMoisClick);
-    connect(SC_LabelAnnee, &LinkLabel::clicked, this, &FilterWindow::sC_LabelAnneeClick);
+    connect(ComboMonth, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
+    connect(ComboYear, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
+    connect(SC_LabelMonth, &LinkLabel::clicked, this, &FilterWindow::sC_LabelMonthClick);
+    connect(SC_LabelYear, &LinkLabel::clicked, this, &FilterWindow::sC_LabelYearClick);
     connect(SC_LabelTous, &LinkLabel::clicked, this, &FilterWindow::sC_LabelTousClick);
     connect(CheckDate_Filter, &QCheckBox::toggled, this, &FilterWindow::checkDate_FilterClick);
     connect(CheckReconciliationDate, &QCheckBox::toggled, this, &FilterWindow::toggleReconciliationDate);
@@ -291,8 +291,8 @@ FilterCriteria FilterWindow::Criteria() const
     c.OtherPeriod = CheckDate_Filter->isChecked();
     c.DateFrom = EditDate_D->text();
     c.DateTo = EditDate_F->text();
-    c.MonthIndex = qMax(0, ComboMois->currentIndex());
-    c.Year = ComboAnnee->currentIndex() > 0 ? ComboAnnee->currentText().toInt() : 0;
+    c.MonthIndex = qMax(0, ComboMonth->currentIndex());
+    c.Year = ComboYear->currentIndex() > 0 ? ComboYear->currentText().toInt() : 0;
     c.Exact = CheckOcc->isChecked();
     c.Type = ComboType->currentText();
     c.TypeEmpty = CheckType->isChecked();
@@ -316,8 +316,8 @@ void FilterWindow::setCriteria(const FilterCriteria &c)
     CheckDate_Filter->setChecked(c.OtherPeriod);
     EditDate_D->setText(c.DateFrom);
     EditDate_F->setText(c.DateTo);
-    ComboMois->setCurrentIndex(qBound(0, c.MonthIndex, ComboMois->count() - 1));
-    ComboAnnee->setCurrentIndex(c.Year ? ComboAnnee->findText(QString::number(c.Year)) : 0);
+    ComboMonth->setCurrentIndex(qBound(0, c.MonthIndex, ComboMonth->count() - 1));
+    ComboYear->setCurrentIndex(c.Year ? ComboYear->findText(QString::number(c.Year)) : 0);
     CheckOcc->setChecked(c.Exact);
     ComboType->setEditText(c.Type);
     CheckType->setChecked(c.TypeEmpty);
@@ -390,25 +390,25 @@ void FilterWindow::applyEnabledStates()
 void FilterWindow::selectCurrentYear()
 {
     // By its text: a year outside the list leaves no selection.
-    ComboAnnee->setCurrentIndex(ComboAnnee->findText(currentYearText()));
+    ComboYear->setCurrentIndex(ComboYear->findText(currentYearText()));
 }
 
-void FilterWindow::sC_LabelMoisClick()
+void FilterWindow::sC_LabelMonthClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
     selectCurrentYear();
-    ComboMois->setCurrentIndex(Dates::today().month());
+    ComboMonth->setCurrentIndex(Dates::today().month());
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::sC_LabelAnneeClick()
+void FilterWindow::sC_LabelYearClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
-    ComboMois->setCurrentIndex(0);
+    ComboMonth->setCurrentIndex(0);
     selectCurrentYear();
     m_loading = false;
     applyEnabledStates();
@@ -419,8 +419,8 @@ void FilterWindow::sC_LabelTousClick()
 {
     m_loading = true;
     CheckDate_Filter->setChecked(false);
-    ComboMois->setCurrentIndex(0);
-    ComboAnnee->setCurrentIndex(0);
+    ComboMonth->setCurrentIndex(0);
+    ComboYear->setCurrentIndex(0);
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
@@ -429,11 +429,11 @@ void FilterWindow::sC_LabelTousClick()
 void FilterWindow::comboPeriodeChange()
 {
     // A month alone means this year's.
-    if (!m_loading && ComboMois->currentIndex() > 0 && ComboAnnee->currentIndex() == 0) {
-        const int i = ComboAnnee->findText(currentYearText());
+    if (!m_loading && ComboMonth->currentIndex() > 0 && ComboYear->currentIndex() == 0) {
+        const int i = ComboYear->findText(currentYearText());
         if (i >= 0) {
-            const QSignalBlocker block(ComboAnnee);
-            ComboAnnee->setCurrentIndex(i);
+            const QSignalBlocker block(ComboYear);
+            ComboYear->setCurrentIndex(i);
         }
     }
     syncCriteria();
@@ -578,8 +578,8 @@ void FilterWindow::buttonFilterClick()
 void FilterWindow::buttonNoFilterClick()
 {
     m_loading = true;
-    ComboMois->setCurrentIndex(0);
-    ComboAnnee->setCurrentIndex(0);
+    ComboMonth->setCurrentIndex(0);
+    ComboYear->setCurrentIndex(0);
     ComboPointage->setCurrentIndex(0);
     CheckOcc->setChecked(false);
     CheckDate_Filter->setChecked(false);

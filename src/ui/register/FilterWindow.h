@@ -28,10 +28,10 @@ public:
     FilterWindow(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator, QWidget *parent = nullptr);
 
     // Period
-    QComboBox *ComboMois = nullptr;
-    QComboBox *ComboAnnee = nullptr;
-    LinkLabel *SC_LabelMois = nullptr;
-    LinkLabel *SC_LabelAnnee = nullptr;
+    QComboBox *ComboMonth = nullptr;
+    QComboBox *ComboYear = nullptr;
+    LinkLabel *SC_LabelMonth = nullptr;
+    LinkLabel *SC_LabelYear = nullptr;
     LinkLabel *SC_LabelTous = nullptr;
     QCheckBox *CheckDate_Filter = nullptr;
     DateEdit *EditDate_D = nullptr;
@@ -72,8 +72,8 @@ public:
 public slots:
     void buttonFilterClick();
     void buttonNoFilterClick();
-    void sC_LabelMoisClick();
-    void sC_LabelAnneeClick();
+    void sC_LabelMonthClick();
+    void sC_LabelYearClick();
     void sC_LabelTousClick();
     void comboPeriodeChange();
     void checkDate_FilterClick();

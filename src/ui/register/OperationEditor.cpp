@@ -416,9 +416,9 @@ void OperationEditor::buildControls()
     m_linkedAccountCombo->setMinimumContentsLength(18);
     m_removeLinkButton = smallButton(glyphIcon(Glyph::Remove), QStringLiteral("Suprimir esta relación"), transfer);
     m_removeLinkButton->setObjectName(QStringLiteral("removeLinkButton"));
-    auto *cuenta = new QLabel(QStringLiteral("C&uenta"), transfer);
-    cuenta->setBuddy(m_linkedAccountCombo);
-    tl->addWidget(cuenta);
+    auto *accountNumber = new QLabel(QStringLiteral("C&uenta"), transfer);
+    accountNumber->setBuddy(m_linkedAccountCombo);
+    tl->addWidget(accountNumber);
     tl->addWidget(m_linkedAccountCombo, 1);
     tl->addWidget(m_removeLinkButton);
     bottom->addWidget(transfer, 3);
@@ -974,15 +974,15 @@ void OperationEditor::memorizePayee()
     memo.Note = m_noteEdit->text();
     if (!m_dialogs.payee(this, edited, memo) || edited.Name.trimmed().isEmpty())
         return;
-    payee->Tel = edited.Tel;
+    payee->Phone = edited.Phone;
     payee->Comment = edited.Comment;
-    payee->Dir = edited.Dir;
-    payee->Pob = edited.Pob;
-    payee->Banco = edited.Banco;
-    payee->CodBanco = edited.CodBanco;
-    payee->Oficina = edited.Oficina;
-    payee->DC = edited.DC;
-    payee->Cuenta = edited.Cuenta;
+    payee->Address = edited.Address;
+    payee->Town = edited.Town;
+    payee->BankName = edited.BankName;
+    payee->BankCode = edited.BankCode;
+    payee->BranchCode = edited.BranchCode;
+    payee->ControlDigits = edited.ControlDigits;
+    payee->AccountNumber = edited.AccountNumber;
     if (memo.Memorize) {
         payee->Amount = memo.Amount;
         if (memo.Category != kSplitCategory)

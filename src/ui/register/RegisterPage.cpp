@@ -281,7 +281,7 @@ void RegisterPage::showWalk(const RegisterWalk &w)
     }
     const AccountDetails &user = m_session.account().User;
     m_balanceGrid->setCell(1, 1, w.showCounterValue && w.counterValue
-                                     ? w.counterValue->toNumber() + QLatin1Char(' ') + user.ContreMoney.text()
+                                     ? w.counterValue->toNumber() + QLatin1Char(' ') + user.CounterCurrency.text()
                                      : QString());
     m_balanceGrid->setTwoRows(w.showCounterValue);
     if (!w.showCounterValue)
@@ -427,7 +427,7 @@ void RegisterPage::registerRowClicked()
     const int row = currentRegisterRow();
     emit currentRowShown(row);
     const Operation *op = m_model->operationAt(row);
-    if (op && m_session.account().User.ContreValeur)
+    if (op && m_session.account().User.CounterValue)
         m_balanceGrid->setCell(1, 0, rowCounterValueText(*op, m_session.account().User));
 }
 

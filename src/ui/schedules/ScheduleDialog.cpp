@@ -90,9 +90,9 @@ ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspa
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildControls();
     formCreate();
-    // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
+    // Loaded: the state of "Actualizar la accountNumber al cerrar" kept from the last time.
     if (m_settings)
-        CheckActualise->setChecked(m_settings->readValueDef(kActualizarCuentaSetting, CheckActualise->isChecked()).toBool());
+        CheckActualise->setChecked(m_settings->readValueDef(kUpdateAccountSetting, CheckActualise->isChecked()).toBool());
     // The keys and the wheel of the fields go through eventFilter.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -101,7 +101,7 @@ ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspa
 ScheduleDialog::~ScheduleDialog()
 {
     if (m_settings)
-        m_settings->writeValue(kActualizarCuentaSetting, CheckActualise->isChecked());
+        m_settings->writeValue(kUpdateAccountSetting, CheckActualise->isChecked());
 }
 
 void ScheduleDialog::buildControls()
@@ -136,10 +136,10 @@ void ScheduleDialog::buildControls()
     EditNote->setMaxLength(100);
     ComboLinkedAccount = listCombo("ComboLiaison");
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditMontant = new UnsignedAmountEdit(scheduleAmountOnExit, true);
-    EditMontant->setObjectName(QStringLiteral("EditMontant"));
-    EditMontant->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
-    SpeedB_Calc = createCalculatorButton(EditMontant, false, this);
+    EditAmount = new UnsignedAmountEdit(scheduleAmountOnExit, true);
+    EditAmount->setObjectName(QStringLiteral("EditMontant"));
+    EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
     SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
     ComboDebCred = listCombo("ComboDebCred");
     ComboDebCred->addItems({kDirectionGasto, kDirectionIngreso});
@@ -149,12 +149,12 @@ void ScheduleDialog::buildControls()
     CheckActualise = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
     CheckActualise->setObjectName(QStringLiteral("CheckActualise"));
     CheckActualise->setChecked(true);
-    ButtonValider = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonValider->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonValider->setDefault(true);
+    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"));
+    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
+    ButtonOk->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonValider, ButtonCancel}) {
+    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
         b->setMinimumWidth(96);
         b->setMinimumHeight(28);
         // A click leaves the field where it is: OK runs its exit itself, Cancel adds nothing to the lists.
@@ -209,8 +209,8 @@ void ScheduleDialog::buildControls()
     // How much.
     auto *amount = new QHBoxLayout;
     amount->setSpacing(10);
-    amount->addWidget(fieldLabel(QStringLiteral("Importe"), EditMontant));
-    amount->addWidget(fieldWithButton(EditMontant, SpeedB_Calc));
+    amount->addWidget(fieldLabel(QStringLiteral("Importe"), EditAmount));
+    amount->addWidget(fieldWithButton(EditAmount, SpeedB_Calc));
     amount->addSpacing(16);
     amount->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboDebCred));
     amount->addWidget(ComboDebCred);
@@ -218,7 +218,7 @@ void ScheduleDialog::buildControls()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonValider);
+    buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);
 
     auto *main = new QVBoxLayout(this);
@@ -247,11 +247,11 @@ void ScheduleDialog::buildControls()
 
     // The tab order follows the fields as they are read.
     QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboType, ComboTier, ComboCat, ComboScat, EditNote,
-                        ComboLinkedAccount, EditMontant, ComboDebCred, CheckPrev, CheckActualise, ButtonValider, ButtonCancel};
+                        ComboLinkedAccount, EditAmount, ComboDebCred, CheckPrev, CheckActualise, ButtonOk, ButtonCancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(ButtonValider, &QPushButton::clicked, this, &ScheduleDialog::buttonValiderClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &ScheduleDialog::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComboType, &QComboBox::activated, this, &ScheduleDialog::comboTypeChange);
     connect(ComboPeriode, &QComboBox::activated, this, &ScheduleDialog::comboPeriodeClick);
@@ -304,7 +304,7 @@ void ScheduleDialog::setFields(const ScheduleFields &f)
     EditNote->setText(f.Note);
     ComboLinkedAccount->setCurrentIndex(
         f.LinkedAccount.isEmpty() ? -1 : ComboLinkedAccount->findText(f.LinkedAccount, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    EditMontant->setText(f.Amount);
+    EditAmount->setText(f.Amount);
     ComboDebCred->setCurrentIndex(f.Direction == 1 ? 1 : 0);
     CheckPrev->setChecked(f.Prev);
 }
@@ -321,7 +321,7 @@ ScheduleFields ScheduleDialog::Fields() const
     f.Subcategory = ComboScat->currentText();
     f.Note = EditNote->text();
     f.LinkedAccount = ComboLinkedAccount->currentIndex() >= 0 ? ComboLinkedAccount->currentText() : QString();
-    f.Amount = EditMontant->text();
+    f.Amount = EditAmount->text();
     f.Direction = ComboDebCred->currentIndex() == 1 ? 1 : 0;
     f.Prev = CheckPrev->isChecked();
     return f;
@@ -355,7 +355,7 @@ void ScheduleDialog::linkedAccountClicked()
 
 void ScheduleDialog::comboTierExit()
 {
-    m_entryCombos.payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditMontant, ComboType);
+    m_entryCombos.payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditAmount, ComboType);
 }
 
 void ScheduleDialog::comboCatClick()
@@ -436,10 +436,10 @@ void ScheduleDialog::leaveFocusedField()
         const QString t = normalizeDateEditText(edit);
         if (t != edit->text())
             edit->setText(t);
-    } else if (focus == EditMontant) {
-        const QString t = scheduleAmountOnExit(EditMontant->text());
-        if (t != EditMontant->text())
-            EditMontant->setText(t);
+    } else if (focus == EditAmount) {
+        const QString t = scheduleAmountOnExit(EditAmount->text());
+        if (t != EditAmount->text())
+            EditAmount->setText(t);
     } else if (focus == ComboTier || focus == ComboTier->lineEdit()) {
         comboTierExit();
     } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
@@ -457,16 +457,16 @@ QWidget *ScheduleDialog::controlOf(ScheduleField field) const
     case ScheduleField::Type: return ComboType;
     case ScheduleField::Payee: return ComboTier;
     case ScheduleField::Category: return ComboCat;
-    case ScheduleField::Amount: return EditMontant;
+    case ScheduleField::Amount: return EditAmount;
     }
     return nullptr;
 }
 
-void ScheduleDialog::buttonValiderClick()
+void ScheduleDialog::buttonOkClick()
 {
     leaveFocusedField();
-    QString montant;
-    const QList<ScheduleFault> faults = checkScheduleFields(Fields(), &montant);
+    QString amountString;
+    const QList<ScheduleFault> faults = checkScheduleFields(Fields(), &amountString);
     FieldErrors errors;
     for (const ScheduleFault &f : faults)
         errors.addError(f.Message, controlOf(f.Field));
@@ -476,6 +476,6 @@ void ScheduleDialog::buttonValiderClick()
     }
     DebutText = EditDebut->text();
     FinText = EditFin->text();
-    MontantText = montant;
+    RememberedAmount = amountString;
     accept();
 }

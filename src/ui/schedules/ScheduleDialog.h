@@ -20,8 +20,8 @@ class Account;
 
 // "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
 // operation. The caller presets the fields, runs the dialog and, after OK,
-// reads DebutText, FinText and MontantText and the other fields (Fields()).
-// The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
+// reads DebutText, FinText and RememberedAmount and the other fields (Fields()).
+// The state of "Actualizar la accountNumber al cerrar" is kept in the machine-wide
 // setting "ActualizarCuenta" whatever button closes the dialog.
 class AccountSession;
 class Settings;
@@ -34,7 +34,7 @@ public:
     // `session`: the open account, whose types tell the direction and which
     // takes the payees typed; `workspace`: the data folder, where the linked
     // accounts are looked for, the settings, where the state of "Actualizar la
-    // cuenta al cerrar" is kept (none: not kept), the category tree and the
+    // accountNumber al cerrar" is kept (none: not kept), the category tree and the
     // option that completes the lists.
     ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
@@ -42,7 +42,7 @@ public:
     // Results of the OK button.
     QString DebutText;
     QString FinText;
-    QString MontantText;
+    QString RememberedAmount;
 
     // Presets every field; the type and the period are chosen by their exact
     // name (none when absent) without the type's change event, the linked
@@ -64,16 +64,16 @@ public:
     QComboBox *ComboScat = nullptr;
     AlignedEdit *EditNote = nullptr;
     QComboBox *ComboLinkedAccount = nullptr;
-    AlignedEdit *EditMontant = nullptr;
+    AlignedEdit *EditAmount = nullptr;
     QToolButton *SpeedB_Calc = nullptr;
     QComboBox *ComboDebCred = nullptr;
     QCheckBox *CheckPrev = nullptr;
     QCheckBox *CheckActualise = nullptr;
-    QPushButton *ButtonValider = nullptr;
+    QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
 public slots:
-    void buttonValiderClick();
+    void buttonOkClick();
     void comboTypeChange();
     void comboPeriodeClick();
     void linkedAccountClicked();

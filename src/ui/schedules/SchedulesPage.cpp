@@ -226,20 +226,20 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     dl->setHorizontalSpacing(8);
     dl->setVerticalSpacing(3);
     lblCat = detailValue("lblCat");
-    lblPer = detailValue("lblPer");
-    lblTipo = detailValue("lblTipo");
-    lblNota = detailValue("lblNota");
-    lblCuenta = detailValue("lblCuenta");
+    lblPeriod = detailValue("lblPer");
+    lblKind = detailValue("lblTipo");
+    lblNote = detailValue("lblNota");
+    lblLinkedAccount = detailValue("lblCuenta");
     dl->addWidget(detailCaption(QStringLiteral("Categoría:")), 0, 0);
     dl->addWidget(lblCat, 0, 1);
     dl->addWidget(detailCaption(QStringLiteral("Periodicidad:")), 0, 2);
-    dl->addWidget(lblPer, 0, 3);
+    dl->addWidget(lblPeriod, 0, 3);
     dl->addWidget(detailCaption(QStringLiteral("Tipo:")), 0, 4);
-    dl->addWidget(lblTipo, 0, 5);
+    dl->addWidget(lblKind, 0, 5);
     dl->addWidget(detailCaption(QStringLiteral("Nota:")), 1, 0);
-    dl->addWidget(lblNota, 1, 1, 1, 3);
+    dl->addWidget(lblNote, 1, 1, 1, 3);
     dl->addWidget(detailCaption(QStringLiteral("Cuenta:")), 1, 4);
-    dl->addWidget(lblCuenta, 1, 5);
+    dl->addWidget(lblLinkedAccount, 1, 5);
     dl->setColumnStretch(1, 3);
     dl->setColumnStretch(3, 2);
     dl->setColumnStretch(5, 2);
@@ -527,7 +527,7 @@ void SchedulesPage::selectScheduleRow(int row)
 
 void SchedulesPage::clearDetails()
 {
-    for (QLabel *l : {lblCat, lblPer, lblTipo, lblNota, lblCuenta})
+    for (QLabel *l : {lblCat, lblPeriod, lblKind, lblNote, lblLinkedAccount})
         l->clear();
 }
 
@@ -538,11 +538,11 @@ void SchedulesPage::scheduleRowClicked()
         return;
     const ScheduleDetails d = scheduleDetailsOf(*e);
     lblCat->setText(d.Category);
-    lblPer->setText(d.Per);
-    lblTipo->setText(d.Tipo);
-    lblNota->setText(d.Nota);
-    lblCuenta->setText(d.Cuenta);
-    for (QLabel *l : {lblCat, lblNota, lblCuenta})
+    lblPeriod->setText(d.Period);
+    lblKind->setText(d.Kind);
+    lblNote->setText(d.Note);
+    lblLinkedAccount->setText(d.LinkedAccount);
+    for (QLabel *l : {lblCat, lblNote, lblLinkedAccount})
         l->setToolTip(l->text());
     if (m_session.account().User.ScheduleInsert) {
         // The occurrences are inserted, never listed: nothing to choose from.
@@ -588,7 +588,7 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     ScheduleFields fields = dialog.Fields();
     fields.StartDate = dialog.DebutText;
     fields.EndDate = dialog.FinText;
-    storeScheduleFields(fields, dialog.MontantText, schedule);
+    storeScheduleFields(fields, dialog.RememberedAmount, schedule);
     pending = &schedule;
     m_session.notifySchedulesChanged();
     pending = nullptr;
@@ -633,7 +633,7 @@ void SchedulesPage::modifySchedule()
     {
         ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleModifyTitle);
-        const bool linked = !existingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccountSched, m_session.fileName()).isEmpty();
+        const bool linked = !existingLinkedAccountFile(m_workspace.dataFolder, e->LinkedAccount, m_session.fileName()).isEmpty();
         dialog.setFields(scheduleFieldsFrom(*e, linked));
         if (dialog.exec() == QDialog::Accepted && m_session.account().Schedules.indexOf(e) >= 0)
             storeFromDialog(dialog, *e);
@@ -648,7 +648,7 @@ void SchedulesPage::deleteSchedule()
     Schedule *e = currentSchedule();
     if (!e)
         return;
-    if (ShowMessageKind(deleteScheduleQuestion(e->PayeeSched), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageKind(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {

@@ -66,10 +66,10 @@ public:
     QToolButton *more = nullptr;
     QCheckBox *showSelected = nullptr;           // lists the current schedule's occurrences only
     QLabel *lblCat = nullptr;
-    QLabel *lblPer = nullptr;
-    QLabel *lblTipo = nullptr;
-    QLabel *lblNota = nullptr;
-    QLabel *lblCuenta = nullptr;
+    QLabel *lblPeriod = nullptr;
+    QLabel *lblKind = nullptr;
+    QLabel *lblNote = nullptr;
+    QLabel *lblLinkedAccount = nullptr;
     QToolButton *saisir = nullptr;               // enters the chosen due occurrence
     QMenu *popup = nullptr;                      // the schedules grid's menu
     QMenu *popupInsert = nullptr;                // the due occurrences' menu

@@ -19,14 +19,14 @@ CheckVersionWindow::CheckVersionWindow(const QUrl &address, const QString &ownVe
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Versión del programa:")), 0, 0);
-    lblVersion1 = new QLabel(ownVersion);
-    lblVersion1->setObjectName(QStringLiteral("lblVersion1"));
-    grid->addWidget(lblVersion1, 0, 1);
+    lblOwnVersion = new QLabel(ownVersion);
+    lblOwnVersion->setObjectName(QStringLiteral("lblVersion1"));
+    grid->addWidget(lblOwnVersion, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Última versión disponible:")), 1, 0);
-    lblVersion2 = new QLabel(QStringLiteral("Espere..."));
-    lblVersion2->setObjectName(QStringLiteral("lblVersion2"));
-    lblVersion2->setTextFormat(Qt::PlainText);
-    grid->addWidget(lblVersion2, 1, 1);
+    lblLatestVersion = new QLabel(QStringLiteral("Espere..."));
+    lblLatestVersion->setObjectName(QStringLiteral("lblVersion2"));
+    lblLatestVersion->setTextFormat(Qt::PlainText);
+    grid->addWidget(lblLatestVersion, 1, 1);
     layout->addLayout(grid);
 
     lblChecking = new QLabel(QStringLiteral("Comprobando si existe una actualización"));
@@ -88,7 +88,7 @@ void CheckVersionWindow::checkForUpdate()
     lblUpdate->hide();
     lblNo->hide();
     lblReason->hide();
-    lblVersion2->setText(QStringLiteral("Espere..."));
+    lblLatestVersion->setText(QStringLiteral("Espere..."));
     ProgressBar->setValue(1);
     m_check.start(m_address);
     if (m_check.isRunning())
@@ -101,7 +101,7 @@ void CheckVersionWindow::onReply(const VersionReply &reply)
     const QList<int> own = parseVersion(m_ownVersion);
     bool ok = reply.ok && !own.isEmpty();
     if (ok) {
-        lblVersion2->setText(reply.newest);
+        lblLatestVersion->setText(reply.newest);
         if (compareVersions(own, parseVersion(reply.newest)) < 0) {
             m_updateAddress = reply.address;
             lblUpdate->show();
@@ -111,7 +111,7 @@ void CheckVersionWindow::onReply(const VersionReply &reply)
         }
     } else {
         m_updateAddress.clear();
-        lblVersion2->setText(QStringLiteral("ERROR"));
+        lblLatestVersion->setText(QStringLiteral("ERROR"));
         lblReason->setText(reply.why);
         lblReason->setVisible(!reply.why.isEmpty());
     }

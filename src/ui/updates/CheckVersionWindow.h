@@ -21,8 +21,8 @@ public:
     // not configured); `ownVersion`: this program's version text.
     CheckVersionWindow(const QUrl &address, const QString &ownVersion, QWidget *parent = nullptr);
 
-    QLabel *lblVersion1 = nullptr;
-    QLabel *lblVersion2 = nullptr;
+    QLabel *lblOwnVersion = nullptr;
+    QLabel *lblLatestVersion = nullptr;
     QLabel *lblChecking = nullptr;
     QLabel *lblUpdate = nullptr;
     QLabel *lblNo = nullptr;

@@ -25,15 +25,15 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Calcular un importe"));
 
-    EditMontant = new AlignedEdit(this);
-    EditMontant->setAlignmentMode(Qt::AlignRight);
-    EditMontant->setReadOnly(true);
-    EditMontant->setFocusPolicy(Qt::NoFocus);
-    QFont big = EditMontant->font();
+    EditAmount = new AlignedEdit(this);
+    EditAmount->setAlignmentMode(Qt::AlignRight);
+    EditAmount->setReadOnly(true);
+    EditAmount->setFocusPolicy(Qt::NoFocus);
+    QFont big = EditAmount->font();
     big.setPointSizeF(big.pointSizeF() * 1.35);
     big.setBold(true);
-    EditMontant->setFont(big);
-    EditMontant->setMinimumHeight(EditMontant->sizeHint().height() + 6);
+    EditAmount->setFont(big);
+    EditAmount->setMinimumHeight(EditAmount->sizeHint().height() + 6);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
@@ -82,7 +82,7 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    layout->addWidget(EditMontant);
+    layout->addWidget(EditAmount);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
@@ -97,7 +97,7 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-void CalculatorPopup::refreshDisplay() { EditMontant->setText(m_engine.display()); }
+void CalculatorPopup::refreshDisplay() { EditAmount->setText(m_engine.display()); }
 
 void CalculatorPopup::releaseButtons()
 {

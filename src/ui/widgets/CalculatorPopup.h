@@ -31,7 +31,7 @@ public:
     QString AmountText() const;
     const CalcEngine &Engine() const { return m_engine; }
 
-    AlignedEdit *EditMontant = nullptr;
+    AlignedEdit *EditAmount = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
     // The keys, by their tag (0..9 digits, 10 +, 11 -, 12 x, 13 /, 14 <-, 15 =, 16 ",", 17 C, 18 %).

@@ -55,33 +55,33 @@ DatePicker::DatePicker(QWidget *parent)
     hl->setContentsMargins(4, 3, 4, 3);
     hl->setSpacing(2);
 
-    btnMoisMoins = stepButton(Qt::LeftArrow, QStringLiteral("Mes anterior"), header);
-    LabelMois = new LinkLabel(header);
-    LabelMois->setAlignment(Qt::AlignCenter);
-    LabelMois->setToolTip(QStringLiteral("Elegir el mes"));
+    btnMonthMinus = stepButton(Qt::LeftArrow, QStringLiteral("Mes anterior"), header);
+    LabelMonth = new LinkLabel(header);
+    LabelMonth->setAlignment(Qt::AlignCenter);
+    LabelMonth->setToolTip(QStringLiteral("Elegir el mes"));
     // Wide enough for the longest month name.
-    LabelMois->setMinimumWidth(LabelMois->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 16);
-    btnMoisPlus = stepButton(Qt::RightArrow, QStringLiteral("Mes siguiente"), header);
-    btnAnneeMoins = stepButton(Qt::LeftArrow, QStringLiteral("Año anterior"), header);
-    LabelAnnee = new QLabel(header);
-    LabelAnnee->setAlignment(Qt::AlignCenter);
-    QFont bold = LabelAnnee->font();
+    LabelMonth->setMinimumWidth(LabelMonth->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 16);
+    btnMonthPlus = stepButton(Qt::RightArrow, QStringLiteral("Mes siguiente"), header);
+    btnYearMinus = stepButton(Qt::LeftArrow, QStringLiteral("Año anterior"), header);
+    LabelYear = new QLabel(header);
+    LabelYear->setAlignment(Qt::AlignCenter);
+    QFont bold = LabelYear->font();
     bold.setBold(true);
-    LabelAnnee->setFont(bold);
-    LabelAnnee->setMinimumWidth(LabelAnnee->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    btnAnneePlus = stepButton(Qt::RightArrow, QStringLiteral("Año siguiente"), header);
+    LabelYear->setFont(bold);
+    LabelYear->setMinimumWidth(LabelYear->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    btnYearPlus = stepButton(Qt::RightArrow, QStringLiteral("Año siguiente"), header);
 
-    hl->addWidget(btnMoisMoins);
-    hl->addWidget(LabelMois, 1);
-    hl->addWidget(btnMoisPlus);
+    hl->addWidget(btnMonthMinus);
+    hl->addWidget(LabelMonth, 1);
+    hl->addWidget(btnMonthPlus);
     hl->addSpacing(10);
-    hl->addWidget(btnAnneeMoins);
-    hl->addWidget(LabelAnnee);
-    hl->addWidget(btnAnneePlus);
+    hl->addWidget(btnYearMinus);
+    hl->addWidget(LabelYear);
+    hl->addWidget(btnYearPlus);
 
-    Calendar1 = new MonthGrid(this);
-    Calendar1->setStartOfWeek(1);
-    Calendar1->setMinimumSize(Calendar1->sizeHint());
+    Calendar = new MonthGrid(this);
+    Calendar->setStartOfWeek(1);
+    Calendar->setMinimumSize(Calendar->sizeHint());
 
     CustomButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
     CustomButtonOk->setDefault(true);
@@ -96,91 +96,91 @@ DatePicker::DatePicker(QWidget *parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(header);
-    layout->addWidget(Calendar1, 1);
+    layout->addWidget(Calendar, 1);
     layout->addLayout(buttons);
 
-    PopupMois = new QMenu(this);
+    PopupMonth = new QMenu(this);
     for (int m = 1; m <= 12; ++m) {
-        QAction *a = PopupMois->addAction(QString::fromLatin1(MonthNames[m - 1]));
+        QAction *a = PopupMonth->addAction(QString::fromLatin1(MonthNames[m - 1]));
         a->setData(m); // the month, as the item's tag
     }
 
-    connect(btnMoisMoins, &QAbstractButton::clicked, this, &DatePicker::btnMoisMoinsClick);
-    connect(btnMoisPlus, &QAbstractButton::clicked, this, &DatePicker::btnMoisPlusClick);
-    connect(btnAnneeMoins, &QAbstractButton::clicked, this, &DatePicker::btnAnneeMoinsClick);
-    connect(btnAnneePlus, &QAbstractButton::clicked, this, &DatePicker::tool_BAnneePlus2Click);
-    connect(LabelMois, &LinkLabel::clicked, this, &DatePicker::labelMoisClick);
-    connect(PopupMois, &QMenu::triggered, this, &DatePicker::menuMoisClick);
-    connect(Calendar1, &MonthGrid::doubleClicked, this, &DatePicker::calendar1DblClick);
-    connect(Calendar1, &MonthGrid::onChange, this, &DatePicker::updateCaption);
+    connect(btnMonthMinus, &QAbstractButton::clicked, this, &DatePicker::btnMonthMinusClick);
+    connect(btnMonthPlus, &QAbstractButton::clicked, this, &DatePicker::btnMonthPlusClick);
+    connect(btnYearMinus, &QAbstractButton::clicked, this, &DatePicker::btnYearMinusClick);
+    connect(btnYearPlus, &QAbstractButton::clicked, this, &DatePicker::yearAheadClick);
+    connect(LabelMonth, &LinkLabel::clicked, this, &DatePicker::labelMonthClick);
+    connect(PopupMonth, &QMenu::triggered, this, &DatePicker::menuMonthClick);
+    connect(Calendar, &MonthGrid::doubleClicked, this, &DatePicker::calendar1DblClick);
+    connect(Calendar, &MonthGrid::onChange, this, &DatePicker::updateCaption);
     connect(CustomButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(CustomButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    Calendar1->setCalendarDate(Dates::today());
+    Calendar->setCalendarDate(Dates::today());
     updateCaption();
-    Calendar1->setFocus();
+    Calendar->setFocus();
     adjustSize();
 }
 
 void DatePicker::setDateText(const QString &text)
 {
     if (const auto d = Dates::parse(text)) {
-        Calendar1->setCalendarDate(*d);
+        Calendar->setCalendarDate(*d);
         updateCaption();
     }
 }
 
-QString DatePicker::getDateText() const { return Dates::format(Calendar1->calendarDate()); }
+QString DatePicker::getDateText() const { return Dates::format(Calendar->calendarDate()); }
 
 void DatePicker::updateCaption()
 {
-    LabelMois->setText(longMonthName(Calendar1->Month()));
-    LabelAnnee->setText(QString::number(Calendar1->Year()));
-    btnAnneeMoins->setEnabled(Calendar1->Year() > CalendarFirstYear);
-    btnAnneePlus->setEnabled(Calendar1->Year() < CalendarLastYear);
+    LabelMonth->setText(longMonthName(Calendar->Month()));
+    LabelYear->setText(QString::number(Calendar->Year()));
+    btnYearMinus->setEnabled(Calendar->Year() > CalendarFirstYear);
+    btnYearPlus->setEnabled(Calendar->Year() < CalendarLastYear);
 }
 
-void DatePicker::btnMoisMoinsClick()
+void DatePicker::btnMonthMinusClick()
 {
-    Calendar1->prevMonth();
+    Calendar->prevMonth();
     updateCaption();
 }
 
-void DatePicker::btnMoisPlusClick()
+void DatePicker::btnMonthPlusClick()
 {
-    Calendar1->nextMonth();
+    Calendar->nextMonth();
     updateCaption();
 }
 
-void DatePicker::btnAnneeMoinsClick()
+void DatePicker::btnYearMinusClick()
 {
-    if (Calendar1->Year() > CalendarFirstYear)
-        Calendar1->prevYear();
+    if (Calendar->Year() > CalendarFirstYear)
+        Calendar->prevYear();
     updateCaption();
 }
 
-void DatePicker::tool_BAnneePlus2Click()
+void DatePicker::yearAheadClick()
 {
-    if (Calendar1->Year() < CalendarLastYear)
-        Calendar1->nextYear();
+    if (Calendar->Year() < CalendarLastYear)
+        Calendar->nextYear();
     updateCaption();
 }
 
 void DatePicker::calendar1DblClick() { accept(); }
 
-void DatePicker::menuMoisClick(QAction *item)
+void DatePicker::menuMonthClick(QAction *item)
 {
     const int month = item ? item->data().toInt() : 0;
     if (month < 1 || month > 12)
         return;
     // Shorten the day first when the new month has fewer days.
-    Calendar1->setCalendarDate(withMonth(Calendar1->calendarDate(), month));
+    Calendar->setCalendarDate(withMonth(Calendar->calendarDate(), month));
     updateCaption();
 }
 
-void DatePicker::labelMoisClick()
+void DatePicker::labelMonthClick()
 {
-    PopupMois->popup(LabelMois->mapToGlobal(QPoint(0, LabelMois->height())));
+    PopupMonth->popup(LabelMonth->mapToGlobal(QPoint(0, LabelMonth->height())));
 }
 
 void DatePicker::showEvent(QShowEvent *e)

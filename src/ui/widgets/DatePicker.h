@@ -25,25 +25,25 @@ public:
     // The selected date "dd/mm/yyyy" (empty when it cannot be built).
     QString getDateText() const;
 
-    LinkLabel *LabelMois = nullptr;
-    RepeatButton *btnMoisMoins = nullptr;
-    RepeatButton *btnMoisPlus = nullptr;
-    RepeatButton *btnAnneeMoins = nullptr;
-    QLabel *LabelAnnee = nullptr;
-    RepeatButton *btnAnneePlus = nullptr;
-    MonthGrid *Calendar1 = nullptr;
+    LinkLabel *LabelMonth = nullptr;
+    RepeatButton *btnMonthMinus = nullptr;
+    RepeatButton *btnMonthPlus = nullptr;
+    RepeatButton *btnYearMinus = nullptr;
+    QLabel *LabelYear = nullptr;
+    RepeatButton *btnYearPlus = nullptr;
+    MonthGrid *Calendar = nullptr;
     QPushButton *CustomButtonOk = nullptr;
     QPushButton *CustomButtonCancel = nullptr;
-    QMenu *PopupMois = nullptr;
+    QMenu *PopupMonth = nullptr;
 
 public slots:
-    void btnMoisMoinsClick();
-    void btnMoisPlusClick();
-    void btnAnneeMoinsClick();
-    void tool_BAnneePlus2Click();
+    void btnMonthMinusClick();
+    void btnMonthPlusClick();
+    void btnYearMinusClick();
+    void yearAheadClick();
     void calendar1DblClick();
-    void menuMoisClick(QAction *item);
-    void labelMoisClick();
+    void menuMonthClick(QAction *item);
+    void labelMonthClick();
     void updateCaption();
 
 protected:

@@ -95,10 +95,10 @@ void createInDialog(const QString &name, const QString &balance = QStringLiteral
 {
     whenShown<NewAccountDialog>([=](NewAccountDialog *f) {
         f->EditFilename->setText(name);
-        f->EditMontant->setText(balance);
+        f->EditAmount->setText(balance);
         if (more)
             more(f);
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         if (f->isVisible())
             f->reject(); // refused: leave the command
     });
@@ -242,14 +242,14 @@ void TestAccounts::newAccountRecord()
     f.CreationDate = "15/06/2024";
     f.InitialBalance = "0,00";
     f.Group = "Hogar & familia";
-    f.DecouvertAutorise = "300,00";
-    f.MontantMax = "0,00";
+    f.AllowedOverdraft = "300,00";
+    f.MaxAmount = "0,00";
     f.Name = QString(60, u'x');
     f.Surname = "Ana;Luis";
     f.Bank = "Banco <Uno>";
-    f.IdRib = "2100";
-    f.IdGuichet = "0418";
-    f.IdCleRib = "45";
+    f.IdBank = "2100";
+    f.IdBranch = "0418";
+    f.IdControlDigits = "45";
     f.IdAccount = "0200051332";
     f.SiteBank = "https://banco.example";
 
@@ -264,12 +264,12 @@ void TestAccounts::newAccountRecord()
     QCOMPARE(u.Bank.text(), QStringLiteral("Banco  Uno "));
     QCOMPARE(u.Group.text(), QStringLiteral("Hogar   familia"));
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("\u20AC")); // no currency anywhere
-    QCOMPARE(u.Precedent.text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(u.LastSaved.text(), QStringLiteral("15/06/2024"));
     QVERIFY(u.Password.isEmpty());
     QVERIFY(!u.Crypt);
     QVERIFY(u.ScheduleDetails && u.ScheduleInsert && u.BalanceAllowed);
     QCOMPARE(u.ScheduleDayMin, 61);
-    QVERIFY(!u.ContreValeur);
+    QVERIFY(!u.CounterValue);
 
     // Written and read back: one operation, the opening "Ingreso", no password, CRYPT off.
     AccountDocument doc;
@@ -294,9 +294,9 @@ void TestAccounts::newAccountRecord()
     QCOMPARE(op->Notes, QStringLiteral("Creación de la cuenta el 15/06/2024"));
     QVERIFY(op->Category.isEmpty() && op->Subcategory.isEmpty() && op->Splits.isEmpty());
     QVERIFY(op->Mark.isEmpty() && op->LinkedAccount.isEmpty() && op->LinkId.isEmpty());
-    QCOMPARE(back.DateCreation.text(), QStringLiteral("15/06/2024"));
-    QCOMPARE(back.DecouvertAutorise, QStringLiteral("300,00"));
-    QCOMPARE(back.IdCleRib.text(), QStringLiteral("45"));
+    QCOMPARE(back.CreationDate.text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(back.AllowedOverdraft, QStringLiteral("300,00"));
+    QCOMPARE(back.IdControlDigits.text(), QStringLiteral("45"));
 
     // A negative opening balance and the system's currency.
     f.InitialBalance = "-25,50";
@@ -391,7 +391,7 @@ void TestAccounts::dialogRefusesNames()
     ScriptedUi ui;
     auto f = shownDialog();
     f->EditFilename->setText(name); // as a paste that went round the key filter
-    f->ButtonValider->click();
+    f->ButtonOk->click();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- " + message);
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
@@ -416,7 +416,7 @@ void TestAccounts::dialogAcceptsNames()
     ScriptedUi ui;
     auto f = shownDialog();
     f->EditFilename->setText(name);
-    f->ButtonValider->click();
+    f->ButtonOk->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->NewFilePath, QDir(data()).filePath(file));
@@ -431,7 +431,7 @@ void TestAccounts::dialogRefusesExistingAccount()
     for (const QString &name : {QStringLiteral("Casa"), QStringLiteral("CASA")}) {
         auto f = shownDialog();
         f->EditFilename->setText(name);
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya  existe! \n"
                                     "Elija otro nombre u otra carpeta para esta cuenta.");
         QVERIFY(f->isVisible());
@@ -441,13 +441,13 @@ void TestAccounts::dialogRefusesExistingAccount()
     auto f = shownDialog();
     f->EditFilename->clear();
     f->EditDate->clear();
-    f->EditMontant->setText("1,2,3");
+    f->EditAmount->setText("1,2,3");
     f->ListNew->setCurrentRow(2);
-    f->ButtonValider->click();
+    f->ButtonOk->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- El nombre de la cuenta debe ser introducido"
                                      "\n- La fecha de creación no ha sido introducida"
                                      "\n- El saldo inicial no es válido");
-    QCOMPARE(f->PageControl1->currentIndex(), 0);
+    QCOMPARE(f->Pages->currentIndex(), 0);
     QCOMPARE(f->ListNew->currentRow(), 0);
 }
 
@@ -469,21 +469,21 @@ void TestAccounts::dialogKeyFilters()
     QTest::keyClicks(money, "1$ .,-9");
     QCOMPARE(money->text(), QStringLiteral("$"));
     // Opening balance: marks go in as typed (read when the field is left); "-" adds and removes the sign.
-    f->EditMontant->clear();
-    QTest::keyClicks(f->EditMontant, "12.5");
-    QTest::keyClick(f->EditMontant, Qt::Key_Minus);
-    QCOMPARE(f->EditMontant->text(), QStringLiteral("-12.5"));
-    QTest::keyClick(f->EditMontant, Qt::Key_Minus);
-    QCOMPARE(f->EditMontant->text(), QStringLiteral("12.5"));
-    leaveField(f->EditMontant);
-    QCOMPARE(f->EditMontant->text(), QStringLiteral("12,50"));
+    f->EditAmount->clear();
+    QTest::keyClicks(f->EditAmount, "12.5");
+    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
+    QCOMPARE(f->EditAmount->text(), QStringLiteral("-12.5"));
+    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
+    QCOMPARE(f->EditAmount->text(), QStringLiteral("12.5"));
+    leaveField(f->EditAmount);
+    QCOMPARE(f->EditAmount->text(), QStringLiteral("12,50"));
     // The limits take no sign; a field left blank holds "0,00".
-    f->EditDecouvertAutorise->clear();
-    QTest::keyClicks(f->EditDecouvertAutorise, "-300");
-    QCOMPARE(f->EditDecouvertAutorise->text(), QStringLiteral("300"));
-    f->EditMontantMax->clear();
-    leaveField(f->EditMontantMax);
-    QCOMPARE(f->EditMontantMax->text(), QStringLiteral("0,00"));
+    f->EditAllowedOverdraft->clear();
+    QTest::keyClicks(f->EditAllowedOverdraft, "-300");
+    QCOMPARE(f->EditAllowedOverdraft->text(), QStringLiteral("300"));
+    f->EditMaxAmount->clear();
+    leaveField(f->EditMaxAmount);
+    QCOMPARE(f->EditMaxAmount->text(), QStringLiteral("0,00"));
     // Personal fields: a capital first.
     QTest::keyClicks(f->EditNom, "gomez");
     QCOMPARE(f->EditNom->text(), QStringLiteral("Gomez"));
@@ -498,21 +498,21 @@ void TestAccounts::dialogDateAndBalance()
     QCOMPARE(f->ComboMoney->currentText(), QStringLiteral("\u20AC"));
     QCOMPARE(f->ComboGroup->currentText(), QStringLiteral("Cuentas corrientes"));
     QCOMPARE(f->EditFilename->text(), QStringLiteral("Nueva cuenta"));
-    f->EditMontant->clear(); // an empty opening balance is 0,00
+    f->EditAmount->clear(); // an empty opening balance is 0,00
     f->EditDate->setText("1/2/23");
     f->EditDate->setFocus();
-    f->ButtonValider->click();
+    f->ButtonOk->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
     QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
     const NewAccountFields fields = f->Fields();
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
-    QCOMPARE(fields.DecouvertAutorise, QStringLiteral("0,00"));
+    QCOMPARE(fields.AllowedOverdraft, QStringLiteral("0,00"));
 
     auto g = shownDialog();
     g->EditDate->setText("31/02/2024");
-    g->ButtonValider->click();
+    g->ButtonOk->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- La fecha de creación no es válida");
     QCOMPARE(g->result(), int(QDialog::Rejected));
 }
@@ -522,17 +522,17 @@ void TestAccounts::dialogBankKeyWarning()
     ScriptedUi ui;
     const auto fill = [](NewAccountDialog *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
         f->EditCodeBanque->setText(bank);
-        f->EditCodeGuichet->setText(office);
+        f->EditBranchCode->setText(office);
         f->EditCleRIB->setText(dc);
         f->EditNumero->setText(number);
     };
     { // right control digits, or none at all: no question
         auto f = shownDialog();
         fill(f.get(), "2100", "0418", "45", "0200051332");
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
         auto g = shownDialog();
-        g->ButtonValider->click();
+        g->ButtonOk->click();
         QCOMPARE(g->result(), int(QDialog::Accepted));
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -540,22 +540,22 @@ void TestAccounts::dialogBankKeyWarning()
         auto f = shownDialog();
         fill(f.get(), "2100", "0418", "00", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
-        QCOMPARE(f->PageControl1->currentIndex(), 2);
+        QCOMPARE(f->Pages->currentIndex(), 2);
         QCOMPARE(f->ListNew->currentRow(), 2);
         // OK accepts it.
         ui.answers = {mrOk};
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
     }
     { // one part missing among the others is wrong too
         auto f = shownDialog();
         fill(f.get(), "2100", "", "45", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
     }
@@ -582,7 +582,7 @@ void TestAccounts::groupFileMissing()
         f->ComboGroup->setFocus();
         f->ComboGroup->setEditText("VIAJES  ");
         f->EditFilename->setFocus(); // the same in another case: once
-        f->Button2->click();        // cancel still writes the list
+        f->ButtonCancel->click();        // cancel still writes the list
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
     {
@@ -601,7 +601,7 @@ void TestAccounts::groupFilePresent()
     f->ComboGroup->setEditText("Inversiones");
     f->comboGroupExit();
     f->EditFilename->setText("Bolsa");
-    f->ButtonValider->click();
+    f->ButtonOk->click();
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(f->Fields().Group, QStringLiteral("Inversiones"));
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nCasa\r\nViajes\r\nEuro \x80\r\nInversiones\r\n"));
@@ -649,19 +649,19 @@ void TestAccounts::groupDelete()
         auto f = shownDialog();
         f->ComboGroup->setCurrentIndex(1);
         f->popupGroupPopup();
-        QVERIFY(f->DellGroupe1->isEnabled());
+        QVERIFY(f->DeleteGroup->isEnabled());
         f->ComboGroup->setEditText("Casa nueva"); // not an entry of the list
         f->popupGroupPopup();
-        QVERIFY(!f->DellGroupe1->isEnabled());
+        QVERIFY(!f->DeleteGroup->isEnabled());
         f->ComboGroup->setCurrentIndex(1);
         f->popupGroupPopup();
         ui.answers = {mrNo};
-        f->DellGroupe1->trigger();
+        f->DeleteGroup->trigger();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
         QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el grupo \"Casa\" de la lista?"));
         QCOMPARE(f->groupNames().size(), 3);
         ui.answers = {mrYes};
-        f->DellGroupe1->trigger();
+        f->DeleteGroup->trigger();
         QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Viajes"}));
         f->comboGroupExit(); // leaving the emptied field lists nothing again
         f->reject();
@@ -763,7 +763,7 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(ui.boxes.isEmpty());
 
     // A cancelled dialog leaves no account open and creates nothing.
-    whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->Button2->click(); });
+    whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->ButtonCancel->click(); });
     w->fileNewClick();
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
@@ -1162,16 +1162,16 @@ void TestAccounts::backupDialog()
     ui.boxes.clear();
     f.CheckListFile->setAllChecked(false);
     f.EditSave->clear();
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
                                            "\n- La carpeta de copia de seguridad no ha sido indicada"));
     QCOMPARE(f.result(), int(QDialog::Rejected));
     f.CheckListFile->setChecked(0, true);
     f.EditSave->setText(target.path() + "/gone");
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
     f.EditSave->setText(target.path());
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 
@@ -1179,7 +1179,7 @@ void TestAccounts::backupDialog()
     QTemporaryDir empty;
     BackupDialog g(workspaceIn(empty.path()));
     g.EditSave->setText(target.path());
-    g.buttonValiderClick();
+    g.buttonOkClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
 }
 
@@ -1199,17 +1199,17 @@ void TestAccounts::restoreDialog()
     QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                            "la carpeta de restauración debe ser diferente de esta carpeta."));
     QVERIFY(f.EditSave->text().isEmpty());
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
                                            "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
     f.ChooseFolder = [&](const QString &) { return backup.path(); };
     f.buttonChangeSaveClick();
     QCOMPARE(f.CheckListFile->checkedCount(), 2);
     f.CheckListFile->setAllChecked(false);
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
     f.CheckListFile->setChecked(0, true);
-    f.buttonValiderClick();
+    f.buttonOkClick();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 }
@@ -1244,7 +1244,7 @@ void TestAccounts::backupThenRestore()
     // Backup: the open account is written first; budget files and folders stay out.
     whenShown<BackupDialog>([&](BackupDialog *f) {
         f->EditSave->setText(backup.path());
-        f->ButtonValider->click();
+        f->ButtonOk->click();
     });
     w->Action("FileBackup")->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado.\n\nArchivos copiados: 4.\n"
@@ -1281,7 +1281,7 @@ void TestAccounts::backupThenRestore()
     QStringList listed;
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
         listed = listedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
-        f->ButtonValider->click();
+        f->ButtonOk->click();
     });
     ui.answers = {mrYes};
     w->fileRestaureAllClick();
@@ -1311,7 +1311,7 @@ void TestAccounts::backupThenRestore()
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
         for (int i = 0; i < f->CheckListFile->count(); ++i)
             f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
-        f->ButtonValider->click();
+        f->ButtonOk->click();
     });
     w->fileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado.\n\nArchivos copiados: 1.\n"

@@ -46,15 +46,15 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const std::funct
     AccountBuilder b;
     for (const QStringList &l : budgetLines) { // kind, period, category, amount
         BudgetLine &line = b.budgetLine();
-        line.TypeOp = quint8(l[0].toInt());
-        line.PeriodBud = l[1];
-        line.CategoryBud = l[2];
-        line.AmountBud = l[3];
+        line.OperationType = quint8(l[0].toInt());
+        line.Period = l[1];
+        line.Category = l[2];
+        line.Amount = l[3];
     }
     b.details().Crypt = true;
-    b.details().DecouvertAutorise = QStringLiteral("0,00");
-    b.details().MontantMax = QStringLiteral("0,00");
-    b.details().DateCreation = QStringLiteral("01/01/2024");
+    b.details().AllowedOverdraft = QStringLiteral("0,00");
+    b.details().MaxAmount = QStringLiteral("0,00");
+    b.details().CreationDate = QStringLiteral("01/01/2024");
     b.details().Name = QStringLiteral("Pérez");
     if (setup)
         setup(b.details());
@@ -153,10 +153,10 @@ void TestAccountTools::parametersShownAndRefused()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"", "100,00", ""}}, [](AccountDetails &u) {
-        u.ContreValeur = true;
-        u.ContreMoney = QStringLiteral("Pta");
-        u.ContreTaux = 166.386;
-        u.ContreOpp = 1;
+        u.CounterValue = true;
+        u.CounterCurrency = QStringLiteral("Pta");
+        u.CounterRate = 166.386;
+        u.CounterMultiply = 1;
     });
     auto w = openWindow(file);
     QVERIFY(w);
@@ -167,7 +167,7 @@ void TestAccountTools::parametersShownAndRefused()
     const bool seen = withDialog<AccountParametersDialog>([&] { command->trigger(); }, [&](AccountParametersDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Parámetros de la cuenta [Casa.qzf]"));
         QCOMPARE(d->ListOptionP->count(), 9);
-        QCOMPARE(d->PageControl1->count(), 9);
+        QCOMPARE(d->Pages->count(), 9);
         QCOMPARE(d->ListOptionP->currentRow(), 0);
         QCOMPARE(d->EditActuel->text(), file);
         QCOMPARE(d->EditNom->text(), QStringLiteral("Pérez"));
@@ -178,36 +178,36 @@ void TestAccountTools::parametersShownAndRefused()
         QVERIFY(d->CheckContreValeur->isChecked());
         QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
         QCOMPARE(d->ComboOperande->currentIndex(), 1);
-        QCOMPARE(d->EditPass1->echoMode(), QLineEdit::Password);
+        QCOMPARE(d->EditPassword->echoMode(), QLineEdit::Password);
         QVERIFY(!d->RBAlerteBudgetDetail->isEnabled());
         d->CBAlerteBudget->setChecked(true);
         QVERIFY(d->RBAlerteBudgetDetail->isEnabled());
         d->CheckContreValeur->setChecked(false);
         QVERIFY(!d->EditConvertTaux->isEnabled());
         d->scheduleDefaultsButton->click();
-        QCOMPARE(d->SpinJourMini->value(), 61);
-        QCOMPARE(d->SpinJourMini->maximum(), 1000);
-        QCOMPARE(d->SpinJourMini->minimum(), 31);
+        QCOMPARE(d->SpinDayMin->value(), 61);
+        QCOMPARE(d->SpinDayMin->maximum(), 1000);
+        QCOMPARE(d->SpinDayMin->minimum(), 31);
 
         // A password whose confirmation differs in case, a maximum that is
         // not an amount: both said at once, the dialog stays on the first one's page.
-        d->EditPass1->setText(QStringLiteral("Abc"));
-        d->EditPass2->setText(QStringLiteral("abc"));
-        d->EditMontantMax->setText(QStringLiteral("1e99"));
-        d->ButtonValider->click();
+        d->EditPassword->setText(QStringLiteral("Abc"));
+        d->EditPasswordConfirm->setText(QStringLiteral("abc"));
+        d->EditMaxAmount->setText(QStringLiteral("1e99"));
+        d->ButtonOk->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().startsWith(QStringLiteral("Los parámetros de esta cuenta no pueden validarse")));
         QVERIFY(ui.lastText().contains(QStringLiteral("La contraseña de confirmación no es válida")));
         QVERIFY(ui.lastText().contains(QStringLiteral("El importe máximo de la cuenta no es válido")));
         QCOMPARE(d->ListOptionP->currentRow(), 7);
-        QCOMPARE(d->PageControl1->currentIndex(), 7);
+        QCOMPARE(d->Pages->currentIndex(), 7);
 
         // A counter-value rate of 0 while on.
-        d->EditPass2->setText(QStringLiteral("Abc"));
-        d->EditMontantMax->setText(QStringLiteral("0,00"));
+        d->EditPasswordConfirm->setText(QStringLiteral("Abc"));
+        d->EditMaxAmount->setText(QStringLiteral("0,00"));
         d->CheckContreValeur->setChecked(true);
         d->EditConvertTaux->setText(QStringLiteral("0"));
-        d->ButtonValider->click();
+        d->ButtonOk->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().contains(QStringLiteral("El tipo de conversión no es válido")));
         QCOMPARE(d->ListOptionP->currentRow(), 5);
@@ -215,11 +215,11 @@ void TestAccountTools::parametersShownAndRefused()
         // A wrong CCC: Cancel keeps the dialog on the bank page.
         d->EditConvertTaux->setText(QStringLiteral("166,386"));
         d->EditCodeBanque->setText(QStringLiteral("2100"));
-        d->EditCodeGuichet->setText(QStringLiteral("0418"));
+        d->EditBranchCode->setText(QStringLiteral("0418"));
         d->EditCleRIB->setText(QStringLiteral("46"));
         d->EditNumero->setText(QStringLiteral("0200051332"));
         ui.answers = {mrCancel};
-        d->ButtonValider->click();
+        d->ButtonOk->click();
         QVERIFY(d->isVisible());
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número de CCC no es válido."));
         QCOMPARE(d->ListOptionP->currentRow(), 2);
@@ -241,24 +241,24 @@ void TestAccountTools::parametersStored()
     const QByteArray before = ReadAll(file);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
-                                                    d->EditPass1->setText(QStringLiteral("clave "));
-                                                    d->EditPass2->setText(QStringLiteral("clave "));
+                                                    d->EditPassword->setText(QStringLiteral("clave "));
+                                                    d->EditPasswordConfirm->setText(QStringLiteral("clave "));
                                                     d->EditNom->setText(QStringLiteral("Gómez & Hijos"));
-                                                    d->EditDecouvertAutorise->setText(QStringLiteral("250"));
+                                                    d->EditAllowedOverdraft->setText(QStringLiteral("250"));
                                                     d->CheckContreValeur->setChecked(true);
                                                     d->ComboOperande->setCurrentIndex(1);
                                                     d->EditConvertTaux->setText(QStringLiteral("166,386"));
                                                     d->ComboMoney->setEditText(QStringLiteral("Pta"));
                                                     d->EditMoney->setText(QStringLiteral("$"));
                                                     d->ComboGroup->setEditText(QStringLiteral("Ahorro"));
-                                                    d->CBAlerteDecouvertAutorise->setChecked(true);
+                                                    d->CheckOverdraftAlert->setChecked(true);
                                                     // A right CCC passes without a word.
                                                     d->EditCodeBanque->setText(QStringLiteral("2100"));
-                                                    d->EditCodeGuichet->setText(QStringLiteral("0418"));
+                                                    d->EditBranchCode->setText(QStringLiteral("0418"));
                                                     d->EditCleRIB->setText(QStringLiteral("45"));
                                                     d->EditNumero->setText(QStringLiteral("0200051332"));
                                                     const int boxes = ui.boxes.size();
-                                                    d->ButtonValider->click();
+                                                    d->ButtonOk->click();
                                                     QCOMPARE(ui.boxes.size(), boxes);
                                                     QVERIFY(!d->isVisible());
                                                 }));
@@ -266,12 +266,12 @@ void TestAccountTools::parametersStored()
     QVERIFY(w->session().isModified());
     QCOMPARE(u.Password.text(), QStringLiteral("clave "));
     QCOMPARE(u.Name.text(), QStringLiteral("Gómez   Hijos"));
-    QCOMPARE(u.DecouvertAutorise, QStringLiteral("250,00"));
-    QVERIFY(u.ContreValeur);
-    QCOMPARE(u.ContreTaux, 166.386);
+    QCOMPARE(u.AllowedOverdraft, QStringLiteral("250,00"));
+    QVERIFY(u.CounterValue);
+    QCOMPARE(u.CounterRate, 166.386);
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("$"));
     QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("$"));
-    QVERIFY(u.AlerteDecAutorise);
+    QVERIFY(u.AlertOverdraft);
     // The group changed: the file was written at once, with the password the
     // format's way (scrambled, the account being encrypted), and the group file kept the name.
     const QByteArray after = ReadAll(file);
@@ -286,10 +286,10 @@ void TestAccountTools::parametersStored()
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
                                                     QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
-                                                    QCOMPARE(d->EditPass1->text(), QStringLiteral("clave "));
+                                                    QCOMPARE(d->EditPassword->text(), QStringLiteral("clave "));
                                                     d->EditNom->setText(QStringLiteral("Otro"));
                                                     d->checkScheduleInsert->setChecked(false);
-                                                    d->ButtonValider->click();
+                                                    d->ButtonOk->click();
                                                 }));
     QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Otro"));
     QVERIFY(!w->session().account().User.ScheduleInsert);
@@ -306,8 +306,8 @@ void TestAccountTools::parametersCancelled()
     QVERIFY(w);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
-                                                    QCOMPARE(d->EditPass1->text(), QStringLiteral("x"));
-                                                    d->EditPass1->clear();
+                                                    QCOMPARE(d->EditPassword->text(), QStringLiteral("x"));
+                                                    d->EditPassword->clear();
                                                     d->EditNom->setText(QStringLiteral("Otro"));
                                                     d->ComboGroup->setEditText(QStringLiteral("Nuevo"));
                                                     d->ButtonCancel->click();
@@ -329,8 +329,8 @@ void TestAccountTools::alerts()
     alerts->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("No existe ninguna alerta seleccionada en los parámetros de la cuenta"));
 
-    w->session().account().User.AlerteDecAutorise = true;
-    w->session().account().User.DecouvertAutorise = QStringLiteral("100,00");
+    w->session().account().User.AlertOverdraft = true;
+    w->session().account().User.AllowedOverdraft = QStringLiteral("100,00");
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { alerts->trigger(); }, [&](AlertsWindow *box) {
         shown = box->Memo->toPlainText();
@@ -345,7 +345,7 @@ void TestAccountTools::budgetAlert()
     // The budget overrun, as the budget page computes it for its period.
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
-    writeAccount(file, {{"350,00", "", ""}}, [](AccountDetails &u) { u.AlerteBudget = true; },
+    writeAccount(file, {{"350,00", "", ""}}, [](AccountDetails &u) { u.AlertBudget = true; },
                  {{"0", "Mensual", "Alimentación", "300,00"}});
     auto w = openWindow(file);
     QVERIFY(w);
@@ -365,9 +365,9 @@ void TestAccountTools::currencyConversion()
     const QString file = dataFile("Casa.qzf");
     QList<OpRow> ops(10, OpRow{"", "100,00", ""});
     writeAccount(file, ops, [](AccountDetails &u) {
-        u.ContreValeur = true;
-        u.ContreMoney = QStringLiteral("Pta");
-        u.ContreTaux = 166.386;
+        u.CounterValue = true;
+        u.CounterCurrency = QStringLiteral("Pta");
+        u.CounterRate = 166.386;
     });
     auto w = openWindow(file);
     QVERIFY(w);

@@ -30,16 +30,16 @@ void fillBankDetails(AccountDetails &u)
 {
     u.Name = QStringLiteral("Ana");
     u.Surname = QStringLiteral("Ruiz");
-    u.Adress1 = QStringLiteral("C/ Mayor 1");
-    u.CodeP = QStringLiteral("28013");
+    u.Address1 = QStringLiteral("C/ Mayor 1");
+    u.PostCode = QStringLiteral("28013");
     u.City = QStringLiteral("Madrid");
     u.Bank = QStringLiteral("Banco Ejemplo");
-    u.AdressBank1 = QStringLiteral("Gran Vía 10");
+    u.BankAddress1 = QStringLiteral("Gran Vía 10");
     u.CodeBank = QStringLiteral("28001");
     u.CityBank = QStringLiteral("Madrid");
-    u.IdRib = QStringLiteral("2100");
-    u.IdGuichet = QStringLiteral("0418");
-    u.IdCleRib = QStringLiteral("45");
+    u.IdBank = QStringLiteral("2100");
+    u.IdBranch = QStringLiteral("0418");
+    u.IdControlDigits = QStringLiteral("45");
     u.IdAccount = QStringLiteral("0200051332");
     u.IdIban = QStringLiteral("ES9121000418450200051332");
     u.IdBic = QStringLiteral("CAIXESBBXXX");
@@ -133,7 +133,7 @@ void TestBankDetailsDialog::windowAndFonts()
     QVERIFY(d.ButtonOk->isDefault());
     QCOMPARE(d.ButtonOk->text(), QStringLiteral("&Imprimir"));
     QCOMPARE(d.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
-    QCOMPARE(d.Button1->text(), QStringLiteral("&Cancelar"));
+    QCOMPARE(d.ButtonCancel->text(), QStringLiteral("&Cancelar"));
 
     const QFont bank = d.LabelBanque->font();
     QCOMPARE(bank.pointSizeF(), 11.0);
@@ -211,7 +211,7 @@ void TestBankDetailsDialog::cancelPrintsNothing()
     PrintCatcher printed;
     BankDetailsDialog d{AccountDetails()};
     d.show();
-    d.Button1->click();
+    d.ButtonCancel->click();
     QCOMPARE(printed.runs, 0);
     QCOMPARE(d.result(), int(QDialog::Rejected));
 }

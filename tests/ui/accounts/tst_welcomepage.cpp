@@ -511,10 +511,10 @@ private slots:
         Account d;
         d.User.Crypt = false;
         d.User.CurrencyString = kEuro;
-        d.User.DecouvertAutorise = QStringLiteral("100,00");
-        d.User.MontantMax = QStringLiteral("5000,00");
-        d.User.AlerteDecAutorise = overdraft;
-        d.User.AlerteMontantMax = maximum;
+        d.User.AllowedOverdraft = QStringLiteral("100,00");
+        d.User.MaxAmount = QStringLiteral("5000,00");
+        d.User.AlertOverdraft = overdraft;
+        d.User.AlertMaxAmount = maximum;
         auto op = std::make_unique<Operation>();
         op->Date = QStringLiteral("01/06/2024");
         op->Debit = QStringLiteral("300,00");
@@ -539,9 +539,9 @@ private slots:
         Account d;
         d.User.Crypt = false;
         d.User.CurrencyString = kEuro;
-        d.User.DecouvertAutorise = QStringLiteral("0,00");
-        d.User.MontantMax = QStringLiteral("0,00");
-        d.User.AlerteDecAutorise = true;
+        d.User.AllowedOverdraft = QStringLiteral("0,00");
+        d.User.MaxAmount = QStringLiteral("0,00");
+        d.User.AlertOverdraft = true;
         auto op = std::make_unique<Operation>();
         op->Date = QStringLiteral("01/06/2024");
         op->Debit = QStringLiteral("10,00");

@@ -53,10 +53,10 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Line
                   bool detail = false)
 {
     AccountBuilder b;
-    b.details().DecouvertAutorise = QStringLiteral("0,00");
-    b.details().MontantMax = QStringLiteral("0,00");
-    b.details().AlerteBudget = alert;
-    b.details().AlerteBudgetDetail = detail;
+    b.details().AllowedOverdraft = QStringLiteral("0,00");
+    b.details().MaxAmount = QStringLiteral("0,00");
+    b.details().AlertBudget = alert;
+    b.details().AlertBudgetDetail = detail;
     for (const OpRow &o : ops) {
         TestOperation op = b.operation(o.date).type(QStringLiteral("Tarjeta")).payee(QStringLiteral("Tienda"));
         op.debit(o.debit).credit(o.credit).category(o.cat, o.scat);
@@ -65,13 +65,13 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Line
     }
     for (const LineRow &l : lines) {
         BudgetLine &line = b.budgetLine();
-        line.TypeOp = quint8(l.kind);
-        line.PeriodBud = l.period;
-        line.StartDateBud = l.start;
-        line.EndDateBud = l.end;
-        line.CategoryBud = l.cat;
-        line.SubcategoryBud = l.scat;
-        line.AmountBud = l.amount;
+        line.OperationType = quint8(l.kind);
+        line.Period = l.period;
+        line.StartDate = l.start;
+        line.EndDate = l.end;
+        line.Category = l.cat;
+        line.Subcategory = l.scat;
+        line.Amount = l.amount;
     }
     QVERIFY(b.write(path));
 }
@@ -148,7 +148,7 @@ private:
         d->ComboPeriode->setCurrentIndex(period);
         d->ComboCat->setEditText(cat);
         d->ComboScat->setEditText(scat);
-        d->EditMontant->setText(amount);
+        d->EditAmount->setText(amount);
     }
 
 private Q_SLOTS:
@@ -189,8 +189,8 @@ void TestBudgetPage::resultOfTheMonth()
     QCOMPARE(page->table->rowCount(), 0);
     button->trigger();
     QCOMPARE(w->activePage(), MainPage::Budget);
-    QCOMPARE(page->ComboMoisBud->currentText(), QStringLiteral("Marzo"));
-    QCOMPARE(page->ComboAnneeBud->currentText(), QStringLiteral("2024"));
+    QCOMPARE(page->ComboMonthBudget->currentText(), QStringLiteral("Marzo"));
+    QCOMPARE(page->ComboYearBudget->currentText(), QStringLiteral("2024"));
     QCOMPARE(gridLines(page->table),
              (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "INGRESOS ||||",
                           "Salario||1200,00|1000,00|200,00", "GASTOS ||||", "Alimentación||380,00|300,00|-80,00", "||||",
@@ -235,8 +235,8 @@ void TestBudgetPage::periodsAndHideNull()
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, periodo del 10/03/2024 al 10/03/2024"));
 
     // Choosing a month unticks "Otro periodo".
-    page->ComboMoisBud->setCurrentIndex(13);
-    emit page->ComboMoisBud->activated(13);
+    page->ComboMonthBudget->setCurrentIndex(13);
+    emit page->ComboMonthBudget->activated(13);
     QVERIFY(!page->CheckBud->isChecked());
     QVERIFY(!page->EditD_Bud->isEnabled());
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: 1er Trimestre 2024"));
@@ -298,7 +298,7 @@ void TestBudgetPage::copyToClipboard()
     ExportDialogs::runForTesting = [&](QDialog &d) {
         auto &dialog = static_cast<CsvExportDialog &>(d);
         dialog.EditFile->setText(csv);
-        dialog.Button1->click();
+        dialog.ButtonOk->click();
         return d.result();
     };
     page->actExportText->trigger();
@@ -333,7 +333,7 @@ void TestBudgetPage::lineCommands()
         QCOMPARE(d->ComboPeriode->count(), 8);
         QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
         d->EditFin->setText("31/12/2024");
-        d->buttonValiderClick();
+        d->buttonOkClick();
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación no puede validarse:\n\n"
                                                "- La fecha de inicio no ha sido indicada\r\n(obligatorio si la fecha de fin está introducida)\n"
                                                "- Categoría no introducida\n- Importe no introducido"));
@@ -342,7 +342,7 @@ void TestBudgetPage::lineCommands()
         d->comboPeriodeClick();
         QVERIFY(d->EditFin->text().isEmpty());
         fill(d, "", "", 2, "casa", "LUZ", "12.5");
-        d->buttonValiderClick();
+        d->buttonOkClick();
     }));
     QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
     QCOMPARE(expense->rowCount(), 1);
@@ -351,13 +351,13 @@ void TestBudgetPage::lineCommands()
     QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[1][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los ingresos"));
         fill(d, "01/01/2024", "", 6, "Salario", "", "12000");
-        d->buttonValiderClick();
+        d->buttonOkClick();
     }));
     QCOMPARE(income->rowCount(), 1);
     const BudgetLine *salary = income->recordAt(0);
-    QCOMPARE(salary->AmountBud, QStringLiteral("12000,00"));
-    QCOMPARE(salary->PeriodBud, QStringLiteral("Anual"));
-    QCOMPARE(salary->TypeOp, quint8(1));
+    QCOMPARE(salary->Amount, QStringLiteral("12000,00"));
+    QCOMPARE(salary->Period, QStringLiteral("Anual"));
+    QCOMPARE(salary->OperationType, quint8(1));
     QVERIFY(w->session().isModified());
     QCOMPARE(page->selectedLine(1), salary);
 
@@ -367,17 +367,17 @@ void TestBudgetPage::lineCommands()
     QVERIFY(withDialog([&] { page->duplicateLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Duplicar una operación de gastos"));
         QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Casa"));
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("40,00"));
-        d->buttonValiderClick();
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("40,00"));
+        d->buttonOkClick();
     }));
     QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(withDialog([&] { page->modifyLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar una operación de gastos"));
-        d->EditMontant->setText("45");
-        d->buttonValiderClick();
+        d->EditAmount->setText("45");
+        d->buttonOkClick();
     }));
-    QCOMPARE(expense->recordAt(0)->AmountBud, QStringLiteral("45,00"));
+    QCOMPARE(expense->recordAt(0)->Amount, QStringLiteral("45,00"));
 
     // Delete: Cancel keeps the line, Yes removes it.
     ui.answers = {mrCancel};
@@ -397,7 +397,7 @@ void TestBudgetPage::lineCommands()
     BudgetLineList stored;
     QVERIFY(doc.readBudgets(stored));
     QCOMPARE(stored.count(), 1);
-    QCOMPARE(stored.at(0)->CategoryBud, QStringLiteral("Salario"));
+    QCOMPARE(stored.at(0)->Category, QStringLiteral("Salario"));
 }
 
 void TestBudgetPage::dialogFields()
@@ -422,25 +422,25 @@ void TestBudgetPage::dialogFields()
         QTest::keyClick(d->EditDebut, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(d->EditDebut->text(), QStringLiteral("30/05/2024"));
         // Leaving the amount writes two decimals; a text that is no number becomes 0,00.
-        d->EditMontant->setFocus();
-        d->EditMontant->setText("12.5");
+        d->EditAmount->setFocus();
+        d->EditAmount->setText("12.5");
         d->ComboCat->setFocus();
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("12,50"));
-        d->EditMontant->setFocus();
-        d->EditMontant->setText("abc");
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("12,50"));
+        d->EditAmount->setFocus();
+        d->EditAmount->setText("abc");
         d->ComboCat->setFocus();
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("0,00"));
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("0,00"));
         // The category list comes from the shared file.
         QVERIFY(d->ComboCat->findText(QStringLiteral("Vivienda")) >= 0);
         // OK checks the field being left too: a typed "7.25" is stored as 7,25.
         d->ComboCat->setEditText("Vivienda");
-        d->EditMontant->setFocus();
-        d->EditMontant->setText("7.25");
-        d->buttonValiderClick();
+        d->EditAmount->setFocus();
+        d->EditAmount->setText("7.25");
+        d->buttonOkClick();
     }));
     QCOMPARE(w->session().account().Budgets.count(), 1);
-    QCOMPARE(w->session().account().Budgets.at(0)->AmountBud, QStringLiteral("7,25"));
-    QCOMPARE(w->session().account().Budgets.at(0)->StartDateBud, QStringLiteral("30/05/2024"));
+    QCOMPARE(w->session().account().Budgets.at(0)->Amount, QStringLiteral("7,25"));
+    QCOMPARE(w->session().account().Budgets.at(0)->StartDate, QStringLiteral("30/05/2024"));
     // The period's date buttons work only while "Otro periodo" is ticked.
     QVERIFY(!page->EditD_Bud->isEnabled());
     page->CheckBud->click();
@@ -478,8 +478,8 @@ void TestBudgetPage::fromTheRegister()
     QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en gastos"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Luz"));
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("20,00"));
-        d->buttonValiderClick();
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("20,00"));
+        d->buttonOkClick();
     }));
     QCOMPARE(w->activePage(), MainPage::Budget);
     QCOMPARE(page->PageControlBud->currentWidget(), page->TabBud_Add);
@@ -491,13 +491,13 @@ void TestBudgetPage::fromTheRegister()
     selectOp(QStringLiteral("Salario"));
     QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en ingresos"));
-        d->buttonValiderClick();
+        d->buttonOkClick();
     }));
     QCOMPARE(w->session().account().Budgets.count(), 2);
     const BudgetLine *added = static_cast<BudgetLinesModel *>(page->incomeGrid->model())->recordAt(0);
-    QCOMPARE(added->CategoryBud, QStringLiteral("Salario"));
-    QCOMPARE(added->AmountBud, QStringLiteral("1200,00"));
-    QCOMPARE(added->TypeOp, quint8(1));
+    QCOMPARE(added->Category, QStringLiteral("Salario"));
+    QCOMPARE(added->Amount, QStringLiteral("1200,00"));
+    QCOMPARE(added->OperationType, quint8(1));
 }
 
 void TestBudgetPage::lineOperations()
@@ -519,7 +519,7 @@ void TestBudgetPage::lineOperations()
     auto *expense = static_cast<BudgetLinesModel *>(page->expenseGrid->model());
     int casa = -1;
     for (int r = 0; r < expense->rowCount(); ++r)
-        if (expense->recordAt(r)->CategoryBud == QLatin1String("Vivienda"))
+        if (expense->recordAt(r)->Category == QLatin1String("Vivienda"))
             casa = r;
     page->selectLine(0, casa);
     QTest::mouseClick(page->lineButtons[0][4], Qt::LeftButton);

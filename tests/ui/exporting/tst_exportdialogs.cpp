@@ -48,7 +48,7 @@ void writeAccount(const QString &path)
     AccountBuilder b;
     const struct {
         const char *date;
-        const char16_t *type, *tiers, *cat, *scat, *notes;
+        const char16_t *type, *payeeName, *cat, *scat, *notes;
         const char *debit, *credit, *p;
     } ops[] = {
         {"15/01/2005", u"Tarjeta", u"Supermercado", u"Alimentación", u"Super", u"Compra", "12,50", "", "P"},
@@ -57,7 +57,7 @@ void writeAccount(const QString &path)
     for (const auto &o : ops)
         b.operation(QString::fromLatin1(o.date))
             .type(QString::fromUtf16(o.type))
-            .payee(QString::fromUtf16(o.tiers))
+            .payee(QString::fromUtf16(o.payeeName))
             .category(QString::fromUtf16(o.cat), QString::fromUtf16(o.scat))
             .notes(QString::fromUtf16(o.notes))
             .debit(QString::fromLatin1(o.debit))
@@ -434,7 +434,7 @@ void TestExportDialogs::qifExportReadsBack()
         QCOMPARE(child<QCheckBox>(&w, "CheckDateSEP")->text(), QStringLiteral("Otro periodo"));
         // Here a single click on a date field opens the picker.
         click(&w, "CheckDateSEP");
-        QTest::mouseClick(w.Period->EditD1, Qt::LeftButton);
+        QTest::mouseClick(w.Period->EditStart, Qt::LeftButton);
         QCOMPARE(m_picks.size(), 1);
         QCOMPARE(m_picks[0].offset, QPoint(198, 84));
         click(&w, "CheckDateSEP");

@@ -87,7 +87,7 @@ private slots:
             auto &w = static_cast<CsvExportDialog &>(d);
             QVERIFY(!w.periodEnabled);
             w.EditFile->setText(csv);
-            w.Button1->click();
+            w.ButtonOk->click();
         };
         page.exportTextAction()->trigger();
         const QList<QByteArray> lines = ReadAll(csv).split('\n');
@@ -160,7 +160,7 @@ private slots:
             headerEnabled = w.CheckColonne->isEnabled();
             w.CheckColonne->setChecked(false);
             w.EditFile->setText(out("estado.csv"));
-            w.Button1->click();
+            w.ButtonOk->click();
         };
         QVERIFY(exportReportText(nullptr, workspace, report));
         QVERIFY(!headerEnabled);

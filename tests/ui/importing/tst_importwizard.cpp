@@ -40,10 +40,10 @@ QString data(const char *name) { return QStringLiteral(TALVERA_TEST_DATA "/") + 
 void writeAccount(const QString &path)
 {
     AccountBuilder b;
-    const struct { const char *date; const char16_t *tiers; const char *debit; } ops[] = {
+    const struct { const char *date; const char16_t *payeeName; const char *debit; } ops[] = {
         {"03/03/2005", u"Luz", "30,00"}, {"10/03/2005", u"Agua", "12,5"}};
     for (const auto &o : ops)
-        b.operation(QString::fromLatin1(o.date)).payee(QString::fromUtf16(o.tiers)).debit(QString::fromLatin1(o.debit));
+        b.operation(QString::fromLatin1(o.date)).payee(QString::fromUtf16(o.payeeName)).debit(QString::fromLatin1(o.debit));
     QVERIFY(b.write(path));
 }
 
@@ -776,7 +776,7 @@ void TestImportWizard::webImportDialog()
         QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
 
         // The format list: nothing chosen at first; both formats can be chosen.
-        QListWidget *list = dialog.listBox1();
+        QListWidget *list = dialog.formatList();
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Texto delimitado/CSV"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("AEB 43"));

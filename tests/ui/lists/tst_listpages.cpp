@@ -64,7 +64,7 @@ void whenShown(std::function<void(T *)> step)
 template <class T>
 void pressOk(T *dialog)
 {
-    dialog->ButtonValider->click();
+    dialog->ButtonOk->click();
     if (dialog->isVisible())
         dialog->reject();
 }
@@ -171,12 +171,12 @@ void TestLists::payeeAddModifyDelete()
         f->EditNom->setFocus();
         QTest::keyClicks(f->EditNom, " iberdrola");
         f->EditTele->setText(QStringLiteral("900 225 235"));
-        f->edtCodBanco->setText(QStringLiteral("2100"));
+        f->edtBankCode->setText(QStringLiteral("2100"));
         f->CheckSplits->click();
         f->ComboCat->setEditText(QStringLiteral("Hogar"));
         f->ComboScat->setEditText(QStringLiteral("Luz"));
-        f->EditMontant->setFocus();
-        QTest::keyClicks(f->EditMontant, "45.5");
+        f->EditAmount->setFocus();
+        QTest::keyClicks(f->EditAmount, "45.5");
         pressOk(f);
     });
     w->listPages()->addPayee();
@@ -184,8 +184,8 @@ void TestLists::payeeAddModifyDelete()
     Payee *t = payeeNamed(w->session().account(), QStringLiteral("Iberdrola"));
     QVERIFY(t);
     QCOMPARE(t->Name, QStringLiteral("Iberdrola")); // capital first letter, no leading blank
-    QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
-    QCOMPARE(t->CodBanco, QStringLiteral("2100"));
+    QCOMPARE(t->Phone, QStringLiteral("900 225 235"));
+    QCOMPARE(t->BankCode, QStringLiteral("2100"));
     QCOMPARE(t->Category, QStringLiteral("Hogar"));
     QCOMPARE(t->Subcategory, QStringLiteral("Luz"));
     QCOMPARE(t->Amount, QStringLiteral("45,50"));
@@ -208,10 +208,10 @@ void TestLists::payeeAddModifyDelete()
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
         seen << f->windowTitle() << f->EditNom->text() << (f->CheckSplits->isChecked() ? "on" : "off")
-             << f->ComboCat->currentText() << f->EditMontant->text();
+             << f->ComboCat->currentText() << f->EditAmount->text();
         f->EditNom->setText(QStringLiteral("Iberdrola Norte"));
         f->CheckSplits->click();
-        seen << f->ComboCat->currentText() + f->EditMontant->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        seen << f->ComboCat->currentText() + f->EditAmount->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
     w->listPages()->selectPayee(t);
@@ -219,7 +219,7 @@ void TestLists::payeeAddModifyDelete()
     QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
     QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
     QVERIFY(t->Category.isEmpty() && t->Amount.isEmpty() && !t->AutoComplete);
-    QCOMPARE(t->Tel, QStringLiteral("900 225 235"));
+    QCOMPARE(t->Phone, QStringLiteral("900 225 235"));
     QCOMPARE(w->listPages()->selectedPayee(), t);
 
     // Renaming onto an existing name is accepted.
@@ -278,12 +278,12 @@ void TestLists::payeeDialogFieldsAndMessages()
         // The category list is the tree's, sorted.
         seen << f->ComboCat->itemText(0);
         // An amount that is no number is emptied on leaving; zero stays as typed.
-        f->EditMontant->setText(QStringLiteral("0"));
-        f->editMontantExit();
-        seen << f->EditMontant->text();
-        f->EditMontant->setText(QStringLiteral("abc"));
-        f->ButtonValider->click();
-        seen << f->EditMontant->text() << (f->isVisible() ? "open" : "closed")
+        f->EditAmount->setText(QStringLiteral("0"));
+        f->editAmountExit();
+        seen << f->EditAmount->text();
+        f->EditAmount->setText(QStringLiteral("abc"));
+        f->ButtonOk->click();
+        seen << f->EditAmount->text() << (f->isVisible() ? "open" : "closed")
              << QString::number(f->PageControl->currentIndex());
         f->reject();
     });
@@ -382,7 +382,7 @@ void TestLists::memorizeFromTheEditor()
     auto w = newWindow();
     Payee payee;
     payee.Name = QStringLiteral("Luz");
-    payee.Tel = QStringLiteral("1");
+    payee.Phone = QStringLiteral("1");
     payee.Category = QStringLiteral("Vivienda");
     payee.Subcategory = QStringLiteral("Electricidad");
     payee.Amount = QStringLiteral("50,00");
@@ -503,7 +503,7 @@ void TestLists::categoryDialogMessages()
         std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(kind));
         f->show();
         f->EditNom->setText(QStringLiteral(" ; "));
-        f->ButtonValider->click();
+        f->ButtonOk->click();
         QVERIFY(f->isVisible());
     }
     QCOMPARE(ui.boxes.size(), 2);
@@ -526,7 +526,7 @@ void TestLists::typesThroughTheDialog()
         f->EditNom->setText(QStringLiteral("Visa"));
         f->EditComment->setText(QStringLiteral("Tarjeta Visa"));
         f->ComboModeValue->setCurrentText(QStringLiteral("El"));
-        f->EditJourValue->setText(QStringLiteral("5"));
+        f->EditDayValue->setText(QStringLiteral("5"));
         f->EditArreteValue->setText(QStringLiteral("25"));
         pressOk(f);
     });
@@ -552,7 +552,7 @@ void TestLists::typesThroughTheDialog()
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
     QStringList seen;
     whenShown<PaymentTypeDialog>([&seen](PaymentTypeDialog *f) {
-        seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditJourValue->text()
+        seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditDayValue->text()
              << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
         f->EditNom->setText(QStringLiteral("visa"));
         f->chkIngreso->click();
@@ -611,30 +611,30 @@ void TestLists::typeDialogFieldsAndMessages()
     f.EditNom->setFocus();
     QTest::keyClicks(f.EditNom, " visa 2 oro");
     QCOMPARE(f.EditNom->text(), QStringLiteral("Visa  oro"));
-    QVERIFY(!f.EditJourValue->isEnabled());
+    QVERIFY(!f.EditDayValue->isEnabled());
     f.ComboModeValue->setCurrentText(QStringLiteral("El"));
-    QVERIFY(f.EditJourValue->isEnabled() && f.EditArreteValue->isEnabled());
-    f.EditJourValue->setFocus();
-    QTest::keyClicks(f.EditJourValue, "4x5");
-    QCOMPARE(f.EditJourValue->text(), QString()); // 45 is emptied at once
-    QTest::keyClicks(f.EditJourValue, "31");
-    QCOMPARE(f.EditJourValue->text(), QStringLiteral("31"));
-    f.EditJourValue->setText(QStringLiteral("0"));
-    QCOMPARE(f.EditJourValue->text(), QStringLiteral("0"));
-    f.EditJourValue->clear();
+    QVERIFY(f.EditDayValue->isEnabled() && f.EditArreteValue->isEnabled());
+    f.EditDayValue->setFocus();
+    QTest::keyClicks(f.EditDayValue, "4x5");
+    QCOMPARE(f.EditDayValue->text(), QString()); // 45 is emptied at once
+    QTest::keyClicks(f.EditDayValue, "31");
+    QCOMPARE(f.EditDayValue->text(), QStringLiteral("31"));
+    f.EditDayValue->setText(QStringLiteral("0"));
+    QCOMPARE(f.EditDayValue->text(), QStringLiteral("0"));
+    f.EditDayValue->clear();
     f.EditNom->clear();
-    f.ButtonValider->click();
+    f.ButtonOk->click();
     QVERIFY(f.isVisible());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tipo no es válido:\n\n- Nombre de tipo no introducido\n- El día de "
                                               "valor no ha sido introducido\n- El día no ha sido introducido"));
     f.EditNom->setText(QStringLiteral("Visa"));
-    f.EditJourValue->setText(QStringLiteral("5"));
+    f.EditDayValue->setText(QStringLiteral("5"));
     f.EditArreteValue->setText(QStringLiteral("25"));
     QCOMPARE(f.LabelExample->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
     f.ComboModeValue->setCurrentText(QStringLiteral("Ninguno"));
-    QVERIFY(f.EditJourValue->text().isEmpty() && f.EditArreteValue->text().isEmpty());
-    f.ButtonValider->click();
+    QVERIFY(f.EditDayValue->text().isEmpty() && f.EditArreteValue->text().isEmpty());
+    f.ButtonOk->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QVERIFY(!f.IsIncome());
 }
@@ -812,11 +812,11 @@ void TestLists::popupStates()
     ListPages *lp = pages(w.get());
     w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(nullptr);
-    emit lp->mnupopTerceros->aboutToShow();
+    emit lp->mnupopPayees->aboutToShow();
     QVERIFY(lp->PayeeAdd->isEnabled());
     QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
     w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    emit lp->mnupopTerceros->aboutToShow();
+    emit lp->mnupopPayees->aboutToShow();
     QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
 
     emit lp->mnupopTipos->aboutToShow();

@@ -32,10 +32,10 @@ namespace {
 void writeAccount(const QString &path, const QList<QStringList> &ops, bool counterValue = false)
 {
     AccountBuilder b;
-    b.details().ContreValeur = counterValue;
-    b.details().ContreOpp = 0;
-    b.details().ContreTaux = 166.386;
-    b.details().ContreMoney = QStringLiteral("Pta");
+    b.details().CounterValue = counterValue;
+    b.details().CounterMultiply = 0;
+    b.details().CounterRate = 166.386;
+    b.details().CounterCurrency = QStringLiteral("Pta");
     for (const QStringList &o : ops)
         b.operation(o.value(0)).payee(o.value(1)).debit(o.value(2)).credit(o.value(3)).mark(o.value(4)).category(o.value(5));
     QVERIFY(b.write(path));
@@ -529,14 +529,14 @@ void TestMainWindow::pagesFollowTheSession()
     Account &a = w->session().account();
     auto *schedule = a.Schedules.append(new Schedule);
     schedule->StartDate = QStringLiteral("01/07/2024");
-    schedule->PayeeSched = QStringLiteral("Alquiler");
+    schedule->Payee = QStringLiteral("Alquiler");
     QCOMPARE(rows("GrilleEcheancier"), 0);
     w->session().notifySchedulesChanged();
     QCOMPARE(rows("GrilleEcheancier"), 1);
 
     auto *line = a.Budgets.append(new BudgetLine);
-    line->TypeOp = 1;
-    line->CategoryBud = QStringLiteral("Salario");
+    line->OperationType = 1;
+    line->Category = QStringLiteral("Salario");
     w->session().notifyBudgetChanged();
     QCOMPARE(rows("GrilleBudgetRevenus"), 1);
     QCOMPARE(rows("GrilleBudgetDepenses"), 0);

@@ -368,8 +368,8 @@ private slots:
                               QStringLiteral("La fecha de fin no ha sido indicada"),
                               QStringLiteral("El nombre del archivo de la copia de seguridad no ha sido introducido"),
                               QStringLiteral("La fecha de archivo no es válida")}));
-        d.EditD1->setText(QStringLiteral("01/02/2024"));
-        d.EditD2->setText(QStringLiteral("31/01/2024"));
+        d.EditStart->setText(QStringLiteral("01/02/2024"));
+        d.EditEnd->setText(QStringLiteral("31/01/2024"));
         QVERIFY(d.validationErrors().contains(QStringLiteral("La fecha de fin no es superior o igual a la de inicio")));
         // The archive date takes the end date when empty.
         QCOMPARE(d.EditDArch->text(), QStringLiteral("31/01/2024"));
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(!d.EditFile->isEnabled());
         d.checkShowBalance->setChecked(false);
         QVERIFY(!d.EditDArch->isEnabled());
-        d.EditD1->setText(QStringLiteral("01/01/2024"));
+        d.EditStart->setText(QStringLiteral("01/01/2024"));
         QVERIFY(d.validationErrors().isEmpty());
         const ArchiveRequest r = d.request();
         QCOMPARE(r.start, QDate(2024, 1, 1));

@@ -146,22 +146,22 @@ void TestOptionsDialog::pagesAndCaptions()
         entries << d->ListOption->item(i)->text();
     QCOMPARE(entries, (QStringList{"General", "Carpeta de trabajo", "Sonido", "Apariencia", "Contraseña",
                                    "Importación N43"}));
-    QCOMPARE(d->PageControl1->count(), 6);
-    QCOMPARE(d->ButtonValider->text(), QStringLiteral("&Aceptar"));
-    QVERIFY(d->ButtonValider->isDefault());
-    QCOMPARE(d->Button1->text(), QStringLiteral("&Ayuda"));
+    QCOMPARE(d->Pages->count(), 6);
+    QCOMPARE(d->ButtonOk->text(), QStringLiteral("&Aceptar"));
+    QVERIFY(d->ButtonOk->isDefault());
+    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("&Ayuda"));
     QCOMPARE(d->ButtonCancel->text(), QStringLiteral("C&ancelar"));
     QCOMPARE(d->ButtonDefaut->text(), QStringLiteral("Parámetros por defecto"));
     // Each control sits on its page; "Parámetros por defecto" only on two of them.
     const struct { OptionsDialog::Page page; QWidget *field; bool defaults; } pages[] = {
         {OptionsDialog::General, d->CheckShowBalances, true},   {OptionsDialog::Folders, d->EditDir, false},
         {OptionsDialog::Sound, d->EditSon, false},          {OptionsDialog::Appearance, d->PanelLineImp, true},
-        {OptionsDialog::Password, d->EditPass1, false},     {OptionsDialog::Aeb43, d->strGridN43, false}};
+        {OptionsDialog::Password, d->EditPassword, false},     {OptionsDialog::Aeb43, d->strGridN43, false}};
     d->show();
     for (const auto &p : pages) {
         d->ListOption->setCurrentRow(int(p.page));
         QCOMPARE(d->currentPage(), p.page);
-        QVERIFY(d->PageControl1->currentWidget()->isAncestorOf(p.field));
+        QVERIFY(d->Pages->currentWidget()->isAncestorOf(p.field));
         QCOMPARE(d->ButtonDefaut->isVisible(), p.defaults);
     }
     QCOMPARE(d->CheckShowBalances->text(),
@@ -183,7 +183,7 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->SpinHLine->minimum(), 40);
     QCOMPARE(d->SpinHLine->maximum(), 100);
     QCOMPARE(d->SpinChartGroupDataPercent->maximum(), 100);
-    for (QLineEdit *e : {d->EditPass1, d->EditPass2}) {
+    for (QLineEdit *e : {d->EditPassword, d->EditPasswordConfirm}) {
         QCOMPARE(e->maxLength(), 10);
         QCOMPARE(e->echoMode(), QLineEdit::Password);
     }
@@ -280,20 +280,20 @@ void TestOptionsDialog::passwordMismatchKeepsDialogOpen()
     d->show();
     d->showPage(OptionsDialog::General);
     d->GroupPasse->setChecked(true);
-    d->EditPass1->setText(QStringLiteral("abc"));
-    d->EditPass2->setText(QStringLiteral("abd"));
-    d->ButtonValider->click();
+    d->EditPassword->setText(QStringLiteral("abc"));
+    d->EditPasswordConfirm->setText(QStringLiteral("abd"));
+    d->ButtonOk->click();
     QVERIFY(d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QCOMPARE(m_ui->boxes.size(), 1);
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("Las opciones no pueden validarse:\n\n- La contraseña de confirmación no es válida"));
     QCOMPARE(d->currentPage(), OptionsDialog::Password); // the list follows
-    d->EditPass2->clear();
-    d->ButtonValider->click();
+    d->EditPasswordConfirm->clear();
+    d->ButtonOk->click();
     QVERIFY(m_ui->lastText().endsWith(QStringLiteral("- La contraseña de confirmación no ha sido introducida")));
-    d->EditPass2->setText(QStringLiteral("abc"));
-    d->ButtonValider->click();
+    d->EditPasswordConfirm->setText(QStringLiteral("abc"));
+    d->ButtonOk->click();
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(m_ui->boxes.size(), 2);
 }
@@ -322,7 +322,7 @@ void TestOptionsDialog::badDataFolderRefused()
     d->show();
     // Typed into the edit: refused on OK, on the folders page.
     d->EditDir->setText(bad);
-    d->ButtonValider->click();
+    d->ButtonOk->click();
     QVERIFY(d->isVisible());
     QCOMPARE(m_ui->boxes.size(), 1);
     QVERIFY(m_ui->lastText().startsWith(QStringLiteral("Las opciones no pueden validarse:")));
@@ -492,11 +492,11 @@ void TestOptionsDialog::commandOkStoresAndApplies()
         d->CheckSon->setChecked(false);
         d->EditSon->setText(QStringLiteral("/sonidos/hola.wav"));
         d->GroupPasse->setChecked(true);
-        d->EditPass1->setText(QStringLiteral("Secreto9"));
-        d->EditPass2->setText(QStringLiteral("Secreto9"));
+        d->EditPassword->setText(QStringLiteral("Secreto9"));
+        d->EditPasswordConfirm->setText(QStringLiteral("Secreto9"));
         d->strGridN43->item(0, 0)->setText(QStringLiteral("04"));
         d->strGridN43->item(0, 1)->setText(QStringLiteral("Recibos"));
-        d->ButtonValider->click();
+        d->ButtonOk->click();
     }));
     // Applied to the running program.
     const MainSettings &o = w->workspace().options;
@@ -550,9 +550,9 @@ void TestOptionsDialog::commandCancelWritesNothing()
     const MainSettings options = w->workspace().options;
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); }, [&](OptionsDialog *d) {
         QVERIFY(d->GroupPasse->isChecked());
-        QVERIFY(d->EditPass1->text().isEmpty()); // never shown back
-        d->EditPass1->setText(QStringLiteral("nueva"));
-        d->EditPass2->setText(QStringLiteral("nueva"));
+        QVERIFY(d->EditPassword->text().isEmpty()); // never shown back
+        d->EditPassword->setText(QStringLiteral("nueva"));
+        d->EditPasswordConfirm->setText(QStringLiteral("nueva"));
         d->EditSon->clear();
         d->CheckLine->setChecked(false);
         d->SpinHLine->setValue(99);
@@ -564,7 +564,7 @@ void TestOptionsDialog::commandCancelWritesNothing()
     QVERIFY(w->registerView()->showGrid());
     // OK with the password fields left empty keeps the password.
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); },
-                              [&](OptionsDialog *d) { d->ButtonValider->click(); }));
+                              [&](OptionsDialog *d) { d->ButtonOk->click(); }));
     Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
     QVERIFY(matchProgramPassword(cfg, QStringLiteral("vieja")));
@@ -594,7 +594,7 @@ void TestOptionsDialog::commandChangesDataFolder()
     m_ui->askYesNoAnswer = false; // keep the lists in memory
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); }, [&](OptionsDialog *d) {
         d->EditDir->setText(newFolder);
-        d->ButtonValider->click();
+        d->ButtonOk->click();
     }));
     const auto question = std::find_if(m_ui->boxes.begin(), m_ui->boxes.end(), [](const ScriptedUi::Box &b) {
         return b.text == QStringLiteral("Ya existe un archivo compartido en la nueva carpeta de trabajo");

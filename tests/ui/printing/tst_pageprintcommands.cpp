@@ -37,9 +37,9 @@ void writeAccount(const QString &path)
         b.operation(o[0]).payee(o[1]).debit(o[2]).credit(o[3]).category(o[4]);
     Schedule &schedule = b.schedule();
     schedule.StartDate = QStringLiteral("01/07/2024");
-    schedule.TypeSched = QStringLiteral("Transferencia");
-    schedule.PayeeSched = QStringLiteral("Casero");
-    schedule.AmountSched = QStringLiteral("700,00");
+    schedule.Type = QStringLiteral("Transferencia");
+    schedule.Payee = QStringLiteral("Casero");
+    schedule.Amount = QStringLiteral("700,00");
     schedule.Period = QStringLiteral("Mensual");
     QVERIFY(b.write(path));
 }
@@ -130,7 +130,7 @@ std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow()
     Account &a = w->session().account();
     auto *payee = a.Payees.append(new Payee);
     payee->Name = QStringLiteral("Empresa");
-    payee->Tel = QStringLiteral("91 555 55 55");
+    payee->Phone = QStringLiteral("91 555 55 55");
     auto *type = a.Types.append(new PaymentType);
     type->Name = QStringLiteral("Transferencia");
     type->OperationType = 1;

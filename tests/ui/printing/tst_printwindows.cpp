@@ -1,7 +1,7 @@
 // The register's print options and the print preview driven as a user
 // would, and the print commands of the main window that lead to them: the
 // account page, the register's pop-up, the reports page's "Imprimir la
-// cuenta" and the printer set-up.
+// accountNumber" and the printer set-up.
 
 #include "Account.h"
 #include "AccountFile.h"
@@ -119,28 +119,28 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
 {
     PrintOptionsDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Imprimir la cuenta"));
-    QCOMPARE(dialog.ComboMois->count(), 19);
-    QCOMPARE(dialog.ComboMois->itemText(0), QStringLiteral("-Todos-"));
-    QCOMPARE(dialog.ComboMois->itemText(14), QStringLiteral("2º Trimestre"));
-    QCOMPARE(dialog.ComboMois->itemText(18), QStringLiteral("2º Semestre"));
-    QCOMPARE(dialog.ComboAnnee->count(), 61);
-    QCOMPARE(dialog.ComboAnnee->itemText(0), QStringLiteral("1990"));
-    QCOMPARE(dialog.ComboAnnee->itemText(60), QStringLiteral("2050"));
-    QCOMPARE(dialog.ComboMois->currentText(), QStringLiteral("Junio"));
-    QCOMPARE(dialog.ComboAnnee->currentText(), QStringLiteral("2024"));
+    QCOMPARE(dialog.ComboMonth->count(), 19);
+    QCOMPARE(dialog.ComboMonth->itemText(0), QStringLiteral("-Todos-"));
+    QCOMPARE(dialog.ComboMonth->itemText(14), QStringLiteral("2º Trimestre"));
+    QCOMPARE(dialog.ComboMonth->itemText(18), QStringLiteral("2º Semestre"));
+    QCOMPARE(dialog.ComboYear->count(), 61);
+    QCOMPARE(dialog.ComboYear->itemText(0), QStringLiteral("1990"));
+    QCOMPARE(dialog.ComboYear->itemText(60), QStringLiteral("2050"));
+    QCOMPARE(dialog.ComboMonth->currentText(), QStringLiteral("Junio"));
+    QCOMPARE(dialog.ComboYear->currentText(), QStringLiteral("2024"));
     QCOMPARE(dialog.LayoutGroup->checkedId(), 2);
     QCOMPARE(dialog.LayoutGroup->button(2)->text(), QStringLiteral("Todo en 3 líneas como en el libro de cuenta"));
     QCOMPARE(dialog.ListBoxPrint->title(), QStringLiteral("Datos a imprimir"));
-    QCOMPARE(dialog.GroupBox1->title(), QStringLiteral("Periodo de impresión"));
+    QCOMPARE(dialog.GroupPeriod->title(), QStringLiteral("Periodo de impresión"));
     QCOMPARE(dialog.ButtonOk->text(), QStringLiteral("&Imprimir"));
     QVERIFY(dialog.ButtonOk->isDefault());
     QCOMPARE(dialog.ButtonOk->toolTip(), QStringLiteral("Comenzar la impresión"));
     QCOMPARE(dialog.ButtonPreview->text(), QStringLiteral("Vista previa"));
-    QCOMPARE(dialog.Button1->text(), QStringLiteral("C&ancelar"));
+    QCOMPARE(dialog.ButtonCancel->text(), QStringLiteral("C&ancelar"));
     QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
     QCOMPARE(dialog.SpeedB_D1->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(!dialog.CheckDate->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditD1), static_cast<QWidget *>(dialog.EditD2),
+    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
                        static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.LabelFin)})
         QVERIFY(!w->isEnabled());
     const RegisterPrintRequest r = dialog.request();
@@ -153,7 +153,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     // A year outside the list: no year entry, and the printout takes today's.
     Dates::setTodayForTesting(QDate(2051, 2, 1));
     PrintOptionsDialog later;
-    QCOMPARE(later.ComboAnnee->currentIndex(), -1);
+    QCOMPARE(later.ComboYear->currentIndex(), -1);
     QCOMPARE(later.request().period.year, 0);
     QCOMPARE(resolvePrintPeriod(later.request().period, QDate(2051, 2, 1)).text, QStringLiteral("Febrero  2051"));
 }
@@ -162,12 +162,12 @@ void PrintWindowsTest::optionsDialogRules()
 {
     PrintOptionsDialog dialog;
     dialog.CheckDate->click();
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditD1), static_cast<QWidget *>(dialog.EditD2),
+    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
                        static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.SpeedB_D2),
                        static_cast<QWidget *>(dialog.LabelDebut), static_cast<QWidget *>(dialog.LabelFin)})
         QVERIFY(w->isEnabled());
-    dialog.EditD1->setText(QStringLiteral("01/03/2024"));
-    dialog.EditD2->setText(QStringLiteral("31/03/2024"));
+    dialog.EditStart->setText(QStringLiteral("01/03/2024"));
+    dialog.EditEnd->setText(QStringLiteral("31/03/2024"));
     QCOMPARE(dialog.request().period.startText, QStringLiteral("01/03/2024"));
     QVERIFY(dialog.request().period.otherPeriod);
 
@@ -175,27 +175,27 @@ void PrintWindowsTest::optionsDialogRules()
     dialog.CheckVue->click();
     QVERIFY(!dialog.CheckDate->isChecked());
     QVERIFY(!dialog.CheckDate->isEnabled());
-    QVERIFY(dialog.EditD1->text().isEmpty());
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditD1), static_cast<QWidget *>(dialog.EditD2),
-                       static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.ComboMois),
-                       static_cast<QWidget *>(dialog.ComboAnnee), static_cast<QWidget *>(dialog.LabelMois),
-                       static_cast<QWidget *>(dialog.LabelAnnee), static_cast<QWidget *>(dialog.LabelPrintMonth)})
+    QVERIFY(dialog.EditStart->text().isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
+                       static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.ComboMonth),
+                       static_cast<QWidget *>(dialog.ComboYear), static_cast<QWidget *>(dialog.LabelMonth),
+                       static_cast<QWidget *>(dialog.LabelYear), static_cast<QWidget *>(dialog.LabelPrintMonth)})
         QVERIFY(!w->isEnabled());
     QVERIFY(dialog.request().screenEntries);
 
     // Unticked: the lists and "Otro periodo" back, the dates still off.
     dialog.CheckVue->click();
-    for (QWidget *w : {static_cast<QWidget *>(dialog.CheckDate), static_cast<QWidget *>(dialog.ComboMois),
-                       static_cast<QWidget *>(dialog.ComboAnnee), static_cast<QWidget *>(dialog.LabelPrintMonth)})
+    for (QWidget *w : {static_cast<QWidget *>(dialog.CheckDate), static_cast<QWidget *>(dialog.ComboMonth),
+                       static_cast<QWidget *>(dialog.ComboYear), static_cast<QWidget *>(dialog.LabelPrintMonth)})
         QVERIFY(w->isEnabled());
-    QVERIFY(!dialog.EditD1->isEnabled());
+    QVERIFY(!dialog.EditStart->isEnabled());
 
     // Unticking "Otro periodo" empties the dates.
     dialog.CheckDate->click();
-    dialog.EditD1->setText(QStringLiteral("01/01/2024"));
+    dialog.EditStart->setText(QStringLiteral("01/01/2024"));
     dialog.CheckDate->click();
-    QVERIFY(dialog.EditD1->text().isEmpty());
-    QVERIFY(!dialog.EditD1->isEnabled());
+    QVERIFY(dialog.EditStart->text().isEmpty());
+    QVERIFY(!dialog.EditStart->isEnabled());
 
     dialog.LayoutGroup->button(0)->click();
     QCOMPARE(dialog.request().layout, RegisterLayout::Categories);
@@ -214,7 +214,7 @@ void PrintWindowsTest::optionsDialogRules()
     QCOMPARE(r.period.year, 2008);
     QVERIFY(r.period.otherPeriod);
     QCOMPARE(r.period.endText, QStringLiteral("31/03/2008"));
-    QVERIFY(preset.EditD2->isEnabled());
+    QVERIFY(preset.EditEnd->isEnabled());
 }
 
 void PrintWindowsTest::optionsDialogRefusesABadPeriod()
@@ -234,8 +234,8 @@ void PrintWindowsTest::optionsDialogRefusesABadPeriod()
     for (const auto &c : cases) {
         dialog.setResult(-1);
         ui.boxes.clear();
-        dialog.EditD1->setText(QString::fromLatin1(c.start));
-        dialog.EditD2->setText(QString::fromLatin1(c.end));
+        dialog.EditStart->setText(QString::fromLatin1(c.start));
+        dialog.EditEnd->setText(QString::fromLatin1(c.end));
         dialog.buttonOkClick();
         QCOMPARE(dialog.result() == QDialog::Accepted, c.ok);
         QCOMPARE(ui.boxes.isEmpty(), c.ok);
@@ -263,9 +263,9 @@ void PrintWindowsTest::optionsDialogPreviewAndPickers()
     dialog.CheckDate->click();
     dialog.SpeedB_D2->click();
     QCOMPARE(asked, QStringList{QString()});
-    QCOMPARE(dialog.EditD2->text(), QStringLiteral("07/05/2024"));
-    QTest::mouseDClick(dialog.EditD1, Qt::LeftButton);
-    QCOMPARE(dialog.EditD1->text(), QStringLiteral("07/05/2024"));
+    QCOMPARE(dialog.EditEnd->text(), QStringLiteral("07/05/2024"));
+    QTest::mouseDClick(dialog.EditStart, Qt::LeftButton);
+    QCOMPARE(dialog.EditStart->text(), QStringLiteral("07/05/2024"));
 
     RegisterPrintRequest seen;
     dialog.onPreview = [&seen](const RegisterPrintRequest &r) { seen = r; };
@@ -456,7 +456,7 @@ void PrintWindowsTest::mainWindowCommands()
         shown = &dialog;
         ++dialogs;
         dialog.LayoutGroup->button(0)->click();
-        dialog.ComboMois->setCurrentIndex(0);
+        dialog.ComboMonth->setCurrentIndex(0);
         return int(QDialog::Accepted);
     };
     w.Action(QStringLiteral("FilePrint"))->trigger();
@@ -478,7 +478,7 @@ void PrintWindowsTest::mainWindowCommands()
     };
     PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
-        dialog.ComboMois->setCurrentIndex(0);
+        dialog.ComboMonth->setCurrentIndex(0);
         dialog.ButtonPreview->click();
         return int(QDialog::Rejected);
     };
@@ -489,7 +489,7 @@ void PrintWindowsTest::mainWindowCommands()
     QCOMPARE(previewStatus, QStringLiteral("Página 1 de 3"));
     QCOMPARE(m_jobs.size(), 1);
 
-    // The reports page's "Imprimir la cuenta": its period, the register's rows not offered.
+    // The reports page's "Imprimir la accountNumber": its period, the register's rows not offered.
     w.setActivePage(MainPage::Reports);
     ReportsPage *reports = w.reportsPage();
     QVERIFY(reports->printAccountButton);

@@ -32,7 +32,7 @@ namespace {
 
 struct Op
 {
-    const char *date, *tiers, *debit, *credit, *p, *dateP;
+    const char *date, *payeeName, *debit, *credit, *p, *dateP;
 };
 
 // Pointed balance 50,00: +100 P, -30 P, -20 R (01/01/2024); +50 unmarked.
@@ -48,17 +48,17 @@ void writeAccount(const QString &path)
     for (const Op &o : ops)
         b.operation(QString::fromLatin1(o.date))
             .type(QStringLiteral("Tarjeta"))
-            .payee(QString::fromUtf8(o.tiers))
+            .payee(QString::fromUtf8(o.payeeName))
             .debit(QString::fromLatin1(o.debit))
             .credit(QString::fromLatin1(o.credit))
             .mark(QString::fromLatin1(o.p), QString::fromLatin1(o.dateP));
     QVERIFY(b.write(path));
 }
 
-Operation *findOp(const Account &account, const QString &tiers)
+Operation *findOp(const Account &account, const QString &payeeName)
 {
     for (Operation *o : account.Operations)
-        if (o->Payee == tiers)
+        if (o->Payee == payeeName)
             return o;
     return nullptr;
 }
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
         const int tall = f->height();
 
-        // "Continuar a puntear la cuenta" only goes back.
+        // "Continuar a puntear la accountNumber" only goes back.
         f->ButtonSuivant->click();
         QVERIFY(!f->choiceShown());
         QVERIFY(f->height() < tall);

@@ -34,17 +34,17 @@ namespace {
 struct Op
 {
     Op(const char *d, const QString &t, const char *dr, const char *cr, const char *ty = "Gasto")
-        : date(QString::fromUtf8(d)), tiers(t), debit(QString::fromUtf8(dr)), credit(QString::fromUtf8(cr)),
+        : date(QString::fromUtf8(d)), payeeName(t), debit(QString::fromUtf8(dr)), credit(QString::fromUtf8(cr)),
           type(QString::fromUtf8(ty))
     {
     }
     QString date;
-    QString tiers;
+    QString payeeName;
     QString debit;
     QString credit;
     QString type;
     QString p;
-    QString liaison;
+    QString linkTarget;
     QString idLien;
     QString attachment;
     QString cat;
@@ -64,11 +64,11 @@ void writeAccount(const QString &path, const QList<Op> &ops, const QString &pass
         op->Date = o.date;
         op->DateValue = o.date;
         op->Type = o.type;
-        op->Payee = o.tiers;
+        op->Payee = o.payeeName;
         op->Debit = o.debit;
         op->Credit = o.credit;
         op->Mark = o.p;
-        op->LinkedAccount = o.liaison;
+        op->LinkedAccount = o.linkTarget;
         op->LinkId = o.idLien;
         op->Attachment = o.attachment;
         op->Category = o.cat;
@@ -120,10 +120,10 @@ bool tabTo(QWidget *target)
 
 Operation *lastAdded(const Account &account) { return account.Operations.count() ? account.Operations.last() : nullptr; }
 
-Operation *findOp(const Account &account, const QString &tiers)
+Operation *findOp(const Account &account, const QString &payeeName)
 {
     for (Operation *o : account.Operations)
-        if (o->Payee == tiers)
+        if (o->Payee == payeeName)
             return o;
     return nullptr;
 }
@@ -823,7 +823,7 @@ private slots:
         const QString outsideFile = QDir::cleanPath(m_folders->dataFolder() + QStringLiteral("/../y"));
         writeAll(outsideFile, "keep");
         Op hostile{"12/06/2024", "Raro", "3,00", ""};
-        hostile.liaison = QStringLiteral("../x");
+        hostile.linkTarget = QStringLiteral("../x");
         hostile.idLien = QStringLiteral("{ID}");
         hostile.attachment = QStringLiteral("../../y");
         writeAccount(m_a, {{"01/06/2024", "Empresa", "", "1000,00", "Ingreso"}, hostile});
@@ -1007,7 +1007,7 @@ private slots:
         Operation *opening = findOp(t.w->session().account(), kCreationPayee);
         QVERIFY(opening);
         t.w->session().account().User.OpeningBalance = QStringLiteral("1000,00");
-        t.w->session().account().User.DateCreation = QStringLiteral("01/06/2024");
+        t.w->session().account().User.CreationDate = QStringLiteral("01/06/2024");
         // No: nothing changes and the window stays for another try.
         t.ui.answers = {mrNo};
         bool stayed = false;
@@ -1085,7 +1085,7 @@ private slots:
         PayeeMemo seen;
         t.w->editorDialogs().payee = [&seen](QWidget *, Payee &p, PayeeMemo &memo) {
             seen = memo;
-            p.Tel = QStringLiteral("911 000 000");
+            p.Phone = QStringLiteral("911 000 000");
             memo.Category = QStringLiteral("Comida");
             return true;
         };
@@ -1104,7 +1104,7 @@ private slots:
         QCOMPARE(seen.Note, QStringLiteral("Diario"));
         const Payee *stored = t.w->session().account().Payees.find(QStringLiteral("Panadería"));
         QVERIFY(stored);
-        QCOMPARE(stored->Tel, QStringLiteral("911 000 000"));
+        QCOMPARE(stored->Phone, QStringLiteral("911 000 000"));
         QCOMPARE(stored->Category, QStringLiteral("Comida"));
         QCOMPARE(stored->Amount, QStringLiteral("3,20"));
         QVERIFY(stored->AutoComplete);

@@ -154,10 +154,10 @@ void TestRegisterPage::counterValueCells()
 {
     Account &a = m_session->account();
     addOp(a, QStringLiteral("01/02/2024"), QStringLiteral("1000,00"), QString(), QStringLiteral("A"));
-    a.User.ContreValeur = true;
-    a.User.ContreOpp = 1;
-    a.User.ContreTaux = 166.386;
-    a.User.ContreMoney = QStringLiteral("Pta");
+    a.User.CounterValue = true;
+    a.User.CounterMultiply = 1;
+    a.User.CounterRate = 166.386;
+    a.User.CounterCurrency = QStringLiteral("Pta");
     m_page->refreshRegister(true);
     const BalanceGrid *grid = balanceGrid(m_page.get());
     QVERIFY(grid->twoRows());
@@ -167,11 +167,11 @@ void TestRegisterPage::counterValueCells()
     QCOMPARE(grid->cell(1, 0), QStringLiteral("Fecha 01/02/2024 : contra valor 166.386,00 Pta"));
 
     // A rate of 0 shows no counter-value; without one the panel is one row high.
-    a.User.ContreOpp = 0;
-    a.User.ContreTaux = 0.0;
+    a.User.CounterMultiply = 0;
+    a.User.CounterRate = 0.0;
     m_page->refreshRegister(true);
     QCOMPARE(grid->cell(1, 1), QString());
-    a.User.ContreValeur = false;
+    a.User.CounterValue = false;
     m_page->refreshRegister(true);
     QVERIFY(!grid->twoRows());
     QCOMPARE(grid->cell(1, 0), QString());

@@ -128,10 +128,10 @@ void writeAccount(const QString &path)
     QVERIFY(b.write(path));
 }
 
-Operation *findOp(const Account &account, const QString &tiers)
+Operation *findOp(const Account &account, const QString &payeeName)
 {
     for (Operation *o : account.Operations)
-        if (o->Payee == tiers)
+        if (o->Payee == payeeName)
             return o;
     return nullptr;
 }

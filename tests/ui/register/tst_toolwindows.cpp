@@ -35,7 +35,7 @@ namespace {
 
 struct Op
 {
-    QString date, type, tiers, cat, scat, debit, credit, p;
+    QString date, type, payeeName, cat, scat, debit, credit, p;
     QStringList lines; // "Cat/SCat/amount"
     QString dateP;
 };
@@ -57,7 +57,7 @@ void writeAccount(const QString &path)
     };
     AccountBuilder b;
     for (const Op &o : ops) {
-        TestOperation op = b.operation(o.date).type(o.type).payee(o.tiers).category(o.cat, o.scat);
+        TestOperation op = b.operation(o.date).type(o.type).payee(o.payeeName).category(o.cat, o.scat);
         op.debit(o.debit).credit(o.credit).mark(o.p, o.dateP);
         for (const QString &l : o.lines)
             op.split(l.section(QLatin1Char('/'), 0, 0), l.section(QLatin1Char('/'), 1, 1), l.section(QLatin1Char('/'), 2, 2));
@@ -148,7 +148,7 @@ void TestToolWindows::singletonsAndFlags()
 
     f->show();
     QVERIFY(m_w->FormFilterShown);
-    // "Filtrar la cuenta" is off while the window is shown.
+    // "Filtrar la accountNumber" is off while the window is shown.
     QVERIFY(!m_w->Action("Filter1")->isEnabled());
     f->ComboTier->setEditText(QStringLiteral("Ene"));
     f->ButtonClose->click();
@@ -210,14 +210,14 @@ void TestToolWindows::filterWindowFiltersTheRegister()
 {
     FilterWindow *f = m_w->filterWindow();
     f->show();
-    QCOMPARE(f->ComboMois->count(), 19);
-    QCOMPARE(f->ComboAnnee->count(), 62);
-    QCOMPARE(f->ComboAnnee->currentText(), QStringLiteral("-Todos-"));
+    QCOMPARE(f->ComboMonth->count(), 19);
+    QCOMPARE(f->ComboYear->count(), 62);
+    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("-Todos-"));
     QCOMPARE(f->ComboPointage->currentText(), QStringLiteral("Todos"));
     // A month while the year is "-Todos-" takes this year.
-    f->ComboMois->setCurrentIndex(14);
-    QCOMPARE(f->ComboMois->currentText(), QStringLiteral("2º Trimestre"));
-    QCOMPARE(f->ComboAnnee->currentText(), QStringLiteral("2024"));
+    f->ComboMonth->setCurrentIndex(14);
+    QCOMPARE(f->ComboMonth->currentText(), QStringLiteral("2º Trimestre"));
+    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
     QTest::mouseClick(f->ButtonFilter, Qt::LeftButton);
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Energía Sol", "ENEL", "Ene", "Gas"}));
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
@@ -262,13 +262,13 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     f->CheckReconciliationDate->setChecked(true);
     f->EditDate_R->setText(QStringLiteral("20/06/2024"));
     f->CheckType->setChecked(true);
-    f->ComboMois->setCurrentIndex(3);
+    f->ComboMonth->setCurrentIndex(3);
     m_w->Action("NoFilter1")->trigger();
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
     QCOMPARE(f->ComboTier->currentText(), QString());
-    QCOMPARE(f->ComboMois->currentIndex(), 0);
-    QCOMPARE(f->ComboAnnee->currentIndex(), 0);
+    QCOMPARE(f->ComboMonth->currentIndex(), 0);
+    QCOMPARE(f->ComboYear->currentIndex(), 0);
     QVERIFY(!f->CheckType->isChecked());
     QVERIFY(!f->CheckReconciliationDate->isChecked());
     QVERIFY(!f->EditDate_R->isEnabled());
@@ -304,21 +304,21 @@ void TestToolWindows::periodLinksAndBadPeriod()
     f->show();
     f->CheckDate_Filter->setChecked(true);
     QVERIFY(f->EditDate_D->isEnabled() && f->EditDate_F->isEnabled() && f->SpeedB_D->isEnabled());
-    QTest::mouseClick(f->SC_LabelMois, Qt::LeftButton);
-    QCOMPARE(f->ComboMois->currentText(), QStringLiteral("Junio"));
-    QCOMPARE(f->ComboAnnee->currentText(), QStringLiteral("2024"));
+    QTest::mouseClick(f->SC_LabelMonth, Qt::LeftButton);
+    QCOMPARE(f->ComboMonth->currentText(), QStringLiteral("Junio"));
+    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
     QVERIFY(!f->CheckDate_Filter->isChecked());
     QVERIFY(!f->EditDate_D->isEnabled());
     // The links do not apply the filter by themselves.
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
     f->ButtonFilter->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
-    QTest::mouseClick(f->SC_LabelAnnee, Qt::LeftButton);
-    QCOMPARE(f->ComboMois->currentIndex(), 0);
-    QCOMPARE(f->ComboAnnee->currentText(), QStringLiteral("2024"));
+    QTest::mouseClick(f->SC_LabelYear, Qt::LeftButton);
+    QCOMPARE(f->ComboMonth->currentIndex(), 0);
+    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
     QTest::mouseClick(f->SC_LabelTous, Qt::LeftButton);
-    QCOMPARE(f->ComboMois->currentIndex(), 0);
-    QCOMPARE(f->ComboAnnee->currentIndex(), 0);
+    QCOMPARE(f->ComboMonth->currentIndex(), 0);
+    QCOMPARE(f->ComboYear->currentIndex(), 0);
 
     // "Otro periodo" with a missing end: the period check speaks, nothing is refilled.
     f->ButtonFilter->click();
@@ -510,7 +510,7 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
 
     // Only the rows the filter shows are searched.
     FilterWindow *f = m_w->filterWindow();
-    f->ComboMois->setCurrentIndex(4);
+    f->ComboMonth->setCurrentIndex(4);
     f->ButtonFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 2);
     s->show();

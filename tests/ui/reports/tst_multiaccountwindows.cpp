@@ -60,10 +60,10 @@ void writeAccount(const QString &path, const AccountFixture &fixture)
                         : QList<std::tuple<int, QString, QString>>{{0, "Ocio", "999,00"}};
     for (const auto &[kind, cat, amount] : lines) {
         BudgetLine &line = b.budgetLine();
-        line.TypeOp = quint8(kind);
-        line.PeriodBud = QStringLiteral("Mensual");
-        line.CategoryBud = cat;
-        line.AmountBud = amount;
+        line.OperationType = quint8(kind);
+        line.Period = QStringLiteral("Mensual");
+        line.Category = cat;
+        line.Amount = amount;
     }
     QVERIFY(b.write(path));
 }

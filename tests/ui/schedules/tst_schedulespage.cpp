@@ -36,14 +36,14 @@ namespace {
 
 struct OpRow
 {
-    QString date, type, tiers, debit, credit, cat, scat;
+    QString date, type, payeeName, debit, credit, cat, scat;
 };
 
 struct SchedRow
 {
-    QString start, end, type, tiers, amount, cat, scat, period;
+    QString start, end, type, payeeName, amount, cat, scat, period;
     int direction = 0;
-    QString liaison;
+    QString linkTarget;
 };
 
 // Writes an account of the data folder.
@@ -55,7 +55,7 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Sche
     b.details().ScheduleDetails = false;
     b.details().ScheduleDayMin = 61;
     for (const OpRow &o : ops) {
-        TestOperation op = b.operation(o.date).type(o.type).payee(o.tiers);
+        TestOperation op = b.operation(o.date).type(o.type).payee(o.payeeName);
         op.debit(o.debit).credit(o.credit).category(o.cat, o.scat);
         if (o.cat == kSplitCategory)
             op.split(QStringLiteral("Alimentación"), QString(), o.debit);
@@ -64,14 +64,14 @@ void writeAccount(const QString &path, const QList<OpRow> &ops, const QList<Sche
         Schedule &e = b.schedule();
         e.StartDate = s.start;
         e.EndDate = s.end;
-        e.TypeSched = s.type;
-        e.PayeeSched = s.tiers;
-        e.AmountSched = s.amount;
-        e.CategorySched = s.cat;
-        e.SubcategorySched = s.scat;
+        e.Type = s.type;
+        e.Payee = s.payeeName;
+        e.Amount = s.amount;
+        e.Category = s.cat;
+        e.Subcategory = s.scat;
         e.Period = s.period;
-        e.OperationSched = quint8(s.direction);
-        e.LinkedAccountSched = s.liaison;
+        e.OperationType = quint8(s.direction);
+        e.LinkedAccount = s.linkTarget;
     }
     QVERIFY(b.write(path));
 }
@@ -104,10 +104,10 @@ void selectRow(QTableView *view, int row)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-const Schedule *scheduleOf(const Account &account, const QString &tiers)
+const Schedule *scheduleOf(const Account &account, const QString &payeeName)
 {
     for (const Schedule *e : account.Schedules)
-        if (e->PayeeSched == tiers)
+        if (e->Payee == payeeName)
             return e;
     return nullptr;
 }
@@ -161,7 +161,7 @@ private:
         return seen;
     }
 
-    static void clickOk(ScheduleDialog *d) { QTest::mouseClick(d->ButtonValider, Qt::LeftButton); }
+    static void clickOk(ScheduleDialog *d) { QTest::mouseClick(d->ButtonOk, Qt::LeftButton); }
 
 private Q_SLOTS:
     void init()
@@ -258,11 +258,11 @@ void TestSchedulePage::addThroughDialog()
         d->EditNote->setFocus();
         d->EditNote->setText("Bimestre");
         // The amount is left with two decimals when OK is pressed in it.
-        d->EditMontant->setFocus();
-        d->EditMontant->setText("25,5");
+        d->EditAmount->setFocus();
+        d->EditAmount->setText("25,5");
         clickOk(d);
         QCOMPARE(d->result(), int(QDialog::Accepted));
-        QCOMPARE(d->MontantText, QStringLiteral("25,50"));
+        QCOMPARE(d->RememberedAmount, QStringLiteral("25,50"));
         QCOMPARE(d->DebutText, QStringLiteral("01/06/2024"));
     });
     QVERIFY(shown);
@@ -270,13 +270,13 @@ void TestSchedulePage::addThroughDialog()
     const Schedule *e = scheduleOf(w->session().account(), "Canal de Isabel II");
     QVERIFY(e);
     QCOMPARE(e->StartDate, QStringLiteral("01/06/2024"));
-    QCOMPARE(e->AmountSched, QStringLiteral("25,50"));
-    QCOMPARE(e->TypeSched, QStringLiteral("Gasto"));
-    QCOMPARE(e->CategorySched, QStringLiteral("Vivienda"));
-    QCOMPARE(e->SubcategorySched, QStringLiteral("Agua"));
-    QCOMPARE(e->NoteSched, QStringLiteral("Bimestre"));
+    QCOMPARE(e->Amount, QStringLiteral("25,50"));
+    QCOMPARE(e->Type, QStringLiteral("Gasto"));
+    QCOMPARE(e->Category, QStringLiteral("Vivienda"));
+    QCOMPARE(e->Subcategory, QStringLiteral("Agua"));
+    QCOMPARE(e->Note, QStringLiteral("Bimestre"));
     QCOMPARE(e->Period, QStringLiteral("Mensual"));
-    QCOMPARE(int(e->OperationSched), 0);
+    QCOMPARE(int(e->OperationType), 0);
     QVERIFY(w->session().isModified());
     // The new schedule is the current row, with its details.
     QCOMPARE(w->schedulesPage()->currentSchedule(), e);
@@ -323,7 +323,7 @@ void TestSchedulePage::validationMessagesTogether()
         d->ComboCat->setEditText("Vivienda");
         d->EditDebut->setText("10/06/2024");
         d->EditFin->setText("09/06/2024");
-        d->EditMontant->setText("abc");
+        d->EditAmount->setText("abc");
         clickOk(d);
         QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
                                                "- El tipo no ha sido introducido\n"
@@ -331,7 +331,7 @@ void TestSchedulePage::validationMessagesTogether()
                                                "- El importe no es válido"));
         d->ComboType->setCurrentIndex(0);
         d->EditFin->clear();
-        d->EditMontant->clear();
+        d->EditAmount->clear();
         d->CheckPrev->setChecked(true);
         clickOk(d);
         QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
@@ -342,7 +342,7 @@ void TestSchedulePage::validationMessagesTogether()
         d->EditFin->setText("10/06/2024");
         clickOk(d);
         QCOMPARE(d->result(), int(QDialog::Accepted));
-        QCOMPARE(d->MontantText, QStringLiteral("0,00"));
+        QCOMPARE(d->RememberedAmount, QStringLiteral("0,00"));
     });
     QVERIFY(shown);
     QCOMPARE(ui.boxes.size(), 3);
@@ -442,26 +442,26 @@ void TestSchedulePage::modifyAndDelete()
         QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
         QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Vivienda"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("40,00"));
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("40,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         // Passing through the category keeps the subcategory.
         d->ComboCat->setFocus();
         d->EditNote->setFocus();
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
-        d->EditMontant->setText("42");
+        d->EditAmount->setText("42");
         d->ComboPeriode->setCurrentIndex(d->ComboPeriode->findText("Trimestral"));
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
     QCOMPARE(scheduleOf(w->session().account(), "Iberdrola"), luz); // the same object, overwritten
-    QCOMPARE(luz->AmountSched, QStringLiteral("42,00"));
+    QCOMPARE(luz->Amount, QStringLiteral("42,00"));
     QCOMPARE(luz->Period, QStringLiteral("Trimestral"));
     QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Trimestral"));
 
     // A double click modifies too.
     QVERIFY(withDialog([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](ScheduleDialog *d) {
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("42,00"));
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("42,00"));
     }));
 
     // "No" keeps it.
@@ -482,7 +482,7 @@ void TestSchedulePage::modifyAndDelete()
         QVERIFY(o.Payee != "Iberdrola");
     QCOMPARE(w->session().account().Operations.count(), ops);
     // The remaining schedule is current and shown.
-    QCOMPARE(w->schedulesPage()->currentSchedule()->PayeeSched, QStringLiteral("Naturgy"));
+    QCOMPARE(w->schedulesPage()->currentSchedule()->Payee, QStringLiteral("Naturgy"));
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Gas"));
 
     ui.answers = {mrYes};
@@ -540,15 +540,15 @@ void TestSchedulePage::addFromRegisterRow()
         QCOMPARE(d->ComboType->currentText(), QStringLiteral("Ingreso"));
         QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Empresa"));
         QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Ingreso"));
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("1000,00"));
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("1000,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
     const Schedule *e = scheduleOf(w->session().account(), "Empresa");
     QVERIFY(e);
-    QCOMPARE(int(e->OperationSched), 1);
-    QCOMPARE(e->AmountSched, QStringLiteral("1000,00"));
+    QCOMPARE(int(e->OperationType), 1);
+    QCOMPARE(e->Amount, QStringLiteral("1000,00"));
     QCOMPARE(e->StartDate, QStringLiteral("01/05/2024"));
     QCOMPARE(w->schedulesPage()->currentSchedule(), e);
     QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblTipo"), QStringLiteral("Ingreso"));
@@ -557,7 +557,7 @@ void TestSchedulePage::addFromRegisterRow()
     w->setActivePage(MainPage::Register);
     w->selectRegisterRow(1);
     QVERIFY(withDialog([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
-        QCOMPARE(d->EditMontant->text(), QStringLiteral("50,00"));
+        QCOMPARE(d->EditAmount->text(), QStringLiteral("50,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
     }));
@@ -569,7 +569,7 @@ void TestSchedulePage::budgetCopy()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     SchedRow noCat = kLuz;
-    noCat.tiers = "Sin categoría";
+    noCat.payeeName = "Sin categoría";
     noCat.cat.clear();
     noCat.scat.clear();
     writeAccount(file, kOps, {kLuz, noCat});
@@ -612,12 +612,12 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
-    const auto fill = [](ScheduleDialog *d, const char *tiers) {
+    const auto fill = [](ScheduleDialog *d, const char *payeeName) {
         d->EditDebut->setText("01/06/2024");
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
-        d->ComboTier->setEditText(QString::fromLatin1(tiers));
+        d->ComboTier->setEditText(QString::fromLatin1(payeeName));
         d->ComboCat->setEditText("Vivienda");
-        d->EditMontant->setText("10,00");
+        d->EditAmount->setText("10,00");
     };
 
     // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
@@ -694,7 +694,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     SchedRow linked = kLuz;
-    linked.liaison = "Borrada";
+    linked.linkTarget = "Borrada";
     writeAccount(file, kOps, {linked});
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
     {
@@ -725,11 +725,11 @@ void TestSchedulePage::missingLinkDroppedOnSave()
         d->ComboLinkedAccount->setCurrentIndex(-1);
         clickOk(d);
     }));
-    QVERIFY(w->session().account().Schedules.at(0)->LinkedAccountSched.isEmpty());
+    QVERIFY(w->session().account().Schedules.at(0)->LinkedAccount.isEmpty());
     QVERIFY(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
 }
 
-// "Actualizar la cuenta al cerrar" with a linked schedule: the other side goes
+// "Actualizar la accountNumber al cerrar" with a linked schedule: the other side goes
 // into the other file, so the open account is written at once with its own.
 void TestSchedulePage::linkedUpdateWritesBothSides()
 {
@@ -746,7 +746,7 @@ void TestSchedulePage::linkedUpdateWritesBothSides()
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
         d->ComboTier->setEditText("Traspaso");
         d->ComboCat->setEditText("Vivienda");
-        d->EditMontant->setText("10,00");
+        d->EditAmount->setText("10,00");
         d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Ahorro"));
         d->linkedAccountClicked();
         d->CheckActualise->setChecked(true);

@@ -205,7 +205,7 @@ void TestTrainingBrowser::aboutWindow()
     QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de"));
     QVERIFY(about.lblVersion->text().contains(getFileVersionText()));
     QVERIFY(about.lblNotice->text().contains(QStringLiteral("Todos los derechos reservados")));
-    const QString memo = about.Memo1->toPlainText();
+    const QString memo = about.MemoText->toPlainText();
     QVERIFY(memo.contains(QStringLiteral("\n\nCréditos:\n")));
     QVERIFY(memo.contains(QStringLiteral("libcurl")));
     QVERIFY(!about.imgLogo->pixmap().isNull());

@@ -78,14 +78,14 @@ void TestCheckVersionWindow::replies()
     }
     CheckVersionWindow w(versionFileUrl(base, QStringLiteral("talvera"), QStringLiteral("10")), QStringLiteral("1.0.0.9"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Conexión a Internet"));
-    QCOMPARE(w.lblVersion1->text(), QStringLiteral("1.0.0.9"));
-    QCOMPARE(w.lblVersion2->text(), QStringLiteral("Espere..."));
+    QCOMPARE(w.lblOwnVersion->text(), QStringLiteral("1.0.0.9"));
+    QCOMPARE(w.lblLatestVersion->text(), QStringLiteral("Espere..."));
     QSignalSpy done(&w, &CheckVersionWindow::checkFinished);
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(done.wait(20000) || done.size() == 1);
-    QCOMPARE(w.lblVersion2->text(), version2);
+    QCOMPARE(w.lblLatestVersion->text(), version2);
     QCOMPARE(w.lblUpdate->isVisible(), update);
     QCOMPARE(w.lblNo->isVisible(), none);
     QVERIFY(!w.lblChecking->isVisible());
@@ -136,7 +136,7 @@ void TestCheckVersionWindow::askedAgainOnReturn()
     QSignalSpy quiet(&unconfigured, &CheckVersionWindow::checkFinished);
     unconfigured.checkForUpdate();
     QTRY_COMPARE(quiet.size(), 1);
-    QCOMPARE(unconfigured.lblVersion2->text(), QStringLiteral("ERROR"));
+    QCOMPARE(unconfigured.lblLatestVersion->text(), QStringLiteral("ERROR"));
     QVERIFY(unconfigured.lblReason->text().contains(QStringLiteral("no está configurada")));
 }
 

@@ -741,7 +741,7 @@ void TestControls::repeatButtonDelays()
     QCOMPARE(clicked.size(), 1);
 
     DatePicker form;
-    for (RepeatButton *s : {form.btnMoisMoins, form.btnMoisPlus, form.btnAnneeMoins, form.btnAnneePlus}) {
+    for (RepeatButton *s : {form.btnMonthMinus, form.btnMonthPlus, form.btnYearMinus, form.btnYearPlus}) {
         QCOMPARE(s->startInterval(), 100);
         QCOMPARE(s->repeatInterval(), 150);
         QCOMPARE(s->autoRepeatDelay(), 250);
@@ -915,55 +915,55 @@ void TestControls::datePicker()
     DatePicker form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calendario"));
     QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
-    QCOMPARE(form.LabelMois->text(), QStringLiteral("Mayo"));
-    QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2024"));
-    QCOMPARE(form.Calendar1->StartOfWeek(), 1);
+    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Mayo"));
+    QCOMPARE(form.LabelYear->text(), QStringLiteral("2024"));
+    QCOMPARE(form.Calendar->StartOfWeek(), 1);
     form.setDateText(QStringLiteral("xx"));
     QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
     form.setDateText(QStringLiteral("07/03/2025"));
     QCOMPARE(form.getDateText(), QStringLiteral("07/03/2025"));
-    QCOMPARE(form.LabelMois->text(), QStringLiteral("Marzo"));
-    QTest::mouseClick(form.btnMoisPlus, Qt::LeftButton);
+    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Marzo"));
+    QTest::mouseClick(form.btnMonthPlus, Qt::LeftButton);
     QCOMPARE(form.getDateText(), QStringLiteral("07/04/2025"));
-    QCOMPARE(form.LabelMois->text(), QStringLiteral("Abril"));
-    QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
-    QTest::mouseClick(form.btnMoisMoins, Qt::LeftButton);
+    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Abril"));
+    QTest::mouseClick(form.btnMonthMinus, Qt::LeftButton);
+    QTest::mouseClick(form.btnMonthMinus, Qt::LeftButton);
     QCOMPARE(form.getDateText(), QStringLiteral("07/02/2025"));
-    QTest::mouseClick(form.btnAnneePlus, Qt::LeftButton);
-    QCOMPARE(form.LabelAnnee->text(), QStringLiteral("2026"));
+    QTest::mouseClick(form.btnYearPlus, Qt::LeftButton);
+    QCOMPARE(form.LabelYear->text(), QStringLiteral("2026"));
 
     // The month menu: twelve months, the day shortened when needed.
-    const QList<QAction *> months = form.PopupMois->actions();
+    const QList<QAction *> months = form.PopupMonth->actions();
     QCOMPARE(months.size(), 12);
     QCOMPARE(months.first()->text(), QStringLiteral("Enero"));
     QCOMPARE(months.last()->text(), QStringLiteral("Diciembre"));
     form.setDateText(QStringLiteral("31/01/2024"));
     months[1]->trigger();
     QCOMPARE(form.getDateText(), QStringLiteral("29/02/2024"));
-    QCOMPARE(form.LabelMois->text(), QStringLiteral("Febrero"));
+    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Febrero"));
 
     QCOMPARE(form.CustomButtonOk->text(), QStringLiteral("Aceptar"));
     QVERIFY(form.CustomButtonOk->isDefault());
     QCOMPARE(form.CustomButtonCancel->text(), QStringLiteral("&Cerrar"));
-    QCOMPARE(form.btnMoisMoins->toolTip(), QStringLiteral("Mes anterior"));
-    QCOMPARE(form.btnAnneePlus->toolTip(), QStringLiteral("Año siguiente"));
+    QCOMPARE(form.btnMonthMinus->toolTip(), QStringLiteral("Mes anterior"));
+    QCOMPARE(form.btnYearPlus->toolTip(), QStringLiteral("Año siguiente"));
 }
 
 void TestControls::datePickerYearBounds()
 {
     DatePicker form;
     form.setDateText(QStringLiteral("15/06/1901"));
-    form.btnAnneeMoinsClick();
-    form.btnAnneeMoinsClick();
+    form.btnYearMinusClick();
+    form.btnYearMinusClick();
     QCOMPARE(form.getDateText(), QStringLiteral("15/06/1900"));
-    QVERIFY(!form.btnAnneeMoins->isEnabled());
+    QVERIFY(!form.btnYearMinus->isEnabled());
     form.setDateText(QStringLiteral("29/02/2048"));
-    form.tool_BAnneePlus2Click();
-    form.tool_BAnneePlus2Click();
-    form.tool_BAnneePlus2Click();
+    form.yearAheadClick();
+    form.yearAheadClick();
+    form.yearAheadClick();
     QCOMPARE(form.getDateText(), QStringLiteral("28/02/2050"));
-    QVERIFY(!form.btnAnneePlus->isEnabled());
-    QVERIFY(form.btnAnneeMoins->isEnabled());
+    QVERIFY(!form.btnYearPlus->isEnabled());
+    QVERIFY(form.btnYearMinus->isEnabled());
 }
 
 void TestControls::pickDateWritesTheField()
@@ -981,7 +981,7 @@ void TestControls::pickDateWritesTheField()
         if (!form)
             return;
         seen = form->getDateText();
-        form->btnMoisPlusClick();
+        form->btnMonthPlusClick();
         form->CustomButtonOk->click();
     });
     button->click();
@@ -991,7 +991,7 @@ void TestControls::pickDateWritesTheField()
     // Closing does not touch the field; a double click on a day accepts.
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
-            form->btnMoisPlusClick();
+            form->btnMonthPlusClick();
             form->CustomButtonCancel->click();
         }
     });
@@ -1011,7 +1011,7 @@ void TestControls::pickDateWritesTheField()
     edit->setText(QStringLiteral("07/04/2025"));
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
-            form->Calendar1->setDay(9);
+            form->Calendar->setDay(9);
             form->calendar1DblClick();
         }
     });
@@ -1070,7 +1070,7 @@ void TestControls::calcSequences()
     CalculatorPopup form;
     for (CalcEngine::Key k : calcKeys(keys))
         form.HandleKey(k);
-    QCOMPARE(form.EditMontant->text(), display);
+    QCOMPARE(form.EditAmount->text(), display);
     QCOMPARE(boxTexts(ui), messages);
 }
 
@@ -1079,9 +1079,9 @@ void TestControls::calcKeyboard()
     ScriptedUi ui;
     CalculatorPopup form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
-    QVERIFY(form.EditMontant->isReadOnly());
-    QCOMPARE(form.EditMontant->focusPolicy(), Qt::NoFocus);
-    QVERIFY(form.EditMontant->alignment() & Qt::AlignRight);
+    QVERIFY(form.EditAmount->isReadOnly());
+    QCOMPARE(form.EditAmount->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form.EditAmount->alignment() & Qt::AlignRight);
     QCOMPARE(form.keyButton(14)->text(), QStringLiteral("<-"));
     QCOMPARE(form.keyButton(12)->text(), QStringLiteral("x"));
     int sounds = 0;
@@ -1098,7 +1098,7 @@ void TestControls::calcKeyboard()
     QTest::keyClick(&form, Qt::Key_1, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_0, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_7); // main keyboard digits do nothing
-    QCOMPARE(form.EditMontant->text(), QStringLiteral("10"));
+    QCOMPARE(form.EditAmount->text(), QStringLiteral("10"));
     QTest::keyClick(&form, Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyPress(&form, Qt::Key_5, Qt::KeypadModifier);
     QVERIFY(form.keyButton(5)->isDown());
@@ -1106,25 +1106,25 @@ void TestControls::calcKeyboard()
     QVERIFY(!form.keyButton(5)->isDown());
     // Keys reach the calculator whatever has the focus (Enter computes, it does not close).
     QTest::keyClick(form.ButtonOk, Qt::Key_Return);
-    QCOMPARE(form.EditMontant->text(), QStringLiteral("15,00"));
+    QCOMPARE(form.EditAmount->text(), QStringLiteral("15,00"));
     QVERIFY(form.isVisible());
     QTest::keyClick(&form, Qt::Key_C);
-    QCOMPARE(form.EditMontant->text(), QString());
+    QCOMPARE(form.EditAmount->text(), QString());
     QTest::keyClick(&form, Qt::Key_Comma);
     QTest::keyClick(&form, Qt::Key_2, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_Asterisk, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_4, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_Equal);
-    QCOMPARE(form.EditMontant->text(), QStringLiteral("0,80"));
+    QCOMPARE(form.EditAmount->text(), QStringLiteral("0,80"));
     QTest::keyClick(&form, Qt::Key_Backspace);
-    QCOMPARE(form.EditMontant->text(), QStringLiteral("0,8"));
+    QCOMPARE(form.EditAmount->text(), QStringLiteral("0,8"));
     // The buttons send their keys.
     form.keyButton(17)->click();
     form.keyButton(9)->click();
     form.keyButton(13)->click();
     form.keyButton(2)->click();
     form.keyButton(15)->click();
-    QCOMPARE(form.EditMontant->text(), QStringLiteral("4,50"));
+    QCOMPARE(form.EditAmount->text(), QStringLiteral("4,50"));
     QVERIFY(ui.boxes.isEmpty());
     // Alt+X cancels.
     QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
@@ -1141,7 +1141,7 @@ void TestControls::calcNegativeRefused()
         form.show();
         for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
             form.HandleKey(k);
-        QCOMPARE(form.EditMontant->text(), QStringLiteral("-3,00"));
+        QCOMPARE(form.EditAmount->text(), QStringLiteral("-3,00"));
         form.ButtonOk->click();
         QCOMPARE(boxTexts(ui), QStringList{QStringLiteral("No puede introducir un número negativo")});
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));

@@ -36,10 +36,10 @@ Payee payee(const QString &name, bool autoFill, const QString &cat, const QStrin
     t.Subcategory = sCat;
     t.Amount = amount;
     t.Note = note;
-    t.CodBanco = bank.value(0);
-    t.Oficina = bank.value(1);
-    t.DC = bank.value(2);
-    t.Cuenta = bank.value(3);
+    t.BankCode = bank.value(0);
+    t.BranchCode = bank.value(1);
+    t.ControlDigits = bank.value(2);
+    t.AccountNumber = bank.value(3);
     return t;
 }
 
@@ -348,36 +348,36 @@ private slots:
                                                   QStringLiteral("Luz"), QStringLiteral("30,00"),
                                                   QStringLiteral("Recibo")));
         m_data->Payees.append(std::move(t));
-        QComboBox tiers, cat, sub, type;
-        tiers.setEditable(true);
+        QComboBox payeeName, cat, sub, type;
+        payeeName.setEditable(true);
         cat.setEditable(true);
         sub.setEditable(true);
         type.addItems({QStringLiteral("Recibo"), QStringLiteral("Transferencia")});
         QLineEdit note, amount;
-        SetSortedItems(&tiers, fillPayeeNames(*m_data));
+        SetSortedItems(&payeeName, fillPayeeNames(*m_data));
 
         // A new payee with trailing blanks: trimmed, added once.
-        tiers.setEditText(QStringLiteral("Juan   "));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        QCOMPARE(tiers.currentText(), QStringLiteral("Juan"));
+        payeeName.setEditText(QStringLiteral("Juan   "));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
+        QCOMPARE(payeeName.currentText(), QStringLiteral("Juan"));
         QCOMPARE(m_data->Payees.count(), 2);
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
         QCOMPARE(m_data->Payees.count(), 2);
-        QCOMPARE(tiers.count(), 2);
+        QCOMPARE(payeeName.count(), 2);
         // Reserved characters: "A&B" twice, with a refill between, is one payee "A B".
-        tiers.setEditText(QStringLiteral("A&B"));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        SetSortedItems(&tiers, fillPayeeNames(*m_data));
-        tiers.setEditText(QStringLiteral("A&B"));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeName.setEditText(QStringLiteral("A&B"));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
+        SetSortedItems(&payeeName, fillPayeeNames(*m_data));
+        payeeName.setEditText(QStringLiteral("A&B"));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
         int named = 0;
         for (const Payee *p : m_data->Payees)
             named += p->Name == QLatin1String("A B");
         QCOMPARE(named, 1);
 
         // The auto-fill payee fills the empty fields.
-        tiers.setEditText(QStringLiteral("iberdrola"));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeName.setEditText(QStringLiteral("iberdrola"));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QStringLiteral("Hogar"));
         QCOMPARE(sub.currentText(), QStringLiteral("Luz"));
         QCOMPARE(amount.text(), QStringLiteral("30,00"));
@@ -386,12 +386,12 @@ private slots:
         // Completion off: trimmed, nothing added, nothing filled.
         m_complete = false;
         cat.setEditText(QString());
-        tiers.setEditText(QStringLiteral("Otro  "));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
-        QCOMPARE(tiers.currentText(), QStringLiteral("Otro"));
+        payeeName.setEditText(QStringLiteral("Otro  "));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
+        QCOMPARE(payeeName.currentText(), QStringLiteral("Otro"));
         QCOMPARE(m_data->Payees.count(), 3);
-        tiers.setEditText(QStringLiteral("Iberdrola"));
-        combos().payeeLeft(&tiers, &cat, &sub, &note, &amount, &type);
+        payeeName.setEditText(QStringLiteral("Iberdrola"));
+        combos().payeeLeft(&payeeName, &cat, &sub, &note, &amount, &type);
         QCOMPARE(cat.currentText(), QString());
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -399,19 +399,19 @@ private slots:
     void newPayeeTellsTheSession()
     {
         QSignalSpy lists(m_session.get(), &AccountSession::listsChanged);
-        QComboBox tiers;
-        tiers.setEditable(true);
-        tiers.setEditText(QStringLiteral("Zapatería"));
-        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
-        tiers.setEditText(QStringLiteral("Alquiler"));
-        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
+        QComboBox payeeName;
+        payeeName.setEditable(true);
+        payeeName.setEditText(QStringLiteral("Zapatería"));
+        combos().payeeLeft(&payeeName, nullptr, nullptr, nullptr, nullptr, nullptr);
+        payeeName.setEditText(QStringLiteral("Alquiler"));
+        combos().payeeLeft(&payeeName, nullptr, nullptr, nullptr, nullptr, nullptr);
         QCOMPARE(lists.count(), 2);
         // The payees stay sorted by name.
         QCOMPARE(m_data->Payees.count(), 2);
         QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Alquiler"));
         QCOMPARE(m_data->Payees.at(1)->Name, QStringLiteral("Zapatería"));
         // Known: nothing to tell.
-        combos().payeeLeft(&tiers, nullptr, nullptr, nullptr, nullptr, nullptr);
+        combos().payeeLeft(&payeeName, nullptr, nullptr, nullptr, nullptr, nullptr);
         QCOMPARE(lists.count(), 2);
     }
 
