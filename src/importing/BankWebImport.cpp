@@ -23,7 +23,7 @@ std::optional<QUrl> bankWebUrl(const QString &text)
         if (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1Char('~'))
             || t.startsWith(QLatin1Char('\\')))
             return std::nullopt; // a path, not an address
-        url = QUrl(QStringLiteral("http://") + t, QUrl::StrictMode);
+        url = QUrl(QStringLiteral("http:/" "/") + t, QUrl::StrictMode);
     }
     if (!url.isValid() || url.isRelative())
         return std::nullopt;

@@ -209,7 +209,7 @@ private slots:
                })
             << kLines << true << Field::None << false << none
             << QStringLiteral("20/06/2024|20/06/2024|Cajero|Mercado|100,00||[Operación desglosada]||Semana|||"
-                              "Ocio/Cine/60,00,Hogar//40,00");
+                              "Ocio/Cine/60,00,Hogar/" "/40,00");
         QTest::newRow("new split over the amount: stored unsplit")
             << false << Edit([](Fields &f) {
                    f.amount = QStringLiteral("90,00");
@@ -269,7 +269,7 @@ private slots:
                })
             << kLines << true << Field::None << false << none
             << QStringLiteral("20/06/2024|20/06/2024|Cajero|Luz|100,00||[Operación desglosada]||Semana|P|10/06/2024|"
-                              "Ocio/Cine/60,00,Hogar//40,00");
+                              "Ocio/Cine/60,00,Hogar/" "/40,00");
     }
 
     void save()

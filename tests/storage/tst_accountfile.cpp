@@ -40,7 +40,7 @@ void fillEverything(Account &d)
     u.CityBank = QStringLiteral("Alcalá");
     u.TelBank = QStringLiteral("+34 910 000 000");
     u.FaxBank = QStringLiteral("910 000 001");
-    u.SiteBank = QStringLiteral("https://banco.example/¿acceso?a=1&b=2");
+    u.SiteBank = QStringLiteral("https:/" "/banco.example/¿acceso?a=1&b=2");
     u.IdBank = QStringLiteral("1234");
     u.IdBranch = QStringLiteral("5678");
     u.IdControlDigits = QStringLiteral("01");
@@ -355,12 +355,12 @@ void TestAccountFile::splitCategory_data()
     QTest::newRow("empty") << "" << QStringList();
     QTest::newRow("one") << "C;S;1,00|" << QStringList({"C/S/1,00"});
     QTest::newRow("one with junk after") << "C;S;1,00|junk" << QStringList({"C/S/1,00"});
-    QTest::newRow("two") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C//2,00"});
-    QTest::newRow("missing separators") << "abc|" << QStringList({"//abc"});
+    QTest::newRow("two") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C/" "/2,00"});
+    QTest::newRow("missing separators") << "abc|" << QStringList({"/" "/abc"});
     QTest::newRow("no bar") << "A;B;1,00" << QStringList();
-    QTest::newRow("bars only") << "|||" << QStringList({"//", "//", "//"});
-    QTest::newRow("semicolons run out") << "A;B;1|C|D|" << QStringList({"A/B/1", "//C", "//D"});
-    QTest::newRow("semicolon after the bars") << "A|B|C;D;E|" << QStringList({"A|B|C/D/E", "//", "//"});
+    QTest::newRow("bars only") << "|||" << QStringList({"/" "/", "/" "/", "/" "/"});
+    QTest::newRow("semicolons run out") << "A;B;1|C|D|" << QStringList({"A/B/1", "/" "/C", "/" "/D"});
+    QTest::newRow("semicolon after the bars") << "A|B|C;D;E|" << QStringList({"A|B|C/D/E", "/" "/", "/" "/"});
     QTest::newRow("long pieces cut") << QString(40, 'x') + ";" + QString(35, 'y') + ";12345678901234567890|"
                                      << QStringList({QString(30, 'x') + "/" + QString(30, 'y') + "/123456789012345"});
 }
@@ -379,10 +379,10 @@ void TestAccountFile::splitSeparatorsInNamesRoundTrip_data()
 {
     QTest::addColumn<QString>("splitCategory");
     QTest::addColumn<QStringList>("lines"); // "cat/scat/amount", as read and as written again
-    QTest::newRow("bar in a category") << "a|b;S;1,00|" << QStringList({"a b/S/1,00", "//"});
-    QTest::newRow("bar alone") << "|;" << QStringList({" //"});
+    QTest::newRow("bar in a category") << "a|b;S;1,00|" << QStringList({"a b/S/1,00", "/" "/"});
+    QTest::newRow("bar alone") << "|;" << QStringList({" /" "/"});
     QTest::newRow("semicolon in an amount") << "C;S;1;5|" << QStringList({"C/S/1 5"});
-    QTest::newRow("clean lines") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C//2,00"});
+    QTest::newRow("clean lines") << "A;B;1,00|C;;2,00|" << QStringList({"A/B/1,00", "C/" "/2,00"});
 }
 
 void TestAccountFile::splitSeparatorsInNamesRoundTrip()

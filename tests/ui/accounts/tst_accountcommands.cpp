@@ -251,7 +251,7 @@ void TestAccounts::newAccountRecord()
     f.IdBranch = "0418";
     f.IdControlDigits = "45";
     f.IdAccount = "0200051332";
-    f.SiteBank = "https://banco.example";
+    f.SiteBank = "https:/" "/banco.example";
 
     Account d;
     d.User.Password = "old";

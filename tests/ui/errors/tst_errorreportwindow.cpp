@@ -153,7 +153,7 @@ void TestErrorReportWindow::reportHoldsNoSecrets()
     QVERIFY(!w.session().fileName().isEmpty());
     qputenv("TALVERA_SECRET_IN_ENVIRONMENT", "secreto-del-entorno");
     Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:1"));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:1"));
 
     ErrorReporter reporter(&settings, &w);
     reporter.install();
@@ -191,7 +191,7 @@ void TestErrorReportWindow::sendingAfterTheYesOnly()
     ScriptedUi ui;
     LocalFtpServer server("subida", "clave-de-subida-77");
     Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(server.port()));
     ErrorReporter reporter(&settings, nullptr);
     reporter.additionalText = {QStringLiteral("Línea de la instalación")};
     reporter.install();
@@ -240,7 +240,7 @@ void TestErrorReportWindow::failedSendingWarns()
     const quint16 closed = probe.serverPort();
     probe.close();
     Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(closed));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(closed));
     ErrorReporter reporter(&settings, nullptr);
     reporter.install();
     bool shown = false;
@@ -269,7 +269,7 @@ void TestErrorReportWindow::cancelStopsTheSending()
     QList<QTcpSocket *> held;
     connect(&silent, &QTcpServer::newConnection, this, [&] { held << silent.nextPendingConnection(); });
     Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(silent.serverPort()));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(silent.serverPort()));
     ErrorReporter reporter(&settings, nullptr);
     QString title, button;
     reporter.windowShown = [&](ErrorReportWindow *w) {
@@ -364,7 +364,7 @@ void TestErrorReportWindow::crashOfferedAtNextStart()
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 closed = probe.serverPort();
     probe.close();
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(closed));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(closed));
     reporter.windowShown = [&](ErrorReportWindow *w) {
         w->btnSend->click();
         preview = w->reportText();
@@ -377,7 +377,7 @@ void TestErrorReportWindow::crashOfferedAtNextStart()
     QVERIFY(preview.contains(QStringLiteral("Programa: VLK Talvera 2010 5.0.9.1")));
 
     LocalFtpServer server("subida", "clave-de-subida-77");
-    configureUpload(settings, QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()));
+    configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(server.port()));
     QVERIFY(reporter.offerCrashReports(folder));
     QCOMPARE(server.files.size(), 1);
     QVERIFY(server.files.begin().value().contains("SIGBUS"));

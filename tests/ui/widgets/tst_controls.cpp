@@ -200,7 +200,7 @@ void TestControls::parsePartialDate_data()
     QTest::newRow("month 13") << "1/13" << "";
     QTest::newRow("day 0") << "0/3" << "";
     QTest::newRow("four-digit year") << "12/10/1999" << "12/10/1999";
-    QTest::newRow("empty month part keeps base") << "7//2020" << "07/05/2020";
+    QTest::newRow("empty month part keeps base") << "7/" "/2020" << "07/05/2020";
     QTest::newRow("not a number keeps base") << "x/3" << "15/03/2024";
 }
 
