@@ -1,5 +1,6 @@
 // Converting every stored amount of an account by one rate.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "Account.h"
@@ -8,23 +9,6 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
-                    const QString &p = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Payee = payeeName;
-    op->Mark = p;
-    return data.appendOperation(std::move(op));
-}
-
-} // namespace
 
 class TestConvertAmounts : public QObject
 {

@@ -3,6 +3,7 @@
 // and modified, the counterpart written in the linked account's file, the
 // opening operation, the attachment and the accounts a transfer may go to.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "Account.h"
@@ -32,34 +33,13 @@ struct StoredOp
 
 void writeAccount(const QString &path, const QList<StoredOp> &ops, const QString &currency = QString())
 {
-    Account a;
+    AccountBuilder b;
     if (!currency.isEmpty())
-        a.User.CurrencyString = currency;
-    a.User.Crypt = false;
-    a.User.BalanceAllowed = true;
-    for (const StoredOp &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.date;
-        op->Type = QStringLiteral("Gasto");
-        op->Payee = o.payee;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        a.appendOperation(std::move(op));
-    }
-    QVERIFY(writeFileAtomically(path, buildAccountDocument(a)));
-}
-
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
+        b.details().CurrencyString = currency;
+    b.details().BalanceAllowed = true;
+    for (const StoredOp &o : ops)
+        b.operation(o.date).type(QStringLiteral("Gasto")).payee(o.payee).debit(o.debit).credit(o.credit);
+    QVERIFY(b.write(path));
 }
 
 QString storedBalance(const QString &file)

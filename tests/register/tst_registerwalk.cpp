@@ -2,6 +2,7 @@
 // operations and the filtered ones), the rows it picks, and the register's
 // model over them.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "Account.h"
@@ -18,18 +19,6 @@
 
 namespace {
 
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
-                    const QString &p = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Payee = payeeName;
-    op->Mark = p;
-    return data.appendOperation(std::move(op));
-}
 
 QStringList datesOf(const RegisterModel &m)
 {

@@ -95,3 +95,16 @@ std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
         out.push_back(list.take(0));
     return out;
 }
+
+Operation *addOp(Account &account, const QString &date, const QString &debit, const QString &credit,
+                 const QString &payee, const QString &mark)
+{
+    auto op = std::make_unique<Operation>();
+    op->Date = date;
+    op->DateValue = date;
+    op->Debit = debit;
+    op->Credit = credit;
+    op->Payee = payee;
+    op->Mark = mark;
+    return account.appendOperation(std::move(op));
+}

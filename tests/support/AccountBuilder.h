@@ -67,3 +67,8 @@ private:
 // The operations of an account file, read as the program reads them (none
 // when the file can't be read).
 std::vector<std::unique_ptr<Operation>> readOperations(const QString &file);
+
+// Appends to `account` an operation of that date (its value date too), with
+// these amounts, payee and mark.
+Operation *addOp(Account &account, const QString &date, const QString &debit, const QString &credit,
+                 const QString &payee, const QString &mark = QString());

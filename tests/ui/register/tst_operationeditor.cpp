@@ -2,6 +2,7 @@
 // entries typed with the keys, transfers written into the other account's
 // file, attachments, and the commands on the current row.
 
+#include "AccountBuilder.h"
 #include "AtomicFile.h"
 #include "EntryRules.h"
 #include "Settings.h"
@@ -75,18 +76,6 @@ void writeAccount(const QString &path, const QList<Op> &ops, const QString &pass
         d.appendOperation(std::move(op));
     }
     QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
-}
-
-std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
-{
-    AccountDocument doc;
-    OperationList list;
-    std::vector<std::unique_ptr<Operation>> out;
-    if (!doc.load(file) || !doc.ReadOperations(list))
-        return out;
-    while (!list.isEmpty())
-        out.push_back(list.take(0));
-    return out;
 }
 
 const Operation *withLink(const std::vector<std::unique_ptr<Operation>> &ops, const QString &id)

@@ -1,6 +1,7 @@
 // The account page on its own: it follows the session's signals, turns the
 // balance walk into its texts and colours, and owns the register's filter.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "Account.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payee,
-                 const QString &mark = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Payee = payee;
-    op->Mark = mark;
-    return data.appendOperation(std::move(op));
-}
 
 QString labelText(const QWidget *page, const char *name)
 {
