@@ -456,12 +456,6 @@ void DueOccurrencesModel::removeOccurrence(int row)
     endRemoveRows();
 }
 
-DueOccurrencesModel *dueOccurrences()
-{
-    static DueOccurrencesModel model;
-    return &model;
-}
-
 // ---- Walks ---------------------------------------------------------------------------------------
 
 QString dueAlertLine(const QString &valueDate, const QString &payeeName, const QString &cat, const QString &sCat,
@@ -480,12 +474,12 @@ QString dueAlertLine(const QString &valueDate, const QString &payeeName, const Q
 }
 
 QString generateDueOperations(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
-                              DueSummary *summary, const QString &dataFolder)
+                              DueOccurrencesModel &listed, DueSummary *summary, const QString &dataFolder)
 {
     DueSummary none;
     DueSummary &result = summary ? *summary : none;
     result = DueSummary();
-    dueOccurrences()->clear();
+    listed.clear();
     DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
     for (const Schedule *e : account.Schedules) {
         if (!walker.collect(*e)) {
@@ -498,7 +492,7 @@ QString generateDueOperations(Account &account, const OpenAccountFile &file, Use
     walker.apply(); // what was found before a failure still goes in
     if (walker.summary.failed)
         showDueDateError(prompts);
-    dueOccurrences()->setOccurrences(walker.listedItems);
+    listed.setOccurrences(walker.listedItems);
     result = walker.summary;
     if (walker.lines.isEmpty())
         return QString();
@@ -507,14 +501,14 @@ QString generateDueOperations(Account &account, const OpenAccountFile &file, Use
 }
 
 DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
-                                   const Schedule &schedule, const QString &dataFolder)
+                                   DueOccurrencesModel &listed, const Schedule &schedule, const QString &dataFolder)
 {
-    dueOccurrences()->clear();
+    listed.clear();
     DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
     walker.summary.failed = !walker.collect(schedule);
     walker.apply();
     if (walker.summary.failed)
         showDueDateError(prompts);
-    dueOccurrences()->setOccurrences(walker.listedItems);
+    listed.setOccurrences(walker.listedItems);
     return walker.summary;
 }

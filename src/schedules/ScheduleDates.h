@@ -77,15 +77,11 @@ private:
     QList<DueOccurrence> m_items;
 };
 
-// The program's one list of due occurrences (created on first use, lives until
-// the end of the program); the schedules page shows it.
-DueOccurrencesModel *dueOccurrences();
-
 // What one walk over the schedules did.
 struct DueSummary
 {
     int inserted = 0;               // operations appended to the account
-    int listed = 0;                 // occurrences put in dueOccurrences()
+    int listed = 0;                 // occurrences put in the list of due occurrences
     bool failed = false;            // a schedule date could not be read (the message was shown)
     bool counterpartWritten = false; // a counterpart went into another account file
     bool truncated = false;         // more occurrences were due than one walk takes (kMaxDueOccurrences)
@@ -120,18 +116,20 @@ struct OpenAccountFile
 };
 
 // For every schedule of the account, in list order: the occurrences that fell
-// due and are not in the register yet are inserted as operations (the
-// account's ScheduleInsert) or listed in dueOccurrences(). A linked schedule
+// due and are not in the register yet are inserted as operations (the account's
+// ScheduleInsert) or listed in `listed` (which they replace). A linked schedule
 // writes each inserted occurrence's counterpart into the linked account of the
 // data folder (its password asked once per file and walk). Returns the alert
 // text (empty when nothing was inserted). A date that cannot be read ends the
 // walk with kDueDateError; what was inserted before stays. `prompts` asks
 // before a large insertion and says a bad date.
 QString generateDueOperations(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
-                              DueSummary *summary = nullptr, const QString &dataFolder = QString());
+                              DueOccurrencesModel &listed, DueSummary *summary = nullptr,
+                              const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
-// alert: inserts or lists its missing occurrences (the caller marks the
-// account modified when one was inserted).
+// alert: inserts or lists (in `listed`) its missing occurrences (the caller
+// marks the account modified when one was inserted).
 DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
-                                   const Schedule &schedule, const QString &dataFolder = QString());
+                                   DueOccurrencesModel &listed, const Schedule &schedule,
+                                   const QString &dataFolder = QString());

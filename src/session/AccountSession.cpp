@@ -14,7 +14,10 @@
 
 #include <sys/stat.h>
 
-AccountSession::AccountSession(QObject *parent) : QObject(parent), m_account(std::make_unique<Account>()) {}
+AccountSession::AccountSession(QObject *parent)
+    : QObject(parent), m_account(std::make_unique<Account>()), m_dueOccurrences(new DueOccurrencesModel(this))
+{
+}
 
 AccountSession::~AccountSession() = default;
 
@@ -215,7 +218,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
     DueSummary due;
-    const QString dueText = generateDueOperations(account(), openAccountFile(), *Ui(), &due);
+    const QString dueText = generateDueOperations(account(), openAccountFile(), *Ui(), *m_dueOccurrences, &due);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);

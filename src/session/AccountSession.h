@@ -11,6 +11,7 @@
 #include <memory>
 
 class Account;
+class DueOccurrencesModel;
 struct OpenAccountFile;
 struct Operation;
 
@@ -61,6 +62,9 @@ public:
     bool canWriteInPlace() const;
     // The open file as the walks over due schedules need it.
     OpenAccountFile openAccountFile() const;
+    // The due occurrences the last walk listed instead of inserting them (the
+    // schedules page shows them); owned by the session.
+    DueOccurrencesModel *dueOccurrences() const { return m_dueOccurrences; }
 
     // The overdraft, maximum and budget alerts of the open account into `text`;
     // empty when none of them is enabled, "- No existe ninguna alerta." when
@@ -115,6 +119,7 @@ signals:
 
 private:
     std::unique_ptr<Account> m_account;
+    DueOccurrencesModel *m_dueOccurrences; // child of this session
     QString m_fileName;
     QString m_lastPassword;
     bool m_modified = false;

@@ -21,12 +21,12 @@ namespace {
 // session's account and file, asking through the prompts in use.
 QString generateDue(AccountSession &session, DueSummary *summary = nullptr)
 {
-    return generateDueOperations(session.account(), session.openAccountFile(), *Ui(), summary);
+    return generateDueOperations(session.account(), session.openAccountFile(), *Ui(), *session.dueOccurrences(), summary);
 }
 
 DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
 {
-    return showScheduleOccurrences(session.account(), session.openAccountFile(), *Ui(), schedule);
+    return showScheduleOccurrences(session.account(), session.openAccountFile(), *Ui(), *session.dueOccurrences(), schedule);
 }
 
 Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
@@ -486,8 +486,11 @@ private slots:
         QCOMPARE(generateDue(*m_session, &summary), QString());
         QCOMPARE(m_data->Operations.count(), 0);
         QCOMPARE(summary.listed, 4);
-        DueOccurrencesModel *model = dueOccurrences();
+        DueOccurrencesModel *model = m_session->dueOccurrences();
         QCOMPARE(model->rowCount(), 4);
+        // The list belongs to the session that walked: another one has its own.
+        AccountSession other;
+        QCOMPARE(other.dueOccurrences()->rowCount(), 0);
         QCOMPARE(model->headerData(DueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
                  QStringLiteral("Deuda"));
         QCOMPARE(model->data(model->index(0, DueOccurrencesModel::ColDate)).toString(),
@@ -783,7 +786,7 @@ private slots:
         QCOMPARE(m_data->Operations.count(), answer ? expected : 0);
         // Declined, they wait in the list of due occurrences.
         QCOMPARE(summary.listed, answer ? 0 : expected);
-        QCOMPARE(dueOccurrences()->rowCount(), answer ? 0 : expected);
+        QCOMPARE(m_session->dueOccurrences()->rowCount(), answer ? 0 : expected);
         QVERIFY(!summary.failed);
     }
 
@@ -800,7 +803,8 @@ private slots:
         m_data->Schedules.append(many);
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         DueSummary summary;
-        generateDueOperations(m_session->account(), m_session->openAccountFile(), given, &summary);
+        generateDueOperations(m_session->account(), m_session->openAccountFile(), given, *m_session->dueOccurrences(),
+                              &summary);
         QVERIFY(summary.failed);
         QVERIFY(summary.declined);
         QCOMPARE(summary.listed, kAskBeforeInsertingMore + 1);
@@ -809,7 +813,8 @@ private slots:
         QCOMPARE(given.boxes[1].caption, QStringLiteral("Error"));
         QCOMPARE(given.boxes[1].text, kDueDateError);
 
-        showScheduleOccurrences(m_session->account(), m_session->openAccountFile(), given, *m_data->Schedules.at(1));
+        showScheduleOccurrences(m_session->account(), m_session->openAccountFile(), given, *m_session->dueOccurrences(),
+                                *m_data->Schedules.at(1));
         QCOMPARE(given.boxes.size(), 3);
         QCOMPARE(given.lastText(), kDueDateError);
         QVERIFY(installed.boxes.isEmpty());

@@ -15,10 +15,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <memory>
-
 namespace {
-std::unique_ptr<HelpViewer> g_help;
+// The application's help viewer: its direct child of that name.
+const QString kHelpViewerName = QStringLiteral("helpViewer");
+
+HelpViewer *applicationHelp()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->findChild<HelpViewer *>(kHelpViewerName, Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 bool isResourcePath(const QString &path) { return path.startsWith(QLatin1Char(':')); }
 
@@ -75,8 +80,8 @@ void followLink(QTextBrowser *browser, const QString &folder, const QUrl &link)
 }
 } // namespace
 
-HelpViewer::HelpViewer(const QString &helpFolder)
-    : m_folder(helpFolder)
+HelpViewer::HelpViewer(const QString &helpFolder, QObject *parent)
+    : QObject(parent), m_folder(helpFolder)
 {
 }
 
@@ -178,16 +183,24 @@ QString missingHelpMessage(int context)
 
 void ShowHelp(int context)
 {
-    if (!g_help) {
-        g_help = std::make_unique<HelpViewer>(HelpFolder());
-        if (auto *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { closeHelp(); });
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return; // no window can be shown without the application
+    HelpViewer *help = applicationHelp();
+    if (!help) {
+        help = new HelpViewer(HelpFolder(), app);
+        help->setObjectName(kHelpViewerName);
+        // The help window goes when the application quits, and at the latest
+        // when it is destroyed, before it takes down its widgets.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { closeHelp(); });
+        qRemovePostRoutine(closeHelp);
+        qAddPostRoutine(closeHelp);
     }
-    if (!g_help->showContext(context))
+    if (!help->showContext(context))
         ShowMessageKind(missingHelpMessage(context), mtInformation, mbOK);
 }
 
-void closeHelp() { g_help.reset(); }
+void closeHelp() { delete applicationHelp(); }
 
 QPoint placeBeside(const QRect &caller, const QSize &size, const QRect &screen)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -10,15 +11,15 @@ class QWidget;
 // Help: one HTML page a context number, "<context>.html" in the help folder
 // (the pages built into the program under ":/help", or a folder on disk),
 // shown in a help window. Links lead only to other pages of the same folder,
-// or to web addresses opened by the desktop.
-class HelpViewer
+// or to web addresses opened by the desktop. The program's one help viewer
+// is a child of the application (see ShowHelp).
+class HelpViewer : public QObject
 {
-public:
-    explicit HelpViewer(const QString &helpFolder);
-    ~HelpViewer(); // closes the help window
+    Q_OBJECT
 
-    HelpViewer(const HelpViewer &) = delete;
-    HelpViewer &operator=(const HelpViewer &) = delete;
+public:
+    explicit HelpViewer(const QString &helpFolder, QObject *parent = nullptr);
+    ~HelpViewer() override; // closes the help window
 
     QString helpFolder() const { return m_folder; }
     // The page of a context, or empty when there is none.
@@ -85,11 +86,12 @@ constexpr int Alerts = 1901;
 QString HelpFolder();
 // What is said when a context has no page.
 QString missingHelpMessage(int context);
-// Shows the help of a context number; creates the help object on first use
-// (it lives until the application quits). A context without a page is said
-// in a message box.
+// Shows the help of a context number in the application's help viewer,
+// created on first use as a child of the application (it goes when the
+// application quits). A context without a page is said in a message box.
 void ShowHelp(int context);
-// Closes the help window and frees the help object (at the end of the program).
+// Closes the help window and frees the application's help viewer (at the end
+// of the program).
 void closeHelp();
 
 // Where a window of `size` opens beside the window `caller`, inside the

@@ -405,8 +405,8 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
 
     // The due list: its command follows the selection.
     connect(due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
-    connect(dueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
-    connect(dueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
+    connect(m_session.dueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
+    connect(m_session.dueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
     due->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(due, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = due->indexAt(pos);
@@ -443,7 +443,7 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
     connect(&m_session, &AccountSession::cleared, this, [this] {
         model->clear();
         model->refreshHeadings();
-        dueOccurrences()->clear();
+        m_session.dueOccurrences()->clear();
         clearDetails();
         showSelected->setEnabled(false);
         updateCommands();
@@ -552,7 +552,7 @@ void SchedulesPage::scheduleRowClicked()
     }
     showSelected->setEnabled(true);
     if (showSelected->isChecked()
-        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *e, m_workspace.dataFolder)
+        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
                    .inserted > 0)
         m_session.setModified();
 }
@@ -562,20 +562,20 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
     if (!showSelected->isChecked())
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule()) {
-        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *e, m_workspace.dataFolder)
+        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
                 .inserted > 0)
             m_session.setModified();
     } else {
-        dueOccurrences()->clear();
+        m_session.dueOccurrences()->clear();
     }
     dueRowClicked();
 }
 
 void SchedulesPage::dueRowClicked()
 {
-    const bool on = m_session.isOpen() && dueOccurrences()->rowCount() > 0
+    const bool on = m_session.isOpen() && m_session.dueOccurrences()->rowCount() > 0
         && due->selectionModel()->hasSelection() && due->currentIndex().isValid();
     saisir->setEnabled(on);
     actInsert->setEnabled(on);
@@ -595,7 +595,7 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait;
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), &due, m_workspace.dataFolder); // its alert text is not shown here
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
@@ -658,7 +658,7 @@ void SchedulesPage::deleteSchedule()
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
     m_session.setModified(true);
@@ -720,9 +720,9 @@ void SchedulesPage::enterDueSchedule()
     if (!m_session.isOpen())
         return;
     const int row = due->currentIndex().row();
-    if (!due->selectionModel()->hasSelection() || row < 0 || row >= dueOccurrences()->rowCount())
+    if (!due->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
-    const DueOccurrence occurrence = dueOccurrences()->occurrence(row);
+    const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
     const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
@@ -730,7 +730,7 @@ void SchedulesPage::enterDueSchedule()
         ShowMessageKind(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     m_session.setModified(true);
     m_navigator.refreshRegister(true);
-    dueOccurrences()->removeOccurrence(row);
+    m_session.dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();
     dueRowClicked();

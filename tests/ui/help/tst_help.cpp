@@ -242,6 +242,17 @@ void TestHelp::missingPageIsSaid()
     QTextBrowser *browser = shownHelpBrowser();
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Buscar un registro")));
+    // One help viewer, owned by the application: the next page reuses its
+    // window, and closing the help frees it with its window.
+    QCOMPARE(qApp->findChildren<HelpViewer *>(Qt::FindDirectChildrenOnly).size(), 1);
+    ShowHelp(HelpContext::Replace);
+    QCOMPARE(shownHelpBrowser(), browser);
+    QCOMPARE(qApp->findChildren<HelpViewer *>(Qt::FindDirectChildrenOnly).size(), 1);
+    QPointer<QTextBrowser> watched(browser);
+    closeHelp();
+    QVERIFY(qApp->findChildren<HelpViewer *>(Qt::FindDirectChildrenOnly).isEmpty());
+    QVERIFY(watched.isNull());
+    QVERIFY(!shownHelpBrowser());
 }
 
 void TestHelp::usableFromAModalDialog()

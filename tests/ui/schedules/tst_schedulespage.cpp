@@ -285,9 +285,9 @@ void TestSchedulePage::addThroughDialog()
     // The new payee joined the shared list.
     QVERIFY(indexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
     // Its occurrence of June is listed with those of the other schedule.
-    QCOMPARE(dueOccurrences()->rowCount(), 3);
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 3);
     bool listed = false;
-    for (const DueOccurrence &o : dueOccurrences()->occurrences())
+    for (const DueOccurrence &o : w->session().dueOccurrences()->occurrences())
         listed = listed || (o.Payee == "Canal de Isabel II" && o.Date == "01/06/2024" && o.Debit == "25,50");
     QVERIFY(listed);
     QVERIFY(ui.boxes.isEmpty());
@@ -411,8 +411,8 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QVERIFY(!insert->isEnabled());
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
     // Entered occurrences are not listed again.
-    generateDueOperations(w->session().account(), w->session().openAccountFile(), *Ui());
-    QCOMPARE(dueOccurrences()->rowCount(), 0);
+    generateDueOperations(w->session().account(), w->session().openAccountFile(), *Ui(), *w->session().dueOccurrences());
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 0);
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -478,7 +478,7 @@ void TestSchedulePage::modifyAndDelete()
     QCOMPARE(w->session().account().Schedules.count(), 1);
     QVERIFY(!scheduleOf(w->session().account(), "Iberdrola"));
     QCOMPARE(grid->model()->rowCount(), 1);
-    for (const DueOccurrence &o : dueOccurrences()->occurrences())
+    for (const DueOccurrence &o : w->session().dueOccurrences()->occurrences())
         QVERIFY(o.Payee != "Iberdrola");
     QCOMPARE(w->session().account().Operations.count(), ops);
     // The remaining schedule is current and shown.
@@ -646,7 +646,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     }));
     QCOMPARE(w->session().account().Operations.count(), ops + 2);
     QCOMPARE(w->registerModel()->rowCount(), ops + 2);
-    QCOMPARE(dueOccurrences()->rowCount(), 0);
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 0);
     // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(!only->isEnabled());
@@ -666,25 +666,25 @@ void TestSchedulePage::showSelectedOnly()
     QWidget *page = w->pageWidget(MainPage::Schedules);
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(only->isEnabled());
-    QCOMPARE(dueOccurrences()->rowCount(), 4);
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 4);
     auto *grid = static_cast<ScheduleModel *>(child<QTableView>(page, "GrilleEcheancier")->model());
     w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Naturgy")));
     only->click();
     QVERIFY(only->isChecked());
-    QCOMPARE(dueOccurrences()->rowCount(), 2);
-    for (const DueOccurrence &o : dueOccurrences()->occurrences())
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 2);
+    for (const DueOccurrence &o : w->session().dueOccurrences()->occurrences())
         QCOMPARE(o.Payee, QStringLiteral("Naturgy"));
     // The list follows the selected schedule.
     w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Iberdrola")));
-    QCOMPARE(dueOccurrences()->rowCount(), 2);
-    QCOMPARE(dueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 2);
+    QCOMPARE(w->session().dueOccurrences()->occurrence(0).Payee, QStringLiteral("Iberdrola"));
     only->click();
     QVERIFY(!only->isChecked());
-    QCOMPARE(dueOccurrences()->rowCount(), 4);
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 4);
 
     // Closing the account empties the list and the details.
     QVERIFY(w->fileCloseClick());
-    QCOMPARE(dueOccurrences()->rowCount(), 0);
+    QCOMPARE(w->session().dueOccurrences()->rowCount(), 0);
     QVERIFY(labelText(page, "lblCat").isEmpty());
     QVERIFY(!only->isEnabled());
 }
