@@ -256,12 +256,6 @@ void MainWindow::formCreate()
         setWindowTitle(QFileInfo(fileName).completeBaseName() + QStringLiteral(" - ") + kProductTitle);
         FillAccountList();
     });
-    // The register follows the operations changed, showing the one named.
-    connect(m_session, &AccountSession::operationsChanged, this, [this](Operation *select) {
-        refreshRegister(true);
-        selectOperation(select);
-        registerRowClicked();
-    });
 
     m_registerPage->restartQuickSearch();
     resetPeriodSelectors();

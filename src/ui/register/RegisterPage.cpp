@@ -80,6 +80,12 @@ RegisterPage::RegisterPage(AccountSession &session, QWidget *parent) : QWidget(p
     // an account was read.
     connect(&m_session, &AccountSession::cleared, this, [this] { clear(); });
     connect(&m_session, &AccountSession::loaded, this, [this] { refreshRegister(true); });
+    // The operations changed: refilled, showing the one named.
+    connect(&m_session, &AccountSession::operationsChanged, this, [this](Operation *select) {
+        refreshRegister(true);
+        selectOperation(select);
+        registerRowClicked();
+    });
 }
 
 RegisterPage::~RegisterPage() = default;

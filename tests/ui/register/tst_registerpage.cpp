@@ -88,6 +88,14 @@ void TestRegisterPage::followsTheSession()
     QCOMPARE(labelText(m_page.get(), "LabelSolde"), QStringLiteral("70,00 €"));
     QCOMPARE(m_page->finalBalanceText(), QStringLiteral("70,00 €"));
 
+    // An operation added elsewhere: the page refills and shows the one named.
+    Operation *added = addOp(a, QStringLiteral("03/03/2024"), QStringLiteral("5,50"), QString(), QStringLiteral("Eva"));
+    m_session->notifyOperationsChanged(added);
+    QCOMPARE(refilled.count(), 2);
+    QCOMPARE(m_page->registerModel()->rowCount(), 3);
+    QCOMPARE(m_page->currentOperation(), added);
+    QCOMPARE(m_page->finalBalanceText(), QStringLiteral("64,50 €"));
+
     // The records emptied: no rows, no figures of the closed account, its own data gone.
     m_session->clear();
     QCOMPARE(m_page->registerModel()->rowCount(), 0);
