@@ -128,7 +128,8 @@ int main(int argc, char **argv)
     }
     const QString file = args[1];
 
-    AccountSession session;
+    HeadlessPrompts prompts;
+    AccountSession session(prompts);
     Account &data = session.account();
     QElapsedTimer t;
     t.start();

@@ -11,6 +11,7 @@
 
 #include "Account.h"
 #include "AccountSession.h"
+#include "UserPrompts.h"
 #include "BudgetEvaluation.h"
 #include "BudgetPeriod.h"
 #include "Dates.h"
@@ -44,7 +45,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: budget_bench FILE.qzf\n");
         return 2;
     }
-    AccountSession session;
+    HeadlessPrompts prompts;
+    AccountSession session(prompts);
     QString alerts;
     if (!session.open(args[1], alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(args[1]));

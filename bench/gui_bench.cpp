@@ -13,6 +13,7 @@
 #include "Account.h"
 #include "RegisterModel.h"
 #include "MainWindow.h"
+#include "UserPrompts.h"
 #include "RegisterPage.h"
 #include "AccountSession.h"
 
@@ -46,7 +47,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto *w = new MainWindow;
+    HeadlessPrompts prompts;
+    auto *w = new MainWindow(prompts);
     w->workspace().options.ConfirmExit = false;
     w->resize(1280, 800);
     w->show();

@@ -437,7 +437,7 @@ int readOneFile(const FileOptions &o)
     boxes.questionAnswer = o.present;
     setUi(&boxes);
 
-    AccountSession session;
+    AccountSession session(boxes);
     Account scratch;   // without --into: the account of a first start, no operation
     if (!o.into.isEmpty()) {
         QString alerts;

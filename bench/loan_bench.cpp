@@ -8,6 +8,7 @@
 // page, table drawn). Target: shown_ms under 100.
 
 #include "AccountSession.h"
+#include "UserPrompts.h"
 #include "LoanSimulator.h"
 #include "LoanSimulatorPage.h"
 #include "Workspace.h"
@@ -47,7 +48,8 @@ int main(int argc, char **argv)
     size_t rows = 0;
     const qint64 computeMs = slowestOfFive([&] { rows = LoanSimulator::compute(p).rows.size(); });
 
-    AccountSession session;
+    HeadlessPrompts prompts;
+    AccountSession session(prompts);
     Workspace workspace;
     LoanSimulatorPage page(session, workspace);
     page.resize(1100, 700);

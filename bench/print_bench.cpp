@@ -13,6 +13,7 @@
 
 #include "Account.h"
 #include "AccountSession.h"
+#include "UserPrompts.h"
 #include "PdfOutput.h"
 #include "PreviewPages.h"
 #include "RegisterPrintout.h"
@@ -45,7 +46,8 @@ int main(int argc, char **argv)
         }
     }
 
-    AccountSession session;
+    HeadlessPrompts prompts;
+    AccountSession session(prompts);
     QString alerts;
     if (!session.open(file, alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));

@@ -11,6 +11,7 @@
 
 #include "Account.h"
 #include "AccountSession.h"
+#include "UserPrompts.h"
 #include "CategoryTree.h"
 #include "ChartBuilder.h"
 #include "OperationSource.h"
@@ -29,7 +30,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: report_bench FILE.qzf [YEAR]\n");
         return 2;
     }
-    AccountSession session;
+    HeadlessPrompts prompts;
+    AccountSession session(prompts);
     QString alerts;
     if (!session.open(args[1], alerts)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(args[1]));

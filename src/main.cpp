@@ -56,8 +56,8 @@ int main(int argc, char *argv[])
     CrashReport::install(CrashReport::defaultFolder(), kProductTitle + QLatin1Char(' ') + getFileVersionText(),
                          platformText());
 
-    AppObject = new Application;
-    auto *w = new MainWindow;
+    auto *application = new Application;
+    auto *w = new MainWindow(application->widgetUi(), application);
     QObject::connect(&instance, &SingleInstance::raiseRequested, w, [w] {
         if (w->isMinimized())
             w->showNormal();
@@ -94,8 +94,7 @@ int main(int argc, char *argv[])
         code = app.exec();
     }
     delete w; // writes the settings and the shared file
-    delete AppObject;
-    AppObject = nullptr;
+    delete application;
     CrashReport::uninstall();
     instance.Release(); // last, so no second instance starts while the files are written
     return code;

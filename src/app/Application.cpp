@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-Application *AppObject = nullptr;
 
 namespace {
 
@@ -494,8 +493,7 @@ void WidgetUi::progressEnd()
 
 Application::Application(bool showSplash)
 {
-    AppObject = this;
-    setUi(&m_ui);
+    setUi(&m_ui); // TRANSITION
     m_aboutFactory = [this](QWidget *parent) -> QDialog * { return new AboutDialog(m_config, parent); };
     if (showSplash) {
         m_splash = new SplashScreen(getAppPath());
@@ -509,8 +507,6 @@ Application::~Application()
     closeSplash();
     if (Ui() == &m_ui)
         setUi(nullptr);
-    if (AppObject == this)
-        AppObject = nullptr;
 }
 
 QString Application::getAppPath() { return programFolder(); }

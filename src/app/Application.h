@@ -115,9 +115,8 @@ private:
 };
 
 // The application object: the program's folder, the settings store in use,
-// the about window and the three boxes. Creating it installs WidgetUi as the
-// core's UserPrompts, makes it the global AppObject and (by default) shows the
-// splash window; destroying it undoes both.
+// the about window, the three boxes and the widget prompts every window asks
+// through. Creating it shows the splash window (by default).
 class Application
 {
 public:
@@ -152,8 +151,6 @@ private:
     QPointer<SplashScreen> m_splash;
     AboutFactory m_aboutFactory;
 };
-
-extern Application *AppObject;
 
 // Repaints the active window and then every visible top-level window.
 void updateAllForms();

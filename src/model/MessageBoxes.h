@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// The application's message box, for callers that give the box as the
-// classic flags: one button set plus one icon. Shown through Ui(), so tests
-// script it like every other box. Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry,
+// The classic flags of a message box (UserPrompts::flagsBox): one button set
+// plus one icon. The box returns 1 OK, 2 Cancel, 3 Abort, 4 Retry,
 // 5 Ignore, 6 Yes, 7 No (the ModalResult numbers of UserPrompts.h).
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
@@ -13,6 +12,6 @@ enum MessageBoxFlags : unsigned {
     MB_ICONHAND = MB_ICONERROR, MB_ICONEXCLAMATION = MB_ICONWARNING, MB_ICONASTERISK = MB_ICONINFORMATION
 };
 
+// TRANSITION
 int appMessageBox(const QString &text, const QString &caption, unsigned flags);
-// appMessageBox with caption "Error" and the error icon.
 int errorBox(const QString &text, unsigned flags = MB_OK);

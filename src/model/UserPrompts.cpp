@@ -1,51 +1,44 @@
 #include "UserPrompts.h"
 
+#include "MessageBoxes.h"
+
 #include <cstdio>
 
-namespace {
-class HeadlessUi final : public UserPrompts
+int HeadlessPrompts::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
 {
-public:
-    int messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
-        switch (buttons) {
-        case BoxButtons::Ok: return mrOk;
-        case BoxButtons::OkCancel: return mrCancel;
-        case BoxButtons::YesNo: return mrNo;
-        case BoxButtons::YesNoCancel: return mrCancel;
-        case BoxButtons::RetryCancel: return mrCancel;
-        case BoxButtons::AbortRetryIgnore: return mrAbort;
-        }
-        return mrOk;
+    std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
+    switch (buttons) {
+    case BoxButtons::Ok: return mrOk;
+    case BoxButtons::OkCancel: return mrCancel;
+    case BoxButtons::YesNo: return mrNo;
+    case BoxButtons::YesNoCancel: return mrCancel;
+    case BoxButtons::RetryCancel: return mrCancel;
+    case BoxButtons::AbortRetryIgnore: return mrAbort;
     }
-    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override
-    {
-        std::fprintf(stderr, "[%s] %s %s\n", qPrintable(caption), qPrintable(text), qPrintable(detail));
-        return false;
-    }
-    void showInfo(const QString &caption, const QString &text, const QString &detail) override
-    {
-        std::fprintf(stderr, "[%s] %s %s\n", qPrintable(caption), qPrintable(text), qPrintable(detail));
-    }
-    void showError(const QString &text, const QString &detail) override
-    {
-        std::fprintf(stderr, "[Error] %s %s\n", qPrintable(text), qPrintable(detail));
-    }
-    bool promptPassword(const QString &, const QString &, QString *) override { return false; }
-    void setWaitCursor(bool) override {}
-};
+    return mrOk;
+}
 
-HeadlessUi g_headless;
-UserPrompts *g_ui = &g_headless;
-int g_waitCount = 0;
-} // namespace
+bool HeadlessPrompts::askYesNo(const QString &caption, const QString &text, const QString &detail)
+{
+    std::fprintf(stderr, "[%s] %s %s\n", qPrintable(caption), qPrintable(text), qPrintable(detail));
+    return false;
+}
 
-UserPrompts *Ui() { return g_ui; }
+void HeadlessPrompts::showInfo(const QString &caption, const QString &text, const QString &detail)
+{
+    std::fprintf(stderr, "[%s] %s %s\n", qPrintable(caption), qPrintable(text), qPrintable(detail));
+}
 
-void setUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
+void HeadlessPrompts::showError(const QString &text, const QString &detail)
+{
+    std::fprintf(stderr, "[Error] %s %s\n", qPrintable(text), qPrintable(detail));
+}
 
-int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
+bool HeadlessPrompts::promptPassword(const QString &, const QString &, QString *) { return false; }
+
+void HeadlessPrompts::setWaitCursor(bool) {}
+
+int UserPrompts::showMessage(const QString &text, int kind, MsgDlgButtons buttons)
 {
     BoxButtons box;
     const bool yesCancelOnly = buttons == (mbYes | mbCancel);
@@ -71,14 +64,14 @@ int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons)
     case mtConfirmation: caption = QStringLiteral("Pregunta"); icon = BoxIcon::Question; break;
     default: caption = QStringLiteral("?"); icon = BoxIcon::None; break;
     }
-    int result = g_ui->messageBox(text, caption, icon, box);
+    int result = messageBox(text, caption, icon, box);
     // With {Yes, Cancel} the box shows Yes/No and No stands for Cancel.
     if (yesCancelOnly && result == mrNo)
         result = mrCancel;
     return result;
 }
 
-int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int)
+int UserPrompts::messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons)
 {
     BoxButtons box = BoxButtons::Ok;
     if ((buttons & mbYes) && (buttons & mbNo) && (buttons & mbCancel))
@@ -100,43 +93,84 @@ int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, 
     case mtConfirmation: caption = QStringLiteral("Confirmación"); icon = BoxIcon::Question; break;
     default: caption = QStringLiteral("VLK Talvera"); icon = BoxIcon::None; break;
     }
-    return g_ui->messageBox(text, caption, icon, box);
+    return messageBox(text, caption, icon, box);
 }
 
-void beginWait()
+int UserPrompts::flagsBox(const QString &text, const QString &caption, unsigned flags)
 {
-    if (g_waitCount == 0)
-        g_ui->setWaitCursor(true);
-    ++g_waitCount;
+    BoxButtons buttons = BoxButtons::Ok;
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: buttons = BoxButtons::OkCancel; break;
+    case MB_ABORTRETRYIGNORE: buttons = BoxButtons::AbortRetryIgnore; break;
+    case MB_YESNOCANCEL: buttons = BoxButtons::YesNoCancel; break;
+    case MB_YESNO: buttons = BoxButtons::YesNo; break;
+    case MB_RETRYCANCEL: buttons = BoxButtons::RetryCancel; break;
+    default: buttons = BoxButtons::Ok; break;
+    }
+    BoxIcon icon = BoxIcon::None;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = BoxIcon::Error; break;
+    case MB_ICONQUESTION: icon = BoxIcon::Question; break;
+    case MB_ICONWARNING: icon = BoxIcon::Warning; break;
+    case MB_ICONINFORMATION: icon = BoxIcon::Information; break;
+    default: break;
+    }
+    return messageBox(text, caption, icon, buttons);
 }
 
-void endWait()
+int UserPrompts::errorBox(const QString &text, unsigned flags)
 {
-    if (g_waitCount <= 0)
+    return flagsBox(text, QStringLiteral("Error"), (flags & ~0xF0u) | MB_ICONERROR);
+}
+
+void UserPrompts::beginWait()
+{
+    if (m_waitCount == 0)
+        setWaitCursor(true);
+    ++m_waitCount;
+}
+
+void UserPrompts::endWait()
+{
+    if (m_waitCount <= 0)
         return;
-    --g_waitCount;
-    if (g_waitCount == 0)
-        g_ui->setWaitCursor(false);
+    --m_waitCount;
+    if (m_waitCount == 0)
+        setWaitCursor(false);
 }
 
-int WaitNesting() { return g_waitCount; }
-
-bool askPassword(const QString &caption, const QString &expected)
+bool UserPrompts::askPassword(const QString &caption, const QString &expected)
 {
     return askPassword(caption, [&expected](const QString &typed) { return typed == expected; });
 }
 
-bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept)
+bool UserPrompts::askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept)
 {
     QString attempt = QStringLiteral("1er intento");
     for (int i = 1; i <= 3; ++i) {
         QString typed;
-        if (!g_ui->promptPassword(caption, attempt, &typed))
+        if (!promptPassword(caption, attempt, &typed))
             return false;
         if (accept(typed))
             return true;
-        ShowMessageKind(QStringLiteral("¡Contraseña incorrecta!"), mtInformation, mbOK);
+        showMessage(QStringLiteral("¡Contraseña incorrecta!"), mtInformation, mbOK);
         attempt = QStringLiteral("%1º intento").arg(i + 1);
     }
     return false;
 }
+
+// TRANSITION: the program-wide prompts, going away.
+namespace {
+HeadlessPrompts g_headless;
+UserPrompts *g_ui = &g_headless;
+} // namespace
+
+UserPrompts *Ui() { return g_ui; }
+void setUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
+int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons) { return g_ui->showMessage(text, kind, buttons); }
+int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int) { return g_ui->messageDialog(text, type, buttons); }
+void beginWait() { g_ui->beginWait(); }
+void endWait() { g_ui->endWait(); }
+int WaitNesting() { return g_ui->waitNesting(); }
+bool askPassword(const QString &caption, const QString &expected) { return g_ui->askPassword(caption, expected); }
+bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept) { return g_ui->askPassword(caption, accept); }

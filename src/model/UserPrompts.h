@@ -53,18 +53,50 @@ public:
     virtual void progressBegin(const QString &title, const QStringList &bars) { Q_UNUSED(title); Q_UNUSED(bars); }
     virtual void progressSet(int bar, qint64 value, qint64 maximum) { Q_UNUSED(bar); Q_UNUSED(value); Q_UNUSED(maximum); }
     virtual void progressEnd() {}
+
+    // Message boxes built on messageBox(): the kind gives the caption and the
+    // icon. showMessage captions "Pregunta" for a confirmation, messageDialog
+    // "Confirmación" (both callers' texts are kept as they were).
+    int showMessage(const QString &text, int kind, MsgDlgButtons buttons);
+    int messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons);
+    // The box as the classic flags (MessageBoxes.h): one button set plus one icon.
+    int flagsBox(const QString &text, const QString &caption, unsigned flags);
+    // flagsBox with caption "Error" and the error icon.
+    int errorBox(const QString &text, unsigned flags = 0);
+
+    // Nested hourglass: shown by the first begin, hidden by the last end.
+    void beginWait();
+    void endWait();
+    int waitNesting() const { return m_waitCount; }
+
+    // Three attempts at a password; true when the expected one was typed (case counts).
+    bool askPassword(const QString &caption, const QString &expected);
+    // The same three attempts, each typed text judged by `accept` (for a stored hash).
+    bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);
+
+private:
+    int m_waitCount = 0;
 };
 
-// The hooks in use; never null (a headless default that writes to stderr and
-// answers OK / Cancel is installed until the program sets its own).
-UserPrompts *Ui();
-void setUi(UserPrompts *hooks); // nullptr restores the headless default
+// Prompts with no one to ask: the texts go to stderr, questions get the
+// answer that changes least (No, Cancel, Abort), passwords are refused.
+// For command-line tools and for objects built without a window.
+class HeadlessPrompts final : public UserPrompts
+{
+public:
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    void showInfo(const QString &caption, const QString &text, const QString &detail) override;
+    void showError(const QString &text, const QString &detail) override;
+    bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
+    void setWaitCursor(bool on) override;
+};
 
-// Message boxes built on the hooks.
+// TRANSITION: the program-wide prompts, going away.
+UserPrompts *Ui();
+void setUi(UserPrompts *hooks);
 int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons);
 int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
-
-// Nested hourglass.
 void beginWait();
 void endWait();
 int WaitNesting();
@@ -73,13 +105,16 @@ int WaitNesting();
 class WaitCursor
 {
 public:
-    WaitCursor() { beginWait(); }
-    ~WaitCursor() { endWait(); }
+    explicit WaitCursor(UserPrompts &prompts) : m_prompts(prompts) { m_prompts.beginWait(); }
+    WaitCursor() : WaitCursor(*Ui()) {} // TRANSITION
+    ~WaitCursor() { m_prompts.endWait(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    UserPrompts &m_prompts;
 };
 
-// Three attempts at a password; true when the expected one was typed (case counts).
+// TRANSITION
 bool askPassword(const QString &caption, const QString &expected);
-// The same three attempts, each typed text judged by `accept` (for a stored hash).
 bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);

@@ -14,8 +14,8 @@
 
 #include <sys/stat.h>
 
-AccountSession::AccountSession(QObject *parent)
-    : QObject(parent), m_account(std::make_unique<Account>()), m_dueOccurrences(new DueOccurrencesModel(this))
+AccountSession::AccountSession(UserPrompts &prompts, QObject *parent)
+    : QObject(parent), m_prompts(prompts), m_account(std::make_unique<Account>()), m_dueOccurrences(new DueOccurrencesModel(this))
 {
 }
 

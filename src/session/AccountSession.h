@@ -12,6 +12,7 @@
 
 class Account;
 class DueOccurrencesModel;
+class UserPrompts;
 struct OpenAccountFile;
 struct Operation;
 
@@ -20,8 +21,12 @@ class AccountSession : public QObject
     Q_OBJECT
 
 public:
-    explicit AccountSession(QObject *parent = nullptr);
+    // Every question, message and hourglass of the account's work goes
+    // through `prompts`, which must outlive the session.
+    explicit AccountSession(UserPrompts &prompts, QObject *parent = nullptr);
     ~AccountSession() override;
+
+    UserPrompts &prompts() const { return m_prompts; }
 
     // The records; they always exist (empty while no account is open).
     Account &account() { return *m_account; }
@@ -118,6 +123,7 @@ signals:
     void fileNameChanged(const QString &fileName);
 
 private:
+    UserPrompts &m_prompts;
     std::unique_ptr<Account> m_account;
     DueOccurrencesModel *m_dueOccurrences; // child of this session
     QString m_fileName;

@@ -11,6 +11,7 @@
 class AccountListModel;
 class CategoryTree;
 class Settings;
+class UserPrompts;
 
 struct Workspace
 {
@@ -23,4 +24,5 @@ struct Workspace
     Settings *settings = nullptr;       // the settings store they are kept in; owned by the main window
     CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
     AccountListModel *accounts = nullptr; // the account files of the data folder as the main window lists them
+    UserPrompts *prompts = nullptr;     // every question and message; the main window's (set before any window opens)
 };

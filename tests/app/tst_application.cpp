@@ -248,15 +248,14 @@ private slots:
     void appObjectBoxes()
     {
         Application app(false);
-        QCOMPARE(AppObject, &app);
         QCOMPARE(Ui(), static_cast<UserPrompts *>(&app.widgetUi()));
         {
             RecordingUi ui;
             ui.askYesNoAnswer = true;
-            QVERIFY(AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Seguro?"),
+            QVERIFY(app.AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Seguro?"),
                                         QStringLiteral("línea 1\nlínea 2")));
-            AppObject->ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("detalle"));
-            AppObject->ShowError(QStringLiteral("Falló"), QStringLiteral("porque sí"));
+            app.ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("detalle"));
+            app.ShowError(QStringLiteral("Falló"), QStringLiteral("porque sí"));
             QCOMPARE(ui.boxes.size(), 3);
             QCOMPARE(ui.boxes[0].caption, QStringLiteral("Cuenta"));
             QCOMPARE(ui.boxes[0].detail, QStringLiteral("línea 1\nlínea 2"));
@@ -501,10 +500,10 @@ private slots:
                             [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("No")); },
                             [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Aceptar")); },
                             [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Aceptar")); }});
-        QVERIFY(AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QStringLiteral("uno\ndos")));
-        QVERIFY(!AppObject->AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QString()));
-        AppObject->ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("más"));
-        AppObject->ShowError(QStringLiteral("Falló"), QStringLiteral("motivo"));
+        QVERIFY(app.AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QStringLiteral("uno\ndos")));
+        QVERIFY(!app.AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Borrar?"), QString()));
+        app.ShowInfo(QStringLiteral("Aviso"), QStringLiteral("Hecho"), QStringLiteral("más"));
+        app.ShowError(QStringLiteral("Falló"), QStringLiteral("motivo"));
         QCOMPARE(seen.size(), 4);
         QCOMPARE(seen[0].caption, QStringLiteral("Cuenta"));
         QCOMPARE(seen[0].text, QStringLiteral("¿Borrar?"));

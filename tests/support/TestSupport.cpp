@@ -18,11 +18,10 @@
 #include <thread>
 #include <unistd.h>
 
-ScriptedUi::ScriptedUi() { setUi(this); }
+ScriptedUi::ScriptedUi() = default;
 
 ScriptedUi::~ScriptedUi()
 {
-    setUi(nullptr);
     // Every scripted answer was meant for a question: one left over means a
     // question the test expected was never asked. (After a failure the test
     // stopped early: its leftovers say nothing more.)

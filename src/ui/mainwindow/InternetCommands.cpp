@@ -62,8 +62,8 @@ void MainWindow::wireInternetFeatures()
     new FirstShow(this, [reporter] { reporter->offerCrashReports(CrashReport::defaultFolder()); });
 
     // The about window.
-    if (AppObject)
-        AppObject->setAboutFormClass(
+    if (m_app)
+        m_app->setAboutFormClass(
             [settings](QWidget *parent) -> QDialog * { return new ProgramAboutDialog(settings, parent); });
 
     // "Comprobar si existe una actualización".

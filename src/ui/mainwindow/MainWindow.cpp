@@ -188,7 +188,8 @@ QLabel *boldLabel(const QString &text = QString())
 
 // ---- Creation --------------------------------------------------------------------------
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(UserPrompts &prompts, Application *app, QWidget *parent)
+    : QMainWindow(parent), m_prompts(prompts), m_app(app)
 {
     setObjectName(QStringLiteral("frmMainQZ"));
     setWindowTitle(kProductTitle);
@@ -203,12 +204,13 @@ void MainWindow::formCreate()
     m_settings->MaximizeForm = true;
     m_settings->Loaded();
     m_workspace.settings = m_settings.get();
-    if (AppObject) {
-        AppObject->setConfig(m_settings.get());
-        AppObject->closeSplash();
+    m_workspace.prompts = &m_prompts;
+    if (m_app) {
+        m_app->setConfig(m_settings.get());
+        m_app->closeSplash();
     }
 
-    m_session = new AccountSession(this);
+    m_session = new AccountSession(m_prompts, this);
     m_session->setModified(false);
     m_session->setLastPassword(QString());
     m_workspace.exeFolder = QCoreApplication::applicationDirPath();

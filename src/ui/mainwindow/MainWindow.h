@@ -14,7 +14,9 @@
 #include <memory>
 
 class AccountSession;
+class Application;
 class DeskCalculatorWindow;
+class UserPrompts;
 class Settings;
 class QAction;
 class QActionGroup;
@@ -70,8 +72,13 @@ class MainWindow : public QMainWindow, public ToolWindowHost,
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // `prompts` asks and tells the user for every window and for the account
+    // session; `app` (none in tests) is the running program's application
+    // object: its splash, about window and settings store.
+    explicit MainWindow(UserPrompts &prompts, Application *app = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    UserPrompts &prompts() const { return m_prompts; }
 
     // The start-up steps that follow the window's creation (program password,
     // shared file, account list, command-line account). False when the
@@ -321,6 +328,8 @@ private:
     ReportsPage *m_reportsPage = nullptr;
     class LoanSimulatorPage *m_loanPage = nullptr;
 
+    UserPrompts &m_prompts;
+    Application *m_app = nullptr;
     std::unique_ptr<Settings> m_settings;
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;

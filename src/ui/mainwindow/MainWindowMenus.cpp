@@ -176,8 +176,8 @@ void MainWindow::buildActions()
     newAction("HelpUpdate", "&Comprobar si &existe una actualización", QString(), false);
     QAction *about = newAction("HelpAbout", "&Acerca de...");
     connect(about, &QAction::triggered, this, [this] {
-        if (AppObject)
-            AppObject->showAbout(this);
+        if (m_app)
+            m_app->showAbout(this);
     });
 }
 
