@@ -30,7 +30,7 @@ BudgetTableRow budgetHeaderRow()
                    QStringLiteral("Real"), QStringLiteral("Presupuestado"), QStringLiteral("Diferencia"));
 }
 
-BudgetTable buildBudgetTable(const QList<BudgetRow> &rows, bool hideNull)
+BudgetTable buildBudgetTable(const QList<BudgetRow> &rows, bool hideNull, const QString &currencySymbol)
 {
     BudgetTable t;
     t.rows.append(budgetHeaderRow());
@@ -61,7 +61,7 @@ BudgetTable buildBudgetTable(const QList<BudgetRow> &rows, bool hideNull)
     t.rows.append(makeRow(BudgetRowStyle::Total, kBudgetExpenseTotal, QString(), t.expenseReal.toFixed(),
                           t.expenseBudget.toFixed(), (t.expenseBudget - t.expenseReal).toFixed()));
     t.rows.append(makeRow(BudgetRowStyle::Balance, kBudgetBalance, QString(), QString(), QString(),
-                          t.balance().toMoney()));
+                          t.balance().toMoney(currencySymbol)));
     return t;
 }
 

@@ -41,7 +41,7 @@ BudgetTableRow budgetHeaderRow();
 // blank row, the two totals and "SALDO " with the balance as money. With
 // `hideNull` a group whose real amount is exactly 0 is left out, and out of
 // the totals too.
-BudgetTable buildBudgetTable(const QList<BudgetRow> &rows, bool hideNull);
+BudgetTable buildBudgetTable(const QList<BudgetRow> &rows, bool hideNull, const QString &currencySymbol);
 
 // The clipboard text: the caption and four tabs, then each row (headings
 // with four tabs, totals without their empty second column, the balance with

@@ -55,10 +55,10 @@ QString accountNameForExport(const QString &accountFile)
     return name;
 }
 
-QStringList registerExportCells(const Operation &op)
+QStringList registerExportCells(const Operation &op, const QString &currencySymbol)
 {
     return {op.Date.text(), op.Type, op.Payee, op.Category, op.Subcategory, op.Notes,
-            op.Debit.text(), op.Credit.text(), op.Mark, op.BalanceText()};
+            op.Debit.text(), op.Credit.text(), op.Mark, op.BalanceText(currencySymbol)};
 }
 
 QStringList registerDelimitedHeader()
@@ -68,12 +68,13 @@ QStringList registerDelimitedHeader()
             QStringLiteral("Gasto"), QStringLiteral("Ingreso"), QStringLiteral("P"), QStringLiteral("Saldo")};
 }
 
-QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader)
+QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader,
+                                 const QString &currencySymbol)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
     for (const Operation *op : ops)
-        rows.append(registerExportCells(*op));
+        rows.append(registerExportCells(*op, currencySymbol));
     return delimitedText(rows, separator, withHeader ? registerDelimitedHeader() : QStringList());
 }
 
@@ -97,7 +98,8 @@ QStringList registerQifLines(const ExportOperations &ops)
     return lines;
 }
 
-QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today)
+QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today,
+                              const QString &currencySymbol)
 {
     const QString name = escapeHtml(accountName);
     QStringList lines;
@@ -131,7 +133,7 @@ QStringList registerHtmlLines(const ExportOperations &ops, const QString &accoun
     for (const Operation *op : ops)
         lines << htmlRowLines(QStringLiteral("  <tr>"),
                               {op->Date.text(), op->Type, op->Payee, op->Category, op->Debit.text(), op->Credit.text(),
-                               op->Mark, op->BalanceText()},
+                               op->Mark, op->BalanceText(currencySymbol)},
                               templates);
     lines << QStringLiteral("</table>") << QStringLiteral("</Div>")
           << QStringLiteral("<p align=\"right\"><font size=\"-1\">") + escapeHtml(generatedByText(today))
@@ -140,7 +142,7 @@ QStringList registerHtmlLines(const ExportOperations &ops, const QString &accoun
     return lines;
 }
 
-QStringList registerXmlLines(const ExportOperations &ops)
+QStringList registerXmlLines(const ExportOperations &ops, const QString &currencySymbol)
 {
     QList<QStringList> rows;
     rows.reserve(ops.size());
@@ -148,7 +150,7 @@ QStringList registerXmlLines(const ExportOperations &ops)
     // above U+00FF, in any field) is written as its reference "&#8364;" when
     // the lines are encoded (exportLatin1Bytes).
     for (const Operation *op : ops)
-        rows.append(registerExportCells(*op));
+        rows.append(registerExportCells(*op, currencySymbol));
     return xmlRecordLines(QStringLiteral("COMPTEDATA"), QStringLiteral("RECORDCOMPTE"),
                           {QStringLiteral("DATE"), QStringLiteral("TYPE"), QStringLiteral("TIERS"),
                            QStringLiteral("CAT"), QStringLiteral("SCAT"), QStringLiteral("NOTES"),

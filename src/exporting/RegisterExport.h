@@ -37,11 +37,12 @@ QString accountNameForExport(const QString &accountFile);
 
 // The ten cells of an operation: date, type, payee, category, subcategory,
 // note, debit, credit, reconciliation mark, running balance.
-QStringList registerExportCells(const Operation &op);
+QStringList registerExportCells(const Operation &op, const QString &currencySymbol);
 QStringList registerDelimitedHeader();
 
 // Delimited text: the optional header line, then one line an operation.
-QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader);
+QByteArray registerDelimitedText(const ExportOperations &ops, const QString &separator, bool withHeader,
+                                 const QString &currencySymbol);
 
 // QIF: "!Type:Bank", then per operation D date, P type, N payee, L category,
 // M note, T-debit or T credit, "^". Line breaks inside a value become blanks.
@@ -49,9 +50,10 @@ QStringList registerQifLines(const ExportOperations &ops);
 
 // The HTML page of the register (the account's name as title and heading,
 // a "Generado por" line dated `today`).
-QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today);
+QStringList registerHtmlLines(const ExportOperations &ops, const QString &accountName, const QDate &today,
+                              const QString &currencySymbol);
 
 // The XML data file: COMPTEDATA, one RECORDCOMPTE an operation.
-QStringList registerXmlLines(const ExportOperations &ops);
+QStringList registerXmlLines(const ExportOperations &ops, const QString &currencySymbol);
 // The columns of its viewer page.
 QList<XmlViewerColumn> registerXmlViewerColumns();

@@ -28,9 +28,9 @@ int compareTextAsciiFold(const QString &a, const QString &b)
 }
 
 namespace {
-QCollator &spanishCollator()
+const QCollator &spanishCollator()
 {
-    static QCollator collator = [] {
+    static const QCollator collator = [] {
         QCollator c(QLocale(QLocale::Spanish, QLocale::Spain));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;

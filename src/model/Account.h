@@ -160,8 +160,8 @@ struct Operation
     // Credit less debit (each 0 when empty or unreadable).
     Money Net() const { return Credit.value() - Debit.value(); }
     bool isSplit() const { return Category == kSplitCategory; }
-    // The running balance as the register shows it ("%.2m").
-    QString BalanceText() const { return Balance.toMoney(); }
+    // The running balance as the register shows it ("%.2m" with the account's symbol).
+    QString BalanceText(const QString &currencySymbol) const { return Balance.toMoney(currencySymbol); }
 };
 
 // One scheduled operation.
@@ -355,6 +355,9 @@ public:
     PaymentTypeList Types;
     NoteList Notes;
     AccountDetails User;
+
+    // The symbol every amount of this account is shown with ("%.2m").
+    QString currencySymbol() const { return User.CurrencyString.text(); }
 
     void clearOperations() { Operations.clear(); }
     void clearSchedules() { Schedules.clear(); }

@@ -1,7 +1,6 @@
 #include "Dates.h"
 
 namespace {
-QDate g_pinnedToday;
 
 bool readNumber(QStringView text, qsizetype &pos, int minDigits, int maxDigits, int &value)
 {
@@ -16,9 +15,8 @@ bool readNumber(QStringView text, qsizetype &pos, int minDigits, int maxDigits, 
 }
 } // namespace
 
-namespace Dates {
 
-int expandYear(int year, int referenceYear)
+int Dates::expandYear(int year, int referenceYear)
 {
     // Window: reference - 50 .. reference + 49.
     const int low = referenceYear - 50;
@@ -28,7 +26,7 @@ int expandYear(int year, int referenceYear)
     return candidate;
 }
 
-std::optional<QDate> parse(QStringView text)
+std::optional<QDate> Dates::parse(QStringView text)
 {
     text = text.trimmed();
     if (text.isEmpty())
@@ -52,13 +50,13 @@ std::optional<QDate> parse(QStringView text)
     return d;
 }
 
-qint32 parseDay(QStringView text)
+qint32 Dates::parseDay(QStringView text)
 {
     const auto d = parse(text);
     return d ? toDay(*d) : 0;
 }
 
-QString format(const QDate &date)
+QString Dates::format(const QDate &date)
 {
     if (!date.isValid())
         return QString();
@@ -76,12 +74,10 @@ QString format(const QDate &date)
     return s;
 }
 
-QString formatDay(qint32 day) { return format(fromDay(day)); }
+QString Dates::formatDay(qint32 day) { return format(fromDay(day)); }
 
-QDate today() { return g_pinnedToday.isValid() ? g_pinnedToday : QDate::currentDate(); }
+QDate Dates::today() { return s_pinnedToday.isValid() ? s_pinnedToday : QDate::currentDate(); }
 
-qint32 todayDay() { return toDay(today()); }
+qint32 Dates::todayDay() { return toDay(today()); }
 
-void setTodayForTesting(const QDate &date) { g_pinnedToday = date; }
 
-} // namespace Dates

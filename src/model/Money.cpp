@@ -4,7 +4,6 @@
 #include <limits>
 
 namespace {
-QString g_currencySymbol = QStringLiteral("\u20AC");
 
 // Groups the integer digits by three with "." and appends ",dd".
 QString formatCents(qint64 cents, bool thousands)
@@ -122,6 +121,3 @@ Money Money::dividedBy(long double divisor) const
     return roundLongDouble((long double)m_cents / 100.0L / divisor);
 }
 
-QString Money::currentCurrencySymbol() { return g_currencySymbol; }
-
-void Money::setCurrentCurrencySymbol(const QString &symbol) { g_currencySymbol = symbol; }

@@ -39,8 +39,6 @@ public:
     // "%.2m": thousands separators, decimal comma, then a blank and the
     // currency symbol ("1.234,56 €", "-1.234,56 €"). An empty symbol gives no blank.
     QString toMoney(const QString &symbol) const;
-    // "%.2m" with the process-wide currency symbol.
-    QString toMoney() const { return toMoney(currentCurrencySymbol()); }
     // "%.2n": thousands separators and two decimals, no symbol.
     QString toNumber() const;
 
@@ -48,10 +46,6 @@ public:
     // point) and rounds half away from zero to the hundredth.
     Money multipliedBy(long double factor) const;
     Money dividedBy(long double divisor) const;
-
-    // The process-wide currency symbol: opening an account makes its symbol current.
-    static QString currentCurrencySymbol();
-    static void setCurrentCurrencySymbol(const QString &symbol);
 
     // Saturating: a result beyond +-kSumLimit is kSumLimit with its sign.
     constexpr Money operator+(Money o) const { return fromCents(saturatedAdd(m_cents, o.m_cents)); }
@@ -78,4 +72,3 @@ private:
 
 // Format helpers used by the grids and files ("%.2f" and "%.2m").
 inline QString formatAmount(Money m) { return m.toFixed(); }
-inline QString formatMoney(Money m) { return m.toMoney(); }

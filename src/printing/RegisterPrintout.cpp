@@ -59,7 +59,7 @@ ResolvedPrintPeriod resolvePrintPeriod(const RegisterPrintPeriod &period, const 
 
 RegisterPrintout::RegisterPrintout(const OperationList &operations, const QString &accountFile,
                                    const RegisterPrintRequest &request, const Filter &shown, const QDate &today)
-    : m_layout(request.layout)
+    : m_layout(request.layout), m_currencySymbol(request.currencySymbol)
 {
     const QFileInfo info(accountFile);
     m_fileName = info.fileName();
@@ -164,7 +164,7 @@ void RegisterPrintout::drawColumnRows(int index, PageSink &sink) const
         text(sink, kDebitRight, y, r.debit, font, TextAlign::Right);
         text(sink, kCreditRight, y, r.credit, font, TextAlign::Right);
         text(sink, kMarkX, y, r.mark, font);
-        text(sink, kBalanceRight, y, r.balance.toMoney(), font, TextAlign::Right);
+        text(sink, kBalanceRight, y, r.balance.toMoney(m_currencySymbol), font, TextAlign::Right);
     }
 }
 
@@ -183,7 +183,7 @@ void RegisterPrintout::drawThreeLineRows(int index, PageSink &sink) const
         text(sink, kDebitRight, y, r.debit, font, TextAlign::Right);
         text(sink, kCreditRight, y, r.credit, font, TextAlign::Right);
         text(sink, kMarkX, y, r.mark, font);
-        text(sink, kBalanceRight, y, r.balance.toMoney(), font, TextAlign::Right);
+        text(sink, kBalanceRight, y, r.balance.toMoney(m_currencySymbol), font, TextAlign::Right);
 
         const QString separator = !r.category.isEmpty() && !r.subcategory.isEmpty() ? QStringLiteral("  -  ") : QString();
         text(sink, kThreeLineTextX, y + line, r.category + separator + r.subcategory, font);

@@ -46,6 +46,7 @@ struct RegisterPrintRequest
     RegisterLayout layout = RegisterLayout::ThreeLines;
     bool screenEntries = false;   // what the register shows, whatever the period
     RegisterPrintPeriod period;
+    QString currencySymbol = QStringLiteral("\u20AC"); // the account's, after each balance
 };
 
 class RegisterPrintout : public Printout
@@ -88,6 +89,7 @@ private:
     int perPage() const;
 
     RegisterLayout m_layout;
+    QString m_currencySymbol;
     QString m_fileName;   // with its extension
     QString m_title;
     std::vector<Row> m_rows;

@@ -67,7 +67,7 @@ QString RegisterModel::storedText(const Operation &op, int column) const
     case ColDebit: return op.Debit.text();
     case ColCredit: return op.Credit.text();
     case ColP: return op.Mark;
-    case ColBalance: return op.BalanceText();
+    case ColBalance: return op.BalanceText(m_currencySymbol);
     default: return QString();
     }
 }

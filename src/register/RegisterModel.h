@@ -34,6 +34,8 @@ public:
     void setOperations(std::vector<Operation *> rows) { setRecords(std::move(rows)); }
     // The register's order (see sortMarkColumn), for the sort mark of the headings.
     void setSortOrder(int sortOrder) { m_sortOrder = sortOrder; }
+    // The symbol shown after each balance (the account's).
+    void setCurrencySymbol(const QString &symbol) { m_currencySymbol = symbol; }
     int sortOrder() const { return m_sortOrder; }
     Operation *operationAt(int row) const { return recordAt(row); }
 
@@ -61,6 +63,7 @@ private:
 
     bool m_threeLines = false;
     int m_sortOrder = 11;
+    QString m_currencySymbol = QStringLiteral("\u20AC");
     int m_lineHeight = 46;
     QString m_dateFormat = QStringLiteral("dd/mm/yyyy");
     bool m_plainDateFormat = true;

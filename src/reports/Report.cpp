@@ -208,8 +208,8 @@ ReportResult buildReport(const ReportRequest &request, const OperationSource &so
 
     result.accountText = source.accountText();
     result.periodText = period.text;
-    result.incomeText = income.toMoney();
-    result.expenseText = expenses.toMoney();
+    result.incomeText = income.toMoney(request.currencySymbol);
+    result.expenseText = expenses.toMoney(request.currencySymbol);
     result.detailTitle = QStringLiteral("Detalle") + (anyInPeriod ? detailSuffix(request) : QString());
     result.income = income;
     result.expenses = expenses;
@@ -222,13 +222,13 @@ ReportResult buildReport(const ReportRequest &request, const OperationSource &so
             continue;
         shownIncome += g.income;
         shownExpenses += g.expenses;
-        result.rows.append({g.name, g.income.toMoney(), g.expenses.toMoney()});
+        result.rows.append({g.name, g.income.toMoney(request.currencySymbol), g.expenses.toMoney(request.currencySymbol)});
     }
-    result.rows.append({ReportRowNames::Subtotal, shownIncome.toMoney(), shownExpenses.toMoney()});
-    result.rows.append({ReportRowNames::Other, (income - shownIncome).toMoney(), (expenses - shownExpenses).toMoney()});
-    result.rows.append({ReportRowNames::Total, income.toMoney(), expenses.toMoney()});
+    result.rows.append({ReportRowNames::Subtotal, shownIncome.toMoney(request.currencySymbol), shownExpenses.toMoney(request.currencySymbol)});
+    result.rows.append({ReportRowNames::Other, (income - shownIncome).toMoney(request.currencySymbol), (expenses - shownExpenses).toMoney(request.currencySymbol)});
+    result.rows.append({ReportRowNames::Total, income.toMoney(request.currencySymbol), expenses.toMoney(request.currencySymbol)});
     if (!transferIncome.isZero() || !transferExpenses.isZero())
-        result.rows.append({ReportRowNames::Transfers, transferIncome.toMoney(), transferExpenses.toMoney()});
+        result.rows.append({ReportRowNames::Transfers, transferIncome.toMoney(request.currencySymbol), transferExpenses.toMoney(request.currencySymbol)});
 
     // The balance at the end of the latest operation date of the period,
     // whatever order the register is sorted in: every operation dated up to
@@ -238,7 +238,7 @@ ReportResult buildReport(const ReportRequest &request, const OperationSource &so
         for (const Operation *op : ops)
             if (op->Date.day() <= lastDay)
                 balance += op->Net();
-        result.rows.append({ReportRowNames::BalanceAt + Dates::formatDay(lastDay), QString(), balance.toMoney()});
+        result.rows.append({ReportRowNames::BalanceAt + Dates::formatDay(lastDay), QString(), balance.toMoney(request.currencySymbol)});
     } else {
         result.rows.append({QString(), QString(), QString()});
     }

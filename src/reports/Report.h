@@ -41,6 +41,7 @@ struct ReportRequest
     int analyse = 0;           // 0 the operation date, 1 the value date
     QString category;          // the category chosen for the subcategory report
     bool hideZero = false;     // groups without income nor expenses are left out
+    QString currencySymbol = QStringLiteral("\u20AC"); // the open account's, after each amount
 };
 
 // What the report reads besides the operations. Any may be null (no groups).

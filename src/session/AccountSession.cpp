@@ -127,7 +127,7 @@ void AccountSession::buildBalanceAlerts(QString &text)
     const auto m = Money::parse(u.MaxAmount);
     if (!d || !m)
         return; // left unchanged while the amounts are not numbers
-    const QString sym = Money::currentCurrencySymbol();
+    const QString sym = a.currencySymbol();
     QString lines;
     if (u.AlertOverdraft && (f + *d).isNegative()) {
         lines += QStringLiteral("- El importe de descubierto autorizado (fijado a %1 %2) ha sido superado por %3 %4.")
@@ -213,7 +213,6 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     u.Password = infos.Idc;
     u.Crypt = infos.Crypt;
     u.Group = infos.Group;
-    Money::setCurrentCurrencySymbol(u.CurrencyString.text());
 
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.

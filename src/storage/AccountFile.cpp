@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -261,6 +262,19 @@ struct AccountDocument::Data : public XmlHandler
     Interner<DateValue> dateInterner[2];
     Interner<AmountValue> amountInterner[2];
     Interner<QString> textInterner[oCount];
+    // The value of a text not kept in its table, until the next one.
+    DateValue scratchDate;
+    AmountValue scratchAmount;
+    QString scratchText;
+    template <class Value> Value &scratch()
+    {
+        if constexpr (std::is_same_v<Value, DateValue>)
+            return scratchDate;
+        else if constexpr (std::is_same_v<Value, AmountValue>)
+            return scratchAmount;
+        else
+            return scratchText;
+    }
 
     QByteArray bytes;
     QString error;
@@ -352,15 +366,15 @@ struct AccountDocument::Data : public XmlHandler
     template <class Value, class Make>
     const Value &internedText(Interner<Value> &interner, size_t first, Make make, bool decoded = true)
     {
-        static thread_local Value scratch;
         if (pieces.size() == first + 1 && pieces[first].isPlain())
             return interner.get(pieces[first].raw(), [&] { return make(pieces[first].toString()); });
         if (pieces.size() == first) // an empty element
             return interner.get(QByteArrayView("", 0), [&] { return make(QString()); });
         if (decoded)
             return interner.getDecoded(takeText(first), make);
-        scratch = make(takeText(first));
-        return scratch;
+        Value &kept = scratch<Value>();
+        kept = make(takeText(first));
+        return kept;
     }
 
     // Sets one field of an operation from the text of its element.

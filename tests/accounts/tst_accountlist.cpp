@@ -45,7 +45,6 @@ private:
 
 void TestAccountList::init()
 {
-    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_openFile.clear();
 }
 

@@ -32,7 +32,6 @@ private:
 void TestConvertAmounts::init()
 {
     Dates::setTodayForTesting(QDate(2024, 3, 15));
-    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_data = std::make_unique<Account>();
 }
 

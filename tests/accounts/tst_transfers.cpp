@@ -108,7 +108,6 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_openFile = m_dir.filePath("A.qzf");
         m_lastPassword.clear();
-        Money::setCurrentCurrencySymbol(QStringLiteral("£")); // the open account's; never used for B
         m_b = m_dir.filePath("B.qzf");
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(m_b);

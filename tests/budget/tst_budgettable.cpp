@@ -82,7 +82,6 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 3, 10));
-        Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     }
     void cleanup() { Dates::setTodayForTesting(QDate()); }
 
@@ -97,7 +96,7 @@ private Q_SLOTS:
 
 void TestBudgetTable::noLines()
 {
-    const BudgetTable t = buildBudgetTable({}, false);
+    const BudgetTable t = buildBudgetTable({}, false, QStringLiteral("€"));
     QCOMPARE(lines(t), (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "||||",
                                     "TOTAL INGRESOS ||0,00|0,00|0,00", "TOTAL GASTOS ||0,00|0,00|0,00",
                                     "SALDO ||||0,00 \u20AC"}));
@@ -105,7 +104,7 @@ void TestBudgetTable::noLines()
 
 void TestBudgetTable::salaryAndFoodRows()
 {
-    const BudgetTable t = buildBudgetTable(evaluateMarch(acceptanceAccount()), false);
+    const BudgetTable t = buildBudgetTable(evaluateMarch(acceptanceAccount()), false, QStringLiteral("€"));
     QCOMPARE(lines(t), (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "INGRESOS ||||",
                                     "Salario||1200,00|1000,00|200,00", "GASTOS ||||",
                                     "Alimentación||350,00|300,00|-50,00", "||||",
@@ -115,7 +114,7 @@ void TestBudgetTable::salaryAndFoodRows()
     QCOMPARE(t.rows.at(2).style, BudgetRowStyle::Group);
     QCOMPARE(t.rows.last().style, BudgetRowStyle::Balance);
     // Large amounts keep every digit; the balance shows thousands separators.
-    const BudgetTable big = buildBudgetTable({row(true, "Premio", "1234567,89", "0,00")}, false);
+    const BudgetTable big = buildBudgetTable({row(true, "Premio", "1234567,89", "0,00")}, false, QStringLiteral("€"));
     QCOMPARE(big.rows.last().cells[4], QStringLiteral("1.234.567,89 \u20AC"));
 }
 
@@ -123,17 +122,17 @@ void TestBudgetTable::hideNull()
 {
     const QList<BudgetRow> rows = {row(true, "Beca", "0,00", "100,00"), row(false, "Casa", "0,00", "50,00"),
                                    row(false, "Ocio", "20,00", "30,00")};
-    const BudgetTable t = buildBudgetTable(rows, true);
+    const BudgetTable t = buildBudgetTable(rows, true, QStringLiteral("€"));
     QCOMPARE(lines(t), (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "INGRESOS ||||",
                                     "GASTOS ||||", "Ocio||20,00|30,00|10,00", "||||",
                                     "TOTAL INGRESOS ||0,00|0,00|0,00", "TOTAL GASTOS ||20,00|30,00|10,00",
                                     "SALDO ||||10,00 \u20AC"}));
-    QCOMPARE(buildBudgetTable(rows, false).rows.size(), 10);
+    QCOMPARE(buildBudgetTable(rows, false, QStringLiteral("€")).rows.size(), 10);
 }
 
 void TestBudgetTable::clipboardText()
 {
-    const BudgetTable t = buildBudgetTable(evaluateMarch(acceptanceAccount()), false);
+    const BudgetTable t = buildBudgetTable(evaluateMarch(acceptanceAccount()), false, QStringLiteral("€"));
     const QString text = budgetClipboardText(QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024"), t.rows);
     const QStringList l = text.split(QStringLiteral("\r\n"));
     QCOMPARE(l.size(), 11); // ten lines, each ended by CR LF

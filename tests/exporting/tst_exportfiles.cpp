@@ -117,7 +117,6 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 5, 10));
-        Money::setCurrentCurrencySymbol(QStringLiteral("€"));
         m_casa.clear();
         fillCasa(m_casa);
     }
@@ -183,7 +182,7 @@ void TestExportFiles::delimitedTextExactBytes()
     QFETCH(QString, separator);
     QFETCH(bool, header);
     QFETCH(QByteArray, expected);
-    QCOMPARE(registerDelimitedText(all(m_casa), separator, header), expected);
+    QCOMPARE(registerDelimitedText(all(m_casa), separator, header, QStringLiteral("€")), expected);
 }
 
 void TestExportFiles::delimitedQuotingOnlyWhenNeeded_data()
@@ -257,7 +256,7 @@ void TestExportFiles::qifReadsBackThroughOurReader()
 
 void TestExportFiles::htmlPage()
 {
-    const QStringList lines = registerHtmlLines(all(m_casa), QStringLiteral("Casa"), QDate(2024, 5, 10));
+    const QStringList lines = registerHtmlLines(all(m_casa), QStringLiteral("Casa"), QDate(2024, 5, 10), QStringLiteral("€"));
     const QStringList expected = {
         QStringLiteral("<html>"),
         QStringLiteral("<head>"),
@@ -326,7 +325,7 @@ void TestExportFiles::htmlEscapesAndEncodes()
     list.append(makeOperation(QStringLiteral("16/01/2005"), QStringLiteral("a\"b"), QStringLiteral("Łódź ☃"),
                               QStringLiteral("Œuvre"), QString(), QString(), QString(), QStringLiteral("2,00"),
                               QString(), 100));
-    const QStringList lines = registerHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10));
+    const QStringList lines = registerHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10), QStringLiteral("€"));
     QVERIFY(lines.contains(QStringLiteral("  <title>Mi &lt;cuenta&gt; &amp; &quot;yo&quot;</title>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">&lt;script&gt;alert(1)&lt;/script&gt;</font></td>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">Pérez &amp; Hijos</font></td>")));
@@ -343,7 +342,7 @@ void TestExportFiles::htmlEscapesAndEncodes()
 
 void TestExportFiles::xmlExactBytesAndWellFormed()
 {
-    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(m_casa)));
+    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(m_casa), QStringLiteral("€")));
     const QByteArray expected = crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
                                      "<COMPTEDATA>\n"
                                      "<RECORDCOMPTE>\n"
@@ -383,7 +382,7 @@ void TestExportFiles::xmlExactBytesAndWellFormed()
                                          "DEBIT=|CREDIT=1000,00|P=|SOLDE=987,50 €|")}));
     // An empty register is a well-formed document too.
     RecordCollector none;
-    QVERIFY(parseXml(exportLatin1Bytes(registerXmlLines({})), none).ok);
+    QVERIFY(parseXml(exportLatin1Bytes(registerXmlLines({}, QStringLiteral("€"))), none).ok);
     QVERIFY(none.records.isEmpty());
 }
 
@@ -394,7 +393,7 @@ void TestExportFiles::xmlEscapesAndReadsBack()
                               QStringLiteral("Pérez & Hijos"), QStringLiteral("Œuvre ☃ 😀"),
                               QStringLiteral("bell\x07here"), QStringLiteral("línea 1\r\nlínea 2"),
                               QStringLiteral("1,00"), QString(), QString(), -100));
-    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(list)));
+    const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(list), QStringLiteral("€")));
     QVERIFY(bytes.contains("<TYPE>&lt;b&gt;&quot;T&quot;&lt;/b&gt;</TYPE>"));
     QVERIFY(bytes.contains("<TIERS>P\xE9rez &amp; Hijos</TIERS>"));
     QVERIFY(bytes.contains("<CAT>&#338;uvre &#9731; &#128512;</CAT>"));

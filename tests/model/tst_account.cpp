@@ -21,7 +21,7 @@ QStringList balanceRows(const Account &d)
 {
     QStringList out;
     for (const Operation *op : d.Operations)
-        out << op->BalanceText();
+        out << op->BalanceText(QStringLiteral("€"));
     return out;
 }
 } // namespace
@@ -34,7 +34,6 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        Money::setCurrentCurrencySymbol(QStringLiteral("€"));
     }
     void cleanup() { Dates::setTodayForTesting(QDate()); }
 
@@ -107,8 +106,8 @@ void TestDataObj::neverNegativeZero()
     addOp(d, "02/01/2024", "0,10", "");
     addOp(d, "03/01/2024", "0,20", "");
     const Balances b = d.ComputeBalances(QString());
-    QCOMPARE(b.Final.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(d.Operations.last()->BalanceText(), QStringLiteral("0,00 €"));
+    QCOMPARE(b.Final.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
+    QCOMPARE(d.Operations.last()->BalanceText(QStringLiteral("€")), QStringLiteral("0,00 €"));
     // Unreadable amounts count as 0.
     addOp(d, "04/01/2024", "abc", "");
     QCOMPARE(d.ComputeBalances(QString()).Final.toFixed(), QStringLiteral("0,00"));
@@ -123,12 +122,12 @@ void TestDataObj::filteredBalances()
     b->Payee = "Ana";
     const OperationFilter ana = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
     d.ComputeBalances(QString());
-    QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €"));
+    QCOMPARE(a->BalanceText(QStringLiteral("€")), QStringLiteral("100,00 €"));
     const Balances f = d.computeFilteredBalances(QString(), ana);
     QCOMPARE(f.Final.toFixed(), QStringLiteral("-30,00"));
     QCOMPARE(f.Pointed.toFixed(), QStringLiteral("0,00"));
-    QCOMPARE(b->BalanceText(), QStringLiteral("-30,00 €"));
-    QCOMPARE(a->BalanceText(), QStringLiteral("100,00 €")); // skipped, keeps its balance
+    QCOMPARE(b->BalanceText(QStringLiteral("€")), QStringLiteral("-30,00 €"));
+    QCOMPARE(a->BalanceText(QStringLiteral("€")), QStringLiteral("100,00 €")); // skipped, keeps its balance
 }
 
 void TestDataObj::dateOrderIsTotal()

@@ -317,7 +317,7 @@ void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
         QCOMPARE(amount.text, k % 2 ? QStringLiteral("12,50") : QStringLiteral("100,00"));
         QCOMPARE(row[6].text, QStringLiteral("P"));
         QCOMPARE(row[6].x, 250.0);
-        QCOMPARE(row[7].text, account->Operations.at(k)->BalanceText());
+        QCOMPARE(row[7].text, account->Operations.at(k)->BalanceText(QStringLiteral("€")));
         QCOMPARE(row[7].x, 279.0);
         QCOMPARE(row[7].align, TextAlign::Right);
         for (const PrintedItem &item : row.mid(0, 8))

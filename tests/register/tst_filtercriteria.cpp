@@ -385,7 +385,6 @@ void TestDataFilter::registerAndBalancesFiltered()
 {
     Account data;
     RegisterFilter filter;
-    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"),
           QStringLiteral("P"));
     addOp(data, QStringLiteral("02/05/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
@@ -396,18 +395,18 @@ void TestDataFilter::registerAndBalancesFiltered()
     RegisterWalk p = walkRegister(data, 11, true, QString(), filter);
     QVERIFY(p.filterActive);
     // The balances of all operations...
-    QCOMPARE(p.all.Final.toMoney(), QStringLiteral("70,00 €"));
-    QCOMPARE(p.all.Pointed.toMoney(), QStringLiteral("100,00 €"));
+    QCOMPARE(p.all.Final.toMoney(QStringLiteral("€")), QStringLiteral("70,00 €"));
+    QCOMPARE(p.all.Pointed.toMoney(QStringLiteral("€")), QStringLiteral("100,00 €"));
     // ... and those of the filtered ones.
-    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("-30,00 €"));
-    QCOMPARE(p.filtered.Pointed.toMoney(), QStringLiteral("0,00 €"));
+    QCOMPARE(p.filtered.Final.toMoney(QStringLiteral("€")), QStringLiteral("-30,00 €"));
+    QCOMPARE(p.filtered.Pointed.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
     QCOMPARE(p.recordCount, 1);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("-30,00"));
 
     filter.setCriteria(FilterCriteria());
     p = walkRegister(data, 11, true, QString(), filter);
     QVERIFY(!p.filterActive);
-    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("70,00 €"));
+    QCOMPARE(p.filtered.Final.toMoney(QStringLiteral("€")), QStringLiteral("70,00 €"));
     QCOMPARE(p.recordCount, 2);
     QCOMPARE(data.Operations.at(1)->Balance.toFixed(), QStringLiteral("70,00"));
 }

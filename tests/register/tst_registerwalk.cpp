@@ -73,7 +73,6 @@ private:
 void TestRegisterWalk::init()
 {
     Dates::setTodayForTesting(QDate(2024, 3, 15));
-    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_data = std::make_unique<Account>();
     m_register = std::make_unique<RegisterModel>();
     m_filter = RegisterFilter();
@@ -92,11 +91,11 @@ void TestRegisterWalk::cleanup()
 void TestRegisterWalk::emptyAccount()
 {
     const RegisterWalk p = refill(true);
-    QCOMPARE(p.all.Final.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(p.all.Pointed.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(p.all.Today.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(p.all.ValueToday.toMoney(), QStringLiteral("0,00 €"));
-    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("0,00 €"));
+    QCOMPARE(p.all.Final.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
+    QCOMPARE(p.all.Pointed.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
+    QCOMPARE(p.all.Today.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
+    QCOMPARE(p.all.ValueToday.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
+    QCOMPARE(p.filtered.Final.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
     QVERIFY(!p.filterActive);
     QCOMPARE(p.all.Difference.toFixed(), QStringLiteral("0,00"));
     QVERIFY(!p.showCounterValue);
@@ -152,13 +151,13 @@ void TestRegisterWalk::filterActiveFollowsCriteria()
     QVERIFY(p.filterActive);
     QCOMPARE(m_register->rowCount(), 1);
     QCOMPARE(m_register->operationAt(0)->Payee, QStringLiteral("Luis"));
-    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("10,00 €"));
-    QCOMPARE(p.all.Final.toMoney(), QStringLiteral("6,00 €"));
+    QCOMPARE(p.filtered.Final.toMoney(QStringLiteral("€")), QStringLiteral("10,00 €"));
+    QCOMPARE(p.all.Final.toMoney(QStringLiteral("€")), QStringLiteral("6,00 €"));
 
     m_filter.setCriteria(FilterCriteria());
     p = refill(false);
     QVERIFY(!p.filterActive);
-    QCOMPARE(p.filtered.Final.toMoney(), QStringLiteral("6,00 €"));
+    QCOMPARE(p.filtered.Final.toMoney(QStringLiteral("€")), QStringLiteral("6,00 €"));
     QCOMPARE(m_register->rowCount(), 2);
 }
 
@@ -170,9 +169,9 @@ void TestRegisterWalk::statementDifference()
     later->DateValue = QStringLiteral("18/03/2024");
     const RegisterWalk p = refill(true, QStringLiteral("50,00"));
     QCOMPARE(p.all.Difference.toFixed(), QStringLiteral("25,00"));
-    QCOMPARE(p.all.Final.toMoney(), QStringLiteral("74,00 €"));
-    QCOMPARE(p.all.Today.toMoney(), QStringLiteral("79,00 €"));   // not the one of 20/03
-    QCOMPARE(p.all.ValueToday.toMoney(), QStringLiteral("80,00 €")); // nor the value date of 18/03
+    QCOMPARE(p.all.Final.toMoney(QStringLiteral("€")), QStringLiteral("74,00 €"));
+    QCOMPARE(p.all.Today.toMoney(QStringLiteral("€")), QStringLiteral("79,00 €"));   // not the one of 20/03
+    QCOMPARE(p.all.ValueToday.toMoney(QStringLiteral("€")), QStringLiteral("80,00 €")); // nor the value date of 18/03
 }
 
 void TestRegisterWalk::combinedWalkMatchesSeparateWalks()

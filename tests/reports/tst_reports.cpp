@@ -68,7 +68,6 @@ class TestReports : public QObject
 private slots:
     void initTestCase()
     {
-        Money::setCurrentCurrencySymbol(QStringLiteral("€"));
         m_tree.addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
         m_tree.addCategory(QStringLiteral("Ocio"));
         m_tree.addCategory(QStringLiteral("Salario"));
@@ -164,7 +163,7 @@ private slots:
         fill(a, ops);
         const SingleAccountSource source(a, QStringLiteral("c.qzf"));
         const ReportResult r = buildReport(march(report), source, {&m_tree, &a.Payees, &a.Types});
-        const auto value = [&](int v) { return Money::fromCents(v * 100).toMoney(); };
+        const auto value = [&](int v) { return Money::fromCents(v * 100).toMoney(QStringLiteral("€")); };
         const int col = report == 3 ? 1 : 2;
         const auto cell = [&](int row) { return col == 1 ? r.rows[row].income : r.rows[row].expenses; };
         QCOMPARE(r.rows[0].name, QStringLiteral("1 - P1"));

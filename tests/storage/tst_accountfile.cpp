@@ -283,7 +283,7 @@ void TestAccountFile::roundTripKeepsEveryValue()
     QCOMPARE(m_data->Budgets.at(0)->Subcategory, QStringLiteral("Nómina"));
     QCOMPARE(m_data->Budgets.at(0)->OperationType, quint8(1));
     compareOperations(original, *m_data);
-    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("€"));
+    QCOMPARE(m_data->currencySymbol(), QStringLiteral("€"));
 }
 
 void TestAccountFile::clearTextWhenNotCrypted()
@@ -722,7 +722,6 @@ void TestAccountFile::balanceAlerts()
     QFETCH(QString, maximum);
     QFETCH(QStringList, amounts);
     QFETCH(QString, text);
-    Money::setCurrentCurrencySymbol(QStringLiteral("€"));
     AccountDetails &u = m_data->User;
     u.AlertOverdraft = dec;
     u.AlertMaxAmount = max;

@@ -496,7 +496,7 @@ void BudgetPage::refresh()
     }
     LabelPeriodeBudget->setText(shownCaption(m_caption));
     const BudgetEvaluation e = evaluateBudget(operations, a.Budgets, period, Dates::today());
-    table->setRows(buildBudgetTable(e.rows, m_workspace.options.Ok_AfficheCat).rows);
+    table->setRows(buildBudgetTable(e.rows, m_workspace.options.Ok_AfficheCat, m_session.account().currencySymbol()).rows);
     if (e.hasWarnings()) {
         // Said once for the same faults, not at every refresh.
         QString text = kBudgetFailureMessage + QStringLiteral("\n\nNo se han tenido en cuenta:\n- ")

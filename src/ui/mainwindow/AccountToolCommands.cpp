@@ -51,8 +51,6 @@ void MainWindow::accountParametersClick()
         return;
     m_session->setModified();
     const ParameterChanges changes = applyParameterFields(user, dialog.fields());
-    if (changes.currencyChanged)
-        Money::setCurrentCurrencySymbol(user.CurrencyString.text());
     // Inserted occurrences leave nothing to choose from on the schedules page.
     if (m_schedulePage && m_schedulePage->showSelected) {
         if (user.ScheduleInsert)
@@ -110,7 +108,6 @@ void MainWindow::convertCurrencyClick()
         return;
     }
     m_session->setModified();
-    Money::setCurrentCurrencySymbol(account.User.CurrencyString.text());
     refreshRegister(true);
     m_session->notifyOperationsChanged(r.roundingOperation);
     QString done = QStringLiteral("La conversión ha terminado. El programa puede haber insertado una línea en la cuenta\n"

@@ -103,8 +103,9 @@ void MainWindow::exportTexteCSVClick()
                                                         m_registerPage->registerFilter().recompile());
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
+    const QString symbol = m_session->account().currencySymbol();
     writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
-        return registerDelimitedText(ops, separator, header);
+        return registerDelimitedText(ops, separator, header, symbol);
     });
 }
 
@@ -137,8 +138,9 @@ void MainWindow::exportHTMLClick()
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
                                                         m_registerPage->registerFilter().recompile());
     const QString account = accountNameForExport(m_session->fileName());
+    const QString symbol = m_session->account().currencySymbol();
     writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
-        return exportHtmlBytes(registerHtmlLines(ops, account, Dates::today()));
+        return exportHtmlBytes(registerHtmlLines(ops, account, Dates::today(), symbol));
     });
 }
 
@@ -156,8 +158,10 @@ void MainWindow::exportXMLClick()
 
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
                                                         m_registerPage->registerFilter().recompile());
-    writeExport(*m_registerPage, xmlPath, selection,
-                [](const ExportOperations &ops) { return exportLatin1Bytes(registerXmlLines(ops)); });
+    const QString symbol = m_session->account().currencySymbol();
+    writeExport(*m_registerPage, xmlPath, selection, [&symbol](const ExportOperations &ops) {
+        return exportLatin1Bytes(registerXmlLines(ops, symbol));
+    });
     // The viewer page is written even when the XML file failed.
     if (!viewerPath.isEmpty())
         writeExport(*m_registerPage, viewerPath, ExportSelection(), [&](const ExportOperations &) {

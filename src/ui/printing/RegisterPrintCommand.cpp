@@ -13,7 +13,9 @@ printing::RegisterPrintout buildPrintout(AccountSession &session, const printing
                                          const OperationFilter &accepts)
 {
     // The register's own filter: what it shows is what the screen printout prints.
-    return printing::RegisterPrintout(session.account().Operations, session.fileName(), request,
+    printing::RegisterPrintRequest withSymbol = request;
+    withSymbol.currencySymbol = session.account().currencySymbol();
+    return printing::RegisterPrintout(session.account().Operations, session.fileName(), withSymbol,
                                       [&accepts](const Operation &op) { return !accepts || accepts(op); },
                                       Dates::today());
 }

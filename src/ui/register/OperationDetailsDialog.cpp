@@ -184,7 +184,7 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
         LabelDebit->setText(o.Debit);
         LabelCredit->setText(o.Credit);
         LabelP->setText(o.Mark);
-        LabelBalance->setText(o.BalanceText());
+        LabelBalance->setText(o.BalanceText(m_session.account().currencySymbol()));
         LabelLink->setText(o.LinkedAccount);
         LabelIdLien->setText(o.LinkId);
         EditDateP->setText(o.MarkDate);

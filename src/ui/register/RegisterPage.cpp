@@ -264,6 +264,7 @@ void RegisterPage::refreshRegister(bool resort)
         WaitCursor wait;
         m_walk = walkRegister(m_session.account(), m_session.sortOrder(), resort, statement, m_filter);
         m_model->setSortOrder(m_session.sortOrder());
+        m_model->setCurrencySymbol(m_session.account().currencySymbol());
         m_model->setOperations(std::move(m_walk.rows));
         m_walk.rows.clear();
     }
@@ -273,17 +274,18 @@ void RegisterPage::refreshRegister(bool resort)
 
 void RegisterPage::showWalk(const RegisterWalk &w)
 {
-    m_balance->setText(w.all.Final.toMoney());
-    m_balanceMarked->setText(w.all.Pointed.toMoney());
-    m_balanceToday->setText(w.all.Today.toMoney());
-    m_balanceValue->setText(w.all.ValueToday.toMoney());
+    const QString symbol = m_session.account().currencySymbol();
+    m_balance->setText(w.all.Final.toMoney(symbol));
+    m_balanceMarked->setText(w.all.Pointed.toMoney(symbol));
+    m_balanceToday->setText(w.all.Today.toMoney(symbol));
+    m_balanceValue->setText(w.all.ValueToday.toMoney(symbol));
     // The panel under the register: the filtered balances while the filter is active.
     if (w.filterActive) {
-        m_balanceGrid->setCell(0, 0, QStringLiteral("Saldo punteado del filtro  ") + w.filtered.Pointed.toMoney());
-        m_balanceGrid->setCell(0, 1, QStringLiteral("Saldo filtrado  ") + w.filtered.Final.toMoney());
+        m_balanceGrid->setCell(0, 0, QStringLiteral("Saldo punteado del filtro  ") + w.filtered.Pointed.toMoney(symbol));
+        m_balanceGrid->setCell(0, 1, QStringLiteral("Saldo filtrado  ") + w.filtered.Final.toMoney(symbol));
     } else {
-        m_balanceGrid->setCell(0, 0, QStringLiteral("Saldo punteado  ") + w.all.Pointed.toMoney());
-        m_balanceGrid->setCell(0, 1, QStringLiteral("Saldo final  ") + w.all.Final.toMoney());
+        m_balanceGrid->setCell(0, 0, QStringLiteral("Saldo punteado  ") + w.all.Pointed.toMoney(symbol));
+        m_balanceGrid->setCell(0, 1, QStringLiteral("Saldo final  ") + w.all.Final.toMoney(symbol));
     }
     const AccountDetails &user = m_session.account().User;
     m_balanceGrid->setCell(1, 1, w.showCounterValue && w.counterValue
@@ -366,7 +368,7 @@ void RegisterPage::resizeColumns(int windowWidth, bool gridLines)
     const int amounts = qMax(72, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 14);
     // Millions with the account's currency symbol, also a three-letter one.
     const Money millions = Money::fromCents(-999999999);
-    const int balance = std::max({100, fm.horizontalAdvance(millions.toMoney()) + 14,
+    const int balance = std::max({100, fm.horizontalAdvance(millions.toMoney(m_session.account().currencySymbol())) + 14,
                                   fm.horizontalAdvance(millions.toMoney(QStringLiteral("€"))) + 14});
     const int type = qBound(90, (w - 440) / 4, 190);
     h->setSectionResizeMode(QHeaderView::Interactive);
@@ -444,6 +446,7 @@ void RegisterPage::quickSearch()
         return;
     QString second = text;
     second.replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString symbol = m_session.account().currencySymbol();
     const int rows = m_model->rowCount();
     if (m_quickSearchRow > rows)
         m_quickSearchRow = 1;
@@ -456,7 +459,7 @@ void RegisterPage::quickSearch()
             continue;
         bool match = has(op->Date, text) || has(op->DateValue, text) || has(op->Type, text) || has(op->Payee, text)
             || has(op->Debit, text) || has(op->Debit, second) || has(op->Credit, text) || has(op->Credit, second)
-            || has(op->BalanceText(), text) || has(op->BalanceText(), second) || has(op->Category, text)
+            || has(op->BalanceText(symbol), text) || has(op->BalanceText(symbol), second) || has(op->Category, text)
             || has(op->Subcategory, text) || has(op->Notes, text) || has(op->MarkDate, text);
         if (!match && op->isSplit())
             for (const SplitLine &l : op->Splits)

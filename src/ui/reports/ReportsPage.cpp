@@ -281,6 +281,7 @@ void ReportsPage::build()
     q.analyse = period->analyse();
     q.category = categoryList->currentItem() ? categoryList->currentItem()->text() : QString();
     q.hideZero = m_workspace.options.Ok_AfficheCat;
+    q.currencySymbol = m_session.account().currencySymbol();
     std::unique_ptr<OperationSource> source = m_source ? m_source() : nullptr;
     SingleAccountSource single(m_session.account(), m_session.fileName());
     const OperationSource &from = source ? *source : static_cast<const OperationSource &>(single);

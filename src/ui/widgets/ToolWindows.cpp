@@ -10,50 +10,10 @@
 #include <QVBoxLayout>
 #include "HelpViewer.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
-
-namespace {
-std::vector<ToolWindowEntry> &entries()
-{
-    static std::vector<ToolWindowEntry> list;
-    return list;
-}
-} // namespace
-
-void registerToolWindow(const ToolWindowEntry &entry)
-{
-    unregisterToolWindow(entry.name);
-    auto &list = entries();
-    const auto at = std::upper_bound(list.begin(), list.end(), entry.order,
-                                     [](int order, const ToolWindowEntry &e) { return order < e.order; });
-    list.insert(at, entry);
-}
-
-void unregisterToolWindow(const QString &name)
-{
-    auto &list = entries();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const ToolWindowEntry &e) { return e.name == name; }),
-               list.end());
-}
-
-void closeShownToolWindows(int lastOrder)
-{
-    // A window may unregister (or register another) while it closes: work on a copy.
-    const std::vector<ToolWindowEntry> copy = entries();
-    for (const ToolWindowEntry &e : copy)
-        if (e.order <= lastOrder && e.isShown && e.isShown() && e.close)
-            e.close();
-}
-
-QStringList registeredToolWindows()
-{
-    QStringList names;
-    for (const ToolWindowEntry &e : entries())
-        names.append(e.name);
-    return names;
-}
 
 // ---- ToolWindowHost -----------------------------------------------------------
 
@@ -63,29 +23,46 @@ ToolWindowHost::~ToolWindowHost()
         dialog->m_host = nullptr;
 }
 
+void ToolWindowHost::closeShownToolWindows(int lastOrder)
+{
+    // A window may be destroyed (or another created) while one closes: work on a guarded copy.
+    QList<QPointer<ToolDialog>> copy;
+    for (ToolDialog *dialog : std::as_const(m_toolWindows))
+        copy.append(dialog);
+    for (const QPointer<ToolDialog> &dialog : std::as_const(copy))
+        if (dialog && dialog->m_order <= lastOrder && dialog->isShownFlag())
+            dialog->close();
+}
+
+QStringList ToolWindowHost::toolWindowNames() const
+{
+    QStringList names;
+    for (const ToolDialog *dialog : m_toolWindows)
+        names.append(dialog->m_name);
+    return names;
+}
+
 // ---- ToolDialog ---------------------------------------------------------------
 
 ToolDialog::ToolDialog(const QString &name, int order, int helpContext, QWidget *parent)
-    : QDialog(parent), m_name(name), m_host(dynamic_cast<ToolWindowHost *>(parent)), m_helpContext(helpContext)
+    : QDialog(parent), m_name(name), m_order(order), m_host(dynamic_cast<ToolWindowHost *>(parent)),
+      m_helpContext(helpContext)
 {
     setObjectName(name);
     setModal(false);
     setSizeGripEnabled(false);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &ToolDialog::buttonHelpClick);
-    ToolWindowEntry entry;
-    entry.order = order;
-    entry.name = name;
-    entry.isShown = [this] { return isShownFlag(); };
-    entry.close = [this] { close(); };
-    registerToolWindow(entry);
-    if (m_host)
-        m_host->m_toolWindows.append(this);
+    if (m_host) {
+        QList<ToolDialog *> &list = m_host->m_toolWindows;
+        const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                         [](int o, const ToolDialog *d) { return o < d->m_order; });
+        list.insert(at, this);
+    }
 }
 
 ToolDialog::~ToolDialog()
 {
-    unregisterToolWindow(m_name);
     if (isVisible())
         setFlag(false);
     if (m_host)

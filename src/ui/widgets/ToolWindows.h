@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 // The non-modal tool windows that the main window closes before a page
-// switch and before opening, closing or copying an account. Each window
-// registers itself when it is created and goes away from the list when it is
-// destroyed; closing runs by order, shown windows only.
+// switch and before opening, closing or copying an account. Each window is
+// listed by its host (the main window) from its creation to its destruction;
+// closing runs by order, shown windows only.
 namespace ToolWindowOrder {
 constexpr int Edit = 10;      // the operation editor
 constexpr int Search = 20;    // "Buscar un registro"
@@ -17,23 +17,6 @@ constexpr int Replace = 30;   // "Reemplazar"
 constexpr int Reconciliation = 40;      // the reconciliation window
 constexpr int Filter = 50;    // "Filtrar los registros"
 } // namespace ToolWindowOrder
-
-struct ToolWindowEntry
-{
-    int order = 0;
-    QString name;                     // unique key, e.g. "FormFilter"
-    std::function<bool()> isShown;    // the window's flag
-    std::function<void()> close;      // closes (hides) it as its own "Cerrar" would
-};
-
-// Adds or replaces the entry of that name.
-void registerToolWindow(const ToolWindowEntry &entry);
-void unregisterToolWindow(const QString &name);
-// Closes, in order, every registered window that is shown and whose order is
-// at most `lastOrder`.
-void closeShownToolWindows(int lastOrder = 1 << 30);
-// The names registered, in closing order (for tests).
-QStringList registeredToolWindows();
 
 class ToolDialog;
 class QLayout;
@@ -51,9 +34,15 @@ public:
     // Sets the flag and updates what depends on it (the actions).
     virtual void setToolWindowShown(const QString &name, bool shown) = 0;
 
+    // Closes, in order, every tool window of this host that is shown and
+    // whose order is at most `lastOrder`, as its own "Cerrar" would.
+    void closeShownToolWindows(int lastOrder = 1 << 30);
+    // The names of the host's tool windows, in closing order.
+    QStringList toolWindowNames() const;
+
 private:
     friend class ToolDialog;
-    QList<ToolDialog *> m_toolWindows;
+    QList<ToolDialog *> m_toolWindows; // in closing order
 };
 
 // Base of the singleton tool windows: modeless, a child of the main window
@@ -101,6 +90,7 @@ private:
 
     friend class ToolWindowHost;
     QString m_name;
+    int m_order;
     ToolWindowHost *m_host;
     int m_helpContext;
 };

@@ -270,7 +270,7 @@ void TestAccountTools::parametersStored()
     QVERIFY(u.CounterValue);
     QCOMPARE(u.CounterRate, 166.386);
     QCOMPARE(u.CurrencyString.text(), QStringLiteral("$"));
-    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("$"));
+    QCOMPARE(w->session().account().currencySymbol(), QStringLiteral("$"));
     QVERIFY(u.AlertOverdraft);
     // The group changed: the file was written at once, with the password the
     // format's way (scrambled, the account being encrypted), and the group file kept the name.
@@ -408,7 +408,7 @@ void TestAccountTools::currencyConversion()
     QCOMPARE(rounding->Date.text(), QStringLiteral("10/03/2024"));
     QCOMPARE(rounding->Payee, QStringLiteral("VLK Talvera"));
     QCOMPARE(a.User.CurrencyString.text(), QStringLiteral("$"));
-    QCOMPARE(Money::currentCurrencySymbol(), QStringLiteral("$"));
+    QCOMPARE(a.currencySymbol(), QStringLiteral("$"));
     QVERIFY(w->session().isModified());
     QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión ha terminado.")));
     QVERIFY(ui.lastText().endsWith(QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.")));

@@ -663,7 +663,7 @@ void TestExportDialogs::filterIgnored()
     const QByteArray written = ReadAll(target);
     QCOMPARE(written.count("\r\n"), 3);
     QVERIFY(written.contains(encodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
-    const QString finalBalance = m_main->session().account().ComputeBalances(QString()).Final.toMoney();
+    const QString finalBalance = m_main->session().account().ComputeBalances(QString()).Final.toMoney(QStringLiteral("€"));
     QVERIFY(written.endsWith(encodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
     m_main->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);

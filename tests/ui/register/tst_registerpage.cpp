@@ -60,7 +60,6 @@ void TestRegisterPage::init()
 {
     m_folders = std::make_unique<IsolatedFolders>();
     Dates::setTodayForTesting(QDate(2024, 3, 15));
-    Money::setCurrentCurrencySymbol(QStringLiteral("\u20AC"));
     m_session = std::make_unique<AccountSession>();
     m_page = std::make_unique<RegisterPage>(*m_session);
 }

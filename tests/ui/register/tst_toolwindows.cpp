@@ -181,11 +181,11 @@ void TestToolWindows::singletonsAndFlags()
 
 void TestToolWindows::closingToolWindows()
 {
-    QCOMPARE(registeredToolWindows(), QStringList{});
+    QCOMPARE(m_w->toolWindowNames(), QStringList{});
     m_w->filterWindow()->show();
     m_w->replaceWindow()->show();
     m_w->searchWindow()->show();
-    QCOMPARE(registeredToolWindows(),
+    QCOMPARE(m_w->toolWindowNames(),
              (QStringList{QStringLiteral("Form_Search"), QStringLiteral("FormReplace"), QStringLiteral("FormFilter")}));
     // The copy command closes all but the filter.
     m_w->CloseToolWindows(false);
