@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStorageInfo>
@@ -223,14 +222,11 @@ QByteArray reportBytes(const QStringList &lines)
     return bytes;
 }
 
-QString reportFileName(const QDateTime &when)
+QString ReportFileNames::next(const QDateTime &when)
 {
-    static QMutex mutex;
-    static QDateTime last;
-    QMutexLocker lock(&mutex);
     QDateTime moment = when;
-    if (last.isValid() && moment <= last && moment.msecsTo(last) < 1000)
-        moment = last.addMSecs(1);
-    last = moment;
+    if (m_last.isValid() && moment <= m_last && moment.msecsTo(m_last) < 1000)
+        moment = m_last.addMSecs(1);
+    m_last = moment;
     return moment.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QStringLiteral(".txt");
 }

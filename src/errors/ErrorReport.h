@@ -71,7 +71,14 @@ QStringList buildReportLines(const QString &title, const QString &version, const
 // The lines joined by CR LF, with one after the last, in UTF-8.
 QByteArray reportBytes(const QStringList &lines);
 
-// The remote file's name: the local time "yyyyMMddhhmmsszzz" and ".txt".
-// Two names asked in the same millisecond still differ: the later one is
-// moved on by a millisecond.
-QString reportFileName(const QDateTime &when = QDateTime::currentDateTime());
+// The remote files' names: the local time "yyyyMMddhhmmsszzz" and ".txt".
+// Two names asked of one instance in the same millisecond still differ: the
+// later one is moved on by a millisecond.
+class ReportFileNames
+{
+public:
+    QString next(const QDateTime &when = QDateTime::currentDateTime());
+
+private:
+    QDateTime m_last;
+};

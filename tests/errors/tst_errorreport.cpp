@@ -263,12 +263,13 @@ void TestErrorReport::processListHasNamesOnly()
 void TestErrorReport::fileNamesDiffer()
 {
     const QDateTime moment(QDate(2024, 6, 15), QTime(10, 20, 30, 45));
-    const QString first = reportFileName(moment);
-    const QString second = reportFileName(moment);
+    ReportFileNames names;
+    const QString first = names.next(moment);
+    const QString second = names.next(moment);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}\\.txt$")).match(first).hasMatch());
     QCOMPARE(first, QStringLiteral("20240615102030045.txt"));
     QCOMPARE(second, QStringLiteral("20240615102030046.txt"));
-    QVERIFY(reportFileName() != reportFileName());
+    QVERIFY(names.next() != names.next());
 }
 
 void TestErrorReport::uploadAddresses_data()

@@ -113,7 +113,7 @@ bool ErrorReporter::sendReport(const QString &text, ErrorReportWindow *window)
     const UploadSettings target = uploadSettings();
     QString body = text;
     const QByteArray bytes = reportBytes(body.split(QLatin1Char('\n')));
-    const QString fileName = reportFileName();
+    const QString fileName = m_reportNames.next();
 
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     if (window) {

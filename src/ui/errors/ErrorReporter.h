@@ -69,5 +69,6 @@ private:
     QString m_email;
     bool m_detailsGiven = false;
     FailureInfo m_lastFailure;
+    ReportFileNames m_reportNames;
     mutable QHash<bool, SystemDescription> m_systemCache;
 };
