@@ -77,12 +77,13 @@ QPixmap makePicture(int index)
 }
 } // namespace
 
-QPixmap registerPicture(int index)
+QPixmap registerPicture(int index) { return makePicture(index); }
+
+QPixmap RegisterDelegate::picture(int index) const
 {
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(index);
-    if (it == cache.end())
-        it = cache.insert(index, makePicture(index));
+    auto it = m_pictures.find(index);
+    if (it == m_pictures.end())
+        it = m_pictures.insert(index, makePicture(index));
     return *it;
 }
 
@@ -124,14 +125,14 @@ void RegisterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // The mark at the right edge: attachment over link on the type column, split on the payee column.
     const QVariant image = index.data(ImageIndexRole);
     if (image.isValid() && column != RegisterModel::ColP) {
-        const QPixmap pm = registerPicture(image.toInt());
+        const QPixmap pm = picture(image.toInt());
         const int x = option.rect.right() - kPic - 1;
         painter->drawPixmap(x, r.top() + qMax(0, (qMin(r.height(), 18) - kPic) / 2), pm);
         r.setRight(x - 2);
     }
     if (column == RegisterModel::ColP) {
         if (image.isValid()) {
-            const QPixmap pm = registerPicture(image.toInt());
+            const QPixmap pm = picture(image.toInt());
             painter->drawPixmap(option.rect.left() + (option.rect.width() - kPic) / 2,
                                 r.top() + qMax(0, (qMin(r.height(), 18) - kPic) / 2), pm);
         }

@@ -2,6 +2,7 @@
 
 // How the register page draws its rows and pictures.
 
+#include <QHash>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -23,8 +24,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The pictures drawn, made once for this register.
+    QPixmap picture(int index) const;
     QColor m_select;
     QColor m_fontSelect;
+    mutable QHash<int, QPixmap> m_pictures;
 };
 
 // The balance panel under the register: two columns (the pointed balance on
