@@ -506,7 +506,7 @@ void ListPages::selectPayee(const Payee *t)
 
 void ListPages::addPayee()
 {
-    PayeeDialog form(m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
@@ -530,7 +530,7 @@ void ListPages::modifyPayee()
     Payee *t = selectedPayee();
     if (!t)
         return;
-    PayeeDialog form(m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
     form.setFields(payeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
@@ -600,9 +600,9 @@ void ListPages::selectCategory(CategoryNode node)
 
 namespace {
 // Runs the name dialog; the prepared name, or empty when it was cancelled.
-QString askCategoryName(QWidget *parent, bool sub, const QString &title, const QString &current = QString())
+QString askCategoryName(UserPrompts &prompts, QWidget *parent, bool sub, const QString &title, const QString &current = QString())
 {
-    std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(sub ? 1 : 0, parent));
+    std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(prompts, sub ? 1 : 0, parent));
     form->setWindowTitle(title);
     form->EditNom->setText(current);
     if (form->exec() != QDialog::Accepted)
@@ -615,7 +615,7 @@ void ListPages::addCategory()
 {
     if (!m_workspace.categories)
         return;
-    const QString name = askCategoryName(m_window, false, QStringLiteral("Nueva categoría"));
+    const QString name = askCategoryName(m_session.prompts(), m_window, false, QStringLiteral("Nueva categoría"));
     if (name.isEmpty())
         return;
     CategoryNode added;
@@ -639,7 +639,7 @@ void ListPages::addSubcategory()
     if (!selected.isValid())
         return;
     const quint64 parentUid = m_workspace.categories->at(selected.Category).Uid;
-    const QString name = askCategoryName(m_window, true, QStringLiteral("Nueva subcategoría"));
+    const QString name = askCategoryName(m_session.prompts(), m_window, true, QStringLiteral("Nueva subcategoría"));
     if (name.isEmpty())
         return;
     // The tree may have changed under the dialog: find the category again.
@@ -664,7 +664,7 @@ void ListPages::modifyCategory()
         return;
     const quint64 uid = m_workspace.categories->at(node.Category).Uid;
     const QString old = categoryNodeText(*m_workspace.categories, node);
-    const QString name = askCategoryName(m_window, node.isSub(),
+    const QString name = askCategoryName(m_session.prompts(), m_window, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
                                                       : QStringLiteral("Modificar la categoría"),
                                          old);
@@ -754,7 +754,7 @@ void ListPages::selectType(const PaymentType *t)
 
 void ListPages::addPaymentType()
 {
-    PaymentTypeDialog form(m_window);
+    PaymentTypeDialog form(m_session.prompts(), m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tipo"));
     form.setFields(PaymentTypeFields());
     if (form.exec() != QDialog::Accepted)
@@ -780,7 +780,7 @@ void ListPages::modifyPaymentType()
     PaymentType *t = selectedType();
     if (!t)
         return;
-    PaymentTypeDialog form(m_window);
+    PaymentTypeDialog form(m_session.prompts(), m_window);
     form.setWindowTitle(QStringLiteral("Cambiar el tipo"));
     form.setFields(typeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)

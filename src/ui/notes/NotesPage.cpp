@@ -471,7 +471,7 @@ void NotesPage::updateDueNotes()
 void NotesPage::addNote()
 {
     saveBody();
-    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    NoteDialog form(m_session.prompts(), fillPayeeNames(m_session.account()), m_window);
     form.setWindowTitle(QStringLiteral("Añadir una nota"));
     if (form.exec() == QDialog::Accepted) {
         Note *added = nullptr;
@@ -496,7 +496,7 @@ void NotesPage::modifyNote()
     if (!n)
         return;
     saveBody();
-    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    NoteDialog form(m_session.prompts(), fillPayeeNames(m_session.account()), m_window);
     form.setWindowTitle(QStringLiteral("Modificar esta nota"));
     form.setFields(n->Name, n->Date, n->Payee);
     if (form.exec() != QDialog::Accepted)

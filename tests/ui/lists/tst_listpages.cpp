@@ -396,7 +396,7 @@ void TestLists::memorizeFromTheEditor()
         f->EditNote->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(memorizePayeeOperation(w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
+    QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
     QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
@@ -501,7 +501,7 @@ void TestLists::categoryDialogMessages()
 {
     ScriptedUi ui;
     for (int kind : {0, 1}) {
-        std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(kind));
+        std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(ui, kind));
         f->show();
         f->EditNom->setText(QStringLiteral(" ; "));
         f->ButtonOk->click();
@@ -604,7 +604,7 @@ void TestLists::typesThroughTheDialog()
 void TestLists::typeDialogFieldsAndMessages()
 {
     ScriptedUi ui;
-    PaymentTypeDialog f;
+    PaymentTypeDialog f(ui);
     f.setFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
