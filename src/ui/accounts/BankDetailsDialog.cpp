@@ -32,8 +32,8 @@ QFont widgetFont(const PrintFont &f)
 }
 } // namespace
 
-BankDetailsDialog::BankDetailsDialog(const AccountDetails &user, QWidget *parent)
-    : QDialog(parent), m_texts(bankSheetTexts(user))
+BankDetailsDialog::BankDetailsDialog(UserPrompts &prompts, const AccountDetails &user, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_texts(bankSheetTexts(user))
 {
     setObjectName(QStringLiteral("FormRIB"));
     setWindowTitle(QStringLiteral("CCC"));
@@ -135,7 +135,7 @@ void BankDetailsDialog::showEvent(QShowEvent *event)
 
 void BankDetailsDialog::printSheet()
 {
-    runPrintout(this, BankDetailsSheet(m_texts));
+    runPrintout(m_prompts, this, BankDetailsSheet(m_texts));
     accept();
 }
 

@@ -9,13 +9,15 @@
 
 class QLabel;
 class QPushButton;
+class UserPrompts;
 struct AccountDetails;
 
 class BankDetailsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BankDetailsDialog(const AccountDetails &user, QWidget *parent = nullptr);
+    // `prompts` carry the messages of the print command.
+    BankDetailsDialog(UserPrompts &prompts, const AccountDetails &user, QWidget *parent = nullptr);
 
     const printing::BankSheetTexts &texts() const { return m_texts; }
 
@@ -48,6 +50,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    UserPrompts &m_prompts;
+
     QLabel *addLabel(const char *name, const QString &text, const printing::PrintFont &font, double xMm, double yMm);
 
     printing::BankSheetTexts m_texts;

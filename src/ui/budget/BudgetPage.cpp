@@ -764,5 +764,5 @@ void BudgetPage::printBudget()
     }
     // The label as it was set, its parts still separated by carriage returns.
     const QString label = m_caption.isEmpty() ? LabelPeriodeBudget->text() : m_caption;
-    runPrintout(m_window, printing::BudgetPrintout(label, std::move(rows)));
+    runPrintout(m_session.prompts(), m_window, printing::BudgetPrintout(label, std::move(rows)));
 }

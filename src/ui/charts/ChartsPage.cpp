@@ -185,7 +185,7 @@ void ChartsPage::printChart()
             if (gradient)
                 chart->setBackground(m_highColor, from, to);
         });
-    runPrintout(window(), printout);
+    runPrintout(m_session.prompts(), window(), printout);
 }
 
 ChartsPage::~ChartsPage() = default;
@@ -247,7 +247,7 @@ void ChartsPage::redraw()
         chart->drawNothing();
         return;
     }
-    WaitCursor wait;
+    WaitCursor wait(m_session.prompts());
     std::unique_ptr<OperationSource> source = m_source ? m_source() : nullptr;
     SingleAccountSource single(m_session.account(), m_session.fileName());
     const OperationSource &from = source ? *source : static_cast<const OperationSource &>(single);
@@ -276,7 +276,7 @@ void ChartsPage::checkTypedPeriod()
         redraw();
         return;
     case TypedPeriodCheck::Invalid:
-        ShowMessageKind(QStringLiteral("El periodo seleccionado no es válido"), mtError, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("El periodo seleccionado no es válido"), mtError, mbOK);
         period->start->clear();
         period->start->setFocus();
         redraw();

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
+CategoryDialog::CategoryDialog(UserPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormModifCat"));
     setWindowTitle(QStringLiteral("Categoría"));
@@ -38,9 +38,9 @@ CategoryDialog::CategoryDialog(QWidget *parent) : QDialog(parent)
     connect(ButtonOk, &QPushButton::clicked, this, &CategoryDialog::buttonOkClick);
 }
 
-CategoryDialog *CategoryDialog::createWithKind(int kind, QWidget *parent)
+CategoryDialog *CategoryDialog::createWithKind(UserPrompts &prompts, int kind, QWidget *parent)
 {
-    auto *form = new CategoryDialog(parent);
+    auto *form = new CategoryDialog(prompts, parent);
     form->IsSubCategory = kind == 1;
     return form;
 }

@@ -5,6 +5,7 @@
 class QLabel;
 class QPushButton;
 class AlignedEdit;
+class UserPrompts;
 
 // "Categoría": asks for the name of one category or subcategory. The caller
 // gives the title and, for a rename, the current name; on OK it reads EditNom.
@@ -12,9 +13,10 @@ class CategoryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CategoryDialog(QWidget *parent = nullptr);
+    // `prompts` carry the dialog's messages.
+    explicit CategoryDialog(UserPrompts &prompts, QWidget *parent = nullptr);
     // Kind 0 a category, 1 a subcategory (the kind chooses the messages).
-    static CategoryDialog *createWithKind(int kind, QWidget *parent = nullptr);
+    static CategoryDialog *createWithKind(UserPrompts &prompts, int kind, QWidget *parent = nullptr);
 
     bool IsSubCategory = false;
 
@@ -27,4 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    UserPrompts &m_prompts;
 };

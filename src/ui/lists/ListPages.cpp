@@ -468,16 +468,16 @@ void selectRowAfterDeletion(QTableView *grid, int row)
 
 // The checks of "Ver las operaciones": nothing while the filter window is
 // shown; a message when no account is open or nothing is selected.
-bool operationsWanted(bool filterShown, bool noAccount, bool selected, const QString &noneSelected)
+bool operationsWanted(UserPrompts &prompts, bool filterShown, bool noAccount, bool selected, const QString &noneSelected)
 {
     if (filterShown)
         return false;
     if (noAccount) {
-        showMessageDlg(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
+        prompts.messageDialog(QStringLiteral("¡Ninguna cuenta seleccionada!"), mtError, mbOK);
         return false;
     }
     if (!selected) {
-        showMessageDlg(noneSelected, mtError, mbOK);
+        prompts.messageDialog(noneSelected, mtError, mbOK);
         return false;
     }
     return true;
@@ -506,7 +506,7 @@ void ListPages::selectPayee(const Payee *t)
 
 void ListPages::addPayee()
 {
-    PayeeDialog form(m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
@@ -516,7 +516,7 @@ void ListPages::addPayee()
     case PayeeAddResult::NameMissing:
         return;
     case PayeeAddResult::Duplicate:
-        ShowMessageKind(kPayeeDuplicate, mtInformation, mbOK);
+        m_session.prompts().showMessage(kPayeeDuplicate, mtInformation, mbOK);
         return;
     case PayeeAddResult::Added:
         break;
@@ -530,7 +530,7 @@ void ListPages::modifyPayee()
     Payee *t = selectedPayee();
     if (!t)
         return;
-    PayeeDialog form(m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
     form.setFields(payeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
@@ -551,7 +551,7 @@ void ListPages::deletePayee()
     if (!t)
         return;
     const int row = GridPayees->currentIndex().row();
-    if (ShowMessageKind(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
     refreshPayeesGrid();
@@ -560,14 +560,14 @@ void ListPages::deletePayee()
 
 void ListPages::searchPayee()
 {
-    PayeeSearchDialog form(GridPayees, payeesModel, m_window);
+    PayeeSearchDialog form(m_session.prompts(), GridPayees, payeesModel, m_window);
     form.exec();
 }
 
 void ListPages::showPayeeOperations()
 {
     const Payee *t = selectedPayee();
-    if (!operationsWanted(m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
+    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
         return;
     ListFilterRequest r;
     r.Payee = t->Name;
@@ -600,9 +600,9 @@ void ListPages::selectCategory(CategoryNode node)
 
 namespace {
 // Runs the name dialog; the prepared name, or empty when it was cancelled.
-QString askCategoryName(QWidget *parent, bool sub, const QString &title, const QString &current = QString())
+QString askCategoryName(UserPrompts &prompts, QWidget *parent, bool sub, const QString &title, const QString &current = QString())
 {
-    std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(sub ? 1 : 0, parent));
+    std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(prompts, sub ? 1 : 0, parent));
     form->setWindowTitle(title);
     form->EditNom->setText(current);
     if (form->exec() != QDialog::Accepted)
@@ -615,16 +615,16 @@ void ListPages::addCategory()
 {
     if (!m_workspace.categories)
         return;
-    const QString name = askCategoryName(m_window, false, QStringLiteral("Nueva categoría"));
+    const QString name = askCategoryName(m_session.prompts(), m_window, false, QStringLiteral("Nueva categoría"));
     if (name.isEmpty())
         return;
     CategoryNode added;
     switch (addCategoryNamed(*m_workspace.categories, name, &added)) {
     case CategoryEdit::Reserved:
-        showMessageDlg(reservedCategoryMessage(), mtError, mbOK);
+        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
     case CategoryEdit::Duplicate:
-        showMessageDlg(duplicateCategoryMessage(name), mtError, mbOK);
+        m_session.prompts().messageDialog(duplicateCategoryMessage(name), mtError, mbOK);
         return;
     default:
         break;
@@ -639,7 +639,7 @@ void ListPages::addSubcategory()
     if (!selected.isValid())
         return;
     const quint64 parentUid = m_workspace.categories->at(selected.Category).Uid;
-    const QString name = askCategoryName(m_window, true, QStringLiteral("Nueva subcategoría"));
+    const QString name = askCategoryName(m_session.prompts(), m_window, true, QStringLiteral("Nueva subcategoría"));
     if (name.isEmpty())
         return;
     // The tree may have changed under the dialog: find the category again.
@@ -651,7 +651,7 @@ void ListPages::addSubcategory()
     const CategoryEdit result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
     m_session.setModified(true);
     if (result == CategoryEdit::Duplicate) {
-        showMessageDlg(duplicateSubCategoryMessage(name), mtError, mbOK);
+        m_session.prompts().messageDialog(duplicateSubCategoryMessage(name), mtError, mbOK);
         return;
     }
     selectCategory(added);
@@ -664,7 +664,7 @@ void ListPages::modifyCategory()
         return;
     const quint64 uid = m_workspace.categories->at(node.Category).Uid;
     const QString old = categoryNodeText(*m_workspace.categories, node);
-    const QString name = askCategoryName(m_window, node.isSub(),
+    const QString name = askCategoryName(m_session.prompts(), m_window, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
                                                       : QStringLiteral("Modificar la categoría"),
                                          old);
@@ -675,7 +675,7 @@ void ListPages::modifyCategory()
     if (categoryNodeText(*m_workspace.categories, target) != old)
         return; // it went while the dialog was open
     if (renameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
-        showMessageDlg(reservedCategoryMessage(), mtError, mbOK);
+        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
     }
     m_session.setModified(true);
@@ -686,7 +686,7 @@ void ListPages::deleteCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const bool yes = ShowMessageKind(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
+    const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
                                      mbYes | mbNo)
         == mrYes;
     if (yes)
@@ -709,7 +709,7 @@ void ListPages::collapseCategories()
 void ListPages::showCategoryOperations()
 {
     const CategoryNode node = selectedCategory();
-    if (!operationsWanted(m_filterShown(), !m_session.isOpen(), node.isValid(),
+    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), node.isValid(),
                           QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
     ListFilterRequest r;
@@ -754,7 +754,7 @@ void ListPages::selectType(const PaymentType *t)
 
 void ListPages::addPaymentType()
 {
-    PaymentTypeDialog form(m_window);
+    PaymentTypeDialog form(m_session.prompts(), m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tipo"));
     form.setFields(PaymentTypeFields());
     if (form.exec() != QDialog::Accepted)
@@ -764,7 +764,7 @@ void ListPages::addPaymentType()
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
-        showMessageDlg(kTypeDuplicate, mtError, mbOK);
+        m_session.prompts().messageDialog(kTypeDuplicate, mtError, mbOK);
         return;
     case PaymentTypeSave::Saved:
         break;
@@ -780,7 +780,7 @@ void ListPages::modifyPaymentType()
     PaymentType *t = selectedType();
     if (!t)
         return;
-    PaymentTypeDialog form(m_window);
+    PaymentTypeDialog form(m_session.prompts(), m_window);
     form.setWindowTitle(QStringLiteral("Cambiar el tipo"));
     form.setFields(typeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
@@ -791,7 +791,7 @@ void ListPages::modifyPaymentType()
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
-        showMessageDlg(kTypeDuplicate, mtError, mbOK);
+        m_session.prompts().messageDialog(kTypeDuplicate, mtError, mbOK);
         return;
     case PaymentTypeSave::Saved:
         break;
@@ -806,7 +806,7 @@ void ListPages::deletePaymentType()
     if (!t)
         return;
     const int row = GrilleTypes->currentIndex().row();
-    if (ShowMessageKind(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     deleteType(m_session.account().Types, t);
     refreshTypesGrid();
@@ -816,7 +816,7 @@ void ListPages::deletePaymentType()
 void ListPages::showPaymentTypeOperations()
 {
     const PaymentType *t = selectedType();
-    if (!operationsWanted(m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
+    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
         return;
     ListFilterRequest r;
     r.Type = t->Name;
@@ -831,14 +831,14 @@ void ListPages::printPayees()
     if (payeesModel)
         for (const Payee *p : payeesModel->records())
             payees.append(*p);
-    runPrintout(m_window, printing::PayeesPrintout(std::move(payees)));
+    runPrintout(m_session.prompts(), m_window, printing::PayeesPrintout(std::move(payees)));
 }
 
 void ListPages::printCategories()
 {
     const CategoryTree *tree = CategoryModel ? CategoryModel->tree() : m_workspace.categories;
     const QStringList lines = tree ? printing::CategoriesPrintout::treeLines(*tree) : QStringList();
-    runPrintout(m_window, printing::CategoriesPrintout(lines));
+    runPrintout(m_session.prompts(), m_window, printing::CategoriesPrintout(lines));
 }
 
 void ListPages::printPaymentTypes()
@@ -847,5 +847,5 @@ void ListPages::printPaymentTypes()
     if (TypesModel)
         for (const PaymentType *t : TypesModel->records())
             types.append(*t);
-    runPrintout(m_window, printing::PaymentTypesPrintout(std::move(types)));
+    runPrintout(m_session.prompts(), m_window, printing::PaymentTypesPrintout(std::move(types)));
 }

@@ -142,8 +142,8 @@ void setSortedItems(QComboBox *combo, QStringList items)
 
 } // namespace
 
-PayeeDialog::PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *parent)
-    : QDialog(parent), Categories(categories), CompleteLists(completeLists)
+PayeeDialog::PayeeDialog(UserPrompts &prompts, CategoryTree *categories, bool completeLists, QWidget *parent)
+    : QDialog(parent), Categories(categories), CompleteLists(completeLists), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormModifTier"));
     setWindowTitle(QStringLiteral("Terceros"));
@@ -549,9 +549,9 @@ void PayeeDialog::buttonOkClick()
     accept();
 }
 
-bool memorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
+bool memorizePayeeOperation(UserPrompts &prompts, QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
 {
-    PayeeDialog form(categories, completeLists, parent);
+    PayeeDialog form(prompts, categories, completeLists, parent);
     form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
     PayeeFields f = payeeFieldsOf(payee);
     f.Memorize = true;

@@ -12,6 +12,7 @@ class QTabWidget;
 class QToolButton;
 class CategoryTree;
 class AlignedEdit;
+class UserPrompts;
 
 // "Terceros": edits one payee, its personal and bank details on the first
 // tab and, on the second, the operation it remembers for new operations
@@ -21,9 +22,9 @@ class PayeeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `categories`: the tree the combos list and complete; `completeLists`: the
-    // "Ok_CompletList" option.
-    PayeeDialog(CategoryTree *categories, bool completeLists, QWidget *parent = nullptr);
+    // `prompts` carry the dialog's messages; `categories`: the tree the combos
+    // list and complete; `completeLists`: the "Ok_CompletList" option.
+    PayeeDialog(UserPrompts &prompts, CategoryTree *categories, bool completeLists, QWidget *parent = nullptr);
     ~PayeeDialog() override;
 
     void setFields(const PayeeFields &f);
@@ -81,6 +82,7 @@ private:
     void fillCategoryCombo();
     bool m_shownOnce = false;
     QMetaObject::Connection m_focusWatch;
+    UserPrompts &m_prompts;
 };
 
 // The payee dialog as the operation editor opens it, "Memorizar esta
@@ -89,4 +91,4 @@ private:
 // being entered). On OK `payee` takes the dialog's values as a change of the
 // payee would store them (the remembered category kept when the split
 // marker is chosen) and true is returned; the caller stores what it needs.
-bool memorizePayeeOperation(QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists);
+bool memorizePayeeOperation(UserPrompts &prompts, QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists);

@@ -15,8 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-PayeeSearchDialog::PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidget *parent)
-    : QDialog(parent), m_grid(grid), m_model(model)
+PayeeSearchDialog::PayeeSearchDialog(UserPrompts &prompts, QTableView *grid, PayeesModel *model, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_grid(grid), m_model(model)
 {
     setObjectName(QStringLiteral("FormSearchTiers"));
     setWindowTitle(QStringLiteral("Buscar un tercero"));
@@ -90,7 +90,7 @@ void PayeeSearchDialog::buttonSearchClick()
         }
         return;
     case PayeeSearch::NotFound:
-        showMessageDlg(kPayeeNotFound, mtInformation, mbOK);
+        m_prompts.messageDialog(kPayeeNotFound, mtInformation, mbOK);
         EditSearch->setFocus(Qt::OtherFocusReason);
         return;
     }

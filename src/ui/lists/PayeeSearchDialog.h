@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class PayeesModel;
+class UserPrompts;
 
 // "Buscar un tercero": finds payees by name in the payees grid, one match
 // at a time; the dialog stays open between searches.
@@ -16,8 +17,8 @@ class PayeeSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `grid` shows `model`; its current row follows the matches.
-    PayeeSearchDialog(QTableView *grid, PayeesModel *model, QWidget *parent = nullptr);
+    // `grid` shows `model`; its current row follows the matches; `prompts` tell when nothing matches.
+    PayeeSearchDialog(UserPrompts &prompts, QTableView *grid, PayeesModel *model, QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QCheckBox *CheckOccurence = nullptr;
@@ -33,6 +34,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    UserPrompts &m_prompts;
     QTableView *m_grid;
     PayeesModel *m_model;
     PayeeSearch m_search;

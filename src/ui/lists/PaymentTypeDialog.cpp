@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-PaymentTypeDialog::PaymentTypeDialog(QWidget *parent) : QDialog(parent)
+PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormType"));
     setWindowTitle(QStringLiteral("Gestión de tipos"));

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class UserPrompts;
 class AlignedEdit;
 
 // "Gestión de tipos": edits one type of payment, its name, comment, default
@@ -17,7 +18,8 @@ class PaymentTypeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PaymentTypeDialog(QWidget *parent = nullptr);
+    // `prompts` carry the dialog's messages.
+    explicit PaymentTypeDialog(UserPrompts &prompts, QWidget *parent = nullptr);
 
     void setFields(const PaymentTypeFields &f);
     PaymentTypeFields Fields() const;
@@ -42,4 +44,6 @@ protected:
 
 private:
     void updateExample();
+
+    UserPrompts &m_prompts;
 };

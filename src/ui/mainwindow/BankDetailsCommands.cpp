@@ -21,6 +21,6 @@ void MainWindow::printBankDetailsClick()
 {
     if (!m_session->isOpen())
         return;
-    BankDetailsDialog form(m_session->account().User, this);
+    BankDetailsDialog form(m_session->prompts(), m_session->account().User, this);
     form.exec();
 }

@@ -92,7 +92,7 @@ void MainWindow::openDeskCalculator()
 {
     if (!m_deskCalculator) {
         // A window of its own (no parent), freed with this one.
-        m_deskCalculator = new DeskCalculatorWindow(m_workspace.settings);
+        m_deskCalculator = new DeskCalculatorWindow(m_prompts, m_workspace.settings);
         m_deskCalculator->setAttribute(Qt::WA_QuitOnClose, false);
     }
     m_deskCalculator->showCalculator();
@@ -101,7 +101,7 @@ void MainWindow::openDeskCalculator()
 
 void MainWindow::openFinancialCalculator()
 {
-    FinancialCalculatorDialog dialog([this] { openDeskCalculator(); }, this);
+    FinancialCalculatorDialog dialog(m_prompts, [this] { openDeskCalculator(); }, this);
     playDialogSound();
     dialog.exec();
 }

@@ -57,13 +57,13 @@ void MainWindow::wireFeatures()
             [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
-    m_editorDialogs.payee = [self = QPointer<MainWindow>(this)](QWidget *parent, Payee &payee, PayeeMemo &memo) {
+    m_editorDialogs.payee = [self = QPointer<MainWindow>(this), prompts = &m_prompts](QWidget *parent, Payee &payee, PayeeMemo &memo) {
         payee.Category = memo.Category;
         payee.Subcategory = memo.Subcategory;
         payee.Note = memo.Note;
         payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!memorizePayeeOperation(parent, payee, self ? self->m_workspace.categories : nullptr,
+        if (!memorizePayeeOperation(*prompts, parent, payee, self ? self->m_workspace.categories : nullptr,
                                     self ? self->m_workspace.options.Ok_CompletList : true))
             return false;
         memo.Category = payee.Category;

@@ -31,9 +31,9 @@ void MainWindow::wireWelcome()
     // Placed in no menu: the chart's own pop-up menu offers it.
     QAction *print = newAction(QStringLiteral("PrintGrafWelcome"), QStringLiteral("Imprimir gráfico"));
     print->setStatusTip(QStringLiteral("Imprimir el gráfico de la pantalla de bienvenida"));
-    connect(print, &QAction::triggered, this, [shown] {
+    connect(print, &QAction::triggered, this, [shown, prompts = &prompts()] {
         if (WelcomeWindow *w = *shown)
-            printChart(w, w->chartView(), QStringLiteral("Gráfico de cuentas"));
+            printChart(*prompts, w, w->chartView(), QStringLiteral("Gráfico de cuentas"));
     });
 
     QAction *welcome = Action(QStringLiteral("ViewWelcome"));

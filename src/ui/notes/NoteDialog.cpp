@@ -16,8 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-NoteDialog::NoteDialog(const QStringList &payeeNames, QWidget *parent)
-    : QDialog(parent)
+NoteDialog::NoteDialog(UserPrompts &prompts, const QStringList &payeeNames, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormNote"));
     auto *grid = new QGridLayout;

@@ -8,12 +8,14 @@
 class QComboBox;
 class QLineEdit;
 class DateEdit;
+class UserPrompts;
 
 class NoteDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit NoteDialog(const QStringList &payeeNames, QWidget *parent = nullptr);
+    // `prompts` carry the dialog's messages.
+    NoteDialog(UserPrompts &prompts, const QStringList &payeeNames, QWidget *parent = nullptr);
 
     void setFields(const QString &name, const QString &date, const QString &payee);
     QString name() const;
@@ -30,4 +32,6 @@ protected:
 
 private:
     void accept() override;
+
+    UserPrompts &m_prompts;
 };

@@ -444,8 +444,9 @@ bool NotesPage::saveBody()
     if (!NoteBodies::save(m_workspace.notesFolder, *m_shown, RichNote->toHtml(), QDateTime::currentDateTime(), &error)) {
         if (!m_saveWarned) {
             m_saveWarned = true;
-            appMessageBox(error + QStringLiteral("\nLos cambios se conservan en la nota; se intentará guardarlos de nuevo."),
-                          QStringLiteral("Notas"), MB_OK | MB_ICONWARNING);
+            m_session.prompts().flagsBox(
+                error + QStringLiteral("\nLos cambios se conservan en la nota; se intentará guardarlos de nuevo."),
+                QStringLiteral("Notas"), MB_OK | MB_ICONWARNING);
         }
         return false;
     }
@@ -470,13 +471,13 @@ void NotesPage::updateDueNotes()
 void NotesPage::addNote()
 {
     saveBody();
-    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    NoteDialog form(m_session.prompts(), fillPayeeNames(m_session.account()), m_window);
     form.setWindowTitle(QStringLiteral("Añadir una nota"));
     if (form.exec() == QDialog::Accepted) {
         Note *added = nullptr;
         switch (NoteBodies::add(m_session.account().Notes, form.name(), form.date(), form.payee(), &added)) {
         case NoteBodies::AddResult::Duplicate:
-            ShowMessageKind(QStringLiteral("Una nota con el mismo nombre existe ya en la lista."), mtInformation, mbOK);
+            m_session.prompts().showMessage(QStringLiteral("Una nota con el mismo nombre existe ya en la lista."), mtInformation, mbOK);
             return;
         case NoteBodies::AddResult::NameMissing:
             return;
@@ -495,7 +496,7 @@ void NotesPage::modifyNote()
     if (!n)
         return;
     saveBody();
-    NoteDialog form(fillPayeeNames(m_session.account()), m_window);
+    NoteDialog form(m_session.prompts(), fillPayeeNames(m_session.account()), m_window);
     form.setWindowTitle(QStringLiteral("Modificar esta nota"));
     form.setFields(n->Name, n->Date, n->Payee);
     if (form.exec() != QDialog::Accepted)
@@ -512,7 +513,7 @@ void NotesPage::deleteNote()
     Note *n = currentNote();
     if (!n)
         return;
-    if (ShowMessageKind(QStringLiteral("¿Eliminar la nota <%1>?").arg(n->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(QStringLiteral("¿Eliminar la nota <%1>?").arg(n->Name), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     // The body file stays in the notes folder.
     m_shown = nullptr;
@@ -528,20 +529,20 @@ void NotesPage::printNote()
 {
     const Note *note = currentNote();
     if (!note) {
-        ShowMessageKind(QStringLiteral("Ninguna nota seleccionada"), mtInformation, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("Ninguna nota seleccionada"), mtInformation, mbOK);
         return;
     }
     if (RichNote->isReadOnly()) {
         // The note's body was not shown (too large, unreadable): its message says why.
-        ShowMessageKind(QStringLiteral("La nota <%1> no se puede imprimir:\n%2").arg(note->Name, RichNote->toPlainText()),
-                        mtWarning, mbOK);
+        m_session.prompts().showMessage(
+            QStringLiteral("La nota <%1> no se puede imprimir:\n%2").arg(note->Name, RichNote->toPlainText()), mtWarning, mbOK);
         return;
     }
     // The editor holds the body of the selected note, changes not yet written included.
     const printing::NotePrintout printout(*RichNote->document(), note->Name, note->Payee);
     if (!printout.refusal().isEmpty()) {
-        ShowMessageKind(printout.refusal(), mtWarning, mbOK);
+        m_session.prompts().showMessage(printout.refusal(), mtWarning, mbOK);
         return;
     }
-    runPrintout(m_window, printout);
+    runPrintout(m_session.prompts(), m_window, printout);
 }

@@ -27,9 +27,9 @@ void ChartPrintout::drawPage(int index, printing::PageSink &sink) const
     });
 }
 
-bool printChart(QWidget *parent, QChartView *view, const QString &jobTitle)
+bool printChart(UserPrompts &prompts, QWidget *parent, QChartView *view, const QString &jobTitle)
 {
     if (!view)
         return false;
-    return runPrintout(parent, ChartPrintout(view, jobTitle));
+    return runPrintout(prompts, parent, ChartPrintout(view, jobTitle));
 }

@@ -8,6 +8,7 @@
 
 class QChartView;
 class QWidget;
+class UserPrompts;
 
 class ChartPrintout : public printing::Printout
 {
@@ -25,4 +26,4 @@ private:
 };
 
 // The print dialog, then the chart on one landscape page.
-bool printChart(QWidget *parent, QChartView *view, const QString &jobTitle = QStringLiteral("Impresión del gráfico"));
+bool printChart(UserPrompts &prompts, QWidget *parent, QChartView *view, const QString &jobTitle = QStringLiteral("Impresión del gráfico"));

@@ -67,7 +67,7 @@ bool printOnPrinter(QPrinter &printer, const printing::Printout &printout, int f
     return sink.ok();
 }
 
-bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first, int last)
+bool savePrintoutAsPdf(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout, int first, int last)
 {
     // The documents folder when there is one, else the home folder (never
     // the program's working folder).
@@ -86,27 +86,27 @@ bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int 
     QString error;
     if (!printing::printToPdf(printout, fileName, &error, first, last, progressFor(parent, printout, dialog))) {
         if (!(dialog && dialog->wasCanceled()))
-            showMessageDlg(QStringLiteral("No se pudo guardar la impresión en \"%1\".\n%2").arg(fileName, error),
-                           mtError, mbOK);
+            prompts.messageDialog(QStringLiteral("No se pudo guardar la impresión en \"%1\".\n%2").arg(fileName, error),
+                                  mtError, mbOK);
         return false;
     }
     return true;
 }
 
-bool runPrintout(QWidget *parent, const printing::Printout &printout)
+bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout)
 {
     if (PrintJob::runForTesting)
         return PrintJob::runForTesting(parent, printout);
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const int choice = Ui()->askChoice(
+        const int choice = prompts.askChoice(
             QStringLiteral("Imprimir"),
             QStringLiteral("No hay ninguna impresora instalada en este equipo.\n"
                            "Puede guardar la impresión en un archivo PDF."),
             {QStringLiteral("Guardar en PDF..."), QStringLiteral("Cancelar")});
         if (choice != 0)
             return false;
-        return savePrintoutAsPdf(parent, printout);
+        return savePrintoutAsPdf(prompts, parent, printout);
     }
 
     QPrinter &printer = sharedPrinter();
@@ -122,7 +122,7 @@ bool runPrintout(QWidget *parent, const printing::Printout &printout)
         last = printer.toPage() - 1;
     }
     if (!printOnPrinter(printer, printout, first, last)) {
-        showMessageDlg(QStringLiteral("La impresora no ha aceptado la impresión."), mtError, mbOK);
+        prompts.messageDialog(QStringLiteral("La impresora no ha aceptado la impresión."), mtError, mbOK);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 
 class QPrinter;
 class QWidget;
+class UserPrompts;
 
 // Prints pages first..last (from 0; -1 for the last) on a printer that is
 // already set up; the printer's orientation and job name are set from the
@@ -21,9 +22,9 @@ bool printOnPrinter(QPrinter &printer, const printing::Printout &printout, int f
 void preparePrinter(QPrinter &printer, const printing::Printout &printout);
 
 // Shows the print dialog (owned by `parent`) and prints on OK. Without a
-// printer, says so and offers a PDF file instead. True when something was
-// printed or saved; a cancelled dialog prints nothing and says nothing.
-bool runPrintout(QWidget *parent, const printing::Printout &printout);
+// printer, says so through `prompts` and offers a PDF file instead. True when
+// something was printed or saved; a cancelled dialog prints nothing and says nothing.
+bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout);
 
 using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout &printout)>;
 
@@ -46,5 +47,5 @@ public:
 };
 
 // Asks where to save a PDF and writes it, with progress on long printouts.
-// True when written; a failure is said in a message.
-bool savePrintoutAsPdf(QWidget *parent, const printing::Printout &printout, int first = 0, int last = -1);
+// True when written; a failure is said in a message through `prompts`.
+bool savePrintoutAsPdf(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout, int first = 0, int last = -1);

@@ -37,7 +37,7 @@ QLabel *namedLabel(const QString &text, const char *name)
 
 std::function<int(PrintOptionsDialog &)> PrintOptionsDialog::runForTesting;
 
-PrintOptionsDialog::PrintOptionsDialog(QWidget *parent) : QDialog(parent)
+PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormPrint"));
     setWindowTitle(QStringLiteral("Imprimir la cuenta"));

@@ -20,12 +20,14 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class UserPrompts;
 
 class PrintOptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PrintOptionsDialog(QWidget *parent = nullptr);
+    // `prompts` carry the messages about the period typed.
+    explicit PrintOptionsDialog(UserPrompts &prompts, QWidget *parent = nullptr);
 
     // What the dialog yields.
     printing::RegisterPrintRequest request() const;
@@ -80,6 +82,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    UserPrompts &m_prompts;
+
     bool periodAccepted();
     void pick(DateEdit *edit, int top);
 };

@@ -140,8 +140,9 @@ double PrintPreviewWindow::zoomFactor(const QString &entry)
 
 std::function<int(PrintPreviewWindow &)> PrintPreviewWindow::runForTesting;
 
-PrintPreviewWindow::PrintPreviewWindow(const printing::Printout &printout, Settings *settings, QWidget *parent)
-    : QDialog(parent), m_printout(printout), m_settings(settings)
+PrintPreviewWindow::PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings,
+                                       QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_printout(printout), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowTitle(QStringLiteral("Vista preliminar"));
@@ -284,22 +285,22 @@ void PrintPreviewWindow::applyZoom() { PaintPreview->showPage(currentPage(), zoo
 void PrintPreviewWindow::printAll()
 {
     if (ComboPage->count() == 0) {
-        Ui()->showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
+        m_prompts.showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
         return;
     }
     const printing::PageRangePrintout pages(m_printout, 0, -1, QStringLiteral("Impresión de páginas"));
-    runPrintout(this, pages);
+    runPrintout(m_prompts, this, pages);
 }
 
 void PrintPreviewWindow::printCurrentPage()
 {
     if (ComboPage->currentIndex() < 0) {
-        Ui()->showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
+        m_prompts.showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
         return;
     }
     const int page = currentPage();
     const printing::PageRangePrintout one(m_printout, page, page, QStringLiteral("Impresión de la página"));
-    runPrintout(this, one);
+    runPrintout(m_prompts, this, one);
 }
 
 void PrintPreviewWindow::configure()
@@ -311,8 +312,8 @@ void PrintPreviewWindow::configure()
         return;
     if (printer.pageLayout().orientation() != m_printout.orientation()) {
         if (m_printout.orientation() == QPageLayout::Landscape)
-            Ui()->showInfo(QStringLiteral("Configurar impresión"),
-                           QStringLiteral("Solo se permite orientación horizontal para este informe"), QString());
+            m_prompts.showInfo(QStringLiteral("Configurar impresión"),
+                               QStringLiteral("Solo se permite orientación horizontal para este informe"), QString());
         printer.setPageOrientation(m_printout.orientation());
     }
     // The pages again, from the first.

@@ -21,13 +21,15 @@ class QStatusBar;
 class QToolBar;
 class Settings;
 class PreviewPaintArea;
+class UserPrompts;
 
 class PrintPreviewWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // `printout` must outlive the window; `settings` may be null (no stored zoom).
-    PrintPreviewWindow(const printing::Printout &printout, Settings *settings, QWidget *parent = nullptr);
+    // `printout` must outlive the window; `settings` may be null (no stored zoom);
+    // `prompts` carry the messages of the print commands.
+    PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings, QWidget *parent = nullptr);
 
     // How the register's print options show the preview: exec() unless a test
     // drives it (and resets this to null after).
@@ -71,6 +73,7 @@ private:
     void updatePageLabels();
     void applyZoom();
 
+    UserPrompts &m_prompts;
     const printing::Printout &m_printout;
     Settings *m_settings;
 };

@@ -21,16 +21,16 @@ printing::RegisterPrintout buildPrintout(AccountSession &session, const printing
 }
 
 // Operations whose date can't be read belong to no period: said before printing.
-void tellUndated(const printing::RegisterPrintout &printout)
+void tellUndated(UserPrompts &prompts, const printing::RegisterPrintout &printout)
 {
     if (printout.undatedLeftOut() == 0)
         return;
-    Ui()->showInfo(QStringLiteral("Imprimir la cuenta"),
-                   printout.undatedLeftOut() == 1
-                       ? QStringLiteral("Una operación tiene una fecha que no se puede leer: no se imprime en este periodo.")
-                       : QStringLiteral("%1 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo.")
-                             .arg(printout.undatedLeftOut()),
-                   QString());
+    prompts.showInfo(QStringLiteral("Imprimir la cuenta"),
+                     printout.undatedLeftOut() == 1
+                         ? QStringLiteral("Una operación tiene una fecha que no se puede leer: no se imprime en este periodo.")
+                         : QStringLiteral("%1 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo.")
+                               .arg(printout.undatedLeftOut()),
+                     QString());
 }
 } // namespace
 
@@ -39,13 +39,13 @@ bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
 {
     if (!session.isOpen())
         return false;
-    PrintOptionsDialog dialog(parent);
+    PrintOptionsDialog dialog(session.prompts(), parent);
     if (preset)
         preset(dialog);
     dialog.onPreview = [&session, settings, &dialog, &accepts](const printing::RegisterPrintRequest &request) {
         const printing::RegisterPrintout printout = buildPrintout(session, request, accepts);
-        tellUndated(printout);
-        PrintPreviewWindow preview(printout, settings, &dialog);
+        tellUndated(session.prompts(), printout);
+        PrintPreviewWindow preview(session.prompts(), printout, settings, &dialog);
         if (PrintPreviewWindow::runForTesting)
             PrintPreviewWindow::runForTesting(preview);
         else
@@ -55,8 +55,8 @@ bool printRegister(QWidget *parent, AccountSession &session, Settings *settings,
     if (result != QDialog::Accepted)
         return false;
     const printing::RegisterPrintout printout = buildPrintout(session, dialog.request(), accepts);
-    tellUndated(printout);
-    return runPrintout(parent, printout);
+    tellUndated(session.prompts(), printout);
+    return runPrintout(session.prompts(), parent, printout);
 }
 
 PrintCommandHolder::PrintCommandHolder(std::function<void()> print, QObject *parent)

@@ -295,7 +295,7 @@ void ReconciliationWindow::statementBalanceLeft()
 QString ReconciliationWindow::checkedStatementDate()
 {
     if (statementMissing(EditBalance->text())) {
-        showMessageDlg(kStatementMissing, mtInformation, mbOK);
+        m_session.prompts().messageDialog(kStatementMissing, mtInformation, mbOK);
         return QString();
     }
     // A text that is no date is refused and emptied.
@@ -333,7 +333,7 @@ void ReconciliationWindow::reconcile()
     m_navigator.refreshRegister(true);
     if (current)
         m_navigator.selectOperation(current);
-    showMessageDlg(kDone, mtInformation, mbOK);
+    m_session.prompts().messageDialog(kDone, mtInformation, mbOK);
     emit reconciled(date);
     m_session.setModified();
     close();
@@ -355,7 +355,7 @@ void ReconciliationWindow::buttonSuivantClick()
     const Money difference = refreshBalances(false);
     if (!adjustmentFits(difference)) {
         // The adjustment could not be written and read back.
-        showMessageDlg(kAdjustmentTooLarge, mtWarning, mbOK);
+        m_session.prompts().messageDialog(kAdjustmentTooLarge, mtWarning, mbOK);
         return;
     }
     Operation *added = nullptr;

@@ -274,7 +274,7 @@ printing::RecordDetail OperationDetailsDialog::recordDetail() const
 
 void OperationDetailsDialog::customButtonPrintClick()
 {
-    runPrintout(this, printing::RecordDetailPrintout(recordDetail()));
+    runPrintout(m_session.prompts(), this, printing::RecordDetailPrintout(recordDetail()));
 }
 
 void OperationDetailsDialog::buttonHelpClick() { ShowHelp(HelpContext::OperationDetails); }

@@ -42,28 +42,30 @@ QString accountPath(const QString &dataFolder, const QString &name)
 class MultiAccountWindow::Reading
 {
 public:
-    Reading()
+    explicit Reading(UserPrompts &prompts) : m_prompts(prompts)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Ui()->progressBegin(QStringLiteral("Lectura de las cuentas en curso ..."), {QStringLiteral("Cuentas leídas :")});
+        m_prompts.progressBegin(QStringLiteral("Lectura de las cuentas en curso ..."), {QStringLiteral("Cuentas leídas :")});
         drawn();
     }
     ~Reading()
     {
-        Ui()->progressEnd();
+        m_prompts.progressEnd();
         QApplication::restoreOverrideCursor();
     }
     Reading(const Reading &) = delete;
     Reading &operator=(const Reading &) = delete;
     std::function<void(int, int)> progress() const
     {
-        return [](int done, int total) {
-            Ui()->progressSet(0, done, total);
+        return [prompts = &m_prompts](int done, int total) {
+            prompts->progressSet(0, done, total);
             drawn();
         };
     }
 
 private:
+    UserPrompts &m_prompts;
+
     // The progress window shown and drawn while this thread waits on the
     // reading (what the user types meanwhile waits).
     static void drawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -160,7 +162,7 @@ void MultiAccountWindow::updateButtons()
 void MultiAccountWindow::reportError(const QString &error)
 {
     if (!error.isEmpty())
-        ShowMessageKind(error, mtWarning, mbOK);
+        m_session.prompts().showMessage(error, mtWarning, mbOK);
 }
 
 bool MultiAccountWindow::addAccount(const QString &name)
@@ -190,7 +192,7 @@ int MultiAccountWindow::addAccounts(const QStringList &names)
         if (!QFileInfo(file).isFile())
             break;
         if (isReadOnlyFile(file)) {
-            ShowMessageKind(readOnlyFileMessage(QFileInfo(file).fileName()), mtError, mbOK);
+            m_session.prompts().showMessage(readOnlyFileMessage(QFileInfo(file).fileName()), mtError, mbOK);
             break;
         }
         files.append({name, file});
@@ -200,7 +202,7 @@ int MultiAccountWindow::addAccounts(const QStringList &names)
     // The files are read at once, each on a thread of its own.
     std::vector<AccountFileRead> reads;
     {
-        Reading reading;
+        Reading reading(m_session.prompts());
         reads = readAccountsOperations(files, reading.progress());
     }
     // A damaged file is named and adds nothing; a protected account whose
@@ -213,7 +215,7 @@ int MultiAccountWindow::addAccounts(const QStringList &names)
             continue;
         }
         if (!r.password.trimmed().isEmpty() && r.password != m_session.lastPassword()
-            && !askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), r.password))
+            && !m_session.prompts().askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), r.password))
             break;
         accepted.push_back(std::move(r));
     }
@@ -234,12 +236,12 @@ void MultiAccountWindow::removeSelected()
         return;
     const QString name = item->text();
     if (name == m_selection.referenceName() && m_budgetShown && m_budgetShown()) {
-        ShowMessageKind(QStringLiteral("La cuenta de referencia no puede eliminarse"), mtInformation, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("La cuenta de referencia no puede eliminarse"), mtInformation, mbOK);
         return;
     }
     QString error;
     {
-        Reading reading;
+        Reading reading(m_session.prompts());
         m_selection.removeAccount(name, m_workspace.dataFolder, &error, reading.progress());
     }
     refreshLists();
@@ -253,7 +255,7 @@ void MultiAccountWindow::keepReferenceOnly()
         return;
     QString error;
     {
-        Reading reading;
+        Reading reading(m_session.prompts());
         m_selection.keepReferenceOnly(m_workspace.dataFolder, &error, reading.progress());
     }
     refreshLists();
@@ -295,7 +297,7 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
         QList<printing::BalancePrintRow> rows;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows.append({list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)});
-        runPrintout(this, printing::BalancesPrintout(rows));
+        runPrintout(*m_workspace.prompts, this, printing::BalancesPrintout(rows));
     });
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(helpButton, &QPushButton::clicked, this, &BalanceWindow::showHelp);
@@ -356,7 +358,7 @@ void BalanceWindow::build()
     }
     playDialogSound();
     if (!scan.damaged.isEmpty())
-        ShowMessageKind(QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
-                            + scan.damaged.join(QLatin1Char('\n')),
-                        mtWarning, mbOK);
+        m_workspace.prompts->showMessage(QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
+                                             + scan.damaged.join(QLatin1Char('\n')),
+                                         mtWarning, mbOK);
 }

@@ -207,7 +207,7 @@ void ReportsPage::printReport()
         rows << QStringList{r.name, r.income, r.expenses};
     const printing::ReportPrintout::Header header{accountLabel->text(), periodLabel->text(), incomeLabel->text(),
                                                   expenseLabel->text(), detailLabel->text()};
-    runPrintout(window(), printing::ReportPrintout(QFileInfo(m_session.fileName()).fileName(), header, std::move(rows)));
+    runPrintout(m_session.prompts(), window(), printing::ReportPrintout(QFileInfo(m_session.fileName()).fileName(), header, std::move(rows)));
 }
 
 void ReportsPage::addAccountPrintCommand()
@@ -286,12 +286,12 @@ void ReportsPage::build()
     SingleAccountSource single(m_session.account(), m_session.fileName());
     const OperationSource &from = source ? *source : static_cast<const OperationSource &>(single);
     const ReportResult r = [&] {
-        WaitCursor wait;
+        WaitCursor wait(m_session.prompts());
         return buildReport(q, from, {m_workspace.categories, &m_session.account().Payees, &m_session.account().Types});
     }();
     if (!r.error.isEmpty()) {
-        Ui()->messageBox(r.error, r.warning ? QStringLiteral("Advertencia") : QStringLiteral("Error"),
-                         r.warning ? BoxIcon::Warning : BoxIcon::Error, BoxButtons::Ok);
+        m_session.prompts().messageBox(r.error, r.warning ? QStringLiteral("Advertencia") : QStringLiteral("Error"),
+                                       r.warning ? BoxIcon::Warning : BoxIcon::Error, BoxButtons::Ok);
         return;
     }
     m_result = r;
@@ -301,5 +301,5 @@ void ReportsPage::build()
 void ReportsPage::copyToClipboard()
 {
     QApplication::clipboard()->setText(reportClipboardText(m_result));
-    ShowMessageKind(QStringLiteral("El estado ha sido copiado en el portapapeles"), mtInformation, mbOK);
+    m_session.prompts().showMessage(QStringLiteral("El estado ha sido copiado en el portapapeles"), mtInformation, mbOK);
 }

@@ -744,5 +744,5 @@ void SchedulesPage::printSchedules()
     if (auto *model = dynamic_cast<ScheduleModel *>(grid->model()))
         for (const Schedule *s : model->records())
             schedules.append(*s);
-    runPrintout(m_window, printing::SchedulesPrintout(std::move(schedules)));
+    runPrintout(m_session.prompts(), m_window, printing::SchedulesPrintout(std::move(schedules)));
 }

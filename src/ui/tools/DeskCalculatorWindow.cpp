@@ -40,10 +40,10 @@ void DeskCalculatorWindow::showCalculator()
     activateWindow();
 }
 
-DeskCalculatorWindow::DeskCalculatorWindow(Settings *settings, QWidget *parent)
+DeskCalculatorWindow::DeskCalculatorWindow(UserPrompts &prompts, Settings *settings, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_settings(settings)
+      m_prompts(prompts), m_settings(settings)
 {
     setObjectName(QStringLiteral("Calculator"));
     setWindowTitle(QStringLiteral("Calculadora"));
@@ -165,10 +165,10 @@ void DeskCalculatorWindow::pressKey(int key)
     refreshTape();
     if (outcome == TapeCalculator::Outcome::DivisionByZero) {
         releaseButtons();
-        ShowMessageKind(TapeCalculator::divisionByZeroMessage(), mtInformation, mbOK);
+        m_prompts.showMessage(TapeCalculator::divisionByZeroMessage(), mtInformation, mbOK);
     } else if (outcome == TapeCalculator::Outcome::Failure) {
         releaseButtons();
-        ShowMessageKind(TapeCalculator::failureMessage(), mtError, mbOK);
+        m_prompts.showMessage(TapeCalculator::failureMessage(), mtError, mbOK);
     }
 }
 
@@ -236,5 +236,5 @@ void DeskCalculatorWindow::releaseButtons()
 
 void DeskCalculatorWindow::printTape()
 {
-    runPrintout(this, printing::CalculatorTapePrintout(m_calc.tape()));
+    runPrintout(m_prompts, this, printing::CalculatorTapePrintout(m_calc.tape()));
 }

@@ -10,6 +10,7 @@ class QMenu;
 class QTextEdit;
 class QToolButton;
 class Settings;
+class UserPrompts;
 
 // The desk calculator: a small always-on-top tool window with a paper tape.
 // The main window keeps one for its whole life; closing only hides it, with
@@ -19,7 +20,8 @@ class DeskCalculatorWindow : public QWidget
     Q_OBJECT
 public:
     // `settings` may be null; it must outlive the window.
-    explicit DeskCalculatorWindow(Settings *settings, QWidget *parent = nullptr);
+    // `prompts` carry the calculator's messages.
+    DeskCalculatorWindow(UserPrompts &prompts, Settings *settings, QWidget *parent = nullptr);
     ~DeskCalculatorWindow() override;
 
     // Shows the window, restored and raised (the first time in the middle of the screen).
@@ -50,6 +52,7 @@ private:
     void releaseButtons();
     void savePrecision();
 
+    UserPrompts &m_prompts;
     TapeCalculator m_calc;
     Settings *m_settings = nullptr;
     QTextEdit *m_tape = nullptr;

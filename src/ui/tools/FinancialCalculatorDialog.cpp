@@ -18,8 +18,9 @@
 
 using namespace FinancialCalculator;
 
-FinancialCalculatorDialog::FinancialCalculatorDialog(std::function<void()> openDeskCalculator, QWidget *parent)
-    : QDialog(parent), m_openDesk(std::move(openDeskCalculator))
+FinancialCalculatorDialog::FinancialCalculatorDialog(UserPrompts &prompts, std::function<void()> openDeskCalculator,
+                                                     QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_openDesk(std::move(openDeskCalculator))
 {
     setObjectName(QStringLiteral("FormPret"));
     setWindowTitle(QStringLiteral("Calculadora financiera"));
@@ -199,12 +200,12 @@ void FinancialCalculatorDialog::calculate()
         m_result->setText(r.text);
         break;
     case Result::InvalidInput:
-        ShowMessageKind(r.message, mtError, mbOK);
+        m_prompts.showMessage(r.message, mtError, mbOK);
         m_edits[size_t(r.field)]->setFocus();
         break;
     case Result::Overflow:
     case Result::ArithmeticError:
-        ShowMessageKind(r.message, mtError, mbOK);
+        m_prompts.showMessage(r.message, mtError, mbOK);
         m_result->clear();
         (c.hasOptionalInput ? m_edits[0] : m_edits[1])->setFocus();
         break;
@@ -215,7 +216,7 @@ void FinancialCalculatorDialog::copyResult()
 {
     const Calculation &c = calculation(m_number);
     QApplication::clipboard()->setText(clipboardText(c, c.hasOptionalInput, texts(), m_result->text()));
-    ShowMessageKind(copiedMessage(), mtInformation, mbOK);
+    m_prompts.showMessage(copiedMessage(), mtInformation, mbOK);
 }
 
 QStringList FinancialCalculatorDialog::printedLines() const
@@ -226,7 +227,7 @@ QStringList FinancialCalculatorDialog::printedLines() const
 
 void FinancialCalculatorDialog::printCalculation()
 {
-    runPrintout(this, printing::FinancialCalcPrintout(printedLines()));
+    runPrintout(m_prompts, this, printing::FinancialCalcPrintout(printedLines()));
 }
 
 void FinancialCalculatorDialog::keyPressEvent(QKeyEvent *event)

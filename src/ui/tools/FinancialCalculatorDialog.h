@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class UserPrompts;
 
 // The financial calculator: a list of thirteen calculations, then the chosen
 // one with its inputs, its result and the buttons to calculate, copy, open the
@@ -19,7 +20,8 @@ class FinancialCalculatorDialog : public QDialog
     Q_OBJECT
 public:
     // `openDeskCalculator` is what the "Calculadora" button does.
-    explicit FinancialCalculatorDialog(std::function<void()> openDeskCalculator, QWidget *parent = nullptr);
+    // `prompts` carry the calculator's messages.
+    FinancialCalculatorDialog(UserPrompts &prompts, std::function<void()> openDeskCalculator, QWidget *parent = nullptr);
 
     void selectCalculation(int number);
     void showList();
@@ -45,6 +47,7 @@ private:
     QWidget *buildList();
     QWidget *buildCalculation();
 
+    UserPrompts &m_prompts;
     std::function<void()> m_openDesk;
     int m_number = 1;
     QStackedWidget *m_pages = nullptr;

@@ -362,11 +362,11 @@ void LoanSimulatorPage::calculate()
     clearTable();
     Table t;
     {
-        WaitCursor wait;
+        WaitCursor wait(m_session->prompts());
         t = compute(parameters());
     }
     if (t.status != Table::Ok) {
-        ShowMessageKind(t.message, t.status == Table::InvalidInput ? mtError : mtInformation, mbOK);
+        m_session->prompts().showMessage(t.message, t.status == Table::InvalidInput ? mtError : mtInformation, mbOK);
         return;
     }
     for (int r = 0; r < 2; ++r)
@@ -379,7 +379,7 @@ bool LoanSimulatorPage::loadFile(const QString &path)
 {
     const LoadResult r = load(path);
     if (!r.ok) {
-        ShowMessageKind(r.error, mtError, mbOK);
+        m_session->prompts().showMessage(r.error, mtError, mbOK);
         return false;
     }
     setParameters(r.parameters);
@@ -390,11 +390,11 @@ bool LoanSimulatorPage::loadFile(const QString &path)
 bool LoanSimulatorPage::saveFile(const QString &path)
 {
     const QFileInfo fi(path);
-    if (fi.exists() && ShowMessageKind(replaceQuestion(fi.fileName()), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (fi.exists() && m_session->prompts().showMessage(replaceQuestion(fi.fileName()), mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
     QString error;
     if (!save(path, parameters(), &error)) {
-        ShowMessageKind(QStringLiteral("No se han podido guardar los parámetros del préstamo.\n") + error, mtError, mbOK);
+        m_session->prompts().showMessage(QStringLiteral("No se han podido guardar los parámetros del préstamo.\n") + error, mtError, mbOK);
         return false;
     }
     clearTable();
@@ -495,5 +495,5 @@ void LoanSimulatorPage::printTable()
         const QTableWidgetItem *item = m_totals->item(r, c);
         totals << (item ? item->text() : QString());
     }
-    runPrintout(window(), printing::LoanTablePrintout(std::move(rows), totals, m_rate->text()));
+    runPrintout(m_session->prompts(), window(), printing::LoanTablePrintout(std::move(rows), totals, m_rate->text()));
 }

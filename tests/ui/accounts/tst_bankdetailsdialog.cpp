@@ -115,7 +115,8 @@ void TestBankDetailsDialog::labelsFromTheRecord()
     QFETCH(QString, text);
     AccountDetails user;
     fillBankDetails(user);
-    BankDetailsDialog d(user);
+    ScriptedUi ui;
+    BankDetailsDialog d(ui, user);
     QLabel *l = d.findChild<QLabel *>(name);
     QVERIFY(l);
     QCOMPARE(l->text(), text);
@@ -125,7 +126,8 @@ void TestBankDetailsDialog::windowAndFonts()
 {
     AccountDetails user;
     fillBankDetails(user);
-    BankDetailsDialog d(user);
+    ScriptedUi ui;
+    BankDetailsDialog d(ui, user);
     QCOMPARE(d.windowTitle(), QStringLiteral("CCC"));
     QCOMPARE(d.size(), QSize(542, 333));
     QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -167,7 +169,8 @@ void TestBankDetailsDialog::windowAndFonts()
 void TestBankDetailsDialog::emptyRecordIsHarmless()
 {
     PrintCatcher printed;
-    BankDetailsDialog d{AccountDetails()};
+    ScriptedUi ui;
+    BankDetailsDialog d{ui, AccountDetails()};
     QCOMPARE(d.LabelBanque->text(), QString());
     QCOMPARE(d.LabelPrenomNom->text(), QStringLiteral("  "));
     d.ButtonOk->click();
@@ -184,7 +187,8 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
     PrintCatcher printed;
     AccountDetails user;
     fillBankDetails(user);
-    BankDetailsDialog d(user);
+    ScriptedUi ui;
+    BankDetailsDialog d(ui, user);
     d.show();
     d.ButtonOk->click();
     QCOMPARE(printed.runs, 1);
@@ -199,7 +203,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
 
     // A cancelled print dialog prints nothing, and the window closes all the same.
     printed.answer = false;
-    BankDetailsDialog again(user);
+    BankDetailsDialog again(ui, user);
     again.show();
     again.ButtonOk->click();
     QCOMPARE(printed.runs, 2);
@@ -209,7 +213,8 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
 void TestBankDetailsDialog::cancelPrintsNothing()
 {
     PrintCatcher printed;
-    BankDetailsDialog d{AccountDetails()};
+    ScriptedUi ui;
+    BankDetailsDialog d{ui, AccountDetails()};
     d.show();
     d.ButtonCancel->click();
     QCOMPARE(printed.runs, 0);
@@ -223,7 +228,8 @@ void TestBankDetailsDialog::helpAndSound()
     int sounds = 0;
     setDialogSoundHandler([&sounds] { ++sounds; }, this);
     {
-        BankDetailsDialog d{AccountDetails()};
+        ScriptedUi ui;
+        BankDetailsDialog d{ui, AccountDetails()};
         auto *f1 = d.findChild<QAction *>(QStringLiteral("actAide"));
         QVERIFY(f1);
         QCOMPARE(f1->shortcut(), QKeySequence(Qt::Key_F1));
@@ -237,7 +243,7 @@ void TestBankDetailsDialog::mainWindowCommand()
 {
     IsolatedFolders folders;
     ScriptedUi ui;
-    auto w = std::make_unique<MainWindow>();
+    auto w = std::make_unique<MainWindow>(ui);
     w->workspace().options.ConfirmExit = false;
     QAction *ccc = w->Action(QStringLiteral("AccountPrintCCC"));
     QVERIFY(ccc->isVisible());

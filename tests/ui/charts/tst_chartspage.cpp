@@ -56,6 +56,7 @@ class TestChartsPage : public QObject
     Q_OBJECT
 
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui; // made before the window, which asks and tells through it
     std::unique_ptr<MainWindow> m_window;
     ChartsPage *m_page = nullptr;
 
@@ -64,7 +65,8 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_window = std::make_unique<MainWindow>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_window = std::make_unique<MainWindow>(*m_ui);
         m_window->workspace().options.ConfirmExit = false;
         m_window->workspace().options.WelcomeScreen = false; // the page is shown, then an account closed
         QVERIFY(m_window->formShow(QString()));
@@ -85,13 +87,14 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
 
     void everyChartInEveryStyle()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_page->categoryList->setCurrentRow(0); // Casa
         for (int g = 0; g < m_page->groupCombo->count(); ++g) {
             m_page->groupCombo->setCurrentIndex(g);
@@ -140,7 +143,7 @@ private slots:
 
     void typedPeriod()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         PeriodPanel *p = m_page->period;
         // The calendar does nothing while "Otro periodo" is unticked.
         p->datePickerForTesting = [](const QString &) { return QStringLiteral("10/02/2024"); };

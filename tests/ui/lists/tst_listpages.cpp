@@ -109,9 +109,10 @@ private:
     std::unique_ptr<IsolatedFolders> m_folders;
     QString data() const { return m_folders->dataFolder(); }
 
-    std::unique_ptr<MainWindow> newWindow(const QString &account = QString())
+    // The window asks and tells through `ui`, made by the test before it.
+    std::unique_ptr<MainWindow> newWindow(ScriptedUi &ui, const QString &account = QString())
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
         if (!w->formShow(account))
@@ -119,9 +120,9 @@ private:
         return w;
     }
     // A window whose payee list holds these names.
-    std::unique_ptr<MainWindow> windowWithPayees(const QStringList &names, const QString &account = QString())
+    std::unique_ptr<MainWindow> windowWithPayees(ScriptedUi &ui, const QStringList &names, const QString &account = QString())
     {
-        auto w = newWindow(account);
+        auto w = newWindow(ui, account);
         for (const QString &n : names) {
             auto *t = new Payee;
             t->Name = n;
@@ -162,7 +163,7 @@ private Q_SLOTS:
 void TestLists::payeeAddModifyDelete()
 {
     ScriptedUi ui;
-    auto w = windowWithPayees({"Agua"});
+    auto w = windowWithPayees(ui, {"Agua"});
     w->setActivePage(MainPage::Payees);
 
     QString title;
@@ -267,7 +268,7 @@ void TestLists::payeeAddModifyDelete()
 void TestLists::payeeDialogFieldsAndMessages()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
         // The operation's fields wait for the remember box.
@@ -297,7 +298,7 @@ void TestLists::payeeDialogFieldsAndMessages()
 void TestLists::payeeDialogCombos()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     CategoryTree *tree = w->Categories();
     const int before = tree->count();
     for (bool complete : {false, true}) {
@@ -343,7 +344,7 @@ void TestLists::payeeDialogCombos()
 void TestLists::payeeSearch()
 {
     ScriptedUi ui;
-    auto w = windowWithPayees({"Mario", "Arturo", "Zoe", "Luz", "Carla"});
+    auto w = windowWithPayees(ui, {"Mario", "Arturo", "Zoe", "Luz", "Carla"});
     w->setActivePage(MainPage::Payees);
     QStringList found;
     int startAfterChange = 0;
@@ -379,7 +380,7 @@ void TestLists::payeeSearch()
 void TestLists::memorizeFromTheEditor()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     Payee payee;
     payee.Name = QStringLiteral("Luz");
     payee.Phone = QStringLiteral("1");
@@ -395,7 +396,7 @@ void TestLists::memorizeFromTheEditor()
         f->EditNote->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(memorizePayeeOperation(w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
+    QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
     QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
@@ -407,7 +408,7 @@ void TestLists::memorizeFromTheEditor()
 void TestLists::categoriesThroughTheDialog()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     w->setActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const auto named = [](const QString &name, const QString &title = QString()) {
@@ -500,7 +501,7 @@ void TestLists::categoryDialogMessages()
 {
     ScriptedUi ui;
     for (int kind : {0, 1}) {
-        std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(kind));
+        std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(ui, kind));
         f->show();
         f->EditNom->setText(QStringLiteral(" ; "));
         f->ButtonOk->click();
@@ -516,7 +517,7 @@ void TestLists::categoryDialogMessages()
 void TestLists::typesThroughTheDialog()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     w->setActivePage(MainPage::PaymentTypes);
     const int before = w->session().account().Types.count();
     QString title;
@@ -603,7 +604,7 @@ void TestLists::typesThroughTheDialog()
 void TestLists::typeDialogFieldsAndMessages()
 {
     ScriptedUi ui;
-    PaymentTypeDialog f;
+    PaymentTypeDialog f(ui);
     f.setFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
@@ -642,7 +643,7 @@ void TestLists::typeDialogFieldsAndMessages()
 void TestLists::typeAddedWhileTheEditorIsShown()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QStringList told;
     QObject::connect(w->listPages(), &ListPages::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
     const auto addType = [&w](const QString &name) {
@@ -666,7 +667,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     ScriptedUi ui;
     const QString file = data() + QStringLiteral("/Casa.qzf");
     writeAccount(file);
-    auto w = windowWithPayees({"Luz", "Mercado"}, file);
+    auto w = windowWithPayees(ui, {"Luz", "Mercado"}, file);
     QCOMPARE(w->session().fileName(), file);
     const QStringList ops = operationTexts(w->session().account());
     QCOMPARE(ops.size(), 2);
@@ -736,7 +737,7 @@ void TestLists::operationsCommands()
     writeAccount(file);
     {
         // No account open.
-        auto w = windowWithPayees({"Luz"});
+        auto w = windowWithPayees(ui, {"Luz"});
         w->setActivePage(MainPage::Payees);
         w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
         w->listPages()->showPayeeOperations();
@@ -747,7 +748,7 @@ void TestLists::operationsCommands()
             QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
     }
     ui.boxes.clear();
-    auto w = windowWithPayees({"Luz"}, file);
+    auto w = windowWithPayees(ui, {"Luz"}, file);
     ListPages *lp = pages(w.get());
     // The main window hands the request to the filter window; here it is recorded.
     w->setActivePage(MainPage::Payees);
@@ -808,7 +809,7 @@ void TestLists::operationsCommands()
 void TestLists::popupStates()
 {
     ScriptedUi ui;
-    auto w = windowWithPayees({"Luz"});
+    auto w = windowWithPayees(ui, {"Luz"});
     ListPages *lp = pages(w.get());
     w->setActivePage(MainPage::Payees);
     w->listPages()->selectPayee(nullptr);

@@ -84,9 +84,10 @@ class TestNotesPage : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<MainWindow> newWindow()
+    // The window asks and tells through `ui`, made by the test before it.
+    std::unique_ptr<MainWindow> newWindow(ScriptedUi &ui)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
         if (!w->formShow(QString()))
@@ -110,7 +111,7 @@ private slots:
     void addEditAndDelete()
     {
         ScriptedUi ui;
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w);
         auto *page = w->findChild<NotesPage *>();
         QVERIFY(page);
@@ -207,7 +208,7 @@ private slots:
     void formattingKeys()
     {
         ScriptedUi ui;
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w);
         auto *page = w->findChild<NotesPage *>();
         auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
@@ -269,7 +270,7 @@ private slots:
     void failedBodySaveIsSaid()
     {
         ScriptedUi ui;
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w);
         auto *page = w->findChild<NotesPage *>();
         const QString folder = w->workspace().notesFolder;
@@ -299,7 +300,7 @@ private slots:
     void hostileAndLargeBodies()
     {
         ScriptedUi ui;
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w);
         auto *page = w->findChild<NotesPage *>();
         const QString folder = w->workspace().notesFolder;

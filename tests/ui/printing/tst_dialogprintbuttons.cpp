@@ -65,7 +65,7 @@ void TestDialogPrintButtons::deskCalculatorPrintsItsTape()
     IsolatedFolders folders;
     ScriptedUi ui;
     PrintCatcher printed;
-    DeskCalculatorWindow w(nullptr);
+    DeskCalculatorWindow w(ui, nullptr);
     for (int key : {1, 2, int(TapeCalculator::Plus), 3, int(TapeCalculator::Equals)})
         w.pressKey(key);
     auto *print = w.findChild<QAction *>(QStringLiteral("Imprimer1"));
@@ -90,7 +90,7 @@ void TestDialogPrintButtons::financialCalculatorPrintsItsLines()
     IsolatedFolders folders;
     ScriptedUi ui;
     PrintCatcher printed;
-    FinancialCalculatorDialog d({});
+    FinancialCalculatorDialog d(ui, {});
     d.show();
     d.linkButton(1)->click();
     auto *print = d.findChild<QPushButton *>(QStringLiteral("ButtonPrint"));
@@ -130,6 +130,7 @@ void TestDialogPrintButtons::balanceWindowPrintsItsList()
     ScriptedUi ui;
     PrintCatcher printed;
     Workspace workspace;
+    workspace.prompts = &ui;
     workspace.dataFolder = folders.dataFolder();
     BalanceWindow w(workspace, OpenAccountBalance{});
     const QList<QStringList> rows = {
@@ -165,7 +166,7 @@ void TestDialogPrintButtons::detailsPrintTheirFieldsAndSplits()
     IsolatedFolders folders;
     ScriptedUi ui;
     PrintCatcher printed;
-    AccountSession session;
+    AccountSession session(ui);
     Operation op;
     op.Date = QStringLiteral("12/06/2024");
     op.Payee = QStringLiteral("Renfe");

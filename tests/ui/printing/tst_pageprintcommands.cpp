@@ -83,7 +83,8 @@ private slots:
     void chartGradientLeftOutOfThePrintout();
 
 private:
-    std::unique_ptr<MainWindow> openWindow();
+    // The window asks and tells through `ui`, made by the test before it.
+    std::unique_ptr<MainWindow> openWindow(ScriptedUi &ui);
     void print(MainWindow &w, MainPage page);
 
     std::unique_ptr<IsolatedFolders> m_folders;
@@ -116,9 +117,9 @@ void PagePrintCommandsTest::cleanup()
     m_folders.reset();
 }
 
-std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow()
+std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow(ScriptedUi &ui)
 {
-    auto w = std::make_unique<MainWindow>();
+    auto w = std::make_unique<MainWindow>(ui);
     w->workspace().options.ConfirmExit = false;
     if (!w->formShow(QString()))
         return nullptr;
@@ -150,7 +151,7 @@ void PagePrintCommandsTest::print(MainWindow &w, MainPage page)
 void PagePrintCommandsTest::everyPagePrintsWhatItShows()
 {
     ScriptedUi ui;
-    auto w = openWindow();
+    auto w = openWindow(ui);
     QVERIFY(w);
     // The loan table needs a calculation first.
     auto *loan = w->findChild<LoanSimulatorPage *>();
@@ -203,7 +204,7 @@ void PagePrintCommandsTest::everyPagePrintsWhatItShows()
 void PagePrintCommandsTest::pageButtonsFollowThePrintCommand()
 {
     ScriptedUi ui;
-    auto w = openWindow();
+    auto w = openWindow(ui);
     QVERIFY(w);
     const struct
     {
@@ -257,7 +258,7 @@ void PagePrintCommandsTest::pageButtonsFollowThePrintCommand()
 void PagePrintCommandsTest::accountPagesPrintNothingWithoutAccount()
 {
     ScriptedUi ui;
-    auto w = openWindow();
+    auto w = openWindow(ui);
     QVERIFY(w);
     w->CloseAccount();
     for (MainPage page : {MainPage::Reports, MainPage::Charts, MainPage::Budget, MainPage::Schedules}) {
@@ -275,7 +276,7 @@ void PagePrintCommandsTest::accountPagesPrintNothingWithoutAccount()
 void PagePrintCommandsTest::noteNeedsASelection()
 {
     ScriptedUi ui;
-    auto w = openWindow();
+    auto w = openWindow(ui);
     QVERIFY(w);
     auto *note = w->session().account().Notes.append(new Note);
     note->Name = QStringLiteral("Contrato");
@@ -322,7 +323,7 @@ void PagePrintCommandsTest::chartGradientLeftOutOfThePrintout()
     QFETCH(bool, whileDrawn);
     QFETCH(bool, after);
     ScriptedUi ui;
-    auto w = openWindow();
+    auto w = openWindow(ui);
     QVERIFY(w);
     w->workspace().options.GradianGraph = option;
     auto *charts = w->findChild<ChartsPage *>();

@@ -117,7 +117,8 @@ private slots:
 
 void PrintWindowsTest::optionsDialogOpensOnThisMonth()
 {
-    PrintOptionsDialog dialog;
+    ScriptedUi ui;
+    PrintOptionsDialog dialog(ui);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Imprimir la cuenta"));
     QCOMPARE(dialog.ComboMonth->count(), 19);
     QCOMPARE(dialog.ComboMonth->itemText(0), QStringLiteral("-Todos-"));
@@ -152,7 +153,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
 
     // A year outside the list: no year entry, and the printout takes today's.
     Dates::setTodayForTesting(QDate(2051, 2, 1));
-    PrintOptionsDialog later;
+    PrintOptionsDialog later(ui);
     QCOMPARE(later.ComboYear->currentIndex(), -1);
     QCOMPARE(later.request().period.year, 0);
     QCOMPARE(resolvePrintPeriod(later.request().period, QDate(2051, 2, 1)).text, QStringLiteral("Febrero  2051"));
@@ -160,7 +161,8 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
 
 void PrintWindowsTest::optionsDialogRules()
 {
-    PrintOptionsDialog dialog;
+    ScriptedUi ui;
+    PrintOptionsDialog dialog(ui);
     dialog.CheckDate->click();
     for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
                        static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.SpeedB_D2),
@@ -203,7 +205,7 @@ void PrintWindowsTest::optionsDialogRules()
     QCOMPARE(dialog.request().layout, RegisterLayout::Notes);
 
     // The reports page's preset: its period, and no register rows.
-    PrintOptionsDialog preset;
+    PrintOptionsDialog preset(ui);
     preset.presetPeriod(14, 2008, true, QStringLiteral("01/03/2008"), QStringLiteral("31/03/2008"));
     preset.disableScreenEntries();
     QVERIFY(!preset.CheckVue->isEnabled());
@@ -220,7 +222,7 @@ void PrintWindowsTest::optionsDialogRules()
 void PrintWindowsTest::optionsDialogRefusesABadPeriod()
 {
     ScriptedUi ui;
-    PrintOptionsDialog dialog;
+    PrintOptionsDialog dialog(ui);
     int previews = 0;
     dialog.onPreview = [&previews](const RegisterPrintRequest &) { ++previews; };
     dialog.CheckDate->click();
@@ -252,7 +254,8 @@ void PrintWindowsTest::optionsDialogRefusesABadPeriod()
 
 void PrintWindowsTest::optionsDialogPreviewAndPickers()
 {
-    PrintOptionsDialog dialog;
+    ScriptedUi ui;
+    PrintOptionsDialog dialog(ui);
     QStringList asked;
     dialog.datePickerForTesting = [&asked](const QString &current) {
         asked.append(current);
@@ -278,6 +281,7 @@ void PrintWindowsTest::optionsDialogPreviewAndPickers()
 
 void PrintWindowsTest::previewZoomIsKept()
 {
+    ScriptedUi ui;
     const auto account = dailyAccount(10);
     RegisterPrintRequest request;
     request.screenEntries = true;
@@ -286,7 +290,7 @@ void PrintWindowsTest::previewZoomIsKept()
     Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
     settings.Loaded();
     {
-        PrintPreviewWindow preview(printout, &settings);
+        PrintPreviewWindow preview(ui, printout, &settings);
         QCOMPARE(preview.windowTitle(), QStringLiteral("Vista preliminar"));
         QCOMPARE(preview.ComboZoom->count(), 34);
         QCOMPARE(preview.ComboZoom->itemText(6), QStringLiteral("225 %"));
@@ -302,7 +306,7 @@ void PrintWindowsTest::previewZoomIsKept()
     }
     QCOMPARE(settings.readValue(QStringLiteral("PreviewZoom")).toInt(), 33);
     {
-        PrintPreviewWindow preview(printout, &settings);
+        PrintPreviewWindow preview(ui, printout, &settings);
         QCOMPARE(preview.ComboZoom->currentText(), QStringLiteral("5 %"));
         preview.ComboZoom->setCurrentIndex(0);
         QCOMPARE(preview.zoom(), 4.0);
@@ -312,7 +316,7 @@ void PrintWindowsTest::previewZoomIsKept()
     // A stored index out of the list counts as 100 %.
     for (int bad : {-1, 34, 1000}) {
         settings.writeValue(QStringLiteral("PreviewZoom"), bad);
-        PrintPreviewWindow preview(printout, &settings);
+        PrintPreviewWindow preview(ui, printout, &settings);
         QCOMPARE(preview.ComboZoom->currentIndex(), PrintPreviewWindow::kDefaultZoom);
     }
     QCOMPARE(PrintPreviewWindow::zoomFactor(QStringLiteral("75 %")), 0.75);
@@ -321,12 +325,13 @@ void PrintWindowsTest::previewZoomIsKept()
 
 void PrintWindowsTest::previewPagesAndLabels()
 {
+    ScriptedUi ui;
     RegisterPrintRequest request;
     request.screenEntries = true;
     request.layout = RegisterLayout::Categories;
     const auto full = dailyAccount(36);
     const RegisterPrintout onePage(full->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow preview(onePage, nullptr);
+    PrintPreviewWindow preview(ui, onePage, nullptr);
     QCOMPARE(preview.ComboPage->count(), 1);
     QCOMPARE(preview.LabelPage->text(), QStringLiteral("de  1"));
     QCOMPARE(preview.statusPanel->text(), QStringLiteral("Página 1 de 1"));
@@ -342,7 +347,7 @@ void PrintWindowsTest::previewPagesAndLabels()
 
     const auto longer = dailyAccount(100);
     const RegisterPrintout three(longer->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow second(three, nullptr);
+    PrintPreviewWindow second(ui, three, nullptr);
     QCOMPARE(second.LabelPage->text(), QStringLiteral("de  3"));
     second.ComboPage->setCurrentIndex(2);
     QCOMPARE(second.statusPanel->text(), QStringLiteral("Página 3 de 3"));
@@ -364,12 +369,13 @@ void PrintWindowsTest::previewPagesAndLabels()
 
 void PrintWindowsTest::previewPrintsAllOrOnePage()
 {
+    ScriptedUi ui;
     RegisterPrintRequest request;
     request.screenEntries = true;
     request.layout = RegisterLayout::Categories;
     const auto account = dailyAccount(80);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow preview(printout, nullptr);
+    PrintPreviewWindow preview(ui, printout, nullptr);
     QCOMPARE(preview.ComboPage->count(), 3);
     preview.ButtonPrintAll->trigger();
     QCOMPARE(m_jobs.size(), 1);
@@ -396,7 +402,7 @@ void PrintWindowsTest::previewRefusesPortrait()
     request.screenEntries = true;
     const auto account = dailyAccount(20);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow preview(printout, nullptr);
+    PrintPreviewWindow preview(ui, printout, nullptr);
     preview.ComboPage->setCurrentIndex(1);
 
     bool accept = false;
@@ -436,7 +442,7 @@ void PrintWindowsTest::mainWindowCommands()
         const auto account = dailyAccount(40);
         QVERIFY(writeFileAtomically(file, buildAccountDocument(*account)));
     }
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.Action(QStringLiteral("FilePrintSetup"))->isVisible());
     QVERIFY(w.Action(QStringLiteral("RecordPrint"))->isVisible());
@@ -531,7 +537,7 @@ void PrintWindowsTest::mainWindowCommands()
 void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
 {
     ScriptedUi ui;
-    AccountSession session;
+    AccountSession session(ui);
     QVERIFY(!printRegister(nullptr, session, nullptr));   // no account open: nothing
     QVERIFY(m_jobs.isEmpty());
     for (const char *date : {"03/06/2024", "31/02/2024", "", "04/06/2024"}) {

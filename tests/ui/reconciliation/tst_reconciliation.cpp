@@ -116,7 +116,7 @@ private slots:
         m_ui = std::make_unique<ScriptedUi>();
         m_file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_file);
-        m_w = std::make_unique<MainWindow>();
+        m_w = std::make_unique<MainWindow>(*m_ui);
         m_w->workspace().options.ConfirmExit = false;
         m_w->workspace().options.Ok_Wave = false;
         QVERIFY(m_w->formShow(m_file));

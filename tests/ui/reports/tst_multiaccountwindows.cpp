@@ -127,9 +127,10 @@ private:
 
     QString dataFile(const QString &name) const { return m_folders->dataFolder() + QLatin1Char('/') + name + ".qzf"; }
 
-    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    // The window asks and tells through `ui`, made by the test before it.
+    std::unique_ptr<MainWindow> openWindow(ScriptedUi &ui, const QString &file)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->formShow(file))
@@ -175,7 +176,7 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
 {
     ProgressUi ui;
     writeAccounts();
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->Action(QStringLiteral("SpeedBudget"))->trigger();
     BudgetPage *page = w->budgetPage();
@@ -225,7 +226,7 @@ void TestMultiAccountWindows::commandPagesAndPageChange()
 {
     ScriptedUi ui;
     writeAccounts();
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     QAction *command = w->Action(QStringLiteral("SC_MultiCPT"));
     QVERIFY(command && command->isVisible());
@@ -271,7 +272,7 @@ void TestMultiAccountWindows::reportsMergeInDateOrder()
 {
     ScriptedUi ui;
     writeAccounts();
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->show();
     w->setActivePage(MainPage::Reports);
@@ -321,7 +322,7 @@ void TestMultiAccountWindows::damagedAndProtectedAccounts()
     QByteArray good = ReadAll(dataFile("Otra"));
     writeAll(dataFile("Rota"), good.left(good.size() / 2));
     writeAccount(dataFile("Secreta"), {{{"03/03/2024", "", "5,00", "Salario"}}, {}, "clave"});
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->setActivePage(MainPage::Reports);
     w->reportsPage()->multiAction->trigger();
@@ -366,7 +367,7 @@ void TestMultiAccountWindows::balances()
     writeAccount(dataFile("Secreta"), {{{"01/03/2024", "", "9,00", "Salario"}}, "Bancos", "clave", false});
     writeAccount(dataFile("Visible"), {{{"01/03/2024", "", "7,00", "Salario"}}, {}, "clave", true});
     writeAll(dataFile("Rota"), "<VLK_KX_V5><INFOSDATA><Version>1</Vers");
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     // "Otra" has no group; the open account shows the main window's balance.
     BalanceWindow balances(w->workspace(), {dataFile("Casa"), "Bancos", "850,00 \u20AC"}, w.get());
@@ -400,7 +401,7 @@ void TestMultiAccountWindows::balanceKeysHelpAndSound()
 {
     ScriptedUi ui;
     writeAccounts();
-    auto w = openWindow(dataFile("Casa"));
+    auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->show();
     // F11 of the main window opens it; F1 shows its help; F11 closes it.

@@ -27,6 +27,7 @@ class TestReportsPage : public QObject
     Q_OBJECT
 
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui; // made before the window, which asks and tells through it
     std::unique_ptr<MainWindow> m_window;
     ReportsPage *m_page = nullptr;
 
@@ -35,7 +36,8 @@ private slots:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 3, 15));
-        m_window = std::make_unique<MainWindow>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_window = std::make_unique<MainWindow>(*m_ui);
         m_window->workspace().options.ConfirmExit = false;
         m_window->workspace().options.WelcomeScreen = false; // the page is shown, then an account closed
         QVERIFY(m_window->formShow(QString()));
@@ -67,6 +69,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -94,7 +97,7 @@ private slots:
 
     void refusedPeriodLeavesThePageEmpty()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_page->period->otherPeriod->click();
         m_page->period->start->setText(QStringLiteral("10/03/2024"));
         m_page->period->end->setText(QStringLiteral("01/03/2024"));
@@ -110,7 +113,7 @@ private slots:
 
     void copy()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_page->copyAction->trigger();
         QCOMPARE(ui.lastText(), QStringLiteral("El estado ha sido copiado en el portapapeles"));
         const QString text = QApplication::clipboard()->text();

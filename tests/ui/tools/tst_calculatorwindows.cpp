@@ -47,7 +47,7 @@ void TestCalculatorWindows::deskCalculatorButtonsAndKeys()
 {
     IsolatedFolders folders;
     ScriptedUi ui;
-    DeskCalculatorWindow w(nullptr);
+    DeskCalculatorWindow w(ui, nullptr);
     w.show();
     for (int key : {1, 2, int(TapeCalculator::Plus), 3})
         w.button(key)->click();
@@ -102,7 +102,7 @@ void TestCalculatorWindows::deskCalculatorKeyMap()
 void TestCalculatorWindows::deskCalculatorMessages()
 {
     ScriptedUi ui;
-    DeskCalculatorWindow w(nullptr);
+    DeskCalculatorWindow w(ui, nullptr);
     for (int key : {5, int(TapeCalculator::Divide), 0, int(TapeCalculator::Equals)})
         w.pressKey(key);
     QCOMPARE(ui.lastText(), QStringLiteral("División por \"0\" imposible"));
@@ -124,7 +124,7 @@ void TestCalculatorWindows::deskCalculatorOfTheMainWindow()
     };
     QPointer<DeskCalculatorWindow> shown;
     {
-        MainWindow window;
+        MainWindow window(ui);
         window.workspace().options.ConfirmExit = false;
         QAction *command = window.Action(QStringLiteral("ToolCalculator"));
         QVERIFY(command);
@@ -151,7 +151,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
     ScriptedUi ui;
     {
         Settings settings;
-        DeskCalculatorWindow w(&settings);
+        DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 0);
         // The menu ticks the precision in force; choosing "4 cifras" sets it.
         emit w.decimalsMenu()->aboutToShow();
@@ -168,7 +168,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
     }
     {
         Settings settings;
-        DeskCalculatorWindow w(&settings);
+        DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 4);
         for (int key : {1, int(TapeCalculator::Divide), 3, int(TapeCalculator::Equals)})
             w.pressKey(key);
@@ -177,7 +177,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
     {
         Settings settings;
         settings.writeValue(QStringLiteral("CalculatorPrecision"), 7);
-        DeskCalculatorWindow w(&settings);
+        DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 0);
     }
 }
@@ -187,7 +187,7 @@ void TestCalculatorWindows::financialCalculatorFlow()
     IsolatedFolders folders;
     ScriptedUi ui;
     int deskOpened = 0;
-    FinancialCalculatorDialog d([&] { ++deskOpened; });
+    FinancialCalculatorDialog d(ui, [&] { ++deskOpened; });
     d.show();
     QVERIFY(d.onList());
     d.linkButton(1)->click();
@@ -228,7 +228,7 @@ void TestCalculatorWindows::financialCalculatorFlow()
 void TestCalculatorWindows::financialCalculatorMessages()
 {
     ScriptedUi ui;
-    FinancialCalculatorDialog d({});
+    FinancialCalculatorDialog d(ui, {});
     d.show();
     d.selectCalculation(9);
     for (int k = 1; k <= 4; ++k)
@@ -254,8 +254,8 @@ namespace {
 struct LoanFixture {
     IsolatedFolders folders;
     ScriptedUi ui;
-    AccountSession session;
-    Workspace workspace;
+    AccountSession session{ui};
+    Workspace workspace = [this] { Workspace w; w.prompts = &ui; return w; }();
     LoanSimulatorPage page{session, workspace};
 };
 
