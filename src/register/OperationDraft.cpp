@@ -45,7 +45,7 @@ bool OperationDraft::startModifying(Operation *op)
     m_attachment.Stored = op->Attachment;
     const QString linkFile = linkedAccountFile(dataFolder(), op->LinkedAccount);
     if (!op->LinkedAccount.isEmpty() && linkFile.isEmpty())
-        ShowMessageKind(badFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // taken as no link
+        m_session.prompts().showMessage(badFileNameMessage(op->LinkedAccount), mtWarning, mbOK); // taken as no link
     if (op->LinkedAccount.isEmpty() || linkFile.isEmpty() || !QFileInfo(linkFile).isFile() || op->LinkId.isEmpty())
         return false;
     m_linkedAccount = op->LinkedAccount;
@@ -101,7 +101,7 @@ bool OperationDraft::confirmTransferCurrency(const QString &linkedName) const
         return true;
     const QString question =
         transferCurrencyQuestion(m_session.account().User.CurrencyString.text(), accountFileCurrency(file));
-    return question.isEmpty() || ShowMessageKind(question, mtConfirmation, mbYes | mbNo) == mrYes;
+    return question.isEmpty() || m_session.prompts().showMessage(question, mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
 bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &amountText)
@@ -114,7 +114,7 @@ bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &am
     const auto b = Money::parse(user.OpeningBalance);
     const bool sameBalance = a && b ? *a == *b : signedAmount == user.OpeningBalance;
     if (!sameBalance || fields.date != user.CreationDate.text()) {
-        const int answer = ShowMessageKind(
+        const int answer = m_session.prompts().showMessage(
             QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el saldo "
                            "inicial\n\n¿Desea continuar?"),
             mtInformation, mbYes | mbNo);
@@ -134,7 +134,7 @@ bool OperationDraft::checkSplitTotal(QString &category, const QString &linkedAcc
     if (r.result == SplitCheck::Passed)
         return true;
     if (!r.message.isEmpty())
-        ShowMessageKind(r.message, r.kind, mbOK);
+        m_session.prompts().showMessage(r.message, r.kind, mbOK);
     category.clear();
     return false;
 }
@@ -156,7 +156,8 @@ OperationDraft::Link OperationDraft::addCounterpart(const Fields &fields, const 
     if (status == LinkStatus::Done)
         return {fields.linkedAccount, id};
     if (status == LinkStatus::Unreadable)
-        ShowMessageKind(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"), mtError, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada"),
+                                        mtError, mbOK);
     return {};
 }
 
@@ -190,7 +191,7 @@ OperationDraft::Outcome OperationDraft::save(const Fields &fields, const QString
 
     // 1. The dates.
     if (fields.date.isEmpty()) {
-        ShowMessageKind(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("El formato de fecha --/--/---- es necesario"), mtWarning, mbOK);
         out.focus = Field::Date;
         return out;
     }
@@ -203,9 +204,10 @@ OperationDraft::Outcome OperationDraft::save(const Fields &fields, const QString
         buildTypeText(fields.type, fields.typeLocked, fields.chequeShown, fields.cheque, m_idPrec);
     const auto amountText = storedAmountText(fields.amount);
     if (!amountText) {
-        ShowMessageKind(m_modifying ? QStringLiteral("¡Introducción numérica incorrecta para un importe en Euros!")
-                                    : QStringLiteral("Introducción numérica incorrecta para el importe"),
-                        mtWarning, mbOK);
+        m_session.prompts().showMessage(
+            m_modifying ? QStringLiteral("¡Introducción numérica incorrecta para un importe en Euros!")
+                        : QStringLiteral("Introducción numérica incorrecta para el importe"),
+            mtWarning, mbOK);
         out.focus = Field::Amount;
         out.clearAmount = !m_modifying;
         return out;
@@ -263,7 +265,8 @@ OperationDraft::Outcome OperationDraft::save(const Fields &fields, const QString
     // 6. The attached document.
     const AttachmentResult r = storeAttachment(m_attachment, attachmentsFolder(), *op);
     if (r.copyFailed)
-        Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + r.failedName, r.error);
+        m_session.prompts().showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + r.failedName,
+                                      r.error);
 
     out.saved = true;
     out.operation = op;

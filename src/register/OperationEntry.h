@@ -67,7 +67,7 @@ struct SplitCheckResult
     SplitCheck result = SplitCheck::Passed;
     Money sum;          // the split lines' total (lines that do not read add 0)
     QString message;    // what to tell the user (empty when nothing)
-    int kind = 2;       // the box's kind as ShowMessageKind takes it (0 warning, 2 information)
+    int kind = 2;       // the box's kind as UserPrompts::showMessage takes it (0 warning, 2 information)
 };
 // Whether the split lines of an operation of that amount may be stored: not
 // for a zero amount, a linked operation, no lines, or lines totalling more

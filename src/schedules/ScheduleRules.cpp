@@ -213,7 +213,7 @@ BudgetCopyResult copyScheduleToBudget(const Schedule &e, BudgetLineList &budgets
 // ---- Due occurrences -------------------------------------------------------------
 
 DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAccountFile &openFile,
-                            const QString &dataFolder)
+                            UserPrompts &prompts, const QString &dataFolder)
 {
     const QString openAccountFile = openFile.fileName;
     DueEntry entry;

@@ -156,9 +156,10 @@ struct DueEntry
 // account whose file exists and may be changed, a new link identifier and
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
-// no link.
+// no link. The password of the other account and what went wrong there are
+// asked and told through `prompts`.
 DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &account, const OpenAccountFile &file,
-                            const QString &dataFolder);
+                            UserPrompts &prompts, const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.
 QString dueLinkFailedMessage(const QString &account);

@@ -76,9 +76,9 @@ QString AccountSession::resolveChangedOnDisk(const QString &fileName)
     const QString text = what.arg(fi.fileName())
                          + QStringLiteral("\n(otra copia del programa, una sincronización o una restauración).\n\n"
                                           "Si lo sobrescribe, esos cambios se perderán.");
-    const int choice = Ui()->askChoice(QStringLiteral("Advertencia"), text,
-                                       {QStringLiteral("Guardar mis cambios con otro nombre"),
-                                        QStringLiteral("Sobrescribir"), QStringLiteral("Cancelar")});
+    const int choice = m_prompts.askChoice(QStringLiteral("Advertencia"), text,
+                                           {QStringLiteral("Guardar mis cambios con otro nombre"),
+                                            QStringLiteral("Sobrescribir"), QStringLiteral("Cancelar")});
     if (choice == 1)
         return fileName;
     if (choice != 0)
@@ -106,11 +106,11 @@ void AccountSession::clear()
 void AccountSession::showOpenError(const QString &reason)
 {
     // The progress window would hide the message: it ends first.
-    Ui()->progressEnd();
+    m_prompts.progressEnd();
     QString text = QStringLiteral("No se ha podido abrir el archivo.");
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
-    ShowMessageKind(text, mtError, mbOK);
+    m_prompts.showMessage(text, mtError, mbOK);
     clear();
     emit readFailed();
     setFileName(QString());
@@ -152,17 +152,17 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     alertText.clear();
     // A folder, a pipe or a device is no account (and reading a pipe would wait for ever).
     if (!isRegularFile(fileName)) {
-        Ui()->showError(notRegularFileReason(fileName), fileName);
+        m_prompts.showError(notRegularFileReason(fileName), fileName);
         return false;
     }
-    WaitCursor wait;
+    WaitCursor wait(m_prompts);
 
     clear();
     Account &a = account();
-    Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
-                        {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
-                         QStringLiteral("Lectura de operaciones :")});
-    struct ProgressGuard { ~ProgressGuard() { Ui()->progressEnd(); } } progressGuard;
+    m_prompts.progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
+                            {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
+                             QStringLiteral("Lectura de operaciones :")});
+    struct ProgressGuard { UserPrompts &prompts; ~ProgressGuard() { prompts.progressEnd(); } } progressGuard{m_prompts};
 
     // Taken before reading: a change made while the file is read is seen as one.
     const DiskStamp stamp = stampOf(fileName);
@@ -173,15 +173,16 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     }
     AccountInfos infos;
     if (!doc.ReadInfos(infos)) {
-        Ui()->progressEnd();
-        ShowMessageKind(QStringLiteral("Archivo no compatible con esta versión de ") + kProductName, mtWarning, mbOK);
+        m_prompts.progressEnd();
+        m_prompts.showMessage(QStringLiteral("Archivo no compatible con esta versión de ") + kProductName, mtWarning,
+                              mbOK);
         setFileName(QString());
         emit openFailed();
         return false;
     }
     if (!infos.Idc.trimmed().isEmpty() && infos.Idc != lastPassword()) {
-        Ui()->progressEnd();
-        if (!askPassword(QStringLiteral("Esta cuenta está protegida por contraseña"), infos.Idc)) {
+        m_prompts.progressEnd();
+        if (!m_prompts.askPassword(QStringLiteral("Esta cuenta está protegida por contraseña"), infos.Idc)) {
             setFileName(QString());
             emit openFailed();
             return false;
@@ -195,20 +196,20 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
         showOpenError();
         return false;
     }
-    Ui()->progressSet(0, ns, qMax(ns, 1));
+    m_prompts.progressSet(0, ns, qMax(ns, 1));
     if (!doc.readBudgets(a.Budgets)) {
         showOpenError();
         return false;
     }
-    Ui()->progressSet(1, nb, qMax(nb, 1));
+    m_prompts.progressSet(1, nb, qMax(nb, 1));
     if (!doc.ReadOperations(a.Operations, &u)) {
         showOpenError();
         return false;
     }
-    Ui()->progressSet(2, no, qMax(no, 1));
+    m_prompts.progressSet(2, no, qMax(no, 1));
     // The reading is over: the questions and messages that follow (due
     // schedules, alerts) must not sit under the progress window.
-    Ui()->progressEnd();
+    m_prompts.progressEnd();
 
     u.Password = infos.Idc;
     u.Crypt = infos.Crypt;
@@ -217,7 +218,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     // Inserts or lists the due occurrences; a bad schedule date is reported
     // there and ends only the walk, not the opening.
     DueSummary due;
-    const QString dueText = generateDueOperations(account(), openAccountFile(), *Ui(), *m_dueOccurrences, &due);
+    const QString dueText = generateDueOperations(account(), openAccountFile(), m_prompts, *m_dueOccurrences, &due);
     emit loaded();
     QString balanceText;
     buildBalanceAlerts(balanceText);
@@ -251,17 +252,17 @@ bool AccountSession::write(const QString &requested)
             return false;
     }
     if (isReadOnlyFile(fileName)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n")
-                            + readOnlyFileMessage(QFileInfo(fileName).fileName()),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible guardar la cuenta:\n\n")
+                                  + readOnlyFileMessage(QFileInfo(fileName).fileName()),
+                              mtError, mbOK);
         return false;
     }
     const bool modified = isModified();
     QString error;
     if (!saveAccount(account(), modified, fileName, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(fileName), error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(fileName), error),
+                              mtError, mbOK);
         return false;
     }
     const QString backup = backupFolder();
@@ -269,16 +270,17 @@ bool AccountSession::write(const QString &requested)
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
             && !saveAccount(account(), modified, target))
-            ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
+            m_prompts.showMessage(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning,
+                                  mbOK);
     }
     if (own) {
         if (fileName != requested) {
             m_fileName = fileName;
             emit fileNameChanged(fileName);
-            ShowMessageKind(QStringLiteral("Sus cambios se han guardado en <%1>.\n"
-                                           "El archivo <%2> queda como está en el disco.")
-                                .arg(QFileInfo(fileName).fileName(), QFileInfo(requested).fileName()),
-                            mtInformation, mbOK);
+            m_prompts.showMessage(QStringLiteral("Sus cambios se han guardado en <%1>.\n"
+                                                 "El archivo <%2> queda como está en el disco.")
+                                      .arg(QFileInfo(fileName).fileName(), QFileInfo(requested).fileName()),
+                                  mtInformation, mbOK);
         }
         m_stamp = stampOf(fileName);
     }

@@ -99,6 +99,8 @@ class TestOperationDraft : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_a, m_b;
+    // The prompts of the session; a test's `ui` is this one.
+    std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<AccountSession> m_session;
 
     // The open account A: "Empresa" +1000,00 and "Luz" -20,00 pointed on 10/06/2024.
@@ -120,7 +122,8 @@ private slots:
         m_b = m_dir->filePath(QStringLiteral("B.qzf"));
         writeAccount(m_a, {{QStringLiteral("01/06/2024"), QStringLiteral("Empresa"), QString(), QStringLiteral("1000,00")}});
         writeAccount(m_b, {{QStringLiteral("01/01/2024"), QStringLiteral("Nómina"), QString(), QStringLiteral("500,00")}});
-        m_session = std::make_unique<AccountSession>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_session = std::make_unique<AccountSession>(*m_ui);
         m_session->setFileName(m_a);
         m_session->account().User.CurrencyString = QStringLiteral("\u20AC");
         auto luz = std::make_unique<Operation>();
@@ -137,6 +140,7 @@ private slots:
     void cleanup()
     {
         m_session.reset();
+        m_ui.reset();
         m_dir.reset();
     }
 
@@ -263,7 +267,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QString, stored);
 
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         Operation *luz = findOp(QStringLiteral("Luz"));
         if (modifying) {
@@ -303,7 +307,7 @@ private slots:
     // with it, then unlinked there when the link is taken away here.
     void transferAddedChangedUnlinked()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         d.startNew();
         Fields f = expense();
@@ -361,7 +365,7 @@ private slots:
     // An income here is an expense there.
     void incomeTransferIsAnExpenseThere()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         d.startNew();
         Fields f = expense();
@@ -381,7 +385,7 @@ private slots:
         writeAccount(m_b, {{QStringLiteral("01/01/2024"), QStringLiteral("Nómina"), QString(), QStringLiteral("500,00")}},
                      QStringLiteral("$"));
         const QByteArray before = ReadAll(m_b);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         d.startNew();
         Fields f = expense();
@@ -404,7 +408,7 @@ private slots:
     void unreadableLinkedAccount()
     {
         writeAll(m_b, "<VLK_KX_V5><COMPTEDATA>");
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         d.startNew();
         Fields f = expense();
@@ -419,7 +423,7 @@ private slots:
     // A link whose account has no file, or whose name leads outside the folder, does not stand.
     void linkThatDoesNotStand()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         OperationDraft d = draft();
         Operation *luz = findOp(QStringLiteral("Luz"));
         luz->LinkedAccount = QStringLiteral("C");
@@ -446,7 +450,7 @@ private slots:
 
     void openingOperationAsks()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         AccountDetails &user = m_session->account().User;
         user.OpeningBalance = QStringLiteral("1000,00");
         user.CreationDate = QStringLiteral("01/06/2024");
@@ -484,7 +488,7 @@ private slots:
     // A new operation to that payee is no opening operation.
     void newOperationNeverChangesTheOpeningBalance()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_session->account().User.OpeningBalance = QStringLiteral("1000,00");
         OperationDraft d = draft();
         d.startNew();
@@ -499,7 +503,7 @@ private slots:
 
     void attachmentCopiedOnSave()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         QTemporaryDir docs;
         const QString doc = docs.filePath(QStringLiteral("factura.pdf"));
         writeAll(doc, "%PDF");
@@ -531,7 +535,7 @@ private slots:
                                    QStringLiteral("B"), QString()};
         QCOMPARE(OperationDraft::linkableAccounts(names, m_a, m_dir->path()),
                  QStringList({QStringLiteral("B"), QStringLiteral("C")}));
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         const OperationDraft d = draft();
         QVERIFY(d.canLink(QStringLiteral("B")));
         QVERIFY(!d.canLink(QStringLiteral("Nadie")));

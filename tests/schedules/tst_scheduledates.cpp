@@ -13,20 +13,23 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <QtTest>
 
 namespace {
 
 // The walks as the session and the schedules page call them: over the
-// session's account and file, asking through the prompts in use.
+// session's account and file, asking through the session's prompts.
 QString generateDue(AccountSession &session, DueSummary *summary = nullptr)
 {
-    return generateDueOperations(session.account(), session.openAccountFile(), *Ui(), *session.dueOccurrences(), summary);
+    return generateDueOperations(session.account(), session.openAccountFile(), session.prompts(),
+                                 *session.dueOccurrences(), summary);
 }
 
 DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
 {
-    return showScheduleOccurrences(session.account(), session.openAccountFile(), *Ui(), *session.dueOccurrences(), schedule);
+    return showScheduleOccurrences(session.account(), session.openAccountFile(), session.prompts(),
+                                   *session.dueOccurrences(), schedule);
 }
 
 Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
@@ -98,6 +101,8 @@ class TestSchedules : public QObject
 {
     Q_OBJECT
 
+    // The prompts of the session; a test's `ui` is this one.
+    std::unique_ptr<ScriptedUi> m_ui;
     AccountSession *m_session = nullptr;
     Account *m_data = nullptr;
     QTemporaryDir *m_dir = nullptr;
@@ -108,7 +113,8 @@ private slots:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_session = new AccountSession;
+        m_ui = std::make_unique<ScriptedUi>();
+        m_session = new AccountSession(*m_ui);
         m_data = &m_session->account();
         createDefaultTypes(m_data->Types);
         user().ScheduleInsert = true;
@@ -128,6 +134,7 @@ private slots:
         delete m_session;
         m_session = nullptr;
         m_data = nullptr;
+        m_ui.reset();
         delete m_dir;
         m_dir = nullptr;
         DataFolder.clear();
@@ -297,7 +304,7 @@ private slots:
         QFETCH(bool, monthEnd);
         QFETCH(int, dayMin);
         QFETCH(QStringList, dates);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         user().ScheduleDetails = monthEnd;
         user().ScheduleDayMin = dayMin;
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
@@ -357,7 +364,7 @@ private slots:
 
     void badEndDateStopsTheWalk()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_data->Schedules.append(makeSchedule("20/01/2024", ""));
         m_data->Schedules.append(makeSchedule("01/05/2024", "31/02/2024"));
         m_data->Schedules.append(makeSchedule("10/06/2024", "30/06/2024", "Semanal"));
@@ -379,7 +386,7 @@ private slots:
 
     void endBeforeStartGivesNothing()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         m_data->Schedules.append(makeSchedule("20/06/2024", "01/06/2024"));
         QCOMPARE(generateDue(*m_session), QString());
         QCOMPARE(m_data->Operations.count(), 0);
@@ -489,7 +496,7 @@ private slots:
         DueOccurrencesModel *model = m_session->dueOccurrences();
         QCOMPARE(model->rowCount(), 4);
         // The list belongs to the session that walked: another one has its own.
-        AccountSession other;
+        AccountSession other(*m_ui);
         QCOMPARE(other.dueOccurrences()->rowCount(), 0);
         QCOMPARE(model->headerData(DueOccurrencesModel::ColDebit, Qt::Horizontal).toString(),
                  QStringLiteral("Deuda"));
@@ -526,7 +533,7 @@ private slots:
     // Opening the same account twice inserts nothing the second time.
     void openingTwice()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         Account file;
         file.User.ScheduleInsert = true;
         file.User.ScheduleDetails = true;
@@ -553,7 +560,7 @@ private slots:
     // A bad schedule date is reported but the account still opens.
     void openingWithBadScheduleDate()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         Account file;
         file.User.ScheduleInsert = true;
         file.Schedules.append(makeSchedule("20/01/2024", "31/02/2024"));
@@ -565,7 +572,7 @@ private slots:
 
     void linkedSchedule()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         const QString b = QDir(DataFolder).filePath("B.qzf");
         writeAll(b, otherAccount());
         Schedule *e = makeSchedule("20/01/2024", "");
@@ -612,7 +619,7 @@ private slots:
         // counterpart written into B must never be written again because the
         // opened account did not keep its side (B went 1.500 -> 2.000 -> 2.500).
         QFETCH(bool, writable);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         const QString a = m_session->fileName();
         const QString b = QDir(DataFolder).filePath("B.qzf");
         writeAll(b, otherAccount());
@@ -632,7 +639,7 @@ private slots:
             QVERIFY(QFile::setPermissions(a, QFileDevice::ReadOwner));
         const QByteArray originalA = ReadAll(a);
         for (int opening = 0; opening < 3; ++opening) {
-            AccountSession session;
+            AccountSession session(ui);
             session.setFileName(a);
             QString alert;
             QVERIFY(session.open(a, alert));
@@ -658,7 +665,7 @@ private slots:
 
     void linkedScheduleReadOnly()
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         const QString b = QDir(DataFolder).filePath("B.qzf");
         writeAll(b, otherAccount());
         const QByteArray original = ReadAll(b);
@@ -687,7 +694,7 @@ private slots:
     {
         QFETCH(QStringList, typed);
         QFETCH(bool, linked);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         ui.passwords = typed;
         const QString b = QDir(DataFolder).filePath("B.qzf");
         writeAll(b, otherAccount("pw"));
@@ -716,7 +723,7 @@ private slots:
     void linkedNameOutsideTheFolder()
     {
         QFETCH(QString, name);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         const QString evil = m_dir->filePath("evil.qzf");
         writeAll(evil, otherAccount());
         writeAll(m_session->fileName(), otherAccount());
@@ -739,7 +746,7 @@ private slots:
     {
         // Weekly from year 1 with an absurd day count: only the last
         // thousand days are looked at (about 145 weeks, asked for nothing).
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         user().ScheduleDayMin = 100000000;
         m_data->Schedules.append(makeSchedule("01/01/0001", "", "Semanal"));
         DueSummary summary;
@@ -770,7 +777,7 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(int, expected);
         QFETCH(bool, truncated);
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         ui.askYesNoAnswers = {answer};
         Schedule *e = makeSchedule("15/06/2024", end, "Semanal");
         e->Notice = true;
@@ -793,9 +800,8 @@ private slots:
     void walksAskThroughThePromptsGiven()
     {
         // The question before a large insertion and the bad-date message go to
-        // the prompts a walk is given, not to those installed for the program.
+        // the prompts a walk is given, not to those of the session it walks.
         ScriptedUi given;
-        ScriptedUi installed; // made last: the one Ui() returns
         given.askYesNoAnswers = {false};
         Schedule *many = makeSchedule("15/06/2024", "", "Semanal");
         many->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * kAskBeforeInsertingMore));
@@ -817,13 +823,13 @@ private slots:
                                 *m_data->Schedules.at(1));
         QCOMPARE(given.boxes.size(), 3);
         QCOMPARE(given.lastText(), kDueDateError);
-        QVERIFY(installed.boxes.isEmpty());
+        QVERIFY(m_ui->boxes.isEmpty());
     }
 
     void fewDueOccurrencesAreNotAskedFor()
     {
         // Three hundred go in without a question.
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
         Schedule *e = makeSchedule("15/06/2024", "", "Semanal");
         e->EndDate = Dates::format(QDate(2024, 6, 15).addDays(7 * (kAskBeforeInsertingMore - 1)));
         e->Notice = true;

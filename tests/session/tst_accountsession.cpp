@@ -83,7 +83,7 @@ private Q_SLOTS:
     void ownWritesAskNothing()
     {
         ScriptedUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         openInto(session);
         QVERIFY(session.save());
         session.account().Operations.at(0)->Notes = QStringLiteral("otra nota");
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(Change, change);
         QFETCH(int, answer);
         ScriptedUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         QSignalSpy renamed(&session, &AccountSession::fileNameChanged);
         openInto(session);
         session.account().Operations.at(0)->Notes = QStringLiteral("cambio de esta sesión");
@@ -186,7 +186,7 @@ private Q_SLOTS:
         // A small account sits whole in the write buffer, so the failure shows
         // only when it is flushed; the empty temporary file used to replace it.
         ScriptedUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         openInto(session);
         const QByteArray before = ReadAll(m_file);
         QVERIFY(before.size() < 16 * 1024);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         writeAll(m_file, content);
         ProgressOrderUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         session.setFileName(m_file);
         QString alerts;
         QVERIFY(!session.open(m_file, alerts));
@@ -240,7 +240,7 @@ private Q_SLOTS:
         // The stamp belongs to the file that was read: another file named
         // later (a new account) is written without a question.
         ScriptedUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         openInto(session);
         writeAll(m_file, accountWith(QStringLiteral("Suya, cambiada fuera")));
         const QString other = QDir(m_folders->dataFolder()).filePath("Nueva.qzf");

@@ -477,7 +477,7 @@ void BudgetPage::refresh()
     const BudgetPeriodChoice choice = periodChoice();
     const BudgetPeriod period = resolveBudgetPeriod(choice, Dates::today());
     if (!period.ok()) {
-        showMessageDlg(budgetPeriodRefusalMessage(period.refusal), mtInformation, mbOK);
+        m_session.prompts().messageDialog(budgetPeriodRefusalMessage(period.refusal), mtInformation, mbOK);
         return;
     }
     const QString account = QFileInfo(m_session.fileName()).completeBaseName();
@@ -505,7 +505,7 @@ void BudgetPage::refresh()
             text += QStringLiteral("\n(y %1 más)").arg(e.moreWarnings);
         if (text != m_lastWarning) {
             m_lastWarning = text;
-            ShowMessageKind(text, mtWarning, mbOK);
+            m_session.prompts().showMessage(text, mtWarning, mbOK);
         }
     }
 }
@@ -526,7 +526,7 @@ QString BudgetPage::alertText(bool detail) const
 void BudgetPage::copyToClipboard()
 {
     QGuiApplication::clipboard()->setText(budgetClipboardText(m_caption, table->rows()));
-    ShowMessageKind(kBudgetCopiedMessage, mtInformation, mbOK);
+    m_session.prompts().showMessage(kBudgetCopiedMessage, mtInformation, mbOK);
 }
 
 void BudgetPage::showResultTab()
@@ -635,7 +635,7 @@ void BudgetPage::addLine(int kind)
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     if (findDuplicateBudgetLine(lines, f, kind)) {
-        showMessageDlg(kBudgetLineExists, mtInformation, mbOK);
+        m_session.prompts().messageDialog(kBudgetLineExists, mtInformation, mbOK);
         return;
     }
     auto *b = new BudgetLine;
@@ -655,7 +655,7 @@ void BudgetPage::duplicateLine(int kind)
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     if (findDuplicateBudgetLine(lines, f, kind)) {
-        showMessageDlg(kBudgetLineExists, mtInformation, mbOK);
+        m_session.prompts().messageDialog(kBudgetLineExists, mtInformation, mbOK);
         return;
     }
     auto *b = new BudgetLine;
@@ -677,7 +677,7 @@ void BudgetPage::modifyLine(int kind)
     if (lines.indexOf(line) < 0)
         return;
     if (findDuplicateBudgetLine(lines, f, kind, line)) {
-        showMessageDlg(kBudgetLineExistsShort, mtInformation, mbOK);
+        m_session.prompts().messageDialog(kBudgetLineExistsShort, mtInformation, mbOK);
         return;
     }
     storeBudgetLine(f, checkBudgetLineFields(f), *line);
@@ -689,7 +689,7 @@ void BudgetPage::deleteLine(int kind)
     const BudgetLine *line = m_session.isOpen() ? selectedLine(kind) : nullptr;
     if (!line)
         return;
-    if (ShowMessageKind(kBudgetLineDeleteQuestion, mtConfirmation, mbYes | mbCancel) == mrCancel)
+    if (m_session.prompts().showMessage(kBudgetLineDeleteQuestion, mtConfirmation, mbYes | mbCancel) == mrCancel)
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     const int i = lines.indexOf(line);
@@ -709,7 +709,7 @@ void BudgetPage::addFromOperation()
     if (!op)
         return;
     if (op->isSplit()) {
-        ShowMessageKind(kBudgetSplitRefused, mtError, mbOK);
+        m_session.prompts().showMessage(kBudgetSplitRefused, mtError, mbOK);
         return;
     }
     int kind = 0;
@@ -720,7 +720,7 @@ void BudgetPage::addFromOperation()
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     if (findDuplicateBudgetLine(lines, f, -1)) {
-        ShowMessageKind(kBudgetLineFromOperationExists, mtError, mbOK);
+        m_session.prompts().showMessage(kBudgetLineFromOperationExists, mtError, mbOK);
         return;
     }
     auto *b = new BudgetLine;
@@ -736,7 +736,7 @@ void BudgetPage::showLineOperations(int kind)
         return;
     const BudgetLine *line = m_session.isOpen() ? selectedLine(kind) : nullptr;
     if (!line) {
-        showMessageDlg(kind == 1 ? kBudgetNoIncomeSelected : kBudgetNoExpenseSelected, mtError, mbOK);
+        m_session.prompts().messageDialog(kind == 1 ? kBudgetNoIncomeSelected : kBudgetNoExpenseSelected, mtError, mbOK);
         return;
     }
     BudgetLineFilter filter;

@@ -18,7 +18,7 @@
 SearchWindow *MainWindow::searchWindow()
 {
     if (!m_searchWindow)
-        m_searchWindow = new SearchWindow(*m_registerPage, this);
+        m_searchWindow = new SearchWindow(*m_registerPage, prompts(), this);
     return m_searchWindow;
 }
 

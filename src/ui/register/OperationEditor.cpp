@@ -613,8 +613,8 @@ int OperationEditor::execForChange(Operation *op)
         setDirection(false);
         m_amountEdit->setText(op->Debit);
         if (op->Debit.isEmpty())
-            Ui()->messageBox(QStringLiteral("Seleccione ingreso o gasto"), kProductName, BoxIcon::None,
-                             BoxButtons::Ok);
+            m_session.prompts().messageBox(QStringLiteral("Seleccione ingreso o gasto"), kProductName, BoxIcon::None,
+                                           BoxButtons::Ok);
     }
     selectTypeText(op->Type);
     m_payeeCombo->setEditText(op->Payee);
@@ -931,12 +931,12 @@ void OperationEditor::editSplits()
         return;
     const QString text = m_amountEdit->text();
     if (text.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("Debe introducir un importe antes."), mtError, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("Debe introducir un importe antes."), mtError, mbOK);
         return;
     }
     const auto amount = enteredAmount(text);
     if (!amount || *amount <= Money()) {
-        ShowMessageKind(QStringLiteral("Debe introducir un importe superior a 0."), mtError, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("Debe introducir un importe superior a 0."), mtError, mbOK);
         return;
     }
     QList<SplitLine> lines = m_draft.splitLines();
@@ -1060,8 +1060,8 @@ void OperationEditor::removeLink()
     const QString name = m_linkedAccountCombo->currentText();
     if (name.isEmpty())
         return;
-    if (!Ui()->askYesNo(QStringLiteral("Suprimir relación"),
-                        QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString()))
+    if (!m_session.prompts().askYesNo(QStringLiteral("Suprimir relación"),
+                                      QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString()))
         return;
     m_linkedAccountCombo->setCurrentIndex(-1);
     m_removeLinkButton->setEnabled(false);
@@ -1071,9 +1071,9 @@ void OperationEditor::markChosen()
 {
     if (m_markCombo->currentIndex() != 2)
         return;
-    if (!Ui()->askYesNo(QStringLiteral("Conciliación"),
-                        QStringLiteral("La conciliación (C) se realiza normalmente de forma automática"),
-                        QStringLiteral("¿Seguro que desea continuar?")))
+    if (!m_session.prompts().askYesNo(QStringLiteral("Conciliación"),
+                                      QStringLiteral("La conciliación (C) se realiza normalmente de forma automática"),
+                                      QStringLiteral("¿Seguro que desea continuar?")))
         m_markCombo->setCurrentIndex(0);
 }
 
@@ -1121,7 +1121,7 @@ void OperationEditor::openAttachment()
     m_clipButton->setEnabled(false);
     const QString stored = attachmentPath(attachmentsFolder(), m_draft.attachment().Stored);
     if (!m_draft.attachment().hasPending() && stored.isEmpty() && !m_draft.attachment().Stored.isEmpty())
-        ShowMessageKind(badFileNameMessage(m_draft.attachment().Stored), mtError, mbOK);
+        m_session.prompts().showMessage(badFileNameMessage(m_draft.attachment().Stored), mtError, mbOK);
     else if (!m_draft.attachment().hasPending() && QFileInfo(stored).isFile())
         openDocument(stored, attachmentsFolder());
     else if (m_draft.attachment().hasPending() && QFileInfo(m_draft.attachment().PendingSource).isFile())
@@ -1145,7 +1145,7 @@ void OperationEditor::saveAttachmentAs()
         return;
     QString error;
     if (!copyFileStream(stored, target, &error))
-        Ui()->showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);
+        m_session.prompts().showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);
 }
 
 void OperationEditor::removeAttachment()
@@ -1177,8 +1177,8 @@ void OperationEditor::okClicked()
 
     const Money amount = amountFieldValue(m_amountEdit->text());
     if (amount.isZero()
-        && !Ui()->askYesNo(QStringLiteral("Advertencia"), QStringLiteral("Importe vacío"),
-                           QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"))) {
+        && !m_session.prompts().askYesNo(QStringLiteral("Advertencia"), QStringLiteral("Importe vacío"),
+                                         QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"))) {
         m_amountEdit->setFocus(Qt::OtherFocusReason);
         return;
     }

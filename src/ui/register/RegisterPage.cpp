@@ -261,7 +261,7 @@ void RegisterPage::refreshRegister(bool resort)
 {
     const QString statement = m_session.statementText ? m_session.statementText() : QString();
     {
-        WaitCursor wait;
+        WaitCursor wait(m_session.prompts());
         m_walk = walkRegister(m_session.account(), m_session.sortOrder(), resort, statement, m_filter);
         m_model->setSortOrder(m_session.sortOrder());
         m_model->setCurrencySymbol(m_session.account().currencySymbol());
@@ -395,9 +395,10 @@ void RegisterPage::showSortMark()
 void RegisterPage::sortBy(int order)
 {
     m_session.setSortOrder(order);
-    beginWait();
-    refreshRegister(true);
-    endWait();
+    {
+        WaitCursor wait(m_session.prompts());
+        refreshRegister(true);
+    }
     const int rows = m_model->rowCount();
     selectRegisterRow(rows == 0 ? -1 : (order == 12 ? 0 : rows - 1));
     registerRowClicked();
@@ -474,5 +475,5 @@ void RegisterPage::quickSearch()
         }
     }
     m_quickSearchRow = 1;
-    ShowMessageKind(QStringLiteral("Ninguna relación encontrada."), mtInformation, mbOK);
+    m_session.prompts().showMessage(QStringLiteral("Ninguna relación encontrada."), mtInformation, mbOK);
 }

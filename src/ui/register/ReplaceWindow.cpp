@@ -154,9 +154,9 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
 {
     const QString replacement = replaceReservedChars(typed);
     if (replacement == kSplitCategory) {
-        ShowMessageKind(QStringLiteral("El valor %1 es ua palabra reservada de %2")
-                            .arg(kSplitCategory, kProductName),
-                        mtInformation, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("El valor %1 es ua palabra reservada de %2")
+                                            .arg(kSplitCategory, kProductName),
+                                        mtInformation, mbOK);
         return -1;
     }
     if (search.isEmpty())
@@ -182,7 +182,7 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
 
     if (!all) {
         if (!changed) {
-            ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+            m_session.prompts().showMessage(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
             ReplaceRow = 1;
             return 0;
         }
@@ -197,10 +197,10 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
     }
 
     if (!changed) {
-        ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+        m_session.prompts().showMessage(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
         return 0;
     }
-    ShowMessageKind(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
+    m_session.prompts().showMessage(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
     const Operation *current = m_navigator.currentOperation();
     m_navigator.refreshRegister(true);
     if (current)

@@ -63,9 +63,9 @@ bool searchMatchesOperation(const Operation &op, const QString &text, bool exact
     }
 }
 
-SearchWindow::SearchWindow(RegisterNavigator &navigator, QWidget *parent)
+SearchWindow::SearchWindow(RegisterNavigator &navigator, UserPrompts &prompts, QWidget *parent)
     : ToolDialog(QStringLiteral("Form_Search"), ToolWindowOrder::Search, HelpContext::Search, parent),
-      m_navigator(navigator)
+      m_navigator(navigator), m_prompts(prompts)
 {
     setWindowTitle(QStringLiteral("Buscar un registro"));
 
@@ -182,7 +182,7 @@ bool SearchWindow::searchFrom(const QString &text, bool exact, int field, bool b
     }
 
     if (!found) {
-        ShowMessageKind(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
+        m_prompts.showMessage(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
         resetSearch();
         return false;
     }

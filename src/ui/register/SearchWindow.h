@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RegisterNavigator;
+class UserPrompts;
 struct Operation;
 
 // The fields of the search window, by index of "En el campo".
@@ -33,7 +34,7 @@ class SearchWindow : public ToolDialog
 {
     Q_OBJECT
 public:
-    SearchWindow(RegisterNavigator &navigator, QWidget *parent = nullptr);
+    SearchWindow(RegisterNavigator &navigator, UserPrompts &prompts, QWidget *parent = nullptr);
 
     QLineEdit *EditSearch = nullptr;
     QComboBox *ListSearch = nullptr;
@@ -65,5 +66,6 @@ protected:
 private:
     void resetSearch();
     RegisterNavigator &m_navigator;
+    UserPrompts &m_prompts;
     int m_lastFound = 0;  // the row of the last match, 0 when none
 };

@@ -454,10 +454,10 @@ void SplitEditor::buttonDellClick()
 {
     const int row = selectedRow();
     if (!Split.validRow(row)) {
-        ShowMessageKind(kNothingSelected, mtInformation, mbOK);
+        m_workspace.prompts->showMessage(kNothingSelected, mtInformation, mbOK);
         return;
     }
-    if (ShowMessageKind(kDeleteQuestion, mtConfirmation, mbYes | mbCancel) != mrYes)
+    if (m_workspace.prompts->showMessage(kDeleteQuestion, mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
     Split.removeLine(row);
     updateTotals();

@@ -552,7 +552,7 @@ void SchedulesPage::scheduleRowClicked()
     }
     showSelected->setEnabled(true);
     if (showSelected->isChecked()
-        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
+        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
                    .inserted > 0)
         m_session.setModified();
 }
@@ -562,9 +562,9 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
     if (!showSelected->isChecked())
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule()) {
-        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
+        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
                 .inserted > 0)
             m_session.setModified();
     } else {
@@ -594,8 +594,8 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     pending = nullptr;
     DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
-        WaitCursor wait;
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
+        WaitCursor wait(m_session.prompts());
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
         m_navigator.refreshRegister(true);
     }
     m_session.setModified(true);
@@ -648,7 +648,7 @@ void SchedulesPage::deleteSchedule()
     Schedule *e = currentSchedule();
     if (!e)
         return;
-    if (ShowMessageKind(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {
@@ -658,7 +658,7 @@ void SchedulesPage::deleteSchedule()
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), *Ui(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
+        generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
     m_session.setModified(true);
@@ -672,7 +672,7 @@ void SchedulesPage::scheduleFromOperation()
     if (!op)
         return;
     if (op->isSplit()) {
-        ShowMessageKind(kSplitToScheduleMessage, mtError, mbOK);
+        m_session.prompts().showMessage(kSplitToScheduleMessage, mtError, mbOK);
         return;
     }
     const ScheduleFields fields = scheduleFieldsFromOperation(*op);
@@ -700,17 +700,17 @@ void SchedulesPage::addScheduleToBudget()
         return;
     switch (copyScheduleToBudget(*e, m_session.account().Budgets)) {
     case BudgetCopyResult::NoCategory:
-        ShowMessageKind(kBudgetNoCategoryMessage, mtError, mbOK);
+        m_session.prompts().showMessage(kBudgetNoCategoryMessage, mtError, mbOK);
         return;
     case BudgetCopyResult::AlreadyThere:
-        ShowMessageKind(kBudgetAlreadyThereMessage, mtError, mbOK);
+        m_session.prompts().showMessage(kBudgetAlreadyThereMessage, mtError, mbOK);
         return;
     case BudgetCopyResult::Added:
         break;
     }
     m_session.notifyBudgetChanged();
     m_session.setModified(true);
-    ShowMessageKind(kBudgetAddedMessage, mtInformation, mbOK);
+    m_session.prompts().showMessage(kBudgetAddedMessage, mtInformation, mbOK);
 }
 
 // ---- Due occurrences -------------------------------------------------------------------------------
@@ -723,11 +723,12 @@ void SchedulesPage::enterDueSchedule()
     if (!due->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(), m_workspace.dataFolder);
+    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(),
+                                              m_session.prompts(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
-        ShowMessageKind(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
+        m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     m_session.setModified(true);
     m_navigator.refreshRegister(true);
     m_session.dueOccurrences()->removeOccurrence(row);

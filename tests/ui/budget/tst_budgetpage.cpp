@@ -104,9 +104,9 @@ class TestBudgetPage : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    std::unique_ptr<MainWindow> openWindow(UserPrompts &ui, const QString &file)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->formShow(file))
@@ -179,7 +179,7 @@ void TestBudgetPage::resultOfTheMonth()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, kLines);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     QVERIFY(page);
@@ -211,7 +211,7 @@ void TestBudgetPage::periodsAndHideNull()
     lines.append({0, "Una vez", "10/03/2024", "", "Regalos", "", "80,00"});
     lines.append({0, "Mensual", "", "", "Ocio", "", "50,00"});
     writeAccount(file, kOps, lines);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
@@ -259,7 +259,7 @@ void TestBudgetPage::badLinesFromTheFile()
     lines.append({0, "Mensual", "", "", "Agua", "", "diez"});
     lines.append({0, "Anual", "30/02/2024", "", "Seguro", "", "10,00"});
     writeAccount(file, kOps, lines);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QCOMPARE(w->session().account().Budgets.count(), 5); // nothing of the account is lost
     BudgetPage *page = w->budgetPage();
@@ -279,7 +279,7 @@ void TestBudgetPage::copyToClipboard()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, kLines);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
@@ -314,7 +314,7 @@ void TestBudgetPage::lineCommands()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {{0, "Mensual", "", "", "Casa", "Luz", "40,00"}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
@@ -405,7 +405,7 @@ void TestBudgetPage::dialogFields()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
@@ -452,7 +452,7 @@ void TestBudgetPage::fromTheRegister()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {{0, "Mensual", "", "", "Casa", "Luz", "40,00"}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Register);
@@ -507,7 +507,7 @@ void TestBudgetPage::lineOperations()
     writeAccount(file, {{"04/03/2024", "9,00", "", "Vivienda", ""}, {"06/03/2024", "20,00", "", "Vivienda", "Electricidad"},
                         {"07/03/2024", "5,00", "", "Alimentación", ""}},
                  {{0, "Mensual", "06/03/2024", "", "Vivienda", "", "40,00"}, {0, "Mensual", "", "", "Alimentación", "", "300,00"}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
@@ -540,7 +540,7 @@ void TestBudgetPage::overrunAlert()
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"01/03/2024", "", "1200,00", "Salario", ""}, {"05/03/2024", "350,00", "", "Alimentación", ""}},
                  kLines, true, false);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     const QString expected = QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)\r"
                                             "  Total ingresos:                          200,00\r"

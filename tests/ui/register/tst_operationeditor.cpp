@@ -217,7 +217,7 @@ class TestEditor : public QObject
     // Opens account A in a main window of the run.
     bool openA(Run &t)
     {
-        t.w = std::make_unique<MainWindow>();
+        t.w = std::make_unique<MainWindow>(t.ui);
         t.w->workspace().options.ConfirmExit = false;
         t.w->workspace().options.Ok_Wave = false;
         return t.w->formShow(m_a);

@@ -52,6 +52,7 @@ private slots:
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<AccountSession> m_session;
     std::unique_ptr<RegisterPage> m_page;
 };
@@ -60,7 +61,8 @@ void TestRegisterPage::init()
 {
     m_folders = std::make_unique<IsolatedFolders>();
     Dates::setTodayForTesting(QDate(2024, 3, 15));
-    m_session = std::make_unique<AccountSession>();
+    m_ui = std::make_unique<ScriptedUi>();
+    m_session = std::make_unique<AccountSession>(*m_ui);
     m_page = std::make_unique<RegisterPage>(*m_session);
 }
 
@@ -68,6 +70,7 @@ void TestRegisterPage::cleanup()
 {
     m_page.reset();
     m_session.reset();
+    m_ui.reset();
     Dates::setTodayForTesting(QDate());
     m_folders.reset();
 }
@@ -136,7 +139,7 @@ void TestRegisterPage::balanceTextsAndFilter()
     QCOMPARE(balanceGrid(m_page.get())->cell(0, 1), QStringLiteral("Saldo filtrado  -30,00 €"));
 
     // Another page has a filter of its own.
-    AccountSession other;
+    AccountSession other(*m_ui);
     RegisterPage otherPage(other);
     QVERIFY(!otherPage.registerFilter().criteria().isActive());
 

@@ -145,9 +145,9 @@ class TestSplitEditor : public QObject
     std::unique_ptr<IsolatedFolders> m_folders;
     QString m_file;
 
-    std::unique_ptr<MainWindow> openAccount()
+    std::unique_ptr<MainWindow> openAccount(UserPrompts &ui)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.Ok_Wave = false;
         if (!w->formShow(m_file))
@@ -290,6 +290,7 @@ private slots:
     {
         ScriptedUi ui;
         Workspace workspace;
+        workspace.prompts = &ui;
         SplitEditor form(workspace);
         QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar esta operación"));
         QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Subcategorías"));
@@ -373,7 +374,7 @@ private slots:
     void splitThroughEditorIsShownAndSaved()
     {
         ScriptedUi ui;
-        auto w = openAccount();
+        auto w = openAccount(ui);
         QVERIFY(w);
         w->Action(QStringLiteral("RecordAdd"))->trigger();
         OperationEditor *f = w->shownOperationEditor();
@@ -445,7 +446,7 @@ private slots:
     void cancelKeepsAndUndoRemovesTheSplit()
     {
         ScriptedUi ui;
-        auto w = openAccount();
+        auto w = openAccount(ui);
         QVERIFY(w);
         Operation *op = findOp(w->session().account(), QStringLiteral("Hiper"));
         QVERIFY(op);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         m_ui = std::make_unique<ScriptedUi>();
         const QString file = m_folders->dataFolder() + "/Casa.qzf";
         writeAccount(file);
-        m_w = std::make_unique<MainWindow>();
+        m_w = std::make_unique<MainWindow>(*m_ui);
         m_w->workspace().options.ConfirmExit = false;
         QVERIFY(m_w->formShow(file));
         QCOMPARE(m_w->registerModel()->rowCount(), 5);

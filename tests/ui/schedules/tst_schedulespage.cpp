@@ -121,9 +121,9 @@ class TestSchedulePage : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    std::unique_ptr<MainWindow> openWindow(UserPrompts &ui, const QString &file)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->formShow(file))
@@ -194,7 +194,7 @@ void TestSchedulePage::addThroughDialog()
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {kLuz});
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
@@ -305,7 +305,7 @@ void TestSchedulePage::validationMessagesTogether()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {kLuz});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     const bool shown = withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
@@ -363,7 +363,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {kLuz});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QCOMPARE(w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("920,00 €"));
@@ -411,7 +411,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QVERIFY(!insert->isEnabled());
     QCOMPARE(labelText(w.get(), "LabelSolde"), QStringLiteral("840,00 €"));
     // Entered occurrences are not listed again.
-    generateDueOperations(w->session().account(), w->session().openAccountFile(), *Ui(), *w->session().dueOccurrences());
+    generateDueOperations(w->session().account(), w->session().openAccountFile(), ui, *w->session().dueOccurrences());
     QCOMPARE(w->session().dueOccurrences()->rowCount(), 0);
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -422,7 +422,7 @@ void TestSchedulePage::modifyAndDelete()
     const QString file = dataFile("Casa.qzf");
     const SchedRow gas = {"15/01/2024", "15/12/2024", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Bimensual"};
     writeAccount(file, kOps, {kLuz, gas});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
@@ -506,7 +506,7 @@ void TestSchedulePage::addFromRegisterRow()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, kOps, {kLuz});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QCOMPARE(w->activePage(), MainPage::Register);
     QAction *toSchedule = w->Action("RecordToSchedule");
@@ -573,7 +573,7 @@ void TestSchedulePage::budgetCopy()
     noCat.cat.clear();
     noCat.scat.clear();
     writeAccount(file, kOps, {kLuz, noCat});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
@@ -607,7 +607,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     ScriptedUi ui;
     const QString file = dataFile("Auto.qzf");
     writeAccount(file, kOps, {}, true);
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
@@ -660,7 +660,7 @@ void TestSchedulePage::showSelectedOnly()
     const QString file = dataFile("Casa.qzf");
     const SchedRow gas = {"15/05/2024", "", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Mensual"};
     writeAccount(file, kOps, {kLuz, gas});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QWidget *page = w->pageWidget(MainPage::Schedules);
@@ -703,7 +703,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
         locked.User.Password = QStringLiteral("Clave");
         QVERIFY(writeFileAtomically(dataFile("Caja.qzf"), buildAccountDocument(locked)));
     }
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
@@ -737,7 +737,7 @@ void TestSchedulePage::linkedUpdateWritesBothSides()
     const QString file = dataFile("Auto.qzf");
     writeAccount(file, kOps, {}, true);
     writeAccount(dataFile("Ahorro.qzf"), {}, {});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
@@ -771,7 +771,7 @@ void TestSchedulePage::screenshots()
     const SchedRow gas = {"15/01/2024", "15/12/2024", "Tarjeta", "Naturgy", "60,00", "Vivienda", "Gas", "Bimensual"};
     const SchedRow salary = {"28/01/2024", "", "Ingreso", "Empresa", "1850,00", "Ingreso", "", "Mensual", 1};
     writeAccount(file, kOps, {kLuz, gas, salary});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->show();
     w->setActivePage(MainPage::Schedules);
