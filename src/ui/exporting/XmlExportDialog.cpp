@@ -236,7 +236,7 @@ void XmlExportDialog::buttonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = chooseExportFileInto(this, request, EditFile, mtConfirmation);
+    const QString path = chooseExportFileInto(m_session.prompts(), this, request, EditFile, mtConfirmation);
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -254,7 +254,7 @@ void XmlExportDialog::buttonOkClick()
     FieldErrors errors;
     const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
     const ExportPeriod period = Period->Check(errors);
-    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtConfirmation))
+    if (!exportDialogMayClose(m_session.prompts(), errors, target.path, m_chosenFile, EditFile, mtConfirmation))
         return;
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
@@ -282,7 +282,7 @@ QString XmlExportDialog::viewerPageToWrite() const
     QString viewerPath = xmlViewerPath(FileName);
     if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()))
         viewerPath = FileName + QStringLiteral(".html");
-    if (QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
+    if (QFileInfo::exists(viewerPath) && !confirmExportTarget(m_session.prompts(), viewerPath, mtConfirmation))
         return QString();
     return viewerPath;
 }
