@@ -32,10 +32,11 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     setObjectName(QStringLiteral("FormExportCSV"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
 
-    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
-                                   QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
-                                   false},
-                                  this);
+    Period = new ExportPeriodBox(*m_workspace.prompts,
+                                 {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+                                  QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
+                                  false},
+                                 this);
 
     ComboFormat = new QComboBox;
     ComboFormat->setObjectName(QStringLiteral("ComboFormat"));

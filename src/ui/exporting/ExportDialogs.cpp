@@ -55,7 +55,8 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 
 // ---- Period controls ---------------------------------------------------------------------------
 
-ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
+ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidget *parent)
+    : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
     ComboMonth = longListCombo(names.month, periodMonthNames());

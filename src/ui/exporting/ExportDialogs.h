@@ -45,7 +45,8 @@ public:
         int endPickerTop;
         bool singleClickPicks;      // a single click on a date field opens the picker (else a double click)
     };
-    ExportPeriodBox(const Names &names, QWidget *parent = nullptr);
+    // `prompts`: where the date fields report a text that is not a date.
+    ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidget *parent = nullptr);
 
     QComboBox *ComboMonth = nullptr;
     QComboBox *ComboYear = nullptr;

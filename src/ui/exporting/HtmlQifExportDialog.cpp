@@ -20,10 +20,11 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
 {
     setObjectName(QStringLiteral("FormExportHTML_QIF"));
 
-    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
-                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
-                                   true},
-                                  this);
+    Period = new ExportPeriodBox(*m_workspace.prompts,
+                                 {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+                                  QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
+                                  true},
+                                 this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
 
     ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");

@@ -100,10 +100,11 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     setObjectName(QStringLiteral("FormExportXML"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
 
-    Period = new ExportPeriodBox({"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
-                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
-                                   false},
-                                  this);
+    Period = new ExportPeriodBox(m_session.prompts(),
+                                 {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
+                                  QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
+                                  false},
+                                 this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     EditFile->installEventFilter(this);
 

@@ -501,7 +501,7 @@ void CsvImportWizard::goBack()
 void CsvImportWizard::finish()
 {
     m_importButton->setFocus();
-    if (m_finalPage->checkImport())
+    if (m_finalPage->checkImport(m_session.prompts()))
         accept();
 }
 

@@ -836,7 +836,7 @@ void StatementImportWizard::buttomPrecedentClick()
 void StatementImportWizard::buttonImportClick()
 {
     m_import->setFocus();
-    if (m_finalPage->checkImport())
+    if (m_finalPage->checkImport(m_session.prompts()))
         accept();
 }
 
