@@ -333,8 +333,8 @@ ReadFile readStatement(const FileOptions &o, Account &account, RecordedBoxes &bo
 {
     ReadFile f;
     if (o.format == QLatin1String("qif") || o.format == QLatin1String("ofx")) {
-        f.wizard = std::make_unique<QifOfxImport>(account, o.format == QLatin1String("qif") ? ImportMode::QIF
-                                                                                             : ImportMode::OFX);
+        f.wizard = std::make_unique<QifOfxImport>(account, boxes,
+                                                  o.format == QLatin1String("qif") ? ImportMode::QIF : ImportMode::OFX);
         ImportSettingsMap settings;
         f.wizard->openDialog(settings);
         const QString text = f.wizard->loadStatement(o.path);
@@ -410,11 +410,11 @@ ReadFile readStatement(const FileOptions &o, Account &account, RecordedBoxes &bo
 }
 
 // The import step of the file's window on the rows read; the number appended.
-int appendRows(const FileOptions &o, ReadFile &f, Account &account, bool &modified)
+int appendRows(const FileOptions &o, ReadFile &f, Account &account, UserPrompts &prompts, bool &modified)
 {
     if (f.wizard) {
         // The rows were compared when read; "Siguiente" builds the final list.
-        if (!f.wizard->Import.nextFromComparison())
+        if (!f.wizard->Import.nextFromComparison(prompts))
             return 0;
         return f.wizard->ImportIntoAccount(ImportScope::All, {}, ImportMark::None, modified);
     }
@@ -424,25 +424,23 @@ int appendRows(const FileOptions &o, ReadFile &f, Account &account, bool &modifi
         imp.Criteria.load(settings);
         imp.setRows(f.rows);
         imp.compareWithAccount(account.Operations);
-        if (!imp.nextFromComparison())
+        if (!imp.nextFromComparison(prompts))
             return 0;
         return imp.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
     }
-    return importAeb43Rows(account, f.rows, modified).appended;
+    return importAeb43Rows(account, prompts, f.rows, modified).appended;
 }
 
 int readOneFile(const FileOptions &o)
 {
     RecordedBoxes boxes;
     boxes.questionAnswer = o.present;
-    setUi(&boxes);
 
     AccountSession session(boxes);
     Account scratch;   // without --into: the account of a first start, no operation
     if (!o.into.isEmpty()) {
         QString alerts;
         if (!session.open(o.into, alerts)) {
-            setUi(nullptr);
             for (const QString &l : boxes.lines)
                 print(l);
             print(QStringLiteral("message=No se puede abrir la cuenta ") + o.into);
@@ -489,7 +487,7 @@ int readOneFile(const FileOptions &o)
     int status = f.ok ? 0 : 1;
     if (!o.into.isEmpty() && f.ok) {
         bool modified = session.isModified();
-        const int appended = appendRows(o, f, account, modified);
+        const int appended = appendRows(o, f, account, boxes, modified);
         session.setModified(modified);
         bool written = true;
         if (appended > 0)
@@ -500,7 +498,6 @@ int readOneFile(const FileOptions &o)
         if (!written)
             status = 1;
     }
-    setUi(nullptr);
     std::fflush(stdout);
     return status;
 }

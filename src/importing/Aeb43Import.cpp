@@ -57,27 +57,27 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
     return present;
 }
 
-Aeb43PresentAnswer askAeb43AlreadyPresent(int count)
+Aeb43PresentAnswer askAeb43AlreadyPresent(UserPrompts &prompts, int count)
 {
     const QString text = count == 1
                              ? QStringLiteral("1 movimiento parece estar ya en la cuenta. ¿Importarlo también?")
                              : QStringLiteral("%1 movimientos parecen estar ya en la cuenta. ¿Importarlos también?")
                                    .arg(count);
-    switch (showMessageDlg(text, mtConfirmation, mbYes | mbNo | mbCancel)) {
+    switch (prompts.messageDialog(text, mtConfirmation, mbYes | mbNo | mbCancel)) {
     case mrYes: return Aeb43PresentAnswer::ImportAll;
     case mrNo: return Aeb43PresentAnswer::LeaveOut;
     default: return Aeb43PresentAnswer::Cancel;
     }
 }
 
-Aeb43ImportResult importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified)
+Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<ImportRow> rows, bool &modified)
 {
     Aeb43ImportResult result;
     const QList<bool> present = aeb43RowsAlreadyInAccount(account.Operations, rows);
     result.alreadyPresent = int(std::count(present.cbegin(), present.cend(), true));
     bool leaveOut = false;
     if (result.alreadyPresent > 0) {
-        switch (askAeb43AlreadyPresent(result.alreadyPresent)) {
+        switch (askAeb43AlreadyPresent(prompts, result.alreadyPresent)) {
         case Aeb43PresentAnswer::ImportAll: break;
         case Aeb43PresentAnswer::LeaveOut: leaveOut = true; break;
         case Aeb43PresentAnswer::Cancel: result.cancelled = true; return result;

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+class UserPrompts;
+
 // The import step of an AEB 43 account: every movement shown is appended
 // with its value date and the default category of its payee. The only guard
 // against importing one statement twice is a question: movements that match
@@ -24,8 +26,8 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
 enum class Aeb43PresentAnswer { ImportAll, LeaveOut, Cancel };
 
 // "N movimientos parecen estar ya en la accountNumber. ¿Importarlos también?" with
-// Sí (import them too), No (leave them out) and Cancelar, through the UI hooks.
-Aeb43PresentAnswer askAeb43AlreadyPresent(int count);
+// Sí (import them too), No (leave them out) and Cancelar.
+Aeb43PresentAnswer askAeb43AlreadyPresent(UserPrompts &prompts, int count);
 
 struct Aeb43ImportResult
 {
@@ -38,4 +40,4 @@ struct Aeb43ImportResult
 // The import step: counts the rows already present, asks when there are
 // any, and appends the chosen rows in file order. Sets `modified` and runs
 // the import refresh hook when something was appended.
-Aeb43ImportResult importAeb43Rows(Account &account, QList<ImportRow> rows, bool &modified);
+Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<ImportRow> rows, bool &modified);

@@ -35,18 +35,18 @@ std::optional<QUrl> bankWebUrl(const QString &text)
     return url;
 }
 
-bool connectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open)
+bool connectToBankSite(UserPrompts &prompts, const QString &text, const std::function<bool(const QUrl &)> &open)
 {
     if (text.trimmed().isEmpty()) {
-        showMessageDlg(QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"),
-                       mtWarning, mbOK);
+        prompts.messageDialog(QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"),
+                              mtWarning, mbOK);
         return false;
     }
     const auto url = bankWebUrl(text);
     if (!url) {
-        showMessageDlg(QStringLiteral("La dirección de su banco no es una dirección web (http o https):\n%1")
-                           .arg(text.trimmed().left(120)),
-                       mtWarning, mbOK);
+        prompts.messageDialog(QStringLiteral("La dirección de su banco no es una dirección web (http o https):\n%1")
+                                  .arg(text.trimmed().left(120)),
+                              mtWarning, mbOK);
         return false;
     }
     return open ? open(*url) : false;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class UserPrompts;
+
 // The headless part of the bank web import dialog (BankWebImportDialog): the bank's
 // address is opened only as an absolute http or https address, and the file
 // the user downloaded is only handed to an importer, never opened otherwise.
@@ -18,7 +20,7 @@ std::optional<QUrl> bankWebUrl(const QString &text);
 // SBConnect: an empty address warns "Por favor, indique la dirección de su
 // bankName en los parámetros de la accountNumber"; an address that is not a web address
 // warns too; otherwise `open` is called with the URL. True when opened.
-bool connectToBankSite(const QString &text, const std::function<bool(const QUrl &)> &open);
+bool connectToBankSite(UserPrompts &prompts, const QString &text, const std::function<bool(const QUrl &)> &open);
 
 // The bank web site as the account record keeps it (at most 120 characters).
 QString bankSiteForAccount(const QString &text);

@@ -26,9 +26,9 @@ const QStringList &qifTagSettingKeys()
     return keys;
 }
 
-QifOfxImport::QifOfxImport(Account &account, ImportMode format)
+QifOfxImport::QifOfxImport(Account &account, UserPrompts &prompts, ImportMode format)
     : Format(format == ImportMode::QIF ? ImportMode::QIF : ImportMode::OFX), OfxTypeMap(ofxDefaultTypeMap()),
-      Import(Format), m_account(&account)
+      Import(Format), m_account(&account), m_prompts(prompts)
 {
 }
 
@@ -125,7 +125,7 @@ QString QifOfxImport::mapOfxType(const QString &ofxType) const { return ::mapOfx
 
 QString QifOfxImport::loadQIFFile(const QString &path, QString *error)
 {
-    WaitCursor wait;
+    WaitCursor wait(m_prompts);
     QString text;
     if (!loadSource(path, StatementFileKind::Text, &text, error))
         return QString();
@@ -190,7 +190,7 @@ QString QifOfxImport::loadStatement(const QString &path)
     QString error;
     const QString text = Format == ImportMode::QIF ? loadQIFFile(path, &error) : loadOFXFile(path, &error);
     if (!error.isEmpty())
-        ShowMessageKind(error, mtError, mbOK);
+        m_prompts.showMessage(error, mtError, mbOK);
     return text;
 }
 
@@ -206,7 +206,7 @@ QStringList QifOfxImport::knownTypeNames() const
 
 QString QifOfxImport::loadOFXFile(const QString &path, QString *error)
 {
-    WaitCursor wait;
+    WaitCursor wait(m_prompts);
     QString text;
     if (!loadSource(path, StatementFileKind::Ofx, &text, error))
         return QString();
@@ -250,12 +250,13 @@ bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
                                  const std::function<StatementReadResult()> &read)
 {
     if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
-        ShowMessageKind(QStringLiteral("No hay ningún archivo %1 para importar.").arg(format), mtInformation, mbOK);
+        m_prompts.showMessage(QStringLiteral("No hay ningún archivo %1 para importar.").arg(format), mtInformation,
+                              mbOK);
         return false;
     }
     StatementReadResult result;
     {
-        WaitCursor wait;
+        WaitCursor wait(m_prompts);
         Import.Clear();
         result = read();
     }
@@ -265,16 +266,16 @@ bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
 bool QifOfxImport::finishReading(const StatementReadResult &result)
 {
     if (!result.ok) {
-        ShowMessageKind(result.error, mtError, mbOK);
+        m_prompts.showMessage(result.error, mtError, mbOK);
         return false;
     }
     {
-        WaitCursor wait;
+        WaitCursor wait(m_prompts);
         Import.setRows(result.rows);
         Compare();
     }
     if (!result.warnings.isEmpty())
-        ShowMessageKind(result.warnings.join(QStringLiteral("\n\n")), mtInformation, mbOK);
+        m_prompts.showMessage(result.warnings.join(QStringLiteral("\n\n")), mtInformation, mbOK);
     return true;
 }
 
@@ -296,9 +297,9 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
     if (memoText.isEmpty() || path.isEmpty())
         return false;
     if (QFileInfo::exists(path)) {
-        const int answer = ShowMessageKind(QStringLiteral("El archivo < ") + path
-                                               + QStringLiteral(" > ya existe.\n\n¿Reemplazar el archivo existente?"),
-                                           mtConfirmation, mbOK | mbCancel);
+        const int answer = m_prompts.showMessage(QStringLiteral("El archivo < ") + path
+                                                     + QStringLiteral(" > ya existe.\n\n¿Reemplazar el archivo existente?"),
+                                                 mtConfirmation, mbOK | mbCancel);
         if (answer != mrOk)
             return false;
     }
@@ -310,8 +311,8 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
         text.append(QLatin1String("\r\n"));
     QString reason;
     if (!writeFileAtomically(path, encodeStatementText(text, LoadedEncoding, LoadedByteOrderMark), &reason)) {
-        ShowMessageKind(QStringLiteral("No se ha podido guardar el archivo < %1 >:\n%2").arg(path, reason), mtError,
-                        mbOK);
+        m_prompts.showMessage(QStringLiteral("No se ha podido guardar el archivo < %1 >:\n%2").arg(path, reason),
+                              mtError, mbOK);
         return false;
     }
     return true;

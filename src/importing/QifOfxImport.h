@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+class UserPrompts;
+
 // Everything the QIF and OFX import wizard (StatementImportWizard) decides,
 // without its widgets: the options of the first pages and their settings,
 // loading the statement into the memo, reading the memo into the comparison
@@ -18,12 +20,13 @@
 // The dialog: fills its combo boxes, grid and check boxes from this object,
 // writes them back before calling it, puts loadQIFFile/loadOFXFile's text in
 // its memo, calls parseFirstPage with the memo's text on "&Siguiente >>", and
-// shows Import.Rows / Import.FinalRows. Messages go through the UI hooks.
+// shows Import.Rows / Import.FinalRows. Messages go to the prompts it was given.
 class QifOfxImport
 {
 public:
-    // `account`: the account compared with and appended to.
-    explicit QifOfxImport(Account &account, ImportMode format = ImportMode::QIF);
+    // `account`: the account compared with and appended to; `prompts`: where
+    // the messages, questions and hourglass go (they outlive this object).
+    QifOfxImport(Account &account, UserPrompts &prompts, ImportMode format = ImportMode::QIF);
 
     // importFormat: "QIF" or "OFX" (anything else reads as OFX, as the wizard does).
     QString importFormat() const;
@@ -121,6 +124,7 @@ public:
 
 private:
     Account *m_account;
+    UserPrompts &m_prompts;
     bool finishReading(const StatementReadResult &result);
     // Reads the statement file into `text`, noting its name and encoding; on
     // failure the name is forgotten and `error` says why.

@@ -190,14 +190,14 @@ int StatementImport::buildFinalList()
     return int(FinalRows.size());
 }
 
-bool StatementImport::nextFromComparison()
+bool StatementImport::nextFromComparison(UserPrompts &prompts)
 {
     if (buildFinalList() > 0)
         return true;
     if (Mode == ImportMode::CSV)
-        showMessageDlg(noNewRowMessage(), mtInformation, mbOK);
+        prompts.messageDialog(noNewRowMessage(), mtInformation, mbOK);
     else
-        ShowMessageKind(noNewRowMessage(), mtInformation, mbOK);
+        prompts.showMessage(noNewRowMessage(), mtInformation, mbOK);
     return false;
 }
 
@@ -341,12 +341,12 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
 
 int registerRowAfterImport(int lastRow, int sortOrder) { return sortOrder == 12 ? 1 : lastRow; }
 
-BackupChoice askBackupBeforeImport()
+BackupChoice askBackupBeforeImport(UserPrompts &prompts)
 {
-    const int answer = showMessageDlg(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
-                                                     "es recomendable realizar una copia de seguridad.\n\n"
-                                                     "¿Desea realizar una copia de la cuenta ahora?"),
-                                      mtConfirmation, mbYes | mbNo | mbCancel);
+    const int answer = prompts.messageDialog(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+                                                            "es recomendable realizar una copia de seguridad.\n\n"
+                                                            "¿Desea realizar una copia de la cuenta ahora?"),
+                                             mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrYes)
         return BackupChoice::Copy;
     if (answer == mrNo)
@@ -354,12 +354,12 @@ BackupChoice askBackupBeforeImport()
     return BackupChoice::Cancel;
 }
 
-int importHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+int importHandOver(UserPrompts &prompts, bool dialogAccepted, const std::function<bool()> &saveCopyAs,
                    const std::function<int()> &importIntoAccount)
 {
     if (!dialogAccepted)
         return -1;
-    switch (askBackupBeforeImport()) {
+    switch (askBackupBeforeImport(prompts)) {
     case BackupChoice::Cancel:
         return -1;
     case BackupChoice::Copy:

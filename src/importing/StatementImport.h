@@ -9,13 +9,15 @@
 #include <QStringList>
 #include <functional>
 
+class UserPrompts;
+
 // The part the statement wizards share: the comparison of the statement rows
 // with the operations of the open account, the marks, the final list, and
 // the appending of the chosen rows to the account. Also the hand-over of the
 // entry points (the backup offer before anything is appended).
 //
 // The dialogs keep only widgets: they show Rows and FinalRows, pass the
-// selection, and show the messages returned or asked through the UI hooks.
+// selection, and show the messages returned or asked through the prompts.
 
 // Which wizard (and, for the QIF/OFX one, which format) runs.
 enum class ImportMode { QIF, OFX, CSV };
@@ -106,7 +108,7 @@ public:
     int buildFinalList();
     // "&Siguiente >>" on the comparison page: builds the final list; when no
     // row is new, shows the wizard's message and returns false (stay on the page).
-    bool nextFromComparison();
+    bool nextFromComparison(UserPrompts &prompts);
 
     // The record count line of the wizard pages.
     enum class CountContext { AfterReading, BackToComparison, finalList };
@@ -145,13 +147,13 @@ int registerRowAfterImport(int lastRow, int sortOrder);
 enum class BackupChoice { Cancel, Copy, NoCopy };
 
 // "Antes de realizar esta operación en la accountNumber ... ¿Desea realizar una copia
-// de la accountNumber ahora?" with Yes, No and Cancel, through the UI hooks.
-BackupChoice askBackupBeforeImport();
+// de la accountNumber ahora?" with Yes, No and Cancel.
+BackupChoice askBackupBeforeImport(UserPrompts &prompts);
 
 // What the QIF, OFX and delimited-text imports do once their wizard
 // has closed: nothing unless it closed with OK; then the backup offer;
 // Cancel imports nothing; Yes runs `saveCopyAs` and imports only when it
 // returns true; No imports at once. Returns what `importIntoAccount`
 // returned, or -1 when it was not called.
-int importHandOver(bool dialogAccepted, const std::function<bool()> &saveCopyAs,
+int importHandOver(UserPrompts &prompts, bool dialogAccepted, const std::function<bool()> &saveCopyAs,
                    const std::function<int()> &importIntoAccount);

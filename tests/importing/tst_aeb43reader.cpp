@@ -371,7 +371,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     payee->Subcategory = QStringLiteral("Super");
     account.Payees.append(std::move(payee));
     bool modified = false;
-    Aeb43ImportResult r = importAeb43Rows(account, st.rows, modified);
+    Aeb43ImportResult r = importAeb43Rows(account, ui, st.rows, modified);
     QCOMPARE(r.appended, 3);
     QCOMPARE(r.alreadyPresent, 0);
     QVERIFY(ui.boxes.isEmpty());   // nothing to ask
@@ -386,7 +386,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     // Again: the three match one to one; "No" leaves them out.
     modified = false;
     ui.answers = {mrNo};
-    r = importAeb43Rows(account, st.rows, modified);
+    r = importAeb43Rows(account, ui, st.rows, modified);
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), QStringLiteral("3 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     QCOMPARE(r.alreadyPresent, 3);
@@ -399,7 +399,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     // it, the other is new.
     account.Operations.removeAt(1);
     ui.answers = {mrNo};
-    r = importAeb43Rows(account, st.rows, modified);
+    r = importAeb43Rows(account, ui, st.rows, modified);
     QCOMPARE(r.alreadyPresent, 2);
     QCOMPARE(r.appended, 1);
     QCOMPARE(account.Operations.count(), 3);
@@ -428,12 +428,12 @@ void TestAeb43Reader::sameStatementTwiceAsks()
 
     // "Cancelar" imports nothing; "Sí" imports them all.
     ui.answers = {mrCancel};
-    r = importAeb43Rows(account, st.rows, modified);
+    r = importAeb43Rows(account, ui, st.rows, modified);
     QVERIFY(r.cancelled);
     QCOMPARE(r.appended, 0);
     QCOMPARE(account.Operations.count(), 3);
     ui.answers = {mrYes};
-    r = importAeb43Rows(account, st.rows, modified);
+    r = importAeb43Rows(account, ui, st.rows, modified);
     QCOMPARE(r.appended, 3);
     QCOMPARE(account.Operations.count(), 6);
     QVERIFY(ui.answers.isEmpty());
@@ -511,7 +511,7 @@ void TestAeb43Reader::realFiles()
     ScriptedUi ui;
     Account into;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(into, st.rows, modified).appended, count);
+    QCOMPARE(importAeb43Rows(into, ui, st.rows, modified).appended, count);
     QCOMPARE(accountSum(into), sum);
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -533,8 +533,8 @@ void TestAeb43Reader::realFileInTwoParts()
     ScriptedUi ui;
     Account account;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(account, one.rows, modified).appended, 19);
-    const Aeb43ImportResult r = importAeb43Rows(account, two.rows, modified);
+    QCOMPARE(importAeb43Rows(account, ui, one.rows, modified).appended, 19);
+    const Aeb43ImportResult r = importAeb43Rows(account, ui, two.rows, modified);
     QCOMPARE(r.alreadyPresent, 0);
     QCOMPARE(r.appended, 3);
     QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
@@ -561,9 +561,9 @@ void TestAeb43Reader::realFileAgainAsks()
     bool modified = false;
     // The first part, then the whole file: the 19 already there are asked
     // about, "No" adds the 3 others.
-    QCOMPARE(importAeb43Rows(account, readRealLines(all.mid(0, 39)).rows, modified).appended, 19);
+    QCOMPARE(importAeb43Rows(account, ui, readRealLines(all.mid(0, 39)).rows, modified).appended, 19);
     ui.answers = {mrNo};
-    Aeb43ImportResult r = importAeb43Rows(account, whole.rows, modified);
+    Aeb43ImportResult r = importAeb43Rows(account, ui, whole.rows, modified);
     QCOMPARE(ui.lastText(), QStringLiteral("19 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     QCOMPARE(r.appended, 3);
     QCOMPARE(account.Operations.count(), 22);
@@ -572,7 +572,7 @@ void TestAeb43Reader::realFileAgainAsks()
     // The whole file once more: all 22 asked about, "No" adds nothing.
     ui.answers = {mrNo};
     modified = false;
-    r = importAeb43Rows(account, whole.rows, modified);
+    r = importAeb43Rows(account, ui, whole.rows, modified);
     QCOMPARE(ui.boxes.size(), 2);
     QCOMPARE(ui.lastText(), QStringLiteral("22 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     QCOMPARE(r.appended, 0);

@@ -417,7 +417,7 @@ void TestImportOfx::cutAndDamagedFiles()
 
 void TestImportOfx::wizard()
 {
-    QifOfxImport w(*m_data, ImportMode::OFX);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::OFX);
     QCOMPARE(w.importFormat(), QStringLiteral("OFX"));
     QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo OFX"));
     QCOMPARE(w.HelpContext(), 409);
@@ -467,7 +467,7 @@ void TestImportOfx::wizard()
 void TestImportOfx::typeMapSettings()
 {
     ImportSettingsMap s;
-    QifOfxImport w(*m_data, ImportMode::OFX);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::OFX);
     w.openDialog(s);
     QCOMPARE(w.OfxTypeMap, ofxDefaultTypeMap());
     QVERIFY(!w.OfxEditable);
@@ -481,7 +481,7 @@ void TestImportOfx::typeMapSettings()
     QCOMPARE(s.values.value(QStringLiteral("OFX_CHECK")).toString(), QStringLiteral("Cheque"));
     QCOMPARE(s.values.value(QStringLiteral("OFX_READONLY")).toBool(), true);
 
-    QifOfxImport w2(*m_data, ImportMode::OFX);
+    QifOfxImport w2(*m_data, *m_ui, ImportMode::OFX);
     w2.openDialog(s);
     QCOMPARE(w2.OfxTypeMap[6], QStringLiteral("Tarjeta de débito"));
     QVERIFY(w2.OfxEditable);

@@ -180,7 +180,7 @@ void TestQifGuesses::payeeOnP()
 
 void TestQifGuesses::wizardSwapsForTheFileOnly()
 {
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     ImportSettingsMap settings;
     w.openDialog(settings);
 
@@ -215,7 +215,7 @@ void TestQifGuesses::wizardSwapsForTheFileOnly()
     QCOMPARE(settings.values.value(QStringLiteral("QIF_MEMO")).toInt(), 5);
 
     // The next file starts again from the stored letters: an export of ours is not swapped.
-    QifOfxImport again(*m_data, ImportMode::QIF);
+    QifOfxImport again(*m_data, *m_ui, ImportMode::QIF);
     ImportSettingsMap fresh;
     again.openDialog(fresh);
     again.loadQIFFile(data("qif_bank_payee_on_p.qif"));
@@ -269,7 +269,7 @@ void TestQifGuesses::dateOrder()
 
 void TestQifGuesses::wizardAsksTheDateOrder()
 {
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     ImportSettingsMap settings;
     w.openDialog(settings);
     const QString text = w.loadQIFFile(data("qif_ambiguous_dates.qif"));
@@ -291,7 +291,7 @@ void TestQifGuesses::wizardAsksTheDateOrder()
     QVERIFY(!w.QifDateChoice.ambiguous);
     QVERIFY(w.dateNotice().isEmpty());
     // OFX dates are written year first: never asked.
-    QifOfxImport ofx(*m_data, ImportMode::OFX);
+    QifOfxImport ofx(*m_data, *m_ui, ImportMode::OFX);
     QVERIFY(ofx.dateNotice().isEmpty() && ofx.letterNotice().isEmpty());
     QVERIFY(ofx.openDialogFilter().contains(QStringLiteral("*.qfx")));
 }
@@ -326,7 +326,7 @@ void TestQifGuesses::realFiles()
     QFETCH(bool, swapped);
     QFETCH(int, dateFormat);
     QFETCH(QString, first);
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     ImportSettingsMap settings;
     w.openDialog(settings);
     const QString text = w.loadQIFFile(dir + QLatin1Char('/') + file);

@@ -516,7 +516,7 @@ void TestImportQif::realData()
 
 void TestImportQif::wizardMessages()
 {
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
     QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)"));
     QCOMPARE(w.HelpContext(), 408);
@@ -533,7 +533,7 @@ void TestImportQif::wizardMessages()
     QCOMPARE(m_ui->lastText(), QStringLiteral("Fecha < 32/01/2005 > no válida.\n\nImportación cancelada"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Error"));
     QVERIFY(w.Import.Rows.isEmpty());
-    QCOMPARE(WaitNesting(), 0);
+    QCOMPARE(m_ui->waitNesting(), 0);
     QCOMPARE(m_ui->waitOn, 0);
 
     // Read, compared with the account (empty: every row new), the count label.
@@ -551,7 +551,7 @@ void TestImportQif::wizardMessages()
 
 void TestImportQif::wizardLoadsAndGuesses()
 {
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     ImportSettingsMap settings;
     w.openDialog(settings);
     QCOMPARE(w.QifDateFormat, 0);
@@ -575,7 +575,7 @@ void TestImportQif::wizardLoadsAndGuesses()
 void TestImportQif::loadRefusesWhatIsNotAFile()
 {
     QTemporaryDir tmp;
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     QString error;
     QVERIFY(w.loadQIFFile(tmp.filePath(QStringLiteral("missing.qif")), &error).isEmpty());
     QVERIFY(w.sourceFileName.isEmpty());
@@ -600,7 +600,7 @@ void TestImportQif::loadRefusesWhatIsNotAFile()
 void TestImportQif::settingsRoundTrip()
 {
     ImportSettingsMap s;
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     w.openDialog(s);
     QCOMPARE(w.QifTags.date, 0);
     QCOMPARE(w.QifTags.amount, 1);
@@ -622,7 +622,7 @@ void TestImportQif::settingsRoundTrip()
     // Out-of-range or unreadable values fall back to the defaults.
     s.values.insert(QStringLiteral("QIF_DATE"), 99);
     s.values.insert(QStringLiteral("QIF_MEMO"), QStringLiteral("abc"));
-    QifOfxImport w2(*m_data, ImportMode::QIF);
+    QifOfxImport w2(*m_data, *m_ui, ImportMode::QIF);
     w2.openDialog(s);
     QCOMPARE(w2.QifTags.date, 0);
     QCOMPARE(w2.QifTags.memo, 4);
@@ -635,7 +635,7 @@ void TestImportQif::settingsRoundTrip()
 void TestImportQif::saveMemo()
 {
     QTemporaryDir tmp;
-    QifOfxImport w(*m_data, ImportMode::QIF);
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     const QString text = w.loadQIFFile(data("qif_cp1252.qif"));
     const QString target = tmp.filePath(QStringLiteral("edited.qif"));
     QVERIFY(w.SaveMemo(target, text + QStringLiteral("D05/02/2006\nT-1\nNÑu\n^")));

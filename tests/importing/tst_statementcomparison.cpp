@@ -129,7 +129,7 @@ void TestImportCompare::noCriterion()
     imp.compareWithAccount(OperationList());
     QCOMPARE(states(imp), QStringLiteral("010"));   // nothing changes
     imp.markRows({1}, RowState::Present);
-    QVERIFY(!imp.nextFromComparison());
+    QVERIFY(!imp.nextFromComparison(*m_ui));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones están marcadas como presentes, no puede seguir la importación"));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Información"));
 }
@@ -222,7 +222,7 @@ void TestImportCompare::marksAndFinalList()
     QCOMPARE(states(imp), QStringLiteral("111"));
     imp.markRows({1}, RowState::Present);
     QCOMPARE(imp.countNew(), 2);
-    QVERIFY(imp.nextFromComparison());
+    QVERIFY(imp.nextFromComparison(*m_ui));
     QCOMPARE(imp.FinalRows, (QList<int>{0, 2}));
     QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 registros"));
     // Back and on again rebuilds the list from the current states.
@@ -255,7 +255,7 @@ void TestImportCompare::checksBeforeImport()
     QCOMPARE(csv.checkImport(ImportScope::Selected, {}).errors,
              QStringList{QStringLiteral("No ha seleccionado ningún registro para importar")});
     csv.markRows({1}, RowState::Present);
-    QVERIFY(!csv.nextFromComparison());
+    QVERIFY(!csv.nextFromComparison(*m_ui));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Todas las operaciones marcadas ya están incluidas, no puede seguir la importación"));
 }
 
@@ -351,24 +351,24 @@ void TestImportCompare::importTwiceAddsNothing()
     settings.values.insert(QStringLiteral("ImportReleve_CB_Note"), true);
     settings.values.insert(QStringLiteral("ImportReleve_CB_DebCred"), true);
 
-    QifOfxImport first(*m_data, ImportMode::QIF);
+    QifOfxImport first(*m_data, *m_ui, ImportMode::QIF);
     first.openDialog(settings);
     first.sourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(first.parseFirstPage(statement));
     QCOMPARE(first.Import.countNew(), 2);
-    QVERIFY(first.Import.nextFromComparison());
+    QVERIFY(first.Import.nextFromComparison(*m_ui));
     QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     const int payeeName = m_data->Payees.count();
     const int types = m_data->Types.count();
     QCOMPARE(payeeName, 2);
     QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Peña   Hijos"));
 
-    QifOfxImport second(*m_data, ImportMode::QIF);
+    QifOfxImport second(*m_data, *m_ui, ImportMode::QIF);
     second.openDialog(settings);
     second.sourceFileName = QStringLiteral("extracto.qif");
     QVERIFY(second.parseFirstPage(statement));
     QCOMPARE(states(second.Import), QStringLiteral("00"));
-    QVERIFY(!second.Import.nextFromComparison());
+    QVERIFY(!second.Import.nextFromComparison(*m_ui));
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 0);
     QCOMPARE(m_data->Operations.count(), 4);
     QCOMPARE(m_data->Payees.count(), payeeName);
@@ -535,29 +535,29 @@ void TestImportCompare::handOver()
     const auto import = [&] { ++imports; return 7; };
 
     // The dialog was cancelled: no question, nothing imported.
-    QCOMPARE(importHandOver(false, copy, import), -1);
+    QCOMPARE(importHandOver(*m_ui, false, copy, import), -1);
     QVERIFY(m_ui->boxes.isEmpty());
 
     m_ui->answers = {mrCancel};
-    QCOMPARE(importHandOver(true, copy, import), -1);
+    QCOMPARE(importHandOver(*m_ui, true, copy, import), -1);
     QCOMPARE(m_ui->lastText(), question);
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Confirmación"));
     QCOMPARE(copies + imports, 0);
 
     m_ui->answers = {mrNo};
-    QCOMPARE(importHandOver(true, copy, import), 7);
+    QCOMPARE(importHandOver(*m_ui, true, copy, import), 7);
     QCOMPARE(copies, 0);
     QCOMPARE(imports, 1);
 
     copyResult = false;
     m_ui->answers = {mrYes};
-    QCOMPARE(importHandOver(true, copy, import), -1);
+    QCOMPARE(importHandOver(*m_ui, true, copy, import), -1);
     QCOMPARE(copies, 1);
     QCOMPARE(imports, 1);
 
     copyResult = true;
     m_ui->answers = {mrYes};
-    QCOMPARE(importHandOver(true, copy, import), 7);
+    QCOMPARE(importHandOver(*m_ui, true, copy, import), 7);
     QCOMPARE(copies, 2);
     QCOMPARE(imports, 2);
 }
@@ -598,13 +598,13 @@ void TestImportCompare::webDialog()
 {
     QList<QUrl> opened;
     const auto open = [&opened](const QUrl &u) { opened.append(u); return true; };
-    QVERIFY(!connectToBankSite(QStringLiteral("  "), open));
+    QVERIFY(!connectToBankSite(*m_ui, QStringLiteral("  "), open));
     QCOMPARE(m_ui->lastText(), QStringLiteral("Por favor, indique la dirección de su banco en los parámetros de la cuenta"));
-    QVERIFY(!connectToBankSite(QStringLiteral("file:/" "/" "/etc/passwd"), open));
+    QVERIFY(!connectToBankSite(*m_ui, QStringLiteral("file:/" "/" "/etc/passwd"), open));
     QVERIFY(m_ui->lastText().startsWith(QStringLiteral("La dirección de su banco no es una dirección web")));
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(opened.isEmpty());
-    QVERIFY(connectToBankSite(QStringLiteral("www.mibanco.es"), open));
+    QVERIFY(connectToBankSite(*m_ui, QStringLiteral("www.mibanco.es"), open));
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http:/" "/www.mibanco.es"))});
 
     QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.TXT")), WebImportFormat::Delimited);

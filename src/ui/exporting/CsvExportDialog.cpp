@@ -32,10 +32,11 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     setObjectName(QStringLiteral("FormExportCSV"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
 
-    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
-                                   QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
-                                   false},
-                                  this);
+    Period = new ExportPeriodBox(*m_workspace.prompts,
+                                 {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+                                  QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
+                                  false},
+                                 this);
 
     ComboFormat = new QComboBox;
     ComboFormat->setObjectName(QStringLiteral("ComboFormat"));
@@ -133,7 +134,7 @@ void CsvExportDialog::buttonFileClick()
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(this, request, EditFile, mtWarning);
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning);
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -144,7 +145,7 @@ void CsvExportDialog::button1Click()
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
     const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
-    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtWarning))
+    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();

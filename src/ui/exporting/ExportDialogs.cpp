@@ -55,7 +55,8 @@ QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 
 // ---- Period controls ---------------------------------------------------------------------------
 
-ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBox(names.title, parent), m_names(names)
+ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidget *parent)
+    : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
     ComboMonth = longListCombo(names.month, periodMonthNames());
@@ -319,21 +320,22 @@ QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
     return dialog.selectedFiles().constFirst();
 }
 
-bool confirmTypedExportTarget(const QString &path, const QString &chosen, int kind)
+bool confirmTypedExportTarget(UserPrompts &prompts, const QString &path, const QString &chosen, int kind)
 {
     // A file chosen with the button was asked about already.
     if (!chosen.isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(chosen)) == path)
         return true;
-    return confirmExportTarget(path, kind);
+    return confirmExportTarget(prompts, path, kind);
 }
 
-bool confirmExportTarget(const QString &path, int kind)
+bool confirmExportTarget(UserPrompts &prompts, const QString &path, int kind)
 {
     if (path.isEmpty())
         return false;
     if (!QFileInfo::exists(path))
         return true;
-    return ShowMessageKind(replaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel) == mrOk;
+    return prompts.showMessage(replaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel)
+        == mrOk;
 }
 
 QString exportStartFolder(const QString &dataFolder)
@@ -352,10 +354,11 @@ int runExportDialog(QDialog &dialog)
     return dialog.exec();
 }
 
-QString chooseExportFileInto(QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit, int kind)
+QString chooseExportFileInto(UserPrompts &prompts, QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit,
+                             int kind)
 {
     const QString path = chooseExportFile(dialog, request);
-    if (!confirmExportTarget(path, kind))
+    if (!confirmExportTarget(prompts, path, kind))
         return QString();
     edit->setText(QDir::toNativeSeparators(path));
     return path;
@@ -369,14 +372,14 @@ ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, Fi
     return target;
 }
 
-bool exportDialogMayClose(const FieldErrors &errors, const QString &path, const QString &chosen, QLineEdit *edit,
-                          int kind)
+bool exportDialogMayClose(UserPrompts &prompts, const FieldErrors &errors, const QString &path, const QString &chosen,
+                          QLineEdit *edit, int kind)
 {
     if (!errors.isEmpty()) {
         errors.ShowErrors(kExportErrorsTitle);
         return false;
     }
-    if (!confirmTypedExportTarget(path, chosen, kind)) {
+    if (!confirmTypedExportTarget(prompts, path, chosen, kind)) {
         edit->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class FieldErrors;
+class UserPrompts;
 class DateEdit;
 
 // What the three export dialogs (CsvExportDialog, HtmlQifExportDialog,
@@ -44,7 +45,8 @@ public:
         int endPickerTop;
         bool singleClickPicks;      // a single click on a date field opens the picker (else a double click)
     };
-    ExportPeriodBox(const Names &names, QWidget *parent = nullptr);
+    // `prompts`: where the date fields report a text that is not a date.
+    ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidget *parent = nullptr);
 
     QComboBox *ComboMonth = nullptr;
     QComboBox *ComboYear = nullptr;
@@ -116,15 +118,16 @@ using ExportFileChooser = std::function<QString(QWidget *parent, const ExportFil
 // A chosen file that exists is taken only after "El archivo <...> ya existe
 // ¿Reemplazar archivo existente?" is answered OK (`kind`: the icon,
 // mtWarning or mtConfirmation). True when the path may be used.
-bool confirmExportTarget(const QString &path, int kind);
+bool confirmExportTarget(UserPrompts &prompts, const QString &path, int kind);
 // The same question on OK for a typed path (checkExportTarget's), unless it is
 // the file `chosen` with the button, which was asked about then.
-bool confirmTypedExportTarget(const QString &path, const QString &chosen, int kind);
+bool confirmTypedExportTarget(UserPrompts &prompts, const QString &path, const QString &chosen, int kind);
 
 // An export dialog's file button: the save dialog for `request`; the file
 // chosen (and accepted, when it exists, as confirmExportTarget asks) is shown
 // in `edit` and returned, else the answer is empty.
-QString chooseExportFileInto(QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit, int kind);
+QString chooseExportFileInto(UserPrompts &prompts, QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit,
+                             int kind);
 // The file typed in an export dialog's `edit`, checked (checkExportTarget from
 // the data folder); its fault goes to `errors`.
 ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, FieldErrors &errors);
@@ -132,8 +135,8 @@ ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, Fi
 // without faults a typed `path` that exists is asked about
 // (confirmTypedExportTarget). False when the dialog stays open, the focus put
 // back in `edit` after a refused replacement.
-bool exportDialogMayClose(const FieldErrors &errors, const QString &path, const QString &chosen, QLineEdit *edit,
-                          int kind);
+bool exportDialogMayClose(UserPrompts &prompts, const FieldErrors &errors, const QString &path, const QString &chosen,
+                          QLineEdit *edit, int kind);
 
 // The folder where the export save dialogs start: the data folder (the home
 // folder without one).

@@ -20,10 +20,11 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
 {
     setObjectName(QStringLiteral("FormExportHTML_QIF"));
 
-    Period = new ExportPeriodBox({"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
-                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
-                                   true},
-                                  this);
+    Period = new ExportPeriodBox(*m_workspace.prompts,
+                                 {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
+                                  QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
+                                  true},
+                                 this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
 
     ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
@@ -70,7 +71,7 @@ void HtmlQifExportDialog::buttonFileClick()
         request.defaultSuffix = QStringLiteral("htm");
     }
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(this, request, EditFile, mtWarning);
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning);
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -81,7 +82,7 @@ void HtmlQifExportDialog::button1Click()
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
     const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
-    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtWarning))
+    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
     UsePeriod = period.use;
     DateFrom = UsePeriod ? period.from : QDate();

@@ -1,5 +1,6 @@
 #include "TableExportCommands.h"
 
+#include "AccountSession.h"
 #include "CsvExportDialog.h"
 #include "Dates.h"
 #include "ExportDialogs.h"
@@ -18,17 +19,17 @@
 
 namespace {
 
-bool write(const QString &path, const QByteArray &bytes)
+bool write(UserPrompts &prompts, const QString &path, const QByteArray &bytes)
 {
     QString error;
     bool ok;
     {
-        WaitCursor wait;
+        WaitCursor wait(prompts);
         ok = writeExportFile(path, bytes, &error);
     }
     if (!ok)
-        ShowMessageKind(error.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + error, mtError,
-                        mbOK);
+        prompts.showMessage(error.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + error,
+                            mtError, mbOK);
     return ok;
 }
 
@@ -59,7 +60,7 @@ QString askHtml(QWidget *parent, const Workspace &workspace, const QString &titl
     request.folder = exportStartFolder(workspace.dataFolder);
     request.proposedName = proposedName;
     const QString path = chooseExportFile(parent, request);
-    if (path.isEmpty() || !confirmExportTarget(path, mtWarning))
+    if (path.isEmpty() || !confirmExportTarget(*workspace.prompts, path, mtWarning))
         return QString();
     return path;
 }
@@ -77,7 +78,7 @@ bool exportBudgetText(QWidget *parent, const Workspace &workspace, const QList<B
     bool header = true;
     if (!askDelimited(parent, workspace, true, &path, &separator, &header))
         return false;
-    return write(path, budgetDelimitedText(rows, separator, header));
+    return write(*workspace.prompts, path, budgetDelimitedText(rows, separator, header));
 }
 
 bool exportBudgetHtml(QWidget *parent, const Workspace &workspace, const QString &accountFile,
@@ -87,7 +88,7 @@ bool exportBudgetHtml(QWidget *parent, const Workspace &workspace, const QString
                                  htmlNameFor(QStringLiteral("Presupuesto - "), accountFile));
     if (path.isEmpty())
         return false;
-    return write(path, exportHtmlBytes(budgetHtmlLines(rows, caption, accountNameForExport(accountFile), Dates::today())));
+    return write(*workspace.prompts, path, exportHtmlBytes(budgetHtmlLines(rows, caption, accountNameForExport(accountFile), Dates::today())));
 }
 
 bool exportReportText(QWidget *parent, const Workspace &workspace, const ReportResult &report)
@@ -96,7 +97,7 @@ bool exportReportText(QWidget *parent, const Workspace &workspace, const ReportR
     bool header = true;
     if (!askDelimited(parent, workspace, false, &path, &separator, &header))
         return false;
-    return write(path, reportDelimitedText(report, separator));
+    return write(*workspace.prompts, path, reportDelimitedText(report, separator));
 }
 
 bool exportReportHtml(QWidget *parent, const Workspace &workspace, const QString &accountFile, const ReportResult &report)
@@ -105,7 +106,7 @@ bool exportReportHtml(QWidget *parent, const Workspace &workspace, const QString
                                  htmlNameFor(QStringLiteral("Estado - "), accountFile));
     if (path.isEmpty())
         return false;
-    return write(path, exportHtmlBytes(reportHtmlLines(report, accountNameForExport(accountFile), Dates::today())));
+    return write(*workspace.prompts, path, exportHtmlBytes(reportHtmlLines(report, accountNameForExport(accountFile), Dates::today())));
 }
 
 bool exportLoanText(QWidget *parent, const Workspace &workspace, const LoanSimulator::Table &table)
@@ -114,7 +115,7 @@ bool exportLoanText(QWidget *parent, const Workspace &workspace, const LoanSimul
     bool header = true;
     if (!askDelimited(parent, workspace, true, &path, &separator, &header))
         return false;
-    return write(path, loanDelimitedText(table, separator, header));
+    return write(*workspace.prompts, path, loanDelimitedText(table, separator, header));
 }
 
 bool exportLoanHtml(QWidget *parent, const Workspace &workspace, const LoanSimulator::Table &table)
@@ -123,7 +124,7 @@ bool exportLoanHtml(QWidget *parent, const Workspace &workspace, const LoanSimul
                                  QStringLiteral("Amortización"));
     if (path.isEmpty())
         return false;
-    return write(path, exportHtmlBytes(loanHtmlLines(table, Dates::today())));
+    return write(*workspace.prompts, path, exportHtmlBytes(loanHtmlLines(table, Dates::today())));
 }
 
 bool exportLoanXml(QWidget *parent, const AccountSession &session, const Workspace &workspace,
@@ -136,9 +137,9 @@ bool exportLoanXml(QWidget *parent, const AccountSession &session, const Workspa
     const QString xmlPath = dialog.FileName;
     const XmlViewerOptions viewer = dialog.viewerOptions();
     const QString viewerPath = dialog.viewerPageToWrite();
-    bool ok = write(xmlPath, exportLatin1Bytes(loanXmlLines(table)));
+    bool ok = write(session.prompts(), xmlPath, exportLatin1Bytes(loanXmlLines(table)));
     // The viewer page is written even when the XML file failed.
     if (!viewerPath.isEmpty())
-        ok = write(viewerPath, exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, loanXmlViewerColumns()))) && ok;
+        ok = write(session.prompts(), viewerPath, exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, loanXmlViewerColumns()))) && ok;
     return ok;
 }

@@ -100,10 +100,11 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     setObjectName(QStringLiteral("FormExportXML"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
 
-    Period = new ExportPeriodBox({"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
-                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
-                                   false},
-                                  this);
+    Period = new ExportPeriodBox(m_session.prompts(),
+                                 {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
+                                  QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
+                                  false},
+                                 this);
     QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
     EditFile->installEventFilter(this);
 
@@ -236,7 +237,7 @@ void XmlExportDialog::buttonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = chooseExportFileInto(this, request, EditFile, mtConfirmation);
+    const QString path = chooseExportFileInto(m_session.prompts(), this, request, EditFile, mtConfirmation);
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -254,7 +255,7 @@ void XmlExportDialog::buttonOkClick()
     FieldErrors errors;
     const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
     const ExportPeriod period = Period->Check(errors);
-    if (!exportDialogMayClose(errors, target.path, m_chosenFile, EditFile, mtConfirmation))
+    if (!exportDialogMayClose(m_session.prompts(), errors, target.path, m_chosenFile, EditFile, mtConfirmation))
         return;
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
@@ -282,7 +283,7 @@ QString XmlExportDialog::viewerPageToWrite() const
     QString viewerPath = xmlViewerPath(FileName);
     if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()))
         viewerPath = FileName + QStringLiteral(".html");
-    if (QFileInfo::exists(viewerPath) && !confirmExportTarget(viewerPath, mtConfirmation))
+    if (QFileInfo::exists(viewerPath) && !confirmExportTarget(m_session.prompts(), viewerPath, mtConfirmation))
         return QString();
     return viewerPath;
 }

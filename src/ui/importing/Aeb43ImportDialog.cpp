@@ -298,7 +298,7 @@ int Aeb43ImportDialog::importIntoAccount()
     if (!m_statement.ok || m_statement.rows.isEmpty() || !m_session.isOpen())
         return 0;
     bool modified = m_session.isModified();
-    const Aeb43ImportResult result = importAeb43Rows(m_session.account(), m_statement.rows, modified);
+    const Aeb43ImportResult result = importAeb43Rows(m_session.account(), m_session.prompts(), m_statement.rows, modified);
     m_session.setModified(modified);
     m_added = result.appended;
     m_present = result.alreadyPresent;

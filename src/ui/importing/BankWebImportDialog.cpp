@@ -241,7 +241,7 @@ void BankWebImportDialog::editSiteWebExit()
     m_session.account().User.SiteBank = bankSiteForAccount(m_site->text());
 }
 
-void BankWebImportDialog::sbConnectClick() { connectToBankSite(m_site->text(), OpenUrl); }
+void BankWebImportDialog::sbConnectClick() { connectToBankSite(m_session.prompts(), m_site->text(), OpenUrl); }
 
 void BankWebImportDialog::speedButton1Click()
 {
@@ -276,7 +276,8 @@ void BankWebImportDialog::buttonOKClick()
     m_ok->setFocus();
     const QString error = webImportFileError(m_file->text());
     if (!error.isEmpty()) {
-        showMessageDlg(webImportValidationTitle() + QStringLiteral(":\n\n- ") + error, mtError, mbOK);
+        m_session.prompts().messageDialog(webImportValidationTitle() + QStringLiteral(":\n\n- ") + error, mtError,
+                                          mbOK);
         m_file->setFocus();
         return;
     }

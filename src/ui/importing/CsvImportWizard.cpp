@@ -372,7 +372,7 @@ bool CsvImportWizard::loadParameterFile(const QString &path)
     QString error;
     const auto p = loadImportParameters(path, &error);
     if (!p) {
-        showMessageDlg(error, mtError, mbOK);
+        m_session.prompts().messageDialog(error, mtError, mbOK);
         return false;
     }
     const CsvImportParameters loaded = *p;
@@ -388,7 +388,7 @@ bool CsvImportWizard::saveParameterFile(const QString &path)
 {
     QString error;
     if (!saveImportParameters(path, parameters(), &error)) {
-        showMessageDlg(error, mtError, mbOK);
+        m_session.prompts().messageDialog(error, mtError, mbOK);
         return false;
     }
     return true;
@@ -405,7 +405,7 @@ bool CsvImportWizard::buildImportList()
         m_comparePage->rowsReplaced();
         m_finalPage->rowsReplaced();
         if (p.columns[CsvDate] < 0) {
-            showMessageDlg(result.error, mtWarning, mbOK);
+            m_session.prompts().messageDialog(result.error, mtWarning, mbOK);
             return false;
         }
         // When the dates are all of another format of the list, say which.
@@ -420,7 +420,7 @@ bool CsvImportWizard::buildImportList()
         if (guessed != p.dateFormat && guessed >= 0 && guessed < m_dateFormat->count())
             text += QStringLiteral("\n\nLas fechas del archivo se leen con el formato \"%1\".")
                         .arg(m_dateFormat->itemText(guessed));
-        showMessageDlg(text, mtError, mbOK);
+        m_session.prompts().messageDialog(text, mtError, mbOK);
         return false;
     }
     m_import.setRows(result.rows);
@@ -468,7 +468,7 @@ void CsvImportWizard::goNext()
         comparisonList()->setFocus();
         break;
     case WizardPage::Compare:
-        if (!m_import.nextFromComparison())
+        if (!m_import.nextFromComparison(m_session.prompts()))
             return;
         m_finalPage->rowsReplaced();
         m_records->setText(
@@ -501,7 +501,7 @@ void CsvImportWizard::goBack()
 void CsvImportWizard::finish()
 {
     m_importButton->setFocus();
-    if (m_finalPage->checkImport())
+    if (m_finalPage->checkImport(m_session.prompts()))
         accept();
 }
 

@@ -111,7 +111,7 @@ void StatementFinalPage::resetChoices()
 
 QList<int> StatementFinalPage::selectedPositions() const { return m_list->selectedPositions(); }
 
-bool StatementFinalPage::checkImport()
+bool StatementFinalPage::checkImport(UserPrompts &prompts)
 {
     const ImportCheck check = m_import.checkImport(scope(), selectedPositions());
     if (check.ok())

@@ -33,9 +33,9 @@ public:
     QList<int> selectedPositions() const;
 
     // The import button: an empty list, or no selected row when only the
-    // selected ones are to be imported, is shown under the wizard's title;
-    // false then (the dialog stays open).
-    bool checkImport();
+    // selected ones are to be imported, is shown (through `prompts`) under
+    // the wizard's title; false then (the dialog stays open).
+    bool checkImport(UserPrompts &prompts);
     // After OK and the backup question: appends the chosen rows with the
     // chosen mark. The number appended.
     int importInto(Account &account, bool &modified);

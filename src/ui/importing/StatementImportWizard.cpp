@@ -187,7 +187,7 @@ int runImportDialog(QDialog &dialog)
 
 StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace,
                                              RegisterNavigator &navigator, QWidget *parent, ImportSettings *settings)
-    : QDialog(parent), m_wizard(session.account(), format), m_session(session), m_programSettings(workspace.settings),
+    : QDialog(parent), m_wizard(session.account(), session.prompts(), format), m_session(session), m_programSettings(workspace.settings),
       m_settings(settings ? settings : &m_programSettings), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("FormImportQIF_OFX"));
@@ -623,7 +623,7 @@ void StatementImportWizard::loadQIFFile(const QString &path)
     refreshQifNotices();
     showFileName();
     if (!error.isEmpty())
-        ShowMessageKind(error, mtError, mbOK);
+        m_session.prompts().showMessage(error, mtError, mbOK);
 }
 
 void StatementImportWizard::loadOFXFile(const QString &path)
@@ -632,7 +632,7 @@ void StatementImportWizard::loadOFXFile(const QString &path)
     m_memoOfx->setPlainText(m_wizard.loadOFXFile(path, &error));
     showFileName();
     if (!error.isEmpty())
-        ShowMessageKind(error, mtError, mbOK);
+        m_session.prompts().showMessage(error, mtError, mbOK);
 }
 
 void StatementImportWizard::showFileName()
@@ -805,7 +805,7 @@ void StatementImportWizard::buttomSuivantClick()
         break;
     }
     case WizardPage::Compare:
-        if (!m_wizard.Import.nextFromComparison())
+        if (!m_wizard.Import.nextFromComparison(m_session.prompts()))
             return;
         m_finalPage->rowsReplaced();
         showRecordCount(int(m_wizard.Import.FinalRows.size()), StatementImport::CountContext::finalList);
@@ -836,7 +836,7 @@ void StatementImportWizard::buttomPrecedentClick()
 void StatementImportWizard::buttonImportClick()
 {
     m_import->setFocus();
-    if (m_finalPage->checkImport())
+    if (m_finalPage->checkImport(m_session.prompts()))
         accept();
 }
 

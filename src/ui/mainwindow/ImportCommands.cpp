@@ -47,7 +47,7 @@ int MainWindow::runQifOfxImport(ImportMode format, const QString &path)
     }
     const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
     const int added = importHandOver(
-        accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+        prompts(), accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
     if (added > 0)
         refreshAfterImport(*this);
     return added;
@@ -98,7 +98,7 @@ void MainWindow::buildImportCommands()
             dialog.loadCSVFile(path);
         const bool accepted = runImportDialog(dialog) == QDialog::Accepted;
         const int added = importHandOver(
-            accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
+            prompts(), accepted, [this] { return SaveCopyAs(); }, [&dialog] { return dialog.ImportIntoAccount(); });
         if (added > 0)
             refreshAfterImport(*this);
     };

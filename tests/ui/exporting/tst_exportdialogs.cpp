@@ -106,6 +106,7 @@ class TestExportDialogs : public QObject
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;   // the window's prompts: made before it, gone after it
     std::unique_ptr<MainWindow> m_main;
     QString m_account;
     QString m_out;                          // a folder for the exported files
@@ -174,7 +175,8 @@ private Q_SLOTS:
         writeAccount(m_account);
         m_out = m_folders->root() + QStringLiteral("/out");
         QVERIFY(QDir().mkpath(m_out));
-        m_main = std::make_unique<MainWindow>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_main = std::make_unique<MainWindow>(*m_ui);
         m_main->workspace().options.ConfirmExit = false;
         QVERIFY(m_main->formShow(m_account));
         m_main->show();
@@ -187,6 +189,7 @@ private Q_SLOTS:
         ExportPeriodBox::datePickerForTesting = nullptr;
         ColorPanel::ChooseColor = nullptr;
         m_main.reset();
+        m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -210,7 +213,7 @@ private Q_SLOTS:
 // The delimited-text command from the menu to the file, through every rule of its dialog.
 void TestExportDialogs::csvDialogAndExport()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("enero.csv");
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
@@ -326,7 +329,7 @@ void TestExportDialogs::csvDialogAndExport()
 
 void TestExportDialogs::csvTextOutputSeparator()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("casa.txt");
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
@@ -361,7 +364,7 @@ void TestExportDialogs::replaceQuestion()
 {
     QFETCH(QString, action);
     QFETCH(QString, caption);
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString existing = out("existente.dat");
     writeAll(existing, "old");
     runCommand(action.toLatin1().constData(), [&](QDialog &d) {
@@ -389,7 +392,7 @@ void TestExportDialogs::replaceQuestion()
 // The budget, report and loan exports switch the period off: OK asks only for the file.
 void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     {
         CsvExportDialog w(m_main->workspace(), m_main.get());
         w.disablePeriod();
@@ -425,7 +428,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 
 void TestExportDialogs::qifExportReadsBack()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("casa.qif");
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
@@ -466,7 +469,7 @@ void TestExportDialogs::qifExportReadsBack()
 
 void TestExportDialogs::htmlExport()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("casa.htm");
     runCommand("ExportHTML", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
@@ -506,7 +509,7 @@ void TestExportDialogs::htmlExport()
 
 void TestExportDialogs::xmlExportWithViewer()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("export.xml");
     ColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
         return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
@@ -604,7 +607,9 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
     writeAll(viewer, "<p>mi página</p>");
     for (const int answer : {int(mrCancel), int(mrOk)}) {
         QFile::remove(target); // the question here is the viewer's only
-        ScriptedUi ui;
+        ScriptedUi &ui = *m_ui;
+        QVERIFY(ui.answers.isEmpty()); // the last file's question was asked
+        ui.boxes.clear();
         ui.answers = {answer};
         runCommand("ExportXML", [&](QDialog &d) {
             auto &w = static_cast<XmlExportDialog &>(d);
@@ -625,7 +630,7 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
 // An XML file named ".html" keeps its data: the page goes beside it under another name.
 void TestExportDialogs::xmlNamedLikeItsViewer()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("cuenta.html");
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
@@ -651,7 +656,7 @@ void TestExportDialogs::filterIgnored()
     m_main->filterWindow()->show();
     QVERIFY(m_main->FormFilterShown);
 
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString target = out("filtro.csv");
     runCommand("ExportCSV", [&](QDialog &d) {
         QVERIFY(!m_main->FormFilterShown);
@@ -683,7 +688,7 @@ void TestExportDialogs::filterIgnored()
 // a bare name goes into the data folder, an existing file is asked about.
 void TestExportDialogs::typedTarget()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
         QTest::keyClicks(w.EditFile, m_out + QStringLiteral("/falta/casa.csv"));
@@ -742,7 +747,7 @@ void TestExportDialogs::typedTarget()
 
 void TestExportDialogs::cancelWritesNothing()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     for (const char *action : {"ExportCSV", "ExportQIF", "ExportHTML", "ExportXML"}) {
         runCommand(action, [&](QDialog &d) {
             child<QLineEdit>(&d, "EditFile")->setText(out("cancelado.dat"));
@@ -758,7 +763,7 @@ void TestExportDialogs::cancelWritesNothing()
 // A write that fails says so and leaves nothing half written; the XML viewer page is still written.
 void TestExportDialogs::writeFailures()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
         // The folder is there when OK checks it, gone when the file is written.
@@ -790,7 +795,7 @@ void TestExportDialogs::writeFailures()
     QVERIFY(ui.boxes[2].text.startsWith(QStringLiteral("Imposible guardar el archivo")));
     QCOMPARE(ReadAll(locked), QByteArray("<old/>"));
     QVERIFY(ReadAll(out("bloqueado.html")).contains("SRC=\"bloqueado.xml\""));
-    QCOMPARE(WaitNesting(), 0);
+    QCOMPARE(ui.waitNesting(), 0);
 }
 
 QTEST_MAIN(TestExportDialogs)

@@ -65,8 +65,9 @@ private slots:
     void loanMenuExports()
     {
         ScriptedUi ui;
-        AccountSession session;
+        AccountSession session(ui);
         Workspace workspace;
+        workspace.prompts = &ui;
         workspace.dataFolder = m_folders->dataFolder();
         LoanSimulatorPage page(session, workspace);
         page.show();
@@ -123,6 +124,7 @@ private slots:
     {
         ScriptedUi ui;
         Workspace workspace;
+        workspace.prompts = &ui;
         workspace.dataFolder = m_folders->dataFolder();
         ReportResult report;
         report.rows = {{QStringLiteral("A & B"), QStringLiteral("1,00 €"), QString()}};
@@ -151,6 +153,7 @@ private slots:
     {
         ScriptedUi ui;
         Workspace workspace;
+        workspace.prompts = &ui;
         workspace.dataFolder = m_folders->dataFolder();
         ReportResult report;
         report.periodText = QStringLiteral("Enero 2005");

@@ -50,6 +50,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;   // the window's prompts: made before it, gone after it
     std::unique_ptr<MainWindow> m_main;
     int run(const char *action, const std::function<void(QDialog &)> &steps);
 };
@@ -61,7 +62,8 @@ void TestCsvAeb43Wizards::init()
     Account d;
     d.User.Crypt = false;
     QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
-    m_main = std::make_unique<MainWindow>();
+    m_ui = std::make_unique<ScriptedUi>();
+    m_main = std::make_unique<MainWindow>(*m_ui);
     m_main->workspace().options.ConfirmExit = false;
     m_main->workspace().options.N43c = {QStringLiteral("12=Tarjetas"), QStringLiteral("02=Ingresos")};
     QVERIFY(m_main->formShow(path));
@@ -75,6 +77,7 @@ void TestCsvAeb43Wizards::cleanup()
     if (m_main)
         m_main->session().setModified(false);
     m_main.reset();
+    m_ui.reset();
     m_folders.reset();
 }
 
@@ -99,7 +102,7 @@ int TestCsvAeb43Wizards::run(const char *action, const std::function<void(QDialo
 
 void TestCsvAeb43Wizards::csvWizard()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo}; // the backup question before the first import (the second finds nothing to add)
     const QString imp = m_folders->root() + QStringLiteral("/banco.imp");
     const auto steps = [&](QDialog &d) {
@@ -187,7 +190,7 @@ void TestCsvAeb43Wizards::csvRealFile()
     const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real statements are not here");
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
                  w->loadCSVFile(dir + QStringLiteral("/csv/fabolhak_ofxstatement-de-ing_test_with_saldo_1.csv"));
@@ -212,7 +215,7 @@ void TestCsvAeb43Wizards::csvRealFile()
 
 void TestCsvAeb43Wizards::aeb43Dialog()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const auto steps = [&](QDialog &d) {
         auto *w = qobject_cast<Aeb43ImportDialog *>(&d);
         QVERIFY(w);
@@ -263,7 +266,7 @@ void TestCsvAeb43Wizards::aeb43ManyWarnings()
 {
     // 50,000 long lines before the statement: the dialog shows the first
     // warnings and a count, and stays within the screen.
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString path = m_folders->root() + QStringLiteral("/largo.n43");
     QByteArray text;
     const QByteArray junk = QByteArray(79, '7') + QByteArray(300, 'X') + "\r\n";
@@ -288,7 +291,7 @@ void TestCsvAeb43Wizards::aeb43ManyWarnings()
 
 void TestCsvAeb43Wizards::aeb43RefusesBadFile()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString bad = m_folders->root() + QStringLiteral("/malo.n43");
     QByteArray text = ReadAll(data("n43_one_account_1252.n43"));
     text.replace("050131050131", "050132050131");

@@ -105,6 +105,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;   // the window's prompts: made before it, gone after it
     std::unique_ptr<MainWindow> m_main;
     QString m_statement;
     int run(const char *action, const std::function<void(QDialog &)> &steps);
@@ -130,7 +131,8 @@ void TestCsvImportPages::init()
     QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
     m_statement = m_folders->root() + QStringLiteral("/extracto.csv");
     writeAll(m_statement, QByteArray(kStatement));
-    m_main = std::make_unique<MainWindow>();
+    m_ui = std::make_unique<ScriptedUi>();
+    m_main = std::make_unique<MainWindow>(*m_ui);
     m_main->workspace().options.ConfirmExit = false;
     QVERIFY(m_main->formShow(path));
     m_main->show();
@@ -143,6 +145,7 @@ void TestCsvImportPages::cleanup()
     if (m_main)
         m_main->session().setModified(false);
     m_main.reset();
+    m_ui.reset();
     m_folders.reset();
     Dates::setTodayForTesting(QDate());
 }
@@ -169,7 +172,7 @@ int TestCsvImportPages::run(const char *action, const std::function<void(QDialog
 
 void TestCsvImportPages::choosesRowsOnTheFinalPage()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo};   // no backup copy
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
@@ -305,7 +308,7 @@ void TestCsvImportPages::choosesRowsOnTheFinalPage()
 
 void TestCsvImportPages::stopsWhenNothingIsNew()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
                  w->loadCSVFile(m_statement);
@@ -329,7 +332,7 @@ void TestCsvImportPages::stopsWhenNothingIsNew()
 
 void TestCsvImportPages::sharedPagesAndCriteria()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     // Cancelling keeps the criteria, for both wizards.
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
@@ -370,7 +373,7 @@ void TestCsvImportPages::sharedPagesAndCriteria()
 
 void TestCsvImportPages::anotherFileClearsTheMapping()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
                  w->loadCSVFile(m_statement);
@@ -402,7 +405,7 @@ void TestCsvImportPages::anotherFileClearsTheMapping()
 
 void TestCsvImportPages::webImportOpensAeb43Dialog()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QString n43 = data("n43_one_account_1252.n43");
     QStringList shown;
     StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {

@@ -100,6 +100,7 @@ class TestImportWizard : public QObject
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;   // the window's prompts: made before it, gone after it
     std::unique_ptr<MainWindow> m_main;
     QString m_account;
     // The steps the next wizard runs; the dialog is shown, the steps run, and
@@ -111,7 +112,8 @@ private:
     {
         m_account = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
         writeAccount(m_account);
-        m_main = std::make_unique<MainWindow>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_main = std::make_unique<MainWindow>(*m_ui);
         m_main->workspace().options.ConfirmExit = false;
         QVERIFY(m_main->formShow(m_account));
         m_main->show();
@@ -153,6 +155,7 @@ private Q_SLOTS:
     {
         StatementImportWizard::dialogRunnerForTesting = nullptr;
         m_main.reset();
+        m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -179,7 +182,7 @@ private Q_SLOTS:
 // The whole road: menu command, file, comparison, final page, import, register.
 void TestImportWizard::qifWizardImportsNewLines()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo}; // the backup question: no copy
     m_main->setActivePage(MainPage::Payees); // the import brings the account page back
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
@@ -264,7 +267,7 @@ void TestImportWizard::qifWizardImportsNewLines()
 
 void TestImportWizard::marksAndSelectedImport()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo};
     m_main->session().setSortOrder(12);
     m_main->refreshRegister(true);
@@ -331,7 +334,7 @@ void TestImportWizard::marksAndSelectedImport()
 
 void TestImportWizard::ofxWizardImports()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo};
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo OFX"));
@@ -359,7 +362,7 @@ void TestImportWizard::ofxWizardImports()
 
 void TestImportWizard::sameStatementTwiceAddsNothing()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo, mrNo};
     const auto importAll = [&](StatementImportWizard &w) {
         w.loadQIFFile(data("wizard_statement.qif"));
@@ -427,7 +430,7 @@ void TestImportWizard::malformedFilesChangeNothing()
     QFETCH(QString, action);
     QFETCH(QString, file);
     QFETCH(QString, message);
-    ScriptedUi ui; // no question: nothing is to be imported
+    ScriptedUi &ui = *m_ui; // no question: nothing is to be imported
     runCommand(action.toLatin1().constData(), [&](StatementImportWizard &w) {
         if (action == QLatin1String("ImportQIF"))
             w.loadQIFFile(file);
@@ -454,7 +457,8 @@ void TestImportWizard::malformedRealFiles()
     const QStringList files = QDir(dir + QStringLiteral("/ofx-malformed")).entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
     for (const QString &name : files) {
-        ScriptedUi ui; // no question: nothing is imported
+        ScriptedUi &ui = *m_ui; // no question: nothing is imported
+        ui.boxes.clear();       // each file's message is its own
         runCommand("ImportOFX", [&](StatementImportWizard &w) {
             w.loadOFXFile(dir + QStringLiteral("/ofx-malformed/") + name);
             click(&w, "ButtomSuivant");
@@ -474,7 +478,7 @@ void TestImportWizard::malformedRealFiles()
 
 void TestImportWizard::cancelChangesNothing()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const QByteArray before = ReadAll(m_account);
     // Cancel on each page.
     for (int page = 0; page < 3; ++page) {
@@ -505,7 +509,7 @@ void TestImportWizard::cancelChangesNothing()
 
 void TestImportWizard::backupQuestion()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     const auto importAll = [&](StatementImportWizard &w) {
         w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
@@ -534,7 +538,7 @@ void TestImportWizard::backupQuestion()
 
 void TestImportWizard::popupAndPageButtons()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");
@@ -571,7 +575,7 @@ void TestImportWizard::popupAndPageButtons()
 
 void TestImportWizard::optionsKeptInSettings()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         child<QComboBox>(&w, "ComboQif_Type")->setCurrentIndex(2);  // "N"
         child<QComboBox>(&w, "ComboQif_Tiers")->setCurrentIndex(3); // "P"
@@ -612,7 +616,7 @@ void TestImportWizard::optionsKeptInSettings()
 // first page says so and lets the user choose.
 void TestImportWizard::qifNoticesForTheFile()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         QVERIFY(w.letterNotice()->isHidden());
         QVERIFY(w.dateNotice()->isHidden());
@@ -666,7 +670,7 @@ void TestImportWizard::qifNoticesForTheFile()
 
 void TestImportWizard::ofxTypeMapEdit()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     runCommand("ImportOFX", [&](StatementImportWizard &w) {
         auto *grid = child<QTableView>(&w, "GridTypOfx");
         QCOMPARE(grid->model()->rowCount(), 13);
@@ -703,7 +707,7 @@ void TestImportWizard::ofxTypeMapEdit()
 // the rows where they are; marking and selecting them all is one step).
 void TestImportWizard::largeStatement()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo};
     QString text = QStringLiteral("!Type:Bank\n");
     for (int i = 0; i < 10000; ++i)
@@ -737,7 +741,7 @@ void TestImportWizard::largeStatement()
 
 void TestImportWizard::webImportDialog()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
     WebImportHandlers handlers;

@@ -30,6 +30,7 @@ private Q_SLOTS:
 private:
     void check(CsvImportWizard *w);
     std::unique_ptr<IsolatedFolders> m_folders;
+    std::unique_ptr<ScriptedUi> m_ui;   // the window's prompts: made before it, gone after it
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -40,7 +41,8 @@ void TestLargeStatementDialogs::init()
     Account d;
     d.User.Crypt = false;
     QVERIFY(writeFileAtomically(path, buildAccountDocument(d)));
-    m_main = std::make_unique<MainWindow>();
+    m_ui = std::make_unique<ScriptedUi>();
+    m_main = std::make_unique<MainWindow>(*m_ui);
     m_main->workspace().options.ConfirmExit = false;
     QVERIFY(m_main->formShow(path));
     m_main->show();
@@ -53,6 +55,7 @@ void TestLargeStatementDialogs::cleanup()
     if (m_main)
         m_main->session().setModified(false);
     m_main.reset();
+    m_ui.reset();
     m_folders.reset();
 }
 
@@ -64,7 +67,7 @@ void TestLargeStatementDialogs::csvWizardOnALongFile()
         bytes += QStringLiteral("%1/01/2025;-1,50;Tercero %2\r\n").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i).toUtf8();
     writeAll(file, bytes);
 
-    ScriptedUi ui;
+    ScriptedUi &ui = *m_ui;
     int runs = 0;
     StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
         ++runs;
