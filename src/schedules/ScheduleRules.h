@@ -157,7 +157,7 @@ struct DueEntry
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
 // no link.
-DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &account, const OpenAccountFile &file,
+DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &account, const OpenAccountFile &file, UserPrompts &prompts,
                             const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.

@@ -723,7 +723,8 @@ void SchedulesPage::enterDueSchedule()
     if (!due->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(), m_workspace.dataFolder);
+    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(), m_session.prompts(),
+                                              m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
