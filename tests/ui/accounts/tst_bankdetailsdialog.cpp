@@ -237,7 +237,7 @@ void TestBankDetailsDialog::mainWindowCommand()
 {
     IsolatedFolders folders;
     ScriptedUi ui;
-    auto w = std::make_unique<MainWindow>();
+    auto w = std::make_unique<MainWindow>(ui);
     w->workspace().options.ConfirmExit = false;
     QAction *ccc = w->Action(QStringLiteral("AccountPrintCCC"));
     QVERIFY(ccc->isVisible());
