@@ -85,10 +85,10 @@ QStringList AccountListModel::names() const
     return out;
 }
 
-QList<AccountRecord> listAccountFiles(const QString &dataFolder, bool balanceVisible, const QString &openAccountFile,
-                                      int *openIndex)
+QList<AccountRecord> listAccountFiles(UserPrompts &prompts, const QString &dataFolder, bool balanceVisible,
+                                      const QString &openAccountFile, int *openIndex)
 {
-    WaitCursor wait;
+    WaitCursor wait(prompts);
     QList<AccountRecord> list = buildAccountList(dataFolder, balanceVisible);
     if (openIndex)
         *openIndex = indexOfOpenAccount(list, openAccountFile);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class UserPrompts;
+
 // One entry of a list of account files.
 struct AccountRecord
 {
@@ -30,8 +32,8 @@ int indexOfOpenAccount(const QList<AccountRecord> &list, const QString &currentA
 // cursor); *openIndex (when given) receives the row of the open account's file
 // `openAccountFile`, -1 when none. The window that shows the list fills its
 // combo from the result.
-QList<AccountRecord> listAccountFiles(const QString &dataFolder, bool balanceVisible, const QString &openAccountFile,
-                                      int *openIndex = nullptr);
+QList<AccountRecord> listAccountFiles(UserPrompts &prompts, const QString &dataFolder, bool balanceVisible,
+                                      const QString &openAccountFile, int *openIndex = nullptr);
 
 // The account combo of the main window: one row per account, showing its name.
 class AccountListModel : public QAbstractListModel

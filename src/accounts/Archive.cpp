@@ -242,7 +242,7 @@ Operation *archiveBalancingOperation(Account &account, const OperationList &arch
 }
 
 InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
-                            const PasswordCheck &askPassword)
+                            const PasswordCheck &checkPassword)
 {
     InsertOutcome out;
     if (!QFileInfo(path).isFile()) {
@@ -258,7 +258,7 @@ InsertOutcome insertArchive(Account &account, const QString &path, const QString
         out.message = kIncompatibleArchive;
         return out;
     }
-    if (!infos.Idc.isEmpty() && infos.Idc != lastAccountPassword && !(askPassword && askPassword(infos.Idc))) {
+    if (!infos.Idc.isEmpty() && infos.Idc != lastAccountPassword && !(checkPassword && checkPassword(infos.Idc))) {
         out.status = InsertOutcome::WrongPassword;
         return out;
     }

@@ -80,7 +80,7 @@ using PasswordCheck = std::function<bool(const QString &filePassword)>;
 // one whose period holds the archive's dates is taken; with none, nothing is
 // taken out.
 InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
-                            const PasswordCheck &askPassword = {});
+                            const PasswordCheck &checkPassword = {});
 
 // That balancing operation of `account` for the operations of an archive, or null.
 Operation *archiveBalancingOperation(Account &account, const OperationList &archived);

@@ -58,7 +58,7 @@ Money convertAmount(Money amount, long double rate, ConvertDirection direction)
     return Money::fromCents(qint64(r));
 }
 
-ConversionResult convertAccount(Account &a, long double rate, ConvertDirection direction, const QString &symbol,
+ConversionResult convertAccount(Account &a, UserPrompts &prompts, long double rate, ConvertDirection direction, const QString &symbol,
                                 const QString &today, const QString &payee)
 {
     ConversionResult r;
@@ -94,7 +94,7 @@ ConversionResult convertAccount(Account &a, long double rate, ConvertDirection d
 
     // The operations (split lines included), the schedules and the budget
     // lines, with the progress shown.
-    ConvertAmounts(a, direction == ConvertDirection::Multiply, double(rate));
+    ConvertAmounts(a, prompts, direction == ConvertDirection::Multiply, double(rate));
     a.User.OpeningBalance = convertText(a.User.OpeningBalance, rate, direction);
     a.User.AllowedOverdraft = convertText(a.User.AllowedOverdraft, rate, direction);
     a.User.MaxAmount = convertText(a.User.MaxAmount, rate, direction);
@@ -230,7 +230,7 @@ void convertSplitLines(Operation &op, Money oldTotal, bool totalKnown, const Con
 
 } // namespace
 
-bool ConvertAmounts(Account &data, bool Multiply, double Rate)
+bool ConvertAmounts(Account &data, UserPrompts &prompts, bool Multiply, double Rate)
 {
     if (!std::isfinite(Rate) || Rate == 0.0)
         return false;
@@ -239,8 +239,8 @@ bool ConvertAmounts(Account &data, bool Multiply, double Rate)
         return false;
 
     const int n = data.Operations.count();
-    Ui()->progressBegin(QStringLiteral("Progresión"), {QString()});
-    struct ProgressEnd { ~ProgressEnd() { Ui()->progressEnd(); } } progressEnd;
+    prompts.progressBegin(QStringLiteral("Progresión"), {QString()});
+    struct ProgressEnd { UserPrompts &prompts; ~ProgressEnd() { prompts.progressEnd(); } } progressEnd{prompts};
     const int step = qMax(1, n / 100);
     for (int i = 0; i < n; ++i) {
         Operation &op = *data.Operations.at(i);
@@ -252,7 +252,7 @@ bool ConvertAmounts(Account &data, bool Multiply, double Rate)
         convertAmountText(op.Credit, convert);
         convertSplitLines(op, oldTotal, totalKnown, convert);
         if (i % step == 0 || i == n - 1)
-            Ui()->progressSet(0, i, qMax(n - 1, 1));
+            prompts.progressSet(0, i, qMax(n - 1, 1));
     }
     for (Schedule *e : data.Schedules) {
         const auto v = Money::parse(e->Amount);

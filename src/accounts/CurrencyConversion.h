@@ -8,6 +8,7 @@
 #include <QString>
 
 class Account;
+class UserPrompts;
 struct Operation;
 
 enum class ConvertDirection { Divide = 0, Multiply = 1 };
@@ -47,9 +48,9 @@ inline const QString kRoundingNote = QStringLiteral("Gestión de errores de redo
 // becomes "0"). A rate of 0 or one that is not finite changes nothing and
 // returns false; so does a rate that would take an amount beyond the largest
 // one (Money::kMaxCents).
-bool ConvertAmounts(Account &account, bool Multiply, double Rate);
+bool ConvertAmounts(Account &account, UserPrompts &prompts, bool Multiply, double Rate);
 
-ConversionResult convertAccount(Account &account, long double rate, ConvertDirection direction,
+ConversionResult convertAccount(Account &account, UserPrompts &prompts, long double rate, ConvertDirection direction,
                                 const QString &symbol, const QString &today, const QString &payee);
 
 // Rewrites every type made only of blanks and digits (at least one) into

@@ -464,9 +464,9 @@ bool isSameFile(const QString &fileName, const QString &openAccountFile)
     return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
 }
 
-void showReadOnly(const QString &fileName)
+void showReadOnly(UserPrompts &prompts, const QString &fileName)
 {
-    ShowMessageKind(readOnlyFileMessage(QFileInfo(fileName).fileName()), mtError, mbOK);
+    prompts.showMessage(readOnlyFileMessage(QFileInfo(fileName).fileName()), mtError, mbOK);
 }
 
 // What an edit found, for the balance.
@@ -480,16 +480,16 @@ struct EditOutcome
 
 // Copies the other file through the callback, adjusts SOLDE by the outcome's
 // delta and writes the result over the file.
-LinkStatus rewriteAccountFile(const QString &openAccountFile, const QString &fileName, const AccountCopier::RecordFn &onRecord,
+LinkStatus rewriteAccountFile(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const AccountCopier::RecordFn &onRecord,
                                const Operation *append, EditOutcome &outcome, QString *writeError)
 {
     if (isSameFile(fileName, openAccountFile))
         return LinkStatus::Unreadable; // the open account is written from memory on close
     if (isReadOnlyFile(fileName)) {
-        showReadOnly(fileName);
+        showReadOnly(prompts, fileName);
         return LinkStatus::ReadOnly;
     }
-    WaitCursor wait;
+    WaitCursor wait(prompts);
     QByteArray bytes;
     if (!readFile(fileName, bytes))
         return LinkStatus::Unreadable;
@@ -585,15 +585,15 @@ QString OpenAccountName(const QString &openAccountFile)
     return openAccountFile.isEmpty() ? QString() : QFileInfo(openAccountFile).completeBaseName();
 }
 
-bool canModifyAccountFile(const QString &fileName, const QString &lastPassword)
+bool canModifyAccountFile(UserPrompts &prompts, const QString &fileName, const QString &lastPassword)
 {
     if (isReadOnlyFile(fileName)) {
-        showReadOnly(fileName);
+        showReadOnly(prompts, fileName);
         return false;
     }
     OtherInfos infos;
     {
-        WaitCursor wait;
+        WaitCursor wait(prompts);
         QByteArray bytes;
         if (!readFile(fileName, bytes))
             return false;
@@ -603,7 +603,7 @@ bool canModifyAccountFile(const QString &fileName, const QString &lastPassword)
             return false;
     }
     if (!infos.idc.trimmed().isEmpty() && infos.idc != lastPassword)
-        return askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), infos.idc);
+        return prompts.askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), infos.idc);
     return true;
 }
 
@@ -629,7 +629,7 @@ QString transferCurrencyQuestion(const QString &ownCurrency, const std::optional
         .arg(ownCurrency.trimmed(), otherCurrency->trimmed());
 }
 
-LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus addLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue)
 {
@@ -657,14 +657,14 @@ LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fil
     if (a)
         outcome.delta = kind == lkIncome ? *a : -*a;
     QString error;
-    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(prompts, openAccountFile, fileName, [](RecordBuffer &) { return true; }, &op, outcome, &error);
     if (status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada\n\n%1").arg(error),
-                        mtError, mbOK);
+        prompts.showMessage(QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada\n\n%1").arg(error),
+                            mtError, mbOK);
     return status;
 }
 
-LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus modifyLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue)
 {
     if (linkId.isEmpty())
@@ -699,14 +699,14 @@ LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &
         return true;
     };
     QString error;
-    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(prompts, openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"), mtInformation,
-                        mbOK);
+        prompts.showMessage(QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"), mtInformation,
+                            mbOK);
     return status;
 }
 
-LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly)
+LinkStatus deleteLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly)
 {
     if (linkId.isEmpty())
         return LinkStatus::NotFound;
@@ -739,9 +739,9 @@ LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &
         return false;
     };
     QString error;
-    const LinkStatus status = rewriteAccountFile(openAccountFile, fileName, onRecord, nullptr, outcome, &error);
+    const LinkStatus status = rewriteAccountFile(prompts, openAccountFile, fileName, onRecord, nullptr, outcome, &error);
     if (status == LinkStatus::Unreadable || status == LinkStatus::WriteFailed)
-        ShowMessageKind(QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"), mtInformation,
-                        mbOK);
+        prompts.showMessage(QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"), mtInformation,
+                            mbOK);
     return status;
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class UserPrompts;
+
 // Linked operations: a transfer between two accounts is two operations, one in
 // each account file, sharing a link identifier (a GUID text). The one in the
 // open account names the other account in LinkedAccount and holds the identifier in
@@ -41,7 +43,7 @@ QString OpenAccountName(const QString &openAccountFile);
 // read-only message), it is an account file we can read, and its password, when
 // it has one that differs from `lastPassword` (the one typed for the open
 // account), was typed correctly.
-bool canModifyAccountFile(const QString &fileName, const QString &lastPassword);
+bool canModifyAccountFile(UserPrompts &prompts, const QString &fileName, const QString &lastPassword);
 
 // The currency symbol stored in another account's file, or nullopt when the
 // file can't be read as an account.
@@ -58,15 +60,15 @@ QString transferCurrencyQuestion(const QString &ownCurrency, const std::optional
 // Appends the counterpart to the other file and adjusts its balance.
 // Kind: lkIncome, the amount goes to CREDIT; lkExpense, to DEBIT. Its type is
 // "Traspasos" for a transfer, else "Ingreso" or "Gasto" by its kind.
-LinkStatus addLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
+LinkStatus addLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date, bool isTransfer,
                                int kind, const QString &amount, const QString &note, const QString &sCat,
                                const QString &cat, const QString &dateValue);
 
 // Rewrites every counterpart with that link (date, value date, type, payee and
 // amount; category and note stay) and adjusts the balance by the change of each.
-LinkStatus modifyLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
+LinkStatus modifyLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, const QString &date,
                                   bool isTransfer, int kind, const QString &amount, const QString &dateValue);
 
 // Removes the first counterpart with that link and adjusts the balance, or with
 // unlinkOnly only clears its LIAISON and ID_LIEN (the balance stays).
-LinkStatus deleteLinkedOperation(const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly);
+LinkStatus deleteLinkedOperation(UserPrompts &prompts, const QString &openAccountFile, const QString &fileName, const QString &linkId, bool unlinkOnly);

@@ -72,7 +72,7 @@ QString OperationDraft::existingLinkedFile(const QString &name) const
 bool OperationDraft::canLink(const QString &name) const
 {
     const QString file = existingLinkedFile(name);
-    return !file.isEmpty() && canModifyAccountFile(file, m_session.lastPassword());
+    return !file.isEmpty() && canModifyAccountFile(m_session.prompts(), file, m_session.lastPassword());
 }
 
 QStringList OperationDraft::linkableAccounts(const QStringList &names, const QString &accountFile,
@@ -150,7 +150,7 @@ OperationDraft::Link OperationDraft::addCounterpart(const Fields &fields, const 
         return {};
     const QString id = newGuidString();
     const LinkStatus status = addLinkedOperation(
-        m_session.fileName(), file, id, date, true, fields.income ? lkExpense : lkIncome, amountText,
+        m_session.prompts(), m_session.fileName(), file, id, date, true, fields.income ? lkExpense : lkIncome, amountText,
         replaceReservedChars(fields.note), replaceReservedChars(fields.subcategory), replaceReservedChars(category),
         valueDate);
     if (status == LinkStatus::Done)
@@ -170,13 +170,13 @@ OperationDraft::Link OperationDraft::changeCounterpart(const Fields &fields, con
         // The link was taken away: the counterpart stays there, unlinked.
         const QString file = existingLinkedFile(m_linkedAccount);
         if (!file.isEmpty())
-            deleteLinkedOperation(m_session.fileName(), file, m_linkId, true);
+            deleteLinkedOperation(m_session.prompts(), m_session.fileName(), file, m_linkId, true);
         return {};
     }
     const QString file = existingLinkedFile(fields.linkedAccount);
     if (file.isEmpty())
         return {};
-    const LinkStatus status = modifyLinkedOperation(m_session.fileName(), file, m_linkId, date, true,
+    const LinkStatus status = modifyLinkedOperation(m_session.prompts(), m_session.fileName(), file, m_linkId, date, true,
                                                      fields.income ? lkExpense : lkIncome, amountText, valueDate);
     if (status == LinkStatus::Done)
         return {fields.linkedAccount, m_linkId};

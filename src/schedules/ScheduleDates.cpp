@@ -216,7 +216,7 @@ private:
                 const QString id = newGuidString();
                 // An expense here is an income there, and the other way round.
                 const LinkStatus status =
-                    addLinkedOperation(m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.Amount, e.Note,
+                    addLinkedOperation(m_prompts, m_openAccountFile, file, id, date, false, expense ? lkIncome : lkExpense, e.Amount, e.Note,
                                        e.Subcategory, e.Category, valueDate);
                 if (status == LinkStatus::Done) {
                     linkTarget = e.LinkedAccount;
@@ -278,7 +278,7 @@ private:
         const QString key = QFileInfo(file).absoluteFilePath();
         auto it = m_access.find(key);
         if (it == m_access.end())
-            it = m_access.insert(key, canModifyAccountFile(file, m_lastPassword));
+            it = m_access.insert(key, canModifyAccountFile(m_prompts, file, m_lastPassword));
         return it.value();
     }
 

@@ -226,13 +226,13 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAcc
         const QString file = existingLinkedAccountFile(dataFolder, o.LinkedAccount, openAccountFile);
         if (file.isEmpty()) {
             entry.Link = DueLink::Missing;
-        } else if (!canModifyAccountFile(file, openFile.lastPassword)) {
+        } else if (!canModifyAccountFile(prompts, file, openFile.lastPassword)) {
             entry.Link = DueLink::Refused;
         } else {
             const QString id = newGuidString();
             const bool debit = !o.Debit.isEmpty();
             // A debit here is a credit there, and the other way round.
-            entry.Status = addLinkedOperation(openAccountFile, file, id, o.Date, false, debit ? lkIncome : lkExpense,
+            entry.Status = addLinkedOperation(prompts, openAccountFile, file, id, o.Date, false, debit ? lkIncome : lkExpense,
                                               debit ? o.Debit : o.Credit, o.Note, o.Subcategory, o.Category, valueDate);
             if (entry.Status == LinkStatus::Done) {
                 entry.Link = DueLink::Linked;

@@ -67,10 +67,11 @@ void TestAccountList::accountFolderListing()
     writeAccount(dir.filePath(QStringLiteral("Cuenta con nombre muy largo que pasa de los sesenta caracteres permitidos.qzf")),
                  QString(), true, QStringLiteral("1,00"));
 
+    ScriptedUi ui;
     AccountListModel combo;
     m_openFile = dir.filePath(QStringLiteral("e.qzf"));
     int openIndex = -2;
-    const QList<AccountRecord> list = listAccountFiles(dir.path(), true, m_openFile, &openIndex);
+    const QList<AccountRecord> list = listAccountFiles(ui, dir.path(), true, m_openFile, &openIndex);
     combo.setRecords(list);
     QStringList names, paths;
     for (const AccountRecord &r : list) {
@@ -95,14 +96,15 @@ void TestAccountList::accountFolderListing()
     QCOMPARE(combo.indexOfName(QStringLiteral("e")), 4);
 
     // With balances hidden by the option, none is shown.
-    const QList<AccountRecord> hidden = listAccountFiles(dir.path(), false, m_openFile, &openIndex);
+    const QList<AccountRecord> hidden = listAccountFiles(ui, dir.path(), false, m_openFile, &openIndex);
     for (const AccountRecord &r : hidden)
         QVERIFY(r.Balance.isEmpty());
     QCOMPARE(hidden[1].Group.text(), QStringLiteral("Casa"));
 
     m_openFile.clear();
-    listAccountFiles(dir.path(), true, m_openFile, &openIndex);
+    listAccountFiles(ui, dir.path(), true, m_openFile, &openIndex);
     QCOMPARE(openIndex, -1);
+    QCOMPARE(ui.waitNesting(), 0);
     m_openFile = QStringLiteral("/elsewhere/zz.qzf");
     QCOMPARE(indexOfOpenAccount(list, m_openFile), -1);
     QVERIFY(buildAccountList(dir.filePath(QStringLiteral("missing")), true).isEmpty());

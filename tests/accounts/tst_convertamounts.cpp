@@ -26,6 +26,7 @@ private slots:
     void convertRefusesBadRate();
 
 private:
+    HeadlessPrompts m_prompts;
     std::unique_ptr<Account> m_data;
 };
 
@@ -65,7 +66,7 @@ void TestConvertAmounts::convertAmounts()
     QFETCH(QString, amount);
     QFETCH(QString, converted);
     Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), amount, amount, QStringLiteral("A"));
-    QVERIFY(ConvertAmounts(*m_data, multiply, rate));
+    QVERIFY(ConvertAmounts(*m_data, m_prompts, multiply, rate));
     QCOMPARE(op->Debit.text(), converted);
     QCOMPARE(op->Credit.text(), converted);
 }
@@ -86,7 +87,7 @@ void TestConvertAmounts::convertAmountsScenario()
     auto *b3 = m_data->Budgets.append(new BudgetLine);
     b3->Amount = QStringLiteral("diez");
 
-    QVERIFY(ConvertAmounts(*m_data, false, 2.0));
+    QVERIFY(ConvertAmounts(*m_data, m_prompts, false, 2.0));
     QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
     QCOMPARE(a->Credit.text(), QString());
     QCOMPARE(a->Debit.value(), Money::fromCents(5000)); // the parsed value follows the text
@@ -119,7 +120,7 @@ void TestConvertAmounts::convertSplitLinesKeepTheirTotal()
         loose->Splits.append(l);
     }
 
-    QVERIFY(ConvertAmounts(*m_data, true, 1.5));
+    QVERIFY(ConvertAmounts(*m_data, m_prompts, true, 1.5));
     QCOMPARE(op->Debit.text(), QStringLiteral("150,00"));
     // 49,995 rounds to 50,00 twice; the last line takes what is left.
     QCOMPARE(op->Splits[0].Amount.text(), QStringLiteral("50,00"));
@@ -150,7 +151,7 @@ void TestConvertAmounts::convertRefusesBadRate()
     Operation *op = addOp(*m_data, QStringLiteral("01/01/2024"), QStringLiteral("100,00"), QString(), QStringLiteral("A"));
     auto *e = m_data->Schedules.append(new Schedule);
     e->Amount = QStringLiteral("abc");
-    QVERIFY(!ConvertAmounts(*m_data, multiply, rate));
+    QVERIFY(!ConvertAmounts(*m_data, m_prompts, multiply, rate));
     QCOMPARE(op->Debit.text(), QStringLiteral("100,00"));
     QCOMPARE(e->Amount, QStringLiteral("abc"));
 }

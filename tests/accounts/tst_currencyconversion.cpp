@@ -4,6 +4,7 @@
 
 #include "Account.h"
 #include "CurrencyConversion.h"
+#include "UserPrompts.h"
 
 #include <cmath>
 #include <QtTest>
@@ -40,6 +41,9 @@ private Q_SLOTS:
     void chequeNumbers_data();
     void chequeNumbers();
     void chequeNumbersTwice();
+
+private:
+    HeadlessPrompts m_prompts; // the progress of the conversion goes nowhere
 };
 
 void TestCurrencyConversion::roundingOperation_data()
@@ -85,7 +89,7 @@ void TestCurrencyConversion::roundingOperation()
     for (const QString &c : credits)
         c.startsWith(u'-') ? addOp(a, c.mid(1), QString()) : addOp(a, QString(), c);
     const int before = a.Operations.count();
-    const ConversionResult r = convertAccount(a, rate, ConvertDirection(direction), QStringLiteral("$"),
+    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
                                               QStringLiteral("17/12/2026"), QStringLiteral("VLK Talvera"));
     QVERIFY(r.ok);
     for (int i = 0; i < before; ++i) {
@@ -132,7 +136,7 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     a.User.AllowedOverdraft = QStringLiteral("200,00");
     a.User.MaxAmount = QStringLiteral("0,00");
 
-    QVERIFY(convertAccount(a, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
+    QVERIFY(convertAccount(a, m_prompts, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
     QCOMPARE(split->Debit.text(), QStringLiteral("50,00"));
     QCOMPARE(split->Splits[0].Amount.text(), QStringLiteral("30,00"));
     QCOMPARE(split->Splits[1].Amount.text(), QStringLiteral("20,00"));
@@ -173,7 +177,7 @@ void TestCurrencyConversion::refusalsChangeNothing()
     addOp(a, QStringLiteral("12,34"), QString());
     auto *s = a.Schedules.append(new Schedule);
     s->Amount = QStringLiteral("50,00");
-    const ConversionResult r = convertAccount(a, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
+    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(a.Operations.count(), 2);
@@ -207,7 +211,7 @@ void TestCurrencyConversion::largeAccountStaysExact()
                 addOp(a, m.toFixed(), QString());
         }
         QCOMPARE(finalBalance(a).cents(), qint64(-659302203));
-        const ConversionResult r = convertAccount(a, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
+        const ConversionResult r = convertAccount(a, m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
         QVERIFY(r.ok);
         QCOMPARE(r.oldBalance.cents(), qint64(-659302203));
         QCOMPARE(r.expectedBalance.cents(), c.cents);

@@ -119,7 +119,7 @@ private slots:
         writeB({});
         const QByteArray original = ReadAll(m_b);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "100,00", "n", "Sub", "Cat",
                                     "11/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.100,00 €"));
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
 
         // Removing it again gives back the very same file.
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(before.Balance, QStringLiteral("1.000,00 €"));
         QCOMPARE(userBefore.Name.text(), unscrambleText(QStringLiteral("J&amp;x")));
 
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{V0}", "10/06/2024", true, lkIncome, amount, "", "", "", "10/06/2024"),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{V0}", "10/06/2024", true, lkIncome, amount, "", "", "", "10/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         AccountInfos after;
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(userAfter.OpeningBalance, userBefore.OpeningBalance);
         QCOMPARE(int(withLink(readOperations(m_b), "{V0}").size()), 1);
         // And again: the file is version 1 now, its balance still readable.
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{V0}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{V0}", false), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -212,8 +212,8 @@ private slots:
         QByteArray bytes = makeAccount({});
         bytes.replace("<Version>1</Version>", version);
         writeAll(m_b, bytes);
-        QVERIFY(!canModifyAccountFile(m_b, QString()));
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{X}", "10/06/2024", true, lkIncome, "1,00", "", "", "", "10/06/2024"),
+        QVERIFY(!canModifyAccountFile(ui, m_b, QString()));
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{X}", "10/06/2024", true, lkIncome, "1,00", "", "", "", "10/06/2024"),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }
@@ -252,7 +252,7 @@ private slots:
         fx.balanceVisible = balanceVisible;
         fx.currency = currency;
         writeB(fx);
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", transfer, kind, "100,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         if (!balanceVisible)
@@ -289,7 +289,7 @@ private slots:
         fx.linked = {{"{G}", oldCredit, oldDebit}};
         writeB(fx);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "20/06/2024", true, kind, "80,00", "21/06/2024"),
                  LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), balance);
         const auto ops = readOperations(m_b);
@@ -306,24 +306,24 @@ private slots:
         fx.linked = {{"{G}", "100,00", ""}, {"{E}", "", ""}};
         writeB(fx);
 
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", true), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", true), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.000,00 €"));
         auto ops = readOperations(m_b);
         QCOMPARE(int(ops.size()), 4); // with the adjustment of the fixture
         QCOMPARE(ops[1]->Credit.text(), QStringLiteral("100,00"));
         QVERIFY(ops[1]->LinkedAccount.isEmpty());
         QVERIFY(ops[1]->LinkId.isEmpty());
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::NotFound);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::NotFound);
 
         // A counterpart with neither debit nor credit is never deleted.
         const QByteArray before = ReadAll(m_b);
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{E}", false), LinkStatus::Kept);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{E}", false), LinkStatus::Kept);
         QCOMPARE(ReadAll(m_b), before);
 
         // A full delete takes the amount back out of the balance.
         fx.linked = {{"{G}", "", "250,00"}};
         writeB(fx);
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::Done);
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.250,00 €"));
         QVERIFY(withLink(readOperations(m_b), "{G}").isEmpty());
         QVERIFY(ui.boxes.isEmpty());
@@ -335,7 +335,7 @@ private slots:
         AccountFixture fx;
         fx.linked = {{"{G}", "100,00", ""}, {"{G}", "50,00", ""}};
         writeB(fx);
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "20/06/2024", true, lkIncome, "80,00", "20/06/2024"),
                  LinkStatus::Done);
         auto ops = readOperations(m_b);
         auto c = withLink(ops, "{G}");
@@ -345,7 +345,7 @@ private slots:
         // Both changes count: 1000 - 20 + 30.
         QCOMPARE(storedBalance(m_b), QStringLiteral("1.010,00 €"));
 
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Done);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::Done);
         ops = readOperations(m_b);
         c = withLink(ops, "{G}");
         QCOMPARE(c.size(), 1);
@@ -363,11 +363,11 @@ private slots:
         const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
                                                "utilice el Explorador de Windows para localizar\n"
                                                "el archivo y cambiarle dicho atributo.");
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::ReadOnly);
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::ReadOnly);
-        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::ReadOnly);
+        QVERIFY(!canModifyAccountFile(ui, m_b, m_lastPassword));
         QCOMPARE(ui.boxes.size(), 4);
         for (const auto &box : ui.boxes) {
             QCOMPARE(box.caption, QStringLiteral("Error"));
@@ -411,20 +411,20 @@ private slots:
         QFETCH(bool, infosReadable);
         ScriptedUi ui;
         writeAll(m_b, bytes);
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), bytes);
         if (!wholeFile) {
             // The records can still be changed where they are.
-            QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
+            QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "2,00", ""), LinkStatus::Done);
             return;
         }
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"));
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false), LinkStatus::Unreadable);
         QCOMPARE(ui.lastText(), QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"));
-        QCOMPARE(canModifyAccountFile(m_b, m_lastPassword), infosReadable);
+        QCOMPARE(canModifyAccountFile(ui, m_b, m_lastPassword), infosReadable);
         QCOMPARE(ReadAll(m_b), bytes);
     }
 
@@ -446,9 +446,9 @@ private slots:
         AccountDetails userBefore;
         QVERIFY(doc.readPrivateData(userBefore, false, 1));
 
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "5,00", "", "", "", "10/06/2024"),
                  LinkStatus::Done);
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "12/06/2024", true, lkIncome, "100,00", "12/06/2024"),
                  LinkStatus::Done);
         const QByteArray after = ReadAll(m_b);
         QVERIFY(after.contains("<BAR> </BAR>"));
@@ -481,7 +481,8 @@ private slots:
         QVERIFY(linkedAccountFile("/data", "..").isEmpty());
         QVERIFY(linkedAccountFile("/data", "").isEmpty());
         QVERIFY(linkedAccountFile("", "B").isEmpty());
-        QCOMPARE(addLinkedOperation(m_openFile, QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        ScriptedUi ui;
+        QCOMPARE(addLinkedOperation(ui, m_openFile, QString(), "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         m_openFile = "/somewhere/Mi.Cuenta.qzf";
         QCOMPARE(OpenAccountName(m_openFile), QStringLiteral("Mi.Cuenta"));
@@ -492,8 +493,8 @@ private slots:
         ScriptedUi ui;
         writeB({});
         const QByteArray original = ReadAll(m_b);
-        QCOMPARE(modifyLinkedOperation(m_openFile, m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
-        QCOMPARE(deleteLinkedOperation(m_openFile, m_b, "", false), LinkStatus::NotFound);
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::NotFound);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "", false), LinkStatus::NotFound);
         QCOMPARE(ReadAll(m_b), original);
     }
 
@@ -503,7 +504,7 @@ private slots:
         writeB({});
         const QByteArray original = ReadAll(m_b);
         m_openFile = m_b;
-        QCOMPARE(addLinkedOperation(m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::Unreadable);
         QCOMPARE(ReadAll(m_b), original);
     }
@@ -517,24 +518,24 @@ private slots:
         writeB(fx);
 
         ui.passwords = {"clé1"};
-        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(ui, m_b, m_lastPassword));
         QCOMPARE(ui.attempts.size(), 1);
         QVERIFY(m_lastPassword.isEmpty());
 
         ui.passwords = {"x", "y", "z"};
-        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(!canModifyAccountFile(ui, m_b, m_lastPassword));
         ui.passwords.clear(); // cancel
-        QVERIFY(!canModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(!canModifyAccountFile(ui, m_b, m_lastPassword));
 
         m_lastPassword = "clé1";
         ui.attempts.clear();
-        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(ui, m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
 
         fx.password.clear();
         writeB(fx);
         m_lastPassword = "other";
-        QVERIFY(canModifyAccountFile(m_b, m_lastPassword));
+        QVERIFY(canModifyAccountFile(ui, m_b, m_lastPassword));
         QVERIFY(ui.attempts.isEmpty());
     }
 };

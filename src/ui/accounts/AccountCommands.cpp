@@ -34,7 +34,7 @@ QString lastBackupFolder(Settings *settings)
 
 AccountCommands::AccountCommands(AccountSession &session, const Workspace &workspace, AccountCommandsHost &host,
                                  QWidget *parent)
-    : m_session(session), m_workspace(workspace), m_host(host), m_parent(parent)
+    : m_session(session), m_prompts(session.prompts()), m_workspace(workspace), m_host(host), m_parent(parent)
 {
 }
 
@@ -45,7 +45,7 @@ bool AccountCommands::writeBeforeLeaving()
     if (m_session.fileName().isEmpty() || m_session.save())
         return true;
     // The write failed and said why; going on would lose the changes in memory.
-    return ShowMessageKind(unsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
+    return m_prompts.showMessage(unsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
 }
 
 QString AccountCommands::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
@@ -68,14 +68,14 @@ QString AccountCommands::chooseAccountFile(bool save, const QString &title, cons
 bool AccountCommands::copyOpenAccountTo(const QString &target)
 {
     if (isReadOnlyFile(target)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n") + readOnlyFileMessage(QFileInfo(target).fileName()),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible guardar la cuenta:\n\n") + readOnlyFileMessage(QFileInfo(target).fileName()),
+                              mtError, mbOK);
         return false;
     }
     QString error;
     if (!copyFileStream(m_session.fileName(), target, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2").arg(QDir::toNativeSeparators(target), error),
+                              mtError, mbOK);
         return false;
     }
     return true;
@@ -92,12 +92,14 @@ bool AccountCommands::copyWithProgress(const QString &from, const QString &to, c
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setValue(0);
-    beginWait();
-    const bool ok = copyFileSet(from, to, names, [&progress](int i) {
-        progress.setValue(i + 1);
-        QCoreApplication::processEvents();
-    }, failed, error);
-    endWait();
+    bool ok = false;
+    {
+        WaitCursor wait(m_prompts);
+        ok = copyFileSet(from, to, names, [&progress](int i) {
+            progress.setValue(i + 1);
+            QCoreApplication::processEvents();
+        }, failed, error);
+    }
     progress.close();
     return ok;
 }
@@ -203,10 +205,10 @@ void AccountCommands::saveAs()
         return;
     switch (checkCopyTarget(m_session.fileName(), target)) {
     case CopyTarget::SameFile:
-        ShowMessageKind(saveOntoItselfMessage(), mtWarning, mbOK);
+        m_prompts.showMessage(saveOntoItselfMessage(), mtWarning, mbOK);
         return;
     case CopyTarget::Exists:
-        if (ShowMessageKind(saveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
+        if (m_prompts.showMessage(saveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
             return;
         break;
     case CopyTarget::Ok:
@@ -227,10 +229,10 @@ bool AccountCommands::saveCopyAs()
         return false;
     switch (checkCopyTarget(m_session.fileName(), target)) {
     case CopyTarget::SameFile:
-        ShowMessageKind(saveOntoItselfMessage(), mtError, mbOK);
+        m_prompts.showMessage(saveOntoItselfMessage(), mtError, mbOK);
         return false;
     case CopyTarget::Exists:
-        if (ShowMessageKind(saveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
+        if (m_prompts.showMessage(saveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
             return false;
         break;
     case CopyTarget::Ok:
@@ -247,13 +249,13 @@ void AccountCommands::deleteAccount()
     m_host.closeToolWindows(true);
     if (m_session.fileName().isEmpty())
         return;
-    if (ShowMessageKind(deleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
+    if (m_prompts.showMessage(deleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
         return;
     QString error;
     if (!deleteAccountFiles(m_session.fileName(), &error)) {
-        ShowMessageKind(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(m_session.fileName()), error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible eliminar la cuenta:\n\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(m_session.fileName()), error),
+                              mtError, mbOK);
         return;
     }
     m_host.showNoAccount(true);
@@ -279,23 +281,23 @@ void AccountCommands::backupAll()
     const QString target = form.Folder();
     QString failed, error;
     if (!copyWithProgress(m_workspace.dataFolder, target, form.checkedFiles(), &failed, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
-                            .arg(failed, error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                                  .arg(failed, error),
+                              mtError, mbOK);
         return;
     }
     // The note bodies and the attachments go with the accounts.
     QList<SubfolderCopy> extra;
     if (!copyBackupSubfolders(m_workspace.dataFolder, target, &extra, &failed, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
-                            .arg(failed, error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
+                                  .arg(failed, error),
+                              mtError, mbOK);
         return;
     }
     if (m_workspace.settings)
         m_workspace.settings->writeValue(QStringLiteral("BackupPath"), target);
-    ShowMessageKind(finishedText(QStringLiteral("La copia ha terminado."), form.checkedFiles().size(), extra),
-                    mtInformation, mbOK);
+    m_prompts.showMessage(finishedText(QStringLiteral("La copia ha terminado."), form.checkedFiles().size(), extra),
+                          mtInformation, mbOK);
 }
 
 void AccountCommands::restoreAll()
@@ -304,7 +306,7 @@ void AccountCommands::restoreAll()
         const QString name = QFileInfo(m_session.fileName()).completeBaseName();
         const QString question = QStringLiteral("La cuenta <%1> debe cerrarse,").arg(name) + QStringLiteral("\n\n")
             + QStringLiteral(" ¿quiere cerrar esta cuenta ahora?");
-        if (ShowMessageKind(question, mtConfirmation, mbYes | mbNo) != mrYes)
+        if (m_prompts.showMessage(question, mtConfirmation, mbYes | mbNo) != mrYes)
             return;
         if (!close(true))
             return;
@@ -322,9 +324,9 @@ void AccountCommands::restoreAll()
     m_host.writeSharedFileIfRead();
     QString kept, failed, error;
     if (!keepFilesBeforeRestore(m_workspace.dataFolder, names, &kept, &error)) {
-        ShowMessageKind(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
-                                       "No se ha restaurado nada.").arg(error),
-                        mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("Imposible conservar los archivos actuales antes de restaurar:\n\n%1\n\n"
+                                             "No se ha restaurado nada.").arg(error),
+                              mtError, mbOK);
         return;
     }
     bool ok = copyWithProgress(source, m_workspace.dataFolder, names, &failed, &error);
@@ -341,11 +343,11 @@ void AccountCommands::restoreAll()
                            .arg(failed, error);
         if (!kept.isEmpty())
             text += QStringLiteral("\n\nLos archivos anteriores se conservan en la carpeta <%1>.").arg(kept);
-        ShowMessageKind(text, mtError, mbOK);
+        m_prompts.showMessage(text, mtError, mbOK);
         return;
     }
     if (m_workspace.settings)
         m_workspace.settings->writeValue(QStringLiteral("BackupPath"), source);
-    ShowMessageKind(finishedText(QStringLiteral("La restauración ha terminado."), names.size(), extra),
-                    mtInformation, mbOK);
+    m_prompts.showMessage(finishedText(QStringLiteral("La restauración ha terminado."), names.size(), extra),
+                          mtInformation, mbOK);
 }

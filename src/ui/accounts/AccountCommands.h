@@ -10,6 +10,7 @@
 class QWidget;
 class AccountSession;
 struct Workspace;
+class UserPrompts;
 
 // What the account commands need of the window that shows the account.
 class AccountCommandsHost
@@ -63,6 +64,7 @@ private:
     QString chooseAccountFile(bool save, const QString &title, const QString &proposedName);
 
     AccountSession &m_session;
+    UserPrompts &m_prompts; // the session's
     const Workspace &m_workspace;
     AccountCommandsHost &m_host;
     QWidget *m_parent;

@@ -107,7 +107,7 @@ QFormLayout *form()
 AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f, const QString &fileName,
                                                  int recordCount, const Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_fileName(fileName), m_recordCount(recordCount), m_dataPath(workspace.dataFolder),
-      m_systemCurrency(workspace.currencySymbol.trimmed())
+      m_prompts(*workspace.prompts), m_systemCurrency(workspace.currencySymbol.trimmed())
 {
     if (m_systemCurrency.isEmpty())
         m_systemCurrency = QStringLiteral("\u20AC");
@@ -366,7 +366,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ButtonDefMoney = new QPushButton(QStringLiteral("Por defecto"));
     ButtonDefMoney->setObjectName(QStringLiteral("ButtonDefMoney"));
     connect(ButtonDefMoney, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefMoneyClick);
-    ComboGroup = new GroupCombo(QStringLiteral("Suprimir este grupo"));
+    ComboGroup = new GroupCombo(QStringLiteral("Suprimir este grupo"), m_prompts);
     ComboGroup->setEditText(f.Group);
     PopupGroup = ComboGroup->menu();
     DeleteGroup = ComboGroup->deleteAction();
@@ -617,7 +617,7 @@ void AccountParametersDialog::buttonOkClick()
         return;
     }
     if (!parameterBankCodeValid(f)
-        && ShowMessageKind(QStringLiteral("Atención, el número de CCC no es válido."), mtWarning, mbOK | mbCancel)
+        && m_prompts.showMessage(QStringLiteral("Atención, el número de CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
         showPageOf(EditCodeBanque);
         EditCodeBanque->setFocus(Qt::OtherFocusReason);

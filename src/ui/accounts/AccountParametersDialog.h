@@ -22,6 +22,7 @@ class AlignedEdit;
 class ListBox;
 class SpinEdit;
 struct Workspace;
+class UserPrompts;
 
 // "Parámetros": the account record on nine pages chosen from the list on the
 // left (limits, owner, bank, file, due schedules, counter-value, other
@@ -105,6 +106,7 @@ private:
     QString m_fileName;
     int m_recordCount = 0;
     QString m_dataPath;
+    UserPrompts &m_prompts;
     QString m_systemCurrency;
     GroupFile m_groupFile;
     bool m_shown = false;

@@ -26,8 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFolder, QWidget *parent)
-    : QDialog(parent), m_accountPath(accountPath), m_dataFolder(dataFolder)
+ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFolder, UserPrompts &prompts, QWidget *parent)
+    : QDialog(parent), m_accountPath(accountPath), m_dataFolder(dataFolder), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormPurge"));
     setWindowTitle(QStringLiteral("Archivar los registros"));
@@ -176,14 +176,14 @@ bool ArchiveDialog::chooseArchiveFile(const QString &path)
     const QString a = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
     const QString b = open.exists() ? open.canonicalFilePath() : open.absoluteFilePath();
     if (!m_accountPath.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0) {
-        appMessageBox(QStringLiteral("¡Imposible guardar con el nombre de la cuenta abierta!"), windowTitle(),
-                      MB_OK | MB_ICONWARNING);
+        m_prompts.flagsBox(QStringLiteral("¡Imposible guardar con el nombre de la cuenta abierta!"), windowTitle(),
+                           MB_OK | MB_ICONWARNING);
         return false;
     }
     if (chosen.exists()
-        && appMessageBox(QStringLiteral("¡La Cuenta <%1> ya existe!\n\n¿Reemplazar el archivo existente?")
-                             .arg(QDir::toNativeSeparators(path)),
-                         windowTitle(), MB_OKCANCEL | MB_ICONWARNING)
+        && m_prompts.flagsBox(QStringLiteral("¡La Cuenta <%1> ya existe!\n\n¿Reemplazar el archivo existente?")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              windowTitle(), MB_OKCANCEL | MB_ICONWARNING)
             != mrOk)
         return false;
     EditFile->setText(QDir::toNativeSeparators(path));

@@ -15,14 +15,15 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class UserPrompts;
 
 class ArchiveDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `accountPath`: the open account's file (refused as archive);
-    // `dataFolder`: where the save dialog starts.
-    ArchiveDialog(const QString &accountPath, const QString &dataFolder, QWidget *parent = nullptr);
+    // `dataFolder`: where the save dialog starts; `prompts` warn about a refused file.
+    ArchiveDialog(const QString &accountPath, const QString &dataFolder, UserPrompts &prompts, QWidget *parent = nullptr);
 
     // The run the dialog describes (valid after OK).
     ArchiveRequest request() const;
@@ -55,4 +56,5 @@ private:
 
     QString m_accountPath;
     QString m_dataFolder;
+    UserPrompts &m_prompts;
 };

@@ -97,7 +97,7 @@ QHBoxLayout *backupButtonRow(QPushButton *help, QPushButton *ok, QPushButton *ca
 }
 
 BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_dataPath(workspace.dataFolder)
+    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts)
 {
     setObjectName(QStringLiteral("FormSave"));
     setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
@@ -186,14 +186,14 @@ void BackupDialog::buttonChangeSaveClick()
     if (folder.isEmpty())
         return;
     if (isSameFolder(folder, m_dataPath)) {
-        ShowMessageKind(dataFolderChosenForBackupMessage(), mtInformation, mbOK);
+        m_prompts.showMessage(dataFolderChosenForBackupMessage(), mtInformation, mbOK);
         EditSave->clear();
         LabelDirSize->clear();
         return;
     }
     updateFreeSpace(folder);
     if (FreeSpace >= 0 && FreeSpace < NeededSpace) {
-        ShowMessageKind(notEnoughSpaceMessage(), mtWarning, mbOK);
+        m_prompts.showMessage(notEnoughSpaceMessage(), mtWarning, mbOK);
         EditSave->clear();
         return;
     }

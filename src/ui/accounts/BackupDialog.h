@@ -11,6 +11,7 @@ class QPushButton;
 class CheckListBox;
 struct MainSettings;
 struct Workspace;
+class UserPrompts;
 
 // Gives a list the selection colours of the options.
 void ApplySelectionColors(QWidget *list, const MainSettings &options);
@@ -78,4 +79,5 @@ protected:
 
 private:
     QString m_dataPath;
+    UserPrompts &m_prompts;
 };

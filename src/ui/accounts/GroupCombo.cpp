@@ -10,7 +10,8 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 
-GroupCombo::GroupCombo(const QString &deleteText, QWidget *parent) : QComboBox(parent)
+GroupCombo::GroupCombo(const QString &deleteText, UserPrompts &prompts, QWidget *parent)
+    : QComboBox(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("ComboGroup"));
     setEditable(true);
@@ -61,7 +62,7 @@ void GroupCombo::deleteShownGroup()
     const int i = currentIndex();
     if (i < 0 || itemText(i) != currentText())
         return;
-    if (ShowMessageKind(deleteGroupQuestion(currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_prompts.showMessage(deleteGroupQuestion(currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     removeItem(i);
     // The field is emptied too, or leaving it would list the group again.

@@ -8,13 +8,14 @@
 
 class QAction;
 class QMenu;
+class UserPrompts;
 
 class GroupCombo : public QComboBox
 {
     Q_OBJECT
 public:
-    // `deleteText` is the context menu's one entry.
-    explicit GroupCombo(const QString &deleteText, QWidget *parent = nullptr);
+    // `deleteText` is the context menu's one entry; `prompts` ask before a group is deleted.
+    GroupCombo(const QString &deleteText, UserPrompts &prompts, QWidget *parent = nullptr);
 
     QMenu *menu() const { return m_menu; }
     QAction *deleteAction() const { return m_deleteAction; }
@@ -34,4 +35,5 @@ protected:
 private:
     QMenu *m_menu = nullptr;
     QAction *m_deleteAction = nullptr;
+    UserPrompts &m_prompts;
 };

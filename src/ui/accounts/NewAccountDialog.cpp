@@ -186,7 +186,8 @@ QWidget *withButtons(QWidget *field, std::initializer_list<QWidget *> buttons, b
 } // namespace
 
 NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_dataPath(workspace.dataFolder), m_systemCurrency(workspace.currencySymbol.trimmed())
+    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts),
+      m_systemCurrency(workspace.currencySymbol.trimmed())
 {
     // Some systems name no currency: the program's own then.
     if (m_systemCurrency.isEmpty())
@@ -297,7 +298,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
     connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::buttonDefaultMoneyClick);
 
-    ComboGroup = new GroupCombo(QStringLiteral("Eliminar este grupo"));
+    ComboGroup = new GroupCombo(QStringLiteral("Eliminar este grupo"), m_prompts);
     PopupGroup = ComboGroup->menu();
     DeleteGroup = ComboGroup->deleteAction();
 
@@ -624,7 +625,7 @@ void NewAccountDialog::buttonOkClick()
 
     if (!checkBankAccountKey(EditCodeBanque->text().trimmed(), EditBranchCode->text().trimmed(),
                              EditNumero->text().trimmed(), EditCleRIB->text().trimmed())) {
-        if (ShowMessageKind(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
+        if (m_prompts.showMessage(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
             showPageOf(EditCodeBanque);
             EditCodeBanque->setFocus(Qt::OtherFocusReason);

@@ -18,6 +18,7 @@ class DateEdit;
 class ListBox;
 class AlignedEdit;
 struct Workspace;
+class UserPrompts;
 
 // "Crear una nueva accountNumber": the name and folder of a new account, its creation
 // date, opening balance, currency, group, limits, and the owner's and the
@@ -96,6 +97,7 @@ private:
     void leaveFocusedField();
 
     QString m_dataPath;
+    UserPrompts &m_prompts;
     QString m_systemCurrency;
     GroupFile m_groupFile;
     bool m_shown = false;

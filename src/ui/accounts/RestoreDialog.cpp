@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_dataPath(workspace.dataFolder)
+    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts)
 {
     setObjectName(QStringLiteral("FormRestaure"));
     setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));
@@ -86,7 +86,7 @@ void RestoreDialog::buttonChangeSaveClick()
     if (folder.isEmpty())
         return;
     if (isSameFolder(folder, m_dataPath)) {
-        ShowMessageKind(dataFolderChosenForRestoreMessage(), mtInformation, mbOK);
+        m_prompts.showMessage(dataFolderChosenForRestoreMessage(), mtInformation, mbOK);
         EditSave->clear();
         CheckListFile->clear();
         return;

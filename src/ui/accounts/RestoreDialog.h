@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class CheckListBox;
 struct Workspace;
+class UserPrompts;
 
 // "Restaurar todas las cuentas": a backup folder and the files found in it,
 // to copy back into the data folder.
@@ -42,5 +43,6 @@ protected:
 
 private:
     QString m_dataPath;
+    UserPrompts &m_prompts;
     bool m_shown = false;
 };

@@ -75,8 +75,8 @@ void MainWindow::accountAlertsClick()
     QString text;
     m_session->buildBalanceAlerts(text);
     if (text.isEmpty())
-        ShowMessageKind(QStringLiteral("No existe ninguna alerta seleccionada en los parámetros de la cuenta"),
-                        mtInformation, mbOK);
+        m_prompts.showMessage(QStringLiteral("No existe ninguna alerta seleccionada en los parámetros de la cuenta"),
+                              mtInformation, mbOK);
     else
         showAlertsBox(text);
 }
@@ -86,7 +86,7 @@ void MainWindow::convertCurrencyClick()
     if (!m_session->isOpen())
         return;
     CloseToolWindows(true);
-    const int answer = ShowMessageKind(
+    const int answer = m_prompts.showMessage(
         QStringLiteral("La conversión de la cuenta será registrada de forma automática,\n"
                        "es recomendable hacer una copia de seguridad de la cuenta actual\n"
                        "con otro nombre antes de efectuar la conversión.\n\n"
@@ -101,10 +101,10 @@ void MainWindow::convertCurrencyClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     Account &account = m_session->account();
-    const ConversionResult r = convertAccount(account, dialog.rate(), dialog.direction(), dialog.symbol(),
+    const ConversionResult r = convertAccount(account, m_prompts, dialog.rate(), dialog.direction(), dialog.symbol(),
                                               Dates::format(Dates::today()), kProductName);
     if (!r.ok) {
-        ShowMessageKind(QStringLiteral("La conversión de la cuenta no puede iniciarse:\n\n") + r.error, mtError, mbOK);
+        m_prompts.showMessage(QStringLiteral("La conversión de la cuenta no puede iniciarse:\n\n") + r.error, mtError, mbOK);
         return;
     }
     m_session->setModified();
@@ -114,7 +114,7 @@ void MainWindow::convertCurrencyClick()
                                   "con el fin de corregir los errores de redondeo.\n\n");
     if (account.User.CounterValue)
         done += QStringLiteral("Por favor corrija los parámetros incorrectos relativos al contra-valor.");
-    ShowMessageKind(done.trimmed(), mtInformation, mbOK);
+    m_prompts.showMessage(done.trimmed(), mtInformation, mbOK);
 }
 
 void MainWindow::convertChequeNumbersClick()
@@ -127,15 +127,15 @@ void MainWindow::convertChequeNumbersClick()
         "Sólo se permite la introducción de datos numéricos\n"
         "como respetando los criterios de formato.\n\n"
         "Haga clic sobre el botón \"Aceptar\" para aplicar la conversión.");
-    if (ShowMessageKind(question, mtConfirmation, mbOK | mbCancel) != mrOk)
+    if (m_prompts.showMessage(question, mtConfirmation, mbOK | mbCancel) != mrOk)
         return;
     const int count = renumberCheques(m_session->account(), m_workspace.options.IdPrec);
     if (count == 0) {
-        ShowMessageKind(QStringLiteral("La función no ha efectuado ningún reemplazo"), mtInformation, mbOK);
+        m_prompts.showMessage(QStringLiteral("La función no ha efectuado ningún reemplazo"), mtInformation, mbOK);
         return;
     }
     m_session->setModified();
     refreshRegister(true);
     m_session->notifyOperationsChanged(currentOperation());
-    ShowMessageKind(QStringLiteral("La función ha efectuado %1 reemplazo(s)").arg(count), mtInformation, mbOK);
+    m_prompts.showMessage(QStringLiteral("La función ha efectuado %1 reemplazo(s)").arg(count), mtInformation, mbOK);
 }

@@ -48,27 +48,27 @@ ExportSelection operationsToWrite(Account &account, const ExportPeriod &period, 
     return selectOperationsForExport(account.Operations, period, nullptr);
 }
 
-void showWriteFailure(const QString &reason)
+void showWriteFailure(UserPrompts &prompts, const QString &reason)
 {
-    ShowMessageKind(reason.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + reason, mtError,
-                    mbOK);
+    prompts.showMessage(reason.isEmpty() ? kExportWriteError : kExportWriteError + QStringLiteral("\n\n") + reason,
+                        mtError, mbOK);
 }
 
 // Builds the bytes (only when the selection is good) and writes them; the
 // failure, if any, is shown once the hourglass is gone.
-bool writeExport(RegisterNavigator &navigator, const QString &path, const ExportSelection &selection,
-                 const std::function<QByteArray(const ExportOperations &)> &build)
+bool writeExport(UserPrompts &prompts, RegisterNavigator &navigator, const QString &path,
+                 const ExportSelection &selection, const std::function<QByteArray(const ExportOperations &)> &build)
 {
     QString error;
     bool ok = selection.ok;
     if (!ok) {
         error = selection.error;
     } else {
-        WaitCursor wait;
+        WaitCursor wait(prompts);
         ok = writeExportFile(path, build(selection.operations), &error);
     }
     if (!ok)
-        showWriteFailure(error);
+        showWriteFailure(prompts, error);
     // The register shows its filtered balances again.
     if (navigator.registerFilter().recompile())
         navigator.refreshRegister(false);
@@ -104,7 +104,7 @@ void MainWindow::exportTexteCSVClick()
     const QString separator = dialog.Separator;
     const bool header = dialog.WithHeader;
     const QString symbol = m_session->account().currencySymbol();
-    writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
+    writeExport(m_prompts, *m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return registerDelimitedText(ops, separator, header, symbol);
     });
 }
@@ -121,7 +121,7 @@ void MainWindow::exportQIFClick()
         return;
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
                                                         m_registerPage->registerFilter().recompile());
-    writeExport(*m_registerPage, dialog.FileName, selection,
+    writeExport(m_prompts, *m_registerPage, dialog.FileName, selection,
                 [](const ExportOperations &ops) { return exportTextBytes(registerQifLines(ops)); });
 }
 
@@ -139,7 +139,7 @@ void MainWindow::exportHTMLClick()
                                                         m_registerPage->registerFilter().recompile());
     const QString account = accountNameForExport(m_session->fileName());
     const QString symbol = m_session->account().currencySymbol();
-    writeExport(*m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
+    writeExport(m_prompts, *m_registerPage, dialog.FileName, selection, [&](const ExportOperations &ops) {
         return exportHtmlBytes(registerHtmlLines(ops, account, Dates::today(), symbol));
     });
 }
@@ -159,12 +159,12 @@ void MainWindow::exportXMLClick()
     const ExportSelection selection = operationsToWrite(m_session->account(), periodOf(dialog.UsePeriod, dialog.DateFrom, dialog.DateTo),
                                                         m_registerPage->registerFilter().recompile());
     const QString symbol = m_session->account().currencySymbol();
-    writeExport(*m_registerPage, xmlPath, selection, [&symbol](const ExportOperations &ops) {
+    writeExport(m_prompts, *m_registerPage, xmlPath, selection, [&symbol](const ExportOperations &ops) {
         return exportLatin1Bytes(registerXmlLines(ops, symbol));
     });
     // The viewer page is written even when the XML file failed.
     if (!viewerPath.isEmpty())
-        writeExport(*m_registerPage, viewerPath, ExportSelection(), [&](const ExportOperations &) {
+        writeExport(m_prompts, *m_registerPage, viewerPath, ExportSelection(), [&](const ExportOperations &) {
             return exportLatin1Bytes(xmlViewerLines(xmlPath, viewer, registerXmlViewerColumns()));
         });
 }

@@ -72,9 +72,9 @@ void MainWindow::wireInternetFeatures()
         const QString base =
             settings->readValueDef(QString::fromLatin1(VersionCheck::kServerSetting), QString()).toString();
         if (base.trimmed().isEmpty()) {
-            ShowMessageKind(missingAddressMessage(QStringLiteral("del servidor de actualizaciones"),
-                                                  settings->globalIniPath()),
-                            mtInformation, mbOK);
+            m_prompts.showMessage(missingAddressMessage(QStringLiteral("del servidor de actualizaciones"),
+                                                        settings->globalIniPath()),
+                                  mtInformation, mbOK);
             return;
         }
         const QUrl address =

@@ -367,7 +367,7 @@ bool MainWindow::formShow(const QString &commandLineText)
         // Another extension is ignored; a missing account file is said.
         const AccountArgumentCheck check = checkAccountArgument(commandLineText, m_workspace.dataFolder);
         if (check.result == AccountArgument::FileMissing)
-            Ui()->showError(check.message, commandLineText);
+            m_prompts.showError(check.message, commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
                                                                             : acceptAccountArgument(commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
@@ -417,8 +417,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_workspace.options.ConfirmExit && !m_closing) {
-        const int answer = Ui()->messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(productName()),
-                                            QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
+        const int answer = m_prompts.messageBox(QStringLiteral("¿Está seguro de que desea salir de %1?").arg(productName()),
+                                                QStringLiteral("Confirmar"), BoxIcon::Question, BoxButtons::YesNo);
         if (answer != mrYes) {
             event->ignore();
             return;
@@ -432,7 +432,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         // so the user chooses, as the file commands ask. No keeps the window
         // open with the account in memory (it can still be saved elsewhere).
         if (!m_session->save()
-            && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes) {
+            && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes) {
             event->ignore();
             return;
         }
@@ -474,7 +474,7 @@ void MainWindow::handleCopyData(const QString &path)
     CloseToolWindows();
     // As on closing: a failed write is not passed over without asking.
     if (!m_session->fileName().isEmpty() && !m_session->save()
-        && ShowMessageKind(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
+        && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
         return;
     OpenAccount(file);
 }
@@ -559,7 +559,8 @@ void MainWindow::FillAccountList()
 {
     int open = -1;
     m_accountsModel->setRecords(
-        listAccountFiles(m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(), &open));
+        listAccountFiles(m_prompts, m_workspace.dataFolder, m_workspace.options.ShowBalances, m_session->fileName(),
+                         &open));
     m_accountCombo->setCurrentIndex(m_session->fileName().isEmpty() ? -1 : open);
 }
 

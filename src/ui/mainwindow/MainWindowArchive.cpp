@@ -22,10 +22,10 @@ namespace {
 // The backup question both commands start with: false when the run stops.
 bool offerCopyFirst(MainWindow &w)
 {
-    const int answer = ShowMessageKind(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
-                                                      "es recomendable realizar una copia de seguridad.\n\n"
-                                                      "¿Desea realizar una copia de la cuenta ahora?"),
-                                       mtConfirmation, mbYes | mbNo | mbCancel);
+    const int answer = w.prompts().showMessage(QStringLiteral("Antes de realizar esta operación en la cuenta\n"
+                                                              "es recomendable realizar una copia de seguridad.\n\n"
+                                                              "¿Desea realizar una copia de la cuenta ahora?"),
+                                               mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel)
         return false;
     if (answer == mrYes)
@@ -53,14 +53,14 @@ void MainWindow::archiveOperationsClick()
     CloseToolWindows();
     if (!offerCopyFirst(*this))
         return;
-    ArchiveDialog dialog(m_session->fileName(), m_workspace.dataFolder, this);
+    ArchiveDialog dialog(m_session->fileName(), m_workspace.dataFolder, m_session->prompts(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ArchiveRequest request = dialog.request();
     if (!request.saveToFile
-        && ShowMessageKind(QStringLiteral("No ha creado el archivo de copia de seguridad\n"
-                                          "los registros se perderán definitivamente,\n¿continuar?"),
-                           mtWarning, mbYes | mbNo)
+        && m_prompts.showMessage(QStringLiteral("No ha creado el archivo de copia de seguridad\n"
+                                                "los registros se perderán definitivamente,\n¿continuar?"),
+                                 mtWarning, mbYes | mbNo)
             != mrYes)
         return;
 
@@ -85,7 +85,7 @@ void MainWindow::archiveOperationsClick()
     progress.reset();
     QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
-        appMessageBox(outcome.error, QStringLiteral("Archivar los registros"), MB_OK | MB_ICONWARNING);
+        m_prompts.flagsBox(outcome.error, QStringLiteral("Archivar los registros"), MB_OK | MB_ICONWARNING);
         refreshRegister(true);
         return;
     }
@@ -117,19 +117,20 @@ void MainWindow::insertArchiveClick()
     const QString path = dialog.selectedFiles().first();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const InsertOutcome outcome = insertArchive(m_session->account(), path, m_session->lastPassword(),
-                                                [](const QString &password) {
+                                                [this](const QString &password) {
                                                     QApplication::restoreOverrideCursor();
-                                                    const bool ok = askPassword(QStringLiteral("Esta cuenta está protegida por una contraseña"), password);
+                                                    const bool ok = m_prompts.askPassword(
+                                                        QStringLiteral("Esta cuenta está protegida por una contraseña"), password);
                                                     QApplication::setOverrideCursor(Qt::WaitCursor);
                                                     return ok;
                                                 });
     QApplication::restoreOverrideCursor();
     switch (outcome.status) {
     case InsertOutcome::Missing:
-        ShowMessageKind(outcome.message, mtInformation, mbOK);
+        m_prompts.showMessage(outcome.message, mtInformation, mbOK);
         return;
     case InsertOutcome::Incompatible:
-        ShowMessageKind(outcome.message, mtWarning, mbOK);
+        m_prompts.showMessage(outcome.message, mtWarning, mbOK);
         return;
     case InsertOutcome::WrongPassword:
         return;
@@ -144,10 +145,10 @@ void MainWindow::insertArchiveClick()
     registerRowClicked();
     m_session->setModified(true);
     if (!outcome.balancingRemoved.isEmpty())
-        ShowMessageKind(QStringLiteral("Se han reinsertado %1 operación(es). La operación de saldo que dejó el "
-                                       "archivado (%2) se ha quitado de la cuenta: las operaciones reinsertadas "
-                                       "ocupan su lugar.")
-                            .arg(outcome.inserted)
-                            .arg(outcome.balancingRemoved),
-                        mtInformation, mbOK);
+        m_prompts.showMessage(QStringLiteral("Se han reinsertado %1 operación(es). La operación de saldo que dejó el "
+                                             "archivado (%2) se ha quitado de la cuenta: las operaciones reinsertadas "
+                                             "ocupan su lugar.")
+                                  .arg(outcome.inserted)
+                                  .arg(outcome.balancingRemoved),
+                              mtInformation, mbOK);
 }

@@ -185,7 +185,7 @@ void MainWindow::openMakerAddress(const QString &settingName, const QString &wha
 {
     const QString address = m_settings->readValueDef(settingName, QString()).toString().trimmed();
     if (address.isEmpty()) {
-        ShowMessageKind(missingAddressMessage(what, m_settings->globalIniPath()), mtInformation, mbOK);
+        m_prompts.showMessage(missingAddressMessage(what, m_settings->globalIniPath()), mtInformation, mbOK);
         return;
     }
     openWebAddress(address); // only http, https or mailto addresses; anything else is refused with a message

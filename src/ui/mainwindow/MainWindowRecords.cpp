@@ -33,11 +33,11 @@ using namespace OperationEntry;
 
 namespace {
 // The question before changing a reconciled operation, when the option asks for it.
-bool confirmReconciled(const Operation &op, bool alert, const QString &text)
+bool confirmReconciled(UserPrompts &prompts, const Operation &op, bool alert, const QString &text)
 {
     if (!alert || op.Mark != QLatin1String("R"))
         return true;
-    return ShowMessageKind(text, mtConfirmation, mbYes | mbNo) == mrYes;
+    return prompts.showMessage(text, mtConfirmation, mbYes | mbNo) == mrYes;
 }
 // The Delete key on the register.
 class DeleteKeyFilter : public QObject
@@ -148,7 +148,7 @@ void MainWindow::modifyOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, modifyReconciledWarning()))
+    if (!confirmReconciled(m_prompts, *op, m_workspace.options.Ok_ModifAlert, modifyReconciledWarning()))
         return;
     newOperationEditor()->execForChange(op);
 }
@@ -161,27 +161,28 @@ void MainWindow::deleteOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
+    if (!confirmReconciled(m_prompts, *op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
         return;
     const int row = currentRegisterRow();
     playDialogSound();
-    if (Ui()->askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
-                       deleteDetail(*op))) {
+    if (m_prompts.askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
+                           deleteDetail(*op))) {
         const QString linkFile = linkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
         if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
-            const bool alsoThere = Ui()->askYesNo(
+            const bool alsoThere = m_prompts.askYesNo(
                 QStringLiteral("Suprimir relación"),
                 QStringLiteral("El registro está relacionado con un registro de la cuenta ") + QStringLiteral(" ")
                     + op->LinkedAccount,
                 QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
             // A failure there is told by the call and does not stop the deletion here.
-            deleteLinkedOperation(m_session->fileName(), linkFile, op->LinkId, !alsoThere);
+            deleteLinkedOperation(m_prompts, m_session->fileName(), linkFile, op->LinkId, !alsoThere);
         }
-        beginWait();
-        m_session->account().Operations.remove(op);
-        refreshRegister(true);
-        m_session->setModified();
-        endWait();
+        {
+            WaitCursor wait(m_prompts);
+            m_session->account().Operations.remove(op);
+            refreshRegister(true);
+            m_session->setModified();
+        }
         const int rows = registerModel()->rowCount();
         selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
     }
@@ -213,7 +214,7 @@ void MainWindow::unmarkOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    if (!confirmReconciled(*op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
+    if (!confirmReconciled(m_prompts, *op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
         return;
     op->Mark.clear();
     op->MarkDate.clear();

@@ -60,10 +60,10 @@ void MainWindow::wireOptionsCommand()
             if (m_sharedFileRead)
                 writeSharedFile();
             if (!QDir().mkpath(newFolder) || !isWritableFolder(newFolder)) {
-                ShowMessageKind(dataFolderProblem(newFolder).isEmpty()
-                                    ? QStringLiteral("No se puede usar %1 como carpeta de trabajo.").arg(newFolder)
-                                    : dataFolderProblem(newFolder),
-                                mtWarning, mbOK);
+                m_prompts.showMessage(dataFolderProblem(newFolder).isEmpty()
+                                          ? QStringLiteral("No se puede usar %1 como carpeta de trabajo.").arg(newFolder)
+                                          : dataFolderProblem(newFolder),
+                                      mtWarning, mbOK);
             } else {
                 ensureDataFolders(newFolder);
                 m_workspace.dataFolder = QDir::cleanPath(newFolder);
@@ -71,10 +71,10 @@ void MainWindow::wireOptionsCommand()
                 DataFolder = m_workspace.dataFolder;
                 bool loaded = false;
                 if (QFileInfo(sharedFilePath(m_workspace.dataFolder)).isFile()
-                    && Ui()->askYesNo(QStringLiteral("Pregunta"),
-                                      QStringLiteral("Ya existe un archivo compartido en la nueva carpeta de trabajo"),
-                                      QStringLiteral("¿Quiere cargar este archivo en el programa? En caso contrario, "
-                                                     "este archivo será reemplazado al cerrar el programa."))) {
+                    && m_prompts.askYesNo(QStringLiteral("Pregunta"),
+                                          QStringLiteral("Ya existe un archivo compartido en la nueva carpeta de trabajo"),
+                                          QStringLiteral("¿Quiere cargar este archivo en el programa? En caso contrario, "
+                                                         "este archivo será reemplazado al cerrar el programa."))) {
                     readSharedFile();
                     loaded = true;
                 }
@@ -82,9 +82,9 @@ void MainWindow::wireOptionsCommand()
                 const DataFolderCopy copy = copyDataFolderFiles(oldFolder, m_workspace.dataFolder, !loaded);
                 m_workspace.attachmentsFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Adjuntos"));
                 m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
-                ShowMessageKind(dataFolderChangeText(oldFolder, m_workspace.dataFolder, copy,
-                                                     accountFileCount(oldFolder), loaded),
-                                mtInformation, mbOK);
+                m_prompts.showMessage(dataFolderChangeText(oldFolder, m_workspace.dataFolder, copy,
+                                                           accountFileCount(oldFolder), loaded),
+                                      mtInformation, mbOK);
             }
         }
 

@@ -55,7 +55,7 @@ void MainWindow::wireWelcome()
         }
         WelcomeData data;
         {
-            WaitCursor wait;
+            WaitCursor wait(m_prompts);
             data = Welcome::gather(m_workspace.dataFolder, m_workspace.options.ShowBalances, HighColorDisplay,
                                    account.Notes, Dates::today(), m_workspace.options.NoteValue, open);
         }

@@ -349,7 +349,7 @@ void ScheduleDialog::comboPeriodeClick()
 void ScheduleDialog::linkedAccountClicked()
 {
     const QString file = existingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), m_session.fileName());
-    if (file.isEmpty() || !canModifyAccountFile(file, m_session.lastPassword()))
+    if (file.isEmpty() || !canModifyAccountFile(m_session.prompts(), file, m_session.lastPassword()))
         ComboLinkedAccount->setCurrentIndex(-1);
 }
 

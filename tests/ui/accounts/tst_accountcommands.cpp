@@ -40,11 +40,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Esta cuenta no puede crearse");
 
-// The workspace the account dialogs are given: `folder` as the data folder.
-Workspace workspaceIn(const QString &folder)
+// The workspace the account dialogs are given: `folder` as the data folder, `prompts` for their boxes.
+Workspace workspaceIn(const QString &folder, UserPrompts &prompts)
 {
     Workspace workspace;
     workspace.dataFolder = folder;
+    workspace.prompts = &prompts;
     workspace.currencySymbol = QStringLiteral("\u20AC");
     return workspace;
 }
@@ -162,18 +163,18 @@ private:
     QString data() const { return m_folders->dataFolder(); }
     QString groups() const { return data() + QStringLiteral("/Grupos.txt"); }
 
-    std::unique_ptr<MainWindow> newWindow()
+    std::unique_ptr<MainWindow> newWindow(UserPrompts &prompts)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(prompts);
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
         if (!w->formShow(QString()))
             return nullptr;
         return w;
     }
-    std::unique_ptr<NewAccountDialog> shownDialog()
+    std::unique_ptr<NewAccountDialog> shownDialog(UserPrompts &prompts)
     {
-        auto f = std::make_unique<NewAccountDialog>(workspaceIn(data()));
+        auto f = std::make_unique<NewAccountDialog>(workspaceIn(data(), prompts));
         f->show();
         QApplication::setActiveWindow(f.get());
         return f;
@@ -389,7 +390,7 @@ void TestAccounts::dialogRefusesNames()
     QFETCH(QString, message);
     QCOMPARE(accountNameFaultMessage(checkAccountName(name.trimmed())), message); // the check alone
     ScriptedUi ui;
-    auto f = shownDialog();
+    auto f = shownDialog(ui);
     f->EditFilename->setText(name); // as a paste that went round the key filter
     f->ButtonOk->click();
     QCOMPARE(ui.boxes.size(), 1);
@@ -414,7 +415,7 @@ void TestAccounts::dialogAcceptsNames()
     QFETCH(QString, name);
     QFETCH(QString, file);
     ScriptedUi ui;
-    auto f = shownDialog();
+    auto f = shownDialog(ui);
     f->EditFilename->setText(name);
     f->ButtonOk->click();
     QVERIFY(ui.boxes.isEmpty());
@@ -429,7 +430,7 @@ void TestAccounts::dialogRefusesExistingAccount()
     writeAccount(data() + "/Casa.qzf", {"A"});
     ScriptedUi ui;
     for (const QString &name : {QStringLiteral("Casa"), QStringLiteral("CASA")}) {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         f->EditFilename->setText(name);
         f->ButtonOk->click();
         QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya  existe! \n"
@@ -438,7 +439,7 @@ void TestAccounts::dialogRefusesExistingAccount()
         QCOMPARE(f->result(), int(QDialog::Rejected));
     }
     // Several failures come together, and the first field at fault gets the page and the focus.
-    auto f = shownDialog();
+    auto f = shownDialog(ui);
     f->EditFilename->clear();
     f->EditDate->clear();
     f->EditAmount->setText("1,2,3");
@@ -453,7 +454,8 @@ void TestAccounts::dialogRefusesExistingAccount()
 
 void TestAccounts::dialogKeyFilters()
 {
-    auto f = shownDialog();
+    ScriptedUi ui;
+    auto f = shownDialog(ui);
     // Name: no reserved character gets in; a capital first; no leading blank.
     f->EditFilename->clear();
     QTest::keyClicks(f->EditFilename, " casa.playa/2:*?\"<>|\\x");
@@ -492,7 +494,7 @@ void TestAccounts::dialogKeyFilters()
 void TestAccounts::dialogDateAndBalance()
 {
     ScriptedUi ui;
-    auto f = shownDialog();
+    auto f = shownDialog(ui);
     QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
     QCOMPARE(f->EditDir->text(), data());
     QCOMPARE(f->ComboMoney->currentText(), QStringLiteral("\u20AC"));
@@ -510,7 +512,7 @@ void TestAccounts::dialogDateAndBalance()
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
     QCOMPARE(fields.AllowedOverdraft, QStringLiteral("0,00"));
 
-    auto g = shownDialog();
+    auto g = shownDialog(ui);
     g->EditDate->setText("31/02/2024");
     g->ButtonOk->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- La fecha de creación no es válida");
@@ -527,17 +529,17 @@ void TestAccounts::dialogBankKeyWarning()
         f->EditNumero->setText(number);
     };
     { // right control digits, or none at all: no question
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "45", "0200051332");
         f->ButtonOk->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
-        auto g = shownDialog();
+        auto g = shownDialog(ui);
         g->ButtonOk->click();
         QCOMPARE(g->result(), int(QDialog::Accepted));
         QVERIFY(ui.boxes.isEmpty());
     }
     { // wrong: Cancel stays on the bank page
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "00", "0200051332");
         ui.answers = {mrCancel};
         f->ButtonOk->click();
@@ -552,7 +554,7 @@ void TestAccounts::dialogBankKeyWarning()
         QCOMPARE(f->result(), int(QDialog::Accepted));
     }
     { // one part missing among the others is wrong too
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         fill(f.get(), "2100", "", "45", "0200051332");
         ui.answers = {mrCancel};
         f->ButtonOk->click();
@@ -565,14 +567,14 @@ void TestAccounts::groupFileMissing()
 {
     ScriptedUi ui;
     {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         QCOMPARE(f->ComboGroup->count(), 0);
         f->reject(); // the default group was never entered: not listed
     }
     QCOMPARE(ReadAll(groups()), QByteArray()); // created, empty
     QVERIFY(QFileInfo(groups()).isFile());
     {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->ComboGroup->setFocus();
         f->ComboGroup->lineEdit()->clear();
@@ -586,7 +588,7 @@ void TestAccounts::groupFileMissing()
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
     {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
         f->reject();
     }
@@ -596,7 +598,7 @@ void TestAccounts::groupFilePresent()
 {
     writeAll(groups(), "Ahorro\r\nCasa\nViajes\rahorro\r\n\r\nEuro \x80\r\n");
     ScriptedUi ui;
-    auto f = shownDialog();
+    auto f = shownDialog(ui);
     QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
     f->ComboGroup->setEditText("Inversiones");
     f->comboGroupExit();
@@ -627,7 +629,7 @@ void TestAccounts::groupFileUnreadableIsKept()
         QVERIFY(QFile::setPermissions(groups(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     ScriptedUi ui;
     {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         QCOMPARE(f->groupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
         QCOMPARE(f->groupFile().writable, kind == 2);
         f->ComboGroup->setEditText("Viajes");
@@ -646,7 +648,7 @@ void TestAccounts::groupDelete()
     writeAll(groups(), "Ahorro\r\nCasa\r\nViajes\r\n");
     ScriptedUi ui;
     {
-        auto f = shownDialog();
+        auto f = shownDialog(ui);
         f->ComboGroup->setCurrentIndex(1);
         f->popupGroupPopup();
         QVERIFY(f->DeleteGroup->isEnabled());
@@ -674,7 +676,7 @@ void TestAccounts::groupDelete()
 void TestAccounts::commandsShown()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     for (const char *name : {"FileNew", "FileOpen", "FileReopen", "FileSave", "FileSaveAs", "FileClose", "FileDelete"})
         QVERIFY2(w->Action(name)->isVisible(), name);
     w->updateActions();
@@ -692,7 +694,7 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
     ScriptedUi ui;
     QStringList seen;
     {
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w);
         createInDialog("Casa", "1500,00");
         w->Action("FileNew")->trigger();
@@ -714,7 +716,7 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         QVERIFY(w->session().fileName().isEmpty());
     }
     {
-        auto w = newWindow(); // the program started again
+        auto w = newWindow(ui); // the program started again
         QVERIFY(w);
         QVERIFY(w->session().fileName().isEmpty());
         const int row = comboRow(w.get(), "Casa");
@@ -732,7 +734,7 @@ void TestAccounts::newAccountFileOnDisk()
 {
     ScriptedUi ui;
     writeAccount(data() + "/Vieja.qzf", {"A"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(data() + "/Vieja.qzf"));
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", ""); // the open account is written before the new one
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
@@ -778,7 +780,7 @@ void TestAccounts::saveAsOntoItself()
     QTemporaryDir other;
     const QString link = other.filePath("Enlace.qzf");
     QVERIFY(QFile::link(file, link));
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(file));
     for (const QString &target : {file, link, data() + "/CASA.qzf"}) {
         ui.boxes.clear();
@@ -809,7 +811,7 @@ void TestAccounts::saveAsOntoExistingAccount()
     writeAccount(file, {"A"});
     writeAccount(other, {"B", "C"});
     const QByteArray otherBytes = ReadAll(other);
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(file));
     QString proposed, title;
     chooseInFileDialog(other, &proposed, &title);
@@ -841,7 +843,7 @@ void TestAccounts::saveCopyAs()
     ScriptedUi ui;
     const QString file = data() + "/Casa.qzf";
     writeAccount(file, {"A"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(file));
     QString proposed, title;
     chooseInFileDialog(QString(), &proposed, &title); // cancelled
@@ -874,7 +876,7 @@ void TestAccounts::deleteAccount()
     writeAccount(file, {"A"});
     writeAll(budget, "presupuesto");
     writeAccount(data() + "/Otra.qzf", {"B"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(file));
     const QByteArray before = ReadAll(file);
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
@@ -915,7 +917,7 @@ void TestAccounts::accountCombo()
     const QString b = data() + "/Beta.qzf";
     writeAccount(a, {"A"});
     writeAccount(b, {"B1", "B2"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
     QCOMPARE(combo->toolTip(), QStringLiteral("Seleccionar cuenta"));
     w->openAccountFromCombo(comboRow(w.get(), "Alfa"));
@@ -949,7 +951,7 @@ void TestAccounts::closeAndWelcome()
     ScriptedUi ui;
     const QString file = data() + "/Casa.qzf";
     writeAccount(file, {"A"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
     w->workspace().options.WelcomeScreen = true;
     QVERIFY(w->OpenAccount(file));
@@ -983,7 +985,7 @@ void TestAccounts::closeWhenTheWriteFails()
     ScriptedUi ui;
     const QString file = data() + "/Casa.qzf";
     writeAccount(file, {"A"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->OpenAccount(file));
     addOperation(w.get(), "16/06/2024", "Nueva", "1,00", "");
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -1015,7 +1017,7 @@ void TestAccounts::openFromDialog()
     ScriptedUi ui;
     const QString file = data() + "/Casa.qzf";
     writeAccount(file, {"A", "B", "C"});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QString title;
     chooseInFileDialog(file, nullptr, &title);
     w->Action("FileOpen")->trigger();
@@ -1120,7 +1122,7 @@ void TestAccounts::backupDialog()
     QTemporaryDir target;
     writeAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
-    BackupDialog f(workspaceIn(data()));
+    BackupDialog f(workspaceIn(data(), ui));
     QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     // The folder is chosen with "Cambiar" only, and the field looks it.
     QVERIFY(f.EditSave->isReadOnly());
@@ -1177,7 +1179,7 @@ void TestAccounts::backupDialog()
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
-    BackupDialog g(workspaceIn(empty.path()));
+    BackupDialog g(workspaceIn(empty.path(), ui));
     g.EditSave->setText(target.path());
     g.buttonOkClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
@@ -1189,7 +1191,7 @@ void TestAccounts::restoreDialog()
     QTemporaryDir backup;
     writeAll(backup.filePath("Casa.qzf"), "x");
     writeAll(backup.filePath("Talvera.xmf"), "y");
-    RestoreDialog f(workspaceIn(data()));
+    RestoreDialog f(workspaceIn(data(), ui));
     f.EditSave->setText(backup.path());
     f.show(); // lists the preset folder
     QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
@@ -1234,7 +1236,7 @@ void TestAccounts::backupThenRestore()
     writeAll(d.filePath("Notas/20240102120000000.html"), "nota B");
     writeAll(d.filePath("Adjuntos/factura.pdf"), "pdf");
     QTemporaryDir backup;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->Action("FileBackup")->isVisible());
     QVERIFY(w->Action("FileRestore")->isVisible());
     QCOMPARE(w->session().account().Payees.count(), 1);

@@ -86,9 +86,9 @@ class TestAccountTools : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<MainWindow> openWindow(const QString &file)
+    std::unique_ptr<MainWindow> openWindow(UserPrompts &prompts, const QString &file)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(prompts);
         w->workspace().options.ConfirmExit = false;
         w->resize(1100, 720);
         if (!w->formShow(file))
@@ -158,7 +158,7 @@ void TestAccountTools::parametersShownAndRefused()
         u.CounterRate = 166.386;
         u.CounterMultiply = 1;
     });
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QAction *command = w->Action(QStringLiteral("AccountParameters"));
     QVERIFY(command->isVisible());
@@ -236,7 +236,7 @@ void TestAccountTools::parametersStored()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"", "100,00", ""}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     const QByteArray before = ReadAll(file);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
@@ -302,7 +302,7 @@ void TestAccountTools::parametersCancelled()
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"", "100,00", ""}}, [](AccountDetails &u) { u.Password = QStringLiteral("x"); });
     ui.passwords = {QStringLiteral("x")};
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
@@ -322,7 +322,7 @@ void TestAccountTools::alerts()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"300,00", "", ""}}, [](AccountDetails &u) { u.AlertSchedules = true; });
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QAction *alerts = w->Action(QStringLiteral("AccountAlerts"));
     QVERIFY(alerts->isVisible());
@@ -347,7 +347,7 @@ void TestAccountTools::budgetAlert()
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"350,00", "", ""}}, [](AccountDetails &u) { u.AlertBudget = true; },
                  {{"0", "Mensual", "Alimentación", "300,00"}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
@@ -369,7 +369,7 @@ void TestAccountTools::currencyConversion()
         u.CounterCurrency = QStringLiteral("Pta");
         u.CounterRate = 166.386;
     });
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     QAction *convert = w->Action(QStringLiteral("AccountConvert"));
     QVERIFY(convert->isVisible());
@@ -423,7 +423,7 @@ void TestAccountTools::chequeNumbers()
     ScriptedUi ui;
     const QString file = dataFile("Casa.qzf");
     writeAccount(file, {{"10,00", "", "  123"}, {"10,00", "", "12a"}, {"10,00", "", "-5"}, {"10,00", "", "7"}});
-    auto w = openWindow(file);
+    auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Register);
     QAction *cheques = w->Action(QStringLiteral("ToolChequeNumbers"));

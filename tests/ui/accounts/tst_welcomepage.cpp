@@ -147,9 +147,10 @@ class TestWelcomePage : public QObject
     QString dataFile(const QString &name) const { return m_folders->dataFolder() + QLatin1Char('/') + name; }
 
     // The main window on the screen (the welcome page is shown over it only).
-    std::unique_ptr<MainWindow> shownWindow(const QString &file = QString(), bool welcomeAtStart = false)
+    std::unique_ptr<MainWindow> shownWindow(UserPrompts &prompts, const QString &file = QString(),
+                                            bool welcomeAtStart = false)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(prompts);
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = welcomeAtStart;
         if (!w->formShow(file))
@@ -221,7 +222,7 @@ private slots:
             QDir().mkpath(QFileInfo(m_folders->userIni()).path());
             writeAll(m_folders->userIni(), "[main]\nWelcomeScreen-bol=0\n");
         }
-        MainWindow w;
+        MainWindow w(ui);
         w.workspace().options.ConfirmExit = false;
         if (!offInFile)
             w.workspace().options.WelcomeScreen = option;
@@ -243,7 +244,7 @@ private slots:
     void command()
     {
         ScriptedUi ui;
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(ui);
         QAction *a = w->Action(QStringLiteral("ViewWelcome"));
         QCOMPARE(a->text(), QStringLiteral("Pantalla de &bienvenida"));
         QVERIFY(a->isVisible());
@@ -268,7 +269,7 @@ private slots:
     {
         ScriptedUi ui;
         writeFolder();
-        auto w = shownWindow();
+        auto w = shownWindow(ui);
         Account &a = w->session().account();
         a.Notes.append(new Note{QStringLiteral("Seguro del coche"), QStringLiteral("20/06/2024"), QString(), QString()});
         a.Notes.append(new Note{QStringLiteral("Pasada"), QStringLiteral("01/06/2024"), QString(), QString()});
@@ -355,7 +356,7 @@ private slots:
         ScriptedUi ui;
         writeFolder();
         writeAccount(dataFile("Abierta.qzf"), {"Abierta.qzf", QStringLiteral("Otro"), {"1,00"}});
-        auto w = shownWindow(dataFile("Abierta.qzf"));
+        auto w = shownWindow(ui, dataFile("Abierta.qzf"));
         auto op = std::make_unique<Operation>();
         op->Date = QStringLiteral("10/06/2024");
         op->Payee = QStringLiteral("Cambio sin guardar");
@@ -395,7 +396,7 @@ private slots:
         QFETCH(QString, dialog);
         ScriptedUi ui;
         writeFolder();
-        auto w = shownWindow();
+        auto w = shownWindow(ui);
         bool hidden = false;
         QPointer<WelcomeWindow> page;
         const QByteArray className = dialog.toLatin1();
@@ -414,7 +415,7 @@ private slots:
         ScriptedUi ui;
         writeFolder();
         writeAccount(dataFile("Abierta.qzf"), {"Abierta.qzf", QString(), {"1,00"}});
-        auto w = shownWindow(dataFile("Abierta.qzf"));
+        auto w = shownWindow(ui, dataFile("Abierta.qzf"));
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { p->btnAccueilAide->click(); }));
         QTextBrowser *help = shownHelpBrowser();
         QVERIFY(help);
@@ -436,7 +437,7 @@ private slots:
     void showNote()
     {
         ScriptedUi ui;
-        auto w = shownWindow();
+        auto w = shownWindow(ui);
         Account &a = w->session().account();
         a.Notes.append(new Note{QStringLiteral("Primera"), QString(), QString(), QString()});
         a.Notes.append(new Note{QStringLiteral("Revisión"), QStringLiteral("20/06/2024"), QStringLiteral("Texto de la revisión"), QString()});
@@ -520,7 +521,7 @@ private slots:
         op->Debit = QStringLiteral("300,00");
         d.appendOperation(std::move(op));
         QVERIFY(writeFileAtomically(dataFile("Alertas.qzf"), buildAccountDocument(d)));
-        auto w = shownWindow(dataFile("Alertas.qzf"));
+        auto w = shownWindow(ui, dataFile("Alertas.qzf"));
         QString text;
         ModalScript modal({{"AlertsWindow", [&](QWidget *m) {
                                 text = static_cast<AlertsWindow *>(m)->Memo->toPlainText().trimmed();
@@ -547,7 +548,7 @@ private slots:
         op->Debit = QStringLiteral("10,00");
         d.appendOperation(std::move(op));
         QVERIFY(writeFileAtomically(dataFile("Roja.qzf"), buildAccountDocument(d)));
-        auto w = shownWindow();
+        auto w = shownWindow(ui);
         QString text;
         ModalScript modal({{"AlertsWindow", [&](QWidget *m) { text = static_cast<AlertsWindow *>(m)->Memo->toPlainText(); }}});
         QVERIFY(w->OpenAccount(dataFile("Roja.qzf")));

@@ -193,7 +193,7 @@ private Q_SLOTS:
 void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
@@ -224,7 +224,7 @@ void TestHiddenActions::onlyUnbuiltCommandsAreHidden()
 void TestHiddenActions::editCommandsActOnTheFocusedField()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
@@ -265,7 +265,7 @@ void TestHiddenActions::noShortcutIsAmbiguous()
     data.appendOperation(std::move(op));
     const QString file = QDir(m_folders->dataFolder()).filePath(QStringLiteral("Casa.qzf"));
     QVERIFY(writeFileAtomically(file, buildAccountDocument(data)));
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));

@@ -55,9 +55,9 @@ class TestMainWindow : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
 
-    std::unique_ptr<MainWindow> newWindow()
+    std::unique_ptr<MainWindow> newWindow(UserPrompts &prompts)
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(prompts);
         w->workspace().options.ConfirmExit = false;
         return w;
     }
@@ -100,7 +100,7 @@ void TestMainWindow::startsWithAccountFromCommandLine()
     writeAccount(file, {{"01/06/2024", "Empresa", "", "1000,00", "R", "Salario"},
                         {"10/06/2024", "Mercadona", "200,50", "", "P", "Alimentación"},
                         {"20/06/2024", "Iberdrola", "50,00", "", "", "Vivienda"}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     QCOMPARE(w->windowTitle(), QStringLiteral("Casa - VLK Talvera 2010"));
     QCOMPARE(w->activePage(), MainPage::Register);
@@ -122,7 +122,7 @@ void TestMainWindow::registerShowsCounterValueOnClick()
     ScriptedUi ui;
     const QString file = m_folders->dataFolder() + "/Pesetas.qzf";
     writeAccount(file, {{"01/02/2024", "Tienda", "1000,00", ""}}, true);
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     w->selectRegisterRow(0);
     w->registerRowClicked();
@@ -140,7 +140,7 @@ void TestMainWindow::commandLineRefusals()
     writeAccount(other, {{"01/06/2024", "B", "2,00", ""}});
     {
         ScriptedUi ui;
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w->formShow(other));
         QCOMPARE(ui.lastText(),
                  QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
@@ -151,14 +151,14 @@ void TestMainWindow::commandLineRefusals()
         ScriptedUi ui; // another extension: ignored without a word
         const QString txt = elsewhere.filePath("notes.txt");
         writeAll(txt, "hola");
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w->formShow(txt));
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(w->session().fileName().isEmpty());
     }
     {
         ScriptedUi ui; // a missing account file is said
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w->formShow(elsewhere.filePath("nada.qzf")));
         QCOMPARE(ui.lastText(), QStringLiteral("El archivo no existe"));
         QVERIFY(w->session().fileName().isEmpty());
@@ -171,7 +171,7 @@ void TestMainWindow::commandLineRefusals()
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         for (const auto &[path, text] : {std::pair{folder, QStringLiteral("Es una carpeta, no un archivo")},
                                          std::pair{pipe, QStringLiteral("No es un archivo normal (una tubería o un dispositivo)")}}) {
-            auto w = newWindow();
+            auto w = newWindow(ui);
             QVERIFY(w->formShow(path));
             QCOMPARE(ui.lastText(), text);
             QCOMPARE(ui.boxes.last().detail, path);
@@ -182,7 +182,7 @@ void TestMainWindow::commandLineRefusals()
         ScriptedUi ui; // upper-case extension in another folder, no namesake: opens
         const QString upper = elsewhere.filePath("Viaje.QZF");
         writeAccount(upper, {{"01/06/2024", "C", "3,00", ""}});
-        auto w = newWindow();
+        auto w = newWindow(ui);
         QVERIFY(w->formShow(upper));
         QVERIFY(!w->session().fileName().isEmpty());
         QCOMPARE(w->registerModel()->rowCount(), 1);
@@ -195,7 +195,7 @@ void TestMainWindow::quickSearch()
     const QString file = m_folders->dataFolder() + "/Busca.qzf";
     writeAccount(file, {{"01/06/2024", "Luz", "12,50", ""}, {"02/06/2024", "Agua", "30,00", ""},
                         {"03/06/2024", "Gas", "12,50", ""}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     auto *edit = w->findChild<QLineEdit *>("EditAtteindre");
     QVERIFY(edit);
@@ -233,7 +233,7 @@ void TestMainWindow::textsFitTheirRoom()
         d.appendOperation(std::move(op));
         QVERIFY(writeFileAtomically(file, buildAccountDocument(d)));
     }
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     w->resize(1100, 720);
     w->show();
@@ -265,7 +265,7 @@ void TestMainWindow::sortFromHeading()
     ScriptedUi ui;
     const QString file = m_folders->dataFolder() + "/Orden.qzf";
     writeAccount(file, {{"01/06/2024", "Zeta", "1,00", ""}, {"02/06/2024", "Alfa", "2,00", ""}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     auto *view = w->registerView();
     view->horizontalHeader()->sectionClicked(RegisterModel::ColDate);
@@ -303,7 +303,7 @@ void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
     const QByteArray before = ReadAll(file);
     const QString shared = m_folders->dataFolder() + "/Talvera.xmf";
     QVERIFY(!QFileInfo::exists(shared));
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     w->session().setModified(true); // as after an edit
     QVERIFY(w->close());
@@ -322,7 +322,7 @@ void TestMainWindow::exitQuestion()
     ScriptedUi ui;
     const QString file = m_folders->dataFolder() + "/Salir.qzf";
     writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     w->workspace().options.ConfirmExit = true;
     QVERIFY(w->formShow(file));
     ui.answers = {mrNo};
@@ -346,7 +346,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
     const QString file = m_folders->dataFolder() + "/Bloqueada.qzf";
     writeAccount(file, {{"01/06/2024", "A", "1,00", ""}});
     const QByteArray before = ReadAll(file);
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     auto op = std::make_unique<Operation>();
     op->Date = QStringLiteral("02/06/2024");
@@ -375,7 +375,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
     {
         const QString other = m_folders->dataFolder() + "/Otra.qzf";
         writeAccount(other, {{"03/06/2024", "B", "3,00", ""}});
-        auto w3 = newWindow();
+        auto w3 = newWindow(ui);
         QVERIFY(w3->formShow(file));
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
         ui.boxes.clear();
@@ -390,7 +390,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
         QVERIFY(w3->close());
     }
     // Yes quits without the changes.
-    auto w2 = newWindow();
+    auto w2 = newWindow(ui);
     QVERIFY(w2->formShow(file));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
     ui.answers = {mrYes};
@@ -410,7 +410,7 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
         setProgramPassword(cfg, QStringLiteral("Clave1"));
     }
     ScriptedUi ui; // cancels the password prompt
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(!w->formShow(QString()));
     QCOMPARE(ui.attempts.size(), 1);
     w.reset();
@@ -430,7 +430,7 @@ void TestMainWindow::settingsClamps()
         cfg.writeLocalValue(QStringLiteral("DataPath"), QStringLiteral("/no/such/data"));
     }
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QCOMPARE(w->workspace().options.HLine, 46);
     QCOMPARE(w->workspace().options.IdPrec, 16);
     QCOMPARE(w->workspace().options.ChartsGroupDataPercent, 5);
@@ -443,7 +443,7 @@ void TestMainWindow::settingsClamps()
 void TestMainWindow::everyPageReachable()
 {
     ScriptedUi ui;
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(QString()));
     w->resize(1200, 760);
     // Without an account, the account pages can't be chosen and the account commands are off.
@@ -497,7 +497,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     const QString file = m_folders->dataFolder() + "/Filtro.qzf";
     writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}, {"02/06/2024", "Agua", "20,00", ""},
                         {"03/06/2024", "Luz", "30,00", ""}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
     w->session().notifyListsChanged();
@@ -519,7 +519,7 @@ void TestMainWindow::pagesFollowTheSession()
     ScriptedUi ui;
     const QString file = m_folders->dataFolder() + "/Paginas.qzf";
     writeAccount(file, {{"01/06/2024", "Luz", "10,00", ""}});
-    auto w = newWindow();
+    auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     const auto rows = [&w](const char *grid) {
         const auto *view = w->findChild<QTableView *>(QString::fromLatin1(grid));
@@ -559,9 +559,9 @@ void TestMainWindow::pagesFollowTheSession()
 void TestMainWindow::dialogSoundGoesWithItsWindow()
 {
     ScriptedUi ui;
-    auto first = newWindow();
+    auto first = newWindow(ui);
     QVERIFY(hasDialogSoundHandler());
-    auto second = newWindow(); // installs its own
+    auto second = newWindow(ui); // installs its own
     first.reset();
     QVERIFY(hasDialogSoundHandler()); // the second window's still plays
     second.reset();

@@ -105,7 +105,7 @@ void TestStatusAndHelpMenu::statusTipsGoToTheTextPanel()
     ScriptedUi ui;
     const QString file = m_folders->dataFolder() + QStringLiteral("/Casa.qzf");
     writeAccount(file, 3);
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(file));
     w.show();
@@ -154,7 +154,7 @@ void TestStatusAndHelpMenu::statusTipsGoToTheTextPanel()
 void TestStatusAndHelpMenu::hintsFollowTheMouse()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
@@ -205,7 +205,7 @@ void TestStatusAndHelpMenu::hintsFollowTheMouse()
 void TestStatusAndHelpMenu::webAndSupportCommands()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
 
@@ -270,7 +270,7 @@ void TestStatusAndHelpMenu::webAndSupportCommands()
 void TestStatusAndHelpMenu::categoriesSortedOnEntry()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
     CategoryTree *tree = w.Categories();

@@ -363,7 +363,7 @@ private slots:
         QTemporaryDir dir;
         const QString account = dir.filePath(QStringLiteral("Cuenta.qzf"));
         writeAll(account, "x");
-        ArchiveDialog d(account, dir.path());
+        ArchiveDialog d(account, dir.path(), ui);
         QCOMPARE(d.validationErrors(),
                  QStringList({QStringLiteral("El periodo de inicio no ha sido introducido"),
                               QStringLiteral("La fecha de fin no ha sido indicada"),
