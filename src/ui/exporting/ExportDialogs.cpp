@@ -62,9 +62,9 @@ ExportPeriodBox::ExportPeriodBox(const Names &names, QWidget *parent) : QGroupBo
     ComboYear = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditStart = new DateEdit;
+    EditStart = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit;
+    EditEnd = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditEnd->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (DateEdit *e : {EditStart, EditEnd}) {
@@ -373,7 +373,7 @@ bool exportDialogMayClose(const FieldErrors &errors, const QString &path, const 
                           int kind)
 {
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kExportErrorsTitle);
+        errors.ShowErrors(*Ui(), kExportErrorsTitle); // TRANSITION: the dialog's prompts
         return false;
     }
     if (!confirmTypedExportTarget(path, chosen, kind)) {
