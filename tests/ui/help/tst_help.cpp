@@ -143,7 +143,7 @@ void TestHelp::everyContextInTheCodeHasAPage()
     // whose button is hidden (its content is not there yet) cannot ask for
     // help, every other one needs its page.
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     const QString pageTable = QStringLiteral("ui/mainwindow/MainWindow.cpp");
     QSet<int> hiddenPages;
@@ -286,7 +286,7 @@ void TestHelp::usableFromAModalDialog()
 void TestHelp::mainWindowHelpCommands()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
     // "A&yuda" shows the page of the active page; the index its own page.
@@ -306,7 +306,7 @@ void TestHelp::mainWindowHelpCommands()
 void TestHelp::f1OnTheMainWindowAndEscapeOnTheHelp()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
