@@ -453,11 +453,11 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
         pageChanged();
     });
     connect(ButtonOk, &QPushButton::clicked, this, &OptionsDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Options); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonDefaut, &QPushButton::clicked, this, &OptionsDialog::buttonDefautClick);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowHelp(HelpContext::Options); });
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
 
     // The fields.
     setGeneralPage(f);
