@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(int(ui.icons[0]), icon);
     }
 
-    void appMessageBoxFlags()
+    void flagsBoxCaptionAndIcon()
     {
         RecordingUi ui;
         ui.answers << mrNo;
@@ -596,7 +596,7 @@ private slots:
         }
     }
 
-    void widgetWaitCursor()
+    void widgetHourglass()
     {
         Application app(false);
         QVERIFY(!QApplication::overrideCursor());
