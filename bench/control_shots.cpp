@@ -55,13 +55,14 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     bool ok = true;
+    HeadlessPrompts prompts; // the shots show no message
 
     DatePicker cal;
     cal.setDateText(QStringLiteral("15/05/2024"));
     showAndWait(cal);
     ok = save(cal.grab(), out + QStringLiteral("/date-picker.png")) && ok;
 
-    CalculatorPopup calc;
+    CalculatorPopup calc(prompts);
     showAndWait(calc);
     for (CalcEngine::Key k : {CalcEngine::Key(1), CalcEngine::Key(2), CalcEngine::Key(3), CalcEngine::Key(4),
                               CalcEngine::Decimal, CalcEngine::Key(5), CalcEngine::Add, CalcEngine::Key(1),
@@ -79,12 +80,12 @@ int main(int argc, char **argv)
     panel->setBevelOuter(GradientPanel::bvRaised);
     layout->addWidget(panel);
     auto *row = new QHBoxLayout;
-    auto *date = new DateEdit(&sample);
+    auto *date = new DateEdit(prompts, &sample);
     date->setText(QStringLiteral("15/05/2024"));
     row->addWidget(new QLabel(QStringLiteral("Fecha:"), &sample));
     row->addWidget(date);
     row->addWidget(createDatePickerButton(date, &sample));
-    auto *amount = new AlignedEdit(&sample);
+    auto *amount = new AlignedEdit(prompts, &sample);
     amount->setAmountField(false);
     amount->setText(QStringLiteral("1234,56"));
     row->addWidget(new QLabel(QStringLiteral("Importe:"), &sample));

@@ -111,7 +111,7 @@ SplashScreen::SplashScreen(const QString &folder)
 
 // ---- About ------------------------------------------------------------------
 
-AboutDialog::AboutDialog(Settings *settings, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(UserPrompts &prompts, Settings *settings, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de"));
@@ -192,13 +192,13 @@ void AboutDialog::setEmailAddress(const QString &address)
 void AboutDialog::lblWebClick()
 {
     if (!m_web.isEmpty())
-        openWebAddress(m_web);
+        openWebAddress(m_prompts, m_web);
 }
 
 void AboutDialog::lblEmailClick()
 {
     if (!m_email.isEmpty())
-        openWebAddress(QStringLiteral("mailto:") + m_email);
+        openWebAddress(m_prompts, QStringLiteral("mailto:") + m_email);
 }
 
 // ---- Password ---------------------------------------------------------------
@@ -491,10 +491,9 @@ void WidgetUi::progressEnd()
 
 // ---- Application object -----------------------------------------------------
 
-Application::Application(bool showSplash)
+Application::Application(bool showSplash, UserPrompts *prompts) : m_prompts(prompts ? prompts : &m_ui)
 {
-    setUi(&m_ui); // TRANSITION
-    m_aboutFactory = [this](QWidget *parent) -> QDialog * { return new AboutDialog(m_config, parent); };
+    m_aboutFactory = [this](QWidget *parent) -> QDialog * { return new AboutDialog(*m_prompts, m_config, parent); };
     if (showSplash) {
         m_splash = new SplashScreen(getAppPath());
         m_splash->show();
@@ -505,8 +504,6 @@ Application::Application(bool showSplash)
 Application::~Application()
 {
     closeSplash();
-    if (Ui() == &m_ui)
-        setUi(nullptr);
 }
 
 QString Application::getAppPath() { return programFolder(); }
@@ -520,7 +517,7 @@ void Application::closeSplash()
 
 void Application::showAbout(QWidget *parent)
 {
-    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(m_config, parent);
+    QPointer<QDialog> about = m_aboutFactory ? m_aboutFactory(parent) : new AboutDialog(*m_prompts, m_config, parent);
     if (!about)
         return;
     about->setAttribute(Qt::WA_DeleteOnClose);
@@ -531,15 +528,15 @@ void Application::showAbout(QWidget *parent)
 
 bool Application::AskYesNo(const QString &caption, const QString &text, const QString &detail)
 {
-    return Ui()->askYesNo(caption, text, detail);
+    return m_prompts->askYesNo(caption, text, detail);
 }
 
 void Application::ShowInfo(const QString &caption, const QString &text, const QString &detail)
 {
-    Ui()->showInfo(caption, text, detail);
+    m_prompts->showInfo(caption, text, detail);
 }
 
-void Application::ShowError(const QString &text, const QString &detail) { Ui()->showError(text, detail); }
+void Application::ShowError(const QString &text, const QString &detail) { m_prompts->showError(text, detail); }
 
 void updateAllForms()
 {

@@ -36,7 +36,7 @@ class AboutDialog : public QDialog
     Q_OBJECT
 public:
     // `settings`: where the web and mail addresses shown are read (null: none shown).
-    explicit AboutDialog(Settings *settings = nullptr, QWidget *parent = nullptr);
+    explicit AboutDialog(UserPrompts &prompts, Settings *settings = nullptr, QWidget *parent = nullptr);
     void setWebAddress(const QString &address);
     void setEmailAddress(const QString &address);
     QString webAddress() const { return m_web; }
@@ -52,6 +52,7 @@ public:
     void lblWebClick();
     void lblEmailClick();
 private:
+    UserPrompts &m_prompts;
     QString m_web;
     QString m_email;
 };
@@ -122,7 +123,9 @@ class Application
 public:
     using AboutFactory = std::function<QDialog *(QWidget *parent)>;
 
-    explicit Application(bool showSplash = true);
+    // `prompts`: what the three boxes and the about window ask through; none
+    // given, the widget prompts of the application object.
+    explicit Application(bool showSplash = true, UserPrompts *prompts = nullptr);
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
@@ -144,10 +147,12 @@ public:
     void ShowError(const QString &text, const QString &detail);
 
     WidgetUi &widgetUi() { return m_ui; }
+    UserPrompts &prompts() { return *m_prompts; }
 
 private:
     Settings *m_config = nullptr;
     WidgetUi m_ui;
+    UserPrompts *m_prompts = &m_ui;
     QPointer<SplashScreen> m_splash;
     AboutFactory m_aboutFactory;
 };

@@ -91,11 +91,11 @@ AccountArgumentCheck checkAccountArgument(const QString &path, const QString &da
     return check;
 }
 
-QString acceptAccountArgument(const QString &path, const QString &dataFolder)
+QString acceptAccountArgument(UserPrompts &prompts, const QString &path, const QString &dataFolder)
 {
     const AccountArgumentCheck check = checkAccountArgument(path, dataFolder);
     if (check.result == AccountArgument::SameNameInDataFolder)
-        ShowMessageKind(check.message, mtWarning, mbOK);
+        prompts.showMessage(check.message, mtWarning, mbOK);
     return check.result == AccountArgument::Open ? check.path : QString();
 }
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class UserPrompts;
+
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
@@ -41,7 +43,7 @@ AccountArgumentCheck checkAccountArgument(const QString &path, const QString &da
 
 // The check plus its box: shows the refusal (warning, OK) when there is one and
 // returns the path to open, or an empty text when nothing must be opened.
-QString acceptAccountArgument(const QString &path, const QString &dataFolder);
+QString acceptAccountArgument(UserPrompts &prompts, const QString &path, const QString &dataFolder);
 
 // ---- One instance per user and program copy -------------------------------------
 

@@ -92,11 +92,11 @@ QString badDateMessage(const QString &text)
         + QStringLiteral("\n\nIntroduzca la fecha con el formato dd/mm/aaaa, por ejemplo 10/12/2000");
 }
 
-bool ValidateDateText(const QString &text)
+bool ValidateDateText(UserPrompts &prompts, const QString &text)
 {
     if (text.trimmed().isEmpty() || Dates::parse(text))
         return true;
-    showMessageDlg(badDateMessage(text), mtWarning, mbOK);
+    prompts.messageDialog(badDateMessage(text), mtWarning, mbOK);
     return false;
 }
 

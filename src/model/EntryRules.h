@@ -7,6 +7,8 @@
 
 #include "Money.h"
 
+class UserPrompts;
+
 // The rules behind the small edit controls and the month grid, kept free of
 // widgets so that they can be checked on their own: date entry, period check,
 // the key filters of amount and name fields, and the calendar's arithmetic.
@@ -39,7 +41,7 @@ QDate ParsePartialDate(const QString &text, const QDate &base);
 QString badDateMessage(const QString &text);
 // True when the text is empty or a valid date; otherwise shows badDateMessage
 // (warning box, OK) and returns false.
-bool ValidateDateText(const QString &text);
+bool ValidateDateText(UserPrompts &prompts, const QString &text);
 // Every character that is not a digit or the separator becomes the separator,
 // and the date is written back "dd/mm/yyyy"; empty when it is not a date.
 QString NormalizeDateText(const QString &text);

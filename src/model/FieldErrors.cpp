@@ -34,11 +34,11 @@ QString FieldErrors::messageText(const QString &title) const
     return text;
 }
 
-void FieldErrors::ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const
+void FieldErrors::ShowErrors(UserPrompts &prompts, const QString &title, const std::function<void(QWidget *)> &reveal) const
 {
     if (m_items.isEmpty())
         return;
-    showMessageDlg(messageText(title), mtError, mbOK);
+    prompts.messageDialog(messageText(title), mtError, mbOK);
     for (const FieldError &e : m_items)
         if (e.Control && e.Control->isWidgetType()) {
             if (reveal)
@@ -48,11 +48,11 @@ void FieldErrors::ShowErrors(const QString &title, const std::function<void(QWid
     focusFirstControl();
 }
 
-void FieldErrors::ShowErrors(const QString &title) const
+void FieldErrors::ShowErrors(UserPrompts &prompts, const QString &title) const
 {
     if (m_items.isEmpty())
         return;
-    showMessageDlg(messageText(title), mtError, mbOK);
+    prompts.messageDialog(messageText(title), mtError, mbOK);
     focusFirstControl();
 }
 

@@ -9,6 +9,8 @@ class QWidget;
 #include <QPointer>
 #include <QString>
 
+class UserPrompts;
+
 // The failures a record dialog finds when its OK button is pressed: they are
 // collected, shown together in one error box, and the focus goes to the first
 // field at fault. A dialog closes only when the list stays empty.
@@ -56,10 +58,10 @@ public:
     // Shows every item in one error box (OK), whatever their kinds, then puts
     // the focus on the first item's field that can take it (its page of a tab
     // or stacked widget made current first). Nothing when the list is empty.
-    void ShowErrors(const QString &title) const;
+    void ShowErrors(UserPrompts &prompts, const QString &title) const;
     // The same, letting the dialog bring the first failing field into view
     // (its own page list, say) before it takes the focus.
-    void ShowErrors(const QString &title, const std::function<void(QWidget *)> &reveal) const;
+    void ShowErrors(UserPrompts &prompts, const QString &title, const std::function<void(QWidget *)> &reveal) const;
     // The focusing step alone; true when a field took the focus.
     bool focusFirstControl() const;
 

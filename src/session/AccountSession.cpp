@@ -259,7 +259,7 @@ bool AccountSession::write(const QString &requested)
     }
     const bool modified = isModified();
     QString error;
-    if (!saveAccount(account(), modified, fileName, &error)) {
+    if (!saveAccount(m_prompts, account(), modified, fileName, &error)) {
         m_prompts.showMessage(QStringLiteral("Imposible guardar la cuenta:\n\n%1\n\n%2")
                                   .arg(QDir::toNativeSeparators(fileName), error),
                               mtError, mbOK);
@@ -269,7 +269,7 @@ bool AccountSession::write(const QString &requested)
     if (!backup.isEmpty() && QFileInfo(backup).isDir()) {
         const QString target = QDir(backup).filePath(QFileInfo(fileName).fileName());
         if (QFileInfo(target).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath()
-            && !saveAccount(account(), modified, target))
+            && !saveAccount(m_prompts, account(), modified, target))
             m_prompts.showMessage(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning,
                                   mbOK);
     }

@@ -1012,9 +1012,9 @@ QByteArray buildAccountDocument(const Account &data, bool modified)
     return w.take();
 }
 
-bool saveAccount(const Account &data, bool modified, const QString &fileName, QString *error)
+bool saveAccount(UserPrompts &prompts, const Account &data, bool modified, const QString &fileName, QString *error)
 {
-    beginWait();
+    prompts.beginWait();
     const bool ok = writeFileAtomically(
         fileName,
         [&](const FilePieceSink &sink) {
@@ -1023,15 +1023,15 @@ bool saveAccount(const Account &data, bool modified, const QString &fileName, QS
             return w.finish();
         },
         error);
-    endWait();
+    prompts.endWait();
     return ok;
 }
 
-bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error)
+bool saveAccountDocument(UserPrompts &prompts, const QByteArray &document, const QString &fileName, QString *error)
 {
-    beginWait();
+    prompts.beginWait();
     const bool ok = writeFileAtomically(fileName, document, error);
-    endWait();
+    prompts.endWait();
     return ok;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class UserPrompts;
+
 // The account file: one XML file per account (root VLK_KX_V5, sections
 // INFOSDATA, PRIVATEDATA, ECHEANCESDATA, BUDGETDATA, COMPTEDATA).
 //
@@ -88,11 +90,11 @@ void writeOperationRecord(XmlWriter &w, const Operation &op, bool withAttachment
 // `modified`: the account changed since it was opened (see writePrivateData).
 QByteArray buildAccountDocument(const Account &data, bool modified = false);
 // Serialises a document over the file, atomically, with the wait cursor.
-bool saveAccountDocument(const QByteArray &document, const QString &fileName, QString *error = nullptr);
+bool saveAccountDocument(UserPrompts &prompts, const QByteArray &document, const QString &fileName, QString *error = nullptr);
 // Writes the document of an account over the file, atomically, with the wait
 // cursor; the document goes to the file in pieces as it is made, so that it
 // is never whole in memory.
-bool saveAccount(const Account &data, bool modified, const QString &fileName, QString *error = nullptr);
+bool saveAccount(UserPrompts &prompts, const Account &data, bool modified, const QString &fileName, QString *error = nullptr);
 
 // The split lines packed as "cat;scat;amount|..." and back. A ";" or "|"
 // inside a value is packed as a blank, so that unpacking gives the lines back.

@@ -124,11 +124,11 @@ bool matchProgramPassword(Settings &config, const QString &typed)
     return true;
 }
 
-bool checkProgramPassword(Settings &config)
+bool checkProgramPassword(UserPrompts &prompts, Settings &config)
 {
     if (!programPasswordIsSet(config))
         return true;
-    return askPassword(QStringLiteral("El programa está protegido por una contraseña"),
+    return prompts.askPassword(QStringLiteral("El programa está protegido por una contraseña"),
                        [&config](const QString &typed) { return matchProgramPassword(config, typed); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class UserPrompts;
+
 class Settings;
 
 // The program password: machine-wide setting "Password", stored as a salted
@@ -48,4 +50,4 @@ bool matchProgramPassword(Settings &config, const QString &typed);
 // ("El programa está protegido por una contraseña"). False after a cancel or
 // the third wrong entry: the caller then ends the program (exit code 0).
 // True when no password is set or the right one was typed.
-bool checkProgramPassword(Settings &config);
+bool checkProgramPassword(UserPrompts &prompts, Settings &config);

@@ -102,7 +102,10 @@ QString withSlash(QString folder)
 
 // ---- Settings ----------------------------------------------------------------
 
-Settings::Settings(const QString &company, const QString &product) : Company(company), Product(product) {}
+Settings::Settings(UserPrompts &prompts, const QString &company, const QString &product)
+    : Company(company), Product(product), m_prompts(prompts)
+{
+}
 
 Settings::~Settings()
 {
@@ -190,11 +193,11 @@ void Settings::reportDamaged(IniFile &file)
 {
     const QString path = QDir::toNativeSeparators(file.path());
     if (file.loadState() == IniFile::LoadState::Damaged) {
-        Ui()->showError(QStringLiteral("El archivo de configuración no se ha podido leer; se usan los valores por defecto."),
+        m_prompts.showError(QStringLiteral("El archivo de configuración no se ha podido leer; se usan los valores por defecto."),
                         QStringLiteral("%1: %2\nSe ha guardado una copia en %3")
                             .arg(path, file.loadError(), QDir::toNativeSeparators(file.damagedCopyPath())));
     } else if (file.loadState() == IniFile::LoadState::Locked) {
-        Ui()->showError(QStringLiteral("El archivo de configuración no se ha podido leer; no se modificará."),
+        m_prompts.showError(QStringLiteral("El archivo de configuración no se ha podido leer; no se modificará."),
                         QStringLiteral("%1: %2").arg(path, file.loadError()));
     }
 }
@@ -208,7 +211,7 @@ bool Settings::reportWrite(IniFile &file, bool ok)
     }
     if (!m_writeErrorShown) {
         m_writeErrorShown = true;
-        Ui()->showError(QStringLiteral("No se ha podido guardar la configuración."), file.lastError());
+        m_prompts.showError(QStringLiteral("No se ha podido guardar la configuración."), file.lastError());
     }
     return false;
 }
@@ -468,10 +471,10 @@ bool isSafeWebAddress(const QString &address)
     return false;
 }
 
-bool openWebAddress(const QString &address)
+bool openWebAddress(UserPrompts &prompts, const QString &address)
 {
     if (!isSafeWebAddress(address)) {
-        Ui()->showError(QStringLiteral("Dirección no válida"), address);
+        prompts.showError(QStringLiteral("Dirección no válida"), address);
         return false;
     }
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
@@ -515,11 +518,11 @@ bool isOpenableDocument(const QString &path, const QString &folder, QString *why
     return true;
 }
 
-bool openDocument(const QString &path, const QString &folder)
+bool openDocument(UserPrompts &prompts, const QString &path, const QString &folder)
 {
     QString why;
     if (!isOpenableDocument(path, folder, &why)) {
-        Ui()->showError(QStringLiteral("No se puede abrir el documento"), QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
+        prompts.showError(QStringLiteral("No se puede abrir el documento"), QDir::toNativeSeparators(path) + QStringLiteral("\n") + why);
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()));

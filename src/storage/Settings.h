@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IniFile.h"
+#include "UserPrompts.h"
 
 #include <QRect>
 #include <QString>
@@ -35,12 +36,15 @@ public:
     // Sender, value name, value (the handler may fill it).
     using DefaultEvent = std::function<void(Settings *sender, const QString &cName, QVariant &value)>;
 
-    explicit Settings(const QString &company = QStringLiteral("Quorvane"),
+    // `prompts`: where a file that cannot be read or written is reported.
+    explicit Settings(UserPrompts &prompts, const QString &company = QStringLiteral("Quorvane"),
                      const QString &product = QStringLiteral("Zedizid"));
     ~Settings(); // writes what a batch left unwritten
 
     Settings(const Settings &) = delete;
     Settings &operator=(const Settings &) = delete;
+
+    UserPrompts &prompts() const { return m_prompts; }
 
     QString Company;
     QString Product;
@@ -120,6 +124,7 @@ private:
     bool reportWrite(IniFile &file, bool ok);
     void reportDamaged(IniFile &file);
 
+    UserPrompts &m_prompts;
     // The same object when both names lead to one file.
     std::shared_ptr<IniFile> m_global;
     std::shared_ptr<IniFile> m_local;
@@ -143,8 +148,8 @@ QString getShortVersion();
 // In place of opening any text with the desktop: the two safe forms.
 // An absolute http, https or mailto address (with a host or a recipient).
 bool isSafeWebAddress(const QString &address);
-bool openWebAddress(const QString &address);
+bool openWebAddress(UserPrompts &prompts, const QString &address);
 // An existing regular file inside `folder` (after resolving links), that is
 // not a program, script or desktop launcher. *why says what was refused.
 bool isOpenableDocument(const QString &path, const QString &folder, QString *why = nullptr);
-bool openDocument(const QString &path, const QString &folder);
+bool openDocument(UserPrompts &prompts, const QString &path, const QString &folder);

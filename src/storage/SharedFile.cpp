@@ -387,7 +387,7 @@ bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tr
     return true;
 }
 
-SharedReadResult ReadSharedFile(const QString &fileName, Account &data, CategoryTree &tree)
+SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, Account &data, CategoryTree &tree)
 {
     if (!QFileInfo::exists(fileName)) {
         clearSharedLists(data);
@@ -406,9 +406,9 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
                 error = f.errorString();
         }
         if (error.isEmpty()) {
-            beginWait();
+            prompts.beginWait();
             ok = readSharedDocument(bytes, data, tree, &error);
-            endWait();
+            prompts.endWait();
         } else {
             clearSharedLists(data);
             createDefaultCategories(tree);
@@ -435,7 +435,7 @@ SharedReadResult ReadSharedFile(const QString &fileName, Account &data, Category
                     .arg(copyError);
     }
     text += QStringLiteral("Se usan los tipos de pago y las categorías por defecto.");
-    ShowMessageKind(text, mtWarning, mbOK);
+    prompts.showMessage(text, mtWarning, mbOK);
     return SharedReadResult::Damaged;
 }
 
@@ -503,12 +503,12 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree)
     return w.take();
 }
 
-bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree,
+bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Account &data, const CategoryTree &tree,
                      const QString &backupFolder)
 {
     const QString shown = QFileInfo(fileName).fileName();
     if (isReadOnlyFile(fileName)) {
-        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n") + readOnlyFileMessage(shown),
+        prompts.showMessage(QStringLiteral("Imposible guardar el archivo común:\n\n") + readOnlyFileMessage(shown),
                         mtError, mbOK);
         return false;
     }
@@ -517,7 +517,7 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
         // The file could not be read at start nor copied aside: try the copy again first.
         QString copyPath, copyError;
         if (QFileInfo::exists(fileName) && !copyAside(fileName, &copyPath, &copyError)) {
-            ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n"
+            prompts.showMessage(QStringLiteral("Imposible guardar el archivo común:\n\n"
                                            "El archivo <%1> no se ha podido leer ni copiar (%2);\n"
                                            "no se sobrescribirá.")
                                 .arg(shown, copyError),
@@ -529,11 +529,11 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
 
     const QByteArray document = buildSharedDocument(data, tree);
     QString error;
-    beginWait();
+    prompts.beginWait();
     const bool ok = writeFileAtomically(fileName, document, &error);
-    endWait();
+    prompts.endWait();
     if (!ok) {
-        ShowMessageKind(QStringLiteral("Imposible guardar el archivo común:\n\n%1\n\n%2")
+        prompts.showMessage(QStringLiteral("Imposible guardar el archivo común:\n\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(fileName), error),
                         mtError, mbOK);
         return false;
@@ -541,7 +541,7 @@ bool WriteSharedFile(const QString &fileName, const Account &data, const Categor
     if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir()) {
         const QString target = QDir(backupFolder).filePath(shown);
         if (absolutePath(target) != key && !writeFileAtomically(target, document))
-            ShowMessageKind(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
+            prompts.showMessage(QStringLiteral("No se ha podido hacer la copia de seguridad automática."), mtWarning, mbOK);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class UserPrompts;
+
 class CategoryTree;
 
 // The shared file "Talvera.xmf" of the data folder: payees, the category tree,
@@ -41,7 +43,7 @@ enum class SharedReadResult {
 // shared file) is copied aside under its name + ".dañado-" + date and time
 // before anything may be written over it, and the user is told; when even the
 // copy fails, WriteSharedFile refuses to write over it for the rest of the run.
-SharedReadResult ReadSharedFile(const QString &fileName, Account &data, CategoryTree &tree);
+SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, Account &data, CategoryTree &tree);
 // The same from bytes (no file handling, no message): false when not readable.
 bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error = nullptr);
 
@@ -50,5 +52,5 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree);
 // Writes the shared file atomically, then copies it into the automatic backup
 // folder when one is given. A read-only file is refused with a message and
 // left as it is. False when the file was not written.
-bool WriteSharedFile(const QString &fileName, const Account &data, const CategoryTree &tree,
+bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Account &data, const CategoryTree &tree,
                      const QString &backupFolder = QString());

@@ -221,7 +221,7 @@ private slots:
         RecordingUi ui;
         if (answer >= 0)
             ui.answers << answer;
-        QCOMPARE(ShowMessageKind(QStringLiteral("Texto"), kind, set), result);
+        QCOMPARE(ui.showMessage(QStringLiteral("Texto"), kind, set), result);
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, caption);
         QCOMPARE(ui.boxes[0].text, QStringLiteral("Texto"));
@@ -229,17 +229,17 @@ private slots:
         QCOMPARE(int(ui.icons[0]), icon);
     }
 
-    void appMessageBoxFlags()
+    void flagsBoxCaptionAndIcon()
     {
         RecordingUi ui;
         ui.answers << mrNo;
-        QCOMPARE(appMessageBox(QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"),
-                               QStringLiteral("Confirmar"), MB_YESNO | MB_ICONQUESTION),
+        QCOMPARE(ui.flagsBox(QStringLiteral("¿Está seguro de que desea salir de VLK Talvera?"),
+                             QStringLiteral("Confirmar"), MB_YESNO | MB_ICONQUESTION),
                  int(mrNo));
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Confirmar"));
         QCOMPARE(ui.buttons[0], BoxButtons::YesNo);
         QCOMPARE(ui.icons[0], BoxIcon::Question);
-        QCOMPARE(errorBox(QStringLiteral("Fecha no válida"), MB_OK | MB_ICONWARNING), int(mrOk));
+        QCOMPARE(ui.errorBox(QStringLiteral("Fecha no válida"), MB_OK | MB_ICONWARNING), int(mrOk));
         QCOMPARE(ui.boxes[1].caption, QStringLiteral("Error"));
         QCOMPARE(ui.icons[1], BoxIcon::Error);
         QCOMPARE(ui.buttons[1], BoxButtons::Ok);
@@ -247,10 +247,15 @@ private slots:
 
     void appObjectBoxes()
     {
-        Application app(false);
-        QCOMPARE(Ui(), static_cast<UserPrompts *>(&app.widgetUi()));
         {
-            RecordingUi ui;
+            // With no prompts given, the application asks through its widget ones.
+            Application plain(false);
+            QCOMPARE(&plain.prompts(), static_cast<UserPrompts *>(&plain.widgetUi()));
+        }
+        RecordingUi ui;
+        Application app(false, &ui);
+        QCOMPARE(&app.prompts(), static_cast<UserPrompts *>(&ui));
+        {
             ui.askYesNoAnswer = true;
             QVERIFY(app.AskYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Seguro?"),
                                         QStringLiteral("línea 1\nlínea 2")));
@@ -264,7 +269,7 @@ private slots:
             QCOMPARE(ui.boxes[2].detail, QStringLiteral("porque sí"));
         }
         QVERIFY(app.getAppPath().endsWith(QLatin1Char('/')));
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         app.setConfig(&cfg);
         QCOMPARE(app.Config(), &cfg);
     }
@@ -272,18 +277,18 @@ private slots:
     void waitNesting()
     {
         ScriptedUi ui;
-        endWait(); // without a beginWait: nothing
+        ui.endWait(); // without a beginWait: nothing
         QCOMPARE(ui.waitOn, 0);
-        beginWait();
-        beginWait();
-        endWait();
+        ui.beginWait();
+        ui.beginWait();
+        ui.endWait();
         QCOMPARE(ui.waitOn, 1);
-        QCOMPARE(WaitNesting(), 1);
-        endWait();
+        QCOMPARE(ui.waitNesting(), 1);
+        ui.endWait();
         QCOMPARE(ui.waitOn, 0);
-        endWait();
+        ui.endWait();
         QCOMPARE(ui.waitOn, 0);
-        QCOMPARE(WaitNesting(), 0);
+        QCOMPARE(ui.waitNesting(), 0);
     }
 
     // ---- Program password ---------------------------------------------------
@@ -310,11 +315,11 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, errors);
         QFETCH(QStringList, attempts);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.writeValue(QStringLiteral("Password"), hashProgramPassword(QStringLiteral("Clave1"), 1000)));
         RecordingUi ui;
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), hashProgramPassword(QStringLiteral("Clave1"), 1000)));
         ui.passwords = typed;
-        QCOMPARE(checkProgramPassword(cfg), accepted);
+        QCOMPARE(checkProgramPassword(ui, cfg), accepted);
         QCOMPARE(ui.attempts, attempts);
         QCOMPARE(ui.boxes.size(), errors);
         for (const auto &box : ui.boxes) {
@@ -328,17 +333,18 @@ private slots:
     void noPasswordNoPrompt()
     {
         RecordingUi ui;
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(checkProgramPassword(cfg));
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(checkProgramPassword(ui, cfg));
         QVERIFY(cfg.writeValue(QStringLiteral("Password"), QString()));
-        QVERIFY(checkProgramPassword(cfg));
+        QVERIFY(checkProgramPassword(ui, cfg));
         QVERIFY(ui.attempts.isEmpty());
         QVERIFY(!programPasswordIsSet(cfg));
     }
 
     void passwordIsStoredAsHash()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(setProgramPassword(cfg, QStringLiteral("Clave1")));
         const QString stored = readProgramPassword(cfg);
         QVERIFY(isPasswordHash(stored));
@@ -374,19 +380,20 @@ private slots:
     // An old scrambled value is accepted once and replaced by a hash.
     void legacyPassword()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QString scrambled = scrambleText(QStringLiteral("Clave1"));
         QVERIFY(cfg.writeValue(QStringLiteral("Password"), scrambled));
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("clave1"), QStringLiteral("x"), QStringLiteral("y")};
-            QVERIFY(!checkProgramPassword(cfg));
+            QVERIFY(!checkProgramPassword(ui, cfg));
             QCOMPARE(readProgramPassword(cfg), scrambled); // nothing changes after a failure
         }
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("Clave1")};
-            QVERIFY(checkProgramPassword(cfg));
+            QVERIFY(checkProgramPassword(ui, cfg));
         }
         QVERIFY(isPasswordHash(readProgramPassword(cfg)));
         const QString file = QString::fromUtf8(ReadAll(machineIni()));
@@ -395,9 +402,9 @@ private slots:
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("Clave1")};
-            QVERIFY(checkProgramPassword(cfg)); // now through the hash
+            QVERIFY(checkProgramPassword(ui, cfg)); // now through the hash
             ui.passwords = {scrambled, scrambled, scrambled};
-            QVERIFY(!checkProgramPassword(cfg)); // the stored text itself is no password
+            QVERIFY(!checkProgramPassword(ui, cfg)); // the stored text itself is no password
         }
     }
 
@@ -420,7 +427,8 @@ private slots:
         QFETCH(QString, stored);
         QVERIFY(verifyPasswordHash(clear, stored));
         QVERIFY(!verifyPasswordHash(clear + QLatin1Char(' '), stored));
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeValue(QStringLiteral("Password"), stored));
         QVERIFY(matchProgramPassword(cfg, clear));
         QCOMPARE(readProgramPassword(cfg), stored); // a hash is kept as it is
@@ -438,11 +446,11 @@ private slots:
     void damagedHashLetsNobodyIn()
     {
         QFETCH(QString, stored);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(cfg.writeValue(QStringLiteral("Password"), stored));
         RecordingUi ui;
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        QVERIFY(cfg.writeValue(QStringLiteral("Password"), stored));
         ui.passwords = {QString(), stored, QStringLiteral("pbkdf2-sha256")};
-        QVERIFY(!checkProgramPassword(cfg));
+        QVERIFY(!checkProgramPassword(ui, cfg));
         QCOMPARE(ui.attempts.size(), 3);
         QCOMPARE(readProgramPassword(cfg), stored);
     }
@@ -485,7 +493,7 @@ private slots:
             seen = look(w);
             Click(w, click);
         }});
-        QCOMPARE(ShowMessageKind(QStringLiteral("¿Guardar?"), kind, set), result);
+        QCOMPARE(app.prompts().showMessage(QStringLiteral("¿Guardar?"), kind, set), result);
         QCOMPARE(script.handled, 1);
         QCOMPARE(seen.caption, caption);
         QCOMPARE(seen.text, QStringLiteral("¿Guardar?"));
@@ -525,9 +533,9 @@ private slots:
         ModalScript script({[&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Sobrescribir")); },
                             [&](QWidget *w) { seen << look(w); Click(w, QStringLiteral("Guardar mis cambios con otro nombre")); },
                             [&](QWidget *w) { seen << look(w); QTest::keyClick(w, Qt::Key_Escape); }});
-        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 1);
-        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 0);
-        QCOMPARE(Ui()->askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 2);
+        QCOMPARE(app.prompts().askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 1);
+        QCOMPARE(app.prompts().askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 0);
+        QCOMPARE(app.prompts().askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Qué hacer?"), choices), 2);
         QCOMPARE(seen.size(), 3);
         QCOMPARE(seen[0].caption, QStringLiteral("Advertencia"));
         QCOMPARE(seen[0].text, QStringLiteral("¿Qué hacer?"));
@@ -539,7 +547,7 @@ private slots:
     void widgetPasswordDialog()
     {
         Application app(false);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(app.prompts(), QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeValue(QStringLiteral("Password"), hashProgramPassword(QStringLiteral("Clave1"), 1000)));
         QStringList labels;
         QString title, caption, errorText;
@@ -563,7 +571,7 @@ private slots:
             ModalScript script({type(QStringLiteral("clave1")),
                                 [&](QWidget *w) { errorText = look(w).text; Click(w, QStringLiteral("Aceptar")); },
                                 type(QStringLiteral("Clave1"))});
-            QVERIFY(checkProgramPassword(cfg));
+            QVERIFY(checkProgramPassword(app.prompts(), cfg));
             QCOMPARE(script.handled, 3);
             QCOMPARE(script.unexpected, 0);
         }
@@ -582,20 +590,20 @@ private slots:
                     dlg->ButtonCancel->click();
                 }
             }});
-            QVERIFY(!checkProgramPassword(cfg));
+            QVERIFY(!checkProgramPassword(app.prompts(), cfg));
             QCOMPARE(cancelText, QStringLiteral("&Cancelar"));
             QCOMPARE(script.unexpected, 0);
         }
     }
 
-    void widgetWaitCursor()
+    void widgetHourglass()
     {
         Application app(false);
         QVERIFY(!QApplication::overrideCursor());
-        beginWait();
-        beginWait();
+        app.prompts().beginWait();
+        app.prompts().beginWait();
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        endWait();
+        app.prompts().endWait();
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         // A box shown while waiting shows the arrow, and the hourglass comes back after.
         Qt::CursorShape during = Qt::WaitCursor;
@@ -603,21 +611,21 @@ private slots:
             during = QApplication::overrideCursor()->shape();
             Click(w, QStringLiteral("Aceptar"));
         }});
-        ShowMessageKind(QStringLiteral("x"), mtInformation, mbOK);
+        app.prompts().showMessage(QStringLiteral("x"), mtInformation, mbOK);
         QCOMPARE(during, Qt::ArrowCursor);
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        endWait();
+        app.prompts().endWait();
         QVERIFY(!QApplication::overrideCursor());
-        endWait();
+        app.prompts().endWait();
         QVERIFY(!QApplication::overrideCursor());
     }
 
     void widgetProgress()
     {
         Application app(false);
-        Ui()->progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
-                            {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
-                             QStringLiteral("Lectura de operaciones :")});
+        app.prompts().progressBegin(QStringLiteral("Apertura de la cuenta en curso ..."),
+                                  {QStringLiteral("Lectura de vencimientos :"), QStringLiteral("Lectura de presupuestos :"),
+                                   QStringLiteral("Lectura de operaciones :")});
         OpenProgressWindow *w = app.widgetUi().progressWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -625,14 +633,14 @@ private slots:
         QCOMPARE(w->labels.size(), 3);
         QCOMPARE(w->labels[2]->text(), QStringLiteral("Lectura de operaciones :"));
         QCOMPARE(w->ProgressBarOperations->objectName(), QStringLiteral("ProgressBarOperations"));
-        Ui()->progressSet(2, 50, 200);
+        app.prompts().progressSet(2, 50, 200);
         QCOMPARE(w->ProgressBarOperations->value(), 50);
         QCOMPARE(w->ProgressBarOperations->maximum(), 200);
-        Ui()->progressSet(0, 6000000000LL, 12000000000LL); // beyond int: scaled
+        app.prompts().progressSet(0, 6000000000LL, 12000000000LL); // beyond int: scaled
         QVERIFY(w->ProgressBarSchedules->value() * 2 >= w->ProgressBarSchedules->maximum() - 1);
-        Ui()->progressSet(7, 1, 1); // no such bar
-        Ui()->progressEnd();
-        Ui()->progressEnd(); // the reader may end twice
+        app.prompts().progressSet(7, 1, 1); // no such bar
+        app.prompts().progressEnd();
+        app.prompts().progressEnd(); // the reader may end twice
         QVERIFY(!app.widgetUi().progressWindow());
     }
 
@@ -671,9 +679,10 @@ private slots:
 
     void about()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         {
-            AboutDialog plain;
+            AboutDialog plain(prompts);
             QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
             QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + getFileVersionText());
             QCOMPARE(plain.ButtonOk->text(), QStringLiteral("Aceptar"));
@@ -685,7 +694,7 @@ private slots:
         QVERIFY(cfg.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
         QVERIFY(cfg.writeValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
         {
-            AboutDialog withLinks(&cfg);
+            AboutDialog withLinks(prompts, &cfg);
             QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
             QCOMPARE(withLinks.emailAddress(), QStringLiteral("soporte@example.org"));
             QVERIFY(!withLinks.lblWeb->isHidden());

@@ -376,16 +376,16 @@ void TestSingleInstance::acceptArgumentShowsRefusal()
     writeAll(root.filePath("fuera/Nueva.qzf"), "c");
 
     ScriptedUi ui;
-    QVERIFY(acceptAccountArgument(root.filePath("fuera/Casa.qzf"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(ui, root.filePath("fuera/Casa.qzf"), root.filePath("Cuentas")).isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
     QCOMPARE(ui.boxes[0].text, sameNameAccountMessage());
 
     // Opened or ignored: no box.
-    QCOMPARE(acceptAccountArgument(root.filePath("fuera/Nueva.qzf"), root.filePath("Cuentas")),
+    QCOMPARE(acceptAccountArgument(ui, root.filePath("fuera/Nueva.qzf"), root.filePath("Cuentas")),
              QFileInfo(root.filePath("fuera/Nueva.qzf")).canonicalFilePath());
-    QVERIFY(acceptAccountArgument(root.filePath("fuera/Falta.qzf"), root.filePath("Cuentas")).isEmpty());
-    QVERIFY(acceptAccountArgument(QStringLiteral("/etc/passwd"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(ui, root.filePath("fuera/Falta.qzf"), root.filePath("Cuentas")).isEmpty());
+    QVERIFY(acceptAccountArgument(ui, QStringLiteral("/etc/passwd"), root.filePath("Cuentas")).isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
 }
 

@@ -333,8 +333,9 @@ void TestErrorReport::uploadAddresses()
 void TestErrorReport::uploadSettingsFromFiles()
 {
     IsolatedFolders folders;
+    HeadlessPrompts prompts;
     {
-        Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings settings(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         // Nothing built in: not configured.
         const UploadSettings none = UploadSettings::fromSettings(settings);
         QVERIFY(!none.isConfigured());

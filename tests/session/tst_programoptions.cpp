@@ -116,7 +116,7 @@ class TestProgramOptions : public QObject
     QString base() const { return m_folders->dataFolder(); }
     std::unique_ptr<Settings> settings()
     {
-        auto cfg = std::make_unique<Settings>(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        auto cfg = std::make_unique<Settings>(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg->Loaded();
         return cfg;
     }
@@ -531,7 +531,7 @@ void TestProgramOptions::passwordKeptRemovedOrReplaced()
     f.Protect = false;
     QVERIFY(storeImmediateOptions(*settings(), f));
     QVERIFY(!programPasswordIsSet(*settings()));
-    QVERIFY(checkProgramPassword(*settings()));
+    QVERIFY(checkProgramPassword(*m_ui, *settings()));
     QVERIFY(m_ui->attempts.isEmpty());
 }
 

@@ -133,8 +133,15 @@ class TestAccountFile : public QObject
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedUi> m_ui; // made before the sessions it is handed to
     std::unique_ptr<AccountSession> m_session;
     Account *m_data = nullptr;
+    // The fixture's prompts, with a new script.
+    ScriptedUi &restartedUi()
+    {
+        m_ui->restart();
+        return *m_ui;
+    }
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // Fills the open account with every field; reopening it asks nothing.
     void fillOpenAccount()
@@ -147,7 +154,7 @@ private:
     {
         const QString password = m_session ? m_session->lastPassword() : QString();
         m_session.reset();
-        m_session = std::make_unique<AccountSession>();
+        m_session = std::make_unique<AccountSession>(*m_ui);
         m_session->setLastPassword(password);
         m_data = &m_session->account();
         QString a;
@@ -162,7 +169,8 @@ private Q_SLOTS:
     void init()
     {
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        m_session = std::make_unique<AccountSession>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_session = std::make_unique<AccountSession>(*m_ui);
         m_data = &m_session->account();
         m_session->setLastPassword(QString());
         m_session->setModified(false);
@@ -170,6 +178,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_session.reset();
+        m_ui.reset();
         m_data = nullptr;
         Dates::setTodayForTesting(QDate());
     }
@@ -486,7 +495,7 @@ void TestAccountFile::badFilesAreRefusedAndKept()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     // An account is open first; the bad file must leave no account open.
     fillOpenAccount();
     m_session->setFileName(path("bad.qzf"));
@@ -527,7 +536,7 @@ void TestAccountFile::unknownVersionRefused_data()
 void TestAccountFile::unknownVersionRefused()
 {
     QFETCH(QByteArray, versions);
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     const QString a = path("v2.qzf");
     const QByteArray bytes = kHeader + "<VLK_KX_V5><INFOSDATA>" + versions
                              + "<CRYPT>True</CRYPT></INFOSDATA><COMPTEDATA/></VLK_KX_V5>";
@@ -566,7 +575,7 @@ void TestAccountFile::knownVersionForms()
 
 void TestAccountFile::missingFile()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     QString alerts;
     QVERIFY(!m_session->open(path("nowhere.qzf"), alerts));
     QCOMPARE(ui.boxes.size(), 1);
@@ -587,7 +596,7 @@ void TestAccountFile::password()
     const QString a = path("pw.qzf");
     QVERIFY(m_session->write(a));
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = restartedUi();
         ui.passwords = {"CLÉ1", "x", "clé"}; // letter case counts
         QVERIFY(!reopen(a));
         QCOMPARE(ui.attempts, QStringList({"1er intento", "2º intento", "3º intento"}));
@@ -596,19 +605,19 @@ void TestAccountFile::password()
         QVERIFY(m_session->fileName().isEmpty());
     }
     {
-        ScriptedUi ui; // cancel at once
+        ScriptedUi &ui = restartedUi(); // cancel at once
         QVERIFY(!reopen(a));
         QCOMPARE(ui.attempts.size(), 1);
     }
     {
-        ScriptedUi ui;
+        ScriptedUi &ui = restartedUi();
         ui.passwords = {"x", "clé1"};
         QVERIFY(reopen(a));
         QCOMPARE(m_session->lastPassword(), QStringLiteral("clé1"));
         QCOMPARE(m_data->Operations.count(), 3);
     }
     {
-        ScriptedUi ui; // same password as the account opened last: no question
+        ScriptedUi &ui = restartedUi(); // same password as the account opened last: no question
         QVERIFY(reopen(a));
         QVERIFY(ui.attempts.isEmpty());
     }
@@ -616,7 +625,7 @@ void TestAccountFile::password()
 
 void TestAccountFile::readOnlyFileNotWritten()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     fillOpenAccount();
     const QString a = path("ro.qzf");
     writeAll(a, "old bytes");
@@ -631,7 +640,7 @@ void TestAccountFile::readOnlyFileNotWritten()
 
 void TestAccountFile::failedWriteKeepsOldFile()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     fillOpenAccount();
     const QString a = path("full.qzf");
     QVERIFY(m_session->write(a));
@@ -674,7 +683,7 @@ void TestAccountFile::precedentDate()
 
 void TestAccountFile::autoBackupCopy()
 {
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     fillOpenAccount();
     const QString backup = path("backup");
     QDir().mkpath(backup);
@@ -793,7 +802,7 @@ void TestAccountFile::nestedRecordsRefused()
     AccountDocument d;
     QVERIFY(!d.load(a));
     QVERIFY2(d.error().contains(QStringLiteral("anidados")), qPrintable(d.error()));
-    ScriptedUi ui;
+    ScriptedUi &ui = restartedUi();
     QVERIFY(!reopen(a));
     QVERIFY(m_data->Operations.isEmpty());
     QCOMPARE(ReadAll(a), doc);
@@ -900,9 +909,9 @@ void TestAccountFile::pipesAndFoldersAreNotRead()
         QVERIFY(!copied);
         QVERIFY(!QFileInfo::exists(path("copia.qzf")));
 
-        ScriptedUi ui;
+        ScriptedUi &ui = restartedUi();
         bool opened = true;
-        m_session = std::make_unique<AccountSession>();
+        m_session = std::make_unique<AccountSession>(*m_ui);
         m_data = &m_session->account();
         QVERIFY(returnsWithoutWriter(fifo, [&] {
             QString alerts;
@@ -992,7 +1001,7 @@ void TestAccountFile::generatedAccountsRoundTrip()
     // The document built whole and the one saved in pieces are the same bytes.
     const QByteArray built = buildAccountDocument(original);
     const QString first = path("generada.qzf");
-    QVERIFY(saveAccount(original, false, first));
+    QVERIFY(saveAccount(*m_ui, original, false, first));
     const QByteArray saved = ReadAll(first);
     QCOMPARE(saved.size(), built.size());
     QVERIFY(saved == built);

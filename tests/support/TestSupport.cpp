@@ -20,7 +20,22 @@
 
 ScriptedUi::ScriptedUi() = default;
 
-ScriptedUi::~ScriptedUi()
+ScriptedUi::~ScriptedUi() { checkLeftovers(); }
+
+void ScriptedUi::restart()
+{
+    checkLeftovers();
+    boxes.clear();
+    answers.clear();
+    passwords.clear();
+    attempts.clear();
+    choiceAnswers.clear();
+    choiceButtons.clear();
+    askYesNoAnswer.reset();
+    askYesNoAnswers.clear();
+}
+
+void ScriptedUi::checkLeftovers() const
 {
     // Every scripted answer was meant for a question: one left over means a
     // question the test expected was never asked. (After a failure the test

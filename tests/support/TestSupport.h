@@ -42,8 +42,13 @@ public:
     void setWaitCursor(bool on) override;
 
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+    // Starts a new script on the same prompts (for a fixture whose session
+    // keeps them): what was scripted must have been used, then the record and
+    // the answers are emptied.
+    void restart();
 
 private:
+    void checkLeftovers() const;
     static void unscripted(const QString &what);
 };
 

@@ -54,7 +54,7 @@ QString ProgramAboutDialog::memoText()
         .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName());
 }
 
-ProgramAboutDialog::ProgramAboutDialog(Settings *settings, QWidget *parent) : AboutDialog(settings, parent)
+ProgramAboutDialog::ProgramAboutDialog(UserPrompts &prompts, Settings *settings, QWidget *parent) : AboutDialog(prompts, settings, parent)
 {
     setObjectName(QStringLiteral("frmAbout1"));
     imgLogo = new QLabel(this);

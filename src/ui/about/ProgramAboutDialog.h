@@ -10,7 +10,7 @@ class ProgramAboutDialog : public AboutDialog
 {
     Q_OBJECT
 public:
-    explicit ProgramAboutDialog(Settings *settings = nullptr, QWidget *parent = nullptr);
+    explicit ProgramAboutDialog(UserPrompts &prompts, Settings *settings = nullptr, QWidget *parent = nullptr);
 
     QLabel *imgLogo = nullptr;
     QLabel *lblNotice = nullptr;

@@ -43,7 +43,7 @@ namespace {
 
 AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
 {
-    auto *e = new AlignedEdit;
+    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(maxLength);
     if (nameLike)
@@ -53,7 +53,7 @@ AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
 
 AlignedEdit *limitEdit(const char *name)
 {
-    auto *e = new AlignedEdit;
+    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     e->setObjectName(QString::fromLatin1(name));
     e->setAmountField(false);
     e->setMaxLength(15);
@@ -554,7 +554,7 @@ void AccountParametersDialog::cbAlerteBudgetClick()
 }
 
 void AccountParametersDialog::sbSiteWebBClick()
-{ openBankSite(); }
+{ openBankSite(*Ui()); } // TRANSITION: the dialog's prompts
 
 void AccountParametersDialog::showPageOf(QWidget *field)
 {
@@ -612,7 +612,7 @@ void AccountParametersDialog::buttonOkClick()
         errors.addError(fault.message, field);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(QStringLiteral("Los parámetros de esta cuenta no pueden validarse"),
+        errors.ShowErrors(*Ui(), QStringLiteral("Los parámetros de esta cuenta no pueden validarse"), // TRANSITION: the dialog's prompts
                           [this](QWidget *w) { showPageOf(w); });
         return;
     }

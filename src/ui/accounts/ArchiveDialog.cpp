@@ -45,7 +45,7 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     fileRow->addWidget(Buttonsave);
 
     auto dateRow = [this](DateEdit *&edit, const char *name, const char *button, const QString &tip) {
-        edit = new DateEdit;
+        edit = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
         edit->setObjectName(QString::fromLatin1(name));
         edit->installEventFilter(this);
         QToolButton *b = createDatePickerButton(edit, this);
@@ -233,7 +233,7 @@ void ArchiveDialog::accept()
         FieldErrors errors;
         for (const QString &f : failures)
             errors.addError(f);
-        errors.ShowErrors(QStringLiteral("La operación no puede iniciarse"));
+        errors.ShowErrors(*Ui(), QStringLiteral("La operación no puede iniciarse")); // TRANSITION: the dialog's prompts
         return;
     }
     QDialog::accept();

@@ -208,7 +208,7 @@ void BackupDialog::buttonOkClick()
     if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
         errors.addError(dataFolderChosenForBackupMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kBackupFaultTitle);
+        errors.ShowErrors(*Ui(), kBackupFaultTitle); // TRANSITION: the dialog's prompts
         return;
     }
     accept();

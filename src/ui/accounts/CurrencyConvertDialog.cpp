@@ -5,6 +5,7 @@
 #include "DialogSound.h"
 #include "FieldErrors.h"
 #include "HelpViewer.h"
+#include "UserPrompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -121,7 +122,7 @@ void CurrencyConvertDialog::buttonOkClick()
     if (m_symbol.isEmpty())
         errors.addError(QStringLiteral("Símbolo monetario no introducido"), ComboMoney);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(QStringLiteral("La conversión de la cuenta no puede iniciarse"));
+        errors.ShowErrors(*Ui(), QStringLiteral("La conversión de la cuenta no puede iniciarse")); // TRANSITION: the dialog's prompts
         return;
     }
     accept();

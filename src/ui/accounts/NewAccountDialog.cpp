@@ -82,7 +82,8 @@ protected:
 class NewAmountEdit : public AlignedEdit
 {
 public:
-    NewAmountEdit(bool signedAmount, QWidget *parent = nullptr) : AlignedEdit(parent), m_signed(signedAmount)
+    NewAmountEdit(UserPrompts &prompts, bool signedAmount, QWidget *parent = nullptr)
+        : AlignedEdit(prompts, parent), m_signed(signedAmount)
     {
         setAmountField(false);
         // The sign comes from the "-" key (keyPressEvent), never from the filter.
@@ -121,7 +122,7 @@ private:
 
 AlignedEdit *nameEdit(const char *objectName)
 {
-    auto *e = new AlignedEdit;
+    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     e->setObjectName(QString::fromLatin1(objectName));
     e->setKeyFilter(AlignedEdit::KeyFilter::Name);
     return e;
@@ -129,7 +130,7 @@ AlignedEdit *nameEdit(const char *objectName)
 
 AlignedEdit *plainEdit(const char *objectName, int maxLength = 0)
 {
-    auto *e = new AlignedEdit;
+    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     e->setObjectName(QString::fromLatin1(objectName));
     if (maxLength > 0)
         e->setMaxLength(maxLength);
@@ -265,7 +266,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     g->setVerticalSpacing(8);
     g->setColumnStretch(1, 1);
 
-    EditFilename = new FileNameEdit;
+    EditFilename = new FileNameEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditFilename->setObjectName(QStringLiteral("EditFilename"));
     EditFilename->setMaxLength(50);
     EditFilename->setText(QStringLiteral("Nueva cuenta"));
@@ -277,13 +278,13 @@ QWidget *NewAccountDialog::buildGeneralPage()
     ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
     connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::buttonChangeDirClick);
 
-    EditDate = new DateEdit;
+    EditDate = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setFixedWidth(100);
     Speed_D1 = createDatePickerButton(EditDate);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
 
-    EditAmount = new NewAmountEdit(true);
+    EditAmount = new NewAmountEdit(*Ui(), true); // TRANSITION: the dialog's prompts
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setContextMenuPolicy(Qt::PreventContextMenu);
     EditAmount->setText(QStringLiteral("0,00"));
@@ -302,14 +303,14 @@ QWidget *NewAccountDialog::buildGeneralPage()
     PopupGroup = ComboGroup->menu();
     DeleteGroup = ComboGroup->deleteAction();
 
-    EditAllowedOverdraft = new NewAmountEdit(false);
+    EditAllowedOverdraft = new NewAmountEdit(*Ui(), false); // TRANSITION: the dialog's prompts
     EditAllowedOverdraft->setObjectName(QStringLiteral("EditDecouvertAutorise"));
     EditAllowedOverdraft->setText(QStringLiteral("0,00"));
     EditAllowedOverdraft->setFixedWidth(120);
     SpinOverdraftAmount = createCalculatorButton(EditAllowedOverdraft, false);
     SpinOverdraftAmount->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
-    EditMaxAmount = new NewAmountEdit(false);
+    EditMaxAmount = new NewAmountEdit(*Ui(), false); // TRANSITION: the dialog's prompts
     EditMaxAmount->setObjectName(QStringLiteral("EditMontantMax"));
     EditMaxAmount->setText(QStringLiteral("0,00"));
     EditMaxAmount->setFixedWidth(120);
@@ -553,7 +554,7 @@ void NewAccountDialog::buttonDefaultMoneyClick() { ComboMoney->setEditText(m_sys
 void NewAccountDialog::buttonHelpClick() { ShowHelp(HelpContext::NewAccount); }
 
 void NewAccountDialog::sbSiteWebBClick()
-{ openBankSite(); }
+{ openBankSite(*Ui()); } // TRANSITION: the dialog's prompts
 
 // ---- Group list -----------------------------------------------------------------------
 
@@ -619,7 +620,7 @@ void NewAccountDialog::buttonOkClick()
         errors.addError(QStringLiteral("El saldo inicial no es válido"), EditAmount);
 
     if (!errors.isEmpty()) {
-        errors.ShowErrors(QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
+        errors.ShowErrors(*Ui(), QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); }); // TRANSITION: the dialog's prompts
         return;
     }
 

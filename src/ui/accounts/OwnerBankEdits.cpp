@@ -29,12 +29,12 @@ OwnerBankFields OwnerBankEdits::ownerBankFields() const
     return f;
 }
 
-void OwnerBankEdits::openBankSite() const
+void OwnerBankEdits::openBankSite(UserPrompts &prompts) const
 {
     QString site = EditSiteInternetB->text().trimmed();
     if (site.isEmpty())
         return;
     if (!site.contains(QStringLiteral("://")))
         site.prepend(QStringLiteral("http://"));
-    openWebAddress(site);
+    openWebAddress(prompts, site);
 }

@@ -7,6 +7,7 @@
 
 class AlignedEdit;
 class QToolButton;
+class UserPrompts;
 
 struct OwnerBankEdits
 {
@@ -24,5 +25,5 @@ struct OwnerBankEdits
     OwnerBankFields ownerBankFields() const;
     // Opens the bank's web site typed (as "http://" when no scheme is given);
     // nothing when the field is empty.
-    void openBankSite() const;
+    void openBankSite(UserPrompts &prompts) const;
 };

@@ -103,7 +103,7 @@ void RestoreDialog::buttonOkClick()
     if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
         errors.addError(dataFolderChosenForRestoreMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kRestoreFaultTitle);
+        errors.ShowErrors(*Ui(), kRestoreFaultTitle); // TRANSITION: the dialog's prompts
         return;
     }
     accept();

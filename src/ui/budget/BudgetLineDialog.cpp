@@ -13,6 +13,7 @@
 #include "FieldErrors.h"
 #include "NameLists.h"
 #include "ScheduleRules.h"
+#include "UserPrompts.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -40,9 +41,9 @@ BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
 void BudgetLineDialog::buildControls()
 {
     setFormVistaFont(this);
-    EditDebut = new AlignedDateEdit;
+    EditDebut = new AlignedDateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditFin = new AlignedDateEdit;
+    EditFin = new AlignedDateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditFin->setObjectName(QStringLiteral("EditFin"));
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (AlignedDateEdit *e : {EditDebut, EditFin}) {
@@ -72,7 +73,7 @@ void BudgetLineDialog::buildControls()
     ComboCat->setEditText(QString());
 
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditAmount = new UnsignedAmountEdit(budgetAmountOnExit, false);
+    EditAmount = new UnsignedAmountEdit(*Ui(), budgetAmountOnExit, false); // TRANSITION: the dialog's prompts
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
@@ -219,7 +220,7 @@ void BudgetLineDialog::leaveFocusedField()
         return;
     if (focus == EditDebut || focus == EditFin) {
         auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(edit);
+        const QString t = normalizeDateEditText(*Ui(), edit); // TRANSITION: the dialog's prompts
         if (t != edit->text())
             edit->setText(t);
     } else if (focus == EditAmount) {
@@ -252,7 +253,7 @@ void BudgetLineDialog::buttonOkClick()
         FieldErrors errors;
         for (const BudgetLineFault &f : m_check.faults)
             errors.addError(f.message, controlOf(f.field));
-        errors.ShowErrors(kBudgetLineErrorsTitle);
+        errors.ShowErrors(*Ui(), kBudgetLineErrorsTitle); // TRANSITION: the dialog's prompts
         return;
     }
     // The checked dates and amount replace what was typed.

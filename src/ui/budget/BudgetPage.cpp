@@ -120,9 +120,9 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
     CheckBud = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckBud->setObjectName(QStringLiteral("CheckBud"));
     selectors->addWidget(CheckBud, 2, 0, 1, 3);
-    EditD_Bud = new DateEdit;
+    EditD_Bud = new DateEdit(m_session.prompts());
     EditD_Bud->setObjectName(QStringLiteral("EditD_Bud"));
-    EditDF_Bud = new DateEdit;
+    EditDF_Bud = new DateEdit(m_session.prompts());
     EditDF_Bud->setObjectName(QStringLiteral("EditDF_Bud"));
     btnBudgetDebut = new QToolButton;
     btnBudgetDebut->setObjectName(QStringLiteral("btnBudgetDebut"));

@@ -60,7 +60,7 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     styleCombo->addItems(chartStyleNames());
     styleCombo->setCurrentIndex(qBound(0, workspace.options.Style_Graph, 6));
     l->addWidget(styleCombo);
-    period = new PeriodPanel(QStringLiteral("Graph"));
+    period = new PeriodPanel(m_session.prompts(), QStringLiteral("Graph"));
     l->addWidget(period);
     categoryLine = new QFrame;
     categoryLine->setObjectName(QStringLiteral("LineGraphiquesCategories"));

@@ -24,9 +24,10 @@ QLabel *wrapped(const QString &text, QWidget *parent)
 }
 } // namespace
 
-ErrorReportWindow::ErrorReportWindow(const FailureInfo &failure, TextBuilder builder, bool canSend, QWidget *parent)
+ErrorReportWindow::ErrorReportWindow(UserPrompts &prompts, const FailureInfo &failure, TextBuilder builder, bool canSend,
+                                     QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_builder(std::move(builder))
+      m_prompts(prompts), m_builder(std::move(builder))
 {
     setObjectName(QStringLiteral("frmExcReport"));
     setWindowTitle(QStringLiteral("Error"));
@@ -219,9 +220,9 @@ void ErrorReportWindow::setProgress(int step) { ProgressBar->setValue(qBound(0, 
 
 void ErrorReportWindow::btnCloseClick()
 {
-    const int answer = Ui()->messageBox(QStringLiteral("Si cierra la aplicación ahora perderá los datos no "
-                                                       "guardados\n¿Está seguro?"),
-                                        QStringLiteral("Terminar aplicación"), BoxIcon::Question, BoxButtons::YesNo);
+    const int answer = m_prompts.messageBox(QStringLiteral("Si cierra la aplicación ahora perderá los datos no "
+                                                           "guardados\n¿Está seguro?"),
+                                            QStringLiteral("Terminar aplicación"), BoxIcon::Question, BoxButtons::YesNo);
     if (answer != mrYes)
         return;
     reject();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorReport.h"
+#include "UserPrompts.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,7 +25,9 @@ public:
     // Builds the text that would be sent from what the user typed.
     using TextBuilder = std::function<QString(const ReporterDetails &, bool withProcesses)>;
 
-    ErrorReportWindow(const FailureInfo &failure, TextBuilder builder, bool canSend, QWidget *parent = nullptr);
+    // `prompts`: the question before the program is ended.
+    ErrorReportWindow(UserPrompts &prompts, const FailureInfo &failure, TextBuilder builder, bool canSend,
+                      QWidget *parent = nullptr);
 
     // A crash of an earlier run: other wording, no "Terminar".
     void setCrashMode();
@@ -73,6 +76,7 @@ private:
     void refreshPreview();
     // Shows a page; the window takes that page's size, not the largest one's.
     void showPage(QWidget *page, int height);
+    UserPrompts &m_prompts;
     TextBuilder m_builder;
     bool m_cancelled = false;
 };

@@ -17,8 +17,8 @@
 #include <atomic>
 #include <memory>
 
-ErrorReporter::ErrorReporter(Settings *settings, QWidget *owner, QObject *parent)
-    : QObject(parent), m_settings(settings), m_owner(owner)
+ErrorReporter::ErrorReporter(UserPrompts &prompts, Settings *settings, QWidget *owner, QObject *parent)
+    : QObject(parent), m_prompts(prompts), m_settings(settings), m_owner(owner)
 {
     terminate = [] { QCoreApplication::exit(1); };
     describe = [](bool withProcesses) {
@@ -99,7 +99,7 @@ void ErrorReporter::handleFailure(const FailureInfo &failure)
     m_systemCache.clear();
     const bool canSend = uploadSettings().isConfigured();
     ErrorReportWindow window(
-        failure,
+        m_prompts, failure,
         [this, failure](const ReporterDetails &details, bool withProcesses) {
             return buildReportText(failure, details, withProcesses);
         },
@@ -150,8 +150,8 @@ bool ErrorReporter::sendReport(const QString &text, ErrorReportWindow *window)
         return true;
     }
     if (!result.cancelled)
-        Ui()->messageBox(QStringLiteral("No se ha podido enviar el informe, inténtelo más tarde\n\n") + result.message,
-                         QStringLiteral("Error de envío"), BoxIcon::Warning, BoxButtons::Ok);
+        m_prompts.messageBox(QStringLiteral("No se ha podido enviar el informe, inténtelo más tarde\n\n") + result.message,
+                             QStringLiteral("Error de envío"), BoxIcon::Warning, BoxButtons::Ok);
     return false;
 }
 
@@ -175,7 +175,7 @@ bool ErrorReporter::offerCrashReports(const QString &folder)
     QStringList crashLines = QStringList{QStringLiteral("Informe del fallo:")} + crash.text.split(QLatin1Char('\n'));
     const bool canSend = uploadSettings().isConfigured();
     ErrorReportWindow window(
-        failure,
+        m_prompts, failure,
         [this, failure, crashLines](const ReporterDetails &details, bool withProcesses) {
             const QStringList saved = additionalText;
             auto *self = const_cast<ErrorReporter *>(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrashReport.h"
+#include "UserPrompts.h"
 #include "ErrorReport.h"
 #include "ReportUpload.h"
 
@@ -22,8 +23,9 @@ class ErrorReporter : public QObject
     Q_OBJECT
 public:
     // `settings` gives the sending's settings (read at each report); `owner`
-    // is the window the report window is centred on.
-    ErrorReporter(Settings *settings, QWidget *owner, QObject *parent = nullptr);
+    // is the window the report window is centred on; `prompts` asks and tells
+    // the user (the report window's question, a failed sending).
+    ErrorReporter(UserPrompts &prompts, Settings *settings, QWidget *owner, QObject *parent = nullptr);
     ~ErrorReporter() override; // removes itself as the failure handler
 
     // Becomes (or stops being) the application's failure handler.
@@ -62,6 +64,7 @@ signals:
 
 private:
     bool runWindow(ErrorReportWindow &window, const FailureInfo &failure);
+    UserPrompts &m_prompts;
     Settings *m_settings = nullptr;
     QPointer<QWidget> m_owner;
     bool m_installed = false;

@@ -63,9 +63,9 @@ ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidg
     ComboYear = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditStart = new DateEdit;
+    EditStart = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit;
+    EditEnd = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditEnd->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (DateEdit *e : {EditStart, EditEnd}) {
@@ -376,7 +376,7 @@ bool exportDialogMayClose(UserPrompts &prompts, const FieldErrors &errors, const
                           QLineEdit *edit, int kind)
 {
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kExportErrorsTitle);
+        errors.ShowErrors(*Ui(), kExportErrorsTitle); // TRANSITION: the dialog's prompts
         return false;
     }
     if (!confirmTypedExportTarget(prompts, path, chosen, kind)) {

@@ -181,7 +181,7 @@ QString missingHelpMessage(int context)
     return QStringLiteral("No hay ninguna página de ayuda para esta ventana (tema %1).").arg(context);
 }
 
-void ShowHelp(int context)
+void ShowHelp(UserPrompts &prompts, int context)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
@@ -197,8 +197,10 @@ void ShowHelp(int context)
         qAddPostRoutine(closeHelp);
     }
     if (!help->showContext(context))
-        ShowMessageKind(missingHelpMessage(context), mtInformation, mbOK);
+        prompts.showMessage(missingHelpMessage(context), mtInformation, mbOK);
 }
+
+void ShowHelp(int context) { ShowHelp(*Ui(), context); } // TRANSITION
 
 void closeHelp() { delete applicationHelp(); }
 

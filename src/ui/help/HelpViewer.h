@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+class UserPrompts;
+
 class QTextBrowser;
 class QWidget;
 
@@ -88,8 +90,9 @@ QString HelpFolder();
 QString missingHelpMessage(int context);
 // Shows the help of a context number in the application's help viewer,
 // created on first use as a child of the application (it goes when the
-// application quits). A context without a page is said in a message box.
-void ShowHelp(int context);
+// application quits). A context without a page is said through `prompts`.
+void ShowHelp(UserPrompts &prompts, int context);
+void ShowHelp(int context); // TRANSITION: callers pass their prompts
 // Closes the help window and frees the application's help viewer (at the end
 // of the program).
 void closeHelp();

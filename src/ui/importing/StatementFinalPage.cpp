@@ -6,6 +6,7 @@
 #include "RegisterNavigator.h"
 #include "RepeatButton.h"
 #include "StatementListMenu.h"
+#include "UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -119,7 +120,7 @@ bool StatementFinalPage::checkImport(UserPrompts &prompts)
     FieldErrors errors;
     for (const QString &e : check.errors)
         errors.addError(e, m_list);
-    errors.ShowErrors(check.title);
+    errors.ShowErrors(*Ui(), check.title); // TRANSITION: the dialog's prompts
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "AlignedEdit.h"
 #include "CategoryRules.h"
 #include "Application.h"
+#include "UserPrompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ CategoryDialog::CategoryDialog(UserPrompts &prompts, QWidget *parent) : QDialog(
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new AlignedEdit;
+    EditNom = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(kCategoryNameLength);
     EditNom->setMinimumWidth(380);
@@ -59,7 +60,7 @@ void CategoryDialog::buttonOkClick()
     if (prepareCategoryName(EditNom->text()).isEmpty())
         errors.addError(categoryNameMissingMessage(IsSubCategory), EditNom);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(categoryCheckTitle(IsSubCategory));
+        errors.ShowErrors(*Ui(), categoryCheckTitle(IsSubCategory)); // TRANSITION: the dialog's prompts
         return;
     }
     accept();

@@ -10,6 +10,7 @@
 #include "CategoryRules.h"
 #include "CalculatorPopup.h"
 #include "Application.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ namespace {
 class PayeeAmountEdit : public AlignedEdit
 {
 public:
-    explicit PayeeAmountEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
+    explicit PayeeAmountEdit(UserPrompts &prompts, QWidget *parent = nullptr) : AlignedEdit(prompts, parent)
     {
         setAlignmentMode(Qt::AlignRight);
         setAcceptDrops(false);
@@ -71,7 +72,7 @@ protected:
 
 AlignedEdit *textEdit(const char *objectName, int maxLength, bool capitalize)
 {
-    auto *e = new AlignedEdit;
+    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
     e->setObjectName(QString::fromLatin1(objectName));
     e->setMaxLength(maxLength);
     if (capitalize)
@@ -295,7 +296,7 @@ QWidget *PayeeDialog::buildOperationPage()
     ComboCat = entryCombo("ComboCat", PayeeLimits::Category);
     ComboScat = entryCombo("ComboScat", PayeeLimits::Subcategory);
     EditNote = textEdit("EditNote", PayeeLimits::Note, true);
-    EditAmount = new PayeeAmountEdit;
+    EditAmount = new PayeeAmountEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setMaxLength(PayeeLimits::Amount);
     EditAmount->setFixedWidth(130);
@@ -538,7 +539,7 @@ void PayeeDialog::buttonOkClick()
     if (check.AmountInvalid)
         errors.addError(kPayeeAmountInvalid, EditAmount);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kPayeeCheckTitle, [this](QWidget *control) {
+        errors.ShowErrors(*Ui(), kPayeeCheckTitle, [this](QWidget *control) { // TRANSITION: the dialog's prompts
             PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
         });
         return;

@@ -6,6 +6,7 @@
 #include "ListDialogs.h"
 #include "AlignedEdit.h"
 #include "Application.h"
+#include "UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -41,7 +42,7 @@ protected:
 class PaymentTypeDayEdit : public AlignedEdit
 {
 public:
-    explicit PaymentTypeDayEdit(QWidget *parent = nullptr) : AlignedEdit(parent)
+    explicit PaymentTypeDayEdit(UserPrompts &prompts, QWidget *parent = nullptr) : AlignedEdit(prompts, parent)
     {
         setMaxLength(TypeLimits::Day);
         setAlignmentMode(Qt::AlignHCenter);
@@ -80,12 +81,12 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new PaymentTypeNameEdit;
+    EditNom = new PaymentTypeNameEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(TypeLimits::Name);
     EditNom->setContextMenuPolicy(Qt::PreventContextMenu);
     EditNom->setMinimumWidth(300);
-    EditComment = new PaymentTypeNameEdit;
+    EditComment = new PaymentTypeNameEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditComment->setObjectName(QStringLiteral("EditComment"));
     EditComment->setMaxLength(TypeLimits::Name);
     chkIngreso = new QRadioButton(QStringLiteral("Ingreso"));
@@ -102,9 +103,9 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     ComboModeValue->addItems(typeValueModes());
     ComboModeValue->setCurrentIndex(0);
     ComboModeValue->setMinimumWidth(120);
-    EditDayValue = new PaymentTypeDayEdit;
+    EditDayValue = new PaymentTypeDayEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditDayValue->setObjectName(QStringLiteral("EditJourValue"));
-    EditArreteValue = new PaymentTypeDayEdit;
+    EditArreteValue = new PaymentTypeDayEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
     for (AlignedEdit *e : {EditDayValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
@@ -243,7 +244,7 @@ void PaymentTypeDialog::buttonOkClick()
         errors.addError(fault.Message, control);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kTypeCheckTitle);
+        errors.ShowErrors(*Ui(), kTypeCheckTitle); // TRANSITION: the dialog's prompts
         return;
     }
     accept();

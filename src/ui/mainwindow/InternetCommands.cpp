@@ -56,7 +56,7 @@ void MainWindow::wireInternetFeatures()
 
     // Failures that reach the event loop show the error report window; the
     // crash report of an earlier run is offered once the window is up.
-    auto *reporter = new ErrorReporter(settings, this, this);
+    auto *reporter = new ErrorReporter(m_prompts, settings, this, this);
     reporter->setObjectName(QStringLiteral("ExceptionHnd"));
     reporter->install();
     new FirstShow(this, [reporter] { reporter->offerCrashReports(CrashReport::defaultFolder()); });
@@ -64,7 +64,7 @@ void MainWindow::wireInternetFeatures()
     // The about window.
     if (m_app)
         m_app->setAboutFormClass(
-            [settings](QWidget *parent) -> QDialog * { return new ProgramAboutDialog(settings, parent); });
+            [settings, prompts = &prompts()](QWidget *parent) -> QDialog * { return new ProgramAboutDialog(*prompts, settings, parent); });
 
     // "Comprobar si existe una actualización".
     QAction *update = Action(QStringLiteral("HelpUpdate"));
@@ -79,7 +79,7 @@ void MainWindow::wireInternetFeatures()
         }
         const QUrl address =
             versionFileUrl(base, QCoreApplication::applicationFilePath(), getShortVersion());
-        CheckVersionWindow window(address, getFileVersionText(), this);
+        CheckVersionWindow window(address, getFileVersionText(), m_prompts, this);
         playDialogSound();
         window.exec();
     });

@@ -200,7 +200,7 @@ MainWindow::MainWindow(UserPrompts &prompts, Application *app, QWidget *parent)
 void MainWindow::formCreate()
 {
     // The settings store of the whole run.
-    m_settings = std::make_unique<Settings>(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    m_settings = std::make_unique<Settings>(m_prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     m_settings->MaximizeForm = true;
     m_settings->Loaded();
     m_workspace.settings = m_settings.get();
@@ -356,7 +356,7 @@ void MainWindow::applyThemeColors()
 
 bool MainWindow::formShow(const QString &commandLineText)
 {
-    if (!checkProgramPassword(*m_settings)) {
+    if (!checkProgramPassword(m_prompts, *m_settings)) {
         m_passwordRefused = true;
         return false;
     }
@@ -369,7 +369,7 @@ bool MainWindow::formShow(const QString &commandLineText)
         if (check.result == AccountArgument::FileMissing)
             m_prompts.showError(check.message, commandLineText);
         const QString file = check.result == AccountArgument::FileMissing ? QString()
-                                                                            : acceptAccountArgument(commandLineText, m_workspace.dataFolder);
+                                                                            : acceptAccountArgument(m_prompts, commandLineText, m_workspace.dataFolder);
         if (!file.isEmpty()) {
             m_session->setFileName(file);
             QString alerts; // not shown at start
@@ -394,7 +394,7 @@ void MainWindow::readSharedFile()
     if (!m_workspace.categories)
         m_workspace.categories = new CategoryTree;
     const QString file = sharedFilePath(m_workspace.dataFolder);
-    ReadSharedFile(file, m_session->account(), *m_workspace.categories);
+    ReadSharedFile(m_prompts, file, m_session->account(), *m_workspace.categories);
     m_sharedFileRead = true;
     // The payee, type and note pages show what was read.
     m_session->notifyListsChanged();
@@ -405,7 +405,7 @@ void MainWindow::writeSharedFile()
 {
     if (!m_workspace.categories || !m_session)
         return;
-    WriteSharedFile(sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
+    WriteSharedFile(m_prompts, sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------
@@ -464,7 +464,7 @@ void MainWindow::handleCopyData(const QString &path)
         QTimer::singleShot(welcome ? 50 : 300, this, [this, path] { handleCopyData(path); });
         return;
     }
-    const QString file = acceptAccountArgument(path, m_workspace.dataFolder);
+    const QString file = acceptAccountArgument(m_prompts, path, m_workspace.dataFolder);
     if (file.isEmpty())
         return;
     if (isMinimized())

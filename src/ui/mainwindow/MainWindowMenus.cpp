@@ -188,7 +188,7 @@ void MainWindow::openMakerAddress(const QString &settingName, const QString &wha
         m_prompts.showMessage(missingAddressMessage(what, m_settings->globalIniPath()), mtInformation, mbOK);
         return;
     }
-    openWebAddress(address); // only http, https or mailto addresses; anything else is refused with a message
+    openWebAddress(m_prompts, address); // only http, https or mailto addresses; anything else is refused with a message
 }
 
 void MainWindow::buildMenus()

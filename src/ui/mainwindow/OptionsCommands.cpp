@@ -33,7 +33,7 @@ void MainWindow::wireOptionsCommand()
         const int oldHLine = current.HLine;
 
         ProgramOptionFields fields = readOptionFields(*m_settings, current);
-        OptionsDialog dialog(fields, oldFolder, current, [this](const QString &file) { playSoundFile(file); }, this);
+        OptionsDialog dialog(m_prompts, fields, oldFolder, current, [this](const QString &file) { playSoundFile(file); }, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         fields = dialog.fields();

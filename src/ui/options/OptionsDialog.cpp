@@ -160,10 +160,10 @@ void ColorSample::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- OptionsDialog ---------------------------------------------------------------------
 
-OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &currentDataPath,
+OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f, const QString &currentDataPath,
                              const MainSettings &selection, std::function<void(const QString &)> playSound,
                              QWidget *parent)
-    : QDialog(parent), m_initial(f), m_currentDataPath(currentDataPath), m_playSound(std::move(playSound))
+    : QDialog(parent), m_prompts(prompts), m_initial(f), m_currentDataPath(currentDataPath), m_playSound(std::move(playSound))
 {
     setObjectName(QStringLiteral("FormOptionP"));
     setWindowTitle(QStringLiteral("Opciones generales del  programa"));
@@ -453,11 +453,11 @@ OptionsDialog::OptionsDialog(const ProgramOptionFields &f, const QString &curren
         pageChanged();
     });
     connect(ButtonOk, &QPushButton::clicked, this, &OptionsDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Options); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonDefaut, &QPushButton::clicked, this, &OptionsDialog::buttonDefautClick);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowHelp(HelpContext::Options); });
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
 
     // The fields.
     setGeneralPage(f);
@@ -626,7 +626,7 @@ void OptionsDialog::buttonOkClick()
         errors.addError(fault.message, field);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(QStringLiteral("Las opciones no pueden validarse"), [this](QWidget *w) { showPageOf(w); });
+        errors.ShowErrors(m_prompts, QStringLiteral("Las opciones no pueden validarse"), [this](QWidget *w) { showPageOf(w); });
         return;
     }
     accept();
@@ -671,13 +671,13 @@ bool OptionsDialog::takeFolder(OptionFolder which, QLineEdit *edit, const QStrin
     const QString chosen = QDir::toNativeSeparators(QDir::cleanPath(folder.trimmed()));
     const QString refusal = folderChoiceRefusal(which, chosen, fields());
     if (!refusal.isEmpty()) {
-        ShowMessageKind(refusal, mtWarning, mbOK);
+        m_prompts.showMessage(refusal, mtWarning, mbOK);
         return false;
     }
     if (which == OptionFolder::Data && !sameFolder(chosen, m_currentDataPath)) {
         const QString problem = dataFolderProblem(chosen);
         if (!problem.isEmpty()) {
-            ShowMessageKind(problem, mtWarning, mbOK);
+            m_prompts.showMessage(problem, mtWarning, mbOK);
             return false;
         }
     }
@@ -723,7 +723,7 @@ void OptionsDialog::buttonTestWavClick()
     if (file.isEmpty())
         return;
     if (!QFileInfo(file).isFile()) {
-        ShowMessageKind(QStringLiteral("El archivo %1 no existe.").arg(file), mtWarning, mbOK);
+        m_prompts.showMessage(QStringLiteral("El archivo %1 no existe.").arg(file), mtWarning, mbOK);
         return;
     }
     if (m_playSound)
@@ -734,7 +734,7 @@ void OptionsDialog::buttonAucunClick()
 {
     if (EditSon->text().isEmpty())
         return;
-    if (ShowMessageKind(QStringLiteral("¿Quitar el archivo WAV actual?"), mtConfirmation, mbYes | mbCancel) != mrCancel)
+    if (m_prompts.showMessage(QStringLiteral("¿Quitar el archivo WAV actual?"), mtConfirmation, mbYes | mbCancel) != mrCancel)
         EditSon->clear();
 }
 

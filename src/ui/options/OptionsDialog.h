@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramOptions.h"
+#include "UserPrompts.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -57,8 +58,9 @@ class OptionsDialog : public QDialog
 public:
     // `currentDataPath`: the data folder of the run (it is not checked again
     // unless it changes); `selection`: the program's selection colours for the
-    // page list; `playSound`: plays a sound file the way the program does.
-    OptionsDialog(const ProgramOptionFields &fields, const QString &currentDataPath, const MainSettings &selection,
+    // page list; `playSound`: plays a sound file the way the program does;
+    // `prompts`: the messages and the question of the dialog.
+    OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &fields, const QString &currentDataPath, const MainSettings &selection,
                   std::function<void(const QString &)> playSound, QWidget *parent = nullptr);
 
     // The fields as they stand.
@@ -155,6 +157,7 @@ private:
     void fillConcepts(const QList<ConceptRow> &rows);
     void keepSpareConceptRow();
 
+    UserPrompts &m_prompts;
     ProgramOptionFields m_initial;
     QString m_currentDataPath;
     std::function<void(const QString &)> m_playSound;

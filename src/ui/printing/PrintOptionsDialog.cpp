@@ -9,6 +9,7 @@
 #include "HelpViewer.h"
 #include <QTextBrowser>
 #include "PeriodChoice.h"
+#include "UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,9 +54,9 @@ PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : 
     CheckDate->setObjectName(QStringLiteral("CheckDate"));
     LabelDebut = namedLabel(QStringLiteral("Inicio"), "LabelDebut");
     LabelFin = namedLabel(QStringLiteral("Fin"), "LabelFin");
-    EditStart = new DateEdit;
+    EditStart = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit;
+    EditEnd = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
     EditEnd->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (DateEdit *e : {EditStart, EditEnd}) {
@@ -208,7 +209,7 @@ bool PrintOptionsDialog::periodAccepted()
 {
     if (CheckVue->isChecked() || !CheckDate->isChecked())
         return true;
-    return DateEdit::CheckPeriod(EditStart, EditEnd);
+    return DateEdit::CheckPeriod(*Ui(), EditStart, EditEnd); // TRANSITION: the dialog's prompts
 }
 
 void PrintOptionsDialog::buttonOkClick()

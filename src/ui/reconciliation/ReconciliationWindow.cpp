@@ -31,7 +31,7 @@ using namespace Reconciliation;
 
 // ---- StatementEdit ---------------------------------------------------------------------------------
 
-StatementEdit::StatementEdit(QWidget *parent) : AlignedEdit(parent)
+StatementEdit::StatementEdit(UserPrompts &prompts, QWidget *parent) : AlignedEdit(prompts, parent)
 {
     setAlignmentMode(Qt::AlignRight);
     setMaxLength(18);
@@ -85,14 +85,14 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
 
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
-    EditReconciliationDate = new AlignedDateEdit(this);
+    EditReconciliationDate = new AlignedDateEdit(m_session.prompts(), this);
     EditReconciliationDate->setObjectName(QStringLiteral("EditD_Rapp"));
     EditReconciliationDate->setAlignmentMode(Qt::AlignRight);
     EditReconciliationDate->setFixedWidth(fieldWidth + 30);
     ButtonPickDate = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
     ButtonPickDate->setObjectName(QStringLiteral("SpeedButton1"));
     ButtonPickDate->setFocusPolicy(Qt::NoFocus);
-    EditBalance = new StatementEdit(this);
+    EditBalance = new StatementEdit(m_session.prompts(), this);
     EditBalance->setObjectName(QStringLiteral("EditSolde"));
     EditBalance->setFixedWidth(fieldWidth + 30);
     EditBalance->setText(QStringLiteral("0"));
@@ -301,7 +301,7 @@ QString ReconciliationWindow::checkedStatementDate()
     // A text that is no date is refused and emptied.
     const StatementDate d = statementDateOf(EditReconciliationDate->text());
     if (!d.ok) {
-        normalizeDateEditText(EditReconciliationDate); // the warning
+        normalizeDateEditText(m_session.prompts(), EditReconciliationDate); // the warning
         EditReconciliationDate->clear();
         return QString();
     }

@@ -21,7 +21,7 @@ class StatementEdit : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit StatementEdit(QWidget *parent = nullptr);
+    explicit StatementEdit(UserPrompts &prompts, QWidget *parent = nullptr);
 
 signals:
     void left();

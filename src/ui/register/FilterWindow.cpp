@@ -107,9 +107,9 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
                         QStringLiteral("Ver todos los meses y todos los años"));
     CheckDate_Filter = new QCheckBox(QStringLiteral("Otro periodo"));
     CheckDate_Filter->setObjectName(QStringLiteral("CheckDate_Filter"));
-    EditDate_D = new DateEdit;
+    EditDate_D = new DateEdit(m_session.prompts());
     EditDate_D->setObjectName(QStringLiteral("EditDate_D"));
-    EditDate_F = new DateEdit;
+    EditDate_F = new DateEdit(m_session.prompts());
     EditDate_F->setObjectName(QStringLiteral("EditDate_F"));
     const auto dateButton = [this](const char *name) {
         QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
@@ -148,7 +148,7 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
                                QStringLiteral("Conciliados"), QStringLiteral("Punteados o conciliados")});
     CheckReconciliationDate = new QCheckBox(QStringLiteral("Fecha de conciliación"));
     CheckReconciliationDate->setObjectName(QStringLiteral("CheckDateRapp"));
-    EditDate_R = new DateEdit;
+    EditDate_R = new DateEdit(m_session.prompts());
     EditDate_R->setObjectName(QStringLiteral("EditDate_R"));
     EditDate_R->setFixedWidth(EditDate_D->width());
     SpeedB_R = dateButton("SpeedB_R");
@@ -569,7 +569,7 @@ void FilterWindow::refreshRegisterFiltered()
 
 void FilterWindow::buttonFilterClick()
 {
-    if (CheckDate_Filter->isChecked() && !DateEdit::CheckPeriod(EditDate_D, EditDate_F))
+    if (CheckDate_Filter->isChecked() && !DateEdit::CheckPeriod(m_session.prompts(), EditDate_D, EditDate_F))
         return;
     syncCriteria();
     refreshRegisterFiltered();

@@ -108,7 +108,7 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
         grid->addWidget(caption(QString::fromUtf16(c.caption)), c.row, c.column);
         grid->addWidget(c.label, c.row, c.column + 1);
     }
-    EditDateP = new PointDateEdit(values);
+    EditDateP = new PointDateEdit(m_session.prompts(), values);
     EditDateP->setObjectName(QStringLiteral("EditDateP"));
     EditDateP->setFocusPolicy(Qt::ClickFocus);
     EditDateP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -145,7 +145,7 @@ void refillKeepingText(QComboBox *combo, const QStringList &items)
 
 // ---- The date and amount fields ------------------------------------------------------------------
 
-EditDateField::EditDateField(QWidget *parent) : AlignedDateEdit(parent)
+EditDateField::EditDateField(UserPrompts &prompts, QWidget *parent) : AlignedDateEdit(prompts, parent)
 {
     setAlignmentMode(Qt::AlignRight);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -185,7 +185,7 @@ void EditDateField::focusOutEvent(QFocusEvent *e)
         emit left(text() != typed, typed);
 }
 
-EditAmountField::EditAmountField(QWidget *parent) : AlignedEdit(parent)
+EditAmountField::EditAmountField(UserPrompts &prompts, QWidget *parent) : AlignedEdit(prompts, parent)
 {
     setAmountField(false);
     setMaxLength(15);
@@ -255,12 +255,12 @@ void OperationEditor::buildControls()
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
     // Dates.
-    m_dateEdit = new EditDateField(this);
+    m_dateEdit = new EditDateField(m_session.prompts(), this);
     m_dateEdit->setObjectName(QStringLiteral("dateEdit"));
     m_dateEdit->setFixedWidth(fieldWidth);
     m_dateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Seleccionar la fecha"), this);
     m_dateButton->setObjectName(QStringLiteral("dateButton"));
-    m_valueDateEdit = new EditDateField(this);
+    m_valueDateEdit = new EditDateField(m_session.prompts(), this);
     m_valueDateEdit->setObjectName(QStringLiteral("valueDateEdit"));
     m_valueDateEdit->setFixedWidth(fieldWidth);
     m_valueDateButton =
@@ -282,7 +282,7 @@ void OperationEditor::buildControls()
     grid->addLayout(valueBox, 0, 5);
 
     // Amount and direction.
-    m_amountEdit = new EditAmountField(this);
+    m_amountEdit = new EditAmountField(m_session.prompts(), this);
     m_amountEdit->setObjectName(QStringLiteral("amountEdit"));
     m_amountEdit->setFixedWidth(fieldWidth);
     m_calculatorButton =
@@ -799,7 +799,7 @@ void OperationEditor::calculateAmount()
 {
     if (!m_amountEdit->isEnabled())
         return;
-    CalculatorPopup form(this);
+    CalculatorPopup form(m_session.prompts(), this);
     form.setAllowNegative(false);
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, 109)));
     if (form.exec() != QDialog::Accepted)
@@ -1123,9 +1123,9 @@ void OperationEditor::openAttachment()
     if (!m_draft.attachment().hasPending() && stored.isEmpty() && !m_draft.attachment().Stored.isEmpty())
         m_session.prompts().showMessage(badFileNameMessage(m_draft.attachment().Stored), mtError, mbOK);
     else if (!m_draft.attachment().hasPending() && QFileInfo(stored).isFile())
-        openDocument(stored, attachmentsFolder());
+        openDocument(m_session.prompts(), stored, attachmentsFolder());
     else if (m_draft.attachment().hasPending() && QFileInfo(m_draft.attachment().PendingSource).isFile())
-        openDocument(m_draft.attachment().PendingSource, QFileInfo(m_draft.attachment().PendingSource).absolutePath());
+        openDocument(m_session.prompts(), m_draft.attachment().PendingSource, QFileInfo(m_draft.attachment().PendingSource).absolutePath());
     m_clipButton->setEnabled(true);
 }
 
@@ -1163,7 +1163,7 @@ void OperationEditor::okClicked()
     // date and the save would then ask for one).
     for (QLineEdit *date : {static_cast<QLineEdit *>(m_dateEdit), static_cast<QLineEdit *>(m_valueDateEdit)}) {
         if (!normalizeDateEntry(date->text()).ok) {
-            normalizeDateEditText(date);
+            normalizeDateEditText(m_session.prompts(), date);
             return;
         }
     }
@@ -1221,12 +1221,12 @@ bool OperationEditor::save()
     // A date that is typed but is no date (31/02/2026) has been said and has
     // the focus: it stays as typed, to be mended.
     const bool dateTyped = !m_dateEdit->text().trimmed().isEmpty();
-    const QString date = normalizeDateEditText(m_dateEdit);
+    const QString date = normalizeDateEditText(m_session.prompts(), m_dateEdit);
     if (dateTyped && date.isEmpty())
         return false;
     m_dateEdit->setText(date);
     const bool valueDateTyped = !m_valueDateEdit->text().trimmed().isEmpty();
-    const QString valueDate = normalizeDateEditText(m_valueDateEdit);
+    const QString valueDate = normalizeDateEditText(m_session.prompts(), m_valueDateEdit);
     if (valueDateTyped && valueDate.isEmpty())
         return false;
 

@@ -32,7 +32,7 @@ class EditDateField : public AlignedDateEdit
 {
     Q_OBJECT
 public:
-    explicit EditDateField(QWidget *parent = nullptr);
+    explicit EditDateField(UserPrompts &prompts, QWidget *parent = nullptr);
     // Steps the date by `days` when the field holds a complete valid date.
     bool stepDays(int days);
 
@@ -54,7 +54,7 @@ class EditAmountField : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit EditAmountField(QWidget *parent = nullptr);
+    explicit EditAmountField(UserPrompts &prompts, QWidget *parent = nullptr);
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;

@@ -90,7 +90,7 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
         c->installEventFilter(this);
     }
 
-    EditMont = new EditAmountField(this);
+    EditMont = new EditAmountField(*workspace.prompts, this);
     EditMont->setObjectName(QStringLiteral("EditMont"));
     EditMont->setFixedWidth(EditMont->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
     SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
@@ -208,7 +208,7 @@ void SplitLineDialog::editMontExit()
 
 void SplitLineDialog::speedB_CalcClick()
 {
-    CalculatorPopup form(this);
+    CalculatorPopup form(EditMont->prompts(), this);
     form.setAllowNegative(false);
     FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
     if (form.exec() != QDialog::Accepted)
@@ -236,7 +236,7 @@ void SplitLineDialog::buttonOkClick()
     if (!check.AmountFault.isEmpty())
         errors.addError(check.AmountFault, EditMont);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(kCheckTitle);
+        errors.ShowErrors(EditMont->prompts(), kCheckTitle);
         return;
     }
     LineAmount = check.LineAmount;
@@ -471,7 +471,7 @@ void SplitEditor::buttonOkClick()
         FieldErrors errors;
         for (const QString &f : failures)
             errors.addError(f, ButtonAdd);
-        errors.ShowErrors(kCheckTitle);
+        errors.ShowErrors(*m_workspace.prompts, kCheckTitle);
         return;
     }
     accept();

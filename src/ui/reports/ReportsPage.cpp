@@ -55,7 +55,7 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     printButton->setObjectName(QStringLiteral("btnEtatsImprimer"));
     printButton->setVisible(false); // shown with the print command
     l->addWidget(printButton);
-    period = new PeriodPanel(QStringLiteral("Etat"));
+    period = new PeriodPanel(m_session.prompts(), QStringLiteral("Etat"));
     l->addWidget(period);
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("LineEtatsCategories"));

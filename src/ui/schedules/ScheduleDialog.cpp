@@ -108,9 +108,9 @@ void ScheduleDialog::buildControls()
 {
     setFormVistaFont(this);
 
-    EditDebut = new AlignedDateEdit;
+    EditDebut = new AlignedDateEdit(m_session.prompts());
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditFin = new AlignedDateEdit;
+    EditFin = new AlignedDateEdit(m_session.prompts());
     EditFin->setObjectName(QStringLiteral("EditFin"));
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (AlignedDateEdit *e : {EditDebut, EditFin}) {
@@ -131,12 +131,12 @@ void ScheduleDialog::buildControls()
     ComboTier = entryCombo("ComboTier", 50);
     ComboCat = entryCombo("ComboCat", 30);
     ComboScat = entryCombo("ComboScat", 30);
-    EditNote = new AlignedEdit;
+    EditNote = new AlignedEdit(m_session.prompts());
     EditNote->setObjectName(QStringLiteral("EditNote"));
     EditNote->setMaxLength(100);
     ComboLinkedAccount = listCombo("ComboLiaison");
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditAmount = new UnsignedAmountEdit(scheduleAmountOnExit, true);
+    EditAmount = new UnsignedAmountEdit(m_session.prompts(), scheduleAmountOnExit, true);
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
@@ -433,7 +433,7 @@ void ScheduleDialog::leaveFocusedField()
         return;
     if (focus == EditDebut || focus == EditFin) {
         auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(edit);
+        const QString t = normalizeDateEditText(m_session.prompts(), edit);
         if (t != edit->text())
             edit->setText(t);
     } else if (focus == EditAmount) {
@@ -471,7 +471,7 @@ void ScheduleDialog::buttonOkClick()
     for (const ScheduleFault &f : faults)
         errors.addError(f.Message, controlOf(f.Field));
     if (errors.Count() > 0) {
-        errors.ShowErrors(kScheduleErrorsTitle);
+        errors.ShowErrors(m_session.prompts(), kScheduleErrorsTitle);
         return;
     }
     DebutText = EditDebut->text();

@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CheckVersionWindow::CheckVersionWindow(const QUrl &address, const QString &ownVersion, QWidget *parent)
+CheckVersionWindow::CheckVersionWindow(const QUrl &address, const QString &ownVersion, UserPrompts &prompts,
+                                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      m_address(address), m_ownVersion(ownVersion)
+      m_prompts(prompts), m_address(address), m_ownVersion(ownVersion)
 {
     setObjectName(QStringLiteral("frmCheckVersion"));
     setWindowTitle(QStringLiteral("Conexión a Internet"));
@@ -124,5 +125,5 @@ void CheckVersionWindow::onReply(const VersionReply &reply)
 void CheckVersionWindow::lblUpdateClick()
 {
     if (!m_updateAddress.isEmpty())
-        openWebAddress(m_updateAddress);
+        openWebAddress(m_prompts, m_updateAddress);
 }

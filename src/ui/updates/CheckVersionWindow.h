@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserPrompts.h"
 #include "VersionCheck.h"
 
 #include <QDialog>
@@ -18,8 +19,9 @@ class CheckVersionWindow : public QDialog
     Q_OBJECT
 public:
     // `address`: the version file's address (an empty URL when the server is
-    // not configured); `ownVersion`: this program's version text.
-    CheckVersionWindow(const QUrl &address, const QString &ownVersion, QWidget *parent = nullptr);
+    // not configured); `ownVersion`: this program's version text; `prompts`:
+    // where an update address that cannot be opened is reported.
+    CheckVersionWindow(const QUrl &address, const QString &ownVersion, UserPrompts &prompts, QWidget *parent = nullptr);
 
     QLabel *lblOwnVersion = nullptr;
     QLabel *lblLatestVersion = nullptr;
@@ -46,6 +48,7 @@ protected:
 
 private:
     void onReply(const VersionReply &reply);
+    UserPrompts &m_prompts;
     VersionCheck m_check;
     QUrl m_address;
     QString m_ownVersion;

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
-AlignedEdit::AlignedEdit(QWidget *parent)
-    : QLineEdit(parent)
+AlignedEdit::AlignedEdit(UserPrompts &prompts, QWidget *parent)
+    : QLineEdit(parent), m_prompts(prompts)
 {
     m_colorNormal = palette().color(QPalette::Base);
     m_colorFocused = m_colorNormal;
@@ -80,9 +80,10 @@ bool AlignedEdit::commitAmountText()
     m_refusalPending = true;
     const QString message = amountEntryMessage(text(), e);
     QPointer<AlignedEdit> guard(this);
-    QTimer::singleShot(0, this, [guard, message] {
+    UserPrompts *prompts = &m_prompts;
+    QTimer::singleShot(0, this, [guard, prompts, message] {
         guard->m_refusalPending = false;
-        showMessageDlg(message, mtWarning, mbOK);
+        prompts->messageDialog(message, mtWarning, mbOK);
         if (guard && guard->isVisible() && guard->isEnabled()) {
             guard->setFocus(Qt::OtherFocusReason);
             guard->selectAll();

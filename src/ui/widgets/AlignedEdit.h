@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "UserPrompts.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -24,7 +25,8 @@ class AlignedEdit : public QLineEdit
 public:
     enum class KeyFilter { None, Name, Amount };
 
-    explicit AlignedEdit(QWidget *parent = nullptr);
+    // `prompts`: where an amount the field cannot read is reported.
+    explicit AlignedEdit(UserPrompts &prompts, QWidget *parent = nullptr);
 
     // Left, right or centred (Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter).
     Qt::Alignment Alignment() const { return alignment(); }
@@ -54,6 +56,8 @@ public:
     // True when the text was refused the last time the field was left.
     bool amountRefused() const { return m_amountRefused; }
     void setAmount(Money m) { setText(m.toFixed()); }
+    // Where the field's messages go.
+    UserPrompts &prompts() const { return m_prompts; }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -74,6 +78,7 @@ protected:
     void applyColor(const QColor &c);
 
 private:
+    UserPrompts &m_prompts;
     QColor m_colorNormal;
     QColor m_colorFocused;
     bool m_autoSelect = true;

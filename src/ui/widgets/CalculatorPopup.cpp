@@ -20,12 +20,12 @@ const char *const KeyCaptions[19] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"
                                      "+", "-", "x", "/", "<-", "=", ",", "C", "%"};
 } // namespace
 
-CalculatorPopup::CalculatorPopup(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+CalculatorPopup::CalculatorPopup(UserPrompts &prompts, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_prompts(prompts)
 {
     setWindowTitle(QStringLiteral("Calcular un importe"));
 
-    EditAmount = new AlignedEdit(this);
+    EditAmount = new AlignedEdit(m_prompts, this);
     EditAmount->setAlignmentMode(Qt::AlignRight);
     EditAmount->setReadOnly(true);
     EditAmount->setFocusPolicy(Qt::NoFocus);
@@ -113,11 +113,11 @@ void CalculatorPopup::HandleKey(CalcEngine::Key key)
     case CalcEngine::Done: break;
     case CalcEngine::DivisionByZero:
         releaseButtons();
-        showMessageDlg(CalcEngine::divisionByZeroMessage(), mtInformation, mbOK);
+        m_prompts.messageDialog(CalcEngine::divisionByZeroMessage(), mtInformation, mbOK);
         break;
     case CalcEngine::UnknownError:
         releaseButtons();
-        showMessageDlg(CalcEngine::unknownErrorMessage(), mtError, mbOK);
+        m_prompts.messageDialog(CalcEngine::unknownErrorMessage(), mtError, mbOK);
         break;
     }
 }
@@ -137,13 +137,13 @@ QString CalculatorPopup::AmountText() const
 void CalculatorPopup::buttonOkClick()
 {
     if (!m_engine.acceptsDisplay()) {
-        showMessageDlg(CalcEngine::negativeRefusedMessage(), mtError, mbOK);
+        m_prompts.messageDialog(CalcEngine::negativeRefusedMessage(), mtError, mbOK);
         return;
     }
     bool ok;
     m_engine.AmountText(&ok);
     if (!ok) {
-        showMessageDlg(QStringLiteral("El resultado no es un importe válido."), mtError, mbOK);
+        m_prompts.messageDialog(QStringLiteral("El resultado no es un importe válido."), mtError, mbOK);
         return;
     }
     accept();
@@ -237,11 +237,11 @@ void CalculatorPopup::showEvent(QShowEvent *e)
     setFocus(Qt::OtherFocusReason);
 }
 
-bool pickAmount(QLineEdit *edit, bool allowNegative)
+bool pickAmount(AlignedEdit *edit, bool allowNegative)
 {
     if (!edit)
         return false;
-    CalculatorPopup form(edit->window());
+    CalculatorPopup form(edit->prompts(), edit->window());
     form.setAllowNegative(allowNegative);
     if (form.exec() != QDialog::Accepted)
         return false;
@@ -253,7 +253,7 @@ bool pickAmount(QLineEdit *edit, bool allowNegative)
     return true;
 }
 
-void attachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative)
+void attachCalculator(AlignedEdit *edit, QAbstractButton *button, bool allowNegative)
 {
     if (!edit || !button)
         return;
@@ -265,7 +265,7 @@ void attachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegati
     });
 }
 
-QToolButton *createCalculatorButton(QLineEdit *edit, bool allowNegative, QWidget *parent)
+QToolButton *createCalculatorButton(AlignedEdit *edit, bool allowNegative, QWidget *parent)
 {
     QToolButton *b = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"),
                                               parent ? parent : (edit ? edit->parentWidget() : nullptr));

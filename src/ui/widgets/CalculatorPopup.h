@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorEngine.h"
+#include "UserPrompts.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,7 +20,8 @@ class CalculatorPopup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CalculatorPopup(QWidget *parent = nullptr);
+    // `prompts`: the calculator's messages (division by zero, a refused result).
+    explicit CalculatorPopup(UserPrompts &prompts, QWidget *parent = nullptr);
 
     bool AllowNegative() const { return m_engine.AllowNegative; }
     void setAllowNegative(bool on) { m_engine.AllowNegative = on; }
@@ -55,15 +57,17 @@ private:
     void releaseButtons();
     void refreshDisplay();
 
+    UserPrompts &m_prompts;
     CalcEngine m_engine;
     QList<QToolButton *> m_keys;
 };
 
 // Opens the calculator at the mouse pointer and, when it closes with OK, writes
 // its amount (two decimals) into `edit`. Negative results are refused unless
-// `allowNegative`. True when an amount was taken.
-bool pickAmount(QLineEdit *edit, bool allowNegative = false);
+// `allowNegative`. True when an amount was taken. The calculator's messages go
+// to the edit's prompts.
+bool pickAmount(AlignedEdit *edit, bool allowNegative = false);
 // Makes `button` open the calculator for `edit`.
-void attachCalculator(QLineEdit *edit, QAbstractButton *button, bool allowNegative = false);
+void attachCalculator(AlignedEdit *edit, QAbstractButton *button, bool allowNegative = false);
 // A small "Calcular un importe" button already attached to `edit`; lay it out beside the edit.
-QToolButton *createCalculatorButton(QLineEdit *edit, bool allowNegative = false, QWidget *parent = nullptr);
+QToolButton *createCalculatorButton(AlignedEdit *edit, bool allowNegative = false, QWidget *parent = nullptr);

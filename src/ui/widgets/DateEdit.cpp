@@ -50,7 +50,7 @@ bool handleKey(QLineEdit *edit, QKeyEvent *e)
     return false;
 }
 
-void handleFocusOut(QLineEdit *edit, QFocusEvent *e)
+void handleFocusOut(UserPrompts &prompts, QLineEdit *edit, QFocusEvent *e)
 {
     // A context menu or a combo's list coming up is no leaving.
     if (e->reason() == Qt::PopupFocusReason)
@@ -67,8 +67,9 @@ void handleFocusOut(QLineEdit *edit, QFocusEvent *e)
         return; // the window is closing or losing the activation: leave it be
     QPointer<QLineEdit> guard(edit);
     const QString rejected = r.rejected;
-    QTimer::singleShot(0, edit, [guard, rejected] {
-        ValidateDateText(rejected);
+    UserPrompts *shown = &prompts;
+    QTimer::singleShot(0, edit, [guard, shown, rejected] {
+        ValidateDateText(*shown, rejected);
         if (guard && guard->isVisible() && guard->isEnabled())
             guard->setFocus(Qt::OtherFocusReason);
     });
@@ -78,14 +79,14 @@ QDate date(const QLineEdit *edit) { return Dates::parse(edit->text()).value_or(Q
 
 } // namespace DateEntry
 
-QString normalizeDateEditText(QLineEdit *edit)
+QString normalizeDateEditText(UserPrompts &prompts, QLineEdit *edit)
 {
     if (!edit)
         return QString();
     const DateEntryResult r = normalizeDateEntry(edit->text());
     if (r.ok)
         return r.text;
-    ValidateDateText(r.rejected);
+    ValidateDateText(prompts, r.rejected);
     if (edit->isVisible() && edit->isEnabled())
         edit->setFocus(Qt::OtherFocusReason);
     return QString();
@@ -93,22 +94,22 @@ QString normalizeDateEditText(QLineEdit *edit)
 
 // ---------------------------------------------------------------------------
 
-DateEdit::DateEdit(QWidget *parent)
-    : QLineEdit(parent)
+DateEdit::DateEdit(UserPrompts &prompts, QWidget *parent)
+    : QLineEdit(parent), m_prompts(prompts)
 {
     DateEntry::setup(this);
 }
 
 void DateEdit::setDate(const QDate &d) { setText(Dates::format(d)); }
 
-bool DateEdit::CheckPeriod(QLineEdit *start, QLineEdit *end)
+bool DateEdit::CheckPeriod(UserPrompts &prompts, QLineEdit *start, QLineEdit *end)
 {
     if (!start || !end)
         return false;
     const PeriodFault fault = checkPeriodTexts(start->text(), end->text());
     if (fault == PeriodFault::None)
         return true;
-    showMessageDlg(periodFaultMessage(fault), mtError, mbOK);
+    prompts.messageDialog(periodFaultMessage(fault), mtError, mbOK);
     QLineEdit *faulty = periodFaultIsStart(fault) ? start : end;
     if (faulty->isVisible() && faulty->isEnabled())
         faulty->setFocus(Qt::OtherFocusReason);
@@ -123,14 +124,14 @@ void DateEdit::keyPressEvent(QKeyEvent *e)
 
 void DateEdit::focusOutEvent(QFocusEvent *e)
 {
-    DateEntry::handleFocusOut(this, e);
+    DateEntry::handleFocusOut(m_prompts, this, e);
     QLineEdit::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------------------
 
-AlignedDateEdit::AlignedDateEdit(QWidget *parent)
-    : AlignedEdit(parent)
+AlignedDateEdit::AlignedDateEdit(UserPrompts &prompts, QWidget *parent)
+    : AlignedEdit(prompts, parent)
 {
     DateEntry::setup(this);
 }
@@ -145,6 +146,6 @@ void AlignedDateEdit::keyPressEvent(QKeyEvent *e)
 
 void AlignedDateEdit::focusOutEvent(QFocusEvent *e)
 {
-    DateEntry::handleFocusOut(this, e);
+    DateEntry::handleFocusOut(prompts(), this, e);
     AlignedEdit::focusOutEvent(e);
 }

@@ -18,38 +18,42 @@ bool handleKey(QLineEdit *edit, QKeyEvent *e);
 // Normalises the text when the focus leaves. A text that gives no date empties
 // the field; when the focus went to another field of the same window the
 // warning is shown and the field takes the focus back.
-void handleFocusOut(QLineEdit *edit, QFocusEvent *e);
+void handleFocusOut(UserPrompts &prompts, QLineEdit *edit, QFocusEvent *e);
 // The date shown (invalid when the field is empty or not a date).
 QDate date(const QLineEdit *edit);
 } // namespace DateEntry
 
 // The edit's text as a complete "dd/mm/yyyy" date, or empty. A text that is
 // not a date shows the warning and the edit takes the focus back.
-QString normalizeDateEditText(QLineEdit *edit);
+QString normalizeDateEditText(UserPrompts &prompts, QLineEdit *edit);
 
 class DateEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit DateEdit(QWidget *parent = nullptr);
+    // `prompts`: where a text that is not a date is reported.
+    explicit DateEdit(UserPrompts &prompts, QWidget *parent = nullptr);
 
     QDate date() const { return DateEntry::date(this); }
     void setDate(const QDate &d);
 
     // True when both edits hold dates and the start is not after the end;
     // otherwise shows the error and focuses the faulty edit. A missing edit gives false.
-    static bool CheckPeriod(QLineEdit *start, QLineEdit *end);
+    static bool CheckPeriod(UserPrompts &prompts, QLineEdit *start, QLineEdit *end);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    UserPrompts &m_prompts;
 };
 
 class AlignedDateEdit : public AlignedEdit
 {
     Q_OBJECT
 public:
-    explicit AlignedDateEdit(QWidget *parent = nullptr);
+    explicit AlignedDateEdit(UserPrompts &prompts, QWidget *parent = nullptr);
 
     QDate date() const { return DateEntry::date(this); }
     void setDate(const QDate &d);

@@ -102,8 +102,9 @@ bool stepDateOnEvent(QObject *watched, QEvent *event, QWidget *focus, std::initi
     return false;
 }
 
-UnsignedAmountEdit::UnsignedAmountEdit(std::function<QString(const QString &)> onExit, bool refusedKept, QWidget *parent)
-    : AlignedEdit(parent), m_onExit(std::move(onExit)), m_refusedKept(refusedKept)
+UnsignedAmountEdit::UnsignedAmountEdit(UserPrompts &prompts, std::function<QString(const QString &)> onExit,
+                                       bool refusedKept, QWidget *parent)
+    : AlignedEdit(prompts, parent), m_onExit(std::move(onExit)), m_refusedKept(refusedKept)
 {
     setAmountField(false);
     setMaxLength(15);

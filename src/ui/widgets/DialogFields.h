@@ -43,7 +43,8 @@ bool stepDateOnEvent(QObject *watched, QEvent *event, QWidget *focus, std::initi
 class UnsignedAmountEdit : public AlignedEdit
 {
 public:
-    UnsignedAmountEdit(std::function<QString(const QString &)> onExit, bool refusedKept, QWidget *parent = nullptr);
+    UnsignedAmountEdit(UserPrompts &prompts, std::function<QString(const QString &)> onExit, bool refusedKept,
+                       QWidget *parent = nullptr);
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;

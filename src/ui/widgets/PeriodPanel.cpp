@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <tuple>
 
-PeriodPanel::PeriodPanel(const QString &prefix, QWidget *parent) : QWidget(parent)
+PeriodPanel::PeriodPanel(UserPrompts &prompts, const QString &prefix, QWidget *parent) : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -45,9 +45,9 @@ PeriodPanel::PeriodPanel(const QString &prefix, QWidget *parent) : QWidget(paren
     otherPeriod = new QCheckBox(QStringLiteral("Otro periodo"));
     otherPeriod->setObjectName(QStringLiteral("CheckDate_") + prefix);
     grid->addWidget(otherPeriod, 3, 0, 1, 3);
-    start = new DateEdit;
+    start = new DateEdit(prompts);
     start->setObjectName(QStringLiteral("EditD_") + prefix);
-    end = new DateEdit;
+    end = new DateEdit(prompts);
     end->setObjectName(QStringLiteral("EditDF_") + prefix);
     startButton = new QToolButton;
     endButton = new QToolButton;

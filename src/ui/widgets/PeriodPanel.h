@@ -11,6 +11,7 @@
 #include <functional>
 
 class DateEdit;
+class UserPrompts;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +23,8 @@ class PeriodPanel : public QWidget
     Q_OBJECT
 public:
     // `prefix` names the controls after their page ("Etat", "Graph").
-    explicit PeriodPanel(const QString &prefix, QWidget *parent = nullptr);
+    // `prompts`: where a date that cannot be read is reported.
+    explicit PeriodPanel(UserPrompts &prompts, const QString &prefix, QWidget *parent = nullptr);
 
     PeriodChoice choice() const;
     int analyse() const;

@@ -1228,7 +1228,7 @@ void TestAccounts::backupThenRestore()
         Account shared;
         shared.Payees.append(new Payee{QStringLiteral("Ana")});
         CategoryTree tree;
-        QVERIFY(WriteSharedFile(d.filePath("Talvera.xmf"), shared, tree));
+        QVERIFY(WriteSharedFile(ui, d.filePath("Talvera.xmf"), shared, tree));
     }
     // Note bodies and attachments travel with the accounts.
     QVERIFY(d.mkpath("Notas") && d.mkpath("Adjuntos"));

@@ -88,8 +88,8 @@ private Q_SLOTS:
 void TestErrorReportWindow::failureInEventHandlerShowsWindow()
 {
     ScriptedUi ui;
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    ErrorReporter reporter(&settings, nullptr);
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    ErrorReporter reporter(ui, &settings, nullptr);
     reporter.install();
     QList<QStringList> seen;
     reporter.windowShown = [&seen](ErrorReportWindow *w) {
@@ -146,16 +146,16 @@ void TestErrorReportWindow::reportHoldsNoSecrets()
         QVERIFY(writeFileAtomically(file, buildAccountDocument(d)));
     }
     ui.passwords = {QStringLiteral("Clave1234")};
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(file));
     QVERIFY(!w.session().fileName().isEmpty());
     qputenv("TALVERA_SECRET_IN_ENVIRONMENT", "secreto-del-entorno");
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:1"));
 
-    ErrorReporter reporter(&settings, &w);
+    ErrorReporter reporter(ui, &settings, &w);
     reporter.install();
     QString preview;
     reporter.windowShown = [&preview](ErrorReportWindow *win) {
@@ -190,9 +190,9 @@ void TestErrorReportWindow::sendingAfterTheYesOnly()
 {
     ScriptedUi ui;
     LocalFtpServer server("subida", "clave-de-subida-77");
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(server.port()));
-    ErrorReporter reporter(&settings, nullptr);
+    ErrorReporter reporter(ui, &settings, nullptr);
     reporter.additionalText = {QStringLiteral("Línea de la instalación")};
     reporter.install();
     QString preview;
@@ -239,9 +239,9 @@ void TestErrorReportWindow::failedSendingWarns()
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 closed = probe.serverPort();
     probe.close();
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(closed));
-    ErrorReporter reporter(&settings, nullptr);
+    ErrorReporter reporter(ui, &settings, nullptr);
     reporter.install();
     bool shown = false;
     reporter.windowShown = [&shown](ErrorReportWindow *w) {
@@ -268,9 +268,9 @@ void TestErrorReportWindow::cancelStopsTheSending()
     silent.listen(QHostAddress::LocalHost, 0);
     QList<QTcpSocket *> held;
     connect(&silent, &QTcpServer::newConnection, this, [&] { held << silent.nextPendingConnection(); });
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(silent.serverPort()));
-    ErrorReporter reporter(&settings, nullptr);
+    ErrorReporter reporter(ui, &settings, nullptr);
     QString title, button;
     reporter.windowShown = [&](ErrorReportWindow *w) {
         w->btnSend->click();
@@ -301,7 +301,7 @@ void TestErrorReportWindow::cancelStopsTheSending()
 void TestErrorReportWindow::terminateAsksFirst()
 {
     ScriptedUi ui;
-    ErrorReporter reporter(nullptr, nullptr);
+    ErrorReporter reporter(ui, nullptr, nullptr);
     int terminated = 0;
     reporter.terminate = [&terminated] { ++terminated; };
     reporter.install();
@@ -340,8 +340,8 @@ void TestErrorReportWindow::crashOfferedAtNextStart()
     QVERIFY(QFile::exists(crashFile));
 
     // Declined: shown with its text, then removed.
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
-    ErrorReporter reporter(&settings, nullptr);
+    Settings settings(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    ErrorReporter reporter(ui, &settings, nullptr);
     QString type, preview, intro;
     bool closeShown = true;
     reporter.windowShown = [&](ErrorReportWindow *w) {
@@ -393,7 +393,7 @@ void TestErrorReportWindow::mainWindowHandlesFailures()
     QDir().mkpath(folder);
     writeAll(folder + QStringLiteral("/fallo-999999998.txt"),
              "Programa: VLK Talvera 2010 5.1.0.0\nSe\xc3\xb1" "al: SIGFPE (8)\nFin\n");
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(GuardedApplication::instance()->hasFailureHandler());

@@ -52,7 +52,7 @@ QMap<int, QStringList> contextsUsedInCode()
     const QHash<QString, int> named = namedContexts();
     QMap<int, QStringList> used;
     static const QRegularExpression byName(QStringLiteral("HelpContext::(\\w+)"));
-    static const QRegularExpression byNumber(QStringLiteral("ShowHelp\\(\\s*(\\d+)\\s*\\)"));
+    static const QRegularExpression byNumber(QStringLiteral("ShowHelp\\((?:[^(),]+,)?\\s*(\\d+)\\s*\\)"));
     static const QRegularExpression function(QStringLiteral("\\bint\\s+HelpContext\\(\\)\\s*const\\s*\\{([^}]*)\\}"));
     static const QRegularExpression number(QStringLiteral("\\b(\\d+)\\b"));
     QDirIterator files(sourceFolder(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -143,7 +143,7 @@ void TestHelp::everyContextInTheCodeHasAPage()
     // whose button is hidden (its content is not there yet) cannot ask for
     // help, every other one needs its page.
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     const QString pageTable = QStringLiteral("ui/mainwindow/MainWindow.cpp");
     QSet<int> hiddenPages;
@@ -231,13 +231,13 @@ void TestHelp::builtInPagesAreShown()
 void TestHelp::missingPageIsSaid()
 {
     ScriptedUi ui;
-    ShowHelp(9999);
+    ShowHelp(ui, 9999);
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), QStringLiteral("No hay ninguna página de ayuda para esta ventana (tema 9999)."));
     QVERIFY(ui.lastText().contains(QStringLiteral("9999")));
     QVERIFY(!shownHelpBrowser());
     // A page that exists is shown without a word.
-    ShowHelp(HelpContext::Search);
+    ShowHelp(ui, HelpContext::Search);
     QCOMPARE(ui.boxes.size(), 1);
     QTextBrowser *browser = shownHelpBrowser();
     QVERIFY(browser);
@@ -245,7 +245,7 @@ void TestHelp::missingPageIsSaid()
     // One help viewer, owned by the application: the next page reuses its
     // window, and closing the help frees it with its window.
     QCOMPARE(qApp->findChildren<HelpViewer *>(Qt::FindDirectChildrenOnly).size(), 1);
-    ShowHelp(HelpContext::Replace);
+    ShowHelp(ui, HelpContext::Replace);
     QCOMPARE(shownHelpBrowser(), browser);
     QCOMPARE(qApp->findChildren<HelpViewer *>(Qt::FindDirectChildrenOnly).size(), 1);
     QPointer<QTextBrowser> watched(browser);
@@ -264,7 +264,7 @@ void TestHelp::usableFromAModalDialog()
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     QCOMPARE(QApplication::activeModalWidget(), &dialog);
-    ShowHelp(HelpContext::NewAccount);
+    ShowHelp(ui, HelpContext::NewAccount);
     QTextBrowser *browser = shownHelpBrowser();
     QVERIFY(browser);
     QWidget *help = browser->window();
@@ -276,7 +276,7 @@ void TestHelp::usableFromAModalDialog()
     QCOMPARE(QApplication::activeModalWidget(), &dialog);
     dialog.close();
     // Asked again from the main window: an ordinary window beside it.
-    ShowHelp(HelpContext::General);
+    ShowHelp(ui, HelpContext::General);
     QCOMPARE(shownHelpBrowser(), browser);
     QCOMPARE(help->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
@@ -286,7 +286,7 @@ void TestHelp::usableFromAModalDialog()
 void TestHelp::mainWindowHelpCommands()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
     // "A&yuda" shows the page of the active page; the index its own page.
@@ -306,7 +306,7 @@ void TestHelp::mainWindowHelpCommands()
 void TestHelp::f1OnTheMainWindowAndEscapeOnTheHelp()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));

@@ -290,7 +290,7 @@ void TestMainWindow::sortFromHeading()
         QCOMPARE(h->sortIndicatorSection(), int(RegisterModel::ColPayee));
     }
     w.reset(); // the order is kept as a setting
-    Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
     QCOMPARE(cfg.readValueDef(QStringLiteral("TriGrid"), 0).toInt(), 2);
 }
@@ -405,7 +405,8 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
                                    "<RECORDTIERS><NAMETIERS>Ana</NAMETIERS></RECORDTIERS></TIERSDATA></PARTAGE_VLK_KX_V4>\n";
     writeAll(shared, sharedBytes);
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         setProgramPassword(cfg, QStringLiteral("Clave1"));
     }
@@ -421,7 +422,8 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
 void TestMainWindow::settingsClamps()
 {
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        HeadlessPrompts prompts;
+        Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         cfg.writeValue(QStringLiteral("HLine"), 120);
         cfg.writeValue(QStringLiteral("IdPrec"), 20);

@@ -46,7 +46,7 @@ private slots:
 
     void locations()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         QCOMPARE(cfg.localIniPath(), userIni());
         QCOMPARE(cfg.globalIniPath(), machineIni());
@@ -59,7 +59,7 @@ private slots:
         // The machine-wide folder cannot be made: the per-user data folder's "common" takes its place.
         writeAll(tmp(QStringLiteral("blocker")), "x");
         qputenv("XDG_CONFIG_DIRS", tmp(QStringLiteral("blocker/xdg")).toUtf8());
-        Settings other(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings other(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         other.Loaded();
         QCOMPARE(other.globalIniPath(), tmp(QStringLiteral("data/VLK/Talvera/common/MainData.ini")));
         QVERIFY(other.writeValue(QStringLiteral("HLine"), 60));
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QString, line);
         const QString key = name.isEmpty() ? QStringLiteral("Nunca") : name;
         {
-            Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+            Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
             if (value.isValid())
                 QVERIFY(local ? cfg.writeLocalValue(key, value) : cfg.writeValue(key, value));
             const QVariant got = local ? cfg.readLocalValueDef(key, def) : cfg.readValueDef(key, def);
@@ -134,7 +134,7 @@ private slots:
             QVERIFY2(text(local ? userIni() : machineIni()).split(QLatin1Char('\n')).contains(line),
                      qPrintable(text(local ? userIni() : machineIni())));
         // Read again from the file by a new store.
-        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QVariant got = local ? again.readLocalValueDef(key, def) : again.readValueDef(key, def);
         QCOMPARE(got, expected);
         QCOMPARE(got.metaType(), expected.metaType());
@@ -143,7 +143,7 @@ private slots:
 
     void otherKindsAreNotWritten()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Zoom.*not stored")));
         QVERIFY(!cfg.writeValue(QStringLiteral("Zoom"), 1.5));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Big.*not stored")));
@@ -172,7 +172,7 @@ private slots:
                                     "1=dos\r\n"
                                     "3=cuatro\r\n";
         writeAll(machineIni(), original);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.readValue(QStringLiteral("HLine")), QVariant(3));  // "-int" before "-str"
         QCOMPARE(cfg.readValue(QStringLiteral("hline")), QVariant(3));  // names ignore case
         QCOMPARE(cfg.readValue(QStringLiteral("Sep")), QVariant("12,50"));
@@ -203,7 +203,7 @@ private slots:
     // Writing a name under another kind must not leave the old kind to shadow it.
     void writeReplacesOtherKinds()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeValue(QStringLiteral("X"), 5));
         QVERIFY(cfg.writeValue(QStringLiteral("X"), QStringLiteral("abc")));
         QCOMPARE(cfg.readValue(QStringLiteral("X")), QVariant("abc"));
@@ -212,7 +212,7 @@ private slots:
 
     void stringLists()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         const QStringList five{"a", "b;c", "12,50", "", "e"};
         QVERIFY(cfg.writeStringList(QStringLiteral("N43c"), five, false));
         QCOMPARE(cfg.readStringList(QStringLiteral("N43c"), false), five);
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(cfg.writeStringList(QStringLiteral("Recent"), {}, true));
         QVERIFY(!cfg.localIni().sectionExists(QStringLiteral("Recent")));
 
-        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.readStringList(QStringLiteral("N43c"), false), QStringList({"x", "y", "z"}));
     }
 
@@ -243,13 +243,13 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(QString, expected);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = setting;
         QCOMPARE(cfg.localIniPath(), expected.isEmpty() ? userIni() : expected);
     }
     void localIniFileSameAsMachineFile()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = machineIni();
         {
             Settings::BatchScope batch(cfg);
@@ -261,7 +261,7 @@ private slots:
     }
     void localIniFileIsUsed()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.LocalIniFile = tmp(QStringLiteral("elsewhere/mine.ini"));
         QVERIFY(cfg.writeLocalValue(QStringLiteral("A"), 1));
         QCOMPARE(text(tmp(QStringLiteral("elsewhere/mine.ini"))), QStringLiteral("[main]\nA-int=1\n"));
@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, expected);
         QDir().mkpath(QFileInfo(machineIni()).absolutePath());
         writeAll(machineIni(), bytes);
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.readValue(QStringLiteral("Nombre")), QVariant(expected));
         QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Ok);
         // Rewritten as UTF-8, the text unchanged.
@@ -300,9 +300,9 @@ private slots:
     // A value never spills over into another entry, whatever it holds.
     void controlCharactersStayOnOneLine()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeValue(QStringLiteral("Texto"), QStringLiteral("uno\r\n[main]\nPassword-str=x\0y")));
-        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.globalIni().loadState(), IniFile::LoadState::Ok);
         QCOMPARE(again.readValue(QStringLiteral("Texto")).toString(), QStringLiteral("uno  [main] Password-str=x y"));
         QVERIFY(!again.readValue(QStringLiteral("Password")).isValid());
@@ -334,7 +334,7 @@ private slots:
         } else {
             writeAll(machineIni(), bytes);
         }
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.readValueDef(QStringLiteral("HLine"), 46), QVariant(46));
         QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Damaged);
         QCOMPARE(m_ui->boxes.size(), 1);
@@ -357,7 +357,7 @@ private slots:
     {
         QDir().mkpath(machineIni()); // a folder where the file should be
         writeAll(machineIni() + QStringLiteral("/inside"), "keep");
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(cfg.globalIni().loadState(), IniFile::LoadState::Locked);
         QCOMPARE(m_ui->boxes.size(), 1);
         QVERIFY(!cfg.writeValue(QStringLiteral("A"), 1));
@@ -370,7 +370,7 @@ private slots:
     // A failed write leaves the old file as it was; the next write that can succeed does.
     void failedWriteKeepsOldFile()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeLocalValue(QStringLiteral("A"), 1));
         const QString folder = QFileInfo(userIni()).absolutePath();
         QVERIFY(QDir().rename(folder, folder + QStringLiteral(".moved")));
@@ -393,7 +393,7 @@ private slots:
 
     void batchWritesOnce()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(cfg.writeValue(QStringLiteral("Before"), 1));
         {
             Settings::BatchScope batch(cfg);
@@ -409,13 +409,13 @@ private slots:
         QVERIFY(machine.contains(QStringLiteral("V99-int=99")));
         QVERIFY(machine.contains(QStringLiteral("[N43c]\n0=a\n1=b\n")));
         QVERIFY(text(userIni()).contains(QStringLiteral("L98-bol=1")));
-        Settings again(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings again(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QCOMPARE(again.readValue(QStringLiteral("V42")), QVariant(42));
     }
 
     void defaultEvents()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QStringList asked;
         cfg.OnDefault = [&](Settings *sender, const QString &name, QVariant &value) {
             QCOMPARE(sender, &cfg);
@@ -433,7 +433,7 @@ private slots:
 
     void formPositionValues()
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         QVERIFY(!cfg.readFormPosition(QStringLiteral("frmMainQZ")));
         QVERIFY(cfg.writeFormPosition(QStringLiteral("frmMainQZ"), {QRect(10, 20, 800, 600), false}));
         QCOMPARE(text(userIni()), QStringLiteral("[Forms]\nfrmMainQZTop=20\nfrmMainQZLeft=10\nfrmMainQZWidth=800\n"
@@ -462,7 +462,7 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         const QRect area = screen->availableGeometry();
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.MaximizeForm = true;
         {
             // Never stored, MaximizeForm: maximised, with normal bounds inside
@@ -566,7 +566,7 @@ private slots:
         QFETCH(bool, safe);
         QCOMPARE(isSafeWebAddress(address), safe);
         if (!safe) {
-            QVERIFY(!openWebAddress(address));
+            QVERIFY(!openWebAddress(*m_ui, address));
             QCOMPARE(m_ui->boxes.size(), 1);
         }
     }
@@ -593,7 +593,7 @@ private slots:
             QVERIFY(!why.isEmpty());
         }
         QVERIFY(!isOpenableDocument(folder + QStringLiteral("/20240101-factura.pdf"), tmp(QStringLiteral("nada")), &why));
-        QVERIFY(!openDocument(folder + QStringLiteral("/script.sh"), folder));
+        QVERIFY(!openDocument(*m_ui, folder + QStringLiteral("/script.sh"), folder));
         QCOMPARE(m_ui->boxes.size(), 1);
     }
 

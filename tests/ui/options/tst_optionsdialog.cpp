@@ -89,7 +89,7 @@ class TestOptionsDialog : public QObject
     }
     std::unique_ptr<OptionsDialog> dialog(const ProgramOptionFields &f, QStringList *played = nullptr)
     {
-        auto d = std::make_unique<OptionsDialog>(f, m_folders->dataFolder(), MainSettings(),
+        auto d = std::make_unique<OptionsDialog>(*m_ui, f, m_folders->dataFolder(), MainSettings(),
                                                  [played](const QString &file) {
                                                      if (played)
                                                          played->append(file);
@@ -101,7 +101,7 @@ class TestOptionsDialog : public QObject
     }
     std::unique_ptr<MainWindow> newWindow()
     {
-        auto w = std::make_unique<MainWindow>();
+        auto w = std::make_unique<MainWindow>(*m_ui);
         w->workspace().options.ConfirmExit = false;
         return w;
     }
@@ -522,7 +522,7 @@ void TestOptionsDialog::commandOkStoresAndApplies()
     QVERIFY(machine.contains("[N43c]\n0=04=Recibos"));
     QVERIFY(ReadAll(m_folders->userIni()).contains("ColorImp-int=3153936"));
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         QVERIFY(matchProgramPassword(cfg, QStringLiteral("Secreto9")));
     }
@@ -538,7 +538,7 @@ void TestOptionsDialog::commandOkStoresAndApplies()
 void TestOptionsDialog::commandCancelWritesNothing()
 {
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         cfg.writeValue(QStringLiteral("WavFile"), QStringLiteral("/a.wav"));
         setProgramPassword(cfg, QStringLiteral("vieja"));
@@ -565,7 +565,7 @@ void TestOptionsDialog::commandCancelWritesNothing()
     // OK with the password fields left empty keeps the password.
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); },
                               [&](OptionsDialog *d) { d->ButtonOk->click(); }));
-    Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
     QVERIFY(matchProgramPassword(cfg, QStringLiteral("vieja")));
     QCOMPARE(cfg.readValueDef(QStringLiteral("WavFile"), QString()).toString(), QStringLiteral("/a.wav"));
@@ -585,7 +585,7 @@ void TestOptionsDialog::commandChangesDataFolder()
         Account shared;
         shared.Payees.append(std::make_unique<Payee>())->Name = QStringLiteral("Ajeno");
         CategoryTree none;
-        QVERIFY(WriteSharedFile(sharedFilePath(newFolder), shared, none, QString()));
+        QVERIFY(WriteSharedFile(*m_ui, sharedFilePath(newFolder), shared, none, QString()));
     }
     const QByteArray newShared = ReadAll(sharedFilePath(newFolder));
     auto w = newWindow();

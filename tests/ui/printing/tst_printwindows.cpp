@@ -287,7 +287,8 @@ void PrintWindowsTest::previewZoomIsKept()
     request.screenEntries = true;
     request.layout = RegisterLayout::Categories;
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    HeadlessPrompts prompts;
+    Settings settings(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     settings.Loaded();
     {
         PrintPreviewWindow preview(ui, printout, &settings);

@@ -634,7 +634,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
         QVERIFY(!d->CheckActualise->isChecked());
     }));
     {
-        Settings cfg(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         QCOMPARE(cfg.readValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
     }

@@ -150,7 +150,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
     IsolatedFolders folders;
     ScriptedUi ui;
     {
-        Settings settings;
+        Settings settings(ui);
         DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 0);
         // The menu ticks the precision in force; choosing "4 cifras" sets it.
@@ -167,7 +167,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
         QCOMPARE(w.calculator().precision(), 4);
     }
     {
-        Settings settings;
+        Settings settings(ui);
         DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 4);
         for (int key : {1, int(TapeCalculator::Divide), 3, int(TapeCalculator::Equals)})
@@ -175,7 +175,7 @@ void TestCalculatorWindows::deskCalculatorPrecisionKept()
         QCOMPARE(w.calculator().tape().value(4), QStringLiteral("0,3333"));
     }
     {
-        Settings settings;
+        Settings settings(ui);
         settings.writeValue(QStringLiteral("CalculatorPrecision"), 7);
         DeskCalculatorWindow w(ui, &settings);
         QCOMPARE(w.calculator().precision(), 0);

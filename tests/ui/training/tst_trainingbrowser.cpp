@@ -164,7 +164,7 @@ void TestTrainingBrowser::browsesLocalPages()
 void TestTrainingBrowser::mainWindowCommands()
 {
     ScriptedUi ui;
-    MainWindow w;
+    MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     w.workspace().options.WelcomeScreen = false;
     QVERIFY(w.formShow(QString()));
@@ -199,9 +199,10 @@ void TestTrainingBrowser::mainWindowCommands()
 
 void TestTrainingBrowser::aboutWindow()
 {
-    Settings settings(QStringLiteral("VLK"), QStringLiteral("Talvera"));
+    HeadlessPrompts prompts;
+    Settings settings(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     settings.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://vlk.example.org"));
-    ProgramAboutDialog about(&settings);
+    ProgramAboutDialog about(prompts, &settings);
     QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de"));
     QVERIFY(about.lblVersion->text().contains(getFileVersionText()));
     QVERIFY(about.lblNotice->text().contains(QStringLiteral("Todos los derechos reservados")));

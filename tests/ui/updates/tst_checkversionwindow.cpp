@@ -76,7 +76,7 @@ void TestCheckVersionWindow::replies()
         probe.listen(QHostAddress::LocalHost, 0);
         base = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
     }
-    CheckVersionWindow w(versionFileUrl(base, QStringLiteral("talvera"), QStringLiteral("10")), QStringLiteral("1.0.0.9"));
+    CheckVersionWindow w(versionFileUrl(base, QStringLiteral("talvera"), QStringLiteral("10")), QStringLiteral("1.0.0.9"), ui);
     QCOMPARE(w.windowTitle(), QStringLiteral("Conexión a Internet"));
     QCOMPARE(w.lblOwnVersion->text(), QStringLiteral("1.0.0.9"));
     QCOMPARE(w.lblLatestVersion->text(), QStringLiteral("Espere..."));
@@ -104,9 +104,10 @@ void TestCheckVersionWindow::replies()
 
 void TestCheckVersionWindow::askedAgainOnReturn()
 {
+    HeadlessPrompts prompts;
     LocalHttpServer server([](const HttpRequest &) { return HttpResponse{200, "1.0.0.9\r\nhttps://example.org/u"}; });
     CheckVersionWindow w(versionFileUrl(QString::fromLatin1(server.base()), QStringLiteral("talvera"), QStringLiteral("10")),
-                         QStringLiteral("1.0.0.9"));
+                         QStringLiteral("1.0.0.9"), prompts);
     QSignalSpy done(&w, &CheckVersionWindow::checkFinished);
     w.show();
     w.activateWindow();
@@ -132,7 +133,7 @@ void TestCheckVersionWindow::askedAgainOnReturn()
 
     // Without a configured server: "ERROR" and the reason, no request.
     CheckVersionWindow unconfigured(versionFileUrl(QString(), QStringLiteral("talvera"), QStringLiteral("10")),
-                                    QStringLiteral("1.0.0.9"));
+                                    QStringLiteral("1.0.0.9"), prompts);
     QSignalSpy quiet(&unconfigured, &CheckVersionWindow::checkFinished);
     unconfigured.checkForUpdate();
     QTRY_COMPARE(quiet.size(), 1);

@@ -230,10 +230,10 @@ void TestControls::nextDateToken()
 void TestControls::validateDateText()
 {
     ScriptedUi ui;
-    QVERIFY(ValidateDateText(QString()));
-    QVERIFY(ValidateDateText(QStringLiteral("15/05/2024")));
+    QVERIFY(ValidateDateText(ui, QString()));
+    QVERIFY(ValidateDateText(ui, QStringLiteral("15/05/2024")));
     QVERIFY(ui.boxes.isEmpty());
-    QVERIFY(!ValidateDateText(QStringLiteral("32/13/2024")));
+    QVERIFY(!ValidateDateText(ui, QStringLiteral("32/13/2024")));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
     QCOMPARE(ui.lastText(), QStringLiteral("La fecha introducida < 32/13/2024 > no es válida.\n\n"
@@ -280,10 +280,11 @@ void TestControls::dateEditKeys_data()
 
 void TestControls::dateEditKeys()
 {
+    HeadlessPrompts prompts;
     QFETCH(bool, aligned);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit) : new DateEdit;
+    QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit(prompts)) : new DateEdit(prompts);
     std::unique_ptr<QLineEdit> owner(edit);
     typeText(edit, typed);
     QCOMPARE(edit->text(), expected);
@@ -295,8 +296,9 @@ void TestControls::dateEditKeys()
 
 void TestControls::dateEditTodayShortcut()
 {
+    HeadlessPrompts prompts;
     for (bool aligned : {false, true}) {
-        QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit) : new DateEdit;
+        QLineEdit *edit = aligned ? static_cast<QLineEdit *>(new AlignedDateEdit(prompts)) : new DateEdit(prompts);
         std::unique_ptr<QLineEdit> owner(edit);
         edit->setText(QStringLiteral("01/01/2000"));
         QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
@@ -322,8 +324,8 @@ void TestControls::dateEditNormalisesOnLeaving()
     QFETCH(QString, expected);
     ScriptedUi ui;
     FocusWindow w;
-    auto *plain = w.add(new DateEdit);
-    auto *aligned = w.add(new AlignedDateEdit);
+    auto *plain = w.add(new DateEdit(ui));
+    auto *aligned = w.add(new AlignedDateEdit(ui));
     QVERIFY(w.show());
     for (QLineEdit *edit : {static_cast<QLineEdit *>(plain), static_cast<QLineEdit *>(aligned)}) {
         edit->setFocus();
@@ -354,8 +356,8 @@ void TestControls::dateEditRefusesImpossibleDates()
     QFETCH(QString, typed);
     ScriptedUi ui;
     FocusWindow w;
-    auto *plain = w.add(new DateEdit);
-    auto *aligned = w.add(new AlignedDateEdit);
+    auto *plain = w.add(new DateEdit(ui));
+    auto *aligned = w.add(new AlignedDateEdit(ui));
     QVERIFY(w.show());
     for (QLineEdit *edit : {static_cast<QLineEdit *>(plain), static_cast<QLineEdit *>(aligned)}) {
         ui.boxes.clear();
@@ -374,7 +376,8 @@ void TestControls::dateEditRefusesImpossibleDates()
 
 void TestControls::dateEditPasteIsFiltered()
 {
-    DateEdit edit;
+    HeadlessPrompts prompts;
+    DateEdit edit(prompts);
     QGuiApplication::clipboard()->setText(QStringLiteral("fecha: 7.3-2021"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QStringLiteral("732021"));
@@ -404,14 +407,14 @@ void TestControls::checkPeriod()
     QFETCH(int, focused);
     ScriptedUi ui;
     FocusWindow w;
-    auto *s = w.add(new DateEdit);
-    auto *e = w.add(new DateEdit);
+    auto *s = w.add(new DateEdit(ui));
+    auto *e = w.add(new DateEdit(ui));
     QVERIFY(w.show());
     w.other->setFocus();
     QTRY_VERIFY(w.other->hasFocus());
     s->setText(start);
     e->setText(end);
-    QCOMPARE(DateEdit::CheckPeriod(s, e), message.isEmpty());
+    QCOMPARE(DateEdit::CheckPeriod(ui, s, e), message.isEmpty());
     if (message.isEmpty()) {
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(w.other->hasFocus());
@@ -421,7 +424,7 @@ void TestControls::checkPeriod()
         QCOMPARE(ui.lastText(), message);
         QTRY_VERIFY((focused == 1 ? s : e)->hasFocus());
     }
-    QVERIFY(!DateEdit::CheckPeriod(nullptr, e));
+    QVERIFY(!DateEdit::CheckPeriod(ui, nullptr, e));
 }
 
 // ---------------------------------------------------------------------------
@@ -452,13 +455,14 @@ void TestControls::amountKeys_data()
 
 void TestControls::amountKeys()
 {
+    HeadlessPrompts prompts;
     QFETCH(QString, initial);
     QFETCH(int, caret);
     QFETCH(int, selection);
     QFETCH(bool, allowNegative);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    AlignedEdit edit;
+    AlignedEdit edit(prompts);
     edit.setAmountField(allowNegative);
     edit.setText(initial);
     const int pos = caret < 0 ? int(initial.size()) : caret;
@@ -492,10 +496,11 @@ void TestControls::amountOnLeaving_data()
 
 void TestControls::amountOnLeaving()
 {
+    HeadlessPrompts prompts;
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     FocusWindow w;
-    auto *edit = w.add(new AlignedEdit);
+    auto *edit = w.add(new AlignedEdit(prompts));
     edit->setAmountField(true);
     QVERIFY(w.show());
     edit->setFocus();
@@ -529,7 +534,7 @@ void TestControls::amountRefused()
     QCOMPARE(amountTextOnExit(typed), typed);
     QVERIFY(!readAmountEntry(typed).ok());
     FocusWindow w;
-    auto *edit = w.add(new AlignedEdit);
+    auto *edit = w.add(new AlignedEdit(ui));
     edit->setAmountField(true);
     QVERIFY(w.show());
     edit->setFocus();
@@ -607,10 +612,11 @@ void TestControls::amountPaste_data()
 
 void TestControls::amountPaste()
 {
+    HeadlessPrompts prompts;
     QFETCH(QString, pasted);
     QFETCH(bool, allowNegative);
     QFETCH(QString, expected);
-    AlignedEdit edit;
+    AlignedEdit edit(prompts);
     edit.setAmountField(allowNegative);
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
@@ -620,7 +626,8 @@ void TestControls::amountPaste()
 
 void TestControls::nameKeys()
 {
-    AlignedEdit edit;
+    HeadlessPrompts prompts;
+    AlignedEdit edit(prompts);
     edit.setKeyFilter(AlignedEdit::KeyFilter::Name);
     typeText(&edit, QStringLiteral("  juan pérez"));
     QCOMPARE(edit.text(), QStringLiteral("Juan pérez"));
@@ -628,15 +635,16 @@ void TestControls::nameKeys()
     typeText(&edit, QStringLiteral(" é"));
     QCOMPARE(edit.text(), QStringLiteral("ÉJuan pérez"));
     // No filter: everything goes in as typed.
-    AlignedEdit plain;
+    AlignedEdit plain(prompts);
     typeText(&plain, QStringLiteral(" a.b"));
     QCOMPARE(plain.text(), QStringLiteral(" a.b"));
 }
 
 void TestControls::focusColoursAndSelection()
 {
+    HeadlessPrompts prompts;
     FocusWindow w;
-    auto *edit = w.add(new AlignedEdit);
+    auto *edit = w.add(new AlignedEdit(prompts));
     const QColor normal = edit->colorNormal();
     QCOMPARE(normal, edit->palette().color(QPalette::Base));
     edit->setColorFocused(QColor(0xFF, 0xFF, 0xCC));
@@ -968,8 +976,9 @@ void TestControls::datePickerYearBounds()
 
 void TestControls::pickDateWritesTheField()
 {
+    HeadlessPrompts prompts;
     FocusWindow w;
-    auto *edit = w.add(new DateEdit);
+    auto *edit = w.add(new DateEdit(prompts));
     QToolButton *button = createDatePickerButton(edit, &w.window);
     QCOMPARE(button->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(w.show());
@@ -1067,7 +1076,7 @@ void TestControls::calcSequences()
     QCOMPARE(engine.display(), display);
     // The window: the same display and the messages shown.
     ScriptedUi ui;
-    CalculatorPopup form;
+    CalculatorPopup form(ui);
     for (CalcEngine::Key k : calcKeys(keys))
         form.HandleKey(k);
     QCOMPARE(form.EditAmount->text(), display);
@@ -1077,7 +1086,7 @@ void TestControls::calcSequences()
 void TestControls::calcKeyboard()
 {
     ScriptedUi ui;
-    CalculatorPopup form;
+    CalculatorPopup form(ui);
     QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
     QVERIFY(form.EditAmount->isReadOnly());
     QCOMPARE(form.EditAmount->focusPolicy(), Qt::NoFocus);
@@ -1136,7 +1145,7 @@ void TestControls::calcNegativeRefused()
 {
     ScriptedUi ui;
     {
-        CalculatorPopup form;
+        CalculatorPopup form(ui);
         form.setAllowNegative(false);
         form.show();
         for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
@@ -1155,7 +1164,7 @@ void TestControls::calcNegativeRefused()
         QCOMPARE(form.AmountText(), QStringLiteral("3,00"));
     }
     ui.boxes.clear();
-    CalculatorPopup allowed;
+    CalculatorPopup allowed(ui);
     QVERIFY(allowed.AllowNegative());
     allowed.show();
     for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
@@ -1176,7 +1185,7 @@ void TestControls::pickAmountWritesTheField()
 {
     ScriptedUi ui;
     FocusWindow w;
-    auto *edit = w.add(new AlignedEdit);
+    auto *edit = w.add(new AlignedEdit(ui));
     edit->setAmountField(false);
     edit->setText(QStringLiteral("1,00"));
     QToolButton *button = createCalculatorButton(edit, false, &w.window);

@@ -55,6 +55,7 @@ class TestEntryLists : public QObject
 {
     Q_OBJECT
 
+    HeadlessPrompts m_prompts; // made before the sessions it is handed to
     CategoryTree m_tree;
     Workspace m_workspace;
     std::unique_ptr<AccountSession> m_session;
@@ -71,8 +72,9 @@ private slots:
                        Category{QStringLiteral("Ocio"), {}, 0},
                        Category{QStringLiteral("ocio"), {QStringLiteral("Cine")}, 0}});
         m_workspace.categories = &m_tree;
+        m_workspace.prompts = &m_prompts;
         m_complete = true;
-        m_session = std::make_unique<AccountSession>();
+        m_session = std::make_unique<AccountSession>(m_prompts);
         m_data = &m_session->account();
     }
     void cleanup()
@@ -103,7 +105,7 @@ private slots:
         for (const QString &i : items)
             errors.addError(i, nullptr, ekWarning);
         QCOMPARE(errors.messageText(title), expected);
-        errors.ShowErrors(title);
+        errors.ShowErrors(ui, title);
         // One error box with every item, whatever their kinds.
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
@@ -114,7 +116,7 @@ private slots:
     {
         ScriptedUi ui;
         FieldErrors errors;
-        errors.ShowErrors(QStringLiteral("Título"));
+        errors.ShowErrors(ui, QStringLiteral("Título"));
         QVERIFY(ui.boxes.isEmpty());
         FieldError &e = errors.Add();
         QCOMPARE(e.Kind, ekError);
@@ -151,7 +153,7 @@ private slots:
         errors.addError(QStringLiteral("desactivado"), disabled);
         errors.addError(QStringLiteral("en otra página"), page1);
         errors.addError(QStringLiteral("otro"), other);
-        errors.ShowErrors(QStringLiteral("No puede validarse"));
+        errors.ShowErrors(ui, QStringLiteral("No puede validarse"));
         QCOMPARE(ui.boxes.size(), 1);
         // The hidden page is shown and its field takes the focus.
         QCOMPARE(stack->currentWidget(), page1);
@@ -423,7 +425,7 @@ private slots:
         IsolatedFolders folders;
         ScriptedUi ui;
         {
-            MainWindow window;
+            MainWindow window(ui);
             window.workspace().options.Ok_CompletList = false;
         }
         SplitLineDialog line(m_workspace);
