@@ -557,7 +557,7 @@ LinkStatus rewriteAccountFile(UserPrompts &prompts, const QString &openAccountFi
             || after.storedBalance != (balanceChanged ? newBalance : infos.storedBalance))
             return LinkStatus::Unreadable;
     }
-    if (!saveAccountDocument(*Ui(), document, fileName, writeError)) // TRANSITION: the caller's prompts
+    if (!saveAccountDocument(prompts, document, fileName, writeError))
         return LinkStatus::WriteFailed;
     return LinkStatus::Done;
 }

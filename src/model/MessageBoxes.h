@@ -11,7 +11,3 @@ enum MessageBoxFlags : unsigned {
     MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
     MB_ICONHAND = MB_ICONERROR, MB_ICONEXCLAMATION = MB_ICONWARNING, MB_ICONASTERISK = MB_ICONINFORMATION
 };
-
-// TRANSITION
-int appMessageBox(const QString &text, const QString &caption, unsigned flags);
-int errorBox(const QString &text, unsigned flags = MB_OK);

@@ -158,19 +158,3 @@ bool UserPrompts::askPassword(const QString &caption, const std::function<bool(c
     }
     return false;
 }
-
-// TRANSITION: the program-wide prompts, going away.
-namespace {
-HeadlessPrompts g_headless;
-UserPrompts *g_ui = &g_headless;
-} // namespace
-
-UserPrompts *Ui() { return g_ui; }
-void setUi(UserPrompts *hooks) { g_ui = hooks ? hooks : &g_headless; }
-int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons) { return g_ui->showMessage(text, kind, buttons); }
-int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int) { return g_ui->messageDialog(text, type, buttons); }
-void beginWait() { g_ui->beginWait(); }
-void endWait() { g_ui->endWait(); }
-int WaitNesting() { return g_ui->waitNesting(); }
-bool askPassword(const QString &caption, const QString &expected) { return g_ui->askPassword(caption, expected); }
-bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept) { return g_ui->askPassword(caption, accept); }

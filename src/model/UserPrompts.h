@@ -92,21 +92,11 @@ public:
     void setWaitCursor(bool on) override;
 };
 
-// TRANSITION: the program-wide prompts, going away.
-UserPrompts *Ui();
-void setUi(UserPrompts *hooks);
-int ShowMessageKind(const QString &text, int kind, MsgDlgButtons buttons);
-int showMessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
-void beginWait();
-void endWait();
-int WaitNesting();
-
 // The hourglass for the length of a scope.
 class WaitCursor
 {
 public:
     explicit WaitCursor(UserPrompts &prompts) : m_prompts(prompts) { m_prompts.beginWait(); }
-    WaitCursor() : WaitCursor(*Ui()) {} // TRANSITION
     ~WaitCursor() { m_prompts.endWait(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
@@ -114,7 +104,3 @@ public:
 private:
     UserPrompts &m_prompts;
 };
-
-// TRANSITION
-bool askPassword(const QString &caption, const QString &expected);
-bool askPassword(const QString &caption, const std::function<bool(const QString &typed)> &accept);

@@ -41,9 +41,9 @@
 
 namespace {
 
-AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
+AlignedEdit *textEdit(UserPrompts &prompts, const char *name, int maxLength, bool nameLike = false)
 {
-    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    auto *e = new AlignedEdit(prompts);
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(maxLength);
     if (nameLike)
@@ -51,9 +51,9 @@ AlignedEdit *textEdit(const char *name, int maxLength, bool nameLike = false)
     return e;
 }
 
-AlignedEdit *limitEdit(const char *name)
+AlignedEdit *limitEdit(UserPrompts &prompts, const char *name)
 {
-    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    auto *e = new AlignedEdit(prompts);
     e->setObjectName(QString::fromLatin1(name));
     e->setAmountField(false);
     e->setMaxLength(15);
@@ -145,9 +145,9 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     openingBalanceEdit->setEnabled(false);
     openingBalanceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     openingBalanceEdit->setFixedWidth(120);
-    EditAllowedOverdraft = limitEdit("EditDecouvertAutorise");
+    EditAllowedOverdraft = limitEdit(m_prompts, "EditDecouvertAutorise");
     EditAllowedOverdraft->setText(f.AllowedOverdraft);
-    EditMaxAmount = limitEdit("EditMontantMax");
+    EditMaxAmount = limitEdit(m_prompts, "EditMontantMax");
     EditMaxAmount->setText(f.MaxAmount);
     QToolButton *calcOverdraft = createCalculatorButton(EditAllowedOverdraft, true);
     calcOverdraft->setObjectName(QStringLiteral("SBMontantDecouvert"));
@@ -163,13 +163,13 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     }
 
     // "Personal"
-    EditNom = textEdit("EditNom", 40, true);
-    EditPrenom = textEdit("EditPrenom", 40, true);
-    EditAddress1 = textEdit("EditAdresse1", 40, true);
-    EditAddress2 = textEdit("EditAdresse2", 40, true);
-    EditPostal = textEdit("EditPostal", 10);
+    EditNom = textEdit(m_prompts, "EditNom", 40, true);
+    EditPrenom = textEdit(m_prompts, "EditPrenom", 40, true);
+    EditAddress1 = textEdit(m_prompts, "EditAdresse1", 40, true);
+    EditAddress2 = textEdit(m_prompts, "EditAdresse2", 40, true);
+    EditPostal = textEdit(m_prompts, "EditPostal", 10);
     EditPostal->setFixedWidth(80);
-    EditVille = textEdit("EditVille", 40, true);
+    EditVille = textEdit(m_prompts, "EditVille", 40, true);
     EditNom->setText(f.Name);
     EditPrenom->setText(f.Surname);
     EditAddress1->setText(f.Address1);
@@ -192,25 +192,25 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     }
 
     // "BankName"
-    EditBanque = textEdit("EditBanque", 40, true);
-    EditBankAddress1 = textEdit("EditAdresseB1", 40, true);
-    EditBankAddress2 = textEdit("EditAdresseB2", 40, true);
-    EditPostalB = textEdit("EditPostalB", 10);
+    EditBanque = textEdit(m_prompts, "EditBanque", 40, true);
+    EditBankAddress1 = textEdit(m_prompts, "EditAdresseB1", 40, true);
+    EditBankAddress2 = textEdit(m_prompts, "EditAdresseB2", 40, true);
+    EditPostalB = textEdit(m_prompts, "EditPostalB", 10);
     EditPostalB->setFixedWidth(80);
-    EditVilleB = textEdit("EditVilleB", 40, true);
-    EditTelB = textEdit("EditTelB", 20);
-    EditFaxB = textEdit("EditFaxB", 20);
-    EditSiteInternetB = textEdit("EditSiteInternetB", 120);
+    EditVilleB = textEdit(m_prompts, "EditVilleB", 40, true);
+    EditTelB = textEdit(m_prompts, "EditTelB", 20);
+    EditFaxB = textEdit(m_prompts, "EditFaxB", 20);
+    EditSiteInternetB = textEdit(m_prompts, "EditSiteInternetB", 120);
     SBSiteWebB = new QToolButton;
     SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
     SBSiteWebB->setText(QStringLiteral("www"));
     SBSiteWebB->setToolTip(QStringLiteral("Conectarse a la web del banco"));
-    EditCodeBanque = textEdit("EditCodeBanque", 5);
-    EditBranchCode = textEdit("EditCodeGuichet", 5);
-    EditCleRIB = textEdit("EditCleRIB", 2);
-    EditNumero = textEdit("EditNumero", 11);
-    EditIBAN = textEdit("EditIBAN", 40);
-    EditBIC = textEdit("EditBIC", 20);
+    EditCodeBanque = textEdit(m_prompts, "EditCodeBanque", 5);
+    EditBranchCode = textEdit(m_prompts, "EditCodeGuichet", 5);
+    EditCleRIB = textEdit(m_prompts, "EditCleRIB", 2);
+    EditNumero = textEdit(m_prompts, "EditNumero", 11);
+    EditIBAN = textEdit(m_prompts, "EditIBAN", 40);
+    EditBIC = textEdit(m_prompts, "EditBIC", 20);
     EditCodeBanque->setFixedWidth(60);
     EditBranchCode->setFixedWidth(60);
     EditCleRIB->setFixedWidth(36);
@@ -469,11 +469,11 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
             Pages->setCurrentIndex(r);
     });
     connect(ButtonOk, &QPushButton::clicked, this, &AccountParametersDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::AccountParameters); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::AccountParameters); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SBSiteWebB, &QToolButton::clicked, this, &AccountParametersDialog::sbSiteWebBClick);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowHelp(HelpContext::AccountParameters); });
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::AccountParameters); });
 
     ListOptionP->setCurrentRow(0);
     checkContreValeurClick();
@@ -554,7 +554,7 @@ void AccountParametersDialog::cbAlerteBudgetClick()
 }
 
 void AccountParametersDialog::sbSiteWebBClick()
-{ openBankSite(*Ui()); } // TRANSITION: the dialog's prompts
+{ openBankSite(m_prompts); }
 
 void AccountParametersDialog::showPageOf(QWidget *field)
 {
@@ -612,7 +612,7 @@ void AccountParametersDialog::buttonOkClick()
         errors.addError(fault.message, field);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), QStringLiteral("Los parámetros de esta cuenta no pueden validarse"), // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, QStringLiteral("Los parámetros de esta cuenta no pueden validarse"),
                           [this](QWidget *w) { showPageOf(w); });
         return;
     }

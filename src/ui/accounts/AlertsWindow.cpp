@@ -10,7 +10,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-AlertsWindow::AlertsWindow(const QString &text, QWidget *parent) : QDialog(parent)
+AlertsWindow::AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormAlertes"));
     setWindowTitle(QStringLiteral("Alertas"));
@@ -44,11 +45,11 @@ AlertsWindow::AlertsWindow(const QString &text, QWidget *parent) : QDialog(paren
     ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
     ButtonHelp->setAutoDefault(false);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Alerts); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Alerts); });
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actAide"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::Alerts); });
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(m_prompts, HelpContext::Alerts); });
     addAction(help);
 
     auto *buttons = new QHBoxLayout;

@@ -9,12 +9,14 @@
 class QPlainTextEdit;
 class QPushButton;
 
+class UserPrompts;
+
 class AlertsWindow : public QDialog
 {
     Q_OBJECT
 public:
     // The text is split at its line breaks (CR LF, LF or a bare CR).
-    explicit AlertsWindow(const QString &text, QWidget *parent = nullptr);
+    AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo = nullptr;
     QPushButton *ButtonOK = nullptr;
@@ -25,4 +27,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+private:
+    UserPrompts &m_prompts;
 };

@@ -45,7 +45,7 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     fileRow->addWidget(Buttonsave);
 
     auto dateRow = [this](DateEdit *&edit, const char *name, const char *button, const QString &tip) {
-        edit = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+        edit = new DateEdit(m_prompts);
         edit->setObjectName(QString::fromLatin1(name));
         edit->installEventFilter(this);
         QToolButton *b = createDatePickerButton(edit, this);
@@ -115,9 +115,9 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &ArchiveDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(405); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, 405); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(405); });
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, 405); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Nombre del archivo de copia de seguridad")));
@@ -233,7 +233,7 @@ void ArchiveDialog::accept()
         FieldErrors errors;
         for (const QString &f : failures)
             errors.addError(f);
-        errors.ShowErrors(*Ui(), QStringLiteral("La operación no puede iniciarse")); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, QStringLiteral("La operación no puede iniciarse"));
         return;
     }
     QDialog::accept();

@@ -208,10 +208,10 @@ void BackupDialog::buttonOkClick()
     if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
         errors.addError(dataFolderChosenForBackupMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), kBackupFaultTitle); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, kBackupFaultTitle);
         return;
     }
     accept();
 }
 
-void BackupDialog::buttonHelpClick() { ShowHelp(HelpContext::BackupAll); }
+void BackupDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::BackupAll); }

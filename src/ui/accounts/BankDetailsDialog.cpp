@@ -139,4 +139,4 @@ void BankDetailsDialog::printSheet()
     accept();
 }
 
-void BankDetailsDialog::showHelp() { ShowHelp(HelpContext::BankDetails); }
+void BankDetailsDialog::showHelp() { ShowHelp(m_prompts, HelpContext::BankDetails); }

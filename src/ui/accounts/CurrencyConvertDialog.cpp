@@ -17,8 +17,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-CurrencyConvertDialog::CurrencyConvertDialog(const QString &systemCurrency, QWidget *parent)
-    : QDialog(parent), m_systemCurrency(systemCurrency.trimmed())
+CurrencyConvertDialog::CurrencyConvertDialog(UserPrompts &prompts, const QString &systemCurrency, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_systemCurrency(systemCurrency.trimmed())
 {
     setObjectName(QStringLiteral("FormConvert"));
     setWindowTitle(QStringLiteral("Convertir la cuenta en otra divisa"));
@@ -93,9 +93,9 @@ CurrencyConvertDialog::CurrencyConvertDialog(const QString &systemCurrency, QWid
 
     connect(ButtonOk, &QPushButton::clicked, this, &CurrencyConvertDialog::buttonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::CurrencyConversion); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::CurrencyConversion); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { ShowHelp(HelpContext::CurrencyConversion); });
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::CurrencyConversion); });
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 }
 
@@ -122,7 +122,7 @@ void CurrencyConvertDialog::buttonOkClick()
     if (m_symbol.isEmpty())
         errors.addError(QStringLiteral("Símbolo monetario no introducido"), ComboMoney);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), QStringLiteral("La conversión de la cuenta no puede iniciarse")); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, QStringLiteral("La conversión de la cuenta no puede iniciarse"));
         return;
     }
     accept();

@@ -4,11 +4,12 @@
 
 #include <QDialog>
 
+class UserPrompts;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// "Convertir la accountNumber en otra divisa": the direction, the rate and the new
+// "Convertir la cuenta en otra divisa": the direction, the rate and the new
 // currency symbol. OK ("&Convertir") closes only when the rate is a positive
 // number and the symbol is not empty; otherwise both faults are shown together.
 class CurrencyConvertDialog : public QDialog
@@ -16,7 +17,7 @@ class CurrencyConvertDialog : public QDialog
     Q_OBJECT
 public:
     // `systemCurrency`: the desktop's currency symbol, which its button puts in.
-    explicit CurrencyConvertDialog(const QString &systemCurrency, QWidget *parent = nullptr);
+    CurrencyConvertDialog(UserPrompts &prompts, const QString &systemCurrency, QWidget *parent = nullptr);
 
     // Results of OK.
     ConvertDirection direction() const;
@@ -38,6 +39,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    UserPrompts &m_prompts;
     QString m_systemCurrency;
     double m_rate = 0;
     QString m_symbol;

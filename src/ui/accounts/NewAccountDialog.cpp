@@ -120,17 +120,17 @@ private:
     bool m_signed;
 };
 
-AlignedEdit *nameEdit(const char *objectName)
+AlignedEdit *nameEdit(UserPrompts &prompts, const char *objectName)
 {
-    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    auto *e = new AlignedEdit(prompts);
     e->setObjectName(QString::fromLatin1(objectName));
     e->setKeyFilter(AlignedEdit::KeyFilter::Name);
     return e;
 }
 
-AlignedEdit *plainEdit(const char *objectName, int maxLength = 0)
+AlignedEdit *plainEdit(UserPrompts &prompts, const char *objectName, int maxLength = 0)
 {
-    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    auto *e = new AlignedEdit(prompts);
     e->setObjectName(QString::fromLatin1(objectName));
     if (maxLength > 0)
         e->setMaxLength(maxLength);
@@ -266,7 +266,7 @@ QWidget *NewAccountDialog::buildGeneralPage()
     g->setVerticalSpacing(8);
     g->setColumnStretch(1, 1);
 
-    EditFilename = new FileNameEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditFilename = new FileNameEdit(m_prompts);
     EditFilename->setObjectName(QStringLiteral("EditFilename"));
     EditFilename->setMaxLength(50);
     EditFilename->setText(QStringLiteral("Nueva cuenta"));
@@ -278,13 +278,13 @@ QWidget *NewAccountDialog::buildGeneralPage()
     ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
     connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::buttonChangeDirClick);
 
-    EditDate = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditDate = new DateEdit(m_prompts);
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setFixedWidth(100);
     Speed_D1 = createDatePickerButton(EditDate);
     Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
 
-    EditAmount = new NewAmountEdit(*Ui(), true); // TRANSITION: the dialog's prompts
+    EditAmount = new NewAmountEdit(m_prompts, true);
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setContextMenuPolicy(Qt::PreventContextMenu);
     EditAmount->setText(QStringLiteral("0,00"));
@@ -303,14 +303,14 @@ QWidget *NewAccountDialog::buildGeneralPage()
     PopupGroup = ComboGroup->menu();
     DeleteGroup = ComboGroup->deleteAction();
 
-    EditAllowedOverdraft = new NewAmountEdit(*Ui(), false); // TRANSITION: the dialog's prompts
+    EditAllowedOverdraft = new NewAmountEdit(m_prompts, false);
     EditAllowedOverdraft->setObjectName(QStringLiteral("EditDecouvertAutorise"));
     EditAllowedOverdraft->setText(QStringLiteral("0,00"));
     EditAllowedOverdraft->setFixedWidth(120);
     SpinOverdraftAmount = createCalculatorButton(EditAllowedOverdraft, false);
     SpinOverdraftAmount->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
-    EditMaxAmount = new NewAmountEdit(*Ui(), false); // TRANSITION: the dialog's prompts
+    EditMaxAmount = new NewAmountEdit(m_prompts, false);
     EditMaxAmount->setObjectName(QStringLiteral("EditMontantMax"));
     EditMaxAmount->setText(QStringLiteral("0,00"));
     EditMaxAmount->setFixedWidth(120);
@@ -351,13 +351,13 @@ QWidget *NewAccountDialog::buildPersonalPage()
     g->setVerticalSpacing(8);
     g->setColumnStretch(1, 1);
 
-    EditNom = nameEdit("EditNom");
-    EditPrenom = nameEdit("EditPrenom");
-    EditAddress1 = nameEdit("EditAdresse1");
-    EditAddress2 = nameEdit("EditAdresse2");
-    EditPostal = plainEdit("EditPostal", 10);
+    EditNom = nameEdit(m_prompts, "EditNom");
+    EditPrenom = nameEdit(m_prompts, "EditPrenom");
+    EditAddress1 = nameEdit(m_prompts, "EditAdresse1");
+    EditAddress2 = nameEdit(m_prompts, "EditAdresse2");
+    EditPostal = plainEdit(m_prompts, "EditPostal", 10);
     EditPostal->setFixedWidth(80);
-    EditVille = nameEdit("EditVille");
+    EditVille = nameEdit(m_prompts, "EditVille");
 
     g->addWidget(fieldLabel(QStringLiteral("Apellido"), EditNom), 0, 0);
     g->addWidget(EditNom, 0, 1);
@@ -384,21 +384,21 @@ QWidget *NewAccountDialog::buildBankPage()
     g->setVerticalSpacing(6);
     g->setColumnStretch(1, 1);
 
-    EditBanque = nameEdit("EditBanque");
-    EditBankAddress1 = nameEdit("EditAdresseB1");
-    EditBankAddress2 = nameEdit("EditAdresseB2");
-    EditPostalB = plainEdit("EditPostalB", 10);
+    EditBanque = nameEdit(m_prompts, "EditBanque");
+    EditBankAddress1 = nameEdit(m_prompts, "EditAdresseB1");
+    EditBankAddress2 = nameEdit(m_prompts, "EditAdresseB2");
+    EditPostalB = plainEdit(m_prompts, "EditPostalB", 10);
     EditPostalB->setFixedWidth(80);
-    EditVilleB = nameEdit("EditVilleB");
-    EditTelB = plainEdit("EditTelB");
-    EditFaxB = plainEdit("EditFaxB");
-    EditCodeBanque = plainEdit("EditCodeBanque", 5);
-    EditBranchCode = plainEdit("EditCodeGuichet", 5);
-    EditCleRIB = plainEdit("EditCleRIB", 2);
-    EditNumero = plainEdit("EditNumero", 11);
-    EditIBAN = plainEdit("EditIBAN", 40);
-    EditBIC = plainEdit("EditBIC", 20);
-    EditSiteInternetB = plainEdit("EditSiteInternetB", 120);
+    EditVilleB = nameEdit(m_prompts, "EditVilleB");
+    EditTelB = plainEdit(m_prompts, "EditTelB");
+    EditFaxB = plainEdit(m_prompts, "EditFaxB");
+    EditCodeBanque = plainEdit(m_prompts, "EditCodeBanque", 5);
+    EditBranchCode = plainEdit(m_prompts, "EditCodeGuichet", 5);
+    EditCleRIB = plainEdit(m_prompts, "EditCleRIB", 2);
+    EditNumero = plainEdit(m_prompts, "EditNumero", 11);
+    EditIBAN = plainEdit(m_prompts, "EditIBAN", 40);
+    EditBIC = plainEdit(m_prompts, "EditBIC", 20);
+    EditSiteInternetB = plainEdit(m_prompts, "EditSiteInternetB", 120);
     SBSiteWebB = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
     SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
     connect(SBSiteWebB, &QToolButton::clicked, this, &NewAccountDialog::sbSiteWebBClick);
@@ -551,10 +551,10 @@ void NewAccountDialog::buttonChangeDirClick()
 
 void NewAccountDialog::buttonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
 
-void NewAccountDialog::buttonHelpClick() { ShowHelp(HelpContext::NewAccount); }
+void NewAccountDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::NewAccount); }
 
 void NewAccountDialog::sbSiteWebBClick()
-{ openBankSite(*Ui()); } // TRANSITION: the dialog's prompts
+{ openBankSite(m_prompts); }
 
 // ---- Group list -----------------------------------------------------------------------
 
@@ -620,7 +620,7 @@ void NewAccountDialog::buttonOkClick()
         errors.addError(QStringLiteral("El saldo inicial no es válido"), EditAmount);
 
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); }); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
         return;
     }
 

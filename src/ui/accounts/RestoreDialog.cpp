@@ -103,10 +103,10 @@ void RestoreDialog::buttonOkClick()
     if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
         errors.addError(dataFolderChosenForRestoreMessage(), ButtonChangeSave);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), kRestoreFaultTitle); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, kRestoreFaultTitle);
         return;
     }
     accept();
 }
 
-void RestoreDialog::buttonHelpClick() { ShowHelp(HelpContext::RestoreAll); }
+void RestoreDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::RestoreAll); }

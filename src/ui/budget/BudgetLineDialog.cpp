@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_categories(workspace.categories), m_entryCombos(workspace)
+    : QDialog(parent), m_prompts(*workspace.prompts), m_categories(workspace.categories), m_entryCombos(workspace)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -41,9 +41,9 @@ BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
 void BudgetLineDialog::buildControls()
 {
     setFormVistaFont(this);
-    EditDebut = new AlignedDateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditDebut = new AlignedDateEdit(m_prompts);
     EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditFin = new AlignedDateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditFin = new AlignedDateEdit(m_prompts);
     EditFin->setObjectName(QStringLiteral("EditFin"));
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (AlignedDateEdit *e : {EditDebut, EditFin}) {
@@ -73,7 +73,7 @@ void BudgetLineDialog::buildControls()
     ComboCat->setEditText(QString());
 
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditAmount = new UnsignedAmountEdit(*Ui(), budgetAmountOnExit, false); // TRANSITION: the dialog's prompts
+    EditAmount = new UnsignedAmountEdit(m_prompts, budgetAmountOnExit, false);
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
     SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
@@ -220,7 +220,7 @@ void BudgetLineDialog::leaveFocusedField()
         return;
     if (focus == EditDebut || focus == EditFin) {
         auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(*Ui(), edit); // TRANSITION: the dialog's prompts
+        const QString t = normalizeDateEditText(m_prompts, edit);
         if (t != edit->text())
             edit->setText(t);
     } else if (focus == EditAmount) {
@@ -253,7 +253,7 @@ void BudgetLineDialog::buttonOkClick()
         FieldErrors errors;
         for (const BudgetLineFault &f : m_check.faults)
             errors.addError(f.message, controlOf(f.field));
-        errors.ShowErrors(*Ui(), kBudgetLineErrorsTitle); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, kBudgetLineErrorsTitle);
         return;
     }
     // The checked dates and amount replace what was typed.

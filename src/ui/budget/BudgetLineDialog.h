@@ -14,6 +14,7 @@ class QPushButton;
 class QToolButton;
 class AlignedDateEdit;
 class AlignedEdit;
+class UserPrompts;
 struct Workspace;
 class CategoryTree;
 
@@ -51,6 +52,7 @@ protected:
     void done(int result) override;
 
 private:
+    UserPrompts &m_prompts;
     const CategoryTree *m_categories = nullptr;
     void buildControls();
     void leaveFocusedField();

@@ -75,14 +75,14 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     content->addWidget(Period);
     content->addWidget(options);
     content->addWidget(fileBox);
-    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    layOutExportDialog(*m_workspace.prompts, this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
     connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
     connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(*m_workspace.prompts, HelpContext::Export); });
 
     formShow();
 }

@@ -63,9 +63,9 @@ ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidg
     ComboYear = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
     CheckDate = new QCheckBox(names.checkCaption);
     CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditStart = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditStart = new DateEdit(prompts);
     EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditEnd = new DateEdit(prompts);
     EditEnd->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (DateEdit *e : {EditStart, EditEnd}) {
@@ -268,7 +268,7 @@ QPushButton *exportDialogButton(const QString &caption, const char *name)
     return b;
 }
 
-void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons)
+void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons)
 {
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
@@ -298,7 +298,7 @@ void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButt
     outer->addLayout(row);
 
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
-    QObject::connect(help, &QShortcut::activated, dialog, [] { ShowHelp(HelpContext::Export); });
+    QObject::connect(help, &QShortcut::activated, dialog, [&prompts] { ShowHelp(prompts, HelpContext::Export); });
 }
 
 // ---- Save dialog -----------------------------------------------------------------------------
@@ -376,7 +376,7 @@ bool exportDialogMayClose(UserPrompts &prompts, const FieldErrors &errors, const
                           QLineEdit *edit, int kind)
 {
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), kExportErrorsTitle); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(prompts, kExportErrorsTitle);
         return false;
     }
     if (!confirmTypedExportTarget(prompts, path, chosen, kind)) {

@@ -98,7 +98,7 @@ QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button);
 QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
 // F1 opens the export help, as "&Ayuda" does.
-void layOutExportDialog(QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
+void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
 
 // ---- Save dialog -----------------------------------------------------------------------------
 

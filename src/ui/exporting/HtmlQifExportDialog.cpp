@@ -36,13 +36,13 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
     content->setSpacing(10);
     content->addWidget(Period);
     content->addWidget(fileBox);
-    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    layOutExportDialog(*m_workspace.prompts, this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
 
     connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(*m_workspace.prompts, HelpContext::Export); });
 
     formShow();
 }

@@ -176,14 +176,14 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     content->addWidget(Period);
     content->addWidget(fileBox);
     content->addWidget(viewer);
-    layOutExportDialog(this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    layOutExportDialog(m_session.prompts(), this, content, {ButtonOk, ButtonCancel, ButtonHelp});
     setFixedSize(sizeHint().expandedTo(QSize(580, 0)));
 
     connect(CheckHTML, &QCheckBox::toggled, this, [this] { checkHTMLClick(); });
     connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::Export); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), HelpContext::Export); });
 
     formShow();
 }

@@ -200,7 +200,6 @@ void ShowHelp(UserPrompts &prompts, int context)
         prompts.showMessage(missingHelpMessage(context), mtInformation, mbOK);
 }
 
-void ShowHelp(int context) { ShowHelp(*Ui(), context); } // TRANSITION
 
 void closeHelp() { delete applicationHelp(); }
 

@@ -92,7 +92,6 @@ QString missingHelpMessage(int context);
 // created on first use as a child of the application (it goes when the
 // application quits). A context without a page is said through `prompts`.
 void ShowHelp(UserPrompts &prompts, int context);
-void ShowHelp(int context); // TRANSITION: callers pass their prompts
 // Closes the help window and frees the application's help viewer (at the end
 // of the program).
 void closeHelp();

@@ -171,9 +171,9 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(413); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), 413); });
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    connect(f1, &QShortcut::activated, this, [] { ShowHelp(413); });
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(m_session.prompts(), 413); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(choose);

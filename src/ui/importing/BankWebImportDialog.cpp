@@ -285,7 +285,7 @@ void BankWebImportDialog::buttonOKClick()
     accept();
 }
 
-void BankWebImportDialog::buttonAideClick() { ShowHelp(HelpContext::BankWebImport); }
+void BankWebImportDialog::buttonAideClick() { ShowHelp(m_session.prompts(), HelpContext::BankWebImport); }
 
 bool runWebImport(AccountSession &session, const Workspace &workspace, const WebImportHandlers &handlers,
                   QWidget *parent)

@@ -218,10 +218,10 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     m_records->setFont(bold);
 
     auto *help = statementPageButton(QStringLiteral("&Ayuda"), "ButtonHelp");
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(407); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), 407); });
     auto *helpAction = new QAction(this);
     helpAction->setShortcut(QKeySequence::HelpContents);
-    connect(helpAction, &QAction::triggered, this, [] { ShowHelp(407); });
+    connect(helpAction, &QAction::triggered, this, [this] { ShowHelp(m_session.prompts(), 407); });
     addAction(helpAction);
     m_back = statementPageButton(QStringLiteral("<< &Anterior"), "ButtonPrevious");
     connect(m_back, &QPushButton::clicked, this, &CsvImportWizard::goBack);

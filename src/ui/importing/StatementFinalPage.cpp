@@ -120,7 +120,7 @@ bool StatementFinalPage::checkImport(UserPrompts &prompts)
     FieldErrors errors;
     for (const QString &e : check.errors)
         errors.addError(e, m_list);
-    errors.ShowErrors(*Ui(), check.title); // TRANSITION: the dialog's prompts
+    errors.ShowErrors(prompts, check.title);
     return false;
 }
 

@@ -861,7 +861,7 @@ QMenu *StatementImportWizard::preparedPopup()
     return CurrentPage() == WizardPage::Final ? m_finalPage->preparedPopup() : m_comparePage->preparedPopup();
 }
 
-void StatementImportWizard::buttonAideClick() { ShowHelp(m_wizard.HelpContext()); }
+void StatementImportWizard::buttonAideClick() { ShowHelp(m_session.prompts(), m_wizard.HelpContext()); }
 
 QPlainTextEdit *StatementImportWizard::currentMemo() const
 {

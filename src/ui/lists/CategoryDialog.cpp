@@ -20,7 +20,7 @@ CategoryDialog::CategoryDialog(UserPrompts &prompts, QWidget *parent) : QDialog(
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditNom = new AlignedEdit(m_prompts);
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(kCategoryNameLength);
     EditNom->setMinimumWidth(380);
@@ -60,7 +60,7 @@ void CategoryDialog::buttonOkClick()
     if (prepareCategoryName(EditNom->text()).isEmpty())
         errors.addError(categoryNameMissingMessage(IsSubCategory), EditNom);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), categoryCheckTitle(IsSubCategory)); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, categoryCheckTitle(IsSubCategory));
         return;
     }
     accept();

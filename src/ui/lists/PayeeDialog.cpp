@@ -70,9 +70,9 @@ protected:
     }
 };
 
-AlignedEdit *textEdit(const char *objectName, int maxLength, bool capitalize)
+AlignedEdit *textEdit(UserPrompts &prompts, const char *objectName, int maxLength, bool capitalize)
 {
-    auto *e = new AlignedEdit(*Ui()); // TRANSITION: the dialog's prompts
+    auto *e = new AlignedEdit(prompts);
     e->setObjectName(QString::fromLatin1(objectName));
     e->setMaxLength(maxLength);
     if (capitalize)
@@ -212,17 +212,17 @@ QWidget *PayeeDialog::buildPersonalPage()
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(10);
 
-    EditNom = textEdit("EditNom", PayeeLimits::Name, true);
-    EditTele = textEdit("EditTele", PayeeLimits::Phone, false);
+    EditNom = textEdit(m_prompts, "EditNom", PayeeLimits::Name, true);
+    EditTele = textEdit(m_prompts, "EditTele", PayeeLimits::Phone, false);
     EditTele->setFixedWidth(170);
-    edtDir = textEdit("edtDir", PayeeLimits::Address, false);
-    edtPob = textEdit("edtPob", PayeeLimits::Town, true);
-    EditComment = textEdit("EditComment", PayeeLimits::Comment, true);
-    edtBankName = textEdit("edtBanco", PayeeLimits::BankName, true);
-    edtBankCode = textEdit("edtCodBanco", PayeeLimits::BankCode, false);
-    edtOficina = textEdit("edtOficina", PayeeLimits::BranchCode, false);
-    edtDC = textEdit("edtDC", PayeeLimits::ControlDigits, false);
-    edtAccountNumber = textEdit("edtCuenta", PayeeLimits::AccountNumber, false);
+    edtDir = textEdit(m_prompts, "edtDir", PayeeLimits::Address, false);
+    edtPob = textEdit(m_prompts, "edtPob", PayeeLimits::Town, true);
+    EditComment = textEdit(m_prompts, "EditComment", PayeeLimits::Comment, true);
+    edtBankName = textEdit(m_prompts, "edtBanco", PayeeLimits::BankName, true);
+    edtBankCode = textEdit(m_prompts, "edtCodBanco", PayeeLimits::BankCode, false);
+    edtOficina = textEdit(m_prompts, "edtOficina", PayeeLimits::BranchCode, false);
+    edtDC = textEdit(m_prompts, "edtDC", PayeeLimits::ControlDigits, false);
+    edtAccountNumber = textEdit(m_prompts, "edtCuenta", PayeeLimits::AccountNumber, false);
     const QFontMetrics fm = edtBankCode->fontMetrics();
     const auto digitsWide = [&fm](AlignedEdit *e, int digits) {
         e->setFixedWidth(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 18);
@@ -295,8 +295,8 @@ QWidget *PayeeDialog::buildOperationPage()
 
     ComboCat = entryCombo("ComboCat", PayeeLimits::Category);
     ComboScat = entryCombo("ComboScat", PayeeLimits::Subcategory);
-    EditNote = textEdit("EditNote", PayeeLimits::Note, true);
-    EditAmount = new PayeeAmountEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditNote = textEdit(m_prompts, "EditNote", PayeeLimits::Note, true);
+    EditAmount = new PayeeAmountEdit(m_prompts);
     EditAmount->setObjectName(QStringLiteral("EditMontant"));
     EditAmount->setMaxLength(PayeeLimits::Amount);
     EditAmount->setFixedWidth(130);
@@ -539,7 +539,7 @@ void PayeeDialog::buttonOkClick()
     if (check.AmountInvalid)
         errors.addError(kPayeeAmountInvalid, EditAmount);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), kPayeeCheckTitle, [this](QWidget *control) { // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, kPayeeCheckTitle, [this](QWidget *control) {
             PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
         });
         return;

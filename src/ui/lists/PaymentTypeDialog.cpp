@@ -81,12 +81,12 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new PaymentTypeNameEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditNom = new PaymentTypeNameEdit(m_prompts);
     EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNom->setMaxLength(TypeLimits::Name);
     EditNom->setContextMenuPolicy(Qt::PreventContextMenu);
     EditNom->setMinimumWidth(300);
-    EditComment = new PaymentTypeNameEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditComment = new PaymentTypeNameEdit(m_prompts);
     EditComment->setObjectName(QStringLiteral("EditComment"));
     EditComment->setMaxLength(TypeLimits::Name);
     chkIngreso = new QRadioButton(QStringLiteral("Ingreso"));
@@ -103,9 +103,9 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     ComboModeValue->addItems(typeValueModes());
     ComboModeValue->setCurrentIndex(0);
     ComboModeValue->setMinimumWidth(120);
-    EditDayValue = new PaymentTypeDayEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditDayValue = new PaymentTypeDayEdit(m_prompts);
     EditDayValue->setObjectName(QStringLiteral("EditJourValue"));
-    EditArreteValue = new PaymentTypeDayEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditArreteValue = new PaymentTypeDayEdit(m_prompts);
     EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
     for (AlignedEdit *e : {EditDayValue, EditArreteValue}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
@@ -244,7 +244,7 @@ void PaymentTypeDialog::buttonOkClick()
         errors.addError(fault.Message, control);
     }
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), kTypeCheckTitle); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, kTypeCheckTitle);
         return;
     }
     accept();

@@ -97,7 +97,7 @@ void MainWindow::convertCurrencyClick()
     if (answer == mrYes && !SaveCopyAs())
         return;
 
-    CurrencyConvertDialog dialog(m_workspace.currencySymbol, this);
+    CurrencyConvertDialog dialog(m_prompts, m_workspace.currencySymbol, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Account &account = m_session->account();

@@ -504,7 +504,7 @@ bool MainWindow::OpenAccount(const QString &fileName)
 
 void MainWindow::showAlertsBox(const QString &alerts)
 {
-    AlertsWindow window(alerts, this);
+    AlertsWindow window(m_prompts, alerts, this);
     window.exec();
 }
 

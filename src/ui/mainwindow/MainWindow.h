@@ -78,7 +78,7 @@ public:
     explicit MainWindow(UserPrompts &prompts, Application *app = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    UserPrompts &prompts() const { return m_prompts; }
+    UserPrompts &prompts() const override { return m_prompts; }
 
     // The start-up steps that follow the window's creation (program password,
     // shared file, account list, command-line account). False when the

@@ -161,10 +161,10 @@ void MainWindow::buildActions()
     QAction *help = newAction("HelpContents", "A&yuda", "F1");
     connect(help, &QAction::triggered, this, [this] {
         const int context = helpContextOfPage(activePage());
-        ShowHelp(context ? context : int(HelpContext::General));
+        ShowHelp(m_prompts, context ? context : int(HelpContext::General));
     });
     QAction *index = newAction("HelpIndex", "&Índice de la ayuda");
-    connect(index, &QAction::triggered, this, [] { ShowHelp(HelpContext::General); });
+    connect(index, &QAction::triggered, this, [this] { ShowHelp(m_prompts, HelpContext::General); });
     // The maker's addresses are settings of the installation (machine-wide).
     QAction *web = newAction("HelpWeb", "&Visitar VLK en Internet");
     connect(web, &QAction::triggered, this,

@@ -52,7 +52,7 @@ void MainWindow::buildReconcileCommands()
     });
     QAction *help = Action(QStringLiteral("RecordReconcileHelp"));
     help->setVisible(true);
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::Reconciliation); });
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(m_prompts, HelpContext::Reconciliation); });
 
     // While the window exists, its statement balance enters the register's balances.
     m_session->statementText = [this] {

@@ -88,7 +88,7 @@ void MainWindow::wireWelcome()
             fileSaveAllClick();
             break;
         case WelcomeWindow::Choice::Help:
-            ShowHelp(HelpContext::General);
+            ShowHelp(m_prompts, HelpContext::General);
             break;
         case WelcomeWindow::Choice::Quit:
             // The ordinary way out: the exit question, then the open account written.

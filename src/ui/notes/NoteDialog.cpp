@@ -29,7 +29,7 @@ NoteDialog::NoteDialog(UserPrompts &prompts, const QStringList &payeeNames, QWid
     grid->addWidget(new QLabel(QStringLiteral("Descripción de la nota :")), 0, 0, 1, 2);
     grid->addWidget(EditNote, 1, 0, 1, 2);
 
-    EditDate = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditDate = new DateEdit(m_prompts);
     EditDate->setObjectName(QStringLiteral("EditDate"));
     EditDate->setMaxLength(10);
     EditDate->installEventFilter(this);
@@ -127,7 +127,7 @@ void NoteDialog::accept()
     if (EditNote->text().trimmed().isEmpty())
         errors.addError(QStringLiteral("La descripción de la nota no ha sido introducida"), EditNote);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(*Ui(), QStringLiteral("Esta nota no puede validarse")); // TRANSITION: the dialog's prompts
+        errors.ShowErrors(m_prompts, QStringLiteral("Esta nota no puede validarse"));
         return;
     }
     QDialog::accept();

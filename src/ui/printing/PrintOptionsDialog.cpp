@@ -54,9 +54,9 @@ PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : 
     CheckDate->setObjectName(QStringLiteral("CheckDate"));
     LabelDebut = namedLabel(QStringLiteral("Inicio"), "LabelDebut");
     LabelFin = namedLabel(QStringLiteral("Fin"), "LabelFin");
-    EditStart = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditStart = new DateEdit(m_prompts);
     EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit(*Ui()); // TRANSITION: the dialog's prompts
+    EditEnd = new DateEdit(m_prompts);
     EditEnd->setObjectName(QStringLiteral("EditD2"));
     const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (DateEdit *e : {EditStart, EditEnd}) {
@@ -131,10 +131,10 @@ PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : 
     connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
     connect(ButtonPreview, &QPushButton::clicked, this, [this] { previewClicked(); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CustomButtonHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpContext::PrintDialog); });
+    connect(CustomButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::PrintDialog); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("actAide"));
-    connect(f1, &QShortcut::activated, this, [] { ShowHelp(HelpContext::PrintDialog); });
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::PrintDialog); });
 
     // The state the dialog opens in: today's month and year, the three-line
     // layout, no other period.
@@ -209,7 +209,7 @@ bool PrintOptionsDialog::periodAccepted()
 {
     if (CheckVue->isChecked() || !CheckDate->isChecked())
         return true;
-    return DateEdit::CheckPeriod(*Ui(), EditStart, EditEnd); // TRANSITION: the dialog's prompts
+    return DateEdit::CheckPeriod(m_prompts, EditStart, EditEnd);
 }
 
 void PrintOptionsDialog::buttonOkClick()

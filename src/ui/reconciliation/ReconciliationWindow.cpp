@@ -371,4 +371,4 @@ void ReconciliationWindow::buttonSuivantClick()
     reconcile();
 }
 
-void ReconciliationWindow::showReconciliationHelp() { ShowHelp(HelpContext::Reconciliation); }
+void ReconciliationWindow::showReconciliationHelp() { ShowHelp(m_session.prompts(), HelpContext::Reconciliation); }

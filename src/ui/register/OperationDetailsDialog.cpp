@@ -277,4 +277,4 @@ void OperationDetailsDialog::customButtonPrintClick()
     runPrintout(m_session.prompts(), this, printing::RecordDetailPrintout(recordDetail()));
 }
 
-void OperationDetailsDialog::buttonHelpClick() { ShowHelp(HelpContext::OperationDetails); }
+void OperationDetailsDialog::buttonHelpClick() { ShowHelp(m_session.prompts(), HelpContext::OperationDetails); }

@@ -683,7 +683,7 @@ void OperationEditor::done(int result)
 
 void OperationEditor::showHelp()
 {
-    ShowHelp(isModifying() ? HelpContext::OperationChange : HelpContext::OperationAdd);
+    ShowHelp(m_session.prompts(), isModifying() ? HelpContext::OperationChange : HelpContext::OperationAdd);
 }
 
 // ---- Keys and wheel ------------------------------------------------------------------------------------------

@@ -311,7 +311,7 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
     resize(520, 420);
 }
 
-void BalanceWindow::showHelp() { ShowHelp(HelpContext::MultiAccountBalance); }
+void BalanceWindow::showHelp() { ShowHelp(*m_workspace.prompts, HelpContext::MultiAccountBalance); }
 
 void BalanceWindow::keyPressEvent(QKeyEvent *event)
 {

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include "HelpViewer.h"
+#include "UserPrompts.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -80,8 +81,14 @@ void ToolDialog::setFlag(bool on)
 
 void ToolDialog::buttonHelpClick()
 {
-    if (m_helpContext)
-        ShowHelp(m_helpContext);
+    if (!m_helpContext)
+        return;
+    if (m_host) {
+        ShowHelp(m_host->prompts(), m_helpContext);
+    } else {
+        HeadlessPrompts nobody; // a window of no host has no one to tell of a missing page
+        ShowHelp(nobody, m_helpContext);
+    }
 }
 
 void ToolDialog::showEvent(QShowEvent *e)

@@ -19,6 +19,7 @@ constexpr int Filter = 50;    // "Filtrar los registros"
 } // namespace ToolWindowOrder
 
 class ToolDialog;
+class UserPrompts;
 class QLayout;
 class QPushButton;
 
@@ -33,6 +34,8 @@ public:
     virtual bool isToolWindowShown(const QString &name) const = 0;
     // Sets the flag and updates what depends on it (the actions).
     virtual void setToolWindowShown(const QString &name, bool shown) = 0;
+    // What the tool windows ask and tell the user through (their help's missing page).
+    virtual UserPrompts &prompts() const = 0;
 
     // Closes, in order, every tool window of this host that is shown and
     // whose order is at most `lastOrder`, as its own "Cerrar" would.

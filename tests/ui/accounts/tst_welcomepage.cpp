@@ -461,7 +461,7 @@ private slots:
     {
         ScriptedUi ui;
         QWidget owner;
-        AlertsWindow window(QStringLiteral("- uno\r\n- dos\rtres\ncuatro"), &owner);
+        AlertsWindow window(ui, QStringLiteral("- uno\r\n- dos\rtres\ncuatro"), &owner);
         QCOMPARE(window.windowTitle(), QStringLiteral("Alertas"));
         QCOMPARE(window.size(), QSize(617, 270));
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
