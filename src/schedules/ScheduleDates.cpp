@@ -2,7 +2,6 @@
 #include "RecordGridModel.h"
 
 #include "Dates.h"
-#include "DataFolders.h"
 #include "Transfers.h"
 #include "UserPrompts.h"
 #include "Utils.h"
@@ -304,7 +303,10 @@ private:
     QHash<QString, bool> m_access;
 };
 
-QString folderOrDefault(const QString &dataFolder) { return dataFolder.isEmpty() ? DataFolder : dataFolder; }
+QString folderOrDefault(const OpenAccountFile &file, const QString &dataFolder)
+{
+    return dataFolder.isEmpty() ? file.dataFolder : dataFolder;
+}
 
 // A schedule date that can't be read ends the walk; the user is told.
 void showDueDateError(UserPrompts &prompts)
@@ -480,7 +482,7 @@ QString generateDueOperations(Account &account, const OpenAccountFile &file, Use
     DueSummary &result = summary ? *summary : none;
     result = DueSummary();
     listed.clear();
-    DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
+    DueWalker walker(account, file, prompts, folderOrDefault(file, dataFolder));
     for (const Schedule *e : account.Schedules) {
         if (!walker.collect(*e)) {
             walker.summary.failed = true;
@@ -504,7 +506,7 @@ DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file
                                    DueOccurrencesModel &listed, const Schedule &schedule, const QString &dataFolder)
 {
     listed.clear();
-    DueWalker walker(account, file, prompts, folderOrDefault(dataFolder));
+    DueWalker walker(account, file, prompts, folderOrDefault(file, dataFolder));
     walker.summary.failed = !walker.collect(schedule);
     walker.apply();
     if (walker.summary.failed)

@@ -113,6 +113,7 @@ struct OpenAccountFile
     QString fileName;               // the open account's file (empty: none)
     QString lastPassword;           // the password typed for it: a linked file with the same one asks none
     bool writeCounterparts = true;  // false while the open file can't be written: no counterpart is written
+    QString dataFolder;             // where the accounts a link names are (when the caller gives none)
 };
 
 // For every schedule of the account, in list order: the occurrences that fell

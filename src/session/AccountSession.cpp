@@ -32,7 +32,7 @@ void AccountSession::setFileName(const QString &fileName)
 
 OpenAccountFile AccountSession::openAccountFile() const
 {
-    return OpenAccountFile{m_fileName, m_lastPassword, canWriteInPlace()};
+    return OpenAccountFile{m_fileName, m_lastPassword, canWriteInPlace(), m_dataFolder};
 }
 
 bool AccountSession::canWriteInPlace() const

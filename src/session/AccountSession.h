@@ -48,6 +48,9 @@ public:
     void setSortOrder(int order) { m_sortOrder = order; }
     // The automatic backup folder (empty: none): every account write is copied there.
     QString backupFolder() const;
+    // The data folder: where the accounts that a linked schedule names are.
+    QString dataFolder() const { return m_dataFolder; }
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     void setBackupFolder(const QString &folder);
 
     // Opens the account of `fileName`; `alertText` receives the alerts to show.
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<Account> m_account;
     DueOccurrencesModel *m_dueOccurrences; // child of this session
     QString m_fileName;
+    QString m_dataFolder;
     QString m_lastPassword;
     bool m_modified = false;
     int m_sortOrder = 11;

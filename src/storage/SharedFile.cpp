@@ -314,13 +314,6 @@ void clearSharedLists(Account &data)
     data.clearNotes();
 }
 
-// Paths of shared files that could not be read nor copied aside: never written over.
-QSet<QString> &protectedFiles()
-{
-    static QSet<QString> set;
-    return set;
-}
-
 QString absolutePath(const QString &fileName) { return QFileInfo(fileName).absoluteFilePath(); }
 
 // Copies an unreadable file aside under its name + ".dañado-" + date and time.
@@ -387,7 +380,7 @@ bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tr
     return true;
 }
 
-SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, Account &data, CategoryTree &tree)
+SharedReadResult ReadSharedFile(UserPrompts &prompts, SharedFileGuard &guard, const QString &fileName, Account &data, CategoryTree &tree)
 {
     if (!QFileInfo::exists(fileName)) {
         clearSharedLists(data);
@@ -417,7 +410,7 @@ SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, A
     }
     const QString key = absolutePath(fileName);
     if (ok) {
-        protectedFiles().remove(key);
+        guard.protectedFiles.remove(key);
         return SharedReadResult::Read;
     }
 
@@ -426,10 +419,10 @@ SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, A
     QString copyPath, copyError;
     QString text = QStringLiteral("No se ha podido leer el archivo común <%1>:\n%2\n\n").arg(shown, error);
     if (copyAside(fileName, &copyPath, &copyError)) {
-        protectedFiles().remove(key);
+        guard.protectedFiles.remove(key);
         text += QStringLiteral("Se ha guardado una copia en <%1>.\n").arg(QDir::toNativeSeparators(copyPath));
     } else {
-        protectedFiles().insert(key);
+        guard.protectedFiles.insert(key);
         text += QStringLiteral("Tampoco se ha podido guardar una copia (%1),\n"
                                "así que el archivo no se sobrescribirá.\n")
                     .arg(copyError);
@@ -503,7 +496,7 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree)
     return w.take();
 }
 
-bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Account &data, const CategoryTree &tree,
+bool WriteSharedFile(UserPrompts &prompts, SharedFileGuard &guard, const QString &fileName, const Account &data, const CategoryTree &tree,
                      const QString &backupFolder)
 {
     const QString shown = QFileInfo(fileName).fileName();
@@ -513,7 +506,7 @@ bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Accoun
         return false;
     }
     const QString key = absolutePath(fileName);
-    if (protectedFiles().contains(key)) {
+    if (guard.protectedFiles.contains(key)) {
         // The file could not be read at start nor copied aside: try the copy again first.
         QString copyPath, copyError;
         if (QFileInfo::exists(fileName) && !copyAside(fileName, &copyPath, &copyError)) {
@@ -524,7 +517,7 @@ bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Accoun
                             mtError, mbOK);
             return false;
         }
-        protectedFiles().remove(key);
+        guard.protectedFiles.remove(key);
     }
 
     const QByteArray document = buildSharedDocument(data, tree);

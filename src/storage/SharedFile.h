@@ -3,6 +3,7 @@
 #include "Account.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 class UserPrompts;
@@ -30,6 +31,13 @@ void createDefaultTypes(PaymentTypeList &types);
 // Empties the tree and fills it with the thirteen default categories.
 void createDefaultCategories(CategoryTree &tree);
 
+// The shared files that could not be read nor copied aside during the run:
+// WriteSharedFile never writes over them. The main window keeps one for the run.
+struct SharedFileGuard
+{
+    QSet<QString> protectedFiles; // absolute paths
+};
+
 // What reading the shared file found.
 enum class SharedReadResult {
     Read,       // the file was read (sections that could not be read got their defaults)
@@ -43,7 +51,8 @@ enum class SharedReadResult {
 // shared file) is copied aside under its name + ".dañado-" + date and time
 // before anything may be written over it, and the user is told; when even the
 // copy fails, WriteSharedFile refuses to write over it for the rest of the run.
-SharedReadResult ReadSharedFile(UserPrompts &prompts, const QString &fileName, Account &data, CategoryTree &tree);
+SharedReadResult ReadSharedFile(UserPrompts &prompts, SharedFileGuard &guard, const QString &fileName, Account &data,
+                                CategoryTree &tree);
 // The same from bytes (no file handling, no message): false when not readable.
 bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error = nullptr);
 
@@ -52,5 +61,5 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree);
 // Writes the shared file atomically, then copies it into the automatic backup
 // folder when one is given. A read-only file is refused with a message and
 // left as it is. False when the file was not written.
-bool WriteSharedFile(UserPrompts &prompts, const QString &fileName, const Account &data, const CategoryTree &tree,
+bool WriteSharedFile(UserPrompts &prompts, SharedFileGuard &guard, const QString &fileName, const Account &data, const CategoryTree &tree,
                      const QString &backupFolder = QString());

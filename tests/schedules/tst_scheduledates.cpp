@@ -1,7 +1,6 @@
 #include "Account.h"
 #include "Dates.h"
 #include "ScheduleDates.h"
-#include "DataFolders.h"
 #include "Transfers.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
@@ -121,9 +120,9 @@ private slots:
         user().ScheduleDetails = true;
         user().ScheduleDayMin = 61;
         m_dir = new QTemporaryDir;
-        DataFolder = m_dir->filePath("data");
-        QDir().mkpath(DataFolder);
-        m_session->setFileName(QDir(DataFolder).filePath("A.qzf"));
+        m_session->setDataFolder(m_dir->filePath("data"));
+        QDir().mkpath(m_session->dataFolder());
+        m_session->setFileName(QDir(m_session->dataFolder()).filePath("A.qzf"));
         m_session->setLastPassword(QString());
         m_session->setModified(false);
     }
@@ -137,7 +136,6 @@ private slots:
         m_ui.reset();
         delete m_dir;
         m_dir = nullptr;
-        DataFolder.clear();
         Dates::setTodayForTesting(QDate());
     }
 
@@ -573,7 +571,7 @@ private slots:
     void linkedSchedule()
     {
         ScriptedUi &ui = *m_ui;
-        const QString b = QDir(DataFolder).filePath("B.qzf");
+        const QString b = QDir(m_session->dataFolder()).filePath("B.qzf");
         writeAll(b, otherAccount());
         Schedule *e = makeSchedule("20/01/2024", "");
         e->LinkedAccount = "B";
@@ -621,7 +619,7 @@ private slots:
         QFETCH(bool, writable);
         ScriptedUi &ui = *m_ui;
         const QString a = m_session->fileName();
-        const QString b = QDir(DataFolder).filePath("B.qzf");
+        const QString b = QDir(m_session->dataFolder()).filePath("B.qzf");
         writeAll(b, otherAccount());
         const QByteArray originalB = ReadAll(b);
         {
@@ -640,6 +638,7 @@ private slots:
         const QByteArray originalA = ReadAll(a);
         for (int opening = 0; opening < 3; ++opening) {
             AccountSession session(ui);
+            session.setDataFolder(m_session->dataFolder());
             session.setFileName(a);
             QString alert;
             QVERIFY(session.open(a, alert));
@@ -666,7 +665,7 @@ private slots:
     void linkedScheduleReadOnly()
     {
         ScriptedUi &ui = *m_ui;
-        const QString b = QDir(DataFolder).filePath("B.qzf");
+        const QString b = QDir(m_session->dataFolder()).filePath("B.qzf");
         writeAll(b, otherAccount());
         const QByteArray original = ReadAll(b);
         QFile::setPermissions(b, QFileDevice::ReadOwner);
@@ -696,7 +695,7 @@ private slots:
         QFETCH(bool, linked);
         ScriptedUi &ui = *m_ui;
         ui.passwords = typed;
-        const QString b = QDir(DataFolder).filePath("B.qzf");
+        const QString b = QDir(m_session->dataFolder()).filePath("B.qzf");
         writeAll(b, otherAccount("pw"));
         const QByteArray original = ReadAll(b);
         Schedule *e = makeSchedule("20/01/2024", "");

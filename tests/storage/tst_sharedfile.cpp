@@ -38,9 +38,12 @@ class TestSharedFile : public QObject
 {
     Q_OBJECT
 
+    SharedFileGuard m_guard; // one run of the program: what it must not write over
+
 private slots:
     void init()
     {
+        m_guard = SharedFileGuard();
     }
 
     void defaultsWhenMissing()
@@ -50,7 +53,7 @@ private slots:
         Account data;
         CategoryTree tree;
         const QString path = sharedFilePath(dir.path());
-        QCOMPARE(ReadSharedFile(ui, path, data, tree), SharedReadResult::Missing);
+        QCOMPARE(ReadSharedFile(ui, m_guard, path, data, tree), SharedReadResult::Missing);
         QCOMPARE(typeNames(data), QStringList({"Tarjeta", "Cheque", "Gasto", "Cajero", "Remesa de cheque",
                                                "Ingreso de efectivo", "Ingreso"}));
         const PaymentType *card = data.Types.at(0);
@@ -70,7 +73,7 @@ private slots:
         QCOMPARE(tree.subCategoriesOf("Vivienda").last(), QStringLiteral("Teléfono"));
         QVERIFY(ui.boxes.isEmpty());
 
-        QVERIFY(WriteSharedFile(ui, path, data, tree));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree));
         const QByteArray bytes = ReadAll(path);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
         QVERIFY(bytes.contains("<CAT>Inform\xE1tica</CAT>\n      <SCAT>Internet;Sotware;Material</SCAT>"));
@@ -248,10 +251,10 @@ private slots:
         QTemporaryDir dir;
         ScriptedUi ui;
         const QString path = sharedFilePath(dir.path());
-        QVERIFY(WriteSharedFile(ui, path, back, backTree));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, back, backTree));
         QCOMPARE(ReadAll(path), first);
-        QCOMPARE(ReadSharedFile(ui, path, data, tree), SharedReadResult::Read);
-        QVERIFY(WriteSharedFile(ui, path, data, tree));
+        QCOMPARE(ReadSharedFile(ui, m_guard, path, data, tree), SharedReadResult::Read);
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree));
         QCOMPARE(ReadAll(path), first);
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -267,7 +270,7 @@ private slots:
         writeAll(path, original);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         createDefaultTypes(data.Types);
-        QVERIFY(!WriteSharedFile(ui, path, data, tree));
+        QVERIFY(!WriteSharedFile(ui, m_guard, path, data, tree));
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
         QCOMPARE(ui.boxes[0].text, QStringLiteral("Imposible guardar el archivo común:\n\n"
@@ -286,11 +289,11 @@ private slots:
         CategoryTree tree;
         createDefaultCategories(tree);
         const QString path = sharedFilePath(dir.path());
-        QVERIFY(WriteSharedFile(ui, path, data, tree, backup.path()));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree, backup.path()));
         QCOMPARE(ReadAll(backup.filePath("Talvera.xmf")), ReadAll(path));
         // A backup folder that is the data folder itself copies nothing and says nothing.
-        QVERIFY(WriteSharedFile(ui, path, data, tree, dir.path()));
-        QVERIFY(WriteSharedFile(ui, path, data, tree, dir.filePath("missing")));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree, dir.path()));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree, dir.filePath("missing")));
         QVERIFY(ui.boxes.isEmpty());
     }
 
@@ -326,7 +329,7 @@ private slots:
         const QString path = sharedFilePath(dir.path());
         writeAll(path, bytes);
 
-        QCOMPARE(ReadSharedFile(ui, path, data, tree), SharedReadResult::Damaged);
+        QCOMPARE(ReadSharedFile(ui, m_guard, path, data, tree), SharedReadResult::Damaged);
         QCOMPARE(data.Payees.count(), 0);
         QCOMPARE(data.Types.count(), 7);
         QCOMPARE(tree.count(), 13);
@@ -338,9 +341,9 @@ private slots:
         QCOMPARE(ReadAll(dir.filePath(copies[0])), bytes);
 
         // Shutdown writes the defaults; the copy survives untouched.
-        QVERIFY(WriteSharedFile(ui, path, data, tree));
+        QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree));
         QCOMPARE(ReadAll(dir.filePath(copies[0])), bytes);
-        QCOMPARE(ReadSharedFile(ui, path, data, tree), SharedReadResult::Read);
+        QCOMPARE(ReadSharedFile(ui, m_guard, path, data, tree), SharedReadResult::Read);
     }
 
     // A file we can neither read nor copy is never written over.
@@ -352,10 +355,10 @@ private slots:
         CategoryTree tree;
         const QString path = sharedFilePath(dir.path());
         QVERIFY(QDir(dir.path()).mkdir("Talvera.xmf")); // exists, cannot be read as a file
-        QCOMPARE(ReadSharedFile(ui, path, data, tree), SharedReadResult::Damaged);
+        QCOMPARE(ReadSharedFile(ui, m_guard, path, data, tree), SharedReadResult::Damaged);
         QCOMPARE(data.Types.count(), 7);
         QVERIFY(ui.lastText().contains("no se sobrescribirá"));
-        QVERIFY(!WriteSharedFile(ui, path, data, tree));
+        QVERIFY(!WriteSharedFile(ui, m_guard, path, data, tree));
         QVERIFY(ui.lastText().startsWith("Imposible guardar el archivo común:"));
         QVERIFY(QFileInfo(path).isDir());
     }
@@ -371,12 +374,12 @@ private slots:
         const QString path = sharedFilePath(dir.path());
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         SharedReadResult result = SharedReadResult::Read;
-        QVERIFY(returnsWithoutWriter(path, [&] { result = ReadSharedFile(ui, path, data, tree); }));
+        QVERIFY(returnsWithoutWriter(path, [&] { result = ReadSharedFile(ui, m_guard, path, data, tree); }));
         QCOMPARE(result, SharedReadResult::Damaged);
         QCOMPARE(data.Types.count(), 7);
         QVERIFY2(ui.lastText().contains("no es un archivo normal"), qPrintable(ui.lastText()));
         QVERIFY(ui.lastText().contains("no se sobrescribirá"));
-        QVERIFY(!WriteSharedFile(ui, path, data, tree));
+        QVERIFY(!WriteSharedFile(ui, m_guard, path, data, tree));
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }

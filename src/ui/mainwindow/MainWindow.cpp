@@ -16,7 +16,6 @@
 #include "Account.h"
 #include "DialogSound.h"
 #include "OperationEditor.h"
-#include "DataFolders.h"
 #include "RegisterModel.h"
 #include "HelpViewer.h"
 #include <QTextBrowser>
@@ -299,7 +298,7 @@ void MainWindow::loadSettings()
     m_workspace.options.load(*m_settings, base);
     m_workspace.dataFolder = QDir::cleanPath(m_workspace.options.DataPath);
     ensureDataFolders(m_workspace.dataFolder);
-    DataFolder = m_workspace.dataFolder;
+    m_session->setDataFolder(m_workspace.dataFolder);
     m_workspace.attachmentsFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Adjuntos"));
     m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
     m_session->setBackupFolder(m_workspace.options.SavePath);
@@ -394,7 +393,7 @@ void MainWindow::readSharedFile()
     if (!m_workspace.categories)
         m_workspace.categories = new CategoryTree;
     const QString file = sharedFilePath(m_workspace.dataFolder);
-    ReadSharedFile(m_prompts, file, m_session->account(), *m_workspace.categories);
+    ReadSharedFile(m_prompts, m_sharedFileGuard, file, m_session->account(), *m_workspace.categories);
     m_sharedFileRead = true;
     // The payee, type and note pages show what was read.
     m_session->notifyListsChanged();
@@ -405,7 +404,7 @@ void MainWindow::writeSharedFile()
 {
     if (!m_workspace.categories || !m_session)
         return;
-    WriteSharedFile(m_prompts, sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
+    WriteSharedFile(m_prompts, m_sharedFileGuard, sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "AccountCommands.h"
 #include "AccountSession.h"
 #include "OperationEditor.h"
+#include "SharedFile.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
 
@@ -334,6 +335,7 @@ private:
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;
+    SharedFileGuard m_sharedFileGuard; // the shared files this run must not write over
     EditorDialogs m_editorDialogs;
 
     // Widgets

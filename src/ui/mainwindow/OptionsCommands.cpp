@@ -5,7 +5,6 @@
 #include "MainWindow.h"
 
 #include "AccountSession.h"
-#include "DataFolders.h"
 #include "NotesPage.h"
 #include "OptionsDialog.h"
 #include "ProgramOptions.h"
@@ -68,7 +67,7 @@ void MainWindow::wireOptionsCommand()
                 ensureDataFolders(newFolder);
                 m_workspace.dataFolder = QDir::cleanPath(newFolder);
                 m_workspace.options.DataPath = m_workspace.dataFolder;
-                DataFolder = m_workspace.dataFolder;
+                m_session->setDataFolder(m_workspace.dataFolder);
                 bool loaded = false;
                 if (QFileInfo(sharedFilePath(m_workspace.dataFolder)).isFile()
                     && m_prompts.askYesNo(QStringLiteral("Pregunta"),

@@ -7,7 +7,6 @@
 #include "Settings.h"
 #include "DialogFields.h"
 #include "DialogSound.h"
-#include "DataFolders.h"
 #include "RegisterModel.h"
 #include "DateEdit.h"
 #include "EntryCombos.h"

@@ -1228,7 +1228,8 @@ void TestAccounts::backupThenRestore()
         Account shared;
         shared.Payees.append(new Payee{QStringLiteral("Ana")});
         CategoryTree tree;
-        QVERIFY(WriteSharedFile(ui, d.filePath("Talvera.xmf"), shared, tree));
+        SharedFileGuard guard;
+        QVERIFY(WriteSharedFile(ui, guard, d.filePath("Talvera.xmf"), shared, tree));
     }
     // Note bodies and attachments travel with the accounts.
     QVERIFY(d.mkpath("Notas") && d.mkpath("Adjuntos"));

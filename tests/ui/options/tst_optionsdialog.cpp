@@ -585,7 +585,8 @@ void TestOptionsDialog::commandChangesDataFolder()
         Account shared;
         shared.Payees.append(std::make_unique<Payee>())->Name = QStringLiteral("Ajeno");
         CategoryTree none;
-        QVERIFY(WriteSharedFile(*m_ui, sharedFilePath(newFolder), shared, none, QString()));
+        SharedFileGuard guard;
+        QVERIFY(WriteSharedFile(*m_ui, guard, sharedFilePath(newFolder), shared, none, QString()));
     }
     const QByteArray newShared = ReadAll(sharedFilePath(newFolder));
     auto w = newWindow();

@@ -1,3 +1,0 @@
-#include "DataFolders.h"
-
-QString DataFolder;
