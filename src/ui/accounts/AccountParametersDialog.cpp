@@ -494,7 +494,7 @@ void AccountParametersDialog::showEvent(QShowEvent *e)
     const QString current = ComboGroup->currentText();
     ComboGroup->addItems(m_groupFile.names);
     ComboGroup->setEditText(current);
-    playDialogSound();
+    playDialogSound(this);
     EditAllowedOverdraft->setFocus(Qt::OtherFocusReason);
 }
 

@@ -133,7 +133,7 @@ void ArchiveDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     ListAction->setCurrentRow(0);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 bool ArchiveDialog::eventFilter(QObject *watched, QEvent *event)

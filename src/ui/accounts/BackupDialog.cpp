@@ -156,7 +156,7 @@ BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
 void BackupDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 QString BackupDialog::Folder() const { return EditSave->text(); }

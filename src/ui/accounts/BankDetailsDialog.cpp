@@ -130,7 +130,7 @@ void BankDetailsDialog::showEvent(QShowEvent *event)
         if (QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void BankDetailsDialog::printSheet()

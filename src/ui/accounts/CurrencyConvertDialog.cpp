@@ -102,7 +102,7 @@ CurrencyConvertDialog::CurrencyConvertDialog(UserPrompts &prompts, const QString
 void CurrencyConvertDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    playDialogSound();
+    playDialogSound(this);
     ComboOperande->setCurrentIndex(0);
 }
 

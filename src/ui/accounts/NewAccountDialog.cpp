@@ -486,7 +486,7 @@ void NewAccountDialog::formShow()
     ComboGroup->addItems(m_groupFile.names);
     ComboGroup->setCurrentIndex(-1);
     ComboGroup->setEditText(QStringLiteral("Cuentas corrientes"));
-    playDialogSound();
+    playDialogSound(this);
     EditFilename->setFocus(Qt::OtherFocusReason);
     EditFilename->selectAll();
 }

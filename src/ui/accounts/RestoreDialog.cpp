@@ -65,7 +65,7 @@ void RestoreDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        playDialogSound();
+        playDialogSound(this);
         fillFileList();
     }
 }

@@ -169,7 +169,7 @@ void BudgetLineDialog::showEvent(QShowEvent *e)
     m_shown = true;
     centerOnScreen(this);
     EditDebut->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void BudgetLineDialog::comboPeriodeClick()

@@ -93,7 +93,7 @@ void CsvExportDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     formShow();
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void CsvExportDialog::formShow()

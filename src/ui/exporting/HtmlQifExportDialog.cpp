@@ -53,7 +53,7 @@ void HtmlQifExportDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     formShow();
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void HtmlQifExportDialog::formShow() { Period->Reset(); }

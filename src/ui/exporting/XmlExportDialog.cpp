@@ -194,7 +194,7 @@ void XmlExportDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     formShow();
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void XmlExportDialog::formShow()

@@ -220,7 +220,7 @@ void BankWebImportDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    playDialogSound();
+    playDialogSound(this);
     m_site->setText(QString(m_session.account().User.SiteBank));
 }
 

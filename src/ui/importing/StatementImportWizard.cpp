@@ -588,7 +588,7 @@ void StatementImportWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        playDialogSound();
+        playDialogSound(this);
 }
 
 void StatementImportWizard::done(int result)

@@ -51,7 +51,7 @@ void CategoryDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
     EditNom->selectAll();
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void CategoryDialog::buttonOkClick()

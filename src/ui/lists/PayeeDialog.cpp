@@ -386,7 +386,7 @@ void PayeeDialog::showEvent(QShowEvent *e)
         PageControl->setCurrentIndex(1);
     else
         EditNom->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
     toggleSplits();
 }
 

@@ -71,7 +71,7 @@ void PayeeSearchDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     m_search.StartRow = 1;
     EditSearch->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void PayeeSearchDialog::buttonSearchClick()

@@ -231,7 +231,7 @@ void PaymentTypeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     EditNom->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void PaymentTypeDialog::buttonOkClick()

@@ -217,12 +217,6 @@ void MainWindow::formCreate()
     // Every date and amount text of the program is Spanish whatever the system says.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     SoundDevicePresent = !QMediaDevices::audioOutputs().isEmpty();
-    setDialogSoundHandler(
-        [self = QPointer<MainWindow>(this)] {
-            if (self)
-                self->playDialogSound();
-        },
-        this);
 
     buildPages();
     buildPageActions();
@@ -272,7 +266,6 @@ MainWindow::~MainWindow()
     delete m_hints;
     m_hints = nullptr;
     delete m_deskCalculator.data(); // it keeps its precision in the settings
-    clearDialogSoundHandler(this); // the dialogs that outlive the window play nothing
     // The settings always; the shared file only when it was read this run.
     SaveSettings();
     if (m_sharedFileRead)
@@ -796,7 +789,11 @@ void MainWindow::playSoundFile(const QString &path)
     effect->play();
 }
 
-void MainWindow::playDialogSound() { playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("004.wav"))); }
+void MainWindow::playDialogSound()
+{
+    playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("004.wav")));
+    emit dialogSoundPlayed();
+}
 
 void MainWindow::playPageSound() { playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("002.wav"))); }
 

@@ -2,6 +2,7 @@
 
 #include "AccountCommands.h"
 #include "AccountSession.h"
+#include "DialogSound.h"
 #include "OperationEditor.h"
 #include "SharedFile.h"
 #include "ToolWindows.h"
@@ -68,7 +69,7 @@ enum class MainPage {
 
 // The program's main window.
 class MainWindow : public QMainWindow, public ToolWindowHost,
-                   public AccountCommandsHost
+                   public AccountCommandsHost, public DialogSoundPlayer
 {
     Q_OBJECT
 
@@ -126,7 +127,13 @@ public:
     int currentRegisterRow() const;
     Operation *currentOperation() const;
     void refreshRegister(bool resort);   // the rows and the balances
-    void playDialogSound();
+    // Plays the dialogs' opening sound (for the dialogs whose parent this is) and says so.
+    void playDialogSound() override;
+
+signals:
+    void dialogSoundPlayed();
+
+public:
     void playPageSound();
     void playSoundFile(const QString &path);
     void ShowStatusText(const QString &text);

@@ -83,7 +83,7 @@ QString NoteDialog::payee() const { return cmbPayee->currentText(); }
 void NoteDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    playDialogSound();
+    playDialogSound(this);
     EditNote->setFocus();
 }
 

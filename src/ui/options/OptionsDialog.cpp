@@ -546,7 +546,7 @@ void OptionsDialog::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     ListOption->setCurrentRow(0);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void OptionsDialog::showPage(Page p) { ListOption->setCurrentRow(int(p)); }

@@ -254,7 +254,7 @@ void PrintOptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        playDialogSound();
+        playDialogSound(this);
 }
 
 bool PrintOptionsDialog::eventFilter(QObject *watched, QEvent *event)

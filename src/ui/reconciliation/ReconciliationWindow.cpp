@@ -324,7 +324,7 @@ void ReconciliationWindow::reconcile()
     if (!difference.isZero()) {
         ListReconciliationErrors->setCurrentRow(ContinuePointing);
         setChoiceShown(true);
-        playDialogSound();
+        playDialogSound(this);
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.

@@ -209,7 +209,7 @@ void OperationDetailsDialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         ButtonClose->setFocus(Qt::OtherFocusReason);
-        playDialogSound();
+        playDialogSound(this);
     }
 }
 

@@ -654,7 +654,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
     payeeChanged();
     m_dateEdit->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void OperationEditor::finish()

@@ -160,7 +160,7 @@ void SplitLineDialog::showEvent(QShowEvent *e)
     ComboCat->setFocus(Qt::OtherFocusReason);
     ComboCat->lineEdit()->selectAll();
     m_categoryOnEnter = cat;
-    playDialogSound();
+    playDialogSound(this);
 }
 
 bool SplitLineDialog::eventFilter(QObject *watched, QEvent *event)
@@ -347,7 +347,7 @@ void SplitEditor::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    playDialogSound();
+    playDialogSound(this);
 }
 
 void SplitEditor::fillList()

@@ -141,7 +141,7 @@ void MultiAccountWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_soundPlayed) {
         m_soundPlayed = true;
-        playDialogSound();
+        playDialogSound(this);
     }
 }
 
@@ -356,7 +356,7 @@ void BalanceWindow::build()
             item->setFont(1, bold);
         }
     }
-    playDialogSound();
+    playDialogSound(this);
     if (!scan.damaged.isEmpty())
         m_workspace.prompts->showMessage(QStringLiteral("No se han podido leer estas cuentas; no figuran en la lista:\n\n")
                                              + scan.damaged.join(QLatin1Char('\n')),

@@ -285,7 +285,7 @@ void ScheduleDialog::formShow()
     // Centred on the screen.
     centerOnScreen(this);
     EditDebut->setFocus(Qt::OtherFocusReason);
-    playDialogSound();
+    playDialogSound(this);
 }
 
 // ---- Fields ---------------------------------------------------------------------------

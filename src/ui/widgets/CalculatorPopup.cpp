@@ -232,7 +232,7 @@ void CalculatorPopup::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    playDialogSound();
+    playDialogSound(this);
     FieldButtons::moveOnScreen(this, QCursor::pos());
     setFocus(Qt::OtherFocusReason);
 }

@@ -187,7 +187,7 @@ void DatePicker::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        playDialogSound();
+        playDialogSound(this);
 }
 
 bool PickDate(QLineEdit *edit, QWidget *anchor)

@@ -1,37 +1,23 @@
 #include "DialogSound.h"
 
-namespace {
-struct Installed
-{
-    std::function<void()> handler;
-    const void *owner = nullptr;
-};
+#include <QApplication>
+#include <QWidget>
 
-Installed &installed()
+namespace {
+DialogSoundPlayer *playerOf(const QWidget *widget)
 {
-    static Installed h;
-    return h;
+    for (QWidget *w = const_cast<QWidget *>(widget); w; w = w->parentWidget())
+        if (auto *player = dynamic_cast<DialogSoundPlayer *>(w))
+            return player;
+    return nullptr;
 }
 } // namespace
 
-void setDialogSoundHandler(std::function<void()> h, const void *owner)
+void playDialogSound(const QWidget *dialog)
 {
-    installed().handler = std::move(h);
-    installed().owner = installed().handler ? owner : nullptr;
-}
-
-void clearDialogSoundHandler(const void *owner)
-{
-    if (installed().owner == owner)
-        setDialogSoundHandler(nullptr);
-}
-
-bool hasDialogSoundHandler() { return bool(installed().handler); }
-
-void playDialogSound()
-{
-    // A copy: the player may install another one while it plays.
-    const std::function<void()> h = installed().handler;
-    if (h)
-        h();
+    DialogSoundPlayer *player = playerOf(dialog);
+    if (!player)
+        player = playerOf(QApplication::activeWindow());
+    if (player)
+        player->playDialogSound();
 }

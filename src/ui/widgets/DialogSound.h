@@ -1,15 +1,17 @@
 #pragma once
 
-#include <functional>
+class QWidget;
 
-// The sound that a dialog or tool window plays when it opens. The main
-// window installs the player (it knows the sound settings and files); until
-// then nothing is played.
-// `owner` is who installed it: clearDialogSoundHandler(owner) removes it only
-// when that owner's is still the one installed, so a window going away does
-// not silence another one.
-void setDialogSoundHandler(std::function<void()> handler, const void *owner = nullptr);
-void clearDialogSoundHandler(const void *owner);
-// Whether a player is installed.
-bool hasDialogSoundHandler();
-void playDialogSound();
+// What plays the sound a dialog or tool window makes when it opens: the main
+// window (it knows the sound settings and files).
+class DialogSoundPlayer
+{
+public:
+    virtual ~DialogSoundPlayer() = default;
+    virtual void playDialogSound() = 0;
+};
+
+// Plays the opening sound of `dialog` through the first of its parents that
+// is a player; a dialog opened without one asks the active window's. Nothing
+// is played when neither has a player.
+void playDialogSound(const QWidget *dialog);

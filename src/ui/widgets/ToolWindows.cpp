@@ -98,7 +98,7 @@ void ToolDialog::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     setFlag(true);
-    playDialogSound();
+    playDialogSound(this);
     formShow();
 }
 

@@ -2,6 +2,7 @@
 // through the print step (replaced here by a recording runner), its help and
 // sound, and the main window's "Imprimir CCC" command.
 
+#include "SoundCounter.h"
 #include "Account.h"
 #include "AccountFile.h"
 #include "AtomicFile.h"
@@ -225,18 +226,16 @@ void TestBankDetailsDialog::helpAndSound()
 {
     IsolatedFolders folders;
     QVERIFY(!HelpViewer(HelpFolder()).topicPath(HelpContext::BankDetails).isEmpty());
-    int sounds = 0;
-    setDialogSoundHandler([&sounds] { ++sounds; }, this);
+    SoundCounter owner;
     {
         ScriptedUi ui;
-        BankDetailsDialog d{ui, AccountDetails()};
+        BankDetailsDialog d{ui, AccountDetails(), &owner};
         auto *f1 = d.findChild<QAction *>(QStringLiteral("actAide"));
         QVERIFY(f1);
         QCOMPARE(f1->shortcut(), QKeySequence(Qt::Key_F1));
         d.show();
-        QCOMPARE(sounds, 1);
+        QCOMPARE(owner.sounds, 1);
     }
-    clearDialogSoundHandler(this);
 }
 
 void TestBankDetailsDialog::mainWindowCommand()

@@ -556,19 +556,25 @@ void TestMainWindow::pagesFollowTheSession()
     QCOMPARE(labelText(w.get(), "LabelSolde"), QString());
 }
 
-// The dialogs' sound player belongs to the window that installed it: it
-// goes with that window, and only with it.
+// A dialog's opening sound is played by its own main window, and only by it.
 void TestMainWindow::dialogSoundGoesWithItsWindow()
 {
     ScriptedUi ui;
     auto first = newWindow(ui);
-    QVERIFY(hasDialogSoundHandler());
-    auto second = newWindow(ui); // installs its own
-    first.reset();
-    QVERIFY(hasDialogSoundHandler()); // the second window's still plays
+    auto second = newWindow(ui);
+    int firstSounds = 0, secondSounds = 0;
+    connect(first.get(), &MainWindow::dialogSoundPlayed, this, [&] { ++firstSounds; });
+    connect(second.get(), &MainWindow::dialogSoundPlayed, this, [&] { ++secondSounds; });
+    {
+        QDialog child(second.get());
+        playDialogSound(&child);
+    }
+    QCOMPARE(firstSounds, 0);
+    QCOMPARE(secondSounds, 1);
     second.reset();
-    QVERIFY(!hasDialogSoundHandler());
-    playDialogSound(); // reaches no window
+    QDialog orphan; // no parent and no active window: nothing plays, nothing breaks
+    playDialogSound(&orphan);
+    QCOMPARE(firstSounds, 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -136,7 +136,7 @@ private:
         if (!w->formShow(file))
             return nullptr;
         // Counted here rather than played.
-        setDialogSoundHandler([this] { ++m_sounds; }, this);
+        connect(w.get(), &MainWindow::dialogSoundPlayed, this, [this] { ++m_sounds; });
         return w;
     }
 
@@ -159,7 +159,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        clearDialogSoundHandler(this);
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }

@@ -1,3 +1,4 @@
+#include "SoundCounter.h"
 #include "TestSupport.h"
 
 #include "CalculatorEngine.h"
@@ -1086,21 +1087,18 @@ void TestControls::calcSequences()
 void TestControls::calcKeyboard()
 {
     ScriptedUi ui;
-    CalculatorPopup form(ui);
+    SoundCounter owner;
+    CalculatorPopup form(ui, &owner);
     QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
     QVERIFY(form.EditAmount->isReadOnly());
     QCOMPARE(form.EditAmount->focusPolicy(), Qt::NoFocus);
     QVERIFY(form.EditAmount->alignment() & Qt::AlignRight);
     QCOMPARE(form.keyButton(14)->text(), QStringLiteral("<-"));
     QCOMPARE(form.keyButton(12)->text(), QStringLiteral("x"));
-    int sounds = 0;
-    setDialogSoundHandler([&sounds] { ++sounds; });
-    // Removed however the test ends: the player points at this function's counter.
-    const auto noPlayer = qScopeGuard([] { setDialogSoundHandler(nullptr); });
     QCursor::setPos(QPoint(120, 90));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(sounds, 1);
+    QCOMPARE(owner.sounds, 1);
     // The window opens at the mouse pointer.
     QCOMPARE(form.pos(), QPoint(120, 90));
 
