@@ -4,12 +4,14 @@
 #include "AccountSession.h"
 #include "DialogSound.h"
 #include "OperationEditor.h"
+#include "PrintJob.h"
 #include "SharedFile.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPrinter>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -69,7 +71,7 @@ enum class MainPage {
 
 // The program's main window.
 class MainWindow : public QMainWindow, public ToolWindowHost,
-                   public AccountCommandsHost, public DialogSoundPlayer
+                   public AccountCommandsHost, public DialogSoundPlayer, public PrinterKeeper
 {
     Q_OBJECT
 
@@ -129,6 +131,9 @@ public:
     void refreshRegister(bool resort);   // the rows and the balances
     // Plays the dialogs' opening sound (for the dialogs whose parent this is) and says so.
     void playDialogSound() override;
+
+    // The printer settings every print job of this window's dialogs starts from.
+    QPrinter &printer() override { return *m_printer; }
 
 signals:
     void dialogSoundPlayed();
@@ -342,6 +347,7 @@ private:
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;
+    std::unique_ptr<QPrinter> m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SharedFileGuard m_sharedFileGuard; // the shared files this run must not write over
     EditorDialogs m_editorDialogs;
 

@@ -55,7 +55,7 @@ void MainWindow::wireRegisterPrinting()
 
     // "Configurar la impresora": the page set-up of the printer every print job uses.
     QAction *setup = Action(QStringLiteral("FilePrintSetup"));
-    connect(setup, &QAction::triggered, this, [this] { runPageSetup(this); });
+    connect(setup, &QAction::triggered, this, [this] { runPageSetup(this, printer()); });
     setup->setVisible(true);
     setup->setEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "PainterSink.h"
 #include "PdfOutput.h"
 #include "UserPrompts.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +110,11 @@ bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout
         return savePrintoutAsPdf(prompts, parent, printout);
     }
 
-    QPrinter &printer = sharedPrinter();
+    QPrinter *kept = keptPrinter(parent);
+    std::unique_ptr<QPrinter> own;
+    if (!kept)
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter &printer = kept ? *kept : *own;
     preparePrinter(printer, printout);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, std::max(1, printout.pageCount()));
@@ -128,18 +133,17 @@ bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout
     return true;
 }
 
-QPrinter &sharedPrinter()
+QPrinter *keptPrinter(const QWidget *from)
 {
-    // Never destroyed: print jobs may run until the very end.
-    static QPrinter *printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+    PrinterKeeper *keeper = windowOwner<PrinterKeeper>(from);
+    return keeper ? &keeper->printer() : nullptr;
 }
 
-bool runPageSetup(QWidget *parent)
+bool runPageSetup(QWidget *parent, QPrinter &printer)
 {
     if (PrintJob::pageSetupForTesting)
-        return PrintJob::pageSetupForTesting(parent, sharedPrinter());
-    QPageSetupDialog dialog(&sharedPrinter(), parent);
+        return PrintJob::pageSetupForTesting(parent, printer);
+    QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Configurar la impresora"));
     return dialog.exec() == QDialog::Accepted;
 }

@@ -28,13 +28,22 @@ bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout
 
 using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout &printout)>;
 
-// The printer settings every print job starts from: the printer, paper and
-// options chosen in the page set-up ("Configurar la impresora") and in the
-// last print dialog. Lives until the program ends.
-QPrinter &sharedPrinter();
+// What keeps the printer settings every print job of its windows starts
+// from: the printer, paper and options chosen in the page set-up ("Configurar
+// la impresora") and in the last print dialog. The main window is one.
+class PrinterKeeper
+{
+public:
+    virtual ~PrinterKeeper() = default;
+    virtual QPrinter &printer() = 0;
+};
 
-// The page set-up dialog on the shared printer. True on OK.
-bool runPageSetup(QWidget *parent);
+// The printer kept by the window `from` belongs to (see windowOwner); null
+// when none keeps one (a job then starts from a printer of its own).
+QPrinter *keptPrinter(const QWidget *from);
+
+// The page set-up dialog on `printer`. True on OK.
+bool runPageSetup(QWidget *parent, QPrinter &printer);
 using PageSetupRunner = std::function<bool(QWidget *parent, QPrinter &printer)>;
 
 // What a test replaces (and resets to null after): runPrintout()'s dialogs

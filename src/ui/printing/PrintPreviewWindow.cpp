@@ -305,10 +305,11 @@ void PrintPreviewWindow::printCurrentPage()
 
 void PrintPreviewWindow::configure()
 {
-    QPrinter &printer = sharedPrinter();
+    QPrinter *kept = keptPrinter(this);
+    QPrinter &printer = kept ? *kept : m_ownPrinter;
     // The set-up opens on the printout's own orientation.
     printer.setPageOrientation(m_printout.orientation());
-    if (!runPageSetup(this))
+    if (!runPageSetup(this, printer))
         return;
     if (printer.pageLayout().orientation() != m_printout.orientation()) {
         if (m_printout.orientation() == QPageLayout::Landscape)

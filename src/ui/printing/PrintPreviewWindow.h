@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPrinter>
 #include <functional>
 
 class QAction;
@@ -75,6 +76,7 @@ private:
 
     UserPrompts &m_prompts;
     const printing::Printout &m_printout;
+    QPrinter m_ownPrinter{QPrinter::HighResolution}; // the page set-up of a preview that no window keeps a printer for
     Settings *m_settings;
 };
 

@@ -1,23 +1,9 @@
 #include "DialogSound.h"
 
-#include <QApplication>
-#include <QWidget>
-
-namespace {
-DialogSoundPlayer *playerOf(const QWidget *widget)
-{
-    for (QWidget *w = const_cast<QWidget *>(widget); w; w = w->parentWidget())
-        if (auto *player = dynamic_cast<DialogSoundPlayer *>(w))
-            return player;
-    return nullptr;
-}
-} // namespace
+#include "WindowOwner.h"
 
 void playDialogSound(const QWidget *dialog)
 {
-    DialogSoundPlayer *player = playerOf(dialog);
-    if (!player)
-        player = playerOf(QApplication::activeWindow());
-    if (player)
+    if (DialogSoundPlayer *player = windowOwner<DialogSoundPlayer>(dialog))
         player->playDialogSound();
 }

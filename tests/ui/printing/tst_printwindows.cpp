@@ -409,7 +409,9 @@ void PrintWindowsTest::previewRefusesPortrait()
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
     QList<QPageLayout::Orientation> offered;
+    QPrinter *setUp = nullptr;
     PrintJob::pageSetupForTesting = [&](QWidget *, QPrinter &printer) {
+        setUp = &printer;
         offered.append(printer.pageLayout().orientation());
         printer.setPageOrientation(chosen);
         return accept;
@@ -423,7 +425,8 @@ void PrintWindowsTest::previewRefusesPortrait()
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Configurar impresión"));
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Solo se permite orientación horizontal para este informe"));
-    QCOMPARE(sharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(setUp);
+    QCOMPARE(setUp->pageLayout().orientation(), QPageLayout::Landscape);
     // The pages built again, from the first.
     QCOMPARE(preview.currentPage(), 0);
     QCOMPARE(preview.ComboPage->count(), 2);
@@ -525,9 +528,9 @@ void PrintWindowsTest::mainWindowCommands()
 
     // "Configurar la impresora": the page set-up of the shared printer.
     int setups = 0;
-    PrintJob::pageSetupForTesting = [&setups](QWidget *, QPrinter &printer) {
+    PrintJob::pageSetupForTesting = [&setups, &w](QWidget *, QPrinter &printer) {
         ++setups;
-        return &printer == &sharedPrinter();
+        return &printer == &w.printer();
     };
     w.Action(QStringLiteral("FilePrintSetup"))->trigger();
     QCOMPARE(setups, 1);
