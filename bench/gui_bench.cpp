@@ -82,13 +82,13 @@ int main(int argc, char **argv)
     criteria.Payee = open.Operations.count() ? open.Operations.at(0)->Payee : QString();
     t.restart();
     w->registerPage()->registerFilter().setCriteria(criteria);
-    w->refreshRegister(false);
+    w->registerPage()->refreshRegister(false);
     QApplication::processEvents();
     const qint64 filterMs = t.elapsed();
     const int filteredRows = w->registerModel()->rowCount();
     t.restart();
     w->registerPage()->registerFilter().setCriteria(FilterCriteria());
-    w->refreshRegister(false);
+    w->registerPage()->refreshRegister(false);
     QApplication::processEvents();
     const qint64 unfilterMs = t.elapsed();
 

@@ -93,7 +93,11 @@ public:
     void clear();
 
     // Called by whoever changed the records, so that the pages refresh.
-    void notifyOperationsChanged(Operation *select = nullptr) { emit operationsChanged(select); }
+    // The register refills (in its order again unless `resort` is false) and selects `select`.
+    void notifyOperationsChanged(const Operation *select = nullptr, bool resort = true)
+    {
+        emit operationsChanged(select, resort);
+    }
     void notifyListsChanged() { emit listsChanged(); }
     void notifySchedulesChanged() { emit schedulesChanged(); }
     void notifyBudgetChanged() { emit budgetChanged(); }
@@ -112,7 +116,7 @@ signals:
     // The opening is complete (after the alerts were built).
     void opened(const QString &fileName);
     // The operations changed; `select` is the one to show (may be null).
-    void operationsChanged(Operation *select);
+    void operationsChanged(const Operation *select, bool resort);
     // The payees, categories or types of payment changed.
     void listsChanged();
     // The scheduled operations changed.

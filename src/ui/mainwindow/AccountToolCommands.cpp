@@ -57,12 +57,7 @@ void MainWindow::accountParametersClick()
             m_schedulePage->showSelected->setChecked(false);
         m_schedulePage->showSelected->setEnabled(!user.ScheduleInsert);
     }
-    Operation *current = currentOperation();
-    refreshRegister(true);
-    selectOperation(current);
-    registerRowClicked();
-    if (changes.currencyChanged)
-        m_session->notifyOperationsChanged(currentOperation());
+    m_session->notifyOperationsChanged(currentOperation());
     // The lists by group show the change at once.
     if (changes.groupChanged && m_session->save())
         FillAccountList();
@@ -108,7 +103,6 @@ void MainWindow::convertCurrencyClick()
         return;
     }
     m_session->setModified();
-    refreshRegister(true);
     m_session->notifyOperationsChanged(r.roundingOperation);
     QString done = QStringLiteral("La conversión ha terminado. El programa puede haber insertado una línea en la cuenta\n"
                                   "con el fin de corregir los errores de redondeo.\n\n");
@@ -135,7 +129,6 @@ void MainWindow::convertChequeNumbersClick()
         return;
     }
     m_session->setModified();
-    refreshRegister(true);
     m_session->notifyOperationsChanged(currentOperation());
     m_prompts.showMessage(QStringLiteral("La función ha efectuado %1 reemplazo(s)").arg(count), mtInformation, mbOK);
 }

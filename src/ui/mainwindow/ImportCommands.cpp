@@ -17,12 +17,11 @@
 
 namespace {
 
-// After an import appended operations: the register re-sorted and refilled,
-// its count, the new current row and the account page (the import told the
-// session, which has the payee and type lists follow).
+// After an import appended operations (the import told the session, so the
+// register was re-sorted and refilled and the payee and type lists follow):
+// its count, the new current row and the account page.
 void refreshAfterImport(MainWindow &w)
 {
-    w.refreshRegister(true);
     const int rows = w.registerModel()->rowCount();
     if (rows > 0)
         w.selectRegisterRow(registerRowAfterImport(rows, w.session().sortOrder()) - 1);

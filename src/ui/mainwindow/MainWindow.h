@@ -128,7 +128,6 @@ public:
     void selectRegisterRow(int row);
     int currentRegisterRow() const;
     Operation *currentOperation() const;
-    void refreshRegister(bool resort);   // the rows and the balances
     // Plays the dialogs' opening sound (for the dialogs whose parent this is) and says so.
     void playDialogSound() override;
 

@@ -73,7 +73,7 @@ void MainWindow::archiveOperationsClick()
         m_session->account(), request,
         [this](QString *) {
             // The register lets go of the removed operations before anything can repaint.
-            refreshRegister(true);
+            m_session->notifyOperationsChanged();
             return m_session->save();
         },
         [&progress](int done, int total) {
@@ -86,10 +86,10 @@ void MainWindow::archiveOperationsClick()
     QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
         m_prompts.flagsBox(outcome.error, QStringLiteral("Archivar los registros"), MB_OK | MB_ICONWARNING);
-        refreshRegister(true);
+        m_session->notifyOperationsChanged();
         return;
     }
-    refreshRegister(true);
+    m_session->notifyOperationsChanged();
     ShowRecordCount();
     const int rows = registerModel()->rowCount();
     if (rows > 0)
@@ -137,7 +137,7 @@ void MainWindow::insertArchiveClick()
     case InsertOutcome::Inserted:
         break;
     }
-    refreshRegister(true);
+    m_session->notifyOperationsChanged();
     ShowRecordCount();
     const int rows = registerModel()->rowCount();
     if (rows > 0)

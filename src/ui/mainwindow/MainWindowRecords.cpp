@@ -180,7 +180,7 @@ void MainWindow::deleteOperation()
         {
             WaitCursor wait(m_prompts);
             m_session->account().Operations.remove(op);
-            refreshRegister(true);
+            m_session->notifyOperationsChanged();
             m_session->setModified();
         }
         const int rows = registerModel()->rowCount();
@@ -202,8 +202,7 @@ void MainWindow::markOperation()
     op->Mark = QStringLiteral("P");
     op->MarkDate = pointingDate();
     playDialogSound();
-    refreshRegister(false);
-    selectOperation(op);
+    m_session->notifyOperationsChanged(op, false);
     m_session->setModified();
     updateActions();
 }
@@ -219,8 +218,7 @@ void MainWindow::unmarkOperation()
     op->Mark.clear();
     op->MarkDate.clear();
     playDialogSound();
-    refreshRegister(false);
-    selectOperation(op);
+    m_session->notifyOperationsChanged(op, false);
     m_session->setModified();
     updateActions();
 }
@@ -232,7 +230,7 @@ void MainWindow::duplicateOperation()
     if (!op)
         return;
     m_session->account().appendOperation(DuplicateOperation(*op));
-    refreshRegister(true);
+    m_session->notifyOperationsChanged(op);
     playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
     selectOperation(op);

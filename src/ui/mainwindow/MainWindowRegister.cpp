@@ -51,7 +51,6 @@ void MainWindow::setSortOrder(int order)
 
 RegisterModel *MainWindow::registerModel() const { return m_registerPage->registerModel(); }
 QTableView *MainWindow::registerView() const { return m_registerPage->registerView(); }
-void MainWindow::refreshRegister(bool resort) { m_registerPage->refreshRegister(resort); }
 int MainWindow::currentRegisterRow() const { return m_registerPage->currentRegisterRow(); }
 Operation *MainWindow::currentOperation() const { return m_registerPage->currentOperation(); }
 void MainWindow::selectRegisterRow(int row) { m_registerPage->selectRegisterRow(row); }

@@ -252,10 +252,7 @@ bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
 
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
-    Operation *current = m_navigator.currentOperation();
-    m_navigator.refreshRegister(resort);
-    if (current)
-        m_navigator.selectOperation(current);
+    m_session.notifyOperationsChanged(m_navigator.currentOperation(), resort);
     m_difference = m_navigator.lastWalk().all.Difference;
     return m_difference;
 }
@@ -329,10 +326,7 @@ void ReconciliationWindow::reconcile()
     }
     // 5. Every pointed operation is reconciled on the statement date.
     reconcilePointed(m_session.account(), date);
-    Operation *current = m_navigator.currentOperation();
-    m_navigator.refreshRegister(true);
-    if (current)
-        m_navigator.selectOperation(current);
+    m_session.notifyOperationsChanged(m_navigator.currentOperation());
     m_session.prompts().messageDialog(kDone, mtInformation, mbOK);
     emit reconciled(date);
     m_session.setModified();
@@ -361,9 +355,7 @@ void ReconciliationWindow::buttonSuivantClick()
     Operation *added = nullptr;
     if (auto op = adjustmentOperation(difference, date))
         added = m_session.account().appendOperation(std::move(op));
-    m_navigator.refreshRegister(true);
-    if (added)
-        m_navigator.selectOperation(added);
+    m_session.notifyOperationsChanged(added);
     m_navigator.registerRowClicked();
     setChoiceShown(false);
     if (added)

@@ -81,8 +81,8 @@ RegisterPage::RegisterPage(AccountSession &session, QWidget *parent) : QWidget(p
     connect(&m_session, &AccountSession::cleared, this, [this] { clear(); });
     connect(&m_session, &AccountSession::loaded, this, [this] { refreshRegister(true); });
     // The operations changed: refilled, showing the one named.
-    connect(&m_session, &AccountSession::operationsChanged, this, [this](Operation *select) {
-        refreshRegister(true);
+    connect(&m_session, &AccountSession::operationsChanged, this, [this](const Operation *select, bool resort) {
+        refreshRegister(resort);
         selectOperation(select);
         registerRowClicked();
     });

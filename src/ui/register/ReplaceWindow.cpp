@@ -201,10 +201,7 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
         return 0;
     }
     m_session.prompts().showMessage(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
-    const Operation *current = m_navigator.currentOperation();
-    m_navigator.refreshRegister(true);
-    if (current)
-        m_navigator.selectOperation(current);
+    m_session.notifyOperationsChanged(m_navigator.currentOperation());
     m_navigator.registerRowClicked();
     return changed;
 }

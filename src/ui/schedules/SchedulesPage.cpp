@@ -596,7 +596,7 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait(m_session.prompts());
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
-        m_navigator.refreshRegister(true);
+        m_session.notifyOperationsChanged();
     }
     m_session.setModified(true);
     // The counterparts of linked schedules are in the other files now: this
@@ -730,7 +730,7 @@ void SchedulesPage::enterDueSchedule()
         && entry.Status != LinkStatus::WriteFailed)
         m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     m_session.setModified(true);
-    m_navigator.refreshRegister(true);
+    m_session.notifyOperationsChanged();
     m_session.dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();

@@ -13,6 +13,7 @@
 #include "ListBox.h"
 #include "AlignedEdit.h"
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "AccountSession.h"
 #include "NewAccountDialog.h"
 #include "RestoreDialog.h"
@@ -708,7 +709,7 @@ void TestAccounts::newUserCreatesTypesClosesAndReopens()
         addOperation(w.get(), "16/06/2024", "Mercadona", "85,40", "");
         addOperation(w.get(), "20/06/2024", "Empresa", "", "2100,00");
         addOperation(w.get(), "25/06/2024", "Iberdrola", "62,15", "");
-        w->refreshRegister(true);
+        w->registerPage()->refreshRegister(true);
         seen = registerTexts(w.get());
         QCOMPARE(seen.size(), 4);
         QVERIFY(seen.last().endsWith("3.452,45 \u20AC"));

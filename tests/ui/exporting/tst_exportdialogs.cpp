@@ -649,7 +649,7 @@ void TestExportDialogs::filterIgnored()
     FilterCriteria c;
     c.Payee = QStringLiteral("Empresa");
     m_main->registerPage()->registerFilter().setCriteria(c);
-    m_main->refreshRegister(false);
+    m_main->registerPage()->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter window is a tool window: the command closes it first.
@@ -670,12 +670,12 @@ void TestExportDialogs::filterIgnored()
     QVERIFY(written.contains(encodeWindows1252(QStringLiteral("20/01/2005;Transferencia;Empresa;Nómina;;;;1000,00;;"))));
     const QString finalBalance = m_main->session().account().ComputeBalances(QString()).Final.toMoney(QStringLiteral("€"));
     QVERIFY(written.endsWith(encodeWindows1252(finalBalance + QStringLiteral("\r\n"))));
-    m_main->refreshRegister(false);
+    m_main->registerPage()->refreshRegister(false);
     QCOMPARE(m_main->registerModel()->rowCount(), 1);
 
     // The filter cleared, everything again.
     m_main->registerPage()->registerFilter().setCriteria(FilterCriteria());
-    m_main->refreshRegister(false);
+    m_main->registerPage()->refreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
         w.EditFile->setText(out("todo.qif"));

@@ -12,6 +12,7 @@
 #include "RegisterModel.h"
 #include "ImportLists.h"
 #include "MainWindow.h"
+#include "RegisterPage.h"
 #include "AccountSession.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
@@ -270,7 +271,7 @@ void TestImportWizard::marksAndSelectedImport()
     ScriptedUi &ui = *m_ui;
     ui.answers = {mrNo};
     m_main->session().setSortOrder(12);
-    m_main->refreshRegister(true);
+    m_main->registerPage()->refreshRegister(true);
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
         w.loadQIFFile(data("wizard_statement.qif"));
         click(&w, "ButtomSuivant");

@@ -270,7 +270,7 @@ private slots:
         FilterCriteria c;
         c.Payee = QStringLiteral("Mercado");
         m_w->registerPage()->registerFilter().setCriteria(c);
-        m_w->refreshRegister(false);
+        m_w->registerPage()->refreshRegister(false);
         QCOMPARE(m_w->registerModel()->rowCount(), 1);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         m_w->registerPage()->registerFilter().setCriteria(FilterCriteria());
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
         QCOMPARE(m_w->existingReconciliationWindow(), f);
-        m_w->refreshRegister(false);
+        m_w->registerPage()->refreshRegister(false);
         QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
         QCOMPARE(openWindow(), f);
         QCOMPARE(f->EditBalance->text(), QStringLiteral("100,00")); // written with two decimals when left

@@ -253,7 +253,7 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     f->ButtonClose->click();
     // Closed, the criteria stay in force for every refill.
-    m_w->refreshRegister(true);
+    m_w->registerPage()->refreshRegister(true);
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(m_w->registerPage()->registerFilter().criteria().Payee, QStringLiteral("ene"));
