@@ -428,7 +428,6 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
 
 void TestExportDialogs::qifExportReadsBack()
 {
-    ScriptedUi &ui = *m_ui;
     const QString target = out("casa.qif");
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
@@ -469,7 +468,6 @@ void TestExportDialogs::qifExportReadsBack()
 
 void TestExportDialogs::htmlExport()
 {
-    ScriptedUi &ui = *m_ui;
     const QString target = out("casa.htm");
     runCommand("ExportHTML", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
@@ -656,7 +654,6 @@ void TestExportDialogs::filterIgnored()
     m_main->filterWindow()->show();
     QVERIFY(m_main->FormFilterShown);
 
-    ScriptedUi &ui = *m_ui;
     const QString target = out("filtro.csv");
     runCommand("ExportCSV", [&](QDialog &d) {
         QVERIFY(!m_main->FormFilterShown);

@@ -190,7 +190,6 @@ void TestCsvAeb43Wizards::csvRealFile()
     const QString dir = sharedRealDataDir();
     if (dir.isEmpty())
         QSKIP("the shared real statements are not here");
-    ScriptedUi &ui = *m_ui;
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
                  w->loadCSVFile(dir + QStringLiteral("/csv/fabolhak_ofxstatement-de-ing_test_with_saldo_1.csv"));
@@ -266,7 +265,6 @@ void TestCsvAeb43Wizards::aeb43ManyWarnings()
 {
     // 50,000 long lines before the statement: the dialog shows the first
     // warnings and a count, and stays within the screen.
-    ScriptedUi &ui = *m_ui;
     const QString path = m_folders->root() + QStringLiteral("/largo.n43");
     QByteArray text;
     const QByteArray junk = QByteArray(79, '7') + QByteArray(300, 'X') + "\r\n";
@@ -291,7 +289,6 @@ void TestCsvAeb43Wizards::aeb43ManyWarnings()
 
 void TestCsvAeb43Wizards::aeb43RefusesBadFile()
 {
-    ScriptedUi &ui = *m_ui;
     const QString bad = m_folders->root() + QStringLiteral("/malo.n43");
     QByteArray text = ReadAll(data("n43_one_account_1252.n43"));
     text.replace("050131050131", "050132050131");

@@ -332,7 +332,6 @@ void TestCsvImportPages::stopsWhenNothingIsNew()
 
 void TestCsvImportPages::sharedPagesAndCriteria()
 {
-    ScriptedUi &ui = *m_ui;
     // Cancelling keeps the criteria, for both wizards.
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
@@ -373,7 +372,6 @@ void TestCsvImportPages::sharedPagesAndCriteria()
 
 void TestCsvImportPages::anotherFileClearsTheMapping()
 {
-    ScriptedUi &ui = *m_ui;
     QCOMPARE(run("ImportCSV", [&](QDialog &d) {
                  auto *w = qobject_cast<CsvImportWizard *>(&d);
                  w->loadCSVFile(m_statement);
@@ -405,7 +403,6 @@ void TestCsvImportPages::anotherFileClearsTheMapping()
 
 void TestCsvImportPages::webImportOpensAeb43Dialog()
 {
-    ScriptedUi &ui = *m_ui;
     const QString n43 = data("n43_one_account_1252.n43");
     QStringList shown;
     StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {

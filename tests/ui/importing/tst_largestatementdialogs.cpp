@@ -67,7 +67,6 @@ void TestLargeStatementDialogs::csvWizardOnALongFile()
         bytes += QStringLiteral("%1/01/2025;-1,50;Tercero %2\r\n").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i).toUtf8();
     writeAll(file, bytes);
 
-    ScriptedUi &ui = *m_ui;
     int runs = 0;
     StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
         ++runs;
