@@ -112,6 +112,9 @@ private slots:
         QVERIFY(picture.save(folder.filePath(QStringLiteral("foto.png"))));
         QVERIFY(picture.save(folder.filePath(QStringLiteral("Notas/dentro.png"))));
         writeAll(folder.filePath(QStringLiteral("estilo.css")), "p { color: #ff0000; font-size: 40pt }");
+        // A file of the system, by absolute path (one of ours: a watch on a real
+        // one would see every other program on the machine that reads it).
+        writeAll(folder.filePath(QStringLiteral("passwd")), "root:x:0:0::/root:/bin/sh\n");
         const QString fifo = folder.filePath(QStringLiteral("tubo"));
         QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         // Held open for writing, so that a reader would not block on opening
@@ -128,21 +131,20 @@ private slots:
         OpenWatch opens;
         QVERIFY(opens.watch(dir.path()));
         QVERIFY(opens.watch(folder.filePath(QStringLiteral("Notas"))));
-        QVERIFY(opens.watch(QStringLiteral("/etc/passwd")));
 
         const QString inside = pngDataAddress(12);
         const QString html =
             QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\">"
                            "<style>@import url(\"%1\");</style></head><body>"
                            "<p>Texto</p>"
-                           "<img src=\"/etc/passwd\"><img src=\"%2\"><img src=\"file://%2\">"
+                           "<img src=\"%5\"><img src=\"%2\"><img src=\"file://%2\">"
                            "<img src=\"../foto.png\"><img src=\"dentro.png\"><img src=\"%3\">"
                            "<img src=\"/dev/zero\"><img src=\"qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png\">"
                            "<img src=\"http://127.0.0.1:1/x.png\">"
                            "<table background=\"%2\"><tr><td>celda</td></tr></table>"
                            "<img src=\"%4\"></body></html>")
                 .arg(folder.filePath(QStringLiteral("estilo.css")), folder.filePath(QStringLiteral("foto.png")), fifo,
-                     inside);
+                     inside, folder.filePath(QStringLiteral("passwd")));
 
         NoteDocument doc;
         doc.setHtml(html);
