@@ -10,9 +10,14 @@
 // (the same with a payee filter active), write_ms, open_peak_rss_mb (the peak
 // right after the open), peak_rss_mb (the peak of the whole run), file_mb, the
 // two peaks divided by the file's size (open_rss_ratio, peak_rss_ratio: both
-// should stay under 3), and xmllint_ms when xmllint is installed (the
-// reference for the open time). open_cpu_ms, write_cpu_ms and xmllint_cpu_ms
-// are the CPU times of the same steps, which a shared machine disturbs less.
+// should stay under 3), and when xmllint is installed xmllint_ms (the
+// reference for the open time: "xmllint --noout" as a user runs it),
+// xmllint_large_pages_ms (the same on large pages) and open_ms divided by
+// each (open_xmllint_ratio, open_xmllint_large_pages_ratio). open_cpu_ms,
+// write_cpu_ms and the *_cpu_ms of xmllint are the CPU times of the same
+// steps, which a shared machine disturbs less.
+// large_pages=1 when the heap is on large pages, as the program's is (see
+// LargePages.h; GLIBC_TUNABLES=glibc.malloc.hugetlb=0 runs it on small ones).
 // Exits non-zero when the file cannot be opened.
 
 #include "AtomicFile.h"
@@ -24,11 +29,13 @@
 #include "Utils.h"
 #include "AccountFile.h"
 #include "AccountSession.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -118,6 +125,7 @@ int generate(const QString &path, int count)
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--generate"))
@@ -196,6 +204,7 @@ int main(int argc, char **argv)
     const qint64 writeCpuMs = cpuMs() - cpu;
 
     std::printf("operations=%d\n", data.Operations.count());
+    std::printf("large_pages=%d\n", largeMemoryPagesAsked() ? 1 : 0);
     std::printf("final_balance=%s\n", qPrintable(b.Final.toFixed()));
     std::printf("open_ms=%lld\n", openMs);
     std::printf("open_cpu_ms=%lld\n", openCpuMs);
@@ -217,15 +226,40 @@ int main(int argc, char **argv)
 
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (!xmllint.isEmpty()) {
-        QProcess p;
-        t.restart();
-        p.start(xmllint, {QStringLiteral("--noout"), file});
-        p.waitForFinished(-1);
-        std::printf("xmllint_ms=%lld\n", t.elapsed());
-        struct rusage ru {};
-        getrusage(RUSAGE_CHILDREN, &ru);
-        std::printf("xmllint_cpu_ms=%lld\n", qint64(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000
-                                                   + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000);
+        // xmllint as a user runs it (small pages: the reference), then on
+        // large pages as ours: the times and the CPU times of both.
+        QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+        QStringList tunables = plain.value(QStringLiteral("GLIBC_TUNABLES")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        tunables.removeIf([](const QString &t) { return t.startsWith(QLatin1String("glibc.malloc.hugetlb")); });
+        if (tunables.isEmpty())
+            plain.remove(QStringLiteral("GLIBC_TUNABLES"));
+        else
+            plain.insert(QStringLiteral("GLIBC_TUNABLES"), tunables.join(QLatin1Char(':')));
+        QProcessEnvironment large = plain;
+        tunables << QStringLiteral("glibc.malloc.hugetlb=1");
+        large.insert(QStringLiteral("GLIBC_TUNABLES"), tunables.join(QLatin1Char(':')));
+        qint64 childCpuBefore = 0;
+        const auto runXmllint = [&](const QProcessEnvironment &env, const char *name) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            t.restart();
+            p.start(xmllint, {QStringLiteral("--noout"), file});
+            p.waitForFinished(-1);
+            const qint64 ms = t.elapsed();
+            std::printf("%s_ms=%lld\n", name, ms);
+            struct rusage ru {};
+            getrusage(RUSAGE_CHILDREN, &ru);
+            const qint64 childCpu = qint64(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000
+                                    + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000;
+            std::printf("%s_cpu_ms=%lld\n", name, childCpu - childCpuBefore);
+            childCpuBefore = childCpu;
+            return ms;
+        };
+        const qint64 plainMs = runXmllint(plain, "xmllint");
+        const qint64 largeMs = runXmllint(large, "xmllint_large_pages");
+        // The open against each; the goal is on the first (0.2 at most).
+        std::printf("open_xmllint_ratio=%.2f\n", plainMs > 0 ? double(openMs) / double(plainMs) : 0.0);
+        std::printf("open_xmllint_large_pages_ratio=%.2f\n", largeMs > 0 ? double(openMs) / double(largeMs) : 0.0);
     }
     return 0;
 }

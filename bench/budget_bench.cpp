@@ -15,6 +15,7 @@
 #include "BudgetEvaluation.h"
 #include "BudgetPeriod.h"
 #include "Dates.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ qint64 slowestOfFive(const std::function<void()> &run)
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2) {

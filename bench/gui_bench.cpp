@@ -16,6 +16,7 @@
 #include "UserPrompts.h"
 #include "RegisterPage.h"
 #include "AccountSession.h"
+#include "LargePages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());

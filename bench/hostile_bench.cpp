@@ -29,6 +29,7 @@
 #include "Dates.h"
 #include "StatementImport.h"
 #include "TextDecoding.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -239,6 +240,7 @@ void runOne(const Case &c, int factor)
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     Dates::setTodayForTesting(QDate(2025, 6, 1));
     QStringList wanted;

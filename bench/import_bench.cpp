@@ -63,6 +63,7 @@
 #include "TextDecoding.h"
 #include "Windows1252.h"
 #include "UserPrompts.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -506,6 +507,7 @@ int readOneFile(const FileOptions &o)
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--file"))) {

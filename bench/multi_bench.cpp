@@ -15,6 +15,7 @@
 #include "ChartBuilder.h"
 #include "MultiAccount.h"
 #include "Report.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool serialWanted = args.removeAll(QStringLiteral("--serial")) > 0;

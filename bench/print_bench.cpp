@@ -17,6 +17,7 @@
 #include "PdfOutput.h"
 #include "PreviewPages.h"
 #include "RegisterPrintout.h"
+#include "LargePages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -16,6 +16,7 @@
 #include "ChartBuilder.h"
 #include "OperationSource.h"
 #include "Report.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

@@ -19,6 +19,7 @@
 #include "Utils.h"
 #include "WelcomeData.h"
 #include "WelcomeWindow.h"
+#include "LargePages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,7 @@ bool generate(const QDir &dir, int accounts, int operations)
 
 int main(int argc, char **argv)
 {
+    useLargeMemoryPages(argv); // as the program does
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

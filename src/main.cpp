@@ -6,6 +6,7 @@
 #include "CrashReport.h"
 #include "ErrorReport.h"
 #include "GuardedApplication.h"
+#include "LargePages.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void onTerminate(int)
 
 int main(int argc, char *argv[])
 {
+    useLargeMemoryPages(argv); // may start the program over: before anything else
     // The training page's web view shares its graphics context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
