@@ -5,7 +5,9 @@
 // Opens the account in the real window (register filled, balances shown),
 // sorts it by payee and back by date, filters it on a payee and clears the
 // filter, and paints the register page. Prints one "name=value" a line:
-// window_open_ms, sort_ms, filter_ms, unfilter_ms, paint_ms, rows.
+// window_open_ms, sort_ms (payee and back to dates, by the headings, each),
+// sort_<order>_ms for each order of the register and sort_slowest_ms,
+// filter_ms, unfilter_ms, paint_ms, rows.
 // The settings and data folders are private temporary ones, and the window
 // works on a copy of the file there (it saves when it closes).
 
@@ -25,7 +27,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 int main(int argc, char **argv)
@@ -78,6 +82,19 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const qint64 sortMs = t.elapsed() / 2;
 
+    // Each order the register offers, as its menu and headings ask for it,
+    // from the one before (the last one back to ascending dates).
+    struct Order { int key; const char *name; };
+    const Order orders[] = {{1, "type"}, {2, "payee"}, {3, "category"}, {4, "subcategory"},
+                            {5, "notes"}, {12, "date_desc"}, {11, "date"}};
+    qint64 orderMs[std::size(orders)] = {};
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        t.restart();
+        emit w->registerPage()->sortRequested(orders[i].key);
+        QApplication::processEvents();
+        orderMs[i] = t.elapsed();
+    }
+
     // A payee filter, as the filter window sets it.
     FilterCriteria criteria = w->registerPage()->registerFilter().criteria();
     const Account &open = w->session().account();
@@ -102,6 +119,12 @@ int main(int argc, char **argv)
     std::printf("rows=%d\n", rows);
     std::printf("window_open_ms=%lld\n", openMs);
     std::printf("sort_ms=%lld\n", sortMs);
+    qint64 slowest = 0;
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        std::printf("sort_%s_ms=%lld\n", orders[i].name, orderMs[i]);
+        slowest = std::max(slowest, orderMs[i]);
+    }
+    std::printf("sort_slowest_ms=%lld\n", slowest);
     std::printf("filter_ms=%lld\n", filterMs);
     std::printf("filtered_rows=%d\n", filteredRows);
     std::printf("unfilter_ms=%lld\n", unfilterMs);
