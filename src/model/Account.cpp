@@ -7,7 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-int compareTextAsciiFold(const QString &a, const QString &b)
+int compareTextAsciiFold(QStringView a, QStringView b)
 {
     // Texts read from a file are mostly the very same shared string.
     if (a.constData() == b.constData() && a.size() == b.size())
@@ -60,49 +60,82 @@ quint64 dateKey(const Operation *o)
     return (quint64(quint32(o->Date.day()) ^ 0x80000000u) << 32) | quint64(quint32(o->Id) ^ 0x80000000u);
 }
 
-// The rank of each operation's text among the distinct texts of the list, in
-// list order (equal texts by compareTextAsciiFold share a rank). Texts read
-// from a file share one string per distinct value, so the distinct ones are
-// few and are told apart by their data and size; only they are compared.
+// The sort key of each operation, in list order: the rank of its text among
+// the distinct texts of the list (equal texts by compareTextAsciiFold share a
+// rank), then its order number. Texts read from a file share one string per
+// distinct value, so the distinct ones are few and are told apart by their
+// data and size in a flat table; only they are compared, each by its own
+// characters (no step through the operation).
 template <class Field>
-std::vector<quint32> textRanks(const OperationList &list, Field field)
+std::vector<quint64> textRankKeys(const OperationList &list, Field field)
 {
-    struct Shared
+    struct Distinct
     {
         const QChar *data;
         qsizetype size;
-        bool operator==(const Shared &o) const { return data == o.data && size == o.size; }
+        quint32 index; // in order of first sight
     };
-    struct SharedHash
-    {
-        size_t operator()(const Shared &s) const { return std::hash<const void *>()(s.data) ^ size_t(s.size); }
+    std::vector<Distinct> distinct;
+    // Open addressing on the string's data and size; table hold index + 1.
+    std::vector<quint32> table(1024);
+    const auto slotFor = [&table](const QChar *data, qsizetype size) {
+        size_t h = (reinterpret_cast<quintptr>(data) >> 3) * 0x9E3779B97F4A7C15ull ^ size_t(size);
+        h ^= h >> 29;
+        return h & (table.size() - 1);
     };
-    std::unordered_map<Shared, quint32, SharedHash> indexOf; // shared text -> index in `distinct`
-    std::vector<const QString *> distinct;
-    std::vector<quint32> ranks;
-    ranks.reserve(size_t(list.count()));
+    const auto grow = [&] {
+        std::vector<quint32> bigger(table.size() * 2);
+        table.swap(bigger);
+        for (const Distinct &d : distinct) {
+            size_t i = slotFor(d.data, d.size);
+            while (table[i])
+                i = (i + 1) & (table.size() - 1);
+            table[i] = d.index + 1;
+        }
+    };
+    std::vector<quint64> keys;
+    keys.reserve(size_t(list.count()));
     for (const Operation *o : list) {
         const QString &t = field(o);
-        const auto [it, added] = indexOf.try_emplace(Shared{t.constData(), t.size()}, quint32(distinct.size()));
-        if (added)
-            distinct.push_back(&t);
-        ranks.push_back(it->second);
+        const QChar *data = t.constData();
+        const qsizetype size = t.size();
+        size_t i = slotFor(data, size);
+        quint32 index;
+        for (;;) {
+            const quint32 s = table[i];
+            if (!s) {
+                index = quint32(distinct.size());
+                distinct.push_back({data, size, index});
+                table[i] = index + 1;
+                if (distinct.size() * 2 > table.size())
+                    grow();
+                break;
+            }
+            const Distinct &d = distinct[s - 1];
+            if (d.data == data && d.size == size) {
+                index = s - 1;
+                break;
+            }
+            i = (i + 1) & (table.size() - 1);
+        }
+        keys.push_back((quint64(index) << 32) | quint64(quint32(o->Id) ^ 0x80000000u));
     }
-    std::vector<quint32> order(distinct.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = quint32(i);
-    std::sort(order.begin(), order.end(),
-              [&](quint32 a, quint32 b) { return compareTextAsciiFold(*distinct[a], *distinct[b]) < 0; });
+    table = {};
+    const auto compare = [](const Distinct &a, const Distinct &b) {
+        return compareTextAsciiFold(QStringView(a.data, a.size), QStringView(b.data, b.size));
+    };
+    std::vector<Distinct> sorted = distinct;
+    std::sort(sorted.begin(), sorted.end(), [&](const Distinct &a, const Distinct &b) { return compare(a, b) < 0; });
     std::vector<quint32> rankOf(distinct.size());
     quint32 rank = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && compareTextAsciiFold(*distinct[order[i - 1]], *distinct[order[i]]) != 0)
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && compare(sorted[i - 1], sorted[i]) != 0)
             ++rank;
-        rankOf[order[i]] = rank;
+        rankOf[sorted[i].index] = rank;
     }
-    for (quint32 &r : ranks)
-        r = rankOf[r];
-    return ranks;
+    for (quint64 &k : keys)
+        k = (quint64(rankOf[k >> 32]) << 32) | (k & 0xFFFFFFFFu);
+    return keys;
 }
 } // namespace
 
@@ -129,11 +162,7 @@ void Account::sortOperations(int key)
             default: return o->Notes;
             }
         };
-        const std::vector<quint32> ranks = textRanks(Operations, field);
-        size_t k = 0;
-        Operations.sortByKey([&ranks, &k](const Operation *o) {
-            return (quint64(ranks[k++]) << 32) | quint64(quint32(o->Id) ^ 0x80000000u);
-        });
+        Operations.sortByKeys(textRankKeys(Operations, field));
         break;
     }
     default:

@@ -88,10 +88,21 @@ public:
     void sortByKey(KeyOf keyOf)
     {
         using Key = decltype(keyOf(static_cast<const T *>(nullptr)));
+        std::vector<Key> keys;
+        keys.reserve(m_items.size());
+        for (const auto &p : m_items)
+            keys.push_back(keyOf(p.get()));
+        sortByKeys(std::move(keys));
+    }
+    // The same with the keys given, one per item in list order.
+    template <class Key>
+    void sortByKeys(std::vector<Key> &&keys)
+    {
         std::vector<std::pair<Key, T *>> keyed;
         keyed.reserve(m_items.size());
-        for (const auto &p : m_items)
-            keyed.emplace_back(keyOf(p.get()), p.get());
+        for (size_t i = 0; i < m_items.size(); ++i)
+            keyed.emplace_back(keys[i], m_items[i].get());
+        keys = {};
         const auto byKey = [](const std::pair<Key, T *> &a, const std::pair<Key, T *> &b) { return a.first < b.first; };
         if (std::is_sorted(keyed.begin(), keyed.end(), byKey))
             return;
@@ -414,7 +425,7 @@ int indexOfPayee(const PayeeList &list, const QString &name);
 int indexOfType(const PaymentTypeList &list, const QString &name);
 
 // Compares texts case-insensitively by character code, folding only A..Z.
-int compareTextAsciiFold(const QString &a, const QString &b);
+int compareTextAsciiFold(QStringView a, QStringView b);
 // The locale's case-insensitive collation (Spanish) used by the name orders.
 int compareTextLocale(const QString &a, const QString &b);
 

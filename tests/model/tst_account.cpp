@@ -44,6 +44,7 @@ private Q_SLOTS:
     void filteredBalances();
     void dateOrderIsTotal();
     void textOrders();
+    void textOrderOverManyTexts();
     void otherListOrders();
     void addIfMissing();
     void clearUserDataKeepsSomeFields();
@@ -190,6 +191,31 @@ void TestDataObj::textOrders()
     QCOMPARE(got, QStringList({"alfa", "banco", "Beta", "ZETA", "Álvaro"}));
     d.sortOperations(10); // any other key leaves the list as it is
     QCOMPARE(d.Operations.at(0)->Payee, QStringLiteral("alfa"));
+}
+
+void TestDataObj::textOrderOverManyTexts()
+{
+    // 3,000 payees, each its own string: a thousand texts three times each,
+    // in both cases, so equal texts are not shared and the table of distinct
+    // texts has to grow. Equal texts keep the order numbers' order.
+    Account d;
+    for (int i = 0; i < 3000; ++i) {
+        auto op = std::make_unique<Operation>();
+        op->Payee = QStringLiteral("%1ago %2").arg(QChar(i % 2 ? u'p' : u'P')).arg((i * 7) % 1000, 4, 10, QLatin1Char('0'));
+        op->Date = "01/01/2024";
+        d.appendOperation(std::move(op));
+    }
+    d.sortOperations(2);
+    QList<int> first;
+    for (int k = 0; k < 6; ++k)
+        first << d.Operations.at(k)->Id;
+    QCOMPARE(first, QList<int>({0, 1000, 2000, 143, 1143, 2143}));
+    QCOMPARE(d.Operations.at(2999)->Payee, QStringLiteral("pago 0999"));
+    for (int k = 1; k < 3000; ++k) {
+        const Operation *a = d.Operations.at(k - 1), *b = d.Operations.at(k);
+        const int c = compareTextAsciiFold(a->Payee, b->Payee);
+        QVERIFY2(c < 0 || (c == 0 && a->Id < b->Id), qPrintable(QString::number(k)));
+    }
 }
 
 void TestDataObj::otherListOrders()
