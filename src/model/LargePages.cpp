@@ -56,7 +56,13 @@ void useLargeMemoryPages(char **argv)
     const std::string wanted = (before.empty() ? std::string() : before + ':') + kHugePages + "=1";
     if (::setenv(kTunables, wanted.c_str(), 1) != 0)
         return;
-    ::execv("/proc/self/exe", argv);
+    // By its real path, so that the process keeps its name ("exe" otherwise).
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        ::execv(self, argv);
+    }
     // Still here: go on as we are, with the environment as it was.
     if (current)
         ::setenv(kTunables, before.c_str(), 1);

@@ -55,8 +55,9 @@ void TestLargePages::startsOverOnce()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    // The same process, started over at most once, with its arguments intact.
-    QCOMPARE(out, QStringLiteral("tunables=%1\nstarts=%2\narg=con espacios\narg=año\narg=\npid=%3\n")
+    // The same process and program name, started over at most once, with
+    // its arguments intact.
+    QCOMPARE(out, QStringLiteral("tunables=%1\nstarts=%2\narg=con espacios\narg=año\narg=\npid=%3\nname=tst_largepages\n")
                       .arg(after).arg(starts).arg(pid));
 }
 
@@ -74,6 +75,14 @@ int main(int argc, char **argv)
         for (int i = 2; i < argc; ++i)
             std::printf("arg=%s\n", argv[i]);
         std::printf("pid=%d\n", int(::getpid()));
+        // The process keeps its name (what ps and pgrep show).
+        char name[64] = {};
+        if (FILE *f = std::fopen("/proc/self/comm", "re")) {
+            if (!std::fgets(name, sizeof name, f))
+                name[0] = '\0';
+            std::fclose(f);
+        }
+        std::printf("name=%s", name);
         return 0;
     }
     QCoreApplication app(argc, argv);
