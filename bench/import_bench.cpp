@@ -223,7 +223,7 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     QElapsedTimer timer;
     timer.start();
     const DecodedText text = mode == ImportMode::OFX ? decodeOfxText(bytes) : decodeStatementText(bytes);
-    const StatementReadResult r = read(text.text);
+    StatementReadResult r = read(text.text);
     if (!r.ok) {
         std::fprintf(stderr, "reading failed: %s\n", qPrintable(r.error));
         return {};
@@ -233,7 +233,8 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     StatementImport imp(mode);
     imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
-    imp.setRows(r.rows);
+    result.rows = int(r.rows.size());
+    imp.setRows(std::move(r.rows));   // as the wizard hands them over
     imp.compareWithAccount(data.Operations);
     imp.buildFinalList();
     result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
@@ -241,7 +242,6 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None, modified);
     result.ms = double(timer.nsecsElapsed()) / 1e6;
     result.appendMs = result.ms - result.readMs - result.compareMs;
-    result.rows = int(r.rows.size());
     return result;
 }
 
