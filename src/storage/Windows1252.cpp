@@ -3,6 +3,7 @@
 #include "XmlReader.h"
 
 #include <QHash>
+#include <array>
 
 namespace {
 
@@ -21,12 +22,53 @@ const QHash<char16_t, char> &cp1252Reverse()
     return table;
 }
 
+// The characters of the codes 0x80-0x9F.
+const std::array<char16_t, 32> &c1Characters()
+{
+    static const std::array<char16_t, 32> table = [] {
+        QString s(32, QLatin1Char(' '));
+        for (int i = 0; i < 32; ++i)
+            s[i] = QChar(char16_t(0x80 + i));
+        mapC1ToCp1252(s);
+        std::array<char16_t, 32> t{};
+        for (int i = 0; i < 32; ++i)
+            t[size_t(i)] = s[i].unicode();
+        return t;
+    }();
+    return table;
+}
+
+bool hasC1Byte(QByteArrayView bytes)
+{
+    // Whole blocks without an early exit, which the compiler vectorises.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    constexpr qsizetype kBlock = 4096;
+    for (qsizetype at = 0; at < n; at += kBlock) {
+        const qsizetype end = qMin(n, at + kBlock);
+        unsigned found = 0;
+        for (qsizetype i = at; i < end; ++i)
+            found |= unsigned(unsigned(p[i] - 0x80) < 0x20);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text = QString::fromLatin1(bytes.data(), bytes.size());
-    mapC1ToCp1252(text);
+    if (!hasC1Byte(bytes))
+        return text;
+    const std::array<char16_t, 32> &c1 = c1Characters();
+    QChar *p = text.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80 && c <= 0x9F)
+            p[i] = QChar(c1[c - 0x80]);
+    }
     return text;
 }
 
