@@ -5,14 +5,17 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 namespace {
 
 QString lineRef(int line) { return QStringLiteral(" (línea %1)").arg(line); }
 
-QString cleanCell(const QString &text)
+QString cleanCell(QStringView text)
 {
-    QString s = text;
+    if (!text.contains(QChar(0xA0)))
+        return cleanFieldText(text);
+    QString s = text.toString();
     s.replace(QChar(0xA0), QLatin1Char(' '));
     return cleanFieldText(s);
 }
@@ -157,7 +160,7 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
     RowScan scan;
     const QChar quote(u'"');
     const qsizetype n = text.size();
-    QString cell;
+    QVarLengthArray<char16_t, 256> cell;   // the cell's characters, cleaned into the list at its end
     bool cellText = false;   // something read into the cell (blanks included)
     bool cellBlank = true;   // the cell holds blanks only
     bool inQuotes = false;
@@ -165,13 +168,13 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
     int cells = 0;
     const auto add = [&](QChar c) {
         if (out && cells < kCsvMaxColumns)
-            cell += c;
+            cell.append(c.unicode());
         cellText = true;
         cellBlank = cellBlank && c.isSpace();
     };
     const auto endCell = [&] {
         if (out && cells < kCsvMaxColumns)
-            out->append(cleanCell(cell));
+            out->append(cleanCell(QStringView(cell.constData(), cell.size())));
         ++cells;
         cell.clear();
         cellText = false;
@@ -344,6 +347,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     const AmountNotation creditNotation = debitNotation;
     samples.clear();
 
+    QString lastDateText, lastDate;
     for (CsvGrid::Reader rows(grid, first - 1); rows.next();) {
         const QStringList &cells = rows.cells();
         const int line = rows.line();
@@ -358,7 +362,12 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
         ImportRow row;
         row.SourceLine = line;
         const QString dateText = cellOf(cells, col(CsvDate));
-        row.Date = convertDate(p.dateFormat, dateText);
+        // Lines of a day follow each other: the same date text shares its reading.
+        if (dateText != lastDateText) {
+            lastDateText = dateText;
+            lastDate = convertDate(p.dateFormat, dateText);
+        }
+        row.Date = lastDate;
         if (row.Date.isEmpty()) {
             result.error = QStringLiteral("Fecha no válida \"%1\"%2\nImportación abandonada")
                                .arg(quoteForMessage(dateText), lineRef(line));
@@ -414,7 +423,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
                     row.Credit = net.toFixed();
             }
         }
-        result.rows.append(row);
+        result.rows.append(std::move(row));
     }
     if (result.rows.isEmpty()) {
         result.error = QStringLiteral("El archivo no contiene ninguna operación a partir de la línea %1.\n"
