@@ -4,6 +4,7 @@
 #include "Dates.h"
 #include "StatementDates.h"
 
+#include <QHash>
 
 namespace {
 
@@ -508,13 +509,12 @@ private:
             m_lastDtPosted = t.dtPosted;
             m_lastDate = Dates::format(*date);
         }
-        if (t.trnType != m_lastTrnType || m_lastType.isNull()) {
-            m_lastTrnType = t.trnType;
-            m_lastType = mapOfxType(t.trnType, m_options.typeMap);
-        }
+        auto type = m_types.constFind(t.trnType);
+        if (type == m_types.cend())
+            type = m_types.insert(t.trnType, mapOfxType(t.trnType, m_options.typeMap));
         ImportRow row;
         row.Date = m_lastDate;
-        row.Type = m_lastType;
+        row.Type = *type;
         row.Payee = payee;
         row.Notes = t.memo;
         if (const auto amount = parseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
@@ -559,7 +559,7 @@ private:
     Transaction m_trans;
     QString m_statusError;
     QString m_lastDtPosted, m_lastDate;   // the last date read and its text
-    QString m_lastTrnType, m_lastType;    // the last type read and its type of payment
+    QHash<QString, QString> m_types;      // the types read and their types of payment
     int m_investment = 0;
     int m_undated = 0;
     QStringList m_undatedExamples;
