@@ -214,7 +214,20 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
             endCell();
             continue;
         }
-        add(c);
+        // A run of ordinary characters, taken at once.
+        qsizetype j = i + 1;
+        while (j < n) {
+            const QChar d = text[j];
+            if (d == QLatin1Char('\r') || d == QLatin1Char('\n') || d == quote || d == delimiter)
+                break;
+            ++j;
+        }
+        if (out && cells < kCsvMaxColumns)
+            cell.append(text.utf16() + i, j - i);
+        cellText = true;
+        for (qsizetype k = i; cellBlank && k < j; ++k)
+            cellBlank = text[k].isSpace();
+        i = j - 1;
     }
     // A last line without a line break still counts; an empty one adds no row.
     scan.end = n;
