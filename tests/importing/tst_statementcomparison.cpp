@@ -70,6 +70,7 @@ private Q_SLOTS:
     void appendsOperations();
     void appendsSelectedRows();
     void importTwiceAddsNothing();
+    void distinctNamesAtScale();
     void csvValueDate();
     void rowsToImport_data();
     void rowsToImport();
@@ -380,6 +381,74 @@ void TestImportCompare::importTwiceAddsNothing()
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
+}
+
+// A statement of 100,000 lines, each with a payee of its own and half as
+// many types: the comparison and the appending stay linear in the distinct
+// names (a lookup per name that walked the lists would take minutes here),
+// and names already listed under another letter case are not added again.
+void TestImportCompare::distinctNamesAtScale()
+{
+    const int lines = 100000;
+    const QDate start(2020, 1, 1);
+    const auto debitOf = [](int i) { return QStringLiteral("%1,25").arg(i % 997 + 1); };
+    QString qif = QStringLiteral("!Type:Bank\n");
+    qif.reserve(lines * 48);
+    for (int i = 0; i < lines; ++i)
+        qif += QStringLiteral("D%1\nT-%2\nNTercero %3\nPClase %4\n^\n")
+                   .arg(Dates::format(start.addDays(i % 366)), QString(debitOf(i)).replace(QLatin1Char(','), QLatin1Char('.')))
+                   .arg(i)
+                   .arg(i % 50000);
+
+    Account d;
+    // The lines 0, 100, 200... are already in the account.
+    for (int k = 0; k < 1000; ++k)
+        addOperation(d, Dates::format(start.addDays(k * 100 % 366)), QStringLiteral("Tercero %1").arg(k * 100),
+                     debitOf(k * 100));
+    for (int j = 0; j < 500; ++j) {
+        auto *p = new Payee;
+        p->Name = QStringLiteral("TERCERO %1").arg(j * 7);
+        d.Payees.append(p);
+    }
+    auto *type = new PaymentType;
+    type->Name = QStringLiteral("CLASE 1");
+    d.Types.append(type);
+
+    StatementImport imp(ImportMode::QIF);
+    imp.setRows(qifRows(qif));
+    QCOMPARE(imp.Rows.size(), 100000);
+    imp.Criteria.Payee = true;
+    imp.Criteria.DebCred = true;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(imp.countNew(), 99000);
+    QCOMPARE(imp.Rows[100].State, RowState::Present);
+    QCOMPARE(imp.Rows[101].State, RowState::New);
+    QCOMPARE(imp.Rows[99900].State, RowState::Present);
+    QCOMPARE(imp.buildFinalList(), 99000);
+
+    bool modified = false;
+    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::All, {}, ImportMark::None, modified), 99000);
+    QCOMPARE(d.Operations.count(), 100000);
+    QCOMPARE(d.Operations.last()->Payee, QStringLiteral("Tercero 99999"));
+    QCOMPARE(d.Operations.last()->Debit.text(), QStringLiteral("300,25"));
+    // 500 listed, and one per appended line but for the 495 listed in capitals.
+    QCOMPARE(d.Payees.count(), 99005);
+    QCOMPARE(d.Payees.find(QStringLiteral("tercero 7"))->Name, QStringLiteral("TERCERO 7"));
+    QCOMPARE(d.Payees.at(500)->Name, QStringLiteral("Tercero 1"));
+    QCOMPARE(d.Payees.last()->Name, QStringLiteral("Tercero 99999"));
+    // 50,000 types, less the 500 found only on lines already present, less "Clase 1" listed in capitals.
+    QCOMPARE(d.Types.count(), 49500);
+    QCOMPARE(d.Types.at(1)->Name, QStringLiteral("Clase 2"));
+    QCOMPARE(d.Types.last()->Name, QStringLiteral("Clase 49999"));
+    QCOMPARE(d.Types.last()->OperationType, quint8(0));
+
+    // The same statement again: every line is now present.
+    StatementImport again(ImportMode::QIF);
+    again.setRows(qifRows(qif));
+    again.Criteria.Payee = true;
+    again.Criteria.DebCred = true;
+    again.compareWithAccount(d.Operations);
+    QCOMPARE(again.countNew(), 0);
 }
 
 void TestImportCompare::csvValueDate()
