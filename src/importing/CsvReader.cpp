@@ -155,7 +155,8 @@ struct RowScan
 
 // Cuts the row that starts at `pos`; its cells (the first kCsvMaxColumns)
 // go to `out` when given.
-RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *out)
+RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *out,
+               const std::bitset<kCsvMaxColumns> *columns = nullptr)
 {
     RowScan scan;
     const QChar quote(u'"');
@@ -166,15 +167,19 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
     bool inQuotes = false;
     bool spanning = false;   // the open quote started the field: line breaks belong to it
     int cells = 0;
+    // Whether the cell being read goes to `out`.
+    const auto kept = [&] { return out && cells < kCsvMaxColumns && (!columns || columns->test(size_t(cells))); };
     const auto add = [&](QChar c) {
-        if (out && cells < kCsvMaxColumns)
+        if (kept())
             cell.append(c.unicode());
         cellText = true;
         cellBlank = cellBlank && c.isSpace();
     };
     const auto endCell = [&] {
-        if (out && cells < kCsvMaxColumns)
+        if (kept())
             out->append(cleanCell(QStringView(cell.constData(), cell.size())));
+        else if (out && cells < kCsvMaxColumns)
+            out->append(QString());
         ++cells;
         cell.clear();
         cellText = false;
@@ -222,7 +227,7 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
                 break;
             ++j;
         }
-        if (out && cells < kCsvMaxColumns)
+        if (kept())
             cell.append(text.utf16() + i, j - i);
         cellText = true;
         for (qsizetype k = i; cellBlank && k < j; ++k)
@@ -311,12 +316,18 @@ CsvGrid::Reader::Reader(const CsvGrid &grid, int first) : m_grid(grid)
         grid.seek(m_next, m_pos, m_nextLine);
 }
 
+CsvGrid::Reader::Reader(const CsvGrid &grid, int first, const std::bitset<kCsvMaxColumns> &columns)
+    : Reader(grid, first)
+{
+    m_columns = columns;
+}
+
 bool CsvGrid::Reader::next()
 {
     m_cells.clear();
     if (m_next >= m_grid.m_rowCount)
         return false;
-    const RowScan scan = scanRow(m_grid.m_text, m_pos, m_grid.m_delimiter, &m_cells);
+    const RowScan scan = scanRow(m_grid.m_text, m_pos, m_grid.m_delimiter, &m_cells, m_columns ? &*m_columns : nullptr);
     m_index = m_next++;
     m_line = m_nextLine;
     m_nextLine += scan.lines;
@@ -350,7 +361,11 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     const int debitCol = col(CsvDebit), creditCol = col(CsvCredit);
     const bool signedColumn = debitCol >= 0 && debitCol == creditCol;
     QStringList samples;
-    for (CsvGrid::Reader rows(grid, first - 1); rows.next();)
+    std::bitset<kCsvMaxColumns> amountColumns;
+    for (int column : {debitCol, creditCol})
+        if (column >= 0 && column < kCsvMaxColumns)
+            amountColumns.set(size_t(column));
+    for (CsvGrid::Reader rows(grid, first - 1, amountColumns); rows.next();)
         for (int column : {debitCol, creditCol}) {
             const QString v = cellOf(rows.cells(), column);
             if (!v.isEmpty())

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -277,6 +278,8 @@ void StatementImport::compareWithAccount(const OperationList &operations)
     const quint64 mask = quint64(capacity - 1);
     std::vector<int> table(size_t(capacity), -1);   // a row of each key, -1 when free
 
+    int minMonth = std::numeric_limits<int>::max(), maxMonth = 0;
+    bool anyRow = false;
     for (int r = 0; r < rowCount; ++r) {
         ImportRow &row = Rows[r];
         if (row.Date.isEmpty())
@@ -286,6 +289,9 @@ void StatementImport::compareWithAccount(const OperationList &operations)
         if (c.date && f.month == kBadDate)
             continue;   // a date that can't be read matches nothing
         months[size_t(r)] = f.month;
+        minMonth = std::min(minMonth, f.month);
+        maxMonth = std::max(maxMonth, f.month);
+        anyRow = true;
         const quint64 h = keyHash(f, c);
         hashes[size_t(r)] = h;
         for (quint64 at = h & mask;; at = (at + 1) & mask) {
@@ -302,11 +308,30 @@ void StatementImport::compareWithAccount(const OperationList &operations)
         }
     }
 
+    if (!anyRow)
+        return;   // no row to look for
+    // With the date ticked, the months of the rows: an operation of another
+    // month is passed over on its day number alone, before any of its texts
+    // is read (an account holds years, a statement a few months).
+    std::vector<char> rowMonths;
+    qint32 firstDay = 0, lastDay = 0;
+    if (c.date) {
+        rowMonths.assign(size_t(maxMonth - minMonth + 1), 0);
+        for (int r = 0; r < rowCount; ++r)
+            if (months[size_t(r)] > 0)
+                rowMonths[size_t(months[size_t(r)] - minMonth)] = 1;
+        const auto monthStart = [](int key) { return QDate((key - 1) / 12, (key - 1) % 12 + 1, 1); };
+        firstDay = Dates::toDay(monthStart(minMonth));
+        lastDay = Dates::toDay(monthStart(maxMonth).addMonths(1)) - 1;
+    }
+
     std::vector<bool> matched(size_t(rowCount), false);
     for (const Operation *op : operations) {
+        if (c.date && (op->Date.day() < firstDay || op->Date.day() > lastDay))
+            continue;   // (an empty or unreadable date is day 0)
         const CompareFields f = fieldsOf(*op);
-        if (c.date && f.month < 0)
-            continue;   // no row (each has a date) can match it
+        if (c.date && (f.month < minMonth || f.month > maxMonth || !rowMonths[size_t(f.month - minMonth)]))
+            continue;
         const quint64 h = keyHash(f, c);
         for (quint64 at = h & mask;; at = (at + 1) & mask) {
             const int r = table[size_t(at)];

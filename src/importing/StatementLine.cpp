@@ -2,7 +2,12 @@
 
 namespace {
 
-bool isControl(char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029; }
+bool isControl(char16_t u)
+{
+    if (u >= 0x20 && u < 0x7F)
+        return false;   // printable ASCII, nearly every character
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
 
 // Blank once the controls are blanks: what trimming removes at either end.
 bool isBlankAfterCleaning(QChar c) { return isControl(c.unicode()) || c.isSpace(); }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -40,18 +41,22 @@ const std::array<char16_t, 32> &c1Characters()
 
 bool hasC1Byte(QByteArrayView bytes)
 {
-    // Whole blocks without an early exit, which the compiler vectorises.
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    // Eight bytes at a time: a byte 0x80-0x9F is one whose top three bits are
+    // 100, i.e. one that becomes zero once masked with 0xE0 and xored with 0x80.
+    const char *p = bytes.data();
     const qsizetype n = bytes.size();
-    constexpr qsizetype kBlock = 4096;
-    for (qsizetype at = 0; at < n; at += kBlock) {
-        const qsizetype end = qMin(n, at + kBlock);
-        unsigned found = 0;
-        for (qsizetype i = at; i < end; ++i)
-            found |= unsigned(unsigned(p[i] - 0x80) < 0x20);
-        if (found)
-            return true;
+    qsizetype i = 0;
+    constexpr quint64 kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        memcpy(&w, p + i, 8);
+        const quint64 v = (w & 0xE0E0E0E0E0E0E0E0ULL) ^ kHighs;
+        if ((v - kOnes) & ~v & kHighs)
+            return true;   // some byte of v is zero
     }
+    for (; i < n; ++i)
+        if (unsigned(static_cast<unsigned char>(p[i]) - 0x80) < 0x20)
+            return true;
     return false;
 }
 

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void appendsSelectedRows();
     void importTwiceAddsNothing();
     void distinctNamesAtScale();
+    void monthBounds();
     void csvValueDate();
     void rowsToImport_data();
     void rowsToImport();
@@ -449,6 +450,49 @@ void TestImportCompare::distinctNamesAtScale()
     again.Criteria.DebCred = true;
     again.compareWithAccount(d.Operations);
     QCOMPARE(again.countNew(), 0);
+}
+
+// On the date alone, a row is present when an operation falls in its month:
+// the first and the last day of the month count, the days around do not, nor
+// a month between two months of the statement.
+void TestImportCompare::monthBounds()
+{
+    const QString qif = QStringLiteral("D15/12/2004\nNA\n^\nD10/02/2005\nNB\n^\nD29/02/2008\nNC\n^\n"
+                                       "D10/04/2005\nND\n^\n");
+    const struct
+    {
+        const char *date;
+        const char *states;
+    } cases[] = {
+        {"30/11/2004", "1111"}, {"01/12/2004", "0111"}, {"31/12/2004", "0111"}, {"01/01/2005", "1111"},
+        {"31/01/2005", "1111"}, {"01/02/2005", "1011"}, {"28/02/2005", "1011"}, {"01/03/2005", "1111"},
+        {"31/03/2005", "1111"}, {"30/04/2005", "1110"}, {"01/05/2005", "1111"}, {"01/02/2008", "1101"},
+        {"29/02/2008", "1101"}, {"01/03/2008", "1111"}, {"", "1111"}, {"31/02/2005", "1111"},
+    };
+    for (const auto &c : cases) {
+        Account d;
+        addOperation(d, QString::fromLatin1(c.date), QStringLiteral("Z"), QStringLiteral("1,00"));
+        StatementImport imp(ImportMode::QIF);
+        imp.setRows(qifRows(qif));
+        imp.compareWithAccount(d.Operations);
+        QVERIFY2(states(imp) == QLatin1String(c.states), c.date);
+    }
+
+    // A row whose date can't be read matches nothing on the date, and is
+    // still found on the other criteria when the date is not ticked.
+    Account d;
+    addOperation(d, QStringLiteral("01/02/2005"), QStringLiteral("Z"), QStringLiteral("1,00"));
+    ImportRow unreadable;
+    unreadable.Date = QStringLiteral("31/02/2005");
+    unreadable.Payee = QStringLiteral("Z");
+    StatementImport imp(ImportMode::QIF);
+    imp.setRows({unreadable, unreadable});
+    imp.Criteria.Payee = true;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("11"));
+    imp.Criteria.Date = false;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("00"));
 }
 
 void TestImportCompare::csvValueDate()
