@@ -277,6 +277,7 @@ void StatementImport::compareWithAccount(const OperationList &operations)
         capacity *= 2;
     const quint64 mask = quint64(capacity - 1);
     std::vector<int> table(size_t(capacity), -1);   // a row of each key, -1 when free
+    const auto rowFields = [&](int r) { return fieldsOf(std::as_const(Rows)[r], months[size_t(r)]); };
 
     int minMonth = std::numeric_limits<int>::max(), maxMonth = 0;
     bool anyRow = false;
@@ -300,7 +301,7 @@ void StatementImport::compareWithAccount(const OperationList &operations)
                 table[size_t(at)] = r;
                 break;
             }
-            if (hashes[size_t(other)] == h && sameKey(fieldsOf(std::as_const(Rows)[other], months[size_t(other)]), f, c)) {
+            if (hashes[size_t(other)] == h && sameKey(rowFields(other), f, c)) {
                 sameKeyNext[size_t(r)] = sameKeyNext[size_t(other)];
                 sameKeyNext[size_t(other)] = r;
                 break;
@@ -339,7 +340,7 @@ void StatementImport::compareWithAccount(const OperationList &operations)
                 break;
             if (hashes[size_t(r)] != h)
                 continue;
-            if (!sameKey(fieldsOf(std::as_const(Rows)[r], months[size_t(r)]), f, c))
+            if (!sameKey(rowFields(r), f, c))
                 continue;
             if (!matched[size_t(r)]) {
                 matched[size_t(r)] = true;
