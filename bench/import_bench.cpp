@@ -9,8 +9,9 @@
 // holds half of them plus as many other operations. Each run decodes the
 // bytes, reads the statement, compares it with the account on date, payee and
 // amount, and appends the new lines. Prints one "name=value" a line:
-// import_ofx_ms, import_qif_ms, import_csv_ms, import_n43_ms, and the row
-// and appended counts. The delimited text (UTF-8, ";") and the AEB 43 file
+// import_ofx_ms, import_qif_ms, import_csv_ms, import_n43_ms, the time and
+// the page faults of each step (read, compare, append), and the row and
+// appended counts. The delimited text (UTF-8, ";") and the AEB 43 file
 // (Windows-1252) hold the same transactions.
 //
 // With --file: one statement file read as its wizard or dialog reads it.
@@ -71,6 +72,7 @@
 #include <QRandomGenerator>
 #include <memory>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -212,9 +214,19 @@ struct RunResult
 {
     double ms = 0;
     double readMs = 0, compareMs = 0, appendMs = 0;
+    long readFaults = 0, compareFaults = 0, appendFaults = 0;
     int rows = 0;
     int appended = 0;
 };
+
+// Page faults of the process so far: each page of memory touched for the
+// first time costs one, and on some machines they cost more than the work.
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 template <class Read>
 RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines, Read read)
@@ -222,27 +234,34 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     Account data;
     fillAccount(data, lines);
     QElapsedTimer timer;
+    const long faults0 = pageFaults();
     timer.start();
     const DecodedText text = mode == ImportMode::OFX ? decodeOfxText(bytes) : decodeStatementText(bytes);
-    const StatementReadResult r = read(text.text);
+    StatementReadResult r = read(text.text);
     if (!r.ok) {
         std::fprintf(stderr, "reading failed: %s\n", qPrintable(r.error));
         return {};
     }
     RunResult result;
     result.readMs = double(timer.nsecsElapsed()) / 1e6;
+    const long faults1 = pageFaults();
     StatementImport imp(mode);
     imp.Criteria.Payee = true;
     imp.Criteria.DebCred = true;
-    imp.setRows(r.rows);
+    result.rows = int(r.rows.size());
+    imp.setRows(std::move(r.rows));   // as the wizard hands them over
     imp.compareWithAccount(data.Operations);
     imp.buildFinalList();
     result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
+    const long faults2 = pageFaults();
     bool modified = false;
     result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None, modified);
     result.ms = double(timer.nsecsElapsed()) / 1e6;
     result.appendMs = result.ms - result.readMs - result.compareMs;
-    result.rows = int(r.rows.size());
+    const long faults3 = pageFaults();
+    result.readFaults = faults1 - faults0;
+    result.compareFaults = faults2 - faults1;
+    result.appendFaults = faults3 - faults2;
     return result;
 }
 
@@ -597,21 +616,29 @@ int main(int argc, char **argv)
     std::printf("ofx_bytes=%lld\n", qint64(ofx.size()));
     std::printf("import_ofx_ms=%.1f\n", o.ms);
     std::printf("ofx_read_ms=%.1f\nofx_compare_ms=%.1f\nofx_append_ms=%.1f\n", o.readMs, o.compareMs, o.appendMs);
+    std::printf("ofx_page_faults=%ld (%ld + %ld + %ld)\n", o.readFaults + o.compareFaults + o.appendFaults, o.readFaults,
+                o.compareFaults, o.appendFaults);
     std::printf("ofx_rows=%d\n", o.rows);
     std::printf("ofx_appended=%d\n", o.appended);
     std::printf("qif_bytes=%lld\n", qint64(qif.size()));
     std::printf("import_qif_ms=%.1f\n", q.ms);
     std::printf("qif_read_ms=%.1f\nqif_compare_ms=%.1f\nqif_append_ms=%.1f\n", q.readMs, q.compareMs, q.appendMs);
+    std::printf("qif_page_faults=%ld (%ld + %ld + %ld)\n", q.readFaults + q.compareFaults + q.appendFaults, q.readFaults,
+                q.compareFaults, q.appendFaults);
     std::printf("qif_rows=%d\n", q.rows);
     std::printf("qif_appended=%d\n", q.appended);
     std::printf("csv_bytes=%lld\n", qint64(csv.size()));
     std::printf("import_csv_ms=%.1f\n", c.ms);
     std::printf("csv_read_ms=%.1f\ncsv_compare_ms=%.1f\ncsv_append_ms=%.1f\n", c.readMs, c.compareMs, c.appendMs);
+    std::printf("csv_page_faults=%ld (%ld + %ld + %ld)\n", c.readFaults + c.compareFaults + c.appendFaults, c.readFaults,
+                c.compareFaults, c.appendFaults);
     std::printf("csv_rows=%d\n", c.rows);
     std::printf("csv_appended=%d\n", c.appended);
     std::printf("n43_bytes=%lld\n", qint64(n43.size()));
     std::printf("import_n43_ms=%.1f\n", n.ms);
     std::printf("n43_read_ms=%.1f\nn43_compare_ms=%.1f\nn43_append_ms=%.1f\n", n.readMs, n.compareMs, n.appendMs);
+    std::printf("n43_page_faults=%ld (%ld + %ld + %ld)\n", n.readFaults + n.compareFaults + n.appendFaults, n.readFaults,
+                n.compareFaults, n.appendFaults);
     std::printf("n43_rows=%d\n", n.rows);
     std::printf("n43_appended=%d\n", n.appended);
     return (o.rows == count && q.rows == count && c.rows == count && n.rows == count) ? 0 : 1;

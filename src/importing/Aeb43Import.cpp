@@ -10,12 +10,21 @@
 
 namespace {
 
-// Operation date (day number), side, amount in cents and reference.
-QString matchKey(qint32 day, bool debit, qint64 cents, const QString &reference)
+// Operation date (day number), side, amount in cents and reference. The
+// reference is shared with the operation or the row, never copied.
+struct MatchKey
 {
-    return QString::number(day) + (debit ? QLatin1Char('D') : QLatin1Char('H')) + QString::number(cents)
-           + QLatin1Char('|') + reference;
-}
+    qint32 day;
+    bool debit;
+    qint64 cents;
+    QString reference;
+
+    friend bool operator==(const MatchKey &a, const MatchKey &b)
+    {
+        return a.day == b.day && a.debit == b.debit && a.cents == b.cents && a.reference == b.reference;
+    }
+    friend size_t qHash(const MatchKey &k, size_t seed = 0) { return qHashMulti(seed, k.day, k.debit, k.cents, k.reference); }
+};
 
 } // namespace
 
@@ -30,7 +39,7 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
     if (rows.isEmpty())
         return present;
     // How many operations hold each key: each one can answer for one movement.
-    QHash<QString, int> available;
+    QHash<MatchKey, int> available;
     available.reserve(operations.count());
     for (const Operation *op : operations) {
         if (!op->Date.isValid())
@@ -39,7 +48,7 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
         const Money amount = debit ? op->Debit.value() : op->Credit.value();
         if (!debit && op->Credit.isEmpty())
             continue;
-        ++available[matchKey(op->Date.day(), debit, amount.cents(), op->Notes)];
+        ++available[MatchKey{op->Date.day(), debit, amount.cents(), op->Notes}];
     }
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow &row = rows[i];
@@ -48,7 +57,7 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
             continue;
         const bool debit = !row.Debit.isEmpty();
         const Money amount = Money::parseOrZero(debit ? row.Debit : row.Credit);
-        const auto it = available.find(matchKey(day, debit, amount.cents(), replaceReservedChars(row.Notes)));
+        const auto it = available.find(MatchKey{day, debit, amount.cents(), replaceReservedChars(row.Notes)});
         if (it == available.end() || it.value() == 0)
             continue;
         --it.value();

@@ -1,10 +1,11 @@
 #include "Aeb43Reader.h"
 
 #include "AmountParser.h"
+#include "Dates.h"
 #include "StatementDates.h"
 
+#include <QHash>
 #include <algorithm>
-
 
 namespace {
 
@@ -12,19 +13,21 @@ constexpr int kRecordLength = 80;
 constexpr int kYyMmDd = 7;   // "aammdd" in the date format list
 
 // Characters of the record from `start` (1-based) for `length`, trimmed.
-QString field(const QString &record, int start, int length)
+QStringView fieldView(const QString &record, int start, int length)
 {
-    return record.mid(start - 1, length).trimmed();
+    return QStringView(record).mid(start - 1, length).trimmed();
 }
+
+QString field(const QString &record, int start, int length) { return fieldView(record, start, length).toString(); }
 
 int recordCode(const QString &record)
 {
     bool ok = false;
-    const int code = record.left(2).toInt(&ok);
+    const int code = QStringView(record).left(2).toInt(&ok);
     return ok ? code : 0;
 }
 
-QString aeb43Date(const QString &text)
+QString aeb43Date(QStringView text)
 {
     if (text.size() != 6)
         return {};
@@ -32,11 +35,31 @@ QString aeb43Date(const QString &text)
         if (!c.isDigit())
             return {};
     const auto date = readImportDate(kYyMmDd, text);
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date ? Dates::format(*date) : QString();
 }
 
+// The dates of the movements, read once per distinct text: movements of a
+// day share one date text.
+class DateTexts
+{
+public:
+    const QString &operator()(QStringView text)
+    {
+        if (!m_any || text != m_lastText) {
+            m_lastText = text.toString();
+            m_lastDate = aeb43Date(text);
+            m_any = true;
+        }
+        return m_lastDate;
+    }
+
+private:
+    QString m_lastText, m_lastDate;
+    bool m_any = false;
+};
+
 // 14 digits, the last two of them decimals.
-std::optional<Money> aeb43Amount(const QString &text)
+std::optional<Money> aeb43Amount(QStringView text)
 {
     if (text.size() != 14)
         return std::nullopt;
@@ -68,22 +91,24 @@ void appendReference(ImportRow &row, const QString &text)
 
 // The payee and reference of a movement from its concept texts: the reference
 // of its record 22, then the two texts of each record 23.
-void assignConcepts(ImportRow &row, QStringList texts, int payeeConcept)
+void assignConcepts(ImportRow &row, const QStringList &texts, int payeeConcept)
 {
     row.Payee.clear();
     row.Notes.clear();
-    if (payeeConcept >= 1 && payeeConcept <= texts.size())
-        row.Payee = texts.takeAt(payeeConcept - 1);
-    for (const QString &t : texts)
-        appendReference(row, t);
+    const qsizetype payeeAt = payeeConcept >= 1 && payeeConcept <= texts.size() ? payeeConcept - 1 : -1;
+    if (payeeAt >= 0)
+        row.Payee = texts[payeeAt];
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (i != payeeAt)
+            appendReference(row, texts[i]);
 }
 
-QString movementReference(const QString &record) { return cleanFieldText(field(record, 65, 16)); }
+QString movementReference(const QString &record) { return cleanFieldText(fieldView(record, 65, 16)); }
 
 void appendConceptTexts(QStringList &texts, const QString &record)
 {
-    texts.append(cleanFieldText(field(record, 5, 38)));
-    texts.append(cleanFieldText(field(record, 43, 38)));
+    texts.append(cleanFieldText(fieldView(record, 5, 38)));
+    texts.append(cleanFieldText(fieldView(record, 43, 38)));
 }
 
 } // namespace
@@ -91,36 +116,49 @@ void appendConceptTexts(QStringList &texts, const QString &record)
 Aeb43Lines splitAeb43Text(const QString &text)
 {
     Aeb43Lines out;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    // A lone CR as the line end (old Mac files).
-    if (lines.size() == 1 && text.contains(QLatin1Char('\r')))
-        lines = text.split(QLatin1Char('\r'));
-    // No line break at all: the records follow each other.
-    if (lines.size() == 1 && lines.first().size() > kRecordLength) {
-        const QString all = lines.first();
-        lines.clear();
-        for (qsizetype i = 0; i < all.size(); i += kRecordLength)
-            lines.append(all.mid(i, kRecordLength));
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        QString l = lines[i];
+    const QStringView all(text);
+    const auto addLine = [&out](QStringView l, int number) {
         if (l.trimmed().isEmpty())
-            continue;
+            return;
         if (l.size() > kRecordLength) {
             if (!l.mid(kRecordLength).trimmed().isEmpty()) {
-                out.warnings.append(lineRef(i + 1)
+                out.warnings.append(lineRef(number)
                                     + QStringLiteral("registro de más de 80 caracteres; no se ha leído."));
-                continue;
+                return;
             }
-            l.truncate(kRecordLength);
+            l = l.left(kRecordLength);
         }
-        if (l.size() < kRecordLength)
-            l = l.leftJustified(kRecordLength, QLatin1Char(' '));
-        out.records.append(l);
-        out.lineNumbers.append(i + 1);
+        QString record;
+        record.reserve(kRecordLength);
+        record.append(l);
+        record.resize(kRecordLength, QLatin1Char(' '));
+        out.records.append(std::move(record));
+        out.lineNumbers.append(number);
+    };
+    // Lines end with LF (a CR before it dropped), or with a lone CR when the
+    // text holds no LF at all (old Mac files).
+    const bool lf = all.contains(u'\n');
+    const char16_t end = lf ? u'\n' : u'\r';
+    if (lf || all.contains(u'\r')) {
+        qsizetype start = 0;
+        int number = 0;
+        for (;;) {
+            const qsizetype at = all.indexOf(QChar(end), start);
+            QStringView l = all.mid(start, (at < 0 ? all.size() : at) - start);
+            if (lf && l.endsWith(u'\r'))
+                l.chop(1);
+            addLine(l, ++number);
+            if (at < 0)
+                break;
+            start = at + 1;
+        }
+    } else if (all.size() > kRecordLength) {
+        // No line break at all: the records follow each other.
+        int number = 0;
+        for (qsizetype i = 0; i < all.size(); i += kRecordLength)
+            addLine(all.mid(i, kRecordLength), ++number);
+    } else {
+        addLine(all, 1);
     }
     return out;
 }
@@ -170,6 +208,9 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
         pending.clear();
     };
 
+    DateTexts dates, valueDates;
+    // Concept names by code (its length and two characters as a number).
+    QHash<quint64, QString> conceptNames;
     for (int i = account.record; i < lines.records.size(); ++i) {
         const QString &r = lines.records[i];
         const int line = lines.lineNumbers.value(i);
@@ -182,15 +223,15 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             continue;
         }
         if (code == 22) {
-            const QString dateText = field(r, 11, 6);
-            const QString date = aeb43Date(dateText);
+            const QStringView dateText = fieldView(r, 11, 6);
+            const QString date = dates(dateText);
             if (date.isEmpty()) {
                 st.error = lineRef(line) + QStringLiteral("fecha de operación no válida \"%1\".\nImportación abandonada")
                                                .arg(quoteForMessage(dateText));
                 st.rows.clear();
                 return st;
             }
-            const QString amountText = r.mid(28, 14);
+            const QStringView amountText = QStringView(r).mid(28, 14);
             const auto amount = aeb43Amount(amountText);
             if (!amount) {
                 st.error = lineRef(line) + QStringLiteral("importe no válido \"%1\".\nImportación abandonada")
@@ -209,9 +250,15 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             }
             ImportRow row;
             row.Date = date;
-            const QString valueDate = aeb43Date(field(r, 17, 6));
+            const QString valueDate = valueDates(fieldView(r, 17, 6));
             row.DateValue = valueDate.isEmpty() ? date : valueDate;
-            row.Type = aeb43ConceptName(options.conceptTable, field(r, 23, 2));
+            const QStringView code = fieldView(r, 23, 2);
+            const quint64 codeKey = quint64(code.size()) << 32 | (code.size() > 0 ? quint64(code[0].unicode()) << 16 : 0)
+                                    | (code.size() > 1 ? quint64(code[1].unicode()) : 0);
+            auto name = conceptNames.constFind(codeKey);
+            if (name == conceptNames.cend())
+                name = conceptNames.insert(codeKey, aeb43ConceptName(options.conceptTable, code.toString()));
+            row.Type = *name;
             const bool debit = key == u'1';
             const DebitCreditTexts dc = splitDebitCredit(ImportAmount{debit ? -*amount : *amount, debit});
             row.Debit = dc.debit;
@@ -224,9 +271,9 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
                 credits += *amount;
                 ++nCredits;
             }
-            st.rows.append(row);
+            st.rows.append(std::move(row));
             current = &st.rows.last();
-            pending.append(cleanFieldText(field(r, 65, 16)));
+            pending.append(movementReference(r));
             continue;
         }
         if (code == 23) {

@@ -5,14 +5,17 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 namespace {
 
 QString lineRef(int line) { return QStringLiteral(" (línea %1)").arg(line); }
 
-QString cleanCell(const QString &text)
+QString cleanCell(QStringView text)
 {
-    QString s = text;
+    if (!text.contains(QChar(0xA0)))
+        return cleanFieldText(text);
+    QString s = text.toString();
     s.replace(QChar(0xA0), QLatin1Char(' '));
     return cleanFieldText(s);
 }
@@ -152,26 +155,31 @@ struct RowScan
 
 // Cuts the row that starts at `pos`; its cells (the first kCsvMaxColumns)
 // go to `out` when given.
-RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *out)
+RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *out,
+               const std::bitset<kCsvMaxColumns> *columns = nullptr)
 {
     RowScan scan;
     const QChar quote(u'"');
     const qsizetype n = text.size();
-    QString cell;
+    QVarLengthArray<char16_t, 256> cell;   // the cell's characters, cleaned into the list at its end
     bool cellText = false;   // something read into the cell (blanks included)
     bool cellBlank = true;   // the cell holds blanks only
     bool inQuotes = false;
     bool spanning = false;   // the open quote started the field: line breaks belong to it
     int cells = 0;
+    // Whether the cell being read goes to `out`.
+    const auto kept = [&] { return out && cells < kCsvMaxColumns && (!columns || columns->test(size_t(cells))); };
     const auto add = [&](QChar c) {
-        if (out && cells < kCsvMaxColumns)
-            cell += c;
+        if (kept())
+            cell.append(c.unicode());
         cellText = true;
         cellBlank = cellBlank && c.isSpace();
     };
     const auto endCell = [&] {
-        if (out && cells < kCsvMaxColumns)
-            out->append(cleanCell(cell));
+        if (kept())
+            out->append(cleanCell(QStringView(cell.constData(), cell.size())));
+        else if (out && cells < kCsvMaxColumns)
+            out->append(QString());
         ++cells;
         cell.clear();
         cellText = false;
@@ -211,7 +219,20 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
             endCell();
             continue;
         }
-        add(c);
+        // A run of ordinary characters, taken at once.
+        qsizetype j = i + 1;
+        while (j < n) {
+            const QChar d = text[j];
+            if (d == QLatin1Char('\r') || d == QLatin1Char('\n') || d == quote || d == delimiter)
+                break;
+            ++j;
+        }
+        if (kept())
+            cell.append(text.utf16() + i, j - i);
+        cellText = true;
+        for (qsizetype k = i; cellBlank && k < j; ++k)
+            cellBlank = text[k].isSpace();
+        i = j - 1;
     }
     // A last line without a line break still counts; an empty one adds no row.
     scan.end = n;
@@ -295,12 +316,18 @@ CsvGrid::Reader::Reader(const CsvGrid &grid, int first) : m_grid(grid)
         grid.seek(m_next, m_pos, m_nextLine);
 }
 
+CsvGrid::Reader::Reader(const CsvGrid &grid, int first, const std::bitset<kCsvMaxColumns> &columns)
+    : Reader(grid, first)
+{
+    m_columns = columns;
+}
+
 bool CsvGrid::Reader::next()
 {
     m_cells.clear();
     if (m_next >= m_grid.m_rowCount)
         return false;
-    const RowScan scan = scanRow(m_grid.m_text, m_pos, m_grid.m_delimiter, &m_cells);
+    const RowScan scan = scanRow(m_grid.m_text, m_pos, m_grid.m_delimiter, &m_cells, m_columns ? &*m_columns : nullptr);
     m_index = m_next++;
     m_line = m_nextLine;
     m_nextLine += scan.lines;
@@ -334,7 +361,11 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     const int debitCol = col(CsvDebit), creditCol = col(CsvCredit);
     const bool signedColumn = debitCol >= 0 && debitCol == creditCol;
     QStringList samples;
-    for (CsvGrid::Reader rows(grid, first - 1); rows.next();)
+    std::bitset<kCsvMaxColumns> amountColumns;
+    for (int column : {debitCol, creditCol})
+        if (column >= 0 && column < kCsvMaxColumns)
+            amountColumns.set(size_t(column));
+    for (CsvGrid::Reader rows(grid, first - 1, amountColumns); rows.next();)
         for (int column : {debitCol, creditCol}) {
             const QString v = cellOf(rows.cells(), column);
             if (!v.isEmpty())
@@ -344,6 +375,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     const AmountNotation creditNotation = debitNotation;
     samples.clear();
 
+    QString lastDateText, lastDate;
     for (CsvGrid::Reader rows(grid, first - 1); rows.next();) {
         const QStringList &cells = rows.cells();
         const int line = rows.line();
@@ -358,7 +390,12 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
         ImportRow row;
         row.SourceLine = line;
         const QString dateText = cellOf(cells, col(CsvDate));
-        row.Date = convertDate(p.dateFormat, dateText);
+        // Lines of a day follow each other: the same date text shares its reading.
+        if (dateText != lastDateText) {
+            lastDateText = dateText;
+            lastDate = convertDate(p.dateFormat, dateText);
+        }
+        row.Date = lastDate;
         if (row.Date.isEmpty()) {
             result.error = QStringLiteral("Fecha no válida \"%1\"%2\nImportación abandonada")
                                .arg(quoteForMessage(dateText), lineRef(line));
@@ -414,7 +451,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
                     row.Credit = net.toFixed();
             }
         }
-        result.rows.append(row);
+        result.rows.append(std::move(row));
     }
     if (result.rows.isEmpty()) {
         result.error = QStringLiteral("El archivo no contiene ninguna operación a partir de la línea %1.\n"

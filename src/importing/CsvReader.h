@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <bitset>
 #include <optional>
 
 // Bank statements as delimited text, one operation a line: the file as a
@@ -83,6 +84,8 @@ public:
     {
     public:
         Reader(const CsvGrid &grid, int first);
+        // Only the cells of the columns given are read; the others come empty.
+        Reader(const CsvGrid &grid, int first, const std::bitset<kCsvMaxColumns> &columns);
         // Moves to the next row; false after the last.
         bool next();
         int index() const { return m_index; }
@@ -97,6 +100,7 @@ public:
         int m_index = -1;
         int m_line = 0;
         QStringList m_cells;
+        std::optional<std::bitset<kCsvMaxColumns>> m_columns;
     };
 
 private:

@@ -40,39 +40,50 @@ enum Tag : quint8 {
     TagINVTRAN,
 };
 
-const QHash<QString, Tag> &tagTable()
+struct TagName
 {
-    static const QHash<QString, Tag> table = {
-        {QStringLiteral("OFX"), TagOFX},
-        {QStringLiteral("SONRS"), TagSONRS},
-        {QStringLiteral("STMTTRNRS"), TagSTMTTRNRS},
-        {QStringLiteral("CCSTMTTRNRS"), TagCCSTMTTRNRS},
-        {QStringLiteral("STMTRS"), TagSTMTRS},
-        {QStringLiteral("CCSTMTRS"), TagCCSTMTRS},
-        {QStringLiteral("INVSTMTRS"), TagINVSTMTRS},
-        {QStringLiteral("STATUS"), TagSTATUS},
-        {QStringLiteral("CODE"), TagCODE},
-        {QStringLiteral("SEVERITY"), TagSEVERITY},
-        {QStringLiteral("MESSAGE"), TagMESSAGE},
-        {QStringLiteral("BANKTRANLIST"), TagBANKTRANLIST},
-        {QStringLiteral("STMTTRN"), TagSTMTTRN},
-        {QStringLiteral("TRNTYPE"), TagTRNTYPE},
-        {QStringLiteral("DTPOSTED"), TagDTPOSTED},
-        {QStringLiteral("DTUSER"), TagDTUSER},
-        {QStringLiteral("TRNAMT"), TagTRNAMT},
-        {QStringLiteral("FITID"), TagFITID},
-        {QStringLiteral("CHECKNUM"), TagCHECKNUM},
-        {QStringLiteral("NAME"), TagNAME},
-        {QStringLiteral("MEMO"), TagMEMO},
-        {QStringLiteral("PAYEE"), TagPAYEE},
-        {QStringLiteral("CURDEF"), TagCURDEF},
-        {QStringLiteral("ACCTID"), TagACCTID},
-        {QStringLiteral("BANKACCTFROM"), TagBANKACCTFROM},
-        {QStringLiteral("CCACCTFROM"), TagCCACCTFROM},
-        {QStringLiteral("INVACCTFROM"), TagINVACCTFROM},
-        {QStringLiteral("INVTRAN"), TagINVTRAN},
-    };
-    return table;
+    QStringView name;
+    Tag tag;
+};
+
+constexpr TagName kTagNames[] = {
+    {u"OFX", TagOFX},
+    {u"SONRS", TagSONRS},
+    {u"STMTTRNRS", TagSTMTTRNRS},
+    {u"CCSTMTTRNRS", TagCCSTMTTRNRS},
+    {u"STMTRS", TagSTMTRS},
+    {u"CCSTMTRS", TagCCSTMTRS},
+    {u"INVSTMTRS", TagINVSTMTRS},
+    {u"STATUS", TagSTATUS},
+    {u"CODE", TagCODE},
+    {u"SEVERITY", TagSEVERITY},
+    {u"MESSAGE", TagMESSAGE},
+    {u"BANKTRANLIST", TagBANKTRANLIST},
+    {u"STMTTRN", TagSTMTTRN},
+    {u"TRNTYPE", TagTRNTYPE},
+    {u"DTPOSTED", TagDTPOSTED},
+    {u"DTUSER", TagDTUSER},
+    {u"TRNAMT", TagTRNAMT},
+    {u"FITID", TagFITID},
+    {u"CHECKNUM", TagCHECKNUM},
+    {u"NAME", TagNAME},
+    {u"MEMO", TagMEMO},
+    {u"PAYEE", TagPAYEE},
+    {u"CURDEF", TagCURDEF},
+    {u"ACCTID", TagACCTID},
+    {u"BANKACCTFROM", TagBANKACCTFROM},
+    {u"CCACCTFROM", TagCCACCTFROM},
+    {u"INVACCTFROM", TagINVACCTFROM},
+    {u"INVTRAN", TagINVTRAN},
+};
+
+// The tag of an upper-case name; TagOther for the names not read.
+Tag tagOf(QStringView upperName)
+{
+    for (const TagName &t : kTagNames)
+        if (t.name.size() == upperName.size() && t.name == upperName)
+            return t.tag;
+    return TagOther;
 }
 
 constexpr int kMaxTagName = 64;
@@ -210,7 +221,7 @@ private:
                 const qsizetype end = all.indexOf(u"]]>", lt + 9);
                 const qsizetype stop = end < 0 ? n : end;
                 if (m_pendingKnown)
-                    m_value.append(all.mid(lt + 9, stop - lt - 9));
+                    valueBuffer().append(all.mid(lt + 9, stop - lt - 9));
                 return end < 0 ? n : end + 3;
             }
             const qsizetype end = all.indexOf(u'>', lt + 2);
@@ -236,13 +247,13 @@ private:
             characters(all.mid(lt, 1)); // a "<" that starts no tag is text
             return lt + 1;
         }
-        m_name.clear();
+        int nameLength = 0;
         while (j < n && isNameChar(all[j].unicode())) {
-            if (m_name.size() < kMaxTagName) {
+            if (nameLength < kMaxTagName) {
                 char16_t u = all[j].unicode();
                 if (u >= u'a' && u <= u'z')
                     u = char16_t(u - 32);
-                m_name.append(QChar(u));
+                m_name[nameLength++] = u;
             }
             ++j;
         }
@@ -254,7 +265,7 @@ private:
         const qsizetype next = k < n && all[k] == u'>' ? k + 1 : k;
 
         flushText();
-        const Tag tag = tagTable().value(m_name, TagOther);
+        const Tag tag = tagOf(QStringView(m_name, nameLength));
         if (closing) {
             endTag(tag);
         } else {
@@ -269,20 +280,42 @@ private:
 
     void characters(QStringView piece)
     {
-        if (m_pendingKnown)
-            appendDecoded(m_value, piece);
+        if (!m_pendingKnown)
+            return;
+        // A value of one piece without references (nearly all) is read
+        // where it stands; others are put together in the buffer.
+        if (m_valueState == ValueState::None && !piece.contains(u'&')) {
+            m_valueView = piece;
+            m_valueState = ValueState::View;
+            return;
+        }
+        appendDecoded(valueBuffer(), piece);
+    }
+
+    // The buffer of the value being read, holding what was read of it so far.
+    QString &valueBuffer()
+    {
+        if (m_valueState != ValueState::Buffer) {
+            m_value.truncate(0);   // keeps its memory for the next values
+            if (m_valueState == ValueState::View)
+                m_value.append(m_valueView);
+            m_valueState = ValueState::Buffer;
+        }
+        return m_value;
     }
 
     // The text read since the last tag is the value of that tag.
     void flushText()
     {
         if (m_pendingKnown) {
-            const QString value = cleanFieldText(m_value);
+            const QString value = cleanFieldText(m_valueState == ValueState::View     ? m_valueView
+                                                 : m_valueState == ValueState::Buffer ? QStringView(m_value)
+                                                                                      : QStringView());
             leaf(m_pending, value);
         }
         m_pendingKnown = false;
         m_pending = TagOther;
-        m_value.clear();
+        m_valueState = ValueState::None;
     }
 
     void startTag(Tag tag)
@@ -465,14 +498,23 @@ private:
                 m_undatedExamples.append(what.isEmpty() ? QStringLiteral("?") : what.join(QStringLiteral(", ")));
             return;
         }
-        const auto date = readImportDate(m_options.dateFormat, t.dtPosted);
-        if (!date) {
-            stop(QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada").arg(quoteForMessage(t.dtPosted)));
-            return;
+        // Transactions of a day follow each other: the date text of the
+        // previous one, when it was the same, is shared rather than read again.
+        if (t.dtPosted != m_lastDtPosted) {
+            const auto date = readImportDate(m_options.dateFormat, t.dtPosted);
+            if (!date) {
+                stop(QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada").arg(quoteForMessage(t.dtPosted)));
+                return;
+            }
+            m_lastDtPosted = t.dtPosted;
+            m_lastDate = Dates::format(*date);
         }
+        auto type = m_types.constFind(t.trnType);
+        if (type == m_types.cend())
+            type = m_types.insert(t.trnType, mapOfxType(t.trnType, m_options.typeMap));
         ImportRow row;
-        row.Date = Dates::format(*date);
-        row.Type = mapOfxType(t.trnType, m_options.typeMap);
+        row.Date = m_lastDate;
+        row.Type = *type;
         row.Payee = payee;
         row.Notes = t.memo;
         if (const auto amount = parseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
@@ -498,8 +540,11 @@ private:
     const OfxOptions &m_options;
     StatementReadResult &m_result;
 
-    QString m_name;
-    QString m_value;
+    char16_t m_name[kMaxTagName];   // the tag name being read, upper-cased
+    enum class ValueState { None, View, Buffer };
+    ValueState m_valueState = ValueState::None;
+    QStringView m_valueView;        // the value, when it is one piece of the text
+    QString m_value;                // the value, put together
     Tag m_pending = TagOther;
     bool m_pendingKnown = false;
 
@@ -513,6 +558,8 @@ private:
     Status m_status;
     Transaction m_trans;
     QString m_statusError;
+    QString m_lastDtPosted, m_lastDate;   // the last date read and its text
+    QHash<QString, QString> m_types;      // the types read and their types of payment
     int m_investment = 0;
     int m_undated = 0;
     QStringList m_undatedExamples;

@@ -263,7 +263,7 @@ bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
     return finishReading(result);
 }
 
-bool QifOfxImport::finishReading(const StatementReadResult &result)
+bool QifOfxImport::finishReading(StatementReadResult &result)
 {
     if (!result.ok) {
         m_prompts.showMessage(result.error, mtError, mbOK);
@@ -271,7 +271,7 @@ bool QifOfxImport::finishReading(const StatementReadResult &result)
     }
     {
         WaitCursor wait(m_prompts);
-        Import.setRows(result.rows);
+        Import.setRows(std::move(result.rows));
         Compare();
     }
     if (!result.warnings.isEmpty())

@@ -125,7 +125,8 @@ public:
 private:
     Account *m_account;
     UserPrompts &m_prompts;
-    bool finishReading(const StatementReadResult &result);
+    // Takes the rows of `result` (moved, not shared: the comparison writes into them).
+    bool finishReading(StatementReadResult &result);
     // Reads the statement file into `text`, noting its name and encoding; on
     // failure the name is forgotten and `error` says why.
     bool loadSource(const QString &path, StatementFileKind kind, QString *text, QString *error);

@@ -126,6 +126,7 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
     };
 
     int lastLine = 0;
+    QString lastDateValue, lastDate;
     const bool complete = forEachLine(text, [&](QStringView raw, int line) {
         lastLine = line;
         const QStringView l = raw.trimmed();
@@ -158,13 +159,18 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
         const QStringView value = l.mid(1).trimmed();
         // A date among the split lines belongs to the split: the record keeps its own.
         if (tag == dateLetter && !(rec.inSplit && !rec.date.isEmpty())) {
-            const auto d = readImportDate(options.dateFormat, value);
-            if (!d) {
-                result.error = QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada")
-                                   .arg(quoteForMessage(value));
-                return false;
+            // Records of a day follow each other: the same date line shares its reading.
+            if (value != lastDateValue || lastDate.isEmpty()) {
+                const auto d = readImportDate(options.dateFormat, value);
+                if (!d) {
+                    result.error = QStringLiteral("Fecha < %1 > no válida.\n\nImportación cancelada")
+                                       .arg(quoteForMessage(value));
+                    return false;
+                }
+                lastDateValue = value.toString();
+                lastDate = Dates::format(*d);
             }
-            rec.date = Dates::format(*d);
+            rec.date = lastDate;
             rec.any = true;
         }
         if (tag == typeLetter) {

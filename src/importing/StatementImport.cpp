@@ -6,6 +6,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -27,70 +29,181 @@ const char *const kCriteriaKeys[7] = {"ImportReleve_CB_Date", "ImportReleve_CB_T
                                       "ImportReleve_CB_Cat",  "ImportReleve_CB_SCat",  "ImportReleve_CB_Note",
                                       "ImportReleve_CB_DebCred"};
 
-// Appends one part of a comparison key; the length prefix keeps parts apart
-// whatever characters they hold.
-void addPart(QString &key, const QString &part)
+// ---- The comparison with the account ----------------------------------------
+//
+// A hash join: the statement rows to compare go into an open-addressing
+// table, keyed by a hash of the texts of the ticked criteria; each operation
+// of the account is then hashed the same way and looked up, and a match
+// marks the rows of that key as present. Texts are compared as the account
+// stores them (reserved characters read as blanks, the type also without
+// regard to case) without making any copy, so the comparison allocates
+// nothing per row or operation and stays linear in both.
+
+// The reserved characters of the files read as blanks (as replaceReservedChars does).
+inline char16_t unreserved(char16_t c)
 {
-    key.append(QString::number(part.size()));
-    key.append(QLatin1Char(':'));
-    key.append(part);
+    return (c == u'&' || c == u';' || c == u'<' || c == u'>' || c == u'|') ? u' ' : c;
 }
 
-enum class DateKey { Empty, Date, Unreadable };
-
-DateKey dateKey(const QString &text, qint32 day, int &monthIndex)
+// The code points of a text with its reserved characters as blanks, folded
+// as QString::toCaseFolded folds them (one code point at a time).
+class FoldedCodePoints
 {
-    if (text.isEmpty())
-        return DateKey::Empty;
-    if (day == 0)
-        return DateKey::Unreadable;
-    const QDate d = Dates::fromDay(day);
-    monthIndex = d.year() * 12 + d.month();
-    return DateKey::Date;
-}
+public:
+    explicit FoldedCodePoints(QStringView text) : m_text(text) {}
+    bool next(char32_t &out)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        char32_t c = m_text[m_at++].unicode();
+        if (QChar::isHighSurrogate(c) && m_at < m_text.size() && m_text[m_at].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), m_text[m_at++].unicode());
+        else
+            c = unreserved(char16_t(c));
+        if (c < 0x80)
+            out = (c >= u'A' && c <= u'Z') ? c + 32 : c;
+        else
+            out = QChar::toCaseFolded(c);
+        return true;
+    }
 
-struct KeyFields
-{
-    const QString &date;
-    qint32 day;
-    const QString &type;
-    const QString &payeeName;
-    const QString &cat;
-    const QString &scat;
-    const QString &note;
-    const QString &debit;
-    const QString &credit;
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
 };
 
-// The key of the ticked criteria; false when it can match nothing (a date
-// that is neither empty nor readable).
-bool buildKey(const KeyFields &f, const CompareCriteria &c, bool useSubcategory, QString &key)
+constexpr int kNoDate = -1;     // an empty date
+constexpr int kBadDate = -2;    // a date that is neither empty nor readable
+
+int monthKey(const QString &text, qint32 day)
 {
-    key.clear();
-    if (c.Date) {
-        int month = 0;
-        switch (dateKey(f.date, f.day, month)) {
-        case DateKey::Empty: key.append(QLatin1Char('E')); break;
-        case DateKey::Date: key.append(QLatin1Char('D')); key.append(QString::number(month)); break;
-        case DateKey::Unreadable: return false;
-        }
-        key.append(QLatin1Char('|'));
+    if (text.isEmpty())
+        return kNoDate;
+    if (day == 0)
+        return kBadDate;
+    int year = 0, month = 0, dayOfMonth = 0;
+    Dates::fromDay(day).getDate(&year, &month, &dayOfMonth);
+    return year * 12 + month;
+}
+
+// One side of the comparison: the month of its date and its texts.
+struct CompareFields
+{
+    int month;
+    QStringView type, payee, category, subcategory, note, debit, credit;
+};
+
+CompareFields fieldsOf(const Operation &op)
+{
+    return {monthKey(op.Date.text(), op.Date.day()), op.Type, op.Payee, op.Category, op.Subcategory, op.Notes,
+            op.Debit.text(), op.Credit.text()};
+}
+
+CompareFields fieldsOf(const ImportRow &row, int month)
+{
+    return {month, row.Type, row.Payee, row.Category, row.Subcategory, row.Notes, row.Debit, row.Credit};
+}
+
+class KeyHash
+{
+public:
+    void add(quint64 v) { m_h = (m_h ^ v) * 0x100000001b3ULL; }
+    void addText(QStringView text)
+    {
+        for (QChar c : text)
+            add(unreserved(c.unicode()));
+        add(0x10000 + quint64(text.size()));
     }
-    if (c.Type)
-        addPart(key, replaceReservedChars(f.type).toCaseFolded());
-    if (c.Payee)
-        addPart(key, replaceReservedChars(f.payeeName));
-    if (c.Category)
-        addPart(key, replaceReservedChars(f.cat));
-    if (c.Subcategory && useSubcategory)
-        addPart(key, replaceReservedChars(f.scat));
-    if (c.Note)
-        addPart(key, replaceReservedChars(f.note));
-    if (c.DebCred) {
-        addPart(key, f.debit);
-        addPart(key, f.credit);
+    void addFolded(QStringView text)
+    {
+        FoldedCodePoints points(text);
+        quint64 count = 0;
+        for (char32_t c; points.next(c); ++count)
+            add(c);
+        add(0x200000 + count);
     }
+    void addExact(QStringView text)
+    {
+        for (QChar c : text)
+            add(c.unicode());
+        add(0x10000 + quint64(text.size()));
+    }
+    quint64 value() const
+    {
+        // Spread the bits (murmur's finalizer): the table uses the low ones.
+        quint64 h = m_h;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb93fe53b87c5ULL;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    quint64 m_h = 0xcbf29ce484222325ULL;
+};
+
+bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && unreserved(a[i].unicode()) != unreserved(b[i].unicode()))
+            return false;
     return true;
+}
+
+bool sameFolded(QStringView a, QStringView b)
+{
+    FoldedCodePoints pa(a), pb(b);
+    char32_t ca = 0, cb = 0;
+    for (;;) {
+        const bool moreA = pa.next(ca);
+        const bool moreB = pb.next(cb);
+        if (moreA != moreB)
+            return false;
+        if (!moreA)
+            return true;
+        if (ca != cb)
+            return false;
+    }
+}
+
+// The ticked criteria, as the comparison applies them.
+struct TickedCriteria
+{
+    bool date, type, payee, category, subcategory, note, debCred;
+};
+
+quint64 keyHash(const CompareFields &f, const TickedCriteria &c)
+{
+    KeyHash h;
+    if (c.date)
+        h.add(quint64(qint64(f.month)));
+    if (c.type)
+        h.addFolded(f.type);
+    if (c.payee)
+        h.addText(f.payee);
+    if (c.category)
+        h.addText(f.category);
+    if (c.subcategory)
+        h.addText(f.subcategory);
+    if (c.note)
+        h.addText(f.note);
+    if (c.debCred) {
+        h.addExact(f.debit);
+        h.addExact(f.credit);
+    }
+    return h.value();
+}
+
+bool sameKey(const CompareFields &a, const CompareFields &b, const TickedCriteria &c)
+{
+    return (!c.date || a.month == b.month) && (!c.type || sameFolded(a.type, b.type))
+        && (!c.payee || sameText(a.payee, b.payee)) && (!c.category || sameText(a.category, b.category))
+        && (!c.subcategory || sameText(a.subcategory, b.subcategory)) && (!c.note || sameText(a.note, b.note))
+        && (!c.debCred || (a.debit == b.debit && a.credit == b.credit));
 }
 
 } // namespace
@@ -149,23 +262,93 @@ void StatementImport::compareWithAccount(const OperationList &operations)
 {
     if (!Criteria.any())
         return;
-    const bool useSubcategory = Mode != ImportMode::QIF;
-    QSet<QString> present;
-    present.reserve(operations.count());
-    QString key;
-    for (const Operation *op : operations) {
-        const KeyFields f{op->Date.text(), op->Date.day(), op->Type,  op->Payee,        op->Category,
-                          op->Subcategory,        op->Notes,      op->Debit.text(), op->Credit.text()};
-        if (buildKey(f, Criteria, useSubcategory, key))
-            present.insert(key);
-    }
-    for (ImportRow &row : Rows) {
+    const TickedCriteria c{Criteria.Date,     Criteria.Type,
+                           Criteria.Payee,    Criteria.Category,
+                           Criteria.Subcategory && Mode != ImportMode::QIF,
+                           Criteria.Note,     Criteria.DebCred};
+
+    // The rows to compare, each key once in the table; rows of the same key are chained.
+    const int rowCount = int(Rows.size());
+    std::vector<int> months(size_t(rowCount), kNoDate);
+    std::vector<quint64> hashes(size_t(rowCount), 0);
+    std::vector<int> sameKeyNext(size_t(rowCount), -1);
+    qsizetype capacity = 16;
+    while (capacity < qsizetype(rowCount) * 2)
+        capacity *= 2;
+    const quint64 mask = quint64(capacity - 1);
+    std::vector<int> table(size_t(capacity), -1);   // a row of each key, -1 when free
+    const auto rowFields = [&](int r) { return fieldsOf(std::as_const(Rows)[r], months[size_t(r)]); };
+
+    int minMonth = std::numeric_limits<int>::max(), maxMonth = 0;
+    bool anyRow = false;
+    for (int r = 0; r < rowCount; ++r) {
+        ImportRow &row = Rows[r];
         if (row.Date.isEmpty())
+            continue;   // left as it is
+        row.State = RowState::New;
+        const CompareFields f = fieldsOf(row, monthKey(row.Date, Dates::parseDay(row.Date)));
+        if (c.date && f.month == kBadDate)
+            continue;   // a date that can't be read matches nothing
+        months[size_t(r)] = f.month;
+        minMonth = std::min(minMonth, f.month);
+        maxMonth = std::max(maxMonth, f.month);
+        anyRow = true;
+        const quint64 h = keyHash(f, c);
+        hashes[size_t(r)] = h;
+        for (quint64 at = h & mask;; at = (at + 1) & mask) {
+            const int other = table[size_t(at)];
+            if (other < 0) {
+                table[size_t(at)] = r;
+                break;
+            }
+            if (hashes[size_t(other)] == h && sameKey(rowFields(other), f, c)) {
+                sameKeyNext[size_t(r)] = sameKeyNext[size_t(other)];
+                sameKeyNext[size_t(other)] = r;
+                break;
+            }
+        }
+    }
+
+    if (!anyRow)
+        return;   // no row to look for
+    // With the date ticked, the months of the rows: an operation of another
+    // month is passed over on its day number alone, before any of its texts
+    // is read (an account holds years, a statement a few months).
+    std::vector<char> rowMonths;
+    qint32 firstDay = 0, lastDay = 0;
+    if (c.date) {
+        rowMonths.assign(size_t(maxMonth - minMonth + 1), 0);
+        for (int r = 0; r < rowCount; ++r)
+            if (months[size_t(r)] > 0)
+                rowMonths[size_t(months[size_t(r)] - minMonth)] = 1;
+        const auto monthStart = [](int key) { return QDate((key - 1) / 12, (key - 1) % 12 + 1, 1); };
+        firstDay = Dates::toDay(monthStart(minMonth));
+        lastDay = Dates::toDay(monthStart(maxMonth).addMonths(1)) - 1;
+    }
+
+    std::vector<bool> matched(size_t(rowCount), false);
+    for (const Operation *op : operations) {
+        if (c.date && (op->Date.day() < firstDay || op->Date.day() > lastDay))
+            continue;   // (an empty or unreadable date is day 0)
+        const CompareFields f = fieldsOf(*op);
+        if (c.date && (f.month < minMonth || f.month > maxMonth || !rowMonths[size_t(f.month - minMonth)]))
             continue;
-        const qint32 day = Dates::parseDay(row.Date);
-        const KeyFields f{row.Date, day, row.Type, row.Payee, row.Category, row.Subcategory, row.Notes, row.Debit, row.Credit};
-        row.State = buildKey(f, Criteria, useSubcategory, key) && present.contains(key) ? RowState::Present
-                                                                                        : RowState::New;
+        const quint64 h = keyHash(f, c);
+        for (quint64 at = h & mask;; at = (at + 1) & mask) {
+            const int r = table[size_t(at)];
+            if (r < 0)
+                break;
+            if (hashes[size_t(r)] != h)
+                continue;
+            if (!sameKey(rowFields(r), f, c))
+                continue;
+            if (!matched[size_t(r)]) {
+                matched[size_t(r)] = true;
+                for (int k = r; k >= 0; k = sameKeyNext[size_t(k)])
+                    Rows[k].State = RowState::Present;
+            }
+            break;
+        }
     }
 }
 
@@ -298,13 +481,15 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
 {
     const QList<int> rows = rowsToImport(scope, selectedFinal);
 
-    // Names already known, folded as the case-insensitive lookups compare them,
-    // so that each distinct name is searched in the lists once.
-    QSet<QString> knownTypes, knownPayees;
+    // Type names already known, folded as the case-insensitive lookups compare
+    // them: a name not among them is missing from the list, and is appended
+    // without walking the list again.
+    QSet<QString> knownTypes;
     for (const PaymentType *t : data.Types)
         knownTypes.insert(t->Name.toCaseFolded());
-    for (const Payee *t : data.Payees)
-        knownPayees.insert(t->Name.toCaseFolded());
+    // The names met so far, as written in the rows: each is looked up in the
+    // lists once, however many rows repeat it.
+    QSet<QString> seenTypes, seenPayees;
 
     int appended = 0;
     data.Operations.reserve(data.Operations.count() + int(rows.size()));
@@ -317,19 +502,20 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         ++appended;
         // A cheque number read as the type (the "N" line of a bank's QIF) is
         // no type of payment: one new type per cheque would follow.
-        if (!type.isEmpty() && !isChequeNumber(type)) {
+        if (!type.isEmpty() && !seenTypes.contains(type) && !isChequeNumber(type)) {
+            seenTypes.insert(type);
             const QString folded = type.toCaseFolded();
             if (!knownTypes.contains(folded)) {
-                data.addTypeIfMissing(type, !row.Debit.isEmpty());
+                auto *t = new PaymentType;
+                t->Name = type;   // already cleaned of the reserved characters
+                t->OperationType = row.Debit.isEmpty() ? 1 : 0;
+                data.Types.append(t);
                 knownTypes.insert(folded);
             }
         }
-        if (!payeeName.isEmpty()) {
-            const QString folded = payeeName.toCaseFolded();
-            if (!knownPayees.contains(folded)) {
-                data.addPayeeIfMissing(payeeName);
-                knownPayees.insert(folded);
-            }
+        if (!payeeName.isEmpty() && !seenPayees.contains(payeeName)) {
+            seenPayees.insert(payeeName);
+            data.addPayeeIfMissing(payeeName);
         }
     }
     if (appended > 0)

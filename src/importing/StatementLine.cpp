@@ -1,17 +1,42 @@
 #include "StatementLine.h"
 
+namespace {
+
+bool isControl(char16_t u)
+{
+    if (u >= 0x20 && u < 0x7F)
+        return false;   // printable ASCII, nearly every character
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+// Blank once the controls are blanks: what trimming removes at either end.
+bool isBlankAfterCleaning(QChar c) { return isControl(c.unicode()) || c.isSpace(); }
+
+} // namespace
+
 QString cleanFieldText(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
-            out.append(QLatin1Char(' '));
-        else
-            out.append(c);
-    }
-    return out.trimmed();
+    // One copy of what lies between the first and the last character that
+    // stays, then its controls (rare) made blanks in place.
+    const QChar *p = text.data();
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlankAfterCleaning(p[begin]))
+        ++begin;
+    while (end > begin && isBlankAfterCleaning(p[end - 1]))
+        --end;
+    if (begin == end)
+        return QString(QLatin1StringView(""));   // empty, not null
+    qsizetype first = begin;
+    while (first < end && !isControl(p[first].unicode()))
+        ++first;
+    if (first == end)
+        return QString(p + begin, end - begin);
+    QString out(p + begin, end - begin);
+    QChar *q = out.data();
+    for (qsizetype i = first - begin; i < out.size(); ++i)
+        if (isControl(q[i].unicode()))
+            q[i] = QLatin1Char(' ');
+    return out;
 }
 
 QString quoteForMessage(QStringView text, int maxLength)

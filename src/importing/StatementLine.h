@@ -29,6 +29,8 @@ struct ImportRow
     int Statement = 0;   // which statement of the file (OFX files may hold several)
     int SourceLine = 0;  // 1-based line of the text where the record ends
 };
+// Texts and numbers only: a list of rows grows by moving its memory.
+Q_DECLARE_TYPEINFO(ImportRow, Q_RELOCATABLE_TYPE);
 
 // What a reader found in a statement text.
 struct StatementReadResult

@@ -74,8 +74,12 @@ QString decodeAs(QByteArrayView body, TextEncoding enc)
 
 void replaceNuls(QString &text)
 {
+    // Looked for first without writing: most texts hold none.
+    const qsizetype first = QStringView(text).indexOf(QChar(0));
+    if (first < 0)
+        return;
     QChar *p = text.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+    for (qsizetype i = first, n = text.size(); i < n; ++i)
         if (p[i].unicode() == 0)
             p[i] = QLatin1Char(' ');
 }

@@ -16,7 +16,7 @@ struct Separator
 // The number as written, split into its parts.
 struct Shape
 {
-    QString digits;                         // ASCII digits only
+    QVarLengthArray<char16_t, 32> digits;   // ASCII digits only
     QVarLengthArray<Separator, 8> seps;
     bool negative = false;
 };
@@ -27,17 +27,22 @@ bool isMinus(char16_t c) { return c == u'-' || c == 0x2212 || c == 0x2010 || c =
 
 bool isIgnorable(QChar c)
 {
-    // Direction marks, zero-width characters and the byte-order mark.
-    return c.category() == QChar::Other_Format;
+    // Direction marks, zero-width characters and the byte-order mark (none of them ASCII).
+    return c.unicode() >= 0x80 && c.category() == QChar::Other_Format;
 }
 
-bool isDecimalDigit(QChar c) { return c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0; }
+bool isDecimalDigit(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c.unicode() >= u'0' && c.unicode() <= u'9';
+    return c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0;
+}
 
 bool isMarkChar(char16_t c) { return c == u'.' || c == u',' || c == 0x066B; }
 
 // Reads the signs, currency and blanks around the digits. False when the text
 // holds anything else there.
-bool readAffix(const QString &s, qsizetype from, qsizetype to, bool prefix, int &minus, int &plus, int &open,
+bool readAffix(QStringView s, qsizetype from, qsizetype to, bool prefix, int &minus, int &plus, int &open,
                int &close, int &letters)
 {
     for (qsizetype i = from; i < to; ++i) {
@@ -81,12 +86,19 @@ bool readAffix(const QString &s, qsizetype from, qsizetype to, bool prefix, int 
 
 std::optional<Shape> readShape(QStringView input)
 {
-    // Drop the invisible characters first, so that a mark never splits a number.
-    QString s;
-    s.reserve(input.size());
-    for (QChar c : input)
-        if (!isIgnorable(c))
-            s.append(c);
+    // Drop the invisible characters first, so that a mark never splits a number
+    // (copied only when there are some).
+    QStringView s = input;
+    QVarLengthArray<QChar, 64> kept;
+    qsizetype invisible = 0;
+    while (invisible < input.size() && !isIgnorable(input[invisible]))
+        ++invisible;
+    if (invisible < input.size()) {
+        for (QChar c : input)
+            if (!isIgnorable(c))
+                kept.append(c);
+        s = QStringView(kept.constData(), kept.size());
+    }
 
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -123,7 +135,7 @@ std::optional<Shape> readShape(QStringView input)
         const QChar c = s[i];
         const char16_t u = c.unicode();
         if (isDecimalDigit(c)) {
-            shape.digits.append(QLatin1Char(char('0' + c.digitValue())));
+            shape.digits.append(char16_t(u'0' + c.digitValue()));
         } else if (u == u'.' || u == u',') {
             shape.seps.append({char(u), int(shape.digits.size())});
         } else if (u == 0x066B) {
@@ -220,16 +232,16 @@ std::optional<Money> toMoney(const Shape &shape, char decimal)
         if (integerDigits - groupsAt.last() != 3)
             return std::nullopt;
     }
-    QString normal;
-    normal.reserve(shape.digits.size() + 2);
+    const QStringView digits(shape.digits.constData(), shape.digits.size());
+    QVarLengthArray<char16_t, 40> normal;
     if (shape.negative)
-        normal.append(QLatin1Char('-'));
-    normal.append(QStringView(shape.digits).left(integerDigits));
+        normal.append(u'-');
+    normal.append(digits.left(integerDigits).utf16(), integerDigits);
     if (decimalAt >= 0) {
-        normal.append(QLatin1Char(','));
-        normal.append(QStringView(shape.digits).mid(integerDigits));
+        normal.append(u',');
+        normal.append(digits.mid(integerDigits).utf16(), digits.size() - integerDigits);
     }
-    return Money::parse(normal);
+    return Money::parse(QStringView(normal.constData(), normal.size()));
 }
 
 } // namespace

@@ -10,30 +10,28 @@ QString formatCents(qint64 cents, bool thousands)
 {
     const bool negative = cents < 0;
     // Careful with the most negative value: work on an unsigned magnitude.
-    quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    const quint64 units = magnitude / 100;
+    const quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    quint64 units = magnitude / 100;
     const int hundredths = int(magnitude % 100);
-    QString digits = QString::number(units);
-    if (thousands && digits.size() > 3) {
-        QString grouped;
-        grouped.reserve(digits.size() + digits.size() / 3);
-        const int lead = digits.size() % 3;
-        for (int i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (i - lead) % 3 == 0)
-                grouped.append(QLatin1Char('.'));
-            grouped.append(digits.at(i));
-        }
-        digits = grouped;
-    }
-    QString out;
-    out.reserve(digits.size() + 4);
+    // Written from the right into a buffer (20 digits, 6 marks, the sign and
+    // the decimals at most), then made a text at once.
+    char buffer[40];
+    char *const end = buffer + sizeof buffer;
+    char *p = end;
+    *--p = char('0' + hundredths % 10);
+    *--p = char('0' + hundredths / 10);
+    *--p = ',';
+    int written = 0;
+    do {
+        if (thousands && written > 0 && written % 3 == 0)
+            *--p = '.';
+        *--p = char('0' + units % 10);
+        units /= 10;
+        ++written;
+    } while (units != 0);
     if (negative && magnitude != 0)
-        out.append(QLatin1Char('-'));
-    out.append(digits);
-    out.append(QLatin1Char(','));
-    out.append(QLatin1Char(char('0' + hundredths / 10)));
-    out.append(QLatin1Char(char('0' + hundredths % 10)));
-    return out;
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 Money roundLongDouble(long double value)

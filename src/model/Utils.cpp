@@ -95,14 +95,19 @@ QString replaceSplitSeparators(const QString &text)
 
 QString replaceReservedChars(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return text;
+    const auto reserved = [](char16_t c) { return c == u'&' || c == u';' || c == u'<' || c == u'>' || c == u'|'; };
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !reserved(p[i].unicode()))
+        ++i;
+    if (i == n)
+        return text;   // nothing to replace: the same text, shared rather than copied
     QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c == u'&' || c == u';' || c == u'<' || c == u'>' || c == u'|')
-            out[i] = QLatin1Char(' ');
-    }
+    QChar *q = out.data();
+    for (; i < n; ++i)
+        if (reserved(q[i].unicode()))
+            q[i] = QLatin1Char(' ');
     return out;
 }
 

@@ -328,6 +328,20 @@ void TestImportQif::encodingBack()
     QCOMPARE(encodeWindows1252(s), QByteArray("Pe\xF1" "alver \x80 \x93x\x94 ?"));
     QCOMPARE(decodeWindows1252(encodeWindows1252(QStringLiteral("Peñalver € “x”"))), QStringLiteral("Peñalver € “x”"));
     QCOMPARE(encodeWindows1252(QString::fromUcs4(U"\U0001F600a")), QByteArray("?a"));
+    // The codes 0x80-0x9F are looked for eight bytes at a time: one at every
+    // place of a longer text, the bytes next to them (0x7F, 0xA0) left as Latin-1.
+    for (int at = 0; at < 20; ++at) {
+        QByteArray bytes(20, 'a');
+        bytes[at] = '\x9F';
+        QString expected(20, QLatin1Char('a'));
+        expected[at] = QChar(0x0178);
+        QCOMPARE(decodeWindows1252(bytes), expected);
+        bytes[at] = '\x80';
+        expected[at] = QChar(0x20AC);
+        QCOMPARE(decodeWindows1252(bytes), expected);
+    }
+    QCOMPARE(decodeWindows1252(QByteArray("\x7F\xA0\xFF\x7F\xA0\xFF\x7F\xA0\xFF")),
+             QStringLiteral("\u007F\u00A0\u00FF\u007F\u00A0\u00FF\u007F\u00A0\u00FF"));
     const QByteArray utf16 = encodeStatementText(QStringLiteral("ñ"), TextEncoding::Utf16LE, true);
     QCOMPARE(utf16, QByteArray("\xFF\xFE\xF1\x00", 4));
     QCOMPARE(decodeStatementText(utf16).text, QStringLiteral("ñ"));

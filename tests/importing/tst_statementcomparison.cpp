@@ -70,6 +70,8 @@ private Q_SLOTS:
     void appendsOperations();
     void appendsSelectedRows();
     void importTwiceAddsNothing();
+    void distinctNamesAtScale();
+    void monthBounds();
     void csvValueDate();
     void rowsToImport_data();
     void rowsToImport();
@@ -380,6 +382,117 @@ void TestImportCompare::importTwiceAddsNothing()
     QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
     QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
+}
+
+// A statement of 100,000 lines, each with a payee of its own and half as
+// many types: the comparison and the appending stay linear in the distinct
+// names (a lookup per name that walked the lists would take minutes here),
+// and names already listed under another letter case are not added again.
+void TestImportCompare::distinctNamesAtScale()
+{
+    const int lines = 100000;
+    const QDate start(2020, 1, 1);
+    const auto debitOf = [](int i) { return QStringLiteral("%1,25").arg(i % 997 + 1); };
+    QString qif = QStringLiteral("!Type:Bank\n");
+    qif.reserve(lines * 48);
+    for (int i = 0; i < lines; ++i)
+        qif += QStringLiteral("D%1\nT-%2\nNTercero %3\nPClase %4\n^\n")
+                   .arg(Dates::format(start.addDays(i % 366)), QString(debitOf(i)).replace(QLatin1Char(','), QLatin1Char('.')))
+                   .arg(i)
+                   .arg(i % 50000);
+
+    Account d;
+    // The lines 0, 100, 200... are already in the account.
+    for (int k = 0; k < 1000; ++k)
+        addOperation(d, Dates::format(start.addDays(k * 100 % 366)), QStringLiteral("Tercero %1").arg(k * 100),
+                     debitOf(k * 100));
+    for (int j = 0; j < 500; ++j) {
+        auto *p = new Payee;
+        p->Name = QStringLiteral("TERCERO %1").arg(j * 7);
+        d.Payees.append(p);
+    }
+    auto *type = new PaymentType;
+    type->Name = QStringLiteral("CLASE 1");
+    d.Types.append(type);
+
+    StatementImport imp(ImportMode::QIF);
+    imp.setRows(qifRows(qif));
+    QCOMPARE(imp.Rows.size(), 100000);
+    imp.Criteria.Payee = true;
+    imp.Criteria.DebCred = true;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(imp.countNew(), 99000);
+    QCOMPARE(imp.Rows[100].State, RowState::Present);
+    QCOMPARE(imp.Rows[101].State, RowState::New);
+    QCOMPARE(imp.Rows[99900].State, RowState::Present);
+    QCOMPARE(imp.buildFinalList(), 99000);
+
+    bool modified = false;
+    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::All, {}, ImportMark::None, modified), 99000);
+    QCOMPARE(d.Operations.count(), 100000);
+    QCOMPARE(d.Operations.last()->Payee, QStringLiteral("Tercero 99999"));
+    QCOMPARE(d.Operations.last()->Debit.text(), QStringLiteral("300,25"));
+    // 500 listed, and one per appended line but for the 495 listed in capitals.
+    QCOMPARE(d.Payees.count(), 99005);
+    QCOMPARE(d.Payees.find(QStringLiteral("tercero 7"))->Name, QStringLiteral("TERCERO 7"));
+    QCOMPARE(d.Payees.at(500)->Name, QStringLiteral("Tercero 1"));
+    QCOMPARE(d.Payees.last()->Name, QStringLiteral("Tercero 99999"));
+    // 50,000 types, less the 500 found only on lines already present, less "Clase 1" listed in capitals.
+    QCOMPARE(d.Types.count(), 49500);
+    QCOMPARE(d.Types.at(1)->Name, QStringLiteral("Clase 2"));
+    QCOMPARE(d.Types.last()->Name, QStringLiteral("Clase 49999"));
+    QCOMPARE(d.Types.last()->OperationType, quint8(0));
+
+    // The same statement again: every line is now present.
+    StatementImport again(ImportMode::QIF);
+    again.setRows(qifRows(qif));
+    again.Criteria.Payee = true;
+    again.Criteria.DebCred = true;
+    again.compareWithAccount(d.Operations);
+    QCOMPARE(again.countNew(), 0);
+}
+
+// On the date alone, a row is present when an operation falls in its month:
+// the first and the last day of the month count, the days around do not, nor
+// a month between two months of the statement.
+void TestImportCompare::monthBounds()
+{
+    const QString qif = QStringLiteral("D15/12/2004\nNA\n^\nD10/02/2005\nNB\n^\nD29/02/2008\nNC\n^\n"
+                                       "D10/04/2005\nND\n^\n");
+    const struct
+    {
+        const char *date;
+        const char *states;
+    } cases[] = {
+        {"30/11/2004", "1111"}, {"01/12/2004", "0111"}, {"31/12/2004", "0111"}, {"01/01/2005", "1111"},
+        {"31/01/2005", "1111"}, {"01/02/2005", "1011"}, {"28/02/2005", "1011"}, {"01/03/2005", "1111"},
+        {"31/03/2005", "1111"}, {"30/04/2005", "1110"}, {"01/05/2005", "1111"}, {"01/02/2008", "1101"},
+        {"29/02/2008", "1101"}, {"01/03/2008", "1111"}, {"", "1111"}, {"31/02/2005", "1111"},
+    };
+    for (const auto &c : cases) {
+        Account d;
+        addOperation(d, QString::fromLatin1(c.date), QStringLiteral("Z"), QStringLiteral("1,00"));
+        StatementImport imp(ImportMode::QIF);
+        imp.setRows(qifRows(qif));
+        imp.compareWithAccount(d.Operations);
+        QVERIFY2(states(imp) == QLatin1String(c.states), c.date);
+    }
+
+    // A row whose date can't be read matches nothing on the date, and is
+    // still found on the other criteria when the date is not ticked.
+    Account d;
+    addOperation(d, QStringLiteral("01/02/2005"), QStringLiteral("Z"), QStringLiteral("1,00"));
+    ImportRow unreadable;
+    unreadable.Date = QStringLiteral("31/02/2005");
+    unreadable.Payee = QStringLiteral("Z");
+    StatementImport imp(ImportMode::QIF);
+    imp.setRows({unreadable, unreadable});
+    imp.Criteria.Payee = true;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("11"));
+    imp.Criteria.Date = false;
+    imp.compareWithAccount(d.Operations);
+    QCOMPARE(states(imp), QStringLiteral("00"));
 }
 
 void TestImportCompare::csvValueDate()
