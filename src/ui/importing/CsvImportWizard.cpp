@@ -398,7 +398,7 @@ bool CsvImportWizard::buildImportList()
 {
     int used = 1;
     const CsvImportParameters p = parameters();
-    const StatementReadResult result = readCsvRows(m_grid, p, &used);
+    StatementReadResult result = readCsvRows(m_grid, p, &used);
     m_firstLine->setValue(used);
     if (!result.ok) {
         m_import.setRows({});
@@ -423,11 +423,12 @@ bool CsvImportWizard::buildImportList()
         m_session.prompts().messageDialog(text, mtError, mbOK);
         return false;
     }
-    m_import.setRows(result.rows);
+    const int read = int(result.rows.size());
+    m_import.setRows(std::move(result.rows)); // handed over, not shared: the comparison would copy them
     m_import.compareWithAccount(m_session.account().Operations);
     m_comparePage->rowsReplaced();
     m_finalPage->rowsReplaced();
-    m_records->setText(m_import.recordCountText(int(result.rows.size()), StatementImport::CountContext::AfterReading));
+    m_records->setText(m_import.recordCountText(read, StatementImport::CountContext::AfterReading));
     m_message->setText(result.warnings.join(QLatin1Char('\n')));
     return true;
 }
