@@ -67,16 +67,50 @@ const char *const kOpNames[oCount] = {"DATE", "DATEVALUE", "TYPE", "TIERS", "CAT
 enum NameClass : quint8 { ncNone, ncDoc, ncRecord, ncEch, ncBud, ncOp };
 struct NameInfo { NameClass cls; int id; };
 
-// The names grouped by length: an element name is found by its length, then
-// compared with the few names of that length (no hashing).
+// Equal bytes, compared in place a word at a time (names and values are
+// short: a call to memcmp costs more than the comparison).
+inline bool sameBytes(const char *a, const char *b, size_t n)
+{
+    const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
+    const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The names in a small open table keyed by their length and three of their
+// bytes: an element name is found with one comparison, seldom two.
 struct NameTable
 {
-    static constexpr size_t kLongest = 24;
-    struct Entry { const char *name; NameInfo info; };
-    std::vector<Entry> byLength[kLongest + 1];
+    static constexpr size_t kSlots = 512;
+    struct Slot { const char *name = nullptr; size_t size = 0; NameInfo info{ncNone, 0}; };
+    Slot table[kSlots];
+    static size_t slotOf(const char *s, size_t n)
+    {
+        size_t h = n;
+        h = h * 31 + uchar(s[0]);
+        h = h * 31 + uchar(s[n / 2]);
+        h = h * 31 + uchar(s[n - 1]);
+        return (h ^ (h >> 7)) & (kSlots - 1);
+    }
     NameTable()
     {
-        const auto add = [this](const char *name, NameInfo info) { byLength[std::strlen(name)].push_back({name, info}); };
+        const auto add = [this](const char *name, NameInfo info) {
+            const size_t n = std::strlen(name);
+            size_t i = slotOf(name, n);
+            while (table[i].name)
+                i = (i + 1) & (kSlots - 1);
+            table[i] = Slot{name, n, info};
+        };
         for (int i = 0; i < dCount; ++i) add(kDocNames[i], NameInfo{ncDoc, i});
         for (int i = 0; i < eCount; ++i) add(kEchNames[i], NameInfo{ncEch, i});
         for (int i = 0; i < bCount; ++i) add(kBudNames[i], NameInfo{ncBud, i});
@@ -88,12 +122,15 @@ struct NameTable
     NameInfo find(QByteArrayView name) const
     {
         const size_t n = size_t(name.size());
-        if (n > kLongest)
+        if (n == 0)
             return NameInfo{ncNone, 0};
-        for (const Entry &e : byLength[n])
-            if (std::memcmp(e.name, name.data(), n) == 0)
+        for (size_t i = slotOf(name.data(), n);; i = (i + 1) & (kSlots - 1)) {
+            const Slot &e = table[i];
+            if (!e.name)
+                return NameInfo{ncNone, 0};
+            if (e.size == n && sameBytes(e.name, name.data(), n))
                 return e.info;
-        return NameInfo{ncNone, 0};
+        }
     }
 };
 const NameTable kNames;
@@ -167,7 +204,7 @@ public:
     const Value &get(QByteArrayView raw, Make make)
     {
         if (m_last && m_last->first.size() == size_t(raw.size())
-            && std::memcmp(m_last->first.data(), raw.data(), size_t(raw.size())) == 0)
+            && sameBytes(m_last->first.data(), raw.data(), size_t(raw.size())))
             return m_last->second;
         // Texts that seldom repeat (the amounts of most accounts) cost a
         // lookup each and save nothing: past a first stretch read with few
@@ -336,6 +373,7 @@ struct AccountDocument::Data : public XmlHandler
         default:
             break;
         }
+        setWantsText(stack.back().wantsText);
     }
 
     void characters(const XmlText &text) override
@@ -487,6 +525,7 @@ struct AccountDocument::Data : public XmlHandler
         pieces.erase(pieces.begin() + qsizetype(f.firstPiece), pieces.end());
         if (stack.empty())
             decodedPieces.clear();
+        setWantsText(!stack.empty() && stack.back().wantsText);
     }
 
     void finishRecord()

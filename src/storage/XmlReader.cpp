@@ -9,6 +9,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -149,6 +152,51 @@ struct CharTable
     }
 };
 const CharTable kTable;
+
+// Equal bytes, compared in place a word at a time: element names are short,
+// and a call to memcmp costs more than the comparison itself.
+inline bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
+    const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The first byte at or after p (before end) that ends plain character data
+// (see kTextStop), else end. Sixteen bytes at a time where the processor can.
+inline const char *findTextStop(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), bracket = _mm_set1_epi8(']');
+    const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), ctl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Control characters (bytes up to 0x1F) but tab and line feed.
+        const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(v, ctl), v));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, bracket), control));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !(kTable.cls[uchar(*p)] & kTextStop))
+        ++p;
+    return p;
+}
 
 class Scanner
 {
@@ -438,9 +486,7 @@ private:
         std::string names;
         std::vector<size_t> stack;
         stack.reserve(16);
-        const auto top = [&names, &stack] {
-            return QByteArrayView(names.data() + stack.back(), qsizetype(names.size() - stack.back()));
-        };
+        names.reserve(256);
         while (m_pos < m_end) {
             if (*m_pos == '<') {
                 if (m_pos + 1 >= m_end)
@@ -449,13 +495,22 @@ private:
                 if (c1 == '/') {
                     m_pos += 2;
                     QByteArrayView name;
-                    if (!readName(name))
+                    // Usually the name of the open element: compared in place
+                    // rather than read first.
+                    const qsizetype n = stack.empty() ? 0 : qsizetype(names.size() - stack.back());
+                    if (n > 0 && m_end - m_pos > n && !(kTable.cls[uchar(m_pos[n])] & kName)
+                        && sameBytes(names.data() + stack.back(), m_pos, n)) {
+                        name = QByteArrayView(m_pos, n);
+                        m_pos += n;
+                    } else if (!readName(name)) {
                         return false;
+                    }
                     skipSpace();
                     if (m_pos >= m_end || *m_pos != '>')
                         return fail("etiqueta de cierre no válida");
                     ++m_pos;
-                    if (stack.empty() || top() != name)
+                    if (stack.empty() || names.size() - stack.back() != size_t(name.size())
+                        || !sameBytes(names.data() + stack.back(), name.data(), name.size()))
                         return fail("etiqueta de cierre que no corresponde");
                     names.resize(stack.back());
                     stack.pop_back();
@@ -480,8 +535,10 @@ private:
                         for (char b : raw)
                             if (kTable.cls[uchar(b)] & kBadCtl)
                                 return fail("carácter de control no permitido");
-                        const bool cr = std::memchr(raw.data(), '\r', size_t(raw.size())) != nullptr;
-                        m_h.characters(XmlText(raw, m_enc, false, cr));
+                        if (m_h.wantsText()) {
+                            const bool cr = std::memchr(raw.data(), '\r', size_t(raw.size())) != nullptr;
+                            m_h.characters(XmlText(raw, m_enc, false, cr));
+                        }
                         m_pos = c + 3;
                     } else {
                         return fail("declaración no permitida en el contenido");
@@ -514,11 +571,10 @@ private:
                 const char *s = m_pos;
                 bool refs = false, cr = false;
                 while (m_pos < m_end) {
+                    m_pos = findTextStop(m_pos, m_end);
+                    if (m_pos == m_end)
+                        break;
                     const uchar b = uchar(*m_pos);
-                    if (!(kTable.cls[b] & kTextStop)) {
-                        ++m_pos;
-                        continue;
-                    }
                     if (b == '<')
                         break;
                     if (b == '&') {
@@ -541,7 +597,7 @@ private:
                     for (const char *q = s; q < m_pos; ++q)
                         if (!(kTable.cls[uchar(*q)] & kSpace))
                             return fail("texto fuera del elemento raíz");
-                } else {
+                } else if (m_h.wantsText()) {
                     m_h.characters(XmlText(QByteArrayView(s, m_pos - s), m_enc, refs, cr));
                 }
             }
@@ -620,6 +676,8 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
             break;
         }
         case QXmlStreamReader::Characters: {
+            if (!handler.wantsText())
+                break;
             QString text = reader.text().toString();
             if (latin1)
                 mapC1ToCp1252(text);

@@ -55,6 +55,18 @@ public:
     // Whether the handler still holds texts it was given (their bytes must
     // stay); see parseXmlReleasing.
     virtual bool holdsText() const { return true; }
+
+    // Whether the character data of the current element is wanted. A handler
+    // that clears it in its element events is not given the texts that follow
+    // (the blanks between tags, say) until it sets it again; the reader still
+    // checks them.
+    bool wantsText() const { return m_wantsText; }
+
+protected:
+    void setWantsText(bool wants) { m_wantsText = wants; }
+
+private:
+    bool m_wantsText = true;
 };
 
 struct XmlParseResult
