@@ -193,7 +193,7 @@ QString escapedForm(const QString &text)
 // their bytes in the file; texts written with references ("Peña &amp; Hijos")
 // by their decoded form. The tables stop growing past a limit so that unique
 // texts cost nothing. A returned reference is valid until the next call.
-// One table a field: a field often repeats its previous value, which is
+// One table a field: a field often repeats one of its last values, which are
 // compared before anything is hashed.
 template <class Value>
 class Interner
@@ -203,9 +203,10 @@ public:
     template <class Make>
     const Value &get(QByteArrayView raw, Make make)
     {
-        if (m_last && m_last->first.size() == size_t(raw.size())
-            && sameBytes(m_last->first.data(), raw.data(), size_t(raw.size())))
-            return m_last->second;
+        const Entry *&recent = m_recent[recentSlot(raw)];
+        if (recent && recent->first.size() == size_t(raw.size())
+            && sameBytes(recent->first.data(), raw.data(), size_t(raw.size())))
+            return recent->second;
         // Texts that seldom repeat (the amounts of most accounts) cost a
         // lookup each and save nothing: past a first stretch read with few
         // repeats, the table is no longer asked.
@@ -218,7 +219,7 @@ public:
         auto it = m_map.find(key);
         if (it != m_map.end()) {
             ++m_hits;
-            m_last = &*it;
+            recent = &*it;
             return it->second;
         }
         if (m_map.size() >= kLimit) {
@@ -227,8 +228,8 @@ public:
         }
         // The key is kept by the table: the bytes read may be gone by the next call.
         const std::string &owned = m_keys.emplace_back(key);
-        m_last = &*m_map.emplace(std::string_view(owned), make()).first;
-        return m_last->second;
+        recent = &*m_map.emplace(std::string_view(owned), make()).first;
+        return recent->second;
     }
     template <class Make>
     const Value &getDecoded(const QString &text, Make make)
@@ -246,7 +247,17 @@ private:
     static constexpr size_t kTrial = 4096;
     std::deque<std::string> m_keys;
     std::unordered_map<std::string_view, Value> m_map;
-    const std::pair<const std::string_view, Value> *m_last = nullptr;
+    using Entry = std::pair<const std::string_view, Value>;
+    // The values met last, by a few of their bytes (the table keeps them in place).
+    static constexpr size_t kRecent = 16;
+    const Entry *m_recent[kRecent] = {};
+    static size_t recentSlot(QByteArrayView raw)
+    {
+        const size_t n = size_t(raw.size());
+        if (n == 0)
+            return 0;
+        return (n + uchar(raw[1 % n]) * 3 + uchar(raw[n / 2]) * 5 + uchar(raw[n - 1])) & (kRecent - 1);
+    }
     QHash<QString, Value> m_decoded;
     Value m_scratch;
     size_t m_lookups = 0;
@@ -447,8 +458,12 @@ struct AccountDocument::Data : public XmlHandler
         case oCat: o.Category = category(); break;
         case oSCat: o.Subcategory = category(); break;
         case oSplits:
-            o.Splits = unpackSplits(takeText(first));
-            cleanSplitLines(o.Splits);
+            // Most operations have none: an empty element leaves the list
+            // as it is, unallocated.
+            if (pieces.size() > first) {
+                o.Splits = unpackSplits(takeText(first));
+                cleanSplitLines(o.Splits);
+            }
             break;
         case oNotes: o.Notes = text(false); break;
         case oP: o.Mark = text(); break;

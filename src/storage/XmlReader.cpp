@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -97,9 +98,49 @@ void appendCodePoint(QString &out, uint c)
     }
 }
 
+// The same for one-byte text, in one pass: each byte, or each reference, gives
+// at most as many UTF-16 units as it has bytes, so the room is made once.
+void appendDecodedLatin1(QString &out, QByteArrayView raw, bool refs, bool cr)
+{
+    const qsizetype start = out.size();
+    out.resize(start + raw.size());
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *d = begin;
+    const qsizetype n = raw.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(raw[i]);
+        if (c == '&' && refs) {
+            qsizetype j = i + 1;
+            while (j < n && raw[j] != ';')
+                ++j;
+            const uint code = decodeReference(raw.sliced(i + 1, j - i - 1));
+            if (code > 0xFFFF) {
+                *d++ = QChar::highSurrogate(code);
+                *d++ = QChar::lowSurrogate(code);
+            } else {
+                *d++ = char16_t(code);
+            }
+            i = j;
+        } else if (c == '\r' && cr) {
+            *d++ = u'\n';
+            if (i + 1 < n && raw[i + 1] == '\n')
+                ++i;
+        } else if (c >= 0x80 && c <= 0x9F) {
+            *d++ = kCp1252High[c - 0x80];
+        } else {
+            *d++ = char16_t(c);
+        }
+    }
+    out.resize(start + (d - begin));
+}
+
 // Appends raw character data: references resolved, CR LF and lone CR made LF.
 void appendDecoded(QString &out, QByteArrayView raw, XmlEncoding enc, bool refs, bool cr)
 {
+    if (enc == XmlEncoding::Latin1Cp1252) {
+        appendDecodedLatin1(out, raw, refs, cr);
+        return;
+    }
     if (!refs && !cr) {
         appendBytes(out, raw, enc);
         return;
@@ -475,6 +516,12 @@ private:
         const uintptr_t b = uintptr_t(m_pos) & ~(page - 1);
         if (b <= a)
             return;
+        // The names of the open elements in those bytes are kept apart first.
+        for (QByteArrayView &name : m_open)
+            if (name.data() >= m_data.constData() && name.data() < reinterpret_cast<const char *>(b)) {
+                m_keptNames.emplace_back(name.data(), name.size());
+                name = QByteArrayView(m_keptNames.back());
+            }
         m_countedLines += std::count(from, reinterpret_cast<const char *>(b), '\n');
         m_countedTo = reinterpret_cast<const char *>(b);
         madvise(reinterpret_cast<void *>(a), size_t(b - a), MADV_DONTNEED);
@@ -482,11 +529,8 @@ private:
 
     bool content()
     {
-        // The names of the open elements, kept apart from the bytes read.
-        std::string names;
-        std::vector<size_t> stack;
+        std::vector<QByteArrayView> &stack = m_open;
         stack.reserve(16);
-        names.reserve(256);
         while (m_pos < m_end) {
             if (*m_pos == '<') {
                 if (m_pos + 1 >= m_end)
@@ -497,9 +541,9 @@ private:
                     QByteArrayView name;
                     // Usually the name of the open element: compared in place
                     // rather than read first.
-                    const qsizetype n = stack.empty() ? 0 : qsizetype(names.size() - stack.back());
+                    const qsizetype n = stack.empty() ? 0 : stack.back().size();
                     if (n > 0 && m_end - m_pos > n && !(kTable.cls[uchar(m_pos[n])] & kName)
-                        && sameBytes(names.data() + stack.back(), m_pos, n)) {
+                        && sameBytes(stack.back().data(), m_pos, n)) {
                         name = QByteArrayView(m_pos, n);
                         m_pos += n;
                     } else if (!readName(name)) {
@@ -509,10 +553,9 @@ private:
                     if (m_pos >= m_end || *m_pos != '>')
                         return fail("etiqueta de cierre no válida");
                     ++m_pos;
-                    if (stack.empty() || names.size() - stack.back() != size_t(name.size())
-                        || !sameBytes(names.data() + stack.back(), name.data(), name.size()))
+                    if (stack.empty() || stack.back().size() != name.size()
+                        || !sameBytes(stack.back().data(), name.data(), name.size()))
                         return fail("etiqueta de cierre que no corresponde");
-                    names.resize(stack.back());
                     stack.pop_back();
                     m_h.endElement(name);
                     if (stack.empty() || m_h.stopRequested())
@@ -562,8 +605,7 @@ private:
                         if (stack.empty() || m_h.stopRequested())
                             return m_stopped = true;
                     } else {
-                        stack.push_back(names.size());
-                        names.append(name.data(), size_t(name.size()));
+                        stack.push_back(name);
                     }
                 }
             } else {
@@ -607,6 +649,10 @@ private:
 
     const QByteArray &m_data;
     XmlHandler &m_h;
+    // The names of the open elements: in the bytes read, or kept apart when
+    // those bytes are given back.
+    std::vector<QByteArrayView> m_open;
+    std::deque<QByteArray> m_keptNames;
     bool m_release = false;
     const char *m_countedTo = nullptr; // the bytes before it may be gone; their lines:
     qint64 m_countedLines = 0;
