@@ -249,7 +249,7 @@ private:
     std::unordered_map<std::string_view, Value> m_map;
     using Entry = std::pair<const std::string_view, Value>;
     // The values met last, by a few of their bytes (the table keeps them in place).
-    static constexpr size_t kRecent = 16;
+    static constexpr size_t kRecent = 64;
     const Entry *m_recent[kRecent] = {};
     static size_t recentSlot(QByteArrayView raw)
     {

@@ -98,14 +98,11 @@ void appendCodePoint(QString &out, uint c)
     }
 }
 
-// The same for one-byte text, in one pass: each byte, or each reference, gives
-// at most as many UTF-16 units as it has bytes, so the room is made once.
-void appendDecodedLatin1(QString &out, QByteArrayView raw, bool refs, bool cr)
+// The same for one-byte text, in one pass, into d; returns the end of what was
+// written. Each byte, or each reference, gives at most as many UTF-16 units as
+// it has bytes, so raw.size() units are room enough.
+char16_t *decodeLatin1(char16_t *d, QByteArrayView raw, bool refs, bool cr)
 {
-    const qsizetype start = out.size();
-    out.resize(start + raw.size());
-    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
-    char16_t *d = begin;
     const qsizetype n = raw.size();
     for (qsizetype i = 0; i < n; ++i) {
         const uchar c = uchar(raw[i]);
@@ -131,7 +128,15 @@ void appendDecodedLatin1(QString &out, QByteArrayView raw, bool refs, bool cr)
             *d++ = char16_t(c);
         }
     }
-    out.resize(start + (d - begin));
+    return d;
+}
+
+void appendDecodedLatin1(QString &out, QByteArrayView raw, bool refs, bool cr)
+{
+    const qsizetype start = out.size();
+    out.resize(start + raw.size());
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(decodeLatin1(begin + start, raw, refs, cr) - begin);
 }
 
 // Appends raw character data: references resolved, CR LF and lone CR made LF.
@@ -193,6 +198,24 @@ struct CharTable
     }
 };
 const CharTable kTable;
+
+// The line feeds in [p, end), sixteen bytes at a time where the processor can.
+qint64 countLineFeeds(const char *p, const char *end)
+{
+    qint64 count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        // Up to 255 blocks add into bytes, which are then summed.
+        __m128i sums = _mm_setzero_si128();
+        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
+    }
+#endif
+    return count + std::count(p, end, '\n');
+}
 
 // Equal bytes, compared in place a word at a time: element names are short,
 // and a call to memcmp costs more than the comparison itself.
@@ -522,7 +545,7 @@ private:
                 m_keptNames.emplace_back(name.data(), name.size());
                 name = QByteArrayView(m_keptNames.back());
             }
-        m_countedLines += std::count(from, reinterpret_cast<const char *>(b), '\n');
+        m_countedLines += countLineFeeds(from, reinterpret_cast<const char *>(b));
         m_countedTo = reinterpret_cast<const char *>(b);
         madvise(reinterpret_cast<void *>(a), size_t(b - a), MADV_DONTNEED);
     }
@@ -671,6 +694,16 @@ QString XmlText::toString() const
 {
     if (m_encoding == XmlEncoding::Decoded)
         return m_decoded ? *m_decoded : QString();
+    if (m_encoding == XmlEncoding::Latin1Cp1252) {
+        if (m_raw.isEmpty())
+            return QString();
+        QString s(m_raw.size(), Qt::Uninitialized);
+        char16_t *const begin = reinterpret_cast<char16_t *>(s.data());
+        const qsizetype size = decodeLatin1(begin, m_raw, m_hasReferences, m_hasCR) - begin;
+        if (size < s.size())
+            s.truncate(size);
+        return s;
+    }
     QString s;
     appendDecoded(s, m_raw, m_encoding, m_hasReferences, m_hasCR);
     return s;
