@@ -69,7 +69,7 @@ struct NameInfo { NameClass cls; int id; };
 
 // Equal bytes, compared in place a word at a time (names and values are
 // short: a call to memcmp costs more than the comparison).
-inline bool sameBytes(const char *a, const char *b, size_t n)
+Q_ALWAYS_INLINE bool sameBytes(const char *a, const char *b, size_t n)
 {
     const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
     const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
@@ -636,6 +636,10 @@ bool AccountDocument::parse(QByteArray &&data, bool releasing)
     auto fresh = std::make_unique<Data>();
     fresh->pieces.reserve(64);
     fresh->stack.reserve(16);
+    // Room for the records a file of that size usually holds (a record of
+    // ours takes some 300 bytes or more): the list is not copied while it
+    // grows, and room never used costs no memory.
+    fresh->operations.reserve(size_t(data.size() / 256));
     const XmlParseResult r = releasing ? parseXmlReleasing(std::move(data), *fresh) : parseXml(data, *fresh);
     if (!r.ok || fresh->tooDeep) {
         d = std::make_unique<Data>();

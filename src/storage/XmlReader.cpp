@@ -219,7 +219,7 @@ qint64 countLineFeeds(const char *p, const char *end)
 
 // Equal bytes, compared in place a word at a time: element names are short,
 // and a call to memcmp costs more than the comparison itself.
-inline bool sameBytes(const char *a, const char *b, qsizetype n)
+Q_ALWAYS_INLINE bool sameBytes(const char *a, const char *b, qsizetype n)
 {
     const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
     const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
@@ -239,7 +239,7 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
 
 // The first byte at or after p (before end) that ends plain character data
 // (see kTextStop), else end. Sixteen bytes at a time where the processor can.
-inline const char *findTextStop(const char *p, const char *end)
+Q_ALWAYS_INLINE const char *findTextStop(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), bracket = _mm_set1_epi8(']');
