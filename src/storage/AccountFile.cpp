@@ -67,26 +67,6 @@ const char *const kOpNames[oCount] = {"DATE", "DATEVALUE", "TYPE", "TIERS", "CAT
 enum NameClass : quint8 { ncNone, ncDoc, ncRecord, ncEch, ncBud, ncOp };
 struct NameInfo { NameClass cls; int id; };
 
-// Equal bytes, compared in place a word at a time (names and values are
-// short: a call to memcmp costs more than the comparison).
-Q_ALWAYS_INLINE bool sameBytes(const char *a, const char *b, size_t n)
-{
-    const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
-    const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8)
-            if (word(a + i) != word(b + i))
-                return false;
-        return word(a + n - 8) == word(b + n - 8);
-    }
-    if (n >= 4)
-        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 // The names in a small open table keyed by their length and three of their
 // bytes: an element name is found with one comparison, seldom two.
 struct NameTable
@@ -128,7 +108,7 @@ struct NameTable
             const Slot &e = table[i];
             if (!e.name)
                 return NameInfo{ncNone, 0};
-            if (e.size == n && sameBytes(e.name, name.data(), n))
+            if (e.size == n && sameBytes(e.name, name.data(), qsizetype(n)))
                 return e.info;
         }
     }
@@ -205,7 +185,7 @@ public:
     {
         const Entry *&recent = m_recent[recentSlot(raw)];
         if (recent && recent->first.size() == size_t(raw.size())
-            && sameBytes(recent->first.data(), raw.data(), size_t(raw.size())))
+            && sameBytes(recent->first.data(), raw.data(), raw.size()))
             return recent->second;
         // Texts that seldom repeat (the amounts of most accounts) cost a
         // lookup each and save nothing: past a first stretch read with few

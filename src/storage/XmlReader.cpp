@@ -217,26 +217,6 @@ qint64 countLineFeeds(const char *p, const char *end)
     return count + std::count(p, end, '\n');
 }
 
-// Equal bytes, compared in place a word at a time: element names are short,
-// and a call to memcmp costs more than the comparison itself.
-Q_ALWAYS_INLINE bool sameBytes(const char *a, const char *b, qsizetype n)
-{
-    const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
-    const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
-    if (n >= 8) {
-        for (qsizetype i = 0; i + 8 <= n; i += 8)
-            if (word(a + i) != word(b + i))
-                return false;
-        return word(a + n - 8) == word(b + n - 8);
-    }
-    if (n >= 4)
-        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 // The first byte at or after p (before end) that ends plain character data
 // (see kTextStop), else end. Sixteen bytes at a time where the processor can.
 Q_ALWAYS_INLINE const char *findTextStop(const char *p, const char *end)
