@@ -67,16 +67,30 @@ const char *const kOpNames[oCount] = {"DATE", "DATEVALUE", "TYPE", "TIERS", "CAT
 enum NameClass : quint8 { ncNone, ncDoc, ncRecord, ncEch, ncBud, ncOp };
 struct NameInfo { NameClass cls; int id; };
 
-// The names grouped by length: an element name is found by its length, then
-// compared with the few names of that length (no hashing).
+// The names in a small open table keyed by their length and three of their
+// bytes: an element name is found with one comparison, seldom two.
 struct NameTable
 {
-    static constexpr size_t kLongest = 24;
-    struct Entry { const char *name; NameInfo info; };
-    std::vector<Entry> byLength[kLongest + 1];
+    static constexpr size_t kSlots = 512;
+    struct Slot { const char *name = nullptr; size_t size = 0; NameInfo info{ncNone, 0}; };
+    Slot table[kSlots];
+    static size_t slotOf(const char *s, size_t n)
+    {
+        size_t h = n;
+        h = h * 31 + uchar(s[0]);
+        h = h * 31 + uchar(s[n / 2]);
+        h = h * 31 + uchar(s[n - 1]);
+        return (h ^ (h >> 7)) & (kSlots - 1);
+    }
     NameTable()
     {
-        const auto add = [this](const char *name, NameInfo info) { byLength[std::strlen(name)].push_back({name, info}); };
+        const auto add = [this](const char *name, NameInfo info) {
+            const size_t n = std::strlen(name);
+            size_t i = slotOf(name, n);
+            while (table[i].name)
+                i = (i + 1) & (kSlots - 1);
+            table[i] = Slot{name, n, info};
+        };
         for (int i = 0; i < dCount; ++i) add(kDocNames[i], NameInfo{ncDoc, i});
         for (int i = 0; i < eCount; ++i) add(kEchNames[i], NameInfo{ncEch, i});
         for (int i = 0; i < bCount; ++i) add(kBudNames[i], NameInfo{ncBud, i});
@@ -88,12 +102,15 @@ struct NameTable
     NameInfo find(QByteArrayView name) const
     {
         const size_t n = size_t(name.size());
-        if (n > kLongest)
+        if (n == 0)
             return NameInfo{ncNone, 0};
-        for (const Entry &e : byLength[n])
-            if (std::memcmp(e.name, name.data(), n) == 0)
+        for (size_t i = slotOf(name.data(), n);; i = (i + 1) & (kSlots - 1)) {
+            const Slot &e = table[i];
+            if (!e.name)
+                return NameInfo{ncNone, 0};
+            if (e.size == n && sameBytes(e.name, name.data(), qsizetype(n)))
                 return e.info;
-        return NameInfo{ncNone, 0};
+        }
     }
 };
 const NameTable kNames;
@@ -156,7 +173,7 @@ QString escapedForm(const QString &text)
 // their bytes in the file; texts written with references ("Peña &amp; Hijos")
 // by their decoded form. The tables stop growing past a limit so that unique
 // texts cost nothing. A returned reference is valid until the next call.
-// One table a field: a field often repeats its previous value, which is
+// One table a field: a field often repeats one of its last values, which are
 // compared before anything is hashed.
 template <class Value>
 class Interner
@@ -166,9 +183,10 @@ public:
     template <class Make>
     const Value &get(QByteArrayView raw, Make make)
     {
-        if (m_last && m_last->first.size() == size_t(raw.size())
-            && std::memcmp(m_last->first.data(), raw.data(), size_t(raw.size())) == 0)
-            return m_last->second;
+        const Entry *&recent = m_recent[recentSlot(raw)];
+        if (recent && recent->first.size() == size_t(raw.size())
+            && sameBytes(recent->first.data(), raw.data(), raw.size()))
+            return recent->second;
         // Texts that seldom repeat (the amounts of most accounts) cost a
         // lookup each and save nothing: past a first stretch read with few
         // repeats, the table is no longer asked.
@@ -181,7 +199,7 @@ public:
         auto it = m_map.find(key);
         if (it != m_map.end()) {
             ++m_hits;
-            m_last = &*it;
+            recent = &*it;
             return it->second;
         }
         if (m_map.size() >= kLimit) {
@@ -190,8 +208,8 @@ public:
         }
         // The key is kept by the table: the bytes read may be gone by the next call.
         const std::string &owned = m_keys.emplace_back(key);
-        m_last = &*m_map.emplace(std::string_view(owned), make()).first;
-        return m_last->second;
+        recent = &*m_map.emplace(std::string_view(owned), make()).first;
+        return recent->second;
     }
     template <class Make>
     const Value &getDecoded(const QString &text, Make make)
@@ -209,7 +227,17 @@ private:
     static constexpr size_t kTrial = 4096;
     std::deque<std::string> m_keys;
     std::unordered_map<std::string_view, Value> m_map;
-    const std::pair<const std::string_view, Value> *m_last = nullptr;
+    using Entry = std::pair<const std::string_view, Value>;
+    // The values met last, by a few of their bytes (the table keeps them in place).
+    static constexpr size_t kRecent = 64;
+    const Entry *m_recent[kRecent] = {};
+    static size_t recentSlot(QByteArrayView raw)
+    {
+        const size_t n = size_t(raw.size());
+        if (n == 0)
+            return 0;
+        return (n + uchar(raw[1 % n]) * 3 + uchar(raw[n / 2]) * 5 + uchar(raw[n - 1])) & (kRecent - 1);
+    }
     QHash<QString, Value> m_decoded;
     Value m_scratch;
     size_t m_lookups = 0;
@@ -336,6 +364,7 @@ struct AccountDocument::Data : public XmlHandler
         default:
             break;
         }
+        setWantsText(stack.back().wantsText);
     }
 
     void characters(const XmlText &text) override
@@ -409,8 +438,12 @@ struct AccountDocument::Data : public XmlHandler
         case oCat: o.Category = category(); break;
         case oSCat: o.Subcategory = category(); break;
         case oSplits:
-            o.Splits = unpackSplits(takeText(first));
-            cleanSplitLines(o.Splits);
+            // Most operations have none: an empty element leaves the list
+            // as it is, unallocated.
+            if (pieces.size() > first) {
+                o.Splits = unpackSplits(takeText(first));
+                cleanSplitLines(o.Splits);
+            }
             break;
         case oNotes: o.Notes = text(false); break;
         case oP: o.Mark = text(); break;
@@ -487,6 +520,7 @@ struct AccountDocument::Data : public XmlHandler
         pieces.erase(pieces.begin() + qsizetype(f.firstPiece), pieces.end());
         if (stack.empty())
             decodedPieces.clear();
+        setWantsText(!stack.empty() && stack.back().wantsText);
     }
 
     void finishRecord()
@@ -582,6 +616,10 @@ bool AccountDocument::parse(QByteArray &&data, bool releasing)
     auto fresh = std::make_unique<Data>();
     fresh->pieces.reserve(64);
     fresh->stack.reserve(16);
+    // Room for the records a file of that size usually holds (a record of
+    // ours takes some 300 bytes or more): the list is not copied while it
+    // grows, and room never used costs no memory.
+    fresh->operations.reserve(size_t(data.size() / 256));
     const XmlParseResult r = releasing ? parseXmlReleasing(std::move(data), *fresh) : parseXml(data, *fresh);
     if (!r.ok || fresh->tooDeep) {
         d = std::make_unique<Data>();

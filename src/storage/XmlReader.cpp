@@ -5,10 +5,14 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -94,9 +98,54 @@ void appendCodePoint(QString &out, uint c)
     }
 }
 
+// The same for one-byte text, in one pass, into d; returns the end of what was
+// written. Each byte, or each reference, gives at most as many UTF-16 units as
+// it has bytes, so raw.size() units are room enough.
+char16_t *decodeLatin1(char16_t *d, QByteArrayView raw, bool refs, bool cr)
+{
+    const qsizetype n = raw.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(raw[i]);
+        if (c == '&' && refs) {
+            qsizetype j = i + 1;
+            while (j < n && raw[j] != ';')
+                ++j;
+            const uint code = decodeReference(raw.sliced(i + 1, j - i - 1));
+            if (code > 0xFFFF) {
+                *d++ = QChar::highSurrogate(code);
+                *d++ = QChar::lowSurrogate(code);
+            } else {
+                *d++ = char16_t(code);
+            }
+            i = j;
+        } else if (c == '\r' && cr) {
+            *d++ = u'\n';
+            if (i + 1 < n && raw[i + 1] == '\n')
+                ++i;
+        } else if (c >= 0x80 && c <= 0x9F) {
+            *d++ = kCp1252High[c - 0x80];
+        } else {
+            *d++ = char16_t(c);
+        }
+    }
+    return d;
+}
+
+void appendDecodedLatin1(QString &out, QByteArrayView raw, bool refs, bool cr)
+{
+    const qsizetype start = out.size();
+    out.resize(start + raw.size());
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(decodeLatin1(begin + start, raw, refs, cr) - begin);
+}
+
 // Appends raw character data: references resolved, CR LF and lone CR made LF.
 void appendDecoded(QString &out, QByteArrayView raw, XmlEncoding enc, bool refs, bool cr)
 {
+    if (enc == XmlEncoding::Latin1Cp1252) {
+        appendDecodedLatin1(out, raw, refs, cr);
+        return;
+    }
     if (!refs && !cr) {
         appendBytes(out, raw, enc);
         return;
@@ -149,6 +198,49 @@ struct CharTable
     }
 };
 const CharTable kTable;
+
+// The line feeds in [p, end), sixteen bytes at a time where the processor can.
+qint64 countLineFeeds(const char *p, const char *end)
+{
+    qint64 count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        // Up to 255 blocks add into bytes, which are then summed.
+        __m128i sums = _mm_setzero_si128();
+        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
+    }
+#endif
+    return count + std::count(p, end, '\n');
+}
+
+// The first byte at or after p (before end) that ends plain character data
+// (see kTextStop), else end. Sixteen bytes at a time where the processor can.
+Q_ALWAYS_INLINE const char *findTextStop(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), bracket = _mm_set1_epi8(']');
+    const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), ctl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Control characters (bytes up to 0x1F) but tab and line feed.
+        const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(v, ctl), v));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, bracket), control));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !(kTable.cls[uchar(*p)] & kTextStop))
+        ++p;
+    return p;
+}
 
 class Scanner
 {
@@ -427,20 +519,21 @@ private:
         const uintptr_t b = uintptr_t(m_pos) & ~(page - 1);
         if (b <= a)
             return;
-        m_countedLines += std::count(from, reinterpret_cast<const char *>(b), '\n');
+        // The names of the open elements in those bytes are kept apart first.
+        for (QByteArrayView &name : m_open)
+            if (name.data() >= m_data.constData() && name.data() < reinterpret_cast<const char *>(b)) {
+                m_keptNames.emplace_back(name.data(), name.size());
+                name = QByteArrayView(m_keptNames.back());
+            }
+        m_countedLines += countLineFeeds(from, reinterpret_cast<const char *>(b));
         m_countedTo = reinterpret_cast<const char *>(b);
         madvise(reinterpret_cast<void *>(a), size_t(b - a), MADV_DONTNEED);
     }
 
     bool content()
     {
-        // The names of the open elements, kept apart from the bytes read.
-        std::string names;
-        std::vector<size_t> stack;
+        std::vector<QByteArrayView> &stack = m_open;
         stack.reserve(16);
-        const auto top = [&names, &stack] {
-            return QByteArrayView(names.data() + stack.back(), qsizetype(names.size() - stack.back()));
-        };
         while (m_pos < m_end) {
             if (*m_pos == '<') {
                 if (m_pos + 1 >= m_end)
@@ -449,15 +542,23 @@ private:
                 if (c1 == '/') {
                     m_pos += 2;
                     QByteArrayView name;
-                    if (!readName(name))
+                    // Usually the name of the open element: compared in place
+                    // rather than read first.
+                    const qsizetype n = stack.empty() ? 0 : stack.back().size();
+                    if (n > 0 && m_end - m_pos > n && !(kTable.cls[uchar(m_pos[n])] & kName)
+                        && sameBytes(stack.back().data(), m_pos, n)) {
+                        name = QByteArrayView(m_pos, n);
+                        m_pos += n;
+                    } else if (!readName(name)) {
                         return false;
+                    }
                     skipSpace();
                     if (m_pos >= m_end || *m_pos != '>')
                         return fail("etiqueta de cierre no válida");
                     ++m_pos;
-                    if (stack.empty() || top() != name)
+                    if (stack.empty() || stack.back().size() != name.size()
+                        || !sameBytes(stack.back().data(), name.data(), name.size()))
                         return fail("etiqueta de cierre que no corresponde");
-                    names.resize(stack.back());
                     stack.pop_back();
                     m_h.endElement(name);
                     if (stack.empty() || m_h.stopRequested())
@@ -480,8 +581,10 @@ private:
                         for (char b : raw)
                             if (kTable.cls[uchar(b)] & kBadCtl)
                                 return fail("carácter de control no permitido");
-                        const bool cr = std::memchr(raw.data(), '\r', size_t(raw.size())) != nullptr;
-                        m_h.characters(XmlText(raw, m_enc, false, cr));
+                        if (m_h.wantsText()) {
+                            const bool cr = std::memchr(raw.data(), '\r', size_t(raw.size())) != nullptr;
+                            m_h.characters(XmlText(raw, m_enc, false, cr));
+                        }
                         m_pos = c + 3;
                     } else {
                         return fail("declaración no permitida en el contenido");
@@ -505,8 +608,7 @@ private:
                         if (stack.empty() || m_h.stopRequested())
                             return m_stopped = true;
                     } else {
-                        stack.push_back(names.size());
-                        names.append(name.data(), size_t(name.size()));
+                        stack.push_back(name);
                     }
                 }
             } else {
@@ -514,11 +616,10 @@ private:
                 const char *s = m_pos;
                 bool refs = false, cr = false;
                 while (m_pos < m_end) {
+                    m_pos = findTextStop(m_pos, m_end);
+                    if (m_pos == m_end)
+                        break;
                     const uchar b = uchar(*m_pos);
-                    if (!(kTable.cls[b] & kTextStop)) {
-                        ++m_pos;
-                        continue;
-                    }
                     if (b == '<')
                         break;
                     if (b == '&') {
@@ -541,7 +642,7 @@ private:
                     for (const char *q = s; q < m_pos; ++q)
                         if (!(kTable.cls[uchar(*q)] & kSpace))
                             return fail("texto fuera del elemento raíz");
-                } else {
+                } else if (m_h.wantsText()) {
                     m_h.characters(XmlText(QByteArrayView(s, m_pos - s), m_enc, refs, cr));
                 }
             }
@@ -551,6 +652,10 @@ private:
 
     const QByteArray &m_data;
     XmlHandler &m_h;
+    // The names of the open elements: in the bytes read, or kept apart when
+    // those bytes are given back.
+    std::vector<QByteArrayView> m_open;
+    std::deque<QByteArray> m_keptNames;
     bool m_release = false;
     const char *m_countedTo = nullptr; // the bytes before it may be gone; their lines:
     qint64 m_countedLines = 0;
@@ -569,6 +674,16 @@ QString XmlText::toString() const
 {
     if (m_encoding == XmlEncoding::Decoded)
         return m_decoded ? *m_decoded : QString();
+    if (m_encoding == XmlEncoding::Latin1Cp1252) {
+        if (m_raw.isEmpty())
+            return QString();
+        QString s(m_raw.size(), Qt::Uninitialized);
+        char16_t *const begin = reinterpret_cast<char16_t *>(s.data());
+        const qsizetype size = decodeLatin1(begin, m_raw, m_hasReferences, m_hasCR) - begin;
+        if (size < s.size())
+            s.truncate(size);
+        return s;
+    }
     QString s;
     appendDecoded(s, m_raw, m_encoding, m_hasReferences, m_hasCR);
     return s;
@@ -620,6 +735,8 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler)
             break;
         }
         case QXmlStreamReader::Characters: {
+            if (!handler.wantsText())
+                break;
             QString text = reader.text().toString();
             if (latin1)
                 mapC1ToCp1252(text);

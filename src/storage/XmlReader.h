@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
 
 // Streaming XML reading for the account file, the shared file and the other
 // XML the program reads. Two readers give the same events:
@@ -55,6 +56,18 @@ public:
     // Whether the handler still holds texts it was given (their bytes must
     // stay); see parseXmlReleasing.
     virtual bool holdsText() const { return true; }
+
+    // Whether the character data of the current element is wanted. A handler
+    // that clears it in its element events is not given the texts that follow
+    // (the blanks between tags, say) until it sets it again; the reader still
+    // checks them.
+    bool wantsText() const { return m_wantsText; }
+
+protected:
+    void setWantsText(bool wants) { m_wantsText = wants; }
+
+private:
+    bool m_wantsText = true;
 };
 
 struct XmlParseResult
@@ -79,3 +92,24 @@ XmlParseResult parseXmlGeneral(const QByteArray &data, XmlHandler &handler);
 
 // Maps U+0080..U+009F to the Windows-1252 characters in place.
 void mapC1ToCp1252(QString &text);
+
+// Equal bytes, compared in place a word at a time: element names and the
+// values of a file are short, and a call to memcmp costs more than the
+// comparison itself.
+Q_ALWAYS_INLINE bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    const auto word = [](const char *p) { quint64 w; std::memcpy(&w, p, 8); return w; };
+    const auto half = [](const char *p) { quint32 w; std::memcpy(&w, p, 4); return w; };
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}

@@ -83,6 +83,9 @@ void TestXml::sameEventsAsGeneralReader_data()
     QTest::newRow("crlf in text") << QByteArray("<R><A>l1\r\nl2\rl3</A></R>");
     QTest::newRow("comments and pi") << QByteArray("<!-- c --><?pi x?><R><!-- in --><A>v<!--x-->w</A><?p?></R><!-- end -->");
     QTest::newRow("cdata") << QByteArray("<R><A><![CDATA[<not a tag> & ]]></A></R>");
+    QTest::newRow("latin1 cdata, references and line ends") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><A><![CDATA[a &amp; b\r\nc]]></A>"
+        "<B>\x80 &#8364;&#x1F600; &amp;\r\n\xF1\rz</B></R>");
     QTest::newRow("attributes") << QByteArray("<R id=\"1\" b='2'><A x=\"&amp;\">t</A></R>");
     QTest::newRow("doctype") << QByteArray("<!DOCTYPE R [ <!ELEMENT R ANY> ]><R><A>t</A></R>");
     QTest::newRow("whitespace value") << QByteArray("<R><A>   </A></R>");
