@@ -124,14 +124,14 @@ std::vector<quint64> textRankKeys(const OperationList &list, Field field)
     const auto compare = [](const Distinct &a, const Distinct &b) {
         return compareTextAsciiFold(QStringView(a.data, a.size), QStringView(b.data, b.size));
     };
-    std::vector<Distinct> sorted = distinct;
-    std::sort(sorted.begin(), sorted.end(), [&](const Distinct &a, const Distinct &b) { return compare(a, b) < 0; });
+    // Each keeps its index of first sight: sorted in place.
+    std::sort(distinct.begin(), distinct.end(), [&](const Distinct &a, const Distinct &b) { return compare(a, b) < 0; });
     std::vector<quint32> rankOf(distinct.size());
     quint32 rank = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && compare(sorted[i - 1], sorted[i]) != 0)
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        if (i > 0 && compare(distinct[i - 1], distinct[i]) != 0)
             ++rank;
-        rankOf[sorted[i].index] = rank;
+        rankOf[distinct[i].index] = rank;
     }
     for (quint64 &k : keys)
         k = (quint64(rankOf[k >> 32]) << 32) | (k & 0xFFFFFFFFu);

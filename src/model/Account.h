@@ -88,11 +88,11 @@ public:
     void sortByKey(KeyOf keyOf)
     {
         using Key = decltype(keyOf(static_cast<const T *>(nullptr)));
-        std::vector<Key> keys;
-        keys.reserve(m_items.size());
+        std::vector<std::pair<Key, T *>> keyed;
+        keyed.reserve(m_items.size());
         for (const auto &p : m_items)
-            keys.push_back(keyOf(p.get()));
-        sortByKeys(std::move(keys));
+            keyed.emplace_back(keyOf(p.get()), p.get());
+        sortKeyed(std::move(keyed));
     }
     // The same with the keys given, one per item in list order.
     template <class Key>
@@ -103,15 +103,7 @@ public:
         for (size_t i = 0; i < m_items.size(); ++i)
             keyed.emplace_back(keys[i], m_items[i].get());
         keys = {};
-        const auto byKey = [](const std::pair<Key, T *> &a, const std::pair<Key, T *> &b) { return a.first < b.first; };
-        if (std::is_sorted(keyed.begin(), keyed.end(), byKey))
-            return;
-        std::sort(keyed.begin(), keyed.end(), byKey);
-        // The same items in the new order: ownership passes from one slot to another.
-        for (auto &p : m_items)
-            (void)p.release();
-        for (size_t i = 0; i < keyed.size(); ++i)
-            m_items[i].reset(keyed[i].second);
+        sortKeyed(std::move(keyed));
     }
 
     // Iterates over raw pointers.
@@ -131,6 +123,20 @@ public:
     const_iterator end() const { return const_iterator(m_items.end()); }
 
 private:
+    template <class Key>
+    void sortKeyed(std::vector<std::pair<Key, T *>> &&keyed)
+    {
+        const auto byKey = [](const std::pair<Key, T *> &a, const std::pair<Key, T *> &b) { return a.first < b.first; };
+        if (std::is_sorted(keyed.begin(), keyed.end(), byKey))
+            return;
+        std::sort(keyed.begin(), keyed.end(), byKey);
+        // The same items in the new order: ownership passes from one slot to another.
+        for (auto &p : m_items)
+            (void)p.release();
+        for (size_t i = 0; i < keyed.size(); ++i)
+            m_items[i].reset(keyed[i].second);
+    }
+
     std::vector<std::unique_ptr<T>> m_items;
 };
 
