@@ -73,7 +73,11 @@ void GroupCombo::deleteShownGroup()
 bool GroupCombo::eventFilter(QObject *watched, QEvent *event)
 {
     QLineEdit *edit = lineEdit();
-    if (edit && watched == edit && event->type() == QEvent::KeyPress) {
+    // An editable combo box takes the keys typed into it and hands them
+    // straight to its line edit, past any filter there: the keys are
+    // filtered where they arrive, on the combo box (or on the line edit when
+    // it is sent keys of its own).
+    if (edit && (watched == this || watched == edit) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
         if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {

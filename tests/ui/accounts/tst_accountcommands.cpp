@@ -461,11 +461,20 @@ void TestAccounts::dialogKeyFilters()
     f->EditFilename->clear();
     QTest::keyClicks(f->EditFilename, " casa.playa/2:*?\"<>|\\x");
     QCOMPARE(f->EditFilename->text(), QStringLiteral("Casaplaya2x"));
-    // Group: "& ; < > |" refused, a capital first.
+    // Group, typed into the list as a user does (the list takes the keys):
+    // "& ; < > |" refused, a capital first, no leading blank.
+    const struct { const char *typed; const char *shown; } groupKeys[] = {
+        {"a&b;c<d>e|f", "Abcdef"}, {"ahorro", "Ahorro"}, {" a&b<c", "Abc"}, {"  ", ""}, {"1 casa", "1 casa"}};
+    for (const auto &k : groupKeys) {
+        f->ComboGroup->setEditText(QString());
+        QTest::keyClicks(f->ComboGroup, k.typed);
+        QCOMPARE(f->ComboGroup->currentText(), QString::fromUtf8(k.shown));
+    }
+    // Keys sent to its line edit go the same way.
     QLineEdit *group = f->ComboGroup->lineEdit();
     group->clear();
-    QTest::keyClicks(group, "a&b;c<d>e|f");
-    QCOMPARE(group->text(), QStringLiteral("Abcdef"));
+    QTest::keyClicks(group, " b<d");
+    QCOMPARE(group->text(), QStringLiteral("Bd"));
     // Currency: no blank, comma, minus, point or digit.
     QLineEdit *money = f->ComboMoney->lineEdit();
     money->clear();
@@ -579,7 +588,7 @@ void TestAccounts::groupFileMissing()
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->ComboGroup->setFocus();
         f->ComboGroup->lineEdit()->clear();
-        QTest::keyClicks(f->ComboGroup->lineEdit(), "viajes");
+        QTest::keyClicks(f->ComboGroup, "viajes");
         f->EditFilename->setFocus(); // leaving the field lists the group
         QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
         f->ComboGroup->setFocus();

@@ -250,7 +250,10 @@ void TestAccountTools::parametersStored()
                                                     d->EditConvertTaux->setText(QStringLiteral("166,386"));
                                                     d->ComboMoney->setEditText(QStringLiteral("Pta"));
                                                     d->EditMoney->setText(QStringLiteral("$"));
-                                                    d->ComboGroup->setEditText(QStringLiteral("Ahorro"));
+                                                    // Typed as a user does: no leading blank, a capital first.
+                                                    d->ComboGroup->setEditText(QString());
+                                                    QTest::keyClicks(d->ComboGroup, " ahorro");
+                                                    QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
                                                     d->CheckOverdraftAlert->setChecked(true);
                                                     // A right CCC passes without a word.
                                                     d->EditCodeBanque->setText(QStringLiteral("2100"));
