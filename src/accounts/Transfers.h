@@ -15,8 +15,10 @@ class UserPrompts;
 // The other account is not open, so its file is changed directly: it is read
 // once as a stream and written anew through our serializer (unknown elements
 // and every value kept), atomically, with its stored balance SOLDE adjusted in
-// the other account's own currency. Callers keep a link only when the call
-// returns LinkStatus::Done.
+// the other account's own currency. A new counterpart is linked only when the
+// call returns LinkStatus::Done. An existing one that could not be changed
+// but was left as it was (ReadOnly, WriteFailed) keeps its link there, and
+// the caller keeps its own side's link too, so that the pair stays whole.
 
 enum class LinkStatus {
     Done,           // the other file was changed and written

@@ -166,19 +166,27 @@ OperationDraft::Link OperationDraft::changeCounterpart(const Fields &fields, con
 {
     if (m_linkId.isEmpty() || m_linkedAccount.isEmpty())
         return {};
+    // A counterpart that could not be changed but was left as it was (a
+    // read-only file, or a write that failed and kept the old file) still
+    // holds its link: this side keeps its own, so that the pair stays whole
+    // and the next change of either side finds the other. The failure has
+    // been told by the writer.
+    const auto leftAsItWas = [](LinkStatus s) { return s == LinkStatus::ReadOnly || s == LinkStatus::WriteFailed; };
+    const Link stood{m_linkedAccount, m_linkId};
     if (fields.linkedAccount.isEmpty()) {
         // The link was taken away: the counterpart stays there, unlinked.
         const QString file = existingLinkedFile(m_linkedAccount);
-        if (!file.isEmpty())
-            deleteLinkedOperation(m_session.prompts(), m_session.fileName(), file, m_linkId, true);
-        return {};
+        if (file.isEmpty())
+            return {};
+        const LinkStatus status = deleteLinkedOperation(m_session.prompts(), m_session.fileName(), file, m_linkId, true);
+        return leftAsItWas(status) ? stood : Link{};
     }
     const QString file = existingLinkedFile(fields.linkedAccount);
     if (file.isEmpty())
         return {};
     const LinkStatus status = modifyLinkedOperation(m_session.prompts(), m_session.fileName(), file, m_linkId, date, true,
                                                      fields.income ? lkExpense : lkIncome, amountText, valueDate);
-    if (status == LinkStatus::Done)
+    if (status == LinkStatus::Done || leftAsItWas(status))
         return {fields.linkedAccount, m_linkId};
     return {};
 }

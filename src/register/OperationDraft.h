@@ -122,7 +122,11 @@ private:
     Link addCounterpart(const Fields &fields, const QString &date, const QString &valueDate,
                         const QString &amountText, const QString &category) const;
     // Changes the counterpart of a modified operation, or unlinks it there when
-    // the link was taken away; the link when it stands.
+    // the link was taken away; the link when it stands. It stands when the
+    // counterpart was changed, and also when its file could not be changed
+    // and was left as it was (read-only, a failed write): the counterpart
+    // keeps its link there, so this side keeps its own. A missing file, a
+    // file that can't be read and a counterpart that is gone drop it.
     Link changeCounterpart(const Fields &fields, const QString &date, const QString &valueDate,
                            const QString &amountText) const;
 

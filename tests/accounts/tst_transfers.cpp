@@ -376,6 +376,49 @@ private slots:
         QCOMPARE(ReadAll(m_b), original);
     }
 
+    // A file whose write fails (a file-size limit makes it fail as on a full
+    // disk or a locked file, for root too) is left as it was, and each
+    // writer says so and answers WriteFailed: the counterpart keeps its link.
+    void otherFileThatCannotBeWritten()
+    {
+        ScriptedUi ui;
+        AccountFixture fx;
+        fx.linked = {{"{G}", "100,00", ""}};
+        writeB(fx);
+        const QByteArray original = ReadAll(m_b);
+        QVERIFY(original.size() > 256);
+        QList<LinkStatus> status;
+        {
+            FileSizeLimit limit(256);
+            status << addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", "")
+                   << modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", "")
+                   << deleteLinkedOperation(ui, m_openFile, m_b, "{G}", true)
+                   << deleteLinkedOperation(ui, m_openFile, m_b, "{G}", false);
+        }
+        QCOMPARE(status, QList<LinkStatus>(4, LinkStatus::WriteFailed));
+        QStringList texts;
+        for (const auto &box : ui.boxes)
+            texts << box.text;
+        QCOMPARE(texts, (QStringList{QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada\n\n"
+                                                    "El archivo supera el tamaño máximo permitido"),
+                                     QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada"),
+                                     QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada"),
+                                     QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada")}));
+        QCOMPARE(ReadAll(m_b), original);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("B*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("B.qzf")});
+
+        // A file that is gone: nothing written, nothing made.
+        QVERIFY(QFile::remove(m_b));
+        ui.boxes.clear();
+        QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
+                 LinkStatus::Unreadable);
+        QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""),
+                 LinkStatus::Unreadable);
+        QCOMPARE(deleteLinkedOperation(ui, m_openFile, m_b, "{G}", true), LinkStatus::Unreadable);
+        QVERIFY(!QFileInfo::exists(m_b));
+    }
+
     void unreadableOtherFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
