@@ -4,6 +4,8 @@
 
 #include "Utils.h"
 #include "AccountFile.h"
+#include "Dates.h"
+#include "ScheduleDates.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +90,25 @@ QString proposeChequeNumber(const OperationList &operations, int sortOrder, int 
         return formatChequeNumber(*value + 1, idPrec);
     }
     return QString();
+}
+
+std::optional<bool> typeIsIncome(const PaymentTypeList &types, const QString &name)
+{
+    const int i = indexOfType(types, name);
+    if (i < 0)
+        return std::nullopt;
+    return types.at(i)->OperationType == 1;
+}
+
+QString followingValueDate(const QString &type, const QString &date, const QString &shown, const QString &lastDate,
+                           const PaymentTypeList &types)
+{
+    const QString value = computeValueDate(type, date, types);
+    if (!value.isEmpty())
+        return value;
+    if (Dates::parse(date) && (shown.isEmpty() || shown == lastDate))
+        return date;
+    return shown;
 }
 
 QString buildTypeText(const QString &typeText, bool linked, bool chequeShown, const QString &cheque, int idPrec)

@@ -36,6 +36,20 @@ QString nextChequeNumber(const QString &current, int idPrec);
 // cheque operation, its type holds no digits or the number does not convert.
 QString proposeChequeNumber(const OperationList &operations, int sortOrder, int idPrec);
 
+// ---- Type and value date -------------------------------------------------------------
+
+// The direction of the type of that name (case aside, the first match): true
+// for an income type, false for an expense type; nullopt when the list has none.
+std::optional<bool> typeIsIncome(const PaymentTypeList &types, const QString &name);
+
+// The value date the editor shows once its type or its date changed: the
+// type's rule applied to `date` ("Ninguno" gives the date itself). A type the
+// list doesn't know has no rule: the value date `shown` then goes with the
+// date when it was empty or followed the date (`lastDate`, the date it was
+// last computed from), and stays as it is when the user set it apart.
+QString followingValueDate(const QString &type, const QString &date, const QString &shown, const QString &lastDate,
+                           const PaymentTypeList &types);
+
 // ---- What is stored ---------------------------------------------------------------------
 
 // The stored type: "Traspasos" for a linked operation; else the type without

@@ -10,6 +10,7 @@
 #include "AccountFile.h"
 #include "AccountSession.h"
 #include "OperationDraft.h"
+#include "OperationEntry.h"
 #include "AtomicFile.h"
 #include "Utils.h"
 
@@ -301,6 +302,54 @@ private slots:
         QVERIFY(out.operation->LinkedAccount.isEmpty() && out.operation->LinkId.isEmpty());
     }
 
+    // ---- The value date the editor shows ----------------------------------------------------------
+
+    void valueDateFollowsTheType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("shown");    // the value date shown before
+        QTest::addColumn<QString>("lastDate"); // the date it was last computed from
+        QTest::addColumn<QString>("expected");
+        // Visa: the 5th, cut-off day 20; Cajero: no rule; Diferido: 3 days after.
+        QTest::newRow("rule, before the cut-off") << "Visa" << "18/12/2026" << "18/12/2026" << "18/12/2026" << "05/01/2027";
+        QTest::newRow("rule, after the cut-off") << "Visa" << "21/12/2026" << "18/12/2026" << "18/12/2026" << "05/02/2027";
+        QTest::newRow("rule over a date set apart") << "visa" << "18/12/2026" << "25/12/2026" << "18/12/2026" << "05/01/2027";
+        QTest::newRow("days after") << "Diferido" << "30/12/2026" << "" << "" << "02/01/2027";
+        QTest::newRow("no rule after a rule") << "Cajero" << "18/12/2026" << "05/01/2027" << "18/12/2026" << "18/12/2026";
+        QTest::newRow("unknown type, followed the date") << "Bizum" << "19/12/2026" << "18/12/2026" << "18/12/2026" << "19/12/2026";
+        QTest::newRow("unknown type, empty") << "Bizum" << "19/12/2026" << "" << "18/12/2026" << "19/12/2026";
+        QTest::newRow("unknown type, set apart") << "Bizum" << "19/12/2026" << "25/12/2026" << "18/12/2026" << "25/12/2026";
+        QTest::newRow("no date") << "Visa" << "" << "25/12/2026" << "18/12/2026" << "25/12/2026";
+    }
+
+    void valueDateFollowsTheType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, date);
+        QFETCH(QString, shown);
+        QFETCH(QString, lastDate);
+        QFETCH(QString, expected);
+        PaymentTypeList types;
+        const auto add = [&types](const char *name, quint8 kind, const char *rule, const char *day, const char *cutOff) {
+            auto *t = types.append(new PaymentType);
+            t->Name = QString::fromUtf8(name);
+            t->OperationType = kind;
+            t->ModeValue = QString::fromUtf8(rule);
+            t->DayValue = QString::fromUtf8(day);
+            t->CutOffValue = QString::fromUtf8(cutOff);
+        };
+        add("Cajero", 0, "Ninguno", "", "");
+        add("Visa", 0, "El", "5", "20");
+        add("Diferido", 0, "Después", "3", "");
+        add("Ingreso", 1, "Ninguno", "", "");
+        QCOMPARE(OperationEntry::followingValueDate(type, date, shown, lastDate, types), expected);
+        // The direction of a type, by its name (case aside).
+        QCOMPARE(OperationEntry::typeIsIncome(types, QStringLiteral("visa")), std::optional<bool>(false));
+        QCOMPARE(OperationEntry::typeIsIncome(types, QStringLiteral("INGRESO")), std::optional<bool>(true));
+        QCOMPARE(OperationEntry::typeIsIncome(types, QStringLiteral("Bizum")), std::optional<bool>());
+    }
+
     // ---- The counterpart of a transfer ---------------------------------------------------------------
 
     // New: written in B as the other side, linked both ways; then changed
@@ -418,6 +467,123 @@ private slots:
         QCOMPARE(boxTexts(ui), QStringList({QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada")}));
         QVERIFY(out.operation->LinkedAccount.isEmpty() && out.operation->LinkId.isEmpty());
         QCOMPARE(ReadAll(m_b), QByteArray("<VLK_KX_V5><COMPTEDATA>"));
+    }
+
+    // The other account's file can't be changed when the operation is saved:
+    // read-only (its permission bits, which the program reads, so that this
+    // holds for root too), gone, or one whose write fails (a file-size limit
+    // makes the write fail as on a full disk or a locked file, for root
+    // too). A new operation gets no link without its counterpart; a changed
+    // or unlinked one whose counterpart was left as it was keeps its link,
+    // so the pair stays whole, and the next change once the file can be
+    // written finds the other side.
+    void transferWhenTheOtherFileCannotBeChanged_data()
+    {
+        QTest::addColumn<QString>("action");  // add, change, unlink
+        QTest::addColumn<QString>("failure"); // read-only, missing, locked
+        QTest::addColumn<bool>("linkKept");
+        QTest::addColumn<QString>("message"); // the start of the one message shown; empty: none
+
+        const QString readOnly = readOnlyFileMessage(QStringLiteral("B.qzf"));
+        QTest::newRow("add, read-only") << "add" << "read-only" << false << readOnly;
+        QTest::newRow("add, missing") << "add" << "missing" << false << QString();
+        QTest::newRow("add, locked") << "add" << "locked" << false
+                                     << QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada\n\n"
+                                                       "El archivo supera el tamaño máximo permitido");
+        QTest::newRow("change, read-only") << "change" << "read-only" << true << readOnly;
+        QTest::newRow("change, missing") << "change" << "missing" << false << QString();
+        QTest::newRow("change, locked") << "change" << "locked" << true
+                                        << QStringLiteral("No se ha podido modificar el registro en la cuenta vinculada");
+        QTest::newRow("unlink, read-only") << "unlink" << "read-only" << true << readOnly;
+        QTest::newRow("unlink, missing") << "unlink" << "missing" << false << QString();
+        QTest::newRow("unlink, locked") << "unlink" << "locked" << true
+                                        << QStringLiteral("No se ha podido eliminar el registro en la cuenta vinculada");
+    }
+
+    void transferWhenTheOtherFileCannotBeChanged()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, failure);
+        QFETCH(bool, linkKept);
+        QFETCH(QString, message);
+        ScriptedUi &ui = *m_ui;
+        OperationDraft d = draft();
+        Fields f = expense();
+        f.typeLocked = true;
+        f.payee = QStringLiteral("B");
+        f.linkedAccount = QStringLiteral("B");
+        Operation *a = nullptr;
+        QString id;
+        if (action == QLatin1String("add")) {
+            d.startNew();
+        } else {
+            // A transfer of 45,30 written on both sides, then opened for a change.
+            d.startNew();
+            const auto added = d.save(f, QString());
+            QVERIFY(added.saved);
+            a = added.operation;
+            id = a->LinkId;
+            QVERIFY(!id.isEmpty());
+            QVERIFY(d.startModifying(a));
+            f.amount = QStringLiteral("11");
+            if (action == QLatin1String("unlink"))
+                f.linkedAccount.clear();
+        }
+        ui.boxes.clear();
+        const QByteArray before = ReadAll(m_b);
+
+        OperationDraft::Outcome out;
+        if (failure == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            out = d.save(f, QString());
+            QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else if (failure == QLatin1String("missing")) {
+            QVERIFY(QFile::rename(m_b, m_b + QStringLiteral(".aparte")));
+            out = d.save(f, QString());
+            QVERIFY(QFile::rename(m_b + QStringLiteral(".aparte"), m_b));
+        } else {
+            QVERIFY(before.size() > 256);
+            FileSizeLimit limit(256);
+            out = d.save(f, QString());
+        }
+
+        QVERIFY(out.saved);
+        a = out.operation;
+        QCOMPARE(a->Debit.text(), action == QLatin1String("add") ? QStringLiteral("45,30") : QStringLiteral("11,00"));
+        QCOMPARE(a->Type, QStringLiteral("Traspasos"));
+        const QStringList boxes = boxTexts(ui);
+        if (message.isEmpty()) {
+            QCOMPARE(boxes, QStringList());
+        } else {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(message), qPrintable(boxes[0]));
+        }
+        // The other file is as it was, its counterpart (if any) still linked.
+        QCOMPARE(ReadAll(m_b), before);
+        const auto bOps = readOperations(m_b);
+        QCOMPARE(int(bOps.size()), action == QLatin1String("add") ? 1 : 2);
+        if (!linkKept) {
+            QVERIFY(a->LinkedAccount.isEmpty());
+            QVERIFY(a->LinkId.isEmpty());
+            return;
+        }
+        QCOMPARE(a->LinkedAccount, QStringLiteral("B"));
+        QCOMPARE(a->LinkId, id);
+        QCOMPARE(bOps[1]->LinkId, id);
+        QCOMPARE(bOps[1]->Credit.text(), QStringLiteral("45,30"));
+
+        // Once the file can be written, the next change reaches the other side.
+        ui.boxes.clear();
+        QVERIFY(d.startModifying(a));
+        f.linkedAccount = QStringLiteral("B");
+        f.amount = QStringLiteral("12");
+        QVERIFY(d.save(f, QString()).saved);
+        QCOMPARE(boxTexts(ui), QStringList());
+        QCOMPARE(a->LinkId, id);
+        const auto after = readOperations(m_b);
+        QCOMPARE(after[1]->LinkId, id);
+        QCOMPARE(after[1]->Credit.text(), QStringLiteral("12,00"));
+        QCOMPARE(storedBalance(m_b), QStringLiteral("512,00 €"));
     }
 
     // A link whose account has no file, or whose name leads outside the folder, does not stand.

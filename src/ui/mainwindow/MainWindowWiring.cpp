@@ -77,7 +77,7 @@ void MainWindow::wireFeatures()
     // The editor taking a type added meanwhile.
     connect(m_lists, &ListPages::typeAddedWhileEditing, this, [this](const QString &name) {
         if (OperationEditor *edit = shownOperationEditor())
-            edit->refillTypes(name);
+            edit->takeAddedType(name);
     });
 
     // The editor's split command opens the split window on the amount typed.

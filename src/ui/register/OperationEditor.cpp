@@ -515,11 +515,11 @@ void OperationEditor::connectControls()
     connect(m_calculatorButton, &QToolButton::clicked, this, [this] { calculateAmount(); });
     connect(m_incomeRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            refillTypes();
+            directionChosen();
     });
     connect(m_expenseRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            refillTypes();
+            directionChosen();
     });
     connect(m_typeCombo, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
     connect(m_typeCombo, &QComboBox::activated, this, [this] { typeLeft(); });
@@ -574,14 +574,40 @@ void OperationEditor::fillLinkedAccounts()
 
 void OperationEditor::refillTypes(const QString &select)
 {
-    const QString keep = select;
     {
         const QSignalBlocker block(m_typeCombo);
         SetSortedItems(m_typeCombo, fillTypeNames(m_session.account(), isIncome() ? 1 : 0));
-        const int row = keep.isEmpty() ? -1 : findComboItem(m_typeCombo, keep);
-        m_typeCombo->setCurrentIndex(row >= 0 ? row : (m_typeCombo->count() > 0 ? 0 : -1));
+        const int row = select.isEmpty() ? -1 : findComboItem(m_typeCombo, select);
+        if (m_typedBeforeLink) {
+            // A linked account is chosen: the list stays without a type, and
+            // the one chosen comes back when the link is taken away.
+            if (!select.isEmpty())
+                m_typedBeforeLink->type = row >= 0 ? m_typeCombo->itemText(row) : select;
+            m_typeCombo->setCurrentIndex(-1);
+        } else {
+            m_typeCombo->setCurrentIndex(row >= 0 ? row : (m_typeCombo->count() > 0 ? 0 : -1));
+        }
     }
     typeChanged();
+}
+
+void OperationEditor::directionChosen()
+{
+    // The list holds the new direction's types, its first one chosen: the
+    // value date follows that type as when it is chosen by hand.
+    refillTypes();
+    typeLeft();
+}
+
+void OperationEditor::takeAddedType(const QString &name)
+{
+    // The editor goes to the type's direction, its list refilled with that
+    // direction's types (the new one among them) and the type chosen by
+    // name; the value date then follows its rule.
+    if (const auto income = typeIsIncome(m_session.account().Types, name))
+        setDirection(*income);
+    refillTypes(name);
+    typeLeft();
 }
 
 // ---- Starting --------------------------------------------------------------------------------------------------
@@ -766,14 +792,9 @@ void OperationEditor::dateLeft(bool changed)
 void OperationEditor::updateValueDate()
 {
     const QString date = m_dateEdit->text();
-    QString value = computeValueDate(m_typeCombo->currentText(), date, m_session.account().Types);
-    if (value.isEmpty() && Dates::parse(date)) {
-        // A type without a rule: the value date goes with the date unless it was set apart from it.
-        const QString current = m_valueDateEdit->text();
-        if (current.isEmpty() || current == m_lastValueDateBase)
-            value = date;
-    }
-    if (!value.isEmpty() && value != m_valueDateEdit->text())
+    const QString value = followingValueDate(m_typeCombo->currentText(), date, m_valueDateEdit->text(),
+                                             m_lastValueDateBase, m_session.account().Types);
+    if (value != m_valueDateEdit->text())
         m_valueDateEdit->setText(value);
     m_lastValueDateBase = date;
 }
@@ -816,7 +837,14 @@ void OperationEditor::setDirection(bool income)
     QRadioButton *b = income ? m_incomeRadio : m_expenseRadio;
     if (b->isChecked())
         return;
-    b->setChecked(true); // its toggled signal refills the types
+    {
+        // Set by the program, not chosen by the user: the value date stays
+        // (a modified operation keeps its own).
+        const QSignalBlocker blockIncome(m_incomeRadio);
+        const QSignalBlocker blockExpense(m_expenseRadio);
+        b->setChecked(true);
+    }
+    refillTypes();
 }
 
 void OperationEditor::typeChanged()
@@ -1018,8 +1046,9 @@ void OperationEditor::linkedAccountChanged()
         // What was typed before the account was chosen is kept, and comes back
         // when the link is taken away again.
         if (!m_typedBeforeLink)
-            m_typedBeforeLink = TypedFields{m_typeCombo->currentIndex(), m_payeeCombo->currentText(),
-                                            m_categoryCombo->currentText(), m_subcategoryCombo->currentText()};
+            m_typedBeforeLink = TypedFields{m_typeCombo->currentIndex() >= 0 ? m_typeCombo->currentText() : QString(),
+                                            m_payeeCombo->currentText(), m_categoryCombo->currentText(),
+                                            m_subcategoryCombo->currentText()};
         m_typeCombo->setCurrentIndex(-1);
         m_payeeCombo->setEditText(name);
         m_categoryCombo->setEditText(QString());
@@ -1027,7 +1056,8 @@ void OperationEditor::linkedAccountChanged()
     } else if (m_typedBeforeLink) {
         const TypedFields typed = *m_typedBeforeLink;
         m_typedBeforeLink.reset();
-        m_typeCombo->setCurrentIndex(typed.type >= 0 ? typed.type : (m_typeCombo->count() > 0 ? 0 : -1));
+        const int row = typed.type.isEmpty() ? -1 : findComboItem(m_typeCombo, typed.type);
+        m_typeCombo->setCurrentIndex(row >= 0 ? row : (m_typeCombo->count() > 0 ? 0 : -1));
         m_payeeCombo->setEditText(typed.payee);
         m_categoryCombo->setEditText(typed.category);
         m_subcategoryCombo->setEditText(typed.subcategory);

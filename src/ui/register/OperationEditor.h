@@ -100,8 +100,9 @@ public:
 
     bool isModifying() const { return m_draft.isModifying(); }
     const OperationDraft &draft() const { return m_draft; }
-    // The type list of the checked direction again (after a type was added), `select` chosen.
-    void refillTypes(const QString &select = QString());
+    // A type added while the editor is open (the "+" button or the types
+    // page): the editor goes to its direction and takes it, with its value date.
+    void takeAddedType(const QString &name);
 
     // The file dialogs (tests replace them).
     static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
@@ -136,7 +137,12 @@ private:
 
     // Presets.
     bool isIncome() const;
-    void setDirection(bool income); // checks a radio button and refills the types
+    // Checks a radio button and refills the types; the value date stays.
+    void setDirection(bool income);
+    // The user chose a direction: its types, the first one chosen, with its value date.
+    void directionChosen();
+    // The type list of the checked direction again, `select` chosen (else the first).
+    void refillTypes(const QString &select = QString());
     void selectTypeText(const QString &type);
     void selectLinkedAccount(const QString &name);
     // The dates of the entry; the value date is computed from this date on.
@@ -206,7 +212,7 @@ private:
     // account was chosen (unset while no account is chosen).
     struct TypedFields
     {
-        int type = -1;
+        QString type; // empty: none was chosen
         QString payee, category, subcategory;
     };
     std::optional<TypedFields> m_typedBeforeLink;

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "ListPages.h"
 #include "PayeesModel.h"
+#include "PaymentTypeDialog.h"
 #include "RegisterPage.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -747,6 +748,89 @@ private slots:
         const auto bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
         QVERIFY(bOps[1]->LinkId.isEmpty());
+    }
+
+    // A type added with the editor's "+" is taken with its direction and its
+    // value date; so is the first type of a direction chosen afterwards.
+    void typeAddedFromTheEditor()
+    {
+        Dates::setTodayForTesting(QDate(2026, 12, 18));
+        Run t;
+        QVERIFY(openAdding(t));
+        const auto addType = [&t](const QString &name, bool income, const QString &rule, const QString &day,
+                                  const QString &cutOff) {
+            QTimer::singleShot(0, [=] {
+                auto *f = qobject_cast<PaymentTypeDialog *>(QApplication::activeModalWidget());
+                if (!f) {
+                    if (QWidget *m = QApplication::activeModalWidget())
+                        m->close();
+                    return;
+                }
+                f->EditNom->setText(name);
+                (income ? f->chkIngreso : f->chkGasto)->setChecked(true);
+                f->ComboModeValue->setCurrentText(rule);
+                f->EditDayValue->setText(day);
+                f->EditArreteValue->setText(cutOff);
+                f->ButtonOk->click();
+                if (f->isVisible())
+                    f->reject();
+            });
+            t.addType->click();
+        };
+        QCOMPARE(t.date->text(), QStringLiteral("18/12/2026"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("18/12/2026"));
+        QVERIFY(t.expense->isChecked());
+
+        // An expense type whose value date is the 5th of the month after the 20th.
+        addType(QStringLiteral("Visa"), false, QStringLiteral("El"), QStringLiteral("5"), QStringLiteral("20"));
+        QVERIFY(indexOfType(t.w->session().account().Types, QStringLiteral("Visa")) >= 0);
+        QVERIFY(t.expense->isChecked());
+        QCOMPARE(t.type->currentText(), QStringLiteral("Visa"));
+        QCOMPARE(items(t.type), (QStringList{"Cajero", "Cheque", "Gasto", "Tarjeta", "Visa"}));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("05/01/2027"));
+
+        // An income type added while on "Gasto": the editor goes to "Ingreso" and takes it.
+        addType(QStringLiteral("Transferencia recibida"), true, QStringLiteral("Ninguno"), QString(), QString());
+        QVERIFY(t.income->isChecked());
+        QCOMPARE(t.type->currentText(), QStringLiteral("Transferencia recibida"));
+        QCOMPARE(items(t.type),
+                 (QStringList{"Ingreso", "Ingreso de efectivo", "Remesa de cheque", "Transferencia recibida"}));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("18/12/2026"));
+        t.amount->setText(QStringLiteral("20,00"));
+        t.ok->click();
+        const Operation *op = lastAdded(t.w->session().account());
+        QCOMPARE(op->Type, QStringLiteral("Transferencia recibida"));
+        QCOMPARE(op->Credit.text(), QStringLiteral("20,00"));
+        QCOMPARE(op->DateValue.text(), QStringLiteral("18/12/2026"));
+
+        // Changing the direction after choosing a type: the direction's first
+        // type, with its own value date.
+        t.expense->click();
+        QCOMPARE(t.type->currentText(), QStringLiteral("Cajero"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("18/12/2026"));
+        choose(t.type, t.type->findText(QStringLiteral("Visa")));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("05/01/2027"));
+        t.income->click();
+        QCOMPARE(t.type->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(t.valueDate->text(), QStringLiteral("18/12/2026"));
+        t.expense->click();
+        choose(t.type, t.type->findText(QStringLiteral("Visa")));
+        t.amount->setText(QStringLiteral("30,00"));
+        t.ok->click();
+        op = lastAdded(t.w->session().account());
+        QCOMPARE(op->Type, QStringLiteral("Visa"));
+        QCOMPARE(op->Debit.text(), QStringLiteral("30,00"));
+        QCOMPARE(op->DateValue.text(), QStringLiteral("05/01/2027"));
+
+        // A modified operation keeps its own value date while it is shown.
+        t.w->closeOperationEditor();
+        Operation *income = findOp(t.w->session().account(), QStringLiteral("Empresa"));
+        income->DateValue = QStringLiteral("03/06/2024");
+        modify(t.w.get(), income, [](Controls &c) {
+            QVERIFY(c.income->isChecked());
+            QCOMPARE(c.type->currentText(), QStringLiteral("Ingreso"));
+            QCOMPARE(c.valueDate->text(), QStringLiteral("03/06/2024"));
+        });
     }
 
     void transferToReadOnlyAccount()
