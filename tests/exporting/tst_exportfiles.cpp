@@ -8,6 +8,7 @@
 #include "Dates.h"
 #include "ExportWriter.h"
 #include "ExportPeriod.h"
+#include "ProtectedFiles.h"
 #include "RegisterExport.h"
 #include "QifReader.h"
 #include "TestSupport.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void atomicWrites();
     void typedTargets_data();
     void typedTargets();
+    void programFilesRefused_data();
+    void programFilesRefused();
 };
 
 void TestExportFiles::delimitedTextExactBytes_data()
@@ -757,9 +760,6 @@ void TestExportFiles::atomicWrites()
     QCOMPARE(QDir(closedDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("casa.xml")});
 }
 
-QTEST_GUILESS_MAIN(TestExportFiles)
-#include "tst_exportfiles.moc"
-
 // The target typed in an export dialog: where it goes and why it cannot be written.
 void TestExportFiles::typedTargets_data()
 {
@@ -797,3 +797,68 @@ void TestExportFiles::typedTargets()
     else if (!path.isEmpty())
         QCOMPARE(t.path, QDir::cleanPath(dir.filePath(path)));
 }
+
+// No export or save may write over one of the program's own files: every
+// account file, the shared file, the group file, a loan, a note's text or an
+// operation's document, however the path is spelled.
+void TestExportFiles::programFilesRefused_data()
+{
+    QTest::addColumn<QString>("target");  // under the temporary folder; "Cuentas" is the data folder
+    QTest::addColumn<int>("allowed");     // a ProgramFileKind the caller may write
+    QTest::addColumn<QString>("fault");   // what the message says of it; empty: taken
+
+    const int none = int(ProgramFileKind::None);
+    QTest::newRow("account") << "Cuentas/Comp.qzf" << none << "es un archivo de cuenta";
+    QTest::newRow("account in capitals") << "Cuentas/COMP.QZF" << none << "es un archivo de cuenta";
+    QTest::newRow("closed account elsewhere") << "Otra/Vieja.qzf" << none << "es un archivo de cuenta";
+    QTest::newRow("new account name") << "Cuentas/Nueva.qzf" << none << "es un archivo de cuenta";
+    QTest::newRow("account through ..") << "Cuentas/Notas/../Comp.qzf" << none << "es un archivo de cuenta";
+    QTest::newRow("link to an account") << "Otra/enlace.csv" << none << "es un archivo de cuenta";
+    QTest::newRow("shared file") << "Cuentas/Talvera.xmf" << none << "es el archivo común de las cuentas";
+    QTest::newRow("shared file copy") << "Otra/copia.XMF" << none << "es el archivo común de las cuentas";
+    QTest::newRow("group file") << "Cuentas/Grupos.txt" << none << "es el archivo de los grupos de cuentas";
+    QTest::newRow("group file, other case") << "Cuentas/grupos.TXT" << none << "es el archivo de los grupos de cuentas";
+    QTest::newRow("loan") << "Cuentas/Hipoteca.emp" << none << "es un archivo de préstamo";
+    QTest::newRow("loan saved as a loan") << "Cuentas/Hipoteca.emp" << int(ProgramFileKind::Loan) << "";
+    QTest::newRow("account saved as a loan") << "Cuentas/Comp.qzf" << int(ProgramFileKind::Loan) << "es un archivo de cuenta";
+    QTest::newRow("note body") << "Cuentas/Notas/20240101120000000.html" << none << "es el texto de una nota";
+    QTest::newRow("attachment") << "Cuentas/Adjuntos/20240101120000000-factura.pdf" << none
+                                << "es el documento adjunto de una operación";
+    QTest::newRow("new file in the notes folder") << "Cuentas/Notas/lista.html" << none << "";
+    QTest::newRow("export in the data folder") << "Cuentas/Comp.csv" << none << "";
+    QTest::newRow("export beside it") << "Otra/Comp.csv" << none << "";
+    QTest::newRow("a group file elsewhere") << "Otra/Grupos.txt" << none << "";
+    QTest::newRow("pdf") << "Otra/Estado.pdf" << none << "";
+}
+
+void TestExportFiles::programFilesRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(int, allowed);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char *sub : {"Cuentas/Notas", "Cuentas/Adjuntos", "Otra"})
+        QVERIFY(root.mkpath(QString::fromLatin1(sub)));
+    for (const char *file : {"Cuentas/Comp.qzf", "Cuentas/Talvera.xmf", "Cuentas/Grupos.txt", "Cuentas/Hipoteca.emp",
+                             "Cuentas/Notas/20240101120000000.html", "Cuentas/Adjuntos/20240101120000000-factura.pdf",
+                             "Otra/Vieja.qzf"})
+        writeAll(root.filePath(QString::fromLatin1(file)), "keep");
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("Cuentas/Comp.qzf")), root.filePath(QStringLiteral("Otra/enlace.csv"))));
+    const DataFolderPlaces places{root.filePath(QStringLiteral("Cuentas")), QString(), QString()};
+    const QString path = root.filePath(target);
+    const QString message = protectedTargetFault(path, places, ProgramFileKind(allowed));
+    if (fault.isEmpty()) {
+        QCOMPARE(message, QString());
+        return;
+    }
+    QCOMPARE(message, QStringLiteral("No se puede guardar en <") + path + QStringLiteral(">: ") + fault
+                          + QStringLiteral(".\nIndique otro nombre de archivo."));
+    // The folders given apart are the ones looked at.
+    const DataFolderPlaces apart{places.dataFolder, root.filePath(QStringLiteral("Otra")), root.filePath(QStringLiteral("Otra"))};
+    if (target.startsWith(QLatin1String("Cuentas/Notas/2")) || target.startsWith(QLatin1String("Cuentas/Adjuntos/")))
+        QCOMPARE(protectedTargetFault(path, apart), QString());
+}
+
+QTEST_GUILESS_MAIN(TestExportFiles)
+#include "tst_exportfiles.moc"

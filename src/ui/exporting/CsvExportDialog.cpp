@@ -134,7 +134,7 @@ void CsvExportDialog::buttonFileClick()
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning);
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -144,7 +144,7 @@ void CsvExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
     if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
     UsePeriod = periodEnabled && period.use;

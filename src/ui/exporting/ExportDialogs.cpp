@@ -11,7 +11,9 @@
 #include <QTextBrowser>
 #include "DateEdit.h"
 #include "PeriodChoice.h"
+#include "ProtectedFiles.h"
 #include "UserPrompts.h"
+#include "Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,18 +357,24 @@ int runExportDialog(QDialog &dialog)
 }
 
 QString chooseExportFileInto(UserPrompts &prompts, QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit,
-                             int kind)
+                             int kind, const DataFolderPlaces &places)
 {
     const QString path = chooseExportFile(dialog, request);
+    if (const QString fault = protectedTargetFault(path, places); !fault.isEmpty()) {
+        prompts.showMessage(fault, mtError, mbOK);
+        return QString();
+    }
     if (!confirmExportTarget(prompts, path, kind))
         return QString();
     edit->setText(QDir::toNativeSeparators(path));
     return path;
 }
 
-ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, FieldErrors &errors)
+ExportTarget checkExportFileField(QLineEdit *edit, const Workspace &workspace, FieldErrors &errors)
 {
-    const ExportTarget target = checkExportTarget(edit->text(), exportStartFolder(dataFolder));
+    ExportTarget target = checkExportTarget(edit->text(), exportStartFolder(workspace.dataFolder));
+    if (target.fault.isEmpty())
+        target.fault = protectedTargetFault(target.path, workspace.protectedPlaces());
     if (!target.fault.isEmpty())
         errors.addError(target.fault, edit);
     return target;

@@ -18,6 +18,8 @@ class QToolButton;
 class FieldErrors;
 class UserPrompts;
 class DateEdit;
+struct DataFolderPlaces;
+struct Workspace;
 
 // What the three export dialogs (CsvExportDialog, HtmlQifExportDialog,
 // XmlExportDialog) share: the period controls, the save dialog with its
@@ -124,13 +126,15 @@ bool confirmExportTarget(UserPrompts &prompts, const QString &path, int kind);
 bool confirmTypedExportTarget(UserPrompts &prompts, const QString &path, const QString &chosen, int kind);
 
 // An export dialog's file button: the save dialog for `request`; the file
-// chosen (and accepted, when it exists, as confirmExportTarget asks) is shown
-// in `edit` and returned, else the answer is empty.
+// chosen (refused with a message when it is one of the program's own files of
+// `places`, and accepted, when it exists, as confirmExportTarget asks) is
+// shown in `edit` and returned, else the answer is empty.
 QString chooseExportFileInto(UserPrompts &prompts, QWidget *dialog, const ExportFileRequest &request, QLineEdit *edit,
-                             int kind);
+                             int kind, const DataFolderPlaces &places);
 // The file typed in an export dialog's `edit`, checked (checkExportTarget from
-// the data folder); its fault goes to `errors`.
-ExportTarget checkExportFileField(QLineEdit *edit, const QString &dataFolder, FieldErrors &errors);
+// the data folder, then protectedTargetFault: never one of the program's own
+// files); its fault goes to `errors`.
+ExportTarget checkExportFileField(QLineEdit *edit, const Workspace &workspace, FieldErrors &errors);
 // An export dialog's OK after its checks: the faults in `errors` are shown;
 // without faults a typed `path` that exists is asked about
 // (confirmTypedExportTarget). False when the dialog stays open, the focus put

@@ -71,7 +71,7 @@ void HtmlQifExportDialog::buttonFileClick()
         request.defaultSuffix = QStringLiteral("htm");
     }
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning);
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -81,7 +81,7 @@ void HtmlQifExportDialog::button1Click()
 {
     FieldErrors errors;
     const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
     if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
         return;
     UsePeriod = period.use;

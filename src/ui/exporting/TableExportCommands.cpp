@@ -60,7 +60,13 @@ QString askHtml(QWidget *parent, const Workspace &workspace, const QString &titl
     request.folder = exportStartFolder(workspace.dataFolder);
     request.proposedName = proposedName;
     const QString path = chooseExportFile(parent, request);
-    if (path.isEmpty() || !confirmExportTarget(*workspace.prompts, path, mtWarning))
+    if (path.isEmpty())
+        return QString();
+    if (const QString fault = protectedTargetFault(path, workspace.protectedPlaces()); !fault.isEmpty()) {
+        workspace.prompts->showMessage(fault, mtError, mbOK);
+        return QString();
+    }
+    if (!confirmExportTarget(*workspace.prompts, path, mtWarning))
         return QString();
     return path;
 }

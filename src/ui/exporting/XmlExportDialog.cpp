@@ -28,6 +28,20 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace {
+
+// The viewer page of an XML file: the same name with ".html", or ".html"
+// added when that would be the XML file itself.
+QString viewerPathFor(const QString &xmlPath)
+{
+    const QString viewerPath = xmlViewerPath(xmlPath);
+    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(xmlPath).absoluteFilePath()))
+        return xmlPath + QStringLiteral(".html");
+    return viewerPath;
+}
+
+} // namespace
+
 // ---- Colour panel --------------------------------------------------------------------------------
 
 std::function<QColor(QWidget *, const QColor &)> ColorPanel::ChooseColor;
@@ -237,7 +251,7 @@ void XmlExportDialog::buttonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = chooseExportFileInto(m_session.prompts(), this, request, EditFile, mtConfirmation);
+    const QString path = chooseExportFileInto(m_session.prompts(), this, request, EditFile, mtConfirmation, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
@@ -253,7 +267,13 @@ void XmlExportDialog::buttonFileClick()
 void XmlExportDialog::buttonOkClick()
 {
     FieldErrors errors;
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace.dataFolder, errors);
+    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
+    if (CheckHTML->isChecked() && errors.isEmpty()) {
+        // The viewer page beside it is written too.
+        const QString fault = protectedTargetFault(viewerPathFor(target.path), m_workspace.protectedPlaces());
+        if (!fault.isEmpty())
+            errors.addError(fault, EditFile);
+    }
     const ExportPeriod period = Period->Check(errors);
     if (!exportDialogMayClose(m_session.prompts(), errors, target.path, m_chosenFile, EditFile, mtConfirmation))
         return;
@@ -280,9 +300,7 @@ QString XmlExportDialog::viewerPageToWrite() const
 {
     if (!CheckHTML->isChecked())
         return QString();
-    QString viewerPath = xmlViewerPath(FileName);
-    if (QDir::cleanPath(QFileInfo(viewerPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(FileName).absoluteFilePath()))
-        viewerPath = FileName + QStringLiteral(".html");
+    const QString viewerPath = viewerPathFor(FileName);
     if (QFileInfo::exists(viewerPath) && !confirmExportTarget(m_session.prompts(), viewerPath, mtConfirmation))
         return QString();
     return viewerPath;

@@ -167,8 +167,14 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
                            startFolder(m_workspace.dataFolder), QStringLiteral("Archivos de importación (*.imp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("imp"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            saveParameterFile(dialog.selectedFiles().first());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        const QString path = dialog.selectedFiles().first();
+        if (const QString fault = protectedTargetFault(path, m_workspace.protectedPlaces()); !fault.isEmpty()) {
+            m_session.prompts().showMessage(fault, mtError, mbOK);
+            return;
+        }
+        saveParameterFile(path);
     });
 
     auto *options = new QFormLayout;

@@ -677,7 +677,12 @@ void StatementImportWizard::buttonSaveMemoClick()
     setFileDialogLabels(dialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_wizard.SaveMemo(dialog.selectedFiles().constFirst(), text);
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const QString fault = protectedTargetFault(path, m_workspace.protectedPlaces()); !fault.isEmpty()) {
+        m_session.prompts().showMessage(fault, mtError, mbOK);
+        return;
+    }
+    m_wizard.SaveMemo(path, text);
 }
 
 // ---- Options of the first pages -----------------------------------------------------

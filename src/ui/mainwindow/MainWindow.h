@@ -71,7 +71,8 @@ enum class MainPage {
 
 // The program's main window.
 class MainWindow : public QMainWindow, public ToolWindowHost,
-                   public AccountCommandsHost, public DialogSoundPlayer, public PrinterKeeper
+                   public AccountCommandsHost, public DialogSoundPlayer, public PrinterKeeper,
+                   public DataFolderOwner
 {
     Q_OBJECT
 
@@ -133,6 +134,8 @@ public:
 
     // The printer settings every print job of this window's dialogs starts from.
     QPrinter &printer() override { return *m_printer; }
+    // The folders whose files no save dialog of this window may replace.
+    DataFolderPlaces dataFolderPlaces() const override { return m_workspace.protectedPlaces(); }
 
 signals:
     void dialogSoundPlayed();

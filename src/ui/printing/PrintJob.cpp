@@ -2,6 +2,7 @@
 
 #include "PainterSink.h"
 #include "PdfOutput.h"
+#include "ProtectedFiles.h"
 #include "UserPrompts.h"
 #include "WindowOwner.h"
 
@@ -83,6 +84,12 @@ bool savePrintoutAsPdf(UserPrompts &prompts, QWidget *parent, const printing::Pr
                                      QStringLiteral("Documentos PDF (*.pdf)"));
     if (fileName.isEmpty())
         return false;
+    const DataFolderOwner *owner = windowOwner<DataFolderOwner>(parent);
+    if (const QString fault = protectedTargetFault(fileName, owner ? owner->dataFolderPlaces() : DataFolderPlaces());
+        !fault.isEmpty()) {
+        prompts.messageDialog(fault, mtError, mbOK);
+        return false;
+    }
     std::unique_ptr<QProgressDialog> dialog;
     QString error;
     if (!printing::printToPdf(printout, fileName, &error, first, last, progressFor(parent, printout, dialog))) {

@@ -1173,6 +1173,10 @@ void OperationEditor::saveAttachmentAs()
                                               QStringLiteral("Todos los tipos (*)"));
     if (target.isEmpty())
         return;
+    if (const QString fault = protectedTargetFault(target, m_workspace.protectedPlaces()); !fault.isEmpty()) {
+        m_session.prompts().showMessage(fault, mtError, mbOK);
+        return;
+    }
     QString error;
     if (!copyFileStream(stored, target, &error))
         m_session.prompts().showError(QStringLiteral("No se ha podido copiar el archivo adjunto ") + proposed, error);

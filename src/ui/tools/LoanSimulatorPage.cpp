@@ -420,6 +420,12 @@ void LoanSimulatorPage::chooseAndSave()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".emp");
+    // Another loan may be replaced, never another of the program's files.
+    if (const QString fault = protectedTargetFault(path, m_workspace.protectedPlaces(), ProgramFileKind::Loan);
+        !fault.isEmpty()) {
+        m_session->prompts().showMessage(fault, mtError, mbOK);
+        return;
+    }
     saveFile(path);
 }
 

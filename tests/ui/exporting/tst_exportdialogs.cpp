@@ -206,6 +206,7 @@ private Q_SLOTS:
     void xmlNamedLikeItsViewer();
     void filterIgnored();
     void typedTarget();
+    void programFilesRefused();
     void cancelWritesNothing();
     void writeFailures();
 };
@@ -793,6 +794,72 @@ void TestExportDialogs::writeFailures()
     QCOMPARE(ReadAll(locked), QByteArray("<old/>"));
     QVERIFY(ReadAll(out("bloqueado.html")).contains("SRC=\"bloqueado.xml\""));
     QCOMPARE(ui.waitNesting(), 0);
+}
+
+// An account file, the shared file or the group file of the data folder is
+// refused as the target, typed or chosen, with a message naming it; nothing
+// is asked and nothing written. The XML viewer page beside the file counts too.
+void TestExportDialogs::programFilesRefused()
+{
+    ScriptedUi &ui = *m_ui;
+    const QString data = m_folders->dataFolder();
+    const QString other = data + QStringLiteral("/Comp.qzf");
+    writeAccount(other);
+    writeAll(data + QStringLiteral("/Grupos.txt"), "Casa\r\n");
+    const QByteArray account = ReadAll(m_account);
+    const QByteArray otherBytes = ReadAll(other);
+    const auto refusal = [](const QString &path, const char *what) {
+        return QStringLiteral("No se puede guardar en <%1>: %2.\nIndique otro nombre de archivo.")
+            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what));
+    };
+    ui.answers = {mrOk, mrOk, mrOk, mrOk}; // any replacement question would be answered OK
+    runCommand("ExportCSV", [&](QDialog &d) {
+        auto &w = static_cast<CsvExportDialog &>(d);
+        // Typed: the closed account, the open one by its name alone, the group file.
+        w.EditFile->setText(other);
+        click(&w, "Button1");
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- ") + refusal(other, "es un archivo de cuenta"));
+        QVERIFY(w.isVisible());
+        w.EditFile->setText(QStringLiteral("Casa.qzf"));
+        click(&w, "Button1");
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- ") + refusal(m_account, "es un archivo de cuenta"));
+        w.EditFile->setText(data + QStringLiteral("/Grupos.txt"));
+        click(&w, "Button1");
+        QVERIFY(ui.lastText().endsWith(refusal(data + QStringLiteral("/Grupos.txt"), "es el archivo de los grupos de cuentas")));
+        // Chosen with the button: refused at once, the field left as it was.
+        w.EditFile->setText(out("bien.csv"));
+        m_chosen = {data + QStringLiteral("/Talvera.xmf")};
+        click(&w, "ButtonFile");
+        QCOMPARE(ui.lastText(), refusal(data + QStringLiteral("/Talvera.xmf"), "es el archivo común de las cuentas"));
+        QCOMPARE(w.EditFile->text(), QDir::toNativeSeparators(out("bien.csv")));
+        QVERIFY(w.isVisible());
+        w.reject();
+    });
+    QCOMPARE(ui.boxes.size(), 4); // no replacement question among them
+    for (const auto &box : ui.boxes)
+        QVERIFY(!box.text.contains(QStringLiteral("ya existe")));
+
+    // XML whose viewer page would be a note's text.
+    const QString notes = m_main->workspace().notesFolder;
+    QVERIFY(QDir().mkpath(notes));
+    const QString body = notes + QStringLiteral("/20240101120000000.html");
+    writeAll(body, "<p>nota</p>");
+    ui.boxes.clear();
+    runCommand("ExportXML", [&](QDialog &d) {
+        auto &w = static_cast<XmlExportDialog &>(d);
+        w.EditFile->setText(notes + QStringLiteral("/20240101120000000.xml"));
+        child<QCheckBox>(&w, "CheckHTML")->setChecked(true);
+        click(&w, "ButtonOk");
+        QVERIFY(w.isVisible());
+        QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- ") + refusal(body, "es el texto de una nota"));
+        w.reject();
+    });
+    QCOMPARE(ReadAll(m_account), account);
+    QCOMPARE(ReadAll(other), otherBytes);
+    QCOMPARE(ReadAll(data + QStringLiteral("/Grupos.txt")), QByteArray("Casa\r\n"));
+    QCOMPARE(ReadAll(body), QByteArray("<p>nota</p>"));
+    QVERIFY(!QFileInfo::exists(notes + QStringLiteral("/20240101120000000.xml")));
 }
 
 QTEST_MAIN(TestExportDialogs)

@@ -290,6 +290,7 @@ private slots:
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
         OperationEditor::ChooseAttachmentFile = nullptr;
+        OperationEditor::ChooseSaveFile = nullptr;
     }
 
     // Going back through the category keeps the subcategory; choosing another category empties it.
@@ -968,10 +969,27 @@ private slots:
         t.w->closeOperationEditor();
         // Modify: the clip shows the stored one; "Eliminar" and OK delete its file.
         Operation *op = lastAdded(t.w->session().account());
-        modify(t.w.get(), op, [](Controls &e) {
+        const QByteArray bBefore = ReadAll(m_b);
+        const QString copy = docs.filePath(QStringLiteral("copia.pdf"));
+        modify(t.w.get(), op, [&](Controls &e) {
             QVERIFY(e.clip->isVisibleTo(e.editor));
             QCOMPARE(e.clip->text(), QStringLiteral("(factura)"));
             QVERIFY(e.saveAttachment->isEnabled());
+            // "Guardar como..." never writes over an account file; elsewhere it copies.
+            QString target = m_b;
+            OperationEditor::ChooseSaveFile = [&target](QWidget *, const QString &) { return target; };
+            t.ui.boxes.clear();
+            e.saveAttachment->trigger();
+            QCOMPARE(t.ui.boxes.size(), 1);
+            QCOMPARE(t.ui.lastText(), QStringLiteral("No se puede guardar en <%1>: es un archivo de cuenta.\n"
+                                                     "Indique otro nombre de archivo.")
+                                          .arg(QDir::toNativeSeparators(m_b)));
+            QCOMPARE(ReadAll(m_b), bBefore);
+            target = copy;
+            e.saveAttachment->trigger();
+            QCOMPARE(t.ui.boxes.size(), 1);
+            QCOMPARE(ReadAll(copy), QByteArray("%PDF"));
+            OperationEditor::ChooseSaveFile = nullptr;
             e.deleteAttachment->trigger();
             e.ok->click();
         });
