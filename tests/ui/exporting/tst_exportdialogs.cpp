@@ -812,7 +812,6 @@ void TestExportDialogs::programFilesRefused()
         return QStringLiteral("No se puede guardar en <%1>: %2.\nIndique otro nombre de archivo.")
             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what));
     };
-    ui.answers = {mrOk, mrOk, mrOk, mrOk}; // any replacement question would be answered OK
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
         // Typed: the closed account, the open one by its name alone, the group file.
