@@ -731,6 +731,56 @@ private slots:
         QCOMPARE(bOps[1]->Credit.text(), QStringLiteral("10,00"));
     }
 
+    // The other account's file read-only while a transfer is changed: told,
+    // and the link stays on both sides, so a later change finds the other
+    // side again. Deleting then tells the failure and deletes here only,
+    // the other file left as it was.
+    void transferWhileTheOtherFileIsReadOnly()
+    {
+        Run t;
+        QVERIFY(openAdding(t));
+        Operation *a = addTransferToB(t);
+        const QString id = a->LinkId;
+        QVERIFY(!id.isEmpty());
+        const QByteArray bBefore = ReadAll(m_b);
+        QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        t.ui.boxes.clear();
+        modify(t.w.get(), a, [](Controls &e) {
+            e.amount->setText(QStringLiteral("11,00"));
+            e.ok->click();
+        });
+        QCOMPARE(t.ui.boxes.size(), 1);
+        QVERIFY(t.ui.lastText().startsWith(QStringLiteral("El archivo <B.qzf> está en modo solo lectura,")));
+        QCOMPARE(a->Debit.text(), QStringLiteral("11,00"));
+        QCOMPARE(a->LinkedAccount, QStringLiteral("B"));
+        QCOMPARE(a->LinkId, id);
+        QCOMPARE(ReadAll(m_b), bBefore);
+
+        // Writable again: the next change reaches the other side.
+        QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        t.ui.boxes.clear();
+        modify(t.w.get(), a, [](Controls &e) {
+            QCOMPARE(e.linkedAccount->currentText(), QStringLiteral("B"));
+            e.amount->setText(QStringLiteral("12,00"));
+            e.ok->click();
+        });
+        QVERIFY(t.ui.boxes.isEmpty());
+        QCOMPARE(withLink(readOperations(m_b), id)->Credit.text(), QStringLiteral("12,00"));
+        QCOMPARE(storedBalance(m_b), QStringLiteral("512,00 €"));
+
+        // Deleted while the other file can't be written: said, deleted here, kept there.
+        const QByteArray bLinked = ReadAll(m_b);
+        QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        t.ui.boxes.clear();
+        t.w->selectOperation(a);
+        t.ui.askYesNoAnswers = {true, true};
+        t.w->Action(QStringLiteral("RecordDelete"))->trigger();
+        QCOMPARE(t.ui.boxes.size(), 3);
+        QVERIFY(t.ui.lastText().startsWith(QStringLiteral("El archivo <B.qzf> está en modo solo lectura,")));
+        QVERIFY(!findOp(t.w->session().account(), QStringLiteral("B")));
+        QCOMPARE(ReadAll(m_b), bLinked);
+    }
+
     void transferRemovedInModifyUnlinksThere()
     {
         Run t;
