@@ -41,7 +41,8 @@ public:
 
     // The three-line view ("Mostrar en 3 líneas"): column 2 shows payee,
     // category and note, its heading becomes "Tercero/Categoría/Nota" and the
-    // rows are `lineHeight` high (the "HLine" setting); otherwise rows are 18.
+    // rows are `lineHeight` high (the "HLine" setting; the page makes them
+    // higher when its font needs more for three lines); otherwise rows are 18.
     void setThreeLineView(bool on, int lineHeight);
     bool threeLineView() const { return m_threeLines; }
     int rowHeight() const { return m_threeLines ? m_lineHeight : kRowHeight; }

@@ -296,8 +296,10 @@ void MainWindow::loadSettings()
     m_workspace.notesFolder = QDir(m_workspace.dataFolder).filePath(QStringLiteral("Notas"));
     m_session->setBackupFolder(m_workspace.options.SavePath);
     m_session->setSortOrder(m_workspace.options.TriGrid);
-    if (SoundDevicePresent && !m_workspace.options.WavFile.isEmpty() && QFileInfo::exists(m_workspace.options.WavFile))
-        playSoundFile(m_workspace.options.WavFile);
+    // The start-up sound: "Ok_Wave" (the program's sounds) does not silence it.
+    // It plays once the window's events run, without holding up the start.
+    if (!m_workspace.options.WavFile.isEmpty())
+        QTimer::singleShot(0, this, [this, file = m_workspace.options.WavFile] { playSound(file); });
     applyRegisterSettings();
 
     // The bar layout, unless the program's version changed since it was kept.
@@ -370,6 +372,8 @@ bool MainWindow::formShow(const QString &commandLineText)
         }
     }
     checkVueClick(Action(QStringLiteral("CheckVue"))->isChecked());
+    if (m_notesPage)
+        m_notesPage->showStartNote();
     QTimer::singleShot(0, this, [this] { handleAfterShow(); });
     return true;
 }
@@ -525,7 +529,11 @@ void MainWindow::afterAccountOpened()
     m_registerPage->showAccountDates(m_session->account().User.Reconciliation.text(),
                                      m_session->account().User.LastSaved.text());
     const int index = indexOfOpenAccount(m_accountsModel->records(), m_session->fileName());
-    m_accountCombo->setCurrentIndex(index);
+    // An account file that came into the data folder after the list was made: the list is made again.
+    if (index < 0)
+        FillAccountList();
+    else
+        m_accountCombo->setCurrentIndex(index);
     updateActions();
 }
 
@@ -778,8 +786,15 @@ void MainWindow::ShowRecordCount()
 
 void MainWindow::playSoundFile(const QString &path)
 {
-    if (!m_workspace.options.Ok_Wave || !SoundDevicePresent || !QFileInfo::exists(path))
+    if (m_workspace.options.Ok_Wave)
+        playSound(path);
+}
+
+void MainWindow::playSound(const QString &path)
+{
+    if (!SoundDevicePresent || !QFileInfo::exists(path))
         return;
+    emit soundPlayed(path);
     QSoundEffect *effect = m_sounds.value(path);
     if (!effect) {
         effect = new QSoundEffect(this);

@@ -139,10 +139,16 @@ public:
 
 signals:
     void dialogSoundPlayed();
+    // A sound file starts playing.
+    void soundPlayed(const QString &path);
 
 public:
     void playPageSound();
+    // Plays a sound of the program: only while the sounds are on ("Ok_Wave").
     void playSoundFile(const QString &path);
+    // Plays a sound file whatever "Ok_Wave" says (the start-up sound); nothing
+    // without a sound device or without the file.
+    void playSound(const QString &path);
     void ShowStatusText(const QString &text);
     void formResize();
     void FillAccountList();

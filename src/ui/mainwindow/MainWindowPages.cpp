@@ -162,6 +162,10 @@ QWidget *MainWindow::buildNotesPage()
 {
     m_notesPage = new NotesPage(*m_session, m_workspace, this);
     QTableView *grid = listGrid(m_notesPage->model(), "GrilleNote");
+    // The name takes what the reminder date leaves, at any width of the grid:
+    // the date column never goes out of sight behind a scroll bar.
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_listGrids.insert(int(MainPage::Notes), grid);
     QWidget *content = m_notesPage->buildContent(grid);
     return pageFrame(QStringLiteral("Notas"), content);

@@ -405,6 +405,14 @@ void NotesPage::selectNote(const Note *note)
 
 void NotesPage::showCurrentNote() { show(currentNote()); }
 
+void NotesPage::showStartNote()
+{
+    if (!currentNote() && m_model->rowCount() > 0)
+        GrilleNote->setCurrentIndex(m_model->index(0, 0)); // the row change shows it
+    else
+        showCurrentNote();
+}
+
 void NotesPage::show(Note *note)
 {
     m_shown = note;

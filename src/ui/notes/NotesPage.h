@@ -42,6 +42,9 @@ public:
     bool saveBody();
     // Shows the body of the note of the grid's current row.
     void showCurrentNote();
+    // At start-up: the grid opens on its first note (when no row is current)
+    // and the editor shows the current note.
+    void showStartNote();
     // The list of notes falling due under the grid, brought up to date.
     void updateDueNotes();
 

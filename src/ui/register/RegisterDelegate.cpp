@@ -79,6 +79,13 @@ QPixmap makePicture(int index)
 
 QPixmap registerPicture(int index) { return makePicture(index); }
 
+int threeLineRowHeight(const QFontMetrics &metrics, int lineHeight)
+{
+    // The cell's text starts 2 pixels below its top (the inset and the first
+    // line's offset in paint()); one pixel below the text and one for the grid line.
+    return qMax(lineHeight, 3 * metrics.height() + 4);
+}
+
 QPixmap RegisterDelegate::picture(int index) const
 {
     auto it = m_pictures.find(index);

@@ -11,6 +11,11 @@
 // sort, 2 split operation, 3 descending sort, 4 pointed, 5 reconciled, 6 attachment.
 QPixmap registerPicture(int index);
 
+// The height of a row of the three-line view drawn in a font of `metrics`:
+// `lineHeight` (the "HLine" setting) when three lines of that font fit in it,
+// else the height they need, so that the note, the third line, always shows.
+int threeLineRowHeight(const QFontMetrics &metrics, int lineHeight);
+
 // Draws the register's cells: the row colours of the model, the selected row
 // in the selection colours (also over a negative balance), texts cut with an
 // ellipsis, the three-line payee column, and the marks at the cell's right edge.

@@ -33,6 +33,7 @@ class RegisterTable : public QTableView
 public:
     using QTableView::QTableView;
     std::function<void()> onResize;
+    std::function<void()> onFontChange;
 
 protected:
     void resizeEvent(QResizeEvent *e) override
@@ -40,6 +41,12 @@ protected:
         QTableView::resizeEvent(e);
         if (onResize)
             onResize();
+    }
+    void changeEvent(QEvent *e) override
+    {
+        QTableView::changeEvent(e);
+        if (e->type() == QEvent::FontChange && onFontChange)
+            onFontChange();
     }
     void wheelEvent(QWheelEvent *e) override
     {
@@ -195,6 +202,8 @@ void RegisterPage::build()
     right->setSpacing(2);
     auto *table = new RegisterTable;
     table->onResize = [this] { emit viewResized(); };
+    // A new desktop font (or one given to the register) changes what three lines need.
+    table->onFontChange = [this] { layOutRows(); };
     m_view = table;
     m_view->setObjectName(QStringLiteral("GrilleCompte"));
     m_model = new RegisterModel(this);
@@ -230,7 +239,14 @@ void RegisterPage::build()
         showSortMark();
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { registerRowClicked(); });
+            [this](const QModelIndex &current) {
+                // The current row is the highlighted one, also when the view
+                // made a row current by itself (taking the focus after a refill).
+                QItemSelectionModel *selection = m_view->selectionModel();
+                if (current.isValid() && !selection->isRowSelected(current.row(), QModelIndex()))
+                    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                registerRowClicked();
+            });
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = m_view->indexAt(pos);
@@ -346,8 +362,17 @@ void RegisterPage::applySettings(const MainSettings &options)
 void RegisterPage::setThreeLineView(bool threeLines, int lineHeight)
 {
     m_model->setThreeLineView(threeLines, lineHeight);
-    m_view->verticalHeader()->setDefaultSectionSize(
-        threeLines ? lineHeight : qMax(RegisterModel::kRowHeight, fontMetrics().height() + 6));
+    layOutRows();
+}
+
+void RegisterPage::layOutRows()
+{
+    // The rows are drawn in the view's font: the three-line rows are "HLine"
+    // high, or higher when that font needs more room for three lines.
+    const QFontMetrics fm = m_view->fontMetrics();
+    m_view->verticalHeader()->setDefaultSectionSize(m_model->threeLineView()
+                                                        ? threeLineRowHeight(fm, m_model->rowHeight())
+                                                        : qMax(RegisterModel::kRowHeight, fm.height() + 6));
 }
 
 void RegisterPage::resizeColumns(int windowWidth, bool gridLines)

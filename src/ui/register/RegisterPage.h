@@ -53,7 +53,8 @@ public:
     void setPointingDateSource(std::function<QString()> source) { m_pointingDate = std::move(source); }
     // The colours, date format, grid lines and view of the options.
     void applySettings(const MainSettings &options);
-    // One line or three per operation.
+    // One line or three per operation; the three-line rows `lineHeight` high
+    // (the "HLine" setting) or more, when the register's font needs it.
     void setThreeLineView(bool threeLines, int lineHeight);
     // The column widths for a window `windowWidth` wide.
     void resizeColumns(int windowWidth, bool gridLines);
@@ -82,6 +83,8 @@ signals:
 
 private:
     void build();
+    // The rows' height for the view and the register's font.
+    void layOutRows();
     void clear();
     void showWalk(const RegisterWalk &walk);
     void showNoBalances();

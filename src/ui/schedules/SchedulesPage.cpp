@@ -457,7 +457,15 @@ SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, Regi
       m_navigator(navigator), m_window(window)
 {
     // The grid follows the session: filled once an account was read and whenever the schedules change.
-    connect(&m_session, &AccountSession::loaded, this, [this] { refreshScheduleGrid(); });
+    connect(&m_session, &AccountSession::loaded, this, [this] {
+        // An account that inserts its due operations lists none to choose from,
+        // whether or not one of its schedules gets selected.
+        if (showSelected && m_session.account().User.ScheduleInsert) {
+            showSelected->setChecked(false);
+            showSelected->setEnabled(false);
+        }
+        refreshScheduleGrid();
+    });
     connect(&m_session, &AccountSession::schedulesChanged, this, [this] { refreshScheduleGrid(); });
 }
 
@@ -595,8 +603,12 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     DueSummary due;
     if (dialog.CheckActualise->isChecked()) {
         WaitCursor wait(m_session.prompts());
+        // The register's current row: the last operation inserted now, else the one it was on.
+        const Operation *current = m_navigator.currentOperation();
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
-        m_session.notifyOperationsChanged();
+        if (due.inserted > 0 && !m_session.account().Operations.isEmpty())
+            current = m_session.account().Operations.last();
+        m_session.notifyOperationsChanged(current);
     }
     m_session.setModified(true);
     // The counterparts of linked schedules are in the other files now: this
@@ -730,7 +742,8 @@ void SchedulesPage::enterDueSchedule()
         && entry.Status != LinkStatus::WriteFailed)
         m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     m_session.setModified(true);
-    m_session.notifyOperationsChanged();
+    // The register shows the operation entered as its current row.
+    m_session.notifyOperationsChanged(entry.operation);
     m_session.dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();

@@ -22,6 +22,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -379,6 +380,28 @@ private slots:
         QCOMPARE(QFileInfo(w->session().fileName()).fileName(), opened);
         QCOMPARE(ReadAll(dataFile("Abierta.qzf")).contains("Cambio sin guardar"), closes); // written before leaving
         QCOMPARE(ui.boxes.isEmpty(), !opened.isEmpty() || !closes);
+    }
+
+    // An account file put into the data folder after the start: the page
+    // lists it, and once opened from there the "Cuenta:" combo shows it.
+    void openFromListAccountAddedLater()
+    {
+        ScriptedUi ui;
+        writeAccount(dataFile("Casa.qzf"), {"Casa.qzf", QString(), {"100,00"}});
+        auto w = shownWindow(ui);
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboCompteOpen"));
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 1);
+        writeAccount(dataFile("Nueva.qzf"), {"Nueva.qzf", QString(), {"20,00"}});
+        QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
+            QTreeWidgetItem *item = rowOf(p, QStringLiteral("       - Nueva"));
+            QVERIFY(item);
+            clickRow(p->ListViewGeneral, item);
+        }));
+        QCOMPARE(QFileInfo(w->session().fileName()).fileName(), QStringLiteral("Nueva.qzf"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QStringLiteral("Nueva"));
+        QVERIFY(ui.boxes.isEmpty());
     }
 
     // The tasks close the page, then run the window's commands.

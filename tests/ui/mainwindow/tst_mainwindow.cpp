@@ -91,6 +91,7 @@ private Q_SLOTS:
     void payeeOperationsFilterTheRegister();
     void pagesFollowTheSession();
     void dialogSoundGoesWithItsWindow();
+    void startupSoundIgnoresTheSoundsOption();
 };
 
 void TestMainWindow::startsWithAccountFromCommandLine()
@@ -575,6 +576,68 @@ void TestMainWindow::dialogSoundGoesWithItsWindow()
     QDialog orphan; // no parent and no active window: nothing plays, nothing breaks
     playDialogSound(&orphan);
     QCOMPARE(firstSounds, 0);
+}
+
+namespace {
+// A short silent sound file: a RIFF/WAVE header for 8 kHz mono 16-bit PCM and 80 samples.
+QByteArray silentWave()
+{
+    QByteArray samples(160, '\0');
+    QByteArray b;
+    const auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
+    const auto u16 = [&b](quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
+    b.append("RIFF");
+    u32(36 + quint32(samples.size()));
+    b.append("WAVEfmt ");
+    u32(16);
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(8000);  // samples a second
+    u32(16000); // bytes a second
+    u16(2);     // bytes a frame
+    u16(16);    // bits a sample
+    b.append("data");
+    u32(quint32(samples.size()));
+    return b + samples;
+}
+} // namespace
+
+// The start-up sound plays also with the program's sounds switched off
+// ("Ok_Wave"), which keep the other sounds silent; a missing file plays nothing.
+void TestMainWindow::startupSoundIgnoresTheSoundsOption()
+{
+    ScriptedUi ui;
+    const QString wave = m_folders->root() + "/inicio.wav";
+    writeAll(wave, silentWave());
+    {
+        Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
+        cfg.Loaded();
+        QVERIFY(cfg.writeValue(QStringLiteral("WavFile"), wave));
+        QVERIFY(cfg.writeValue(QStringLiteral("Ok_Wave"), false));
+    }
+    auto w = newWindow(ui);
+    QVERIFY(!w->workspace().options.Ok_Wave);
+    w->SoundDevicePresent = true; // as on a machine with a sound device
+    QSignalSpy played(w.get(), &MainWindow::soundPlayed);
+    QCoreApplication::processEvents();
+    QCOMPARE(played.count(), 1);
+    QCOMPARE(played.at(0).at(0).toString(), wave);
+
+    // The program's own sounds stay off.
+    w->playSoundFile(wave);
+    QCOMPARE(played.count(), 1);
+    w->workspace().options.Ok_Wave = true;
+    w->playSoundFile(wave);
+    QCOMPARE(played.count(), 2);
+
+    // The start-up sound's file is gone: the next start plays nothing.
+    w.reset();
+    QVERIFY(QFile::remove(wave));
+    auto next = newWindow(ui);
+    next->SoundDevicePresent = true;
+    QSignalSpy none(next.get(), &MainWindow::soundPlayed);
+    QCoreApplication::processEvents();
+    QCOMPARE(none.count(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

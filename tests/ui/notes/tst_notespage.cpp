@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +108,51 @@ private slots:
     {
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
+    }
+
+    // At start-up the notes page shows its first note, the body in the
+    // editor, and both columns of the list in sight.
+    void startShowsTheFirstNote()
+    {
+        ScriptedUi ui;
+        {
+            auto first = newWindow(ui);
+            QVERIFY(first);
+            Account &a = first->session().account();
+            a.Notes.append(new Note{QStringLiteral("Seguro"), QStringLiteral("20/06/2024"), QStringLiteral("Póliza del coche"), QString()});
+            a.Notes.append(new Note{QStringLiteral("Agua"), QString(), QStringLiteral("Lectura del contador"), QString()});
+            first->session().notifyNotesChanged();
+        } // the shared file is written as the window goes
+
+        MainWindow w(ui);
+        w.workspace().options.ConfirmExit = false;
+        w.workspace().options.WelcomeScreen = false;
+        QVERIFY(w.formShow(QString()));
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.activePage(), MainPage::Notes);
+        auto *page = w.findChild<NotesPage *>();
+        QVERIFY(page);
+        QTableView *grid = page->GrilleNote;
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+        QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("Agua"));
+        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("Lectura del contador"));
+        QVERIFY(page->RichNote->isEnabled());
+
+        // "Recordatorio" is whole inside the list, with no scroll bar, at any width of it.
+        QHeaderView *h = grid->horizontalHeader();
+        for (int width : {1280, 900}) {
+            w.resize(width, 800);
+            QCoreApplication::processEvents();
+            QVERIFY2(h->sectionViewportPosition(1) + h->sectionSize(1) <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2 + %3 > %4").arg(width).arg(h->sectionViewportPosition(1))
+                                    .arg(h->sectionSize(1)).arg(grid->viewport()->width())));
+            QVERIFY(h->sectionSize(1) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Recordatorio")));
+            QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        }
     }
 
     void addEditAndDelete()

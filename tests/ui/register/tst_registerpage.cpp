@@ -11,8 +11,10 @@
 #include "RegisterModel.h"
 #include "RegisterPage.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,9 @@ private slots:
     void balanceTextsAndFilter();
     void counterValueCells();
     void statementDifference();
+    void currentRowIsHighlighted();
+    void threeLineRowsShowTheNote_data();
+    void threeLineRowsShowTheNote();
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
@@ -188,6 +193,83 @@ void TestRegisterPage::statementDifference()
     QCOMPARE(m_page->lastWalk().all.Difference, Money::fromCents(3000));
     m_session->clear();
     QCOMPARE(difference.last().at(0).toString(), QString());
+}
+
+// The current row is always the highlighted one, also when the view makes a
+// row current by itself (as it does when it takes the focus after a refill).
+void TestRegisterPage::currentRowIsHighlighted()
+{
+    Account &a = m_session->account();
+    addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
+    addOp(a, QStringLiteral("02/03/2024"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
+    QSignalSpy shown(m_page.get(), &RegisterPage::currentRowShown);
+    m_page->refreshRegister(true);
+    QTableView *view = m_page->registerView();
+    QCOMPARE(m_page->currentRegisterRow(), -1);
+    view->selectionModel()->setCurrentIndex(m_page->registerModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(m_page->currentRegisterRow(), 0);
+    QVERIFY(view->selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(shown.last().at(0).toInt(), 0);
+    view->selectionModel()->setCurrentIndex(m_page->registerModel()->index(1, 3), QItemSelectionModel::NoUpdate);
+    QVERIFY(view->selectionModel()->isRowSelected(1, QModelIndex()));
+    QVERIFY(!view->selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(shown.last().at(0).toInt(), 1);
+}
+
+void TestRegisterPage::threeLineRowsShowTheNote_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<int>("rowHeight"); // 0: higher than lineHeight, as three lines of the font need
+
+    QTest::newRow("small font, default HLine kept") << 9 << 46 << 46;
+    QTest::newRow("small font, highest HLine kept") << 9 << 100 << 100;
+    QTest::newRow("desktop font, default HLine") << 17 << 46 << 0;
+    QTest::newRow("large font, HLine 60") << 26 << 60 << 0;
+}
+
+// The note, the third line, shows whatever the register's font: the rows keep
+// the "HLine" height while three lines fit in it and grow when they don't.
+void TestRegisterPage::threeLineRowsShowTheNote()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(int, lineHeight);
+    QFETCH(int, rowHeight);
+    Account &a = m_session->account();
+    Operation *op = addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"));
+    op->Category = QStringLiteral("Ingresos");
+    m_page->resize(1000, 500);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    m_page->setThreeLineView(true, lineHeight);
+    m_page->refreshRegister(true);
+    // The font comes after the view was laid out, as a new desktop font would.
+    QTableView *view = m_page->registerView();
+    QFont font = view->font();
+    font.setPixelSize(pixelSize);
+    view->setFont(font);
+
+    const int lines = QFontMetrics(font).height();
+    const int height = view->rowHeight(0);
+    if (rowHeight > 0)
+        QCOMPARE(height, rowHeight);
+    else
+        QVERIFY2(height > lineHeight, qPrintable(QString::number(height)));
+    QVERIFY2(height >= 3 * lines, qPrintable(QStringLiteral("%1 for lines of %2").arg(height).arg(lines)));
+
+    // The cell's picture changes with the note: it is drawn.
+    const QRect cell = view->visualRect(m_page->registerModel()->index(0, RegisterModel::ColPayee));
+    view->clearSelection();
+    const QImage without = view->viewport()->grab(cell).toImage();
+    op->Notes = QStringLiteral("MMMM WWWW");
+    view->viewport()->update();
+    const QImage with = view->viewport()->grab(cell).toImage();
+    QVERIFY(without != with);
+
+    // Back to one line: rows of the heading's height or the font's.
+    m_page->setThreeLineView(false, lineHeight);
+    QVERIFY(view->rowHeight(0) < height);
 }
 
 QTEST_MAIN(TestRegisterPage)

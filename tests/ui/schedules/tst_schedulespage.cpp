@@ -183,6 +183,7 @@ private Q_SLOTS:
     void budgetCopy();
     void updateOptionAndAutomaticAccounts();
     void showSelectedOnly();
+    void showSelectedOffForAutomaticAccount();
     void missingLinkDroppedOnSave();
     void linkedUpdateWritesBothSides();
     void screenshots();
@@ -400,12 +401,20 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QCOMPARE(op->Category, QStringLiteral("Vivienda"));
     QCOMPARE(op->Subcategory, QStringLiteral("Electricidad"));
     QVERIFY(op->LinkedAccount.isEmpty() && op->LinkId.isEmpty() && op->Mark.isEmpty());
+    // The operation entered is the register's current row, highlighted, and the status bar says which.
+    QCOMPARE(w->currentOperation(), op);
+    QVERIFY(w->registerView()->selectionModel()->isRowSelected(w->currentRegisterRow(), QModelIndex()));
+    QCOMPARE(labelText(w.get(), "StatusPanel1"), QStringLiteral("Li : %1").arg(w->currentRegisterRow() + 1));
 
     // The last one through the list's pop-up command.
     selectRow(due, 0);
     QAction *insert = page->findChild<QAction *>("mnuInsertarVencimiento");
     QVERIFY(insert && insert->isEnabled());
     insert->trigger();
+    QVERIFY(w->currentOperation());
+    QCOMPARE(w->currentOperation()->Payee, QStringLiteral("Iberdrola"));
+    QCOMPARE(w->currentOperation()->Date.text(), QStringLiteral("01/06/2024"));
+    QVERIFY(w->registerView()->selectionModel()->isRowSelected(w->currentRegisterRow(), QModelIndex()));
     QCOMPARE(due->model()->rowCount(), 0);
     QVERIFY(!enter->isEnabled());
     QVERIFY(!insert->isEnabled());
@@ -647,11 +656,47 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     QCOMPARE(w->session().account().Operations.count(), ops + 2);
     QCOMPARE(w->registerModel()->rowCount(), ops + 2);
     QCOMPARE(w->session().dueOccurrences()->rowCount(), 0);
+    // The register's current row, highlighted, is an operation inserted now.
+    const Operation *inserted = w->currentOperation();
+    QVERIFY(inserted);
+    QCOMPARE(inserted->Date.text(), QStringLiteral("01/06/2024"));
+    QVERIFY2(inserted->Payee == QStringLiteral("Agua") || inserted->Payee == QStringLiteral("Gas"), qPrintable(inserted->Payee));
+    QVERIFY(w->registerView()->selectionModel()->isRowSelected(w->currentRegisterRow(), QModelIndex()));
     // Such an account lists nothing: "Ver solo la selección" is off and unchecked.
     auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
     QVERIFY(!only->isEnabled());
     QVERIFY(!only->isChecked());
     QVERIFY(ui.boxes.isEmpty());
+}
+
+// "Ver solo la selección" ticked for an account that lists its due
+// occurrences goes off and unticked when an account that inserts them is
+// opened, even with no schedule of that account selected.
+void TestSchedulePage::showSelectedOffForAutomaticAccount()
+{
+    ScriptedUi ui;
+    const QString listing = dataFile("Casa.qzf");
+    const QString automatic = dataFile("Auto.qzf");
+    writeAccount(listing, kOps, {kLuz});
+    writeAccount(automatic, kOps, {kLuz}, true);
+    auto w = openWindow(ui, listing);
+    QVERIFY(w);
+    w->setActivePage(MainPage::Schedules);
+    QWidget *page = w->pageWidget(MainPage::Schedules);
+    auto *only = child<QCheckBox>(page, "CBShowSelectedEcheance");
+    w->schedulesPage()->selectScheduleRow(0);
+    QVERIFY(only->isEnabled());
+    only->click();
+    QVERIFY(only->isChecked());
+
+    w->setActivePage(MainPage::Register);
+    QVERIFY(w->OpenAccount(automatic));
+    QCOMPARE(QFileInfo(w->session().fileName()).fileName(), QStringLiteral("Auto.qzf"));
+    QVERIFY(!only->isEnabled());
+    QVERIFY(!only->isChecked());
+    w->setActivePage(MainPage::Schedules);
+    QVERIFY(!only->isEnabled());
+    QVERIFY(!only->isChecked());
 }
 
 void TestSchedulePage::showSelectedOnly()
