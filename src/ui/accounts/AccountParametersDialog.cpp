@@ -191,7 +191,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         Pages->addWidget(page(QStringLiteral("Datos personales"), g));
     }
 
-    // "BankName"
+    // "Banco"
     EditBanque = textEdit(m_prompts, "EditBanque", 40, true);
     EditBankAddress1 = textEdit(m_prompts, "EditAdresseB1", 40, true);
     EditBankAddress2 = textEdit(m_prompts, "EditAdresseB2", 40, true);

@@ -1,7 +1,7 @@
 // The register's print options and the print preview driven as a user
 // would, and the print commands of the main window that lead to them: the
 // account page, the register's pop-up, the reports page's "Imprimir la
-// accountNumber" and the printer set-up.
+// cuenta" and the printer set-up.
 
 #include "Account.h"
 #include "AccountFile.h"
@@ -499,7 +499,7 @@ void PrintWindowsTest::mainWindowCommands()
     QCOMPARE(previewStatus, QStringLiteral("Página 1 de 3"));
     QCOMPARE(m_jobs.size(), 1);
 
-    // The reports page's "Imprimir la accountNumber": its period, the register's rows not offered.
+    // The reports page's "Imprimir la cuenta": its period, the register's rows not offered.
     w.setActivePage(MainPage::Reports);
     ReportsPage *reports = w.reportsPage();
     QVERIFY(reports->printAccountButton);
