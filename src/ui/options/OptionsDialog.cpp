@@ -166,7 +166,7 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     : QDialog(parent), m_prompts(prompts), m_initial(f), m_currentDataPath(currentDataPath), m_playSound(std::move(playSound))
 {
     setObjectName(QStringLiteral("FormOptionP"));
-    setWindowTitle(QStringLiteral("Opciones generales del  programa"));
+    setWindowTitle(QStringLiteral("Opciones generales del programa"));
     setModal(true);
 
     chooseFolder = [this](const QString &title, const QString &start) {
@@ -203,8 +203,9 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
                           QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
     ComboDateFormat = new QComboBox;
     ComboDateFormat->setObjectName(QStringLiteral("ComboDateFormat"));
-    ComboDateFormat->addItems(shortDateChoices());
-    ComboDateFormat->setFixedWidth(140);
+    for (const QString &format : shortDateChoices())
+        ComboDateFormat->addItem(shortDateCaption(format), format);
+    ComboDateFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CheckAlert_R = check("CheckAlert_R", QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
     CheckListComplet =
         check("CheckListComplet", QStringLiteral("Completar automáticamente los listados de entrada de datos"));
@@ -426,8 +427,8 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
 
     ButtonOk = button("ButtonValider", QStringLiteral("&Aceptar"));
     ButtonOk->setDefault(true);
-    ButtonHelp = button("Button1", QStringLiteral("&Ayuda"));
-    ButtonCancel = button("ButtonCancel", QStringLiteral("C&ancelar"));
+    ButtonHelp = button("Button1", QStringLiteral("A&yuda"));
+    ButtonCancel = button("ButtonCancel", QStringLiteral("&Cancelar"));
     ButtonDefaut = button("ButtonDefaut", QStringLiteral("Parámetros por defecto"));
     for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel, ButtonDefaut})
         b->setMinimumHeight(28);
@@ -572,7 +573,7 @@ ProgramOptionFields OptionsDialog::fields() const
 {
     ProgramOptionFields f = m_initial;
     f.ShowBalances = CheckShowBalances->isChecked();
-    f.ShortDate = ComboDateFormat->currentIndex() >= 0 ? ComboDateFormat->currentText() : QString();
+    f.ShortDate = ComboDateFormat->currentData().toString(); // empty when none is chosen
     f.ModifAlert = CheckAlert_R->isChecked();
     f.CompletList = CheckListComplet->isChecked();
     f.NoteValue = qBound(0, spinValue(SpinNote, m_initial.NoteValue), 90);

@@ -140,7 +140,7 @@ private Q_SLOTS:
 void TestOptionsDialog::pagesAndCaptions()
 {
     auto d = dialog(someFields());
-    QCOMPARE(d->windowTitle(), QStringLiteral("Opciones generales del  programa"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Opciones generales del programa"));
     QStringList entries;
     for (int i = 0; i < d->ListOption->count(); ++i)
         entries << d->ListOption->item(i)->text();
@@ -149,8 +149,8 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->Pages->count(), 6);
     QCOMPARE(d->ButtonOk->text(), QStringLiteral("&Aceptar"));
     QVERIFY(d->ButtonOk->isDefault());
-    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("&Ayuda"));
-    QCOMPARE(d->ButtonCancel->text(), QStringLiteral("C&ancelar"));
+    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("A&yuda"));
+    QCOMPARE(d->ButtonCancel->text(), QStringLiteral("&Cancelar"));
     QCOMPARE(d->ButtonDefaut->text(), QStringLiteral("Parámetros por defecto"));
     // Each control sits on its page; "Parámetros por defecto" only on two of them.
     const struct { OptionsDialog::Page page; QWidget *field; bool defaults; } pages[] = {
@@ -173,11 +173,16 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->CheckSon->text(), QStringLiteral("Activar los sonidos del programa"));
     QCOMPARE(d->CheckLine->text(), QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
     QCOMPARE(d->GroupPasse->title(), QStringLiteral("Proteger el acceso al programa con una contraseña"));
-    QStringList formats;
-    for (int i = 0; i < d->ComboDateFormat->count(); ++i)
+    // The formats in Spanish letters; each item holds the stored format.
+    QStringList formats, stored;
+    for (int i = 0; i < d->ComboDateFormat->count(); ++i) {
         formats << d->ComboDateFormat->itemText(i);
-    QCOMPARE(formats, shortDateChoices());
-    QCOMPARE(formats.size(), 12);
+        stored << d->ComboDateFormat->itemData(i).toString();
+    }
+    QCOMPARE(formats, (QStringList{"dd/mm/aaaa", "dd/mmm/aaaa", "d/m/aaaa", "d/m/aa", "dd-mm-aaaa", "dd-mmm-aaaa",
+                                   "d-m-aaaa", "d-m-aa", "dd mm aaaa", "dd mmm aaaa", "d m aaaa", "d m aa"}));
+    QCOMPARE(stored, shortDateChoices());
+    QCOMPARE(stored.size(), 12);
     QCOMPARE(d->SpinNote->maximum(), 90);
     QCOMPARE(d->SpinPrecChq->maximum(), 16);
     QCOMPARE(d->SpinHLine->minimum(), 40);
@@ -485,7 +490,7 @@ void TestOptionsDialog::commandOkStoresAndApplies()
         QCOMPARE(d->currentPage(), OptionsDialog::General);
         d->CheckLine->setChecked(false);
         d->SpinHLine->setValue(70);
-        d->ComboDateFormat->setCurrentText(QStringLiteral("dd-mmm-yyyy"));
+        d->ComboDateFormat->setCurrentText(QStringLiteral("dd-mmm-aaaa"));
         d->chooseColor = [](const QColor &) { return QColor(0x10, 0x20, 0x30); };
         d->PanelLineImp->clicked();
         d->SpinPrecChq->setValue(4);
