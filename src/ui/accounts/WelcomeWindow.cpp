@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -142,6 +143,8 @@ WelcomeWindow::WelcomeWindow(const WelcomeData &data, const QString &dataFolder,
             [this](QListWidgetItem *item) { showNoteRow(ListBoxNotes->row(item)); });
     // Enter on a row opens it too.
     connect(ListViewGeneral, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openRow(item); });
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &WelcomeWindow::helpRequested);
     ListViewGeneral->setFocus();
 }
 

@@ -409,13 +409,28 @@ private slots:
         QVERIFY(w->session().fileName().isEmpty());
     }
 
-    // "Ayuda" shows the help index; "Salir" quits the ordinary way, writing the open account.
+    // "Ayuda" shows the help index, and so does F1 with the page left open;
+    // "Salir" quits the ordinary way, writing the open account.
     void helpAndQuit()
     {
         ScriptedUi ui;
         writeFolder();
         writeAccount(dataFile("Abierta.qzf"), {"Abierta.qzf", QString(), {"1,00"}});
         auto w = shownWindow(ui, dataFile("Abierta.qzf"));
+        QString f1Page;
+        bool pageStayed = false;
+        QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
+            QVERIFY(!shownHelpBrowser());
+            QTest::keyClick(p->ListViewGeneral, Qt::Key_F1);
+            QTextBrowser *shown = shownHelpBrowser();
+            f1Page = shown ? shown->source().fileName() : QString();
+            pageStayed = p->isVisible() && p->choice() == WelcomeWindow::Choice::None;
+            if (shown)
+                shown->window()->close();
+        }));
+        QCOMPARE(f1Page, QStringLiteral("1801.html"));
+        QVERIFY(pageStayed);
+
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { p->btnAccueilAide->click(); }));
         QTextBrowser *help = shownHelpBrowser();
         QVERIFY(help);
