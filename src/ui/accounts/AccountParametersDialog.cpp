@@ -445,7 +445,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ButtonOk = new QPushButton(QStringLiteral("Aceptar"));
     ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
     ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     ButtonHelp->setObjectName(QStringLiteral("Button1"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));

@@ -42,7 +42,7 @@ public:
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
     QPushButton *ButtonOk = nullptr;       // OK
     QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;       // "&Ayuda"
+    QPushButton *ButtonHelp = nullptr;       // "A&yuda"
 
     void button1Click();
     void buttonFileClick();

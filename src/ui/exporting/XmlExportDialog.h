@@ -76,8 +76,8 @@ public:
     ColorPanel *PanelFontHead = nullptr; // header cells' text
     ColorPanel *PanelFondArray = nullptr;// table background
     QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;  // "C&ancelar"
-    QPushButton *ButtonHelp = nullptr;    // "&Ayuda"
+    QPushButton *ButtonCancel = nullptr;  // "&Cancelar"
+    QPushButton *ButtonHelp = nullptr;    // "A&yuda"
 
     void buttonOkClick();
     void buttonFileClick();

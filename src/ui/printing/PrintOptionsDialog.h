@@ -67,7 +67,7 @@ public:
     QPushButton *ButtonOk = nullptr;         // "&Imprimir"
     QPushButton *ButtonPreview = nullptr;     // "Vista previa"
     QPushButton *ButtonCancel = nullptr;          // "C&ancelar"
-    QPushButton *CustomButtonHelp = nullptr; // "&Ayuda"
+    QPushButton *CustomButtonHelp = nullptr; // "A&yuda"
 
     void checkDateClick();
     void checkVueClick();

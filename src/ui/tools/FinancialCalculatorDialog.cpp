@@ -31,7 +31,7 @@ FinancialCalculatorDialog::FinancialCalculatorDialog(UserPrompts &prompts, std::
     layout->addWidget(m_pages, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto *close = new QPushButton(QStringLiteral("&Cerrar"));
+    auto *close = new QPushButton(QStringLiteral("Ce&rrar"));
     close->setObjectName(QStringLiteral("ButtonClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,7 +144,7 @@ QWidget *FinancialCalculatorDialog::buildCalculation()
         if (m_openDesk)
             m_openDesk();
     });
-    auto *prior = new QPushButton(QStringLiteral("Anter&ior"));
+    auto *prior = new QPushButton(QStringLiteral("&Anterior"));
     prior->setObjectName(QStringLiteral("ButtonPrior"));
     prior->setAutoDefault(false);
     connect(prior, &QPushButton::clicked, this, &FinancialCalculatorDialog::showList);

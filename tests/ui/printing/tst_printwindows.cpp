@@ -138,7 +138,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     QCOMPARE(dialog.ButtonOk->toolTip(), QStringLiteral("Comenzar la impresión"));
     QCOMPARE(dialog.ButtonPreview->text(), QStringLiteral("Vista previa"));
     QCOMPARE(dialog.ButtonCancel->text(), QStringLiteral("C&ancelar"));
-    QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
+    QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("A&yuda"));
     QCOMPARE(dialog.SpeedB_D1->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(!dialog.CheckDate->isChecked());
     for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
