@@ -157,7 +157,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
         g->addRow(QStringLiteral("Saldo inicial"), openingBalanceEdit);
-        g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditAllowedOverdraft, calcOverdraft}));
+        g->addRow(QStringLiteral("Importe de descubierto autorizado"), row({EditAllowedOverdraft, calcOverdraft}));
         g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMaxAmount, calcMax}));
         Pages->addWidget(page(QStringLiteral("Información general"), g));
     }

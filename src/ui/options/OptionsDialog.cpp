@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,11 +26,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -402,7 +405,7 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     strGridN43->setObjectName(QStringLiteral("strGridN43"));
     strGridN43->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concepto")});
     strGridN43->horizontalHeader()->setStretchLastSection(true);
-    strGridN43->setColumnWidth(0, 80);
+    strGridN43->setColumnWidth(0, strGridN43->fontMetrics().horizontalAdvance(QStringLiteral("Código")) + 24);
     strGridN43->verticalHeader()->setVisible(false);
     strGridN43->verticalHeader()->setDefaultSectionSize(22);
     strGridN43->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -522,6 +525,15 @@ void OptionsDialog::fillConcepts(const QList<ConceptRow> &rows)
         strGridN43->setItem(i, 1, new QTableWidgetItem(r.text));
     }
     keepSpareConceptRow();
+    // The grid is wide enough for the longest concept name in its font (the
+    // dialog grows with it, up to eighty characters).
+    const QFontMetrics metrics = strGridN43->fontMetrics();
+    int widest = metrics.horizontalAdvance(QStringLiteral("Concepto"));
+    for (const ConceptRow &r : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(r.text));
+    const int padding = 2 * metrics.averageCharWidth() + 8;
+    strGridN43->setMinimumWidth(strGridN43->columnWidth(0) + std::min(widest, 80 * metrics.averageCharWidth()) + padding
+                                + strGridN43->verticalScrollBar()->sizeHint().width() + 2 * strGridN43->frameWidth());
 }
 
 void OptionsDialog::keepSpareConceptRow()

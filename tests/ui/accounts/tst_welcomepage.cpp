@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -331,6 +333,28 @@ private slots:
             QCOMPARE(printed, QStringLiteral("Gráfico de cuentas"));
             QCOMPARE(printParent, static_cast<QWidget *>(p));
         }));
+    }
+
+    // The value axis of the chart: the label at its end is centred there,
+    // so the chart keeps beside it half of the widest label in the axis's
+    // own font ("10.000.000,00" is otherwise cut to "10.000.000,…").
+    void chartAxisLabelsWhole()
+    {
+        WelcomeData data;
+        data.bars = {{QStringLiteral("Herencia "), Money::fromCents(999999999), 0},
+                     {QStringLiteral("Casa "), Money::fromCents(-12050), 1}};
+        WelcomeWindow window(data, m_folders->dataFolder(), WelcomeWindow::Look());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/welcome_chart.png"));
+        QChart *chart = window.chartView()->chart();
+        auto *values = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(values);
+        QCOMPARE(values->categoriesLabels().last(), QStringLiteral("10.000.000,00"));
+        const QFontMetrics metrics(values->labelsFont());
+        for (const QString &label : values->categoriesLabels())
+            QVERIFY2(2 * chart->margins().right() >= metrics.horizontalAdvance(label), qPrintable(label));
     }
 
     // A click (or Enter) on an account opens it and closes the page, after

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QFontMetrics>
 #include <QtTest>
 
 namespace {
@@ -473,6 +474,20 @@ void TestOptionsDialog::conceptGrid()
     QCOMPARE(conceptLinesOf(d->fields().Concepts), (QStringList{"01=Talones", "02=Ingresos"}));
     d->strGridN43->item(0, 0)->setText(QString()); // emptied code: dropped
     QCOMPARE(conceptLinesOf(d->fields().Concepts), QStringList{"02=Ingresos"});
+
+    // The default table's names show whole on their page, and so do the headings.
+    auto shown = dialog(someFields());
+    QCOMPARE(shown->strGridN43->item(16, 1)->text(), QStringLiteral("Intereses - comisiones - custodia - gastos e impuestos"));
+    shown->show();
+    shown->ListOption->setCurrentRow(int(OptionsDialog::Aeb43));
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QTableWidget *grid = shown->strGridN43;
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        QVERIFY2(grid->columnWidth(1) > metrics.horizontalAdvance(grid->item(r, 1)->text()),
+                 qPrintable(grid->item(r, 1)->text()));
+    const QFontMetrics heading = grid->horizontalHeader()->fontMetrics();
+    QVERIFY(grid->columnWidth(0) > heading.horizontalAdvance(QStringLiteral("Código")));
 }
 
 void TestOptionsDialog::commandOkStoresAndApplies()
