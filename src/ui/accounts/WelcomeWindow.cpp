@@ -296,6 +296,7 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     const MoneyAxis valueAxis = moneyAxis(lo, hi, true, 2);
     QCategoryAxis *values = newMoneyChartAxis(valueAxis);
     values->setGridLineVisible(false);
+    values->setTruncateLabels(false); // few labels, far apart: each shows whole
     // The last value label is centred on the axis end: half of it stands in
     // the right margin, which is made wide enough for it in the axis font
     // ("10.000.000,00" with the desktop's font), else it is cut.

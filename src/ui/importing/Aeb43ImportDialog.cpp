@@ -141,10 +141,10 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
     const int w = cells.horizontalAdvance(QStringLiteral("00/00/00000"));
     for (int c : {0, 1})
         m_grid->setColumnWidth(c, w + 12);
-    int concept = cells.horizontalAdvance(QStringLiteral("Concepto no encontrado (00)"));
+    int conceptWidth = cells.horizontalAdvance(QStringLiteral("Concepto no encontrado (00)"));
     for (const QString &line : m_workspace.options.N43c)
-        concept = std::max(concept, cells.horizontalAdvance(line.section(QLatin1Char('='), 1)));
-    m_grid->setColumnWidth(2, std::min(concept, cells.averageCharWidth() * 60) + 12);
+        conceptWidth = std::max(conceptWidth, cells.horizontalAdvance(line.section(QLatin1Char('='), 1)));
+    m_grid->setColumnWidth(2, std::min(conceptWidth, cells.averageCharWidth() * 60) + 12);
     m_grid->setColumnWidth(3, cells.horizontalAdvance(QStringLiteral("Haber")) + 16);
     m_grid->setColumnWidth(4, cells.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
     m_grid->setColumnWidth(5, cells.horizontalAdvance(QLatin1Char('M')) * 18);

@@ -25,6 +25,8 @@
 #include <QChartView>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -355,6 +357,13 @@ private slots:
         const QFontMetrics metrics(values->labelsFont());
         for (const QString &label : values->categoriesLabels())
             QVERIFY2(2 * chart->margins().right() >= metrics.horizontalAdvance(label), qPrintable(label));
+        // What the chart draws: the labels whole, none cut to "…".
+        QStringList drawn;
+        for (QGraphicsItem *item : window.chartView()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        QVERIFY2(drawn.contains(QStringLiteral("10.000.000,00")), qPrintable(drawn.join(QLatin1Char('|'))));
+        QVERIFY2(drawn.contains(QStringLiteral("-10.000.000,00")), qPrintable(drawn.join(QLatin1Char('|'))));
     }
 
     // A click (or Enter) on an account opens it and closes the page, after

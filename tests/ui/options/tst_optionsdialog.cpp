@@ -481,6 +481,8 @@ void TestOptionsDialog::conceptGrid()
     shown->show();
     shown->ListOption->setCurrentRow(int(OptionsDialog::Aeb43));
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
+        shown->grab().save(shots + QStringLiteral("/options_n43.png"));
     QTableWidget *grid = shown->strGridN43;
     const QFontMetrics metrics = grid->fontMetrics();
     for (int r = 0; r < grid->rowCount(); ++r)
