@@ -353,17 +353,19 @@ private slots:
         QChart *chart = window.chartView()->chart();
         auto *values = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
         QVERIFY(values);
-        QCOMPARE(values->categoriesLabels().last(), QStringLiteral("10.000.000,00"));
+        const QStringList labels = {QStringLiteral("-10.000.000,00"), QStringLiteral("0,00"),
+                                    QStringLiteral("10.000.000,00")};
+        QCOMPARE(values->count(), int(labels.size()));
         const QFontMetrics metrics(values->labelsFont());
-        for (const QString &label : values->categoriesLabels())
+        for (const QString &label : labels)
             QVERIFY2(2 * chart->margins().right() >= metrics.horizontalAdvance(label), qPrintable(label));
         // What the chart draws: the labels whole, none cut to "…".
         QStringList drawn;
         for (QGraphicsItem *item : window.chartView()->scene()->items())
             if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
                 drawn << text->toPlainText();
-        QVERIFY2(drawn.contains(QStringLiteral("10.000.000,00")), qPrintable(drawn.join(QLatin1Char('|'))));
-        QVERIFY2(drawn.contains(QStringLiteral("-10.000.000,00")), qPrintable(drawn.join(QLatin1Char('|'))));
+        for (const QString &label : labels)
+            QVERIFY2(drawn.contains(label), qPrintable(drawn.join(QLatin1Char('|'))));
     }
 
     // A click (or Enter) on an account opens it and closes the page, after
