@@ -103,7 +103,7 @@ QString clashingAccountFile(const QString &folder, const QString &name)
 
 QString accountExistsMessage(const QString &path)
 {
-    return QStringLiteral("¡El archivo <%1> ya  existe! ").arg(path) + QLatin1Char('\n')
+    return QStringLiteral("¡El archivo <%1> ya existe! ").arg(path) + QLatin1Char('\n')
         + QStringLiteral("Elija otro nombre u otra carpeta para esta cuenta.");
 }
 

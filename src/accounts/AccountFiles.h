@@ -45,7 +45,7 @@ QString newAccountFilePath(const QString &folder, const QString &name);
 // An existing file of the folder that the new account would clash with: the
 // same name and ".qzf" in any letter case (empty when none).
 QString clashingAccountFile(const QString &folder, const QString &name);
-// "¡El archivo <path> ya  existe! " + line break + "Elija otro nombre u otra carpeta para esta accountNumber."
+// "¡El archivo <path> ya existe! " + line break + "Elija otro nombre u otra carpeta para esta cuenta."
 QString accountExistsMessage(const QString &path);
 
 // ---- Amount fields of the dialog -----------------------------------------------------
@@ -88,7 +88,7 @@ QString creationNote(const QString &creationDate);
 // (each text through replaceReservedChars and cut to its field), no password,
 // CRYPT off, due schedules inserted without asking from 61 days back, balance
 // shown, no counter-value, last change today, and one operation: the "Ingreso"
-// of the opening balance from "Creación de la accountNumber" on the creation date.
+// of the opening balance from "Creación de la cuenta" on the creation date.
 // An empty currency takes `systemCurrency`, and "€" when that is empty too.
 void buildNewAccount(Account &data, const NewAccountFields &fields, const QString &systemCurrency);
 
@@ -106,8 +106,8 @@ enum class CopyTarget { Ok, SameFile, Exists };
 CopyTarget checkCopyTarget(const QString &openFile, const QString &target);
 
 QString saveOntoItselfMessage();                        // "¡Imposible guardar como... un archivo sobre si mismo!"
-QString saveAsReplaceQuestion(const QString &target);   // "La AccountNumber <%s>, ya existe" ...
-QString saveCopyReplaceQuestion(const QString &target); // "¡La accountNumber <%s>, ya existe!" ...
+QString saveAsReplaceQuestion(const QString &target);   // "La Cuenta <%s>, ya existe" ...
+QString saveCopyReplaceQuestion(const QString &target); // "¡La cuenta <%s>, ya existe!" ...
 QString deleteAccountQuestion(const QString &accountFile);
 // The proposed names of the two save dialogs.
 QString saveAsProposedName(const QString &openFile);   // the file name without extension

@@ -25,7 +25,7 @@ QList<bool> aeb43RowsAlreadyInAccount(const OperationList &operations, const QLi
 
 enum class Aeb43PresentAnswer { ImportAll, LeaveOut, Cancel };
 
-// "N movimientos parecen estar ya en la accountNumber. ¿Importarlos también?" with
+// "N movimientos parecen estar ya en la cuenta. ¿Importarlos también?" with
 // Sí (import them too), No (leave them out) and Cancelar.
 Aeb43PresentAnswer askAeb43AlreadyPresent(UserPrompts &prompts, int count);
 

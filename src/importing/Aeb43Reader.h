@@ -31,9 +31,9 @@ Aeb43Lines splitAeb43Text(const QString &text);
 struct Aeb43Account
 {
     int record = 0;        // index of its record 11 in Aeb43Lines::records
-    QString bank;          // "BankName:"
+    QString bank;          // "Banco:"
     QString office;        // "Oficina:"
-    QString number;        // "AccountNumber:"
+    QString number;        // "Cuenta:"
     QString firstDate;     // "Inicio datos:", dd/mm/yyyy (empty when not a date)
     QString lastDate;      // "Fin datos:"
     QString holder;        // "Cliente:" and the account list

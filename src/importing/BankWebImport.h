@@ -18,7 +18,7 @@ class UserPrompts;
 std::optional<QUrl> bankWebUrl(const QString &text);
 
 // SBConnect: an empty address warns "Por favor, indique la dirección de su
-// bankName en los parámetros de la accountNumber"; an address that is not a web address
+// banco en los parámetros de la cuenta"; an address that is not a web address
 // warns too; otherwise `open` is called with the URL. True when opened.
 bool connectToBankSite(UserPrompts &prompts, const QString &text, const std::function<bool(const QUrl &)> &open);
 

@@ -320,8 +320,9 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
 
 QString QifOfxImport::Caption() const
 {
-    return Format == ImportMode::QIF ? QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)")
-                                     : QStringLiteral("Importar un archivo OFX");
+    return Format == ImportMode::QIF
+               ? QStringLiteral("Importar un archivo en formato QIF (formato de intercambio de Quicken)")
+               : QStringLiteral("Importar un archivo OFX");
 }
 
 QString QifOfxImport::saveDialogTitle() const

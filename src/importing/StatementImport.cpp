@@ -386,6 +386,8 @@ bool StatementImport::nextFromComparison(UserPrompts &prompts)
 
 QString StatementImport::recordCountText(int count, CountContext context) const
 {
+    if (count == 1)
+        return QStringLiteral("1 registro");
     if (Mode != ImportMode::CSV)
         return QString::number(count) + QStringLiteral(" registros");
     if (context == CountContext::AfterReading)

@@ -110,7 +110,7 @@ public:
     // row is new, shows the wizard's message and returns false (stay on the page).
     bool nextFromComparison(UserPrompts &prompts);
 
-    // The record count line of the wizard pages.
+    // The record count line of the wizard pages ("1 registro", "4 registros").
     enum class CountContext { AfterReading, BackToComparison, finalList };
     QString recordCountText(int count, CountContext context) const;
 
@@ -146,8 +146,8 @@ int registerRowAfterImport(int lastRow, int sortOrder);
 
 enum class BackupChoice { Cancel, Copy, NoCopy };
 
-// "Antes de realizar esta operación en la accountNumber ... ¿Desea realizar una copia
-// de la accountNumber ahora?" with Yes, No and Cancel.
+// "Antes de realizar esta operación en la cuenta ... ¿Desea realizar una copia
+// de la cuenta ahora?" with Yes, No and Cancel.
 BackupChoice askBackupBeforeImport(UserPrompts &prompts);
 
 // What the QIF, OFX and delimited-text imports do once their wizard

@@ -18,7 +18,7 @@ struct BankSheetTexts
     QString bankCode;        // "Entidad"
     QString branchCode;      // "Oficina"
     QString controlDigits;   // "DC"
-    QString accountNumber;   // "Nº de accountNumber"
+    QString accountNumber;   // "Nº de cuenta"
     QString bankAddress1;
     QString bankAddress2;
     QString bankPostcodeCity; // postcode, two blanks, town
@@ -39,8 +39,8 @@ QString accountCode();   // "CÓDIGO CUENTA CORRIENTE (CCC)"
 QString bankCode();      // "Entidad"
 QString branchCode();    // "Oficina"
 QString controlDigits(); // "DC"
-QString accountNumber(); // "Nº de accountNumber"
-QString bankAddress();   // "Dirección del bankName"
+QString accountNumber(); // "Nº de cuenta"
+QString bankAddress();   // "Dirección del banco"
 QString international(); // "IDENTIFICACIÓN INTERNACIONAL"
 QString iban();          // "IBAN :"
 QString bic();           // "BIC/SWIFT:"

@@ -46,7 +46,7 @@ public:
 
     struct Header
     {
-        QString account;   // as the page shows it ("Estado de la accountNumber: ...")
+        QString account;   // as the page shows it ("Estado de la cuenta: ...")
         QString period;
         QString income;
         QString expenses;

@@ -52,7 +52,7 @@ struct DueOccurrence
 
 // The list of due occurrences for the schedules page: columns "Fecha", "Tipo",
 // "Tercero", "Deuda", "Crédito" (amounts right-aligned), then "Categoría",
-// "Subcategoría", "Nota" and "AccountNumber vinculada", which the page keeps hidden
+// "Subcategoría", "Nota" and "Cuenta vinculada", which the page keeps hidden
 // and uses when it inserts an occurrence on request.
 class DueOccurrencesModel : public QAbstractTableModel
 {

@@ -25,7 +25,7 @@ inline const QString kDirectionIngreso = QStringLiteral("Ingreso");
 inline const QString kScheduleErrorsTitle = QStringLiteral("Este vencimiento no puede ser validado");
 inline const QString kScheduleAddTitle = QStringLiteral("Añadir un vencimiento");
 inline const QString kScheduleModifyTitle = QStringLiteral("Modificar un vencimiento");
-// The machine-wide setting of "Actualizar la accountNumber al cerrar".
+// The machine-wide setting of "Actualizar la cuenta al cerrar".
 inline const QString kUpdateAccountSetting = QStringLiteral("ActualizarCuenta");
 
 // The dialog's fields as the user left them.

@@ -58,7 +58,7 @@ public:
     // Moves the records out of the document into the lists (appending).
     bool readSchedules(ScheduleList &list);
     bool readBudgets(BudgetLineList &list);
-    // An opening operation ("Creación de la accountNumber") sets the opening balance
+    // An opening operation ("Creación de la cuenta") sets the opening balance
     // and creation date of `user` when given.
     bool ReadOperations(OperationList &list, AccountDetails *user = nullptr);
 

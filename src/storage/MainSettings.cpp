@@ -134,6 +134,12 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
                                                                   : defaultAeb43Concepts();
 }
 
+QString shortDateCaption(const QString &format)
+{
+    QString caption = format;
+    return caption.replace(QLatin1Char('y'), QLatin1Char('a'));
+}
+
 const QStringList &defaultAeb43Concepts()
 {
     static const QStringList concepts = {

@@ -20,6 +20,9 @@ inline constexpr ColorValue kClBtnFace = qint32(0x8000000F);
 
 // The date display formats the options offer ("ShortDate"), in their order.
 const QStringList &shortDateChoices();
+// A format as the options list shows it to the user: the year written with
+// the Spanish letter ("dd/mm/aaaa" for the stored "dd/mm/yyyy").
+QString shortDateCaption(const QString &format);
 inline const QString kDefaultShortDate = QStringLiteral("dd/mm/yyyy");
 
 // The AEB 43 concept table ("code=text") a machine starts with: the common

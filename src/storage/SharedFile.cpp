@@ -59,7 +59,7 @@ const DefaultCategory kDefaultCategories[] = {
     {u"Vivienda", {u"Seguro", u"Bricolaje", u"Agua", u"Electricidad", u"Equipamiento", u"Gas", u"Canon",
                    u"Contribución territorial", u"Impuesto vivienda", u"Teléfono"}},
     {u"Impuestos", {}},
-    {u"Informática", {u"Internet", u"Sotware", u"Material"}},
+    {u"Informática", {u"Internet", u"Software", u"Material"}},
     {u"Ocio", {u"Cine", u"Espectáculo", u"Viaje"}},
     {u"Salario", {}},
     {u"Sanidad", {u"Doctor", u"Laboratorio"}},

@@ -67,7 +67,7 @@ std::array<Calculation, Count> makeCalculations()
          QStringLiteral("Importe de cada depósito para conseguir una inversión final"),
          L{QStringLiteral("Valor final de la inversión"), kRate, kDepositTerm, kDeposits}, L{}, lastTwo,
          QStringLiteral("Importe de cada depósito")},
-        {10, QStringLiteral("- Calcular cuantos depósitos son necesarios para llegar a una inversión final"),
+        {10, QStringLiteral("- Calcular cuántos depósitos son necesarios para llegar a una inversión final"),
          QStringLiteral("Número de depósitos necesarios para llegar a una inversión final"),
          L{QStringLiteral("Importe de cada depósito"), QStringLiteral("Valor final de la inversión"), kRate, kDeposits},
          L{}, lastOne, kDepositTerm},

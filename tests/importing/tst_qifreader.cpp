@@ -532,7 +532,7 @@ void TestImportQif::wizardMessages()
 {
     QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
     QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
-    QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)"));
+    QCOMPARE(w.Caption(), QStringLiteral("Importar un archivo en formato QIF (formato de intercambio de Quicken)"));
     QCOMPARE(w.HelpContext(), 408);
     QVERIFY(!w.subcategoryCriterionVisible());
 

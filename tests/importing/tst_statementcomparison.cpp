@@ -73,6 +73,8 @@ private Q_SLOTS:
     void distinctNamesAtScale();
     void monthBounds();
     void csvValueDate();
+    void recordCountTexts_data();
+    void recordCountTexts();
     void rowsToImport_data();
     void rowsToImport();
     void csvStatementRoad();
@@ -509,6 +511,35 @@ void TestImportCompare::csvValueDate()
     QCOMPARE(qif.MakeOperation(withValue, ImportMark::None).DateValue.text(), QStringLiteral("15/01/2005"));
     QCOMPARE(csv.recordCountText(3, StatementImport::CountContext::AfterReading), QStringLiteral("3 registro(s)"));
     QCOMPARE(csv.recordCountText(3, StatementImport::CountContext::BackToComparison), QStringLiteral("3 registros"));
+}
+
+void TestImportCompare::recordCountTexts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("expected");
+    using C = StatementImport::CountContext;
+    const int csv = int(ImportMode::CSV), qif = int(ImportMode::QIF), ofx = int(ImportMode::OFX);
+    QTest::newRow("csv read 1") << csv << 1 << int(C::AfterReading) << QStringLiteral("1 registro");
+    QTest::newRow("csv read 0") << csv << 0 << int(C::AfterReading) << QStringLiteral("0 registro(s)");
+    QTest::newRow("csv back 1") << csv << 1 << int(C::BackToComparison) << QStringLiteral("1 registro");
+    QTest::newRow("csv final 2") << csv << 2 << int(C::finalList) << QStringLiteral("2 registros");
+    QTest::newRow("qif read 1") << qif << 1 << int(C::AfterReading) << QStringLiteral("1 registro");
+    QTest::newRow("qif final 1") << qif << 1 << int(C::finalList) << QStringLiteral("1 registro");
+    QTest::newRow("qif read 0") << qif << 0 << int(C::AfterReading) << QStringLiteral("0 registros");
+    QTest::newRow("ofx back 1") << ofx << 1 << int(C::BackToComparison) << QStringLiteral("1 registro");
+    QTest::newRow("ofx read 11") << ofx << 11 << int(C::AfterReading) << QStringLiteral("11 registros");
+}
+
+void TestImportCompare::recordCountTexts()
+{
+    QFETCH(int, mode);
+    QFETCH(int, count);
+    QFETCH(int, context);
+    QFETCH(QString, expected);
+    const StatementImport imp{ImportMode(mode)};
+    QCOMPARE(imp.recordCountText(count, StatementImport::CountContext(context)), expected);
 }
 
 void TestImportCompare::rowsToImport_data()

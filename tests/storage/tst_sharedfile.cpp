@@ -76,7 +76,7 @@ private slots:
         QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree));
         const QByteArray bytes = ReadAll(path);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-        QVERIFY(bytes.contains("<CAT>Inform\xE1tica</CAT>\n      <SCAT>Internet;Sotware;Material</SCAT>"));
+        QVERIFY(bytes.contains("<CAT>Inform\xE1tica</CAT>\n      <SCAT>Internet;Software;Material</SCAT>"));
         QVERIFY(bytes.contains("<CAT>Regalo</CAT>\n      <SCAT/>"));
         // Section order.
         const qsizetype t = bytes.indexOf("<TIERSDATA"), c = bytes.indexOf("<CATEGORIESDATA"),

@@ -6,7 +6,7 @@
 //
 //     AccountBuilder b;
 //     b.operation("01/06/2024").payee("Mercado").debit("10,00").mark("P");
-//     QVERIFY(b.write(dir.filePath("accountNumber.qzf")));
+//     QVERIFY(b.write(dir.filePath("cuenta.qzf")));
 
 #include "Account.h"
 

@@ -57,7 +57,9 @@ const QRegularExpression kMisspelt(
     QStringLiteral("filtoe|resulñtado|qu eha|este operación|\\bSimbolo\\b|\\bUltimas?\\b|\\bdias\\b|\\bUnicamente\\b"
                    "|\\baqui\\b|\\bCODIGO\\b|IDENTIFICACION\\b|\\bCATEGORIAS?\\b|\\bDEBITO\\b|\\bCREDITO\\b|\\bIMPRESION\\b"
                    "|de la carta|categrorías|formatode|dsglose|nigún|incorecta|númericos|\\btien\\b|enombre"
-                   "|\\bfecha limite\\b|\\bdebito\\b|\\binteres\\b|botón \"Ok\""),
+                   "|\\bfecha limite\\b|\\bdebito\\b|\\binteres\\b|botón \"Ok\""
+                   "|\\bua palabra\\b|\\bVacio\\b|\\bcuantos depósitos\\b|\\bSotware\\b|interchange format"
+                   "|ya  existe|del  programa"),
     QRegularExpression::UseUnicodePropertiesOption);
 
 struct Literal

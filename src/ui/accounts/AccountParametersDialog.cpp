@@ -157,7 +157,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
         g->addRow(QStringLiteral("Saldo inicial"), openingBalanceEdit);
-        g->addRow(QStringLiteral("Importe de descubierto autoriz."), row({EditAllowedOverdraft, calcOverdraft}));
+        g->addRow(QStringLiteral("Importe de descubierto autorizado"), row({EditAllowedOverdraft, calcOverdraft}));
         g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMaxAmount, calcMax}));
         Pages->addWidget(page(QStringLiteral("Información general"), g));
     }
@@ -191,7 +191,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         Pages->addWidget(page(QStringLiteral("Datos personales"), g));
     }
 
-    // "BankName"
+    // "Banco"
     EditBanque = textEdit(m_prompts, "EditBanque", 40, true);
     EditBankAddress1 = textEdit(m_prompts, "EditAdresseB1", 40, true);
     EditBankAddress2 = textEdit(m_prompts, "EditAdresseB2", 40, true);
@@ -445,7 +445,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ButtonOk = new QPushButton(QStringLiteral("Aceptar"));
     ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
     ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     ButtonHelp->setObjectName(QStringLiteral("Button1"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));

@@ -109,7 +109,7 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     QPushButton *ok = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("ButtonOk"));
     ok->setDefault(true);
-    QPushButton *help = buttons->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
+    QPushButton *help = buttons->addButton(QStringLiteral("A&yuda"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Button1"));
     QPushButton *cancel = buttons->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));

@@ -76,7 +76,7 @@ CurrencyConvertDialog::CurrencyConvertDialog(UserPrompts &prompts, const QString
     ButtonOk = new QPushButton(QStringLiteral("&Convertir"));
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));

@@ -224,7 +224,7 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     ButtonOk = new QPushButton(QStringLiteral("&Crear"));
     ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
     ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     ButtonHelp->setObjectName(QStringLiteral("Button1"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("Button2"));

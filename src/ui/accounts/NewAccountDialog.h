@@ -20,7 +20,7 @@ class AlignedEdit;
 struct Workspace;
 class UserPrompts;
 
-// "Crear una nueva accountNumber": the name and folder of a new account, its creation
+// "Crear una nueva cuenta": the name and folder of a new account, its creation
 // date, opening balance, currency, group, limits, and the owner's and the
 // bank's details, on three pages chosen from the list on the left. The group
 // list is the group file of the data folder, read when the dialog is shown

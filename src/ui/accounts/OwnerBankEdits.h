@@ -14,7 +14,7 @@ struct OwnerBankEdits
     // "Personal"
     AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAddress1 = nullptr, *EditAddress2 = nullptr,
                 *EditPostal = nullptr, *EditVille = nullptr;
-    // "BankName"
+    // "Banco"
     AlignedEdit *EditBanque = nullptr, *EditBankAddress1 = nullptr, *EditBankAddress2 = nullptr, *EditPostalB = nullptr,
                 *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
     QToolButton *SBSiteWebB = nullptr;

@@ -39,7 +39,7 @@ RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin restaurar"));
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
 
     auto *v = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QFileInfo>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -142,6 +144,8 @@ WelcomeWindow::WelcomeWindow(const WelcomeData &data, const QString &dataFolder,
             [this](QListWidgetItem *item) { showNoteRow(ListBoxNotes->row(item)); });
     // Enter on a row opens it too.
     connect(ListViewGeneral, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openRow(item); });
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &WelcomeWindow::helpRequested);
     ListViewGeneral->setFocus();
 }
 
@@ -246,7 +250,6 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 40, 4)); // room for the last value label, centred on the axis end
 
     // The category axis runs upwards: the accounts go in from the last, so
     // that the first is at the top.
@@ -290,8 +293,18 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
         hi = std::max(hi, b.value);
     }
     // Labels by the money formatter; few ticks, for the names have the room.
-    QCategoryAxis *values = newMoneyChartAxis(moneyAxis(lo, hi, true, 2));
+    const MoneyAxis valueAxis = moneyAxis(lo, hi, true, 2);
+    QCategoryAxis *values = newMoneyChartAxis(valueAxis);
     values->setGridLineVisible(false);
+    values->setTruncateLabels(false); // few labels, far apart: each shows whole
+    // The last value label is centred on the axis end: half of it stands in
+    // the right margin, which is made wide enough for it in the axis font
+    // ("10.000.000,00" with the desktop's font), else it is cut.
+    const QFontMetrics labelMetrics(values->labelsFont());
+    int widest = 0;
+    for (const QString &label : valueAxis.labels)
+        widest = std::max(widest, labelMetrics.horizontalAdvance(label));
+    chart->setMargins(QMargins(4, 4, widest / 2 + labelMetrics.averageCharWidth(), 4));
     chart->addAxis(categories, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignTop);
     series->attachAxis(categories);

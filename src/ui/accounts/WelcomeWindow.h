@@ -41,6 +41,12 @@ public:
 
     QChartView *chartView() const { return m_chartView; }
 
+signals:
+    // F1: the caller shows the program's help; the window stays open.
+    void helpRequested();
+
+public:
+
     // The controls, for the caller and the tests.
     QToolButton *btnAccueilCreer = nullptr;
     QToolButton *btnAccueilOuvrir = nullptr;

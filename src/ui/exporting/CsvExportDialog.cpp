@@ -68,7 +68,7 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
     ButtonOk->setDefault(true);
     ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);

@@ -11,7 +11,7 @@ class QPushButton;
 class ExportPeriodBox;
 struct Workspace;
 
-// "Exportar la accountNumber a formato CSV o a texto plano": the period, the output
+// "Exportar la cuenta a formato CSV o a texto plano": the period, the output
 // (CSV, or text with a chosen separator), the header line and the file of a
 // delimited-text export. It writes nothing: after OK the caller reads the
 // result fields.
@@ -42,7 +42,7 @@ public:
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
     QPushButton *ButtonOk = nullptr;       // OK
     QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;       // "&Ayuda"
+    QPushButton *ButtonHelp = nullptr;       // "A&yuda"
 
     void button1Click();
     void buttonFileClick();

@@ -99,7 +99,7 @@ class QPushButton;
 QGroupBox *exportFileBox(QLineEdit **edit, QPushButton **button);
 QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
-// F1 opens the export help, as "&Ayuda" does.
+// F1 opens the export help, as "A&yuda" does.
 void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
 
 // ---- Save dialog -----------------------------------------------------------------------------

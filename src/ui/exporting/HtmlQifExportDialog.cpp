@@ -29,8 +29,8 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
 
     ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
     ButtonOk->setDefault(true);
-    ButtonCancel = exportDialogButton(QStringLiteral("C&ancelar"), "Button2");
-    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "Button3");
+    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
+    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);

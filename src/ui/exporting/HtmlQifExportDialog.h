@@ -32,8 +32,8 @@ public:
     QLineEdit *EditFile = nullptr;
     QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
     QPushButton *ButtonOk = nullptr;       // OK
-    QPushButton *ButtonCancel = nullptr;       // "C&ancelar"
-    QPushButton *ButtonHelp = nullptr;       // "&Ayuda"
+    QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
+    QPushButton *ButtonHelp = nullptr;       // "A&yuda"
 
     void button1Click();
     void buttonFileClick();

@@ -182,8 +182,8 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
 
     ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
     ButtonOk->setDefault(true);
-    ButtonCancel = exportDialogButton(QStringLiteral("C&ancelar"), "ButtonCancel");
-    ButtonHelp = exportDialogButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "ButtonCancel");
+    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "ButtonHelp");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);

@@ -44,7 +44,7 @@ private:
     QColor m_color;
 };
 
-// "Exportar la accountNumber a formato XML": the period, the file, and the viewer
+// "Exportar la cuenta a formato XML": the period, the file, and the viewer
 // page's options (title, lines per page, colours). It writes nothing: the
 // caller reads FileName and the period fields, and the viewer options from
 // the controls, after OK.
@@ -76,8 +76,8 @@ public:
     ColorPanel *PanelFontHead = nullptr; // header cells' text
     ColorPanel *PanelFondArray = nullptr;// table background
     QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;  // "C&ancelar"
-    QPushButton *ButtonHelp = nullptr;    // "&Ayuda"
+    QPushButton *ButtonCancel = nullptr;  // "&Cancelar"
+    QPushButton *ButtonHelp = nullptr;    // "A&yuda"
 
     void buttonOkClick();
     void buttonFileClick();

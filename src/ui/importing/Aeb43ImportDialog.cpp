@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The movements of the chosen account: "F. operación", "F. valor",
 // "Concepto", "D/H", "Importe", "Tercero", "Referencia".
@@ -132,13 +134,20 @@ Aeb43ImportDialog::Aeb43ImportDialog(AccountSession &session, const Workspace &w
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int w = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"));
+    // The columns from the grid's own font: the concept column takes the
+    // longest name of the concept table (or of the not-found text), up to
+    // sixty characters.
+    const QFontMetrics cells = m_grid->fontMetrics();
+    const int w = cells.horizontalAdvance(QStringLiteral("00/00/00000"));
     for (int c : {0, 1})
         m_grid->setColumnWidth(c, w + 12);
-    m_grid->setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("Concepto no encontrado (00)")) + 12);
-    m_grid->setColumnWidth(3, fontMetrics().horizontalAdvance(QStringLiteral("Haber")) + 16);
-    m_grid->setColumnWidth(4, fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    m_grid->setColumnWidth(5, fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+    int conceptWidth = cells.horizontalAdvance(QStringLiteral("Concepto no encontrado (00)"));
+    for (const QString &line : m_workspace.options.N43c)
+        conceptWidth = std::max(conceptWidth, cells.horizontalAdvance(line.section(QLatin1Char('='), 1)));
+    m_grid->setColumnWidth(2, std::min(conceptWidth, cells.averageCharWidth() * 60) + 12);
+    m_grid->setColumnWidth(3, cells.horizontalAdvance(QStringLiteral("Haber")) + 16);
+    m_grid->setColumnWidth(4, cells.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
+    m_grid->setColumnWidth(5, cells.horizontalAdvance(QLatin1Char('M')) * 18);
 
     m_payee = new QSpinBox;
     m_payee->setObjectName(QStringLiteral("edtTercero"));

@@ -186,10 +186,10 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     m_ok = new QPushButton(QStringLiteral("&Aceptar"));
     m_ok->setObjectName(QStringLiteral("ButtonOK"));
     m_ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("C&ancelar"));
+    auto *cancel = new QPushButton(QStringLiteral("&Cancelar"));
     cancel->setObjectName(QStringLiteral("ButtonAnnuler"));
     cancel->setAutoDefault(false);
-    auto *help = new QPushButton(QStringLiteral("&Ayuda"));
+    auto *help = new QPushButton(QStringLiteral("A&yuda"));
     help->setObjectName(QStringLiteral("ButtonAide"));
     help->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { buttonOKClick(); });

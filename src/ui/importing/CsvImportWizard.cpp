@@ -223,7 +223,7 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     bold.setBold(true);
     m_records->setFont(bold);
 
-    auto *help = statementPageButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+    auto *help = statementPageButton(QStringLiteral("A&yuda"), "ButtonHelp");
     connect(help, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), 407); });
     auto *helpAction = new QAction(this);
     helpAction->setShortcut(QKeySequence::HelpContents);
@@ -235,7 +235,7 @@ CsvImportWizard::CsvImportWizard(AccountSession &session, const Workspace &works
     connect(m_next, &QPushButton::clicked, this, &CsvImportWizard::goNext);
     m_importButton = statementPageButton(QStringLiteral("&Importar a la cuenta"), "ButtonImport");
     connect(m_importButton, &QPushButton::clicked, this, &CsvImportWizard::finish);
-    auto *cancel = statementPageButton(QStringLiteral("C&ancelar"), "ButtonCancel");
+    auto *cancel = statementPageButton(QStringLiteral("&Cancelar"), "ButtonCancel");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_records);

@@ -25,7 +25,7 @@ struct Workspace;
 // "Importar un archivo delimitado (CSV o Texto)": the file as a grid, the
 // column of each field, the delimiter, the first line and the date format
 // (kept in ".imp" files on request); then the comparison page and the final
-// page, the same as the QIF and OFX wizard's. "&Importar a la accountNumber" closes
+// page, the same as the QIF and OFX wizard's. "&Importar a la cuenta" closes
 // the dialog with OK; the caller then asks for the backup and calls
 // ImportIntoAccount.
 class CsvImportWizard : public QDialog

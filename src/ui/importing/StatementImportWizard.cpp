@@ -220,8 +220,8 @@ StatementImportWizard::StatementImportWizard(AccountSession &session, ImportMode
     m_previous = wizardButton(QStringLiteral("<< &Anterior"), "ButtomPrecedent");
     m_next = wizardButton(QStringLiteral("&Siguiente >>"), "ButtomSuivant");
     m_import = wizardButton(QStringLiteral("&Importar a la cuenta"), "ButtonImport");
-    m_cancel = wizardButton(QStringLiteral("C&ancelar"), "ButtonAnnuler");
-    m_help = wizardButton(QStringLiteral("&Ayuda"), "ButtonAide");
+    m_cancel = wizardButton(QStringLiteral("&Cancelar"), "ButtonAnnuler");
+    m_help = wizardButton(QStringLiteral("A&yuda"), "ButtonAide");
     connect(m_previous, &QPushButton::clicked, this, [this] { buttomPrecedentClick(); });
     connect(m_next, &QPushButton::clicked, this, [this] { buttomSuivantClick(); });
     connect(m_import, &QPushButton::clicked, this, [this] { buttonImportClick(); });

@@ -156,7 +156,7 @@ PayeeDialog::PayeeDialog(UserPrompts &prompts, CategoryTree *categories, bool co
     PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
     PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);

@@ -1,5 +1,5 @@
 // The main window's search, replace and filter commands: "Buscar" and
-// "Reemplazar" of the Edit menu, "Filtrar la accountNumber" and "Desactivar el
+// "Reemplazar" of the Edit menu, "Filtrar la cuenta" and "Desactivar el
 // filtro" of the register's menus and of the account page's left panel.
 
 #include "MainWindow.h"

@@ -83,7 +83,7 @@ void MainWindow::buildActions()
     newAction("EditSearch", "Buscar", "Ctrl+F", false);
     newAction("EditReplace", "Reemplazar", "Ctrl+R", false);
 
-    // "&AccountNumber"
+    // "&Cuenta"
     newAction("AccountParameters", "Parámetros", "Ctrl+F7", false);
     newAction("AccountAlerts", "Alertas", QString(), false);
     newAction("AccountReconcile", "Conciliar", "Ctrl+P", false);

@@ -1,6 +1,6 @@
 // The register's printouts from the main window: the print command on the
 // account page, the register's pop-up entry, the reports page's "Imprimir la
-// accountNumber", and the printer set-up.
+// cuenta", and the printer set-up.
 
 #include "MainWindow.h"
 
@@ -40,7 +40,7 @@ void MainWindow::wireRegisterPrinting()
     connect(recordPrint, &QAction::triggered, this, printAccountPage);
     recordPrint->setVisible(true);
 
-    // "Imprimir la accountNumber" of the reports page: the period of the page, never
+    // "Imprimir la cuenta" of the reports page: the period of the page, never
     // the register's rows.
     connect(m_reportsPage, &ReportsPage::printAccountRequested, this, [this] {
         if (!m_session->isOpen())

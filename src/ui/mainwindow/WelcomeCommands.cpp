@@ -68,6 +68,7 @@ void MainWindow::wireWelcome()
         look.highColor = HighColorDisplay;
 
         WelcomeWindow window(data, m_workspace.dataFolder, look, this);
+        connect(&window, &WelcomeWindow::helpRequested, this, [this] { ShowHelp(m_prompts, HelpContext::General); });
         window.chartView()->addAction(print);
         window.chartView()->setContextMenuPolicy(Qt::ActionsContextMenu);
         *shown = &window;

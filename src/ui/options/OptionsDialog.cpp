@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,11 +26,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -166,7 +169,7 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     : QDialog(parent), m_prompts(prompts), m_initial(f), m_currentDataPath(currentDataPath), m_playSound(std::move(playSound))
 {
     setObjectName(QStringLiteral("FormOptionP"));
-    setWindowTitle(QStringLiteral("Opciones generales del  programa"));
+    setWindowTitle(QStringLiteral("Opciones generales del programa"));
     setModal(true);
 
     chooseFolder = [this](const QString &title, const QString &start) {
@@ -203,8 +206,9 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
                           QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
     ComboDateFormat = new QComboBox;
     ComboDateFormat->setObjectName(QStringLiteral("ComboDateFormat"));
-    ComboDateFormat->addItems(shortDateChoices());
-    ComboDateFormat->setFixedWidth(140);
+    for (const QString &format : shortDateChoices())
+        ComboDateFormat->addItem(shortDateCaption(format), format);
+    ComboDateFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CheckAlert_R = check("CheckAlert_R", QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
     CheckListComplet =
         check("CheckListComplet", QStringLiteral("Completar automáticamente los listados de entrada de datos"));
@@ -401,7 +405,7 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     strGridN43->setObjectName(QStringLiteral("strGridN43"));
     strGridN43->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concepto")});
     strGridN43->horizontalHeader()->setStretchLastSection(true);
-    strGridN43->setColumnWidth(0, 80);
+    strGridN43->setColumnWidth(0, strGridN43->fontMetrics().horizontalAdvance(QStringLiteral("Código")) + 24);
     strGridN43->verticalHeader()->setVisible(false);
     strGridN43->verticalHeader()->setDefaultSectionSize(22);
     strGridN43->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -426,8 +430,8 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
 
     ButtonOk = button("ButtonValider", QStringLiteral("&Aceptar"));
     ButtonOk->setDefault(true);
-    ButtonHelp = button("Button1", QStringLiteral("&Ayuda"));
-    ButtonCancel = button("ButtonCancel", QStringLiteral("C&ancelar"));
+    ButtonHelp = button("Button1", QStringLiteral("A&yuda"));
+    ButtonCancel = button("ButtonCancel", QStringLiteral("&Cancelar"));
     ButtonDefaut = button("ButtonDefaut", QStringLiteral("Parámetros por defecto"));
     for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel, ButtonDefaut})
         b->setMinimumHeight(28);
@@ -521,6 +525,15 @@ void OptionsDialog::fillConcepts(const QList<ConceptRow> &rows)
         strGridN43->setItem(i, 1, new QTableWidgetItem(r.text));
     }
     keepSpareConceptRow();
+    // The grid is wide enough for the longest concept name in its font (the
+    // dialog grows with it, up to eighty characters).
+    const QFontMetrics metrics = strGridN43->fontMetrics();
+    int widest = metrics.horizontalAdvance(QStringLiteral("Concepto"));
+    for (const ConceptRow &r : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(r.text));
+    const int padding = 2 * metrics.averageCharWidth() + 8;
+    strGridN43->setMinimumWidth(strGridN43->columnWidth(0) + std::min(widest, 80 * metrics.averageCharWidth()) + padding
+                                + strGridN43->verticalScrollBar()->sizeHint().width() + 2 * strGridN43->frameWidth());
 }
 
 void OptionsDialog::keepSpareConceptRow()
@@ -572,7 +585,7 @@ ProgramOptionFields OptionsDialog::fields() const
 {
     ProgramOptionFields f = m_initial;
     f.ShowBalances = CheckShowBalances->isChecked();
-    f.ShortDate = ComboDateFormat->currentIndex() >= 0 ? ComboDateFormat->currentText() : QString();
+    f.ShortDate = ComboDateFormat->currentData().toString(); // empty when none is chosen
     f.ModifAlert = CheckAlert_R->isChecked();
     f.CompletList = CheckListComplet->isChecked();
     f.NoteValue = qBound(0, spinValue(SpinNote, m_initial.NoteValue), 90);

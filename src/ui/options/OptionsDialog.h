@@ -48,7 +48,7 @@ private:
     bool m_down = false;
 };
 
-// "Opciones generales del  programa": the program options on six pages chosen
+// "Opciones generales del programa": the program options on six pages chosen
 // from the list on the left (general, folders, sounds, appearance, program
 // password, AEB 43 concepts). It only edits the fields: OK checks them and
 // closes; the caller stores and applies them.

@@ -108,7 +108,7 @@ PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : 
     ButtonPreview->setObjectName(QStringLiteral("ButtonApercu"));
     ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
     ButtonCancel->setObjectName(QStringLiteral("Button1"));
-    CustomButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
+    CustomButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
     CustomButtonHelp->setObjectName(QStringLiteral("CustomButtonHelp"));
 
     auto *buttons = new QVBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-// "Imprimir la accountNumber": which operations of the register to print (a month,
+// "Imprimir la cuenta": which operations of the register to print (a month,
 // quarter, half-year or year, a typed period, or those the register shows)
 // and in which layout. It prints nothing itself: after OK the caller reads
 // request(); "Vista previa" hands the same request to `onPreview` while the
@@ -67,7 +67,7 @@ public:
     QPushButton *ButtonOk = nullptr;         // "&Imprimir"
     QPushButton *ButtonPreview = nullptr;     // "Vista previa"
     QPushButton *ButtonCancel = nullptr;          // "C&ancelar"
-    QPushButton *CustomButtonHelp = nullptr; // "&Ayuda"
+    QPushButton *CustomButtonHelp = nullptr; // "A&yuda"
 
     void checkDateClick();
     void checkVueClick();

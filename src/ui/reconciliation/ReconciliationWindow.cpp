@@ -111,7 +111,7 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     ButtonReconcile = new QPushButton(QStringLiteral("&Conciliar"), this);
     ButtonReconcile->setObjectName(QStringLiteral("ButtonRapprocher"));
     ButtonReconcile->setDefault(true);
-    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"), this);
+    ButtonClose = new QPushButton(QStringLiteral("Ce&rrar"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
     ButtonHelpReconciliation = new QPushButton(QStringLiteral("&Ayuda"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The reconciliation window of the register ("Conciliar la accountNumber").
+// The reconciliation window of the register ("Conciliar la cuenta").
 
 #include "AlignedEdit.h"
 #include "Reconciliation.h"
@@ -35,7 +35,7 @@ protected:
     QString filterPastedText(const QString &pasted) const override;
 };
 
-// "Conciliar la accountNumber": the statement's date and final balance. While the
+// "Conciliar la cuenta": the statement's date and final balance. While the
 // window exists its balance enters the register's balances, which write the
 // difference with the pointed balance back into it. Reconciling marks the
 // pointed operations as reconciled on the statement date; with a difference

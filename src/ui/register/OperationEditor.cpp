@@ -478,7 +478,7 @@ void OperationEditor::buildControls()
     m_okButton = new QPushButton(QStringLiteral("&Aceptar"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("Cance&lar"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_helpButton = new QPushButton(QStringLiteral("A&yuda"), this);
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
@@ -724,7 +724,7 @@ bool OperationEditor::eventFilter(QObject *watched, QEvent *event)
         if (w->window() != this)
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
-        m_cancelButton->setText(QStringLiteral("&Cancelar"));
+        m_cancelButton->setText(QStringLiteral("Cance&lar"));
         const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         if (mods == (Qt::ControlModifier | Qt::AltModifier) && e->key() == Qt::Key_M) {
             if (m_dialogs.payee)
@@ -1302,7 +1302,7 @@ void OperationEditor::clearForNextEntry()
     linkedAccountChanged();
     m_draft.startNew();
     updateAttachmentControls();
-    m_cancelButton->setText(QStringLiteral("C&errar"));
+    m_cancelButton->setText(QStringLiteral("Ce&rrar"));
     m_balanceLabel->setText(balanceText());
     emit operationAdded();
     typeChanged();

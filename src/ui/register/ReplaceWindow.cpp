@@ -154,7 +154,7 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
 {
     const QString replacement = replaceReservedChars(typed);
     if (replacement == kSplitCategory) {
-        m_session.prompts().showMessage(QStringLiteral("El valor %1 es ua palabra reservada de %2")
+        m_session.prompts().showMessage(QStringLiteral("El valor %1 es una palabra reservada de %2")
                                             .arg(kSplitCategory, kProductName),
                                         mtInformation, mbOK);
         return -1;

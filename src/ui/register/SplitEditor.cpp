@@ -124,7 +124,7 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("C&ancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("Ca&ncelar"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -279,10 +279,10 @@ SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(
     ListViewSplits->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     ListViewSplits->setMinimumSize(135 + 120 + 90 + 24, 190);
 
-    ButtonAdd = new QPushButton(QStringLiteral("&Añadir"), this);
+    ButtonAdd = new QPushButton(QStringLiteral("Aña&dir"), this);
     ButtonAdd->setObjectName(QStringLiteral("ButtonAdd"));
     ButtonAdd->setToolTip(QStringLiteral("Añadir un desglose"));
-    ButtonMod = new QPushButton(QStringLiteral("&Cambiar"), this);
+    ButtonMod = new QPushButton(QStringLiteral("Ca&mbiar"), this);
     ButtonMod->setObjectName(QStringLiteral("ButtonMod"));
     ButtonMod->setToolTip(QStringLiteral("Cambiar este desglose"));
     ButtonDell = new QPushButton(QStringLiteral("&Suprimir"), this);

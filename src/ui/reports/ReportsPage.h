@@ -72,7 +72,7 @@ public:
     QAction *exportHtmlAction = nullptr;
     QAction *multiAction = nullptr;   // "Varias cuentas"
     QPushButton *printButton = nullptr;     // "Imprimir el informe"
-    QPushButton *printAccountButton = nullptr;  // "Imprimir la accountNumber"
+    QPushButton *printAccountButton = nullptr;  // "Imprimir la cuenta"
     QAction *printAccountAction = nullptr;      // the same in "Más opciones"
     QLabel *accountLabel = nullptr;         // the account's name
     QLabel *periodLabel = nullptr;          // the period shown
@@ -83,7 +83,7 @@ public:
     ReportModel *model = nullptr;
 
 signals:
-    // "Imprimir la accountNumber": the account printed for the page's period.
+    // "Imprimir la cuenta": the account printed for the page's period.
     void printAccountRequested();
 
 private:

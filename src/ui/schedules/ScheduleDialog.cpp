@@ -89,7 +89,7 @@ ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspa
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildControls();
     formCreate();
-    // Loaded: the state of "Actualizar la accountNumber al cerrar" kept from the last time.
+    // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
     if (m_settings)
         CheckActualise->setChecked(m_settings->readValueDef(kUpdateAccountSetting, CheckActualise->isChecked()).toBool());
     // The keys and the wheel of the fields go through eventFilter.

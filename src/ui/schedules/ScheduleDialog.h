@@ -21,7 +21,7 @@ class Account;
 // "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
 // operation. The caller presets the fields, runs the dialog and, after OK,
 // reads DebutText, FinText and RememberedAmount and the other fields (Fields()).
-// The state of "Actualizar la accountNumber al cerrar" is kept in the machine-wide
+// The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
 // setting "ActualizarCuenta" whatever button closes the dialog.
 class AccountSession;
 class Settings;
@@ -34,7 +34,7 @@ public:
     // `session`: the open account, whose types tell the direction and which
     // takes the payees typed; `workspace`: the data folder, where the linked
     // accounts are looked for, the settings, where the state of "Actualizar la
-    // accountNumber al cerrar" is kept (none: not kept), the category tree and the
+    // cuenta al cerrar" is kept (none: not kept), the category tree and the
     // option that completes the lists.
     ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
     ~ScheduleDialog() override;

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +30,7 @@ FinancialCalculatorDialog::FinancialCalculatorDialog(UserPrompts &prompts, std::
     layout->addWidget(m_pages, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto *close = new QPushButton(QStringLiteral("&Cerrar"));
+    auto *close = new QPushButton(QStringLiteral("Ce&rrar"));
     close->setObjectName(QStringLiteral("ButtonClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,7 +143,7 @@ QWidget *FinancialCalculatorDialog::buildCalculation()
         if (m_openDesk)
             m_openDesk();
     });
-    auto *prior = new QPushButton(QStringLiteral("Anter&ior"));
+    auto *prior = new QPushButton(QStringLiteral("&Anterior"));
     prior->setObjectName(QStringLiteral("ButtonPrior"));
     prior->setAutoDefault(false);
     connect(prior, &QPushButton::clicked, this, &FinancialCalculatorDialog::showList);
@@ -228,14 +227,4 @@ QStringList FinancialCalculatorDialog::printedLines() const
 void FinancialCalculatorDialog::printCalculation()
 {
     runPrintout(m_prompts, this, printing::FinancialCalcPrintout(printedLines()));
-}
-
-void FinancialCalculatorDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !onList()) {
-        showList();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

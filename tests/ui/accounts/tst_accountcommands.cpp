@@ -434,7 +434,7 @@ void TestAccounts::dialogRefusesExistingAccount()
         auto f = shownDialog(ui);
         f->EditFilename->setText(name);
         f->ButtonOk->click();
-        QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya  existe! \n"
+        QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya existe! \n"
                                     "Elija otro nombre u otra carpeta para esta cuenta.");
         QVERIFY(f->isVisible());
         QCOMPARE(f->result(), int(QDialog::Rejected));

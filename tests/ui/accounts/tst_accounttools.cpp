@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -169,6 +170,22 @@ void TestAccountTools::parametersShownAndRefused()
         QCOMPARE(d->ListOptionP->count(), 9);
         QCOMPARE(d->Pages->count(), 9);
         QCOMPARE(d->ListOptionP->currentRow(), 0);
+        // Every caption shows whole, on every page.
+        QStringList captions;
+        for (int page = 0; page < d->Pages->count(); ++page) {
+            d->Pages->setCurrentIndex(page);
+            d->layout()->activate();
+            for (QLabel *l : d->Pages->currentWidget()->findChildren<QLabel *>()) {
+                if (!l->isVisible() || l->text().isEmpty() || l->wordWrap())
+                    continue;
+                captions << l->text();
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+            }
+        }
+        d->Pages->setCurrentIndex(0);
+        QVERIFY(captions.contains(QStringLiteral("Importe de descubierto autorizado")));
+        if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
+            d->grab().save(shots + QStringLiteral("/account_parameters.png"));
         QCOMPARE(d->EditActuel->text(), file);
         QCOMPARE(d->EditNom->text(), QStringLiteral("Pérez"));
         QCOMPARE(d->EditDateCreation->text(), QStringLiteral("01/01/2024"));

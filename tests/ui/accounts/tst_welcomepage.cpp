@@ -20,10 +20,14 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -334,6 +338,37 @@ private slots:
         }));
     }
 
+    // The value axis of the chart: the label at its end is centred there,
+    // so the chart keeps beside it half of the widest label in the axis's
+    // own font ("10.000.000,00" is otherwise cut to "10.000.000,…").
+    void chartAxisLabelsWhole()
+    {
+        WelcomeData data;
+        data.bars = {{QStringLiteral("Herencia "), Money::fromCents(999999999), 0},
+                     {QStringLiteral("Casa "), Money::fromCents(-12050), 1}};
+        WelcomeWindow window(data, m_folders->dataFolder(), WelcomeWindow::Look());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/welcome_chart.png"));
+        QChart *chart = window.chartView()->chart();
+        auto *values = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(values);
+        const QStringList labels = {QStringLiteral("-10.000.000,00"), QStringLiteral("0,00"),
+                                    QStringLiteral("10.000.000,00")};
+        QCOMPARE(values->count(), int(labels.size()));
+        const QFontMetrics metrics(values->labelsFont());
+        for (const QString &label : labels)
+            QVERIFY2(2 * chart->margins().right() >= metrics.horizontalAdvance(label), qPrintable(label));
+        // What the chart draws: the labels whole, none cut to "…".
+        QStringList drawn;
+        for (QGraphicsItem *item : window.chartView()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        for (const QString &label : labels)
+            QVERIFY2(drawn.contains(label), qPrintable(drawn.join(QLatin1Char('|'))));
+    }
+
     // A click (or Enter) on an account opens it and closes the page, after
     // writing the open account; a group row does nothing.
     void openFromList_data()
@@ -432,13 +467,28 @@ private slots:
         QVERIFY(w->session().fileName().isEmpty());
     }
 
-    // "Ayuda" shows the help index; "Salir" quits the ordinary way, writing the open account.
+    // "Ayuda" shows the help index, and so does F1 with the page left open;
+    // "Salir" quits the ordinary way, writing the open account.
     void helpAndQuit()
     {
         ScriptedUi ui;
         writeFolder();
         writeAccount(dataFile("Abierta.qzf"), {"Abierta.qzf", QString(), {"1,00"}});
         auto w = shownWindow(ui, dataFile("Abierta.qzf"));
+        QString f1Page;
+        bool pageStayed = false;
+        QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
+            QVERIFY(!shownHelpBrowser());
+            QTest::keyClick(p->ListViewGeneral, Qt::Key_F1);
+            QTextBrowser *shown = shownHelpBrowser();
+            f1Page = shown ? shown->source().fileName() : QString();
+            pageStayed = p->isVisible() && p->choice() == WelcomeWindow::Choice::None;
+            if (shown)
+                shown->window()->close();
+        }));
+        QCOMPARE(f1Page, QStringLiteral("1801.html"));
+        QVERIFY(pageStayed);
+
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { p->btnAccueilAide->click(); }));
         QTextBrowser *help = shownHelpBrowser();
         QVERIFY(help);

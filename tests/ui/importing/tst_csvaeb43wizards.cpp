@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -215,6 +216,7 @@ void TestCsvAeb43Wizards::csvRealFile()
 void TestCsvAeb43Wizards::aeb43Dialog()
 {
     ScriptedUi &ui = *m_ui;
+    m_main->workspace().options.N43c << QStringLiteral("17=Intereses - comisiones - custodia - gastos e impuestos");
     const auto steps = [&](QDialog &d) {
         auto *w = qobject_cast<Aeb43ImportDialog *>(&d);
         QVERIFY(w);
@@ -226,6 +228,14 @@ void TestCsvAeb43Wizards::aeb43Dialog()
         QCOMPARE(w->statement().rows.size(), 2);
         QCOMPARE(w->statement().rows[1].Payee, QString::fromUtf8("NÓMINA ENERO"));
         QVERIFY(w->messageLabel()->text().isEmpty());
+        // The concept column holds every name of the concept table whole.
+        auto *grid = w->findChild<QTableView *>(QStringLiteral("StringGrid"));
+        QVERIFY(grid);
+        QVERIFY(!m_main->workspace().options.N43c.isEmpty());
+        for (const QString &line : m_main->workspace().options.N43c) {
+            const QString name = line.section(QLatin1Char('='), 1);
+            QVERIFY2(grid->columnWidth(2) > grid->fontMetrics().horizontalAdvance(name), qPrintable(name));
+        }
         snapshot(*w, "n43_dialog");
         QTest::mouseClick(w->importButton(), Qt::LeftButton);
     };

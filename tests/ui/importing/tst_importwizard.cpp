@@ -187,7 +187,7 @@ void TestImportWizard::qifWizardImportsNewLines()
     ui.answers = {mrNo}; // the backup question: no copy
     m_main->setActivePage(MainPage::Payees); // the import brings the account page back
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
-        QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo en formato QIF (Quicken interchange format)"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Importar un archivo en formato QIF (formato de intercambio de Quicken)"));
         QCOMPARE(w.importFormat(), QStringLiteral("QIF"));
         QCOMPARE(w.CurrentPage(), WizardPage::First);
         QVERIFY(!w.previousButton()->isEnabled());

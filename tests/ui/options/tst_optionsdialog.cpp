@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QFontMetrics>
 #include <QtTest>
 
 namespace {
@@ -140,7 +141,7 @@ private Q_SLOTS:
 void TestOptionsDialog::pagesAndCaptions()
 {
     auto d = dialog(someFields());
-    QCOMPARE(d->windowTitle(), QStringLiteral("Opciones generales del  programa"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Opciones generales del programa"));
     QStringList entries;
     for (int i = 0; i < d->ListOption->count(); ++i)
         entries << d->ListOption->item(i)->text();
@@ -149,8 +150,8 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->Pages->count(), 6);
     QCOMPARE(d->ButtonOk->text(), QStringLiteral("&Aceptar"));
     QVERIFY(d->ButtonOk->isDefault());
-    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("&Ayuda"));
-    QCOMPARE(d->ButtonCancel->text(), QStringLiteral("C&ancelar"));
+    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("A&yuda"));
+    QCOMPARE(d->ButtonCancel->text(), QStringLiteral("&Cancelar"));
     QCOMPARE(d->ButtonDefaut->text(), QStringLiteral("Parámetros por defecto"));
     // Each control sits on its page; "Parámetros por defecto" only on two of them.
     const struct { OptionsDialog::Page page; QWidget *field; bool defaults; } pages[] = {
@@ -173,11 +174,16 @@ void TestOptionsDialog::pagesAndCaptions()
     QCOMPARE(d->CheckSon->text(), QStringLiteral("Activar los sonidos del programa"));
     QCOMPARE(d->CheckLine->text(), QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
     QCOMPARE(d->GroupPasse->title(), QStringLiteral("Proteger el acceso al programa con una contraseña"));
-    QStringList formats;
-    for (int i = 0; i < d->ComboDateFormat->count(); ++i)
+    // The formats in Spanish letters; each item holds the stored format.
+    QStringList formats, stored;
+    for (int i = 0; i < d->ComboDateFormat->count(); ++i) {
         formats << d->ComboDateFormat->itemText(i);
-    QCOMPARE(formats, shortDateChoices());
-    QCOMPARE(formats.size(), 12);
+        stored << d->ComboDateFormat->itemData(i).toString();
+    }
+    QCOMPARE(formats, (QStringList{"dd/mm/aaaa", "dd/mmm/aaaa", "d/m/aaaa", "d/m/aa", "dd-mm-aaaa", "dd-mmm-aaaa",
+                                   "d-m-aaaa", "d-m-aa", "dd mm aaaa", "dd mmm aaaa", "d m aaaa", "d m aa"}));
+    QCOMPARE(stored, shortDateChoices());
+    QCOMPARE(stored.size(), 12);
     QCOMPARE(d->SpinNote->maximum(), 90);
     QCOMPARE(d->SpinPrecChq->maximum(), 16);
     QCOMPARE(d->SpinHLine->minimum(), 40);
@@ -468,6 +474,22 @@ void TestOptionsDialog::conceptGrid()
     QCOMPARE(conceptLinesOf(d->fields().Concepts), (QStringList{"01=Talones", "02=Ingresos"}));
     d->strGridN43->item(0, 0)->setText(QString()); // emptied code: dropped
     QCOMPARE(conceptLinesOf(d->fields().Concepts), QStringList{"02=Ingresos"});
+
+    // The default table's names show whole on their page, and so do the headings.
+    auto shown = dialog(someFields());
+    QCOMPARE(shown->strGridN43->item(16, 1)->text(), QStringLiteral("Intereses - comisiones - custodia - gastos e impuestos"));
+    shown->show();
+    shown->ListOption->setCurrentRow(int(OptionsDialog::Aeb43));
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
+        shown->grab().save(shots + QStringLiteral("/options_n43.png"));
+    QTableWidget *grid = shown->strGridN43;
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        QVERIFY2(grid->columnWidth(1) > metrics.horizontalAdvance(grid->item(r, 1)->text()),
+                 qPrintable(grid->item(r, 1)->text()));
+    const QFontMetrics heading = grid->horizontalHeader()->fontMetrics();
+    QVERIFY(grid->columnWidth(0) > heading.horizontalAdvance(QStringLiteral("Código")));
 }
 
 void TestOptionsDialog::commandOkStoresAndApplies()
@@ -485,7 +507,7 @@ void TestOptionsDialog::commandOkStoresAndApplies()
         QCOMPARE(d->currentPage(), OptionsDialog::General);
         d->CheckLine->setChecked(false);
         d->SpinHLine->setValue(70);
-        d->ComboDateFormat->setCurrentText(QStringLiteral("dd-mmm-yyyy"));
+        d->ComboDateFormat->setCurrentText(QStringLiteral("dd-mmm-aaaa"));
         d->chooseColor = [](const QColor &) { return QColor(0x10, 0x20, 0x30); };
         d->PanelLineImp->clicked();
         d->SpinPrecChq->setValue(4);

@@ -1,7 +1,7 @@
 // The register's print options and the print preview driven as a user
 // would, and the print commands of the main window that lead to them: the
 // account page, the register's pop-up, the reports page's "Imprimir la
-// accountNumber" and the printer set-up.
+// cuenta" and the printer set-up.
 
 #include "Account.h"
 #include "AccountFile.h"
@@ -138,7 +138,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     QCOMPARE(dialog.ButtonOk->toolTip(), QStringLiteral("Comenzar la impresión"));
     QCOMPARE(dialog.ButtonPreview->text(), QStringLiteral("Vista previa"));
     QCOMPARE(dialog.ButtonCancel->text(), QStringLiteral("C&ancelar"));
-    QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
+    QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("A&yuda"));
     QCOMPARE(dialog.SpeedB_D1->toolTip(), QStringLiteral("Elegir una fecha"));
     QVERIFY(!dialog.CheckDate->isChecked());
     for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
@@ -499,7 +499,7 @@ void PrintWindowsTest::mainWindowCommands()
     QCOMPARE(previewStatus, QStringLiteral("Página 1 de 3"));
     QCOMPARE(m_jobs.size(), 1);
 
-    // The reports page's "Imprimir la accountNumber": its period, the register's rows not offered.
+    // The reports page's "Imprimir la cuenta": its period, the register's rows not offered.
     w.setActivePage(MainPage::Reports);
     ReportsPage *reports = w.reportsPage();
     QVERIFY(reports->printAccountButton);

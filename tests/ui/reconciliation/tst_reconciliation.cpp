@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
         const int tall = f->height();
 
-        // "Continuar a puntear la accountNumber" only goes back.
+        // "Continuar a puntear la cuenta" only goes back.
         f->ButtonSuivant->click();
         QVERIFY(!f->choiceShown());
         QVERIFY(f->height() < tall);

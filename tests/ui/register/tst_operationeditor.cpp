@@ -367,7 +367,7 @@ private slots:
 
         // The window stays, ready for the next entry.
         QCOMPARE(t.w->shownOperationEditor(), t.editor);
-        QCOMPARE(t.cancel->text(), QStringLiteral("C&errar"));
+        QCOMPARE(t.cancel->text(), QStringLiteral("Ce&rrar"));
         QCOMPARE(t.date->text(), QStringLiteral("20/06/2024"));
         QCOMPARE(t.type->currentText(), QStringLiteral("Cajero"));
         QVERIFY(t.payee->currentText().isEmpty());
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(t.balance->text(), QStringLiteral("754,20 €"));
         QCOMPARE(focused(), static_cast<QWidget *>(t.date));
         press(Qt::Key_1);
-        QCOMPARE(t.cancel->text(), QStringLiteral("&Cancelar"));
+        QCOMPARE(t.cancel->text(), QStringLiteral("Cance&lar"));
 
         // A second entry in the same window, an income this time.
         t.date->selectAll();

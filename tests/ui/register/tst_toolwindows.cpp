@@ -148,7 +148,7 @@ void TestToolWindows::singletonsAndFlags()
 
     f->show();
     QVERIFY(m_w->FormFilterShown);
-    // "Filtrar la accountNumber" is off while the window is shown.
+    // "Filtrar la cuenta" is off while the window is shown.
     QVERIFY(!m_w->Action("Filter1")->isEnabled());
     f->ComboTier->setEditText(QStringLiteral("Ene"));
     f->ButtonClose->click();
@@ -618,7 +618,7 @@ void TestToolWindows::replaceRefusals()
     r->EditReplace->setText(kSplitCategory);
     r->ButtonAll->click();
     QCOMPARE(m_ui->lastText(),
-             QStringLiteral("El valor [Operación desglosada] es ua palabra reservada de VLK Talvera"));
+             QStringLiteral("El valor [Operación desglosada] es una palabra reservada de VLK Talvera"));
     QCOMPARE(m_w->session().account().Operations.at(0)->Category, QStringLiteral("Transporte"));
     QVERIFY(!m_w->session().isModified());
     r->ButtonReplace->click();

@@ -774,7 +774,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     QVERIFY(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta").isEmpty());
 }
 
-// "Actualizar la accountNumber al cerrar" with a linked schedule: the other side goes
+// "Actualizar la cuenta al cerrar" with a linked schedule: the other side goes
 // into the other file, so the open account is written at once with its own.
 void TestSchedulePage::linkedUpdateWritesBothSides()
 {

@@ -207,7 +207,7 @@ void TestCalculatorWindows::financialCalculatorFlow()
     QCOMPARE(ui.lastText(), QStringLiteral("Cálculo copiado en portapapeles"));
     d.findChild<QPushButton *>("ButtonCalc")->click();
     QCOMPARE(deskOpened, 1);
-    QTest::keyClick(&d, Qt::Key_Escape);
+    d.findChild<QPushButton *>("ButtonPrior")->click();
     QVERIFY(d.onList());
     QVERIFY(d.isVisible());
     // Calculation 8 shows the optional field, which keeps its text.
@@ -223,6 +223,16 @@ void TestCalculatorWindows::financialCalculatorFlow()
     d.input(4)->setText("12");
     d.calculate();
     QCOMPARE(d.resultEdit()->text(), QStringLiteral("2.295,23"));
+
+    // Escape closes the window, from the calculation page as from the list.
+    QVERIFY(!d.onList());
+    QTest::keyClick(d.input(2), Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    FinancialCalculatorDialog onList(ui, {});
+    onList.show();
+    QTest::keyClick(onList.linkButton(1), Qt::Key_Escape);
+    QVERIFY(!onList.isVisible());
 }
 
 void TestCalculatorWindows::financialCalculatorMessages()
