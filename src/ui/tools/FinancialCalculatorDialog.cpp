@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,4 +228,14 @@ QStringList FinancialCalculatorDialog::printedLines() const
 void FinancialCalculatorDialog::printCalculation()
 {
     runPrintout(m_prompts, this, printing::FinancialCalcPrintout(printedLines()));
+}
+
+void FinancialCalculatorDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !onList()) {
+        showList();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -14,8 +14,8 @@ class UserPrompts;
 
 // The financial calculator: a list of thirteen calculations, then the chosen
 // one with its inputs, its result and the buttons to calculate, copy, open the
-// desk calculator and go back. Escape closes it from either page, as it
-// closes every other window of the program ("Anterior" goes back).
+// desk calculator and go back. Escape on a calculation goes back to the list;
+// on the list it closes the window.
 class FinancialCalculatorDialog : public QDialog
 {
     Q_OBJECT
@@ -39,6 +39,9 @@ public:
     QLabel *inputLabel(int index) const { return m_labels[size_t(index)]; }
     QLineEdit *resultEdit() const { return m_result; }
     QPushButton *linkButton(int number) const { return m_links[size_t(number - 1)]; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::array<QString, 5> texts() const;

@@ -224,15 +224,15 @@ void TestCalculatorWindows::financialCalculatorFlow()
     d.calculate();
     QCOMPARE(d.resultEdit()->text(), QStringLiteral("2.295,23"));
 
-    // Escape closes the window, from the calculation page as from the list.
+    // Escape on a calculation goes back to the list; on the list it closes
+    // the window, as in every other tool window.
     QVERIFY(!d.onList());
     QTest::keyClick(d.input(2), Qt::Key_Escape);
+    QVERIFY(d.onList());
+    QVERIFY(d.isVisible());
+    QTest::keyClick(d.linkButton(1), Qt::Key_Escape);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    FinancialCalculatorDialog onList(ui, {});
-    onList.show();
-    QTest::keyClick(onList.linkButton(1), Qt::Key_Escape);
-    QVERIFY(!onList.isVisible());
 }
 
 void TestCalculatorWindows::financialCalculatorMessages()
