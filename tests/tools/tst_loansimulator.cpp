@@ -170,7 +170,10 @@ private slots:
         insured.insurance = "x";
         QTest::newRow("text insurance") << insured << int(Table::InvalidInput)
                                         << "El valor de la zona \"Seguro\" no es válida.";
-        Parameters huge = loan("999999999999999", "100", "100", 0);
+        // An amount is at most 999.999.999.999,99, as every amount field reads it.
+        QTest::newRow("amount beyond the largest") << loan("999999999999999", "5", "1") << int(Table::InvalidInput)
+                                                   << "El valor de la zona \"Importe del préstamo\" no es válida.";
+        Parameters huge = loan("999999999999", "100", "100", 0);
         huge.insurance = "999999999999999";
         QTest::newRow("beyond hundredths") << huge << int(Table::TooLarge)
                                            << "Los importes son demasiado grandes para calcular la tabla.";
