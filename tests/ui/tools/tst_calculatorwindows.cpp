@@ -327,7 +327,7 @@ void TestCalculatorWindows::loanPageTakesThousands()
     p.calculateButton()->click();
     QCOMPARE(p.model()->rowCount(), 12);
     QCOMPARE(p.model()->index(0, 2).data().toString(), QStringLiteral("846,94"));
-    QCOMPARE(p.model()->index(0, 6).data().toString(), QStringLiteral("9.178,06"));
+    QCOMPARE(p.model()->index(0, 6).data().toString(), QStringLiteral("9178,06"));
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
