@@ -20,6 +20,7 @@
 // LargePages.h; GLIBC_TUNABLES=glibc.malloc.hugetlb=0 runs it on small ones).
 // Exits non-zero when the file cannot be opened.
 
+#include "BenchNumbers.h"
 #include "AtomicFile.h"
 #include "FilterCriteria.h"
 #include "Account.h"
@@ -116,8 +117,7 @@ int generate(const QString &path, int count)
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
-    std::printf("generated=%d operations in %s (%.1f MB)\n", count, qPrintable(path),
-                double(QFileInfo(path).size()) / 1048576.0);
+    std::printf("generated=%d operations in %s (%s MB)\n", count, qPrintable(path), fixedText(double(QFileInfo(path).size()) / 1048576.0, 1).c_str());
     return 0;
 }
 
@@ -217,12 +217,12 @@ int main(int argc, char **argv)
     std::printf("write_cpu_ms=%lld\n", writeCpuMs);
     const double fileMb = double(QFileInfo(file).size()) / 1048576.0;
     const double peakMb = peakRssMb();
-    std::printf("open_peak_rss_mb=%.1f\n", openPeakMb);
-    std::printf("peak_rss_mb=%.1f\n", peakMb);
-    std::printf("file_mb=%.1f\n", fileMb);
+    std::printf("open_peak_rss_mb=%s\n", fixedText(openPeakMb, 1).c_str());
+    std::printf("peak_rss_mb=%s\n", fixedText(peakMb, 1).c_str());
+    std::printf("file_mb=%s\n", fixedText(fileMb, 1).c_str());
     // Peak memory against the file's size: it should stay under 3.
-    std::printf("open_rss_ratio=%.2f\n", fileMb > 0 ? openPeakMb / fileMb : 0.0);
-    std::printf("peak_rss_ratio=%.2f\n", fileMb > 0 ? peakMb / fileMb : 0.0);
+    std::printf("open_rss_ratio=%s\n", fixedText(fileMb > 0 ? openPeakMb / fileMb : 0.0, 2).c_str());
+    std::printf("peak_rss_ratio=%s\n", fixedText(fileMb > 0 ? peakMb / fileMb : 0.0, 2).c_str());
 
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (!xmllint.isEmpty()) {
@@ -258,8 +258,8 @@ int main(int argc, char **argv)
         const qint64 plainMs = runXmllint(plain, "xmllint");
         const qint64 largeMs = runXmllint(large, "xmllint_large_pages");
         // The open against each; the goal is on the first (0.2 at most).
-        std::printf("open_xmllint_ratio=%.2f\n", plainMs > 0 ? double(openMs) / double(plainMs) : 0.0);
-        std::printf("open_xmllint_large_pages_ratio=%.2f\n", largeMs > 0 ? double(openMs) / double(largeMs) : 0.0);
+        std::printf("open_xmllint_ratio=%s\n", fixedText(plainMs > 0 ? double(openMs) / double(plainMs) : 0.0, 2).c_str());
+        std::printf("open_xmllint_large_pages_ratio=%s\n", fixedText(largeMs > 0 ? double(openMs) / double(largeMs) : 0.0, 2).c_str());
     }
     return 0;
 }

@@ -22,6 +22,7 @@
 // work (the input generated), peak_rss_mb, and work_ratio = (peak - before) /
 // input bytes.
 
+#include "BenchNumbers.h"
 #include "Account.h"
 #include "AccountFiles.h"
 #include "Aeb43Reader.h"
@@ -230,9 +231,8 @@ void runOne(const Case &c, int factor)
     const qint64 ms = timer.elapsed();
     const double peak = peakRssMb();
     const double inputMb = double(w.input.size()) / (1024.0 * 1024.0);
-    std::printf("%-18s x%-3d size=%-8d input_mb=%7.2f ms=%7lld rss_mb=%7.1f peak_rss_mb=%7.1f work_ratio=%5.2f  %s\n",
-                c.name, factor, size, inputMb, static_cast<long long>(ms), before, peak,
-                inputMb > 0 ? (peak - before) / inputMb : 0.0, qPrintable(check));
+    std::printf("%-18s x%-3d size=%-8d input_mb=%7s ms=%7lld rss_mb=%7s peak_rss_mb=%7s work_ratio=%5s  %s\n",
+                c.name, factor, size, fixedText(inputMb, 2).c_str(), static_cast<long long>(ms), fixedText(before, 1).c_str(), fixedText(peak, 1).c_str(), fixedText(inputMb > 0 ? (peak - before) / inputMb : 0.0, 2).c_str(), qPrintable(check));
     std::fflush(stdout);
 }
 

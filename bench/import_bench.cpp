@@ -49,6 +49,7 @@
 // "appended=N". Exit status 0 when read (and written), 1 when refused or
 // the account can't be opened or written, 2 for a wrong command line.
 
+#include "BenchNumbers.h"
 #include "Account.h"
 #include "AccountSession.h"
 #include "Aeb43Import.h"
@@ -614,29 +615,29 @@ int main(int argc, char **argv)
 
     std::printf("transactions=%d\n", count);
     std::printf("ofx_bytes=%lld\n", qint64(ofx.size()));
-    std::printf("import_ofx_ms=%.1f\n", o.ms);
-    std::printf("ofx_read_ms=%.1f\nofx_compare_ms=%.1f\nofx_append_ms=%.1f\n", o.readMs, o.compareMs, o.appendMs);
+    std::printf("import_ofx_ms=%s\n", fixedText(o.ms, 1).c_str());
+    std::printf("ofx_read_ms=%s\nofx_compare_ms=%s\nofx_append_ms=%s\n", fixedText(o.readMs, 1).c_str(), fixedText(o.compareMs, 1).c_str(), fixedText(o.appendMs, 1).c_str());
     std::printf("ofx_page_faults=%ld (%ld + %ld + %ld)\n", o.readFaults + o.compareFaults + o.appendFaults, o.readFaults,
                 o.compareFaults, o.appendFaults);
     std::printf("ofx_rows=%d\n", o.rows);
     std::printf("ofx_appended=%d\n", o.appended);
     std::printf("qif_bytes=%lld\n", qint64(qif.size()));
-    std::printf("import_qif_ms=%.1f\n", q.ms);
-    std::printf("qif_read_ms=%.1f\nqif_compare_ms=%.1f\nqif_append_ms=%.1f\n", q.readMs, q.compareMs, q.appendMs);
+    std::printf("import_qif_ms=%s\n", fixedText(q.ms, 1).c_str());
+    std::printf("qif_read_ms=%s\nqif_compare_ms=%s\nqif_append_ms=%s\n", fixedText(q.readMs, 1).c_str(), fixedText(q.compareMs, 1).c_str(), fixedText(q.appendMs, 1).c_str());
     std::printf("qif_page_faults=%ld (%ld + %ld + %ld)\n", q.readFaults + q.compareFaults + q.appendFaults, q.readFaults,
                 q.compareFaults, q.appendFaults);
     std::printf("qif_rows=%d\n", q.rows);
     std::printf("qif_appended=%d\n", q.appended);
     std::printf("csv_bytes=%lld\n", qint64(csv.size()));
-    std::printf("import_csv_ms=%.1f\n", c.ms);
-    std::printf("csv_read_ms=%.1f\ncsv_compare_ms=%.1f\ncsv_append_ms=%.1f\n", c.readMs, c.compareMs, c.appendMs);
+    std::printf("import_csv_ms=%s\n", fixedText(c.ms, 1).c_str());
+    std::printf("csv_read_ms=%s\ncsv_compare_ms=%s\ncsv_append_ms=%s\n", fixedText(c.readMs, 1).c_str(), fixedText(c.compareMs, 1).c_str(), fixedText(c.appendMs, 1).c_str());
     std::printf("csv_page_faults=%ld (%ld + %ld + %ld)\n", c.readFaults + c.compareFaults + c.appendFaults, c.readFaults,
                 c.compareFaults, c.appendFaults);
     std::printf("csv_rows=%d\n", c.rows);
     std::printf("csv_appended=%d\n", c.appended);
     std::printf("n43_bytes=%lld\n", qint64(n43.size()));
-    std::printf("import_n43_ms=%.1f\n", n.ms);
-    std::printf("n43_read_ms=%.1f\nn43_compare_ms=%.1f\nn43_append_ms=%.1f\n", n.readMs, n.compareMs, n.appendMs);
+    std::printf("import_n43_ms=%s\n", fixedText(n.ms, 1).c_str());
+    std::printf("n43_read_ms=%s\nn43_compare_ms=%s\nn43_append_ms=%s\n", fixedText(n.readMs, 1).c_str(), fixedText(n.compareMs, 1).c_str(), fixedText(n.appendMs, 1).c_str());
     std::printf("n43_page_faults=%ld (%ld + %ld + %ld)\n", n.readFaults + n.compareFaults + n.appendFaults, n.readFaults,
                 n.compareFaults, n.appendFaults);
     std::printf("n43_rows=%d\n", n.rows);

@@ -11,6 +11,7 @@
 // pdf_mb. Targets: first page under 500 ms, 200 pages a second or more.
 // Exits non-zero when the file can't be opened or the PDF can't be written.
 
+#include "BenchNumbers.h"
 #include "Account.h"
 #include "AccountSession.h"
 #include "UserPrompts.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     std::printf("first_page_ms=%lld\n", firstPageMs);
     std::printf("first_page_three_lines_ms=%lld\n", firstThreeLinesMs);
     std::printf("pdf_ms=%lld\n", pdfMs);
-    std::printf("pages_per_s=%.0f\n", pdfMs > 0 ? printout.pageCount() * 1000.0 / double(pdfMs) : 0.0);
-    std::printf("pdf_mb=%.1f\n", double(QFileInfo(pdf).size()) / 1048576.0);
+    std::printf("pages_per_s=%s\n", fixedText(pdfMs > 0 ? printout.pageCount() * 1000.0 / double(pdfMs) : 0.0, 0).c_str());
+    std::printf("pdf_mb=%s\n", fixedText(double(QFileInfo(pdf).size()) / 1048576.0, 1).c_str());
     return first.isNull() || firstBlock.isNull() ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 // the command to the window on the screen, painted). Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise.
 
+#include "BenchNumbers.h"
 #include "Account.h"
 #include "AccountFile.h"
 #include "AtomicFile.h"
@@ -111,8 +112,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const qint64 openMs = total.elapsed();
 
-    std::printf("accounts=%d\nrows=%d\nbars=%d\ndamaged=%d\nfiles_mb=%.1f\nwelcome_gather_ms=%lld\nwelcome_open_ms=%lld\n",
-                int(data.accounts.size()), int(data.rows.size()), int(data.bars.size()), int(data.damaged.size()),
-                double(bytes) / 1048576.0, gatherMs, openMs);
+    std::printf("accounts=%d\nrows=%d\nbars=%d\ndamaged=%d\nfiles_mb=%s\nwelcome_gather_ms=%lld\nwelcome_open_ms=%lld\n",
+                int(data.accounts.size()), int(data.rows.size()), int(data.bars.size()), int(data.damaged.size()), fixedText(double(bytes) / 1048576.0, 1).c_str(), gatherMs, openMs);
     return data.accounts.isEmpty() ? 1 : 0;
 }

@@ -9,9 +9,9 @@
 #   1. builds everything once with AddressSanitizer and UndefinedBehaviorSanitizer
 #      in an emptied build-asan/ (scripts/test-sanitizers.sh), so nothing left
 #      from an earlier build counts;
-#   2. runs the whole suite there, with the real-data tests made to fail (not
-#      skip) when the shared folder beside the sources is missing
-#      (TALVERA_REQUIRE_SHARED=1);
+#   2. runs the whole suite there, under LANG=es_ES.UTF-8 (the users' locale),
+#      with the real-data tests made to fail (not skip) when the shared folder
+#      beside the sources is missing (TALVERA_REQUIRE_SHARED=1);
 #   3. fuzzes each file reader from its fixed seed (bench/fuzz_import.sh, in
 #      build-fuzz/) for FUZZ_SECONDS (42) seconds each, never more than 5
 #      minutes in all; clang is installed by scripts/deps.sh, so its absence
@@ -44,6 +44,10 @@ if [ $full -eq 0 ]; then
 fi
 
 export TALVERA_REQUIRE_SHARED=1
+# The suite runs in the users' language (scripts/deps.sh generates it when
+# missing): nothing the program shows or writes may follow it.
+unset LC_ALL
+export LANG=es_ES.UTF-8
 started=$SECONDS
 passed=0
 failed=0

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "AccountFile.h"
 #include "CrashReport.h"
+#include "DesktopLocale.h"
 #include "ErrorReport.h"
 #include "GuardedApplication.h"
 #include "LargePages.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 #include <QTimer>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -37,13 +37,13 @@ int main(int argc, char *argv[])
     useLargeMemoryPages(argv); // may start the program over: before anything else
     // The training page's web view shares its graphics context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Dead keys need a UTF-8 character type (the desktop's may be Latin-1).
+    chooseUtf8CharacterType();
     GuardedApplication app(argc, argv);
     setProgramNames();
-    // Qt's own dialogs (file choosers, colour pickers...) speak Spanish too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Qt's own texts (standard buttons, file and print dialogs, edit menus,
+    // the web view's menu) speak Spanish too.
+    installQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     SingleInstance instance;
     if (instance.checkPreviousInstance(CommandLineText())) {

@@ -1,6 +1,7 @@
 #include "AccountFiles.h"
 #include "AtomicFile.h"
 #include "EntryRules.h"
+#include "FileErrors.h"
 
 #include "Account.h"
 #include "Dates.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -296,9 +299,10 @@ QString budgetFileOf(const QString &accountFile)
 bool deleteAccountFiles(const QString &accountFile, QString *error)
 {
     QFile account(accountFile);
+    errno = 0;
     if (!account.remove()) {
         if (error)
-            *error = account.errorString();
+            *error = fileErrorReason(account, errno);
         return false;
     }
     const QString budget = budgetFileOf(accountFile);

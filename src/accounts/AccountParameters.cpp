@@ -1,6 +1,7 @@
 #include "AccountParameters.h"
 
 #include "Account.h"
+#include "EntryRules.h"
 #include "Money.h"
 #include "Utils.h"
 
@@ -16,9 +17,7 @@ std::optional<Money> limitAmount(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return Money();
-    QString normal = t;
-    normal.replace(QLatin1Char('.'), QLatin1Char(','));
-    const auto m = Money::parse(normal);
+    const auto m = enteredAmount(t);
     if (!m || m->abs().cents() > kMaxLimitCents)
         return std::nullopt;
     return m;

@@ -4,6 +4,7 @@
 #include "AccountFile.h"
 #include "AtomicFile.h"
 #include "Dates.h"
+#include "FileErrors.h"
 #include "FileTags.h"
 #include "Utils.h"
 #include "XmlWriter.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -117,9 +120,10 @@ ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request
         archiveExisted = target.exists();
         if (archiveExisted) {
             QFile f(request.archivePath);
+            errno = 0;
             if (!f.open(QIODevice::ReadOnly)) {
                 out.error = QStringLiteral("No se puede leer el archivo existente \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(request.archivePath), f.errorString());
+                                .arg(QDir::toNativeSeparators(request.archivePath), fileErrorReason(f, errno));
                 return out;
             }
             archiveOld = f.readAll();

@@ -1,5 +1,7 @@
 #include "BudgetLineRules.h"
 
+#include "EntryRules.h"
+
 #include "BudgetEvaluation.h"
 #include "Dates.h"
 #include "Utils.h"
@@ -70,10 +72,7 @@ BudgetLineCheck checkBudgetLineFields(const BudgetLineFields &f)
     if (amount.isEmpty()) {
         c.faults.append({QStringLiteral("Importe no introducido"), BudgetLineField::Amount});
     } else {
-        QString text = amount;
-        if (!text.contains(QLatin1Char(',')))
-            text.replace(QLatin1Char('.'), QLatin1Char(','));
-        const auto m = Money::parse(text);
+        const auto m = enteredAmount(amount);
         if (!m || m->isNegative())
             c.faults.append({QStringLiteral("Importe no válido"), BudgetLineField::Amount});
         else
@@ -84,12 +83,9 @@ BudgetLineCheck checkBudgetLineFields(const BudgetLineFields &f)
 
 QString budgetAmountOnExit(const QString &text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return text;
-    if (!t.contains(QLatin1Char(',')))
-        t.replace(QLatin1Char('.'), QLatin1Char(','));
-    const auto m = Money::parse(t);
+    const auto m = enteredAmount(text);
     return m ? m->toFixed() : Money().toFixed();
 }
 

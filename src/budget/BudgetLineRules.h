@@ -59,9 +59,10 @@ struct BudgetLineCheck
 // not before start, category, amount (given, a valid amount, not negative).
 BudgetLineCheck checkBudgetLineFields(const BudgetLineFields &fields);
 
-// The amount field's text when it is left: blank stays, a point counts as
-// the decimal comma, an amount is written with two decimals and anything
-// else becomes "0,00".
+// The amount field's text when it is left: blank stays, an amount (read as
+// every amount field reads it: "10.000" is ten thousand, "12.5" and "12,5"
+// twelve and a half) is written with two decimals and anything else becomes
+// "0,00".
 QString budgetAmountOnExit(const QString &text);
 
 // The line of `lines` that the fields repeat, or null: the same dates and

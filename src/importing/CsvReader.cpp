@@ -1,11 +1,14 @@
 #include "CsvReader.h"
 
 #include "AmountParser.h"
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "StatementDates.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QVarLengthArray>
+
+#include <cerrno>
 
 namespace {
 
@@ -118,10 +121,10 @@ CsvImportParameters parseImportParameters(const QByteArray &bytes)
 
 bool saveImportParameters(const QString &path, const CsvImportParameters &p, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(importParametersText(p)) < 0 || !file.commit()) {
+    QString reason;
+    if (!writeFileAtomically(path, importParametersText(p), &reason)) {
         if (error)
-            *error = QStringLiteral("Imposible guardar el archivo %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Imposible guardar el archivo %1: %2").arg(path, reason);
         return false;
     }
     return true;
@@ -130,9 +133,10 @@ bool saveImportParameters(const QString &path, const CsvImportParameters &p, QSt
 std::optional<CsvImportParameters> loadImportParameters(const QString &path, QString *error)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("No se puede leer el archivo %1: %2").arg(path, fileErrorReason(file, errno));
         return std::nullopt;
     }
     const QByteArray bytes = file.read(64 * 1024);

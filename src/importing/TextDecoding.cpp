@@ -1,10 +1,12 @@
 #include "TextDecoding.h"
 
 #include "Windows1252.h"
+#include "FileErrors.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -272,17 +274,20 @@ LoadedStatement loadStatementFile(const QString &path, StatementFileKind kind)
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("no es un archivo normal."));
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(fileErrorReason(file, errno) + QLatin1Char('.'));
     if (fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
         return fail(QStringLiteral("no es un archivo normal."));
     if (st.st_size > kMaxStatementFileBytes)
         return fail(QStringLiteral("el archivo supera los %1 MB.").arg(kMaxStatementFileBytes / (1024 * 1024)));
+    errno = 0;
     const QByteArray bytes = file.read(kMaxStatementFileBytes + 1);
+    const int readCode = errno;
     if (bytes.size() > kMaxStatementFileBytes)
         return fail(QStringLiteral("el archivo supera los %1 MB.").arg(kMaxStatementFileBytes / (1024 * 1024)));
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return fail(fileErrorReason(file, readCode) + QLatin1Char('.'));
     result.ok = true;
     result.decoded = kind == StatementFileKind::Ofx ? decodeOfxText(bytes) : decodeStatementText(bytes);
     return result;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 namespace NoteBodies {
 
 
@@ -66,10 +68,12 @@ Body load(const QString &folder, const Note &note)
         return b;
     }
     QFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
+        const int code = errno;
         b.kind = Body::Unreadable;
         b.readOnly = isBodyFileName(memo);
-        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, fileErrorReason(f));
+        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, fileErrorReason(f, code));
         return b;
     }
     const auto refuse = [&](const QString &why) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -595,9 +596,10 @@ bool AccountDocument::load(const QString &fileName)
     QFile f(fileName);
     if (!openRegularFile(f, &d->error))
         return false;
+    errno = 0;
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        d->error = fileErrorReason(f);
+        d->error = fileErrorReason(f, errno);
         return false;
     }
     f.close();

@@ -24,12 +24,25 @@ bool writeFileAtomically(const QString &path, const std::function<bool(const Fil
     bool failed = false;
     const auto fail = [&](int code) {
         if (error)
-            *error = fileErrorReason(code, file.errorString());
+            *error = fileErrorReason(file, code);
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(0); // Qt's text: the failing call is one of several
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int code = errno;
+        // The target itself is checked first: its own refusal leaves no error
+        // code, or a stale one.
+        const QFileInfo target(path);
+        if (existed && target.isDir())
+            return fail(EISDIR);
+        if (existed && !target.isWritable()) {
+            if (error)
+                *error = QStringLiteral("El archivo existente no admite escritura (solo lectura)");
+            return false;
+        }
+        return fail(code);
+    }
     // A short write is tried again for the rest, so that the call that fails
     // says why (Qt reports a short write without an error).
     qint64 total = 0;
@@ -66,9 +79,10 @@ bool writeFileAtomically(const QString &path, const std::function<bool(const Fil
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
         if (error)
-            *error = fileErrorReason(0, file.errorString());
+            *error = fileErrorReason(file, errno);
         return false;
     }
     if (!existed)
@@ -81,10 +95,11 @@ bool copyFileStream(const QString &source, const QString &target, QString *error
     QFile in(source);
     if (!openRegularFile(in, error))
         return false;
+    errno = 0;
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         if (error)
-            *error = fileErrorReason(in);
+            *error = fileErrorReason(in, errno);
         return false;
     }
     return writeFileAtomically(target, data, error);

@@ -1,9 +1,6 @@
 #include "FileErrors.h"
 
-#include <QFileDevice>
-
 #include <cerrno>
-#include <cstring>
 
 namespace {
 const struct { int code; const char16_t *spanish; } kFileErrors[] = {
@@ -25,40 +22,33 @@ const struct { int code; const char16_t *spanish; } kFileErrors[] = {
     {ETXTBSY, u"El archivo está en uso"},
     {EEXIST, u"El archivo ya existe"},
     {ENXIO, u"No es un archivo normal (una tubería o un dispositivo)"},
+    {ENOMEM, u"No queda memoria suficiente"},
+    {EXDEV, u"El archivo no puede moverse a otro disco"},
+    {ESTALE, u"El archivo ya no está disponible en la unidad de red"},
 };
-
-// Qt's own English texts, by their start.
-const struct { const char16_t *english; const char16_t *spanish; } kQtFileTexts[] = {
-    {u"Existing file ", u"El archivo existente no admite escritura (solo lectura)"},
-    {u"Writing canceled by application", u"Escritura cancelada"},
-    {u"Cannot open for output", u"No se puede crear el archivo de destino"},
-    {u"Cannot create ", u"No se puede crear el archivo de destino"},
-    {u"Failure to write block", u"Error de escritura"},
-};
-
 } // namespace
 
-QString fileErrorReason(int code, const QString &text)
+QString fileErrorReason(int code, QFileDevice::FileError kind)
 {
-    for (const auto &k : kFileErrors)
-        if (code == k.code)
-            return QString::fromUtf16(k.spanish);
-    for (const auto &k : kFileErrors) {
-        const QString system = QString::fromLocal8Bit(std::strerror(k.code));
-        if (!system.isEmpty() && text.contains(system, Qt::CaseInsensitive))
-            return QString::fromUtf16(k.spanish);
-    }
-    for (const auto &k : kQtFileTexts)
-        if (text.startsWith(QString::fromUtf16(k.english)))
-            return QString::fromUtf16(k.spanish);
-    if (code != 0)
+    if (code != 0) {
+        for (const auto &k : kFileErrors)
+            if (code == k.code)
+                return QString::fromUtf16(k.spanish);
         return QStringLiteral("Error del sistema número %1").arg(code);
-    if (text.isEmpty() || text == QLatin1String("Unknown error"))
-        return QStringLiteral("Error de escritura");
-    // Another English text: a Spanish reason, the original kept for support.
-    return QStringLiteral("Error de archivo (%1)").arg(text);
+    }
+    switch (kind) {
+    case QFileDevice::ReadError: return QStringLiteral("Error de lectura");
+    case QFileDevice::OpenError: return QStringLiteral("No se puede abrir el archivo");
+    case QFileDevice::AbortError: return QStringLiteral("Escritura cancelada");
+    case QFileDevice::RemoveError: return QStringLiteral("No se puede borrar el archivo");
+    case QFileDevice::RenameError: return QStringLiteral("No se puede cambiar el nombre del archivo");
+    case QFileDevice::CopyError: return QStringLiteral("No se puede copiar el archivo");
+    case QFileDevice::ResizeError: return QStringLiteral("No se puede cambiar el tamaño del archivo");
+    case QFileDevice::PermissionsError: return QStringLiteral("Permiso denegado");
+    default: return QStringLiteral("Error de escritura");
+    }
 }
 
-QString fileErrorReason(const QFileDevice &file) { return fileErrorReason(0, file.errorString()); }
+QString fileErrorReason(const QFileDevice &file, int code) { return fileErrorReason(code, file.error()); }
 
-QString systemErrorReason(int code) { return fileErrorReason(code, QString()); }
+QString systemErrorReason(int code) { return fileErrorReason(code); }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
-class QFileDevice;
-
 // The reasons of a failed read or write, in Spanish, as the messages show them.
+// They are told from the error code of the failing call, never from the
+// system's text of it (which follows the desktop's language).
 
-// The reason of a failed read or write of `file`, in Spanish when it is a usual one.
-QString fileErrorReason(const QFileDevice &file);
-// The same, in Spanish where we know it, for an errno value.
+// The reason for an errno value; 0 when the failing call left none gives the
+// general reason of `kind` (a read, a write, an open that failed).
+QString fileErrorReason(int code, QFileDevice::FileError kind = QFileDevice::UnspecifiedError);
+// The reason of `file`'s last failure: `code` is the errno taken right after
+// the failing call (set errno to 0 before it), else 0.
+QString fileErrorReason(const QFileDevice &file, int code);
+// The same, for an errno value alone.
 QString systemErrorReason(int code);
-// `code`: the errno of the failing call when it was caught (Qt does not always
-// keep it: a failed flush says "Unknown error"), else 0; `text`: Qt's error text.
-QString fileErrorReason(int code, const QString &text);

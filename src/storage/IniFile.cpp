@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 namespace {
 
 // Text of a settings file: a byte-order mark wins, else UTF-8 when the bytes
@@ -133,8 +135,9 @@ void IniFile::reload()
         return;
     }
     QFile file(m_path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        setAside(fileErrorReason(file));
+        setAside(fileErrorReason(file, errno));
         return;
     }
     // Sized by the file, not by the limit: a settings file is a few kilobytes.
@@ -142,8 +145,9 @@ void IniFile::reload()
     QByteArray data = file.read(expected);
     if (data.size() == expected && expected <= kMaxFileSize) // grew since
         data += file.read(kMaxFileSize + 1 - expected);
+    const int readCode = errno;
     if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) {
-        setAside(file.error() != QFileDevice::NoError ? fileErrorReason(file)
+        setAside(file.error() != QFileDevice::NoError ? fileErrorReason(file, readCode)
                                                       : QStringLiteral("el archivo es demasiado grande"));
         return;
     }

@@ -50,10 +50,12 @@ bool openRegularFile(QFile &file, QString *error)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    errno = 0;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int code = errno;
         ::close(fd);
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("No se puede abrir \"%1\": %2.").arg(QFileInfo(path).fileName(), fileErrorReason(file, code));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "SharedFile.h"
 #include "AtomicFile.h"
+#include "FileErrors.h"
 #include "RegularFile.h"
 
 #include "CategoryTree.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -394,9 +396,10 @@ SharedReadResult ReadSharedFile(UserPrompts &prompts, SharedFileGuard &guard, co
         QFile f(fileName);
         QByteArray bytes;
         if (openRegularFile(f, &error)) {
+            errno = 0;
             bytes = f.readAll();
             if (f.error() != QFileDevice::NoError)
-                error = f.errorString();
+                error = fileErrorReason(f, errno);
         }
         if (error.isEmpty()) {
             prompts.beginWait();

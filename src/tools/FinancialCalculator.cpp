@@ -1,11 +1,12 @@
 #include "FinancialCalculator.h"
 
 #include "DecimalInput.h"
+#include "EntryRules.h"
 
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace FinancialCalculator {
 
@@ -175,11 +176,14 @@ QString withThousands(QString digits)
     return sign + digits;
 }
 
+// `decimals` decimals after a point, whatever the desktop's language.
 QString fixed(long double value, int decimals)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-    QString text = QString::fromLatin1(buffer);
+    char buffer[5200]; // the largest long double has 4933 integer digits
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return QString();
+    QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     bool allZero = true;
     for (QChar c : text)
         if (c.isDigit() && c != QLatin1Char('0'))
@@ -230,6 +234,22 @@ bool readDecimal(const QString &text, long double *value)
     return readDecimalInput(text, 64, SignInput::Allowed, value);
 }
 
+bool readAmount(const QString &text, long double *value)
+{
+    const auto m = enteredAmount(text);
+    if (!m)
+        return false;
+    *value = (long double)m->cents() / 100.0L;
+    return true;
+}
+
+bool isAmountInput(const Calculation &c, int input)
+{
+    if (input == 0)
+        return c.hasOptionalInput;
+    return input >= 1 && input <= 4 && !c.integer[size_t(input - 1)] && c.labels[size_t(input - 1)] != kRate;
+}
+
 bool readWhole(const QString &text, int *value)
 {
     const QString t = text.trimmed();
@@ -252,7 +272,7 @@ Result run(int number, const std::array<QString, 5> &inputs)
     Result result;
     long double e[5] = {0, 0, 0, 0, 0};
     const bool optional = c.hasOptionalInput && !inputs[0].trimmed().isEmpty();
-    if (optional && !readDecimal(inputs[0], &e[0])) {
+    if (optional && !readAmount(inputs[0], &e[0])) {
         result.status = Result::InvalidInput;
         result.field = 0;
         result.message = invalidMessage(optionalLabel());
@@ -264,6 +284,8 @@ Result run(int number, const std::array<QString, 5> &inputs)
             int whole = 0;
             ok = readWhole(inputs[k + 1], &whole);
             e[k + 1] = whole;
+        } else if (isAmountInput(c, k + 1)) {
+            ok = readAmount(inputs[k + 1], &e[k + 1]);
         } else {
             ok = readDecimal(inputs[k + 1], &e[k + 1]);
         }

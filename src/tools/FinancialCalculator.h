@@ -57,10 +57,15 @@ QString formatAmount(long double value);
 QString formatRate(long double value);
 QString formatCount(long long value);
 
-// Reading of the inputs: an optional sign, digits, at most one decimal comma
-// (or point); whole numbers 0..2147483647.
+// Reading of the inputs: a rate has an optional sign, digits, at most one
+// decimal comma (or point); an amount is read as every amount field of the
+// program reads it ("10.000" is ten thousand, "1.234,56", "12,5"; at most two
+// decimals); whole numbers 0..2147483647.
 bool readDecimal(const QString &text, long double *value);
+bool readAmount(const QString &text, long double *value);
 bool readWhole(const QString &text, int *value);
+// Whether input `input` (0..4) of `c` is an amount (else a rate or a whole number).
+bool isAmountInput(const Calculation &c, int input);
 
 // The text put on the clipboard and the printed lines. `texts` are inputs
 // 0..4 and `optionalShown` says whether input 0 is on screen.

@@ -3,12 +3,12 @@
 #include "DecimalInput.h"
 
 #include "Dates.h"
+#include "EntryRules.h"
 #include "IniFile.h"
 #include "Utils.h"
 
 #include <QFileInfo>
 #include <cmath>
-#include <cstdio>
 
 namespace LoanSimulator {
 
@@ -70,14 +70,25 @@ bool readNumber(const QString &text, long double *value)
     return readDecimalInput(text, 32, SignInput::Refused, value);
 }
 
+bool readAmount(const QString &text, long double *value)
+{
+    const auto m = enteredAmount(text);
+    if (!m || m->isNegative())
+        return false;
+    *value = (long double)m->cents() / 100.0L;
+    return true;
+}
+
 QString amountFieldText(const QString &text)
 {
-    long double v = 0;
-    if (!readNumber(text, &v))
-        v = 0;
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%.2Lf", v);
-    return QString::fromLatin1(buffer).replace(QLatin1Char('.'), QLatin1Char(','));
+    const AmountEntry e = readAmountEntry(text, false);
+    switch (e.state) {
+    case AmountEntry::State::Read: return e.value.toFixed();
+    // Kept as typed rather than rounded or dropped: "Calcular" says it is wrong.
+    case AmountEntry::State::TooManyDecimals:
+    case AmountEntry::State::Negative: return text;
+    default: return Money().toFixed();
+    }
 }
 
 QString capAt100(const QString &text)
@@ -101,7 +112,7 @@ void Parameters::applyCaps()
 QString Parameters::invalidInputMessage() const
 {
     long double v = 0;
-    if (!readNumber(amount, &v) || amount.trimmed().size() > AmountLength)
+    if (!readAmount(amount, &v) || amount.trimmed().size() > AmountLength)
         return invalidMessage(amountCaption());
     if (!readNumber(rate, &v))
         return invalidMessage(rateCaption());
@@ -183,7 +194,7 @@ Table compute(const Parameters &input)
     long double rate = 0, years = 0, amount = 0, insurance = 0;
     readNumber(p.rate, &rate);
     readNumber(p.duration, &years);
-    readNumber(p.amount, &amount);
+    readAmount(p.amount, &amount);
     if (!p.insurance.trimmed().isEmpty())
         readNumber(p.insurance, &insurance);
     if (rate == 0) {

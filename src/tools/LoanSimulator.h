@@ -57,8 +57,12 @@ int monthsPerPeriod(int period);
 // A number as the fields hold it: digits and at most one decimal comma (or
 // point); false for anything else.
 bool readNumber(const QString &text, long double *value);
+// The loan's amount as every amount field of the program reads it ("10.000"
+// is ten thousand, "1.234,56", "12,5"): not negative, at most two decimals.
+bool readAmount(const QString &text, long double *value);
 // "%.2f" with the decimal comma, as the amount field is rewritten on exit
-// ("0,00" for a text that is not a number).
+// ("0,00" for a text that is not a number; a negative amount or one with
+// more than two decimals stays as typed, to be refused by "Calcular").
 QString amountFieldText(const QString &text);
 // The field text with its value capped at 100 (rate, duration, percentage).
 QString capAt100(const QString &text);

@@ -1,17 +1,21 @@
 #include "TapeCalculator.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 const QString kBlanks18 = QString(18, QLatin1Char(' '));
 
-QString cFormat(const char *format, int decimals, double value)
+// `value` with a decimal point, whatever the desktop's language: `decimals`
+// significant digits (general form, "%.*g") or decimals (fixed form, "%.*f").
+QString cFormat(std::chars_format form, int decimals, double value)
 {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, decimals, value);
-    return QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, form, decimals);
+    if (written.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 
 // "-0", "-0,00": a zero never shows a sign.
@@ -66,15 +70,15 @@ QString TapeCalculator::formatResult(double value, int precision)
     precision = sanitizePrecision(precision);
     const double magnitude = std::fabs(value);
     if (precision == 0 || magnitude >= 1e15) {
-        text = cFormat("%.*g", 15, value);
+        text = cFormat(std::chars_format::general, 15, value);
     } else {
         // Fifteen significant digits: beyond them the decimals are zeros.
         const int leading = magnitude == 0 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
         const int available = std::max(0, 15 - leading);
         if (precision <= available) {
-            text = cFormat("%.*f", precision, value);
+            text = cFormat(std::chars_format::fixed, precision, value);
         } else {
-            text = cFormat("%.*f", available, value);
+            text = cFormat(std::chars_format::fixed, available, value);
             if (available == 0)
                 text += QLatin1Char('.');
             text += QString(precision - available, QLatin1Char('0'));

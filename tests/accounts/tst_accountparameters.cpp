@@ -83,10 +83,15 @@ void TestAccountParameters::limitsAndRate_data()
                           << QStringList{"El importe de descubierto autorizado no es válido",
                                          "El importe máximo de la cuenta no es válido"}
                           << "";
-    QTest::newRow("two separators") << "1,2,3" << "1.000,00"
-                                    << QStringList{"El importe de descubierto autorizado no es válido",
-                                                   "El importe máximo de la cuenta no es válido"}
+    // Read as every amount field reads them: "1.000,00" is a thousand.
+    QTest::newRow("two commas; thousands point") << "1,2,3" << "1.000,00"
+                                    << QStringList{"El importe de descubierto autorizado no es válido"}
                                     << "";
+    QTest::newRow("thousands typed") << "10.000" << "1.000.000,5" << QStringList() << "10000,00";
+    QTest::newRow("misplaced points") << "10.00.0" << "1.00.00"
+                                      << QStringList{"El importe de descubierto autorizado no es válido",
+                                                     "El importe máximo de la cuenta no es válido"}
+                                      << "";
 }
 
 void TestAccountParameters::limitsAndRate()

@@ -2,12 +2,14 @@
 
 #include "AtomicFile.h"
 #include "FileErrors.h"
+#include "RegularFile.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
 #include <QProcess>
 #include <QtTest>
 #include <cerrno>
+#include <clocale>
 #include <unistd.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void atomicWriteFullDiskKeepsOldFile_data();
     void atomicWriteFullDiskKeepsOldFile();
     void fileErrorsSaidInSpanish();
+    void fileErrorsIgnoreTheDesktopLanguage();
     void atomicWriteOverReadOnlyFile();
     void readOnlyFiles();
     void listFiles();
@@ -246,15 +249,50 @@ void TestUtils::fileErrorsSaidInSpanish()
     QFile full(QStringLiteral("/dev/full"));
     if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         SKIP_WITHOUT("/dev/full is missing");
+    errno = 0;
     QCOMPARE(full.write("x", 1), qint64(-1));
-    QCOMPARE(fileErrorReason(full), QStringLiteral("No queda espacio en el disco"));
+    QCOMPARE(fileErrorReason(full, errno), QStringLiteral("No queda espacio en el disco"));
     QFile missing(QStringLiteral("/nonexistent-folder/x"));
+    errno = 0;
     QVERIFY(!missing.open(QIODevice::ReadOnly));
-    QCOMPARE(fileErrorReason(missing), QStringLiteral("El archivo o la carpeta no existe"));
+    QCOMPARE(fileErrorReason(missing, errno), QStringLiteral("El archivo o la carpeta no existe"));
     QFile longName(QStringLiteral("/tmp/") + QString(300, QLatin1Char('n')));
+    errno = 0;
     QVERIFY(!longName.open(QIODevice::ReadOnly));
-    QCOMPARE(fileErrorReason(longName), QStringLiteral("El nombre del archivo es demasiado largo"));
+    QCOMPARE(fileErrorReason(longName, errno), QStringLiteral("El nombre del archivo es demasiado largo"));
     QCOMPARE(systemErrorReason(ENOTDIR), QStringLiteral("Una parte de la ruta no es una carpeta"));
+    QCOMPARE(systemErrorReason(EISDIR), QStringLiteral("Es una carpeta"));
+    // Without an error code, the kind of failure.
+    QCOMPARE(fileErrorReason(0, QFileDevice::ReadError), QStringLiteral("Error de lectura"));
+    QCOMPARE(fileErrorReason(0, QFileDevice::WriteError), QStringLiteral("Error de escritura"));
+    QCOMPARE(systemErrorReason(4242), QStringLiteral("Error del sistema número 4242"));
+}
+
+// The reasons are told from the error code: a desktop in another language
+// (whose system texts differ, and where "No es un directorio" holds "Es un
+// directorio") changes none of them.
+void TestUtils::fileErrorsIgnoreTheDesktopLanguage()
+{
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    QStringList tried;
+    for (const char *name : {"es_ES.UTF-8", "ca_ES.UTF-8", "de_DE.UTF-8", "C"}) {
+        if (!std::setlocale(LC_ALL, name))
+            continue;
+        tried << QString::fromLatin1(name);
+        QCOMPARE(systemErrorReason(ENOTDIR), QStringLiteral("Una parte de la ruta no es una carpeta"));
+        QCOMPARE(systemErrorReason(EACCES), QStringLiteral("Permiso denegado"));
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(QStringLiteral("plain"));
+        QVERIFY(writeFileAtomically(plain, "x"));
+        QString error;
+        QVERIFY(!writeFileAtomically(plain + QStringLiteral("/below"), "y", &error));
+        QCOMPARE(error, QStringLiteral("Una parte de la ruta no es una carpeta"));
+        QFile below(plain + QStringLiteral("/below"));
+        QVERIFY(!openRegularFile(below, &error));
+        QCOMPARE(error, QStringLiteral("No se puede abrir \"below\": Una parte de la ruta no es una carpeta."));
+    }
+    std::setlocale(LC_ALL, before.constData());
+    QVERIFY(tried.contains(QStringLiteral("C")));
 }
 
 // Writing over a file that can't be written says so in Spanish (Qt says

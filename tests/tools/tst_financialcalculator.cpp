@@ -38,6 +38,12 @@ private slots:
         QTest::newRow("13 withdrawals") << 13 << QStringList{"", "1000", "100", "6", "12"} << "11";
         QTest::newRow("13 never exhausted") << 13 << QStringList{"", "1000", "5", "6", "12"} << "Error";
         QTest::newRow("8 no deposits") << 8 << QStringList{"", "100", "6", "0", "12"} << "0,00";
+        // Amounts are read as every amount field reads them; rates keep a point as the decimal mark.
+        QTest::newRow("5 ten thousand typed 10.000") << 5 << QStringList{"", "10.000", "3", "12", "12"} << "846,94";
+        QTest::newRow("5 thousands and decimals") << 5 << QStringList{"", "10.000,00", "3", "12", "12"} << "846,94";
+        QTest::newRow("5 rate with a point") << 5 << QStringList{"", "10000", "3.5", "12", "12"} << "849,22";
+        QTest::newRow("1 initial 1.000") << 1 << QStringList{"", "1.000", "5", "12", "12"} << "1.051,16";
+        QTest::newRow("8 initial amount 1.000") << 8 << QStringList{"1.000", "100", "6", "12", "12"} << "2.295,23";
         QTest::newRow("huge term does not hang") << 11 << QStringList{"", "100", "6", "2147483647", "12"} << "20.000,00";
     }
 
@@ -95,6 +101,10 @@ private slots:
                "Debe tener un valor entre 0 y 2147483647.";
         QTest::newRow("optional input unreadable") << 8 << QStringList{"x", "100", "6", "12", "12"} << I << 0
             << "El valor de la zona \"Importe inicial\" no es válida.";
+        QTest::newRow("amount with three decimals") << 5 << QStringList{"", "1000,555", "5", "12", "12"} << I << 1
+            << "El valor de la zona \"Importe inicial del préstamo\" no es válida.";
+        QTest::newRow("misplaced thousands point") << 6 << QStringList{"", "10.00.0", "5", "12", "12"} << I << 1
+            << "El valor de la zona \"Importe de cada vencimiento\" no es válida.";
         QTest::newRow("empty input") << 2 << QStringList{"", "", "5", "12", "12"} << I << 1
             << "El valor de la zona \"Importe final de la inversión\" no es válida.";
     }
@@ -108,6 +118,30 @@ private slots:
         QTEST(r.field, "field");
         QTEST(r.message, "message");
         QCOMPARE(r.text, QString());
+    }
+
+    void amountInputs()
+    {
+        // Which inputs are amounts (typed and read as amounts), by calculation.
+        const QList<QList<bool>> expected{
+            {false, true, false, false, false},  // 1: initial, rate, frequency, months
+            {false, true, false, false, false},  // 2
+            {false, true, true, false, false},   // 3: initial, final
+            {false, true, true, false, false},   // 4: initial, final, rate
+            {false, true, false, false, false},  // 5
+            {false, true, false, false, false},  // 6
+            {false, true, true, false, false},   // 7: loan, instalment, rate
+            {true, true, false, false, false},   // 8: the optional initial amount too
+            {false, true, false, false, false},  // 9
+            {false, true, true, false, false},   // 10
+            {false, true, false, false, false},  // 11
+            {false, true, false, false, false},  // 12
+            {false, true, true, false, false},   // 13
+        };
+        for (int n = 1; n <= Count; ++n)
+            for (int k = 0; k < 5; ++k)
+                QVERIFY2(isAmountInput(calculation(n), k) == expected[n - 1][k],
+                         qPrintable(QStringLiteral("calculation %1, input %2").arg(n).arg(k)));
     }
 
     void calculationsListed()

@@ -170,7 +170,10 @@ private slots:
         insured.insurance = "x";
         QTest::newRow("text insurance") << insured << int(Table::InvalidInput)
                                         << "El valor de la zona \"Seguro\" no es válida.";
-        Parameters huge = loan("999999999999999", "100", "100", 0);
+        // An amount is at most 999.999.999.999,99, as every amount field reads it.
+        QTest::newRow("amount beyond the largest") << loan("999999999999999", "5", "1") << int(Table::InvalidInput)
+                                                   << "El valor de la zona \"Importe del préstamo\" no es válida.";
+        Parameters huge = loan("999999999999", "100", "100", 0);
         huge.insurance = "999999999999999";
         QTest::newRow("beyond hundredths") << huge << int(Table::TooLarge)
                                            << "Los importes son demasiado grandes para calcular la tabla.";
@@ -240,9 +243,32 @@ private slots:
     {
         QCOMPARE(amountFieldText("1234,5"), QStringLiteral("1234,50"));
         QCOMPARE(amountFieldText("abc"), QStringLiteral("0,00"));
+        // The amount is read as every amount field reads it.
+        QCOMPARE(amountFieldText("10.000"), QStringLiteral("10000,00"));
+        QCOMPARE(amountFieldText("1.234,56"), QStringLiteral("1234,56"));
+        QCOMPARE(amountFieldText("12.5"), QStringLiteral("12,50"));
+        QCOMPARE(amountFieldText("10,555"), QStringLiteral("10,555")); // kept for "Calcular" to refuse
         QCOMPARE(capAt100("150"), QStringLiteral("100"));
         QCOMPARE(capAt100("99,5"), QStringLiteral("99,5"));
         QCOMPARE(capAt100("x"), QStringLiteral("x"));
+    }
+
+    void amountTypedWithThousands()
+    {
+        // "10.000" is a loan of ten thousand, not of ten.
+        const Table t = compute(loan("10.000", "3", "1"));
+        QCOMPARE(t.status, Table::Ok);
+        QCOMPARE(int(t.rows.size()), 12);
+        QCOMPARE(Table::cellText(t.rows.front(), 2), QStringLiteral("846,94"));
+        QCOMPARE(Table::cellText(t.rows.back(), 6), QStringLiteral("0,00"));
+        long double v = 0;
+        QVERIFY(readAmount("1.234,56", &v));
+        QCOMPARE(double(v), 1234.56);
+        QVERIFY(!readAmount("10,555", &v));
+        QVERIFY(!readAmount("-5", &v));
+        QVERIFY(!readAmount(",", &v));
+        QCOMPARE(loan("10,555", "3", "1").invalidInputMessage(),
+                 QStringLiteral("El valor de la zona \"Importe del préstamo\" no es válida."));
     }
 
     void saveAndLoad()

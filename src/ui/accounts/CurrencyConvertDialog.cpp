@@ -20,6 +20,9 @@
 CurrencyConvertDialog::CurrencyConvertDialog(UserPrompts &prompts, const QString &systemCurrency, QWidget *parent)
     : QDialog(parent), m_prompts(prompts), m_systemCurrency(systemCurrency.trimmed())
 {
+    // A desktop without a currency (the C locale) gives the euro, as a new account does.
+    if (m_systemCurrency.isEmpty())
+        m_systemCurrency = QStringLiteral("\u20AC");
     setObjectName(QStringLiteral("FormConvert"));
     setWindowTitle(QStringLiteral("Convertir la cuenta en otra divisa"));
     setModal(true);

@@ -97,7 +97,8 @@ QWidget *FinancialCalculatorDialog::buildCalculation()
         m_edits[size_t(k)]->setAlignment(Qt::AlignRight);
         m_edits[size_t(k)]->setMaximumWidth(180);
         m_labels[size_t(k)]->setBuddy(m_edits[size_t(k)]);
-        new NumberKeyFilter(m_edits[size_t(k)], k < 4);
+        m_filters[size_t(k)] = new NumberKeyFilter(m_edits[size_t(k)], k < 4 ? NumberKeyFilter::Kind::Decimal
+                                                                            : NumberKeyFilter::Kind::Whole);
         grid->addWidget(m_labels[size_t(k)], k, 0);
         grid->addWidget(m_edits[size_t(k)], k, 1);
     }
@@ -173,6 +174,11 @@ void FinancialCalculatorDialog::selectCalculation(int number)
         m_labels[size_t(k + 1)]->setText(c.labels[size_t(k)]);
         m_edits[size_t(k + 1)]->setText(c.defaults[size_t(k)]);
     }
+    // Amounts are typed as in every amount field ("10.000"); rates take a
+    // decimal comma; the last field a whole number.
+    for (int k = 0; k < 4; ++k)
+        m_filters[size_t(k)]->setKind(isAmountInput(c, k) ? NumberKeyFilter::Kind::Amount
+                                                          : NumberKeyFilter::Kind::Decimal);
     m_pages->setCurrentIndex(1);
     (c.hasOptionalInput ? m_edits[0] : m_edits[1])->setFocus();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class NumberKeyFilter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,7 @@ private:
     QLabel *m_title = nullptr;
     std::array<QLabel *, 5> m_labels{};
     std::array<QLineEdit *, 5> m_edits{};
+    std::array<NumberKeyFilter *, 5> m_filters{};
     QLabel *m_resultCaption = nullptr;
     QLineEdit *m_result = nullptr;
 };

@@ -90,14 +90,14 @@ QVariant LoanTableModel::headerData(int section, Qt::Orientation orientation, in
 
 namespace {
 
-QLineEdit *numberEdit(const char *name, int length)
+QLineEdit *numberEdit(const char *name, int length, NumberKeyFilter::Kind kind = NumberKeyFilter::Kind::Decimal)
 {
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(length);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(130);
-    new NumberKeyFilter(e, true);
+    new NumberKeyFilter(e, kind);
     return e;
 }
 
@@ -147,7 +147,7 @@ LoanSimulatorPage::LoanSimulatorPage(AccountSession &session, Workspace &workspa
     form->addLayout(dateRow, row++, 0, 1, 2);
 
     caption(amountCaption());
-    m_amount = numberEdit("EditMontant", AmountLength);
+    m_amount = numberEdit("EditMontant", AmountLength, NumberKeyFilter::Kind::Amount);
     form->addWidget(m_amount, row++, 0, 1, 2);
     connect(m_amount, &QLineEdit::editingFinished, this, [this] {
         if (!m_amount->text().trimmed().isEmpty())

@@ -1,9 +1,11 @@
 #include "NumberKeyFilter.h"
 
+#include "EntryRules.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
-NumberKeyFilter::NumberKeyFilter(QLineEdit *edit, bool decimals) : QObject(edit), m_edit(edit), m_decimals(decimals)
+NumberKeyFilter::NumberKeyFilter(QLineEdit *edit, Kind kind) : QObject(edit), m_edit(edit), m_kind(kind)
 {
     edit->installEventFilter(this);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -22,7 +24,14 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return false; // Backspace, Enter, Tab, Delete
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return false;
-    if (m_decimals && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
+    if (m_kind == Kind::Amount) {
+        const int start = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+        const KeyFilterResult r = filterAmountKey(m_edit->text(), start, int(m_edit->selectedText().size()), c, false);
+        if (r.accepted)
+            m_edit->insert(QString(r.character));
+        return true;
+    }
+    if (m_kind == Kind::Decimal && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
         QString rest = m_edit->text();
         if (m_edit->hasSelectedText())
             rest.remove(m_edit->selectionStart(), m_edit->selectedText().size());

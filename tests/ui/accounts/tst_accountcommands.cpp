@@ -167,6 +167,8 @@ private:
     std::unique_ptr<MainWindow> newWindow(UserPrompts &prompts)
     {
         auto w = std::make_unique<MainWindow>(prompts);
+        // The desktop's currency, given: a new account takes it.
+        w->workspace().currencySymbol = QStringLiteral("\u20AC");
         w->workspace().options.ConfirmExit = false;
         w->workspace().options.WelcomeScreen = false;
         if (!w->formShow(QString()))

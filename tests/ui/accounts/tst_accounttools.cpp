@@ -146,6 +146,7 @@ private Q_SLOTS:
     void alerts();
     void budgetAlert();
     void currencyConversion();
+    void systemCurrencyButton();
     void chequeNumbers();
 };
 
@@ -467,4 +468,18 @@ void TestAccountTools::chequeNumbers()
 }
 
 QTEST_MAIN(TestAccountTools)
+// "Símbolo monetario del sistema" puts the desktop's symbol in; a desktop
+// without one (the C locale) gives the euro, never an empty field that OK refuses.
+void TestAccountTools::systemCurrencyButton()
+{
+    struct Case { QString system; QString shown; };
+    for (const Case &c : {Case{QString(), QStringLiteral("\u20AC")}, Case{QStringLiteral("  "), QStringLiteral("\u20AC")},
+                          Case{QStringLiteral("$"), QStringLiteral("$")}, Case{QStringLiteral("CHF"), QStringLiteral("CHF")}}) {
+        ScriptedUi ui;
+        CurrencyConvertDialog d(ui, c.system);
+        d.ButtonDefaultMoney->click();
+        QCOMPARE(d.ComboMoney->currentText(), c.shown);
+    }
+}
+
 #include "tst_accounttools.moc"

@@ -37,6 +37,7 @@ private slots:
     void financialCalculatorFlow();
     void financialCalculatorMessages();
     void loanPageCalculates();
+    void loanPageTakesThousands();
     void loanPageMessages();
     void loanPageFieldRules();
     void loanPageSaveAndLoad();
@@ -194,9 +195,13 @@ void TestCalculatorWindows::financialCalculatorFlow()
     QVERIFY(!d.onList());
     QCOMPARE(d.input(3)->text(), QStringLiteral("12"));
     QVERIFY(!d.input(0)->isVisible());
-    QTest::keyClicks(d.input(1), "1000.5.0");
-    QCOMPARE(d.input(1)->text(), QStringLiteral("1000,50"));
-    d.input(1)->setText("1000");
+    // A rate takes one decimal comma, a typed point becoming it; an amount
+    // takes its points and commas as typed, as every amount field does.
+    QTest::keyClicks(d.input(2), "5a.2.5");
+    QCOMPARE(d.input(2)->text(), QStringLiteral("5,25"));
+    d.input(2)->clear();
+    QTest::keyClicks(d.input(1), "1a.000");
+    QCOMPARE(d.input(1)->text(), QStringLiteral("1.000"));
     QTest::keyClicks(d.input(2), "5");
     QTest::keyClicks(d.input(4), "1a2,");
     QCOMPARE(d.input(4)->text(), QStringLiteral("12"));
@@ -223,6 +228,14 @@ void TestCalculatorWindows::financialCalculatorFlow()
     d.input(4)->setText("12");
     d.calculate();
     QCOMPARE(d.resultEdit()->text(), QStringLiteral("2.295,23"));
+    // A loan of 10.000 at 3 % in 12 monthly payments, typed as a user types it.
+    d.linkButton(5)->click();
+    QTest::keyClicks(d.input(1), "10.000");
+    QTest::keyClicks(d.input(2), "3");
+    QTest::keyClicks(d.input(3), "12");
+    QTest::keyClicks(d.input(4), "12");
+    d.findChild<QPushButton *>("ButtonCalculer")->click();
+    QCOMPARE(d.resultEdit()->text(), QStringLiteral("846,94"));
 
     // Escape on a calculation goes back to the list; on the list it closes
     // the window, as in every other tool window.
@@ -311,6 +324,23 @@ void TestCalculatorWindows::loanPageCalculates()
     QVERIFY(!p.calculateButton()->isEnabled());
 }
 
+// 10.000 typed is a loan of ten thousand.
+void TestCalculatorWindows::loanPageTakesThousands()
+{
+    LoanFixture f;
+    LoanSimulatorPage &p = f.page;
+    p.show();
+    QTest::keyClicks(p.amountEdit(), "10.000");
+    QTest::keyClicks(p.rateEdit(), "3");
+    QTest::keyClicks(p.durationEdit(), "1");
+    p.insuranceEdit()->clear();
+    p.calculateButton()->click();
+    QCOMPARE(p.model()->rowCount(), 12);
+    QCOMPARE(p.model()->index(0, 2).data().toString(), QStringLiteral("846,94"));
+    QCOMPARE(p.model()->index(0, 6).data().toString(), QStringLiteral("9178,06"));
+    QVERIFY(f.ui.boxes.isEmpty());
+}
+
 void TestCalculatorWindows::loanPageMessages()
 {
     LoanFixture f;
@@ -333,8 +363,20 @@ void TestCalculatorWindows::loanPageFieldRules()
     LoanFixture f;
     LoanSimulatorPage &p = f.page;
     p.show();
-    QTest::keyClicks(p.amountEdit(), "12a34.5,6");
-    QCOMPARE(p.amountEdit()->text(), QStringLiteral("1234,56"));
+    // The amount is typed as in every amount field: "10.000" is ten thousand.
+    QTest::keyClicks(p.amountEdit(), "1a0.000");
+    QCOMPARE(p.amountEdit()->text(), QStringLiteral("10.000"));
+    emit p.amountEdit()->editingFinished();
+    QCOMPARE(p.amountEdit()->text(), QStringLiteral("10000,00"));
+    p.amountEdit()->clear();
+    QTest::keyClicks(p.amountEdit(), "1.234,5-");
+    QCOMPARE(p.amountEdit()->text(), QStringLiteral("1.234,5"));
+    emit p.amountEdit()->editingFinished();
+    QCOMPARE(p.amountEdit()->text(), QStringLiteral("1234,50"));
+    // A rate's typed point is its decimal comma.
+    p.rateEdit()->clear();
+    QTest::keyClicks(p.rateEdit(), "3.5.");
+    QCOMPARE(p.rateEdit()->text(), QStringLiteral("3,5"));
     p.amountEdit()->setText("1234,5");
     emit p.amountEdit()->editingFinished();
     QCOMPARE(p.amountEdit()->text(), QStringLiteral("1234,50"));
