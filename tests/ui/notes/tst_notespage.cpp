@@ -315,10 +315,22 @@ private slots:
             QVERIFY(f.write("<p>grande</p>") > 0);
             QVERIFY(f.resize(NoteBodies::kMaxBodyBytes + 1));
         }
+        // 400,000 short paragraphs (8,288,916 characters, within the size
+        // limits): laying them out would hold the window for minutes.
+        const QString longest = folder + QStringLiteral("/20240101120000002.html");
+        {
+            QByteArray body = "<html><body>";
+            for (int i = 0; i < 400000; ++i)
+                body += "<p>L\xc3\xadnea " + QByteArray::number(i) + "</p>\n";
+            writeAll(longest, body + "</body></html>");
+        }
+        const QByteArray longBytes = ReadAll(longest);
         auto *hostile = new Note{QStringLiteral("Hostil"), QString(), QStringLiteral("20240101120000000.html"), QString()};
         auto *large = new Note{QStringLiteral("Grande"), QString(), QStringLiteral("20240101120000001.html"), QString()};
         w->session().account().Notes.append(hostile);
         w->session().account().Notes.append(large);
+        w->session().account().Notes.append(
+            new Note{QStringLiteral("Larga"), QString(), QStringLiteral("20240101120000002.html"), QString()});
         w->session().notifyNotesChanged();
 
         const auto select = [page](const QString &name) {
@@ -351,6 +363,21 @@ private slots:
         page->printNote();
         QCOMPARE(ui.boxes.size(), boxes + 1);
         QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nLa nota \"2024")));
+
+        // Too many paragraphs: refused the same way, its file left as it is.
+        QVERIFY(select(QStringLiteral("Larga")));
+        QVERIFY(page->RichNote->isReadOnly());
+        QCOMPARE(page->RichNote->toPlainText(),
+                 QStringLiteral("La nota \"20240101120000002.html\" tiene 800002 párrafos y marcas de formato (el límite es "
+                                "300000), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
+                                "ni se modificará."));
+        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
+        QVERIFY(!page->RichNote->document()->isModified());
+        QVERIFY(page->saveBody());
+        page->printNote();
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Larga> no se puede imprimir:\nLa nota \"2024")));
+        QCOMPARE(NoteBodies::find(w->session().account().Notes, QStringLiteral("Larga"))->Memo, QStringLiteral("20240101120000002.html"));
+        QVERIFY(ReadAll(longest) == longBytes);
 
         // Back to a note that fits: editable again.
         QVERIFY(select(QStringLiteral("Hostil")));
