@@ -11,6 +11,8 @@
 #include "NotesPage.h"
 #include "NoteDocument.h"
 #include "NoteEditor.h"
+#include "PainterSink.h"
+#include "PrintJob.h"
 #include <QImage>
 #include <QClipboard>
 #include <QPainter>
@@ -305,9 +307,19 @@ private slots:
         auto *page = w->findChild<NotesPage *>();
         const QString folder = w->workspace().notesFolder;
         QVERIFY(QDir().mkpath(folder));
+        // A picture outside the notes folder, and an SVG picture in the body naming it.
+        QTemporaryDir outside;
+        QImage red(16, 16, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(outside.filePath(QStringLiteral("fuera.png"))));
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                               "width=\"16\" height=\"16\"><image xlink:href=\""
+                               + QFile::encodeName(outside.filePath(QStringLiteral("fuera.png")))
+                               + "\" width=\"16\" height=\"16\"/></svg>";
         writeAll(folder + QStringLiteral("/20240101120000000.html"),
                  "<html><head><link rel=\"stylesheet\" href=\"/etc/hostname\"></head><body>"
-                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\"></body></html>");
+                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\">"
+                 "<img src=\"data:image/svg+xml;base64," + svg.toBase64() + "\"></body></html>");
         const QString big = folder + QStringLiteral("/20240101120000001.html");
         {
             QFile f(big);
@@ -347,9 +359,28 @@ private slots:
         auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
         QVERIFY(doc);
         QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
-        QCOMPARE(doc->refusedResources(), 2); // the two pictures; the style sheet is not even asked for
+        QCOMPARE(doc->refusedResources(), 3); // the three pictures; the style sheet is not even asked for
         QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
         QVERIFY(!page->RichNote->isReadOnly());
+        // Its printout draws nothing of the picture outside either.
+        int printed = 0;
+        PrintJob::runForTesting = [&printed](QWidget *, const printing::Printout &printout) {
+            QImage sheet(827, 1170, QImage::Format_RGB32); // A4 at 100 dpi
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            printing::PainterSink sink(painter, 100, 100);
+            printout.drawPage(0, sink);
+            painter.end();
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixelColor(x, y) == QColor(Qt::red))
+                        return false;
+            ++printed;
+            return true;
+        };
+        page->printNote();
+        PrintJob::runForTesting = nullptr;
+        QCOMPARE(printed, 1);
 
         QVERIFY(select(QStringLiteral("Grande")));
         QVERIFY(page->RichNote->isReadOnly());
