@@ -2,7 +2,8 @@
 
 #include "Account.h"
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "NoteDocument.h"
+#include "RegularFile.h"
 #include "Dates.h"
 #include "Utils.h"
 
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTextBlock>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -63,17 +67,27 @@ Body load(const QString &folder, const Note &note)
     const bool named = isBodyFileName(memo) || isLegacyFileName(memo);
     const QString path = named ? QDir(folder).filePath(memo) : QString();
     if (!named || !QFileInfo(path).isFile()) {
+        if (const QString excess = layoutRefusal(memo, false); !excess.isEmpty()) {
+            // Kept as it is in the account: the editor must not take its place.
+            b.kind = Body::Unreadable;
+            b.readOnly = true;
+            b.warning = QStringLiteral("La nota \"%1\" %2, más de lo que el programa puede mostrar e imprimir. "
+                                       "Su texto se conserva sin cambios.")
+                            .arg(note.Name, excess);
+            return b;
+        }
         b.kind = Body::PlainText;
         b.text = memo;
         return b;
     }
+    // Opened only as a regular file: one that became a pipe meanwhile would
+    // leave the window waiting for ever.
     QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int code = errno;
+    QString why;
+    if (!openRegularFile(f, &why)) {
         b.kind = Body::Unreadable;
         b.readOnly = isBodyFileName(memo);
-        b.warning = QStringLiteral("No se puede leer la nota \"%1\": %2").arg(memo, fileErrorReason(f, code));
+        b.warning = why;
         return b;
     }
     const auto refuse = [&](const QString &why) {
@@ -107,6 +121,8 @@ Body load(const QString &folder, const Note &note)
         return refuse(QStringLiteral("tiene %1 KB de texto sin contar las imágenes (el límite es %2 KB)")
                           .arg((text + 1023) / 1024)
                           .arg(kMaxBodyText / 1024));
+    if (const QString excess = layoutRefusal(html, true); !excess.isEmpty())
+        return refuse(excess);
     b.kind = Body::Html;
     b.text = std::move(html);
     return b;
@@ -133,6 +149,78 @@ qsizetype textSizeWithoutPictures(QStringView html)
         from = end;
     }
     return size;
+}
+
+qsizetype paragraphMarks(QStringView html)
+{
+    qsizetype marks = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = html[i].unicode();
+        if (c == u'\n' || c == u'\r' || c == 0x2029) {
+            ++marks;
+        } else if (c == u'<') {
+            if (i + 1 < n && html[i + 1].isLetter())
+                ++marks;
+        } else if (c == u'&' && i + 2 < n && html[i + 1] == u'#') {
+            // "&#8233;" or "&#x2029;", leading zeros allowed.
+            qsizetype j = i + 2;
+            const bool hex = j < n && (html[j] == u'x' || html[j] == u'X');
+            if (hex)
+                ++j;
+            while (j < n && html[j] == u'0')
+                ++j;
+            const bool same = html.mid(j, 4).compare(hex ? u"2029" : u"8233", Qt::CaseInsensitive) == 0;
+            const bool ends = j + 4 >= n || !(html[j + 4].isDigit() || (hex && QStringView(u"abcdefABCDEF").contains(html[j + 4])));
+            if (same && ends)
+                ++marks;
+        }
+    }
+    return marks;
+}
+
+QString layoutRefusal(const QString &text, bool html)
+{
+    const auto tooMany = [](qsizetype count) {
+        return QStringLiteral("tiene %1 párrafos (el límite es %2)").arg(count).arg(kMaxBodyParagraphs);
+    };
+    const auto tooLong = [](qsizetype length) {
+        return QStringLiteral("tiene un párrafo de %1 caracteres (el límite es %2)").arg(length).arg(kMaxParagraphChars);
+    };
+    if (!html) {
+        // Each line end makes a paragraph, as the editor takes plain text.
+        qsizetype paragraphs = 1, longest = 0, run = 0;
+        for (const QChar c : text) {
+            if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+                ++paragraphs;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        if (paragraphs > kMaxBodyParagraphs)
+            return tooMany(paragraphs);
+        return longest > kMaxParagraphChars ? tooLong(longest) : QString();
+    }
+    // Reading the body costs as much as its tags and lines: past these it is
+    // not even read.
+    const qsizetype marks = paragraphMarks(text);
+    if (marks > kMaxBodyMarks)
+        return QStringLiteral("tiene %1 párrafos y marcas de formato (el límite es %2)").arg(marks).arg(kMaxBodyMarks);
+    // Fewer marks than the limit make fewer paragraphs, and none can be
+    // longer than the whole text.
+    if (marks < kMaxBodyParagraphs && textSizeWithoutPictures(text) <= kMaxParagraphChars)
+        return QString();
+    // Read (never laid out) to know its paragraphs; pictures and addresses
+    // load nothing, as when it is shown.
+    NoteDocument doc;
+    doc.setHtml(text);
+    qsizetype longest = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        longest = std::max<qsizetype>(longest, block.length() - 1);
+    if (doc.blockCount() > kMaxBodyParagraphs)
+        return tooMany(doc.blockCount());
+    return longest > kMaxParagraphChars ? tooLong(longest) : QString();
 }
 
 bool save(const QString &folder, Note &note, const QString &html, const QDateTime &moment, QString *error)

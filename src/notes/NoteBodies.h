@@ -34,13 +34,30 @@ struct Body
 };
 
 // The largest body shown (and so printed): the file, pictures included, and
-// its text without the pictures (what laying it out costs). Beyond either the
-// note is refused with a message and its file left untouched.
+// its text without the pictures. Beyond either the note is refused with a
+// message and its file left untouched.
 constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
 constexpr qint64 kMaxBodyText = 8 * 1024 * 1024;
+// What laying the body out in the editor costs, where the window would stop
+// answering for more than a second or so (bench/notes_bench): its paragraphs
+// and its longest paragraph. A plain memo counts its lines.
+constexpr qsizetype kMaxBodyParagraphs = 100000;
+constexpr qsizetype kMaxParagraphChars = 100000;
+// Past this many tags and line ends a body is refused unread; below it and
+// past the limits above it is read (not laid out) to count its paragraphs.
+constexpr qsizetype kMaxBodyMarks = 3 * kMaxBodyParagraphs;
 
 // The characters of `html` outside the pictures it holds ("data:" addresses).
 qsizetype textSizeWithoutPictures(QStringView html);
+
+// What in `html` can start a paragraph: its tags (a "<" before a letter), its
+// line ends and paragraph separators (the character or its reference). At
+// least as many as the paragraphs it makes.
+qsizetype paragraphMarks(QStringView html);
+
+// Why a body of this HTML or plain text can't be shown (empty when it can):
+// too many paragraphs, or one too long. Read without laying anything out.
+QString layoutRefusal(const QString &text, bool html);
 
 // What the editor shows for the note: the body file when the memo names one
 // that exists in `folder`, else the memo as plain text. A body file that

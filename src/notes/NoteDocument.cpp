@@ -29,6 +29,40 @@ std::unique_ptr<NoteDocument> NoteDocument::copyOf(const QTextDocument &source)
     return copy;
 }
 
+namespace {
+// The formats decoded, each told by the first bytes of the data. None of them
+// refers to anything outside its own bytes.
+const char *rasterFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    return nullptr;
+}
+} // namespace
+
+QImage NoteDocument::decodePicture(const QByteArray &bytes)
+{
+    const char *format = rasterFormat(bytes);
+    if (!format || bytes.size() > kMaxPictureBytes)
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Only the decoder of that format: never one chosen by looking at the
+    // content, which could be a decoder that reads further addresses.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(64); // megabytes: a 4000 x 4000 picture at most
+    return reader.read();
+}
+
 QVariant NoteDocument::loadResource(int type, const QUrl &name)
 {
     // Only a picture written inside the body: "data:image/...;base64,...".
@@ -38,13 +72,7 @@ QVariant NoteDocument::loadResource(int type, const QUrl &name)
         const QString header = comma < 0 ? QString() : spec.left(comma).toLower();
         if (comma > 0 && header.startsWith(QLatin1String("image/")) && header.endsWith(QLatin1String(";base64"))
             && spec.size() - comma - 1 <= kMaxPictureBytes / 3 * 4 + 4) {
-            const QByteArray data = QByteArray::fromBase64(spec.mid(comma + 1).toLatin1());
-            QBuffer buffer;
-            buffer.setData(data);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            reader.setAllocationLimit(64); // megabytes: a 4000 x 4000 picture at most
-            const QImage image = reader.read();
+            const QImage image = decodePicture(QByteArray::fromBase64(spec.mid(comma + 1).toLatin1()));
             if (!image.isNull()) {
                 addResource(type, name, image); // decoded once, not at each paint
                 return image;

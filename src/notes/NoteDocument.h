@@ -6,7 +6,13 @@
 // address (a file by absolute or relative path, "file:", "qrc:", a web
 // address) and every style sheet given by address load nothing, so a body
 // can't open a file, a pipe or a device. What was refused is counted.
+//
+// A picture held in the body is decoded only when its bytes are those of a
+// plain raster format (PNG, JPEG, GIF, BMP), whatever its "data:" label says:
+// a vector or container format (SVG above all) can name files, pipes or
+// other addresses of its own that its decoder would go and read.
 
+#include <QImage>
 #include <QSet>
 #include <QTextDocument>
 #include <QUrl>
@@ -29,6 +35,10 @@ public:
     // A copy of `source` (its text, formats and pictures) under the same
     // rule: printing lays out a copy of the editor's document.
     static std::unique_ptr<NoteDocument> copyOf(const QTextDocument &source);
+
+    // The picture in `bytes` when they hold one of the plain raster formats
+    // above (told by the bytes, never by a name or a label); else a null image.
+    static QImage decodePicture(const QByteArray &bytes);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

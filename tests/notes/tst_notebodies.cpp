@@ -13,6 +13,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -174,22 +175,205 @@ private slots:
         QVERIFY(copy->toPlainText().contains(QStringLiteral("celda")));
     }
 
+    // A picture held in the body is decoded only from the bytes of a plain
+    // raster format: an SVG, by any of the routes it has to name something
+    // else (a picture, a part of another file, a filter's picture, a style's
+    // address, an entity, an SVG inside it), is refused whatever its label,
+    // and nothing is opened (a pipe among the targets: a read of it would wait
+    // for ever, so a guard releases it and the test fails).
+    void svgPicturesReachNothing_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("svg"); // %1 the folder's path
+        const QString head = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"20\" height=\"20\">");
+        QTest::newRow("image to a file") << "image/svg+xml" << head + "<image xlink:href=\"%1/foto.png\" width=\"20\" height=\"20\"/></svg>";
+        QTest::newRow("image to a file address") << "image/svg+xml" << head + "<image xlink:href=\"file://%1/foto.png\" width=\"20\" height=\"20\"/></svg>";
+        QTest::newRow("image to a pipe") << "image/svg+xml" << head + "<image xlink:href=\"%1/tubo\" width=\"20\" height=\"20\"/></svg>";
+        QTest::newRow("image to a device") << "image/svg+xml" << head + "<image href=\"%1/dispositivo\" width=\"20\" height=\"20\"/></svg>";
+        QTest::newRow("use of another file") << "image/svg+xml" << head + "<use xlink:href=\"%1/otro.svg#r\"/></svg>";
+        QTest::newRow("feImage") << "image/svg+xml"
+                                 << head + "<filter id=\"f\"><feImage xlink:href=\"%1/foto.png\"/></filter>"
+                                           "<rect width=\"20\" height=\"20\" filter=\"url(#f)\"/></svg>";
+        QTest::newRow("style url") << "image/svg+xml"
+                                   << head + "<style>@import url(\"%1/estilo.css\"); rect { fill: url(%1/foto.png) }</style>"
+                                             "<rect width=\"20\" height=\"20\" style=\"fill:url(file://%1/tubo)\"/></svg>";
+        QTest::newRow("external entity") << "image/svg+xml"
+                                         << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY e SYSTEM \"file://%1/passwd\">]>"
+                                            + head + "<text y=\"10\">&e;</text></svg>";
+        QTest::newRow("nested data address")
+            << "image/svg+xml"
+            << head + "<image width=\"20\" height=\"20\" xlink:href=\"data:image/svg+xml;base64,INNER\"/></svg>";
+        QTest::newRow("labelled png") << "image/png" << head + "<image xlink:href=\"%1/foto.png\" width=\"20\" height=\"20\"/></svg>";
+        QTest::newRow("labelled jpeg, blanks first") << "image/jpeg" << "  \n" + head + "<image xlink:href=\"%1/tubo\" width=\"20\" height=\"20\"/></svg>";
+    }
+    void svgPicturesReachNothing()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, svg);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("foto.png"))));
+        writeAll(folder.filePath(QStringLiteral("otro.svg")),
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"r\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
+        writeAll(folder.filePath(QStringLiteral("estilo.css")), "rect { fill: red }");
+        writeAll(folder.filePath(QStringLiteral("passwd")), "root:x:0:0::/root:/bin/sh\n");
+        const QString fifo = folder.filePath(QStringLiteral("tubo"));
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        // A stand-in for a device: a pipe too, that no one ever writes to.
+        QVERIFY(mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("dispositivo"))).constData(), 0600) == 0);
+        // Held open for writing, so that a reader gets as far as reading and
+        // waits there. After a while the guard lets the test end: it closes
+        // them (a read then ends) and keeps opening them for writing (so that
+        // an open for reading ends too), and the test fails.
+        const QList<QByteArray> pipes = {QFile::encodeName(fifo), QFile::encodeName(folder.filePath(QStringLiteral("dispositivo")))};
+        QList<int> held;
+        for (const QByteArray &pipe : pipes) {
+            held << ::open(pipe.constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(held.last() >= 0);
+        }
+        std::atomic<bool> finished {false};
+        std::atomic<bool> released {false};
+        std::thread guard([&] {
+            for (int i = 0; i < 200 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            released = !finished;
+            for (int fd : held)
+                ::close(fd);
+            while (!finished) {
+                for (const QByteArray &pipe : pipes)
+                    if (const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                        ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+
+        OpenWatch opens;
+        QVERIFY(opens.watch(dir.path()));
+        // The SVG inside another one names the pipe.
+        const QByteArray inner = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image "
+                                                "xlink:href=\"%1/tubo\" width=\"20\" height=\"20\"/></svg>")
+                                     .arg(dir.path())
+                                     .toUtf8();
+        const QString svgText = QString(svg).replace(QStringLiteral("%1"), dir.path()).replace(QStringLiteral("INNER"), QString::fromLatin1(inner.toBase64()));
+        const QString address = QStringLiteral("data:%1;base64,").arg(label) + QString::fromLatin1(svgText.toUtf8().toBase64());
+        const QString inside = pngDataAddress(6);
+        NoteDocument doc;
+        doc.setHtml(QStringLiteral("<p>Antes</p><p><img src=\"%1\" width=\"20\" height=\"20\"><img src=\"%2\"></p><p>Después</p>")
+                        .arg(address, inside));
+        doc.setPageSize(QSizeF(400, 600));
+        QVERIFY(doc.pageCount() >= 1);
+        QImage canvas(400, 600, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            doc.drawContents(&painter);
+        }
+        // Printing lays out and draws a copy.
+        const std::unique_ptr<NoteDocument> copy = NoteDocument::copyOf(doc);
+        copy->setPageSize(QSizeF(400, 600));
+        QVERIFY(copy->pageCount() >= 1);
+        {
+            QPainter painter(&canvas);
+            copy->drawContents(&painter);
+        }
+        finished = true;
+        guard.join();
+        QVERIFY2(!released, "a pipe named by the picture was read");
+        QCOMPARE(opens.opened(), QStringList());
+
+        QCOMPARE(doc.refusedResources(), 1);
+        // Nothing of the red picture on disk made it into the note.
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                QVERIFY(canvas.pixelColor(x, y) != QColor(Qt::red));
+        // The picture in the body beside it shows.
+        QCOMPARE(doc.resource(QTextDocument::ImageResource, QUrl(inside)).value<QImage>().size(), QSize(6, 6));
+        QVERIFY(copy->toPlainText().contains(QStringLiteral("Después")));
+    }
+
+    // The raster formats are decoded from their bytes, whatever the label;
+    // anything else is no picture.
+    void picturesToldByTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("format"); // written with Qt's own writer; empty: raw bytes below
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("png") << QByteArray("PNG") << QByteArray() << true;
+        QTest::newRow("jpeg") << QByteArray("JPEG") << QByteArray() << true;
+        QTest::newRow("bmp") << QByteArray("BMP") << QByteArray() << true;
+        // A 1 x 1 GIF (Qt writes none).
+        QTest::newRow("gif") << QByteArray()
+                             << QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7") << true;
+        QTest::newRow("svg") << QByteArray()
+                             << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>")
+                             << false;
+        QTest::newRow("xpm") << QByteArray() << QByteArray("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n") << false;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << false;
+        QTest::newRow("png signature, garbage after") << QByteArray() << QByteArray("\x89PNG\r\n\x1a\n<svg/>") << false;
+    }
+    void picturesToldByTheirBytes()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decoded);
+        if (!format.isEmpty()) {
+            QImage image(5, 3, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(image.save(&buffer, format.constData()));
+        }
+        const QImage image = NoteDocument::decodePicture(bytes);
+        QCOMPARE(!image.isNull(), decoded);
+        // In a body, under any label.
+        for (const QString &label : {QStringLiteral("image/png"), QStringLiteral("image/svg+xml")}) {
+            NoteDocument doc;
+            const QString address = QStringLiteral("data:%1;base64,%2").arg(label, QString::fromLatin1(bytes.toBase64()));
+            doc.setHtml(QStringLiteral("<img src=\"%1\">").arg(address));
+            QVERIFY(doc.pageCount() >= 1);
+            QCOMPARE(doc.refusedResources(), decoded ? 0 : 1);
+            if (decoded)
+                QCOMPARE(doc.resource(QTextDocument::ImageResource, QUrl(address)).value<QImage>().size(),
+                         format.isEmpty() ? QSize(1, 1) : QSize(5, 3));
+        }
+    }
+
     // A body beyond what is shown is refused with a message and kept: not
     // read whole, and not to be written over from the editor. Pictures held
-    // in the body don't count towards its text.
+    // in the body don't count towards its text. A body whose layout would
+    // hold the window (too many paragraphs, one too long) is refused too.
     void bodyTooLargeIsRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("warning"); // empty: shown
+        const QString tail = QStringLiteral(", más de lo que el programa puede mostrar e imprimir. El archivo no se ha "
+                                            "abierto ni se modificará.");
         QTest::newRow("50 MB file")
-            << "sparse" << "La nota \"20240101120000000.html\" ocupa 50 MB (el límite es 32 MB), más de lo que el "
-                           "programa puede mostrar e imprimir. El archivo no se ha abierto ni se modificará.";
+            << "sparse" << "La nota \"20240101120000000.html\" ocupa 50 MB (el límite es 32 MB)" + tail;
         QTest::newRow("9 MB of text")
             << "text" << "La nota \"20240101120000000.html\" tiene 9217 KB de texto sin contar las imágenes (el límite "
-                         "es 8192 KB), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
-                         "ni se modificará.";
+                         "es 8192 KB)" + tail;
         QTest::newRow("20 MB of pictures, a little text") << "pictures" << QString();
-        QTest::newRow("text just within") << "within" << QString();
+        QTest::newRow("8 MB of text in paragraphs") << "within" << QString();
+        QTest::newRow("8 MB in one paragraph")
+            << "one paragraph" << "La nota \"20240101120000000.html\" tiene un párrafo de 8388601 caracteres (el límite es "
+                                  "100000)" + tail;
+        QTest::newRow("a paragraph just within") << "long paragraph" << QString();
+        // 400,000 short paragraphs, 8,288,916 characters: refused unread.
+        QTest::newRow("400000 paragraphs")
+            << "short paragraphs" << "La nota \"20240101120000000.html\" tiene 800002 párrafos y marcas de formato (el "
+                                     "límite es 300000)" + tail;
+        QTest::newRow("120000 paragraphs")
+            << "paragraphs" << "La nota \"20240101120000000.html\" tiene 120000 párrafos (el límite es 100000)" + tail;
+        QTest::newRow("100000 paragraphs") << "paragraphs within" << QString();
+        QTest::newRow("lines of preformatted text")
+            << "pre" << "La nota \"20240101120000000.html\" tiene 150000 párrafos (el límite es 100000)" + tail;
+        QTest::newRow("paragraph separators")
+            << "separators" << "La nota \"20240101120000000.html\" tiene 100001 párrafos (el límite es 100000)" + tail;
     }
     void bodyTooLargeIsRefused()
     {
@@ -210,12 +394,33 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 body += "<img src=\"data:image/png;base64," + QByteArray(5 * 1024 * 1024, 'A') + "\">";
             writeAll(path, body);
-        } else {
+        } else if (kind == "within") {
+            // 104 paragraphs of 80,000 letters and blanks: 8,320,728 characters.
+            const QByteArray paragraph = "<p>" + QByteArray("palabra ").repeated(10000) + "</p>";
+            writeAll(path, paragraph.repeated(104));
+        } else if (kind == "one paragraph") {
             writeAll(path, QByteArray(8 * 1024 * 1024 - 7, 'b').prepend("<p>").append("</p>"));
+        } else if (kind == "long paragraph") {
+            writeAll(path, "<p>" + QByteArray(100000, 'b') + "</p><p>" + QByteArray(100000, 'c') + "</p>");
+        } else if (kind == "short paragraphs") {
+            QByteArray body = "<html><body>";
+            for (int i = 0; i < 400000; ++i)
+                body += "<p>L\xc3\xadnea " + QByteArray::number(i) + "</p>\n";
+            writeAll(path, body + "</body></html>");
+        } else if (kind == "paragraphs") {
+            writeAll(path, QByteArray("<p>a</p>").repeated(120000));
+        } else if (kind == "paragraphs within") {
+            writeAll(path, QByteArray("<p>a</p>").repeated(99999));
+        } else if (kind == "pre") {
+            writeAll(path, "<pre>" + QByteArray("x\n").repeated(150000) + "</pre>");
+        } else if (kind == "separators") {
+            writeAll(path, "<p>" + QByteArray("x&#8233;").repeated(50000) + QByteArray("y&#x02029;").repeated(50000) + "z</p>");
         }
         Note n;
         n.Memo = name;
+        const QByteArray before = ReadAll(path);
         const Body b = load(dir.path(), n);
+        QCOMPARE(ReadAll(path), before);
         if (warning.isEmpty()) {
             QCOMPARE(b.kind, Body::Html);
             QVERIFY(!b.readOnly);
@@ -227,6 +432,59 @@ private slots:
         QVERIFY(b.readOnly);
         QVERIFY(b.text.isEmpty());
         QCOMPARE(b.warning, warning);
+    }
+
+    // A plain memo of too many lines, or one too long, is refused and kept.
+    void longMemoIsRefused_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("warning"); // empty: shown
+        const QString tail = QStringLiteral(", más de lo que el programa puede mostrar e imprimir. Su texto se conserva sin cambios.");
+        QTest::newRow("100000 lines") << QStringLiteral("línea\n").repeated(99999) << QString();
+        QTest::newRow("100001 lines")
+            << QStringLiteral("línea\n").repeated(100000) << "La nota \"Larga\" tiene 100001 párrafos (el límite es 100000)" + tail;
+        QTest::newRow("carriage returns")
+            << QStringLiteral("línea\r").repeated(100000) << "La nota \"Larga\" tiene 100001 párrafos (el límite es 100000)" + tail;
+        QTest::newRow("a line just within") << QString(100000, QLatin1Char('m')) + QStringLiteral("\nfin") << QString();
+        QTest::newRow("a line too long")
+            << QStringLiteral("inicio\n") + QString(100001, QLatin1Char('m'))
+            << "La nota \"Larga\" tiene un párrafo de 100001 caracteres (el límite es 100000)" + tail;
+    }
+    void longMemoIsRefused()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        Note n;
+        n.Name = QStringLiteral("Larga");
+        n.Memo = memo;
+        const Body b = load(dir.path(), n);
+        QCOMPARE(n.Memo, memo);
+        if (warning.isEmpty()) {
+            QCOMPARE(b.kind, Body::PlainText);
+            QCOMPARE(b.text, memo);
+            return;
+        }
+        QCOMPARE(b.kind, Body::Unreadable);
+        QVERIFY(b.readOnly);
+        QCOMPARE(b.warning, warning);
+    }
+
+    void paragraphMarks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("tags, not closing ones") << "<p>a</p><div><b>b</b></div>" << 3;
+        QTest::newRow("line ends") << "a\nb\r\nc" << 3;
+        QTest::newRow("separator and references") << "a\u2029b&#8233;c&#x2029;d&#X02029;e&#08233;f" << 5;
+        QTest::newRow("not a tag") << "1 < 2, a<-b, <!-- c -->" << 0;
+        QTest::newRow("other references") << "&#8232;&#x2028;&amp;&#82331;&#x20290;" << 0;
+    }
+    void paragraphMarks()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, marks);
+        QCOMPARE(int(NoteBodies::paragraphMarks(html)), marks);
     }
 
     void textWithoutPictures_data()

@@ -1,11 +1,11 @@
 #include "NoteEditor.h"
 
 #include "NoteDocument.h"
+#include "RegularFile.h"
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextImageFormat>
@@ -57,8 +57,12 @@ void NoteEditor::insertFromMimeData(const QMimeData *source)
         for (const QUrl &url : source->urls()) {
             if (!url.isLocalFile())
                 continue;
-            QImageReader reader(url.toLocalFile());
-            const QImage image = reader.read();
+            // Read as the body would hold it: a regular file only (a pipe
+            // would wait for ever) and a plain raster picture only.
+            QFile file(url.toLocalFile());
+            if (!openRegularFile(file) || file.size() > NoteDocument::kMaxPictureBytes)
+                continue;
+            const QImage image = NoteDocument::decodePicture(file.read(NoteDocument::kMaxPictureBytes + 1));
             if (!image.isNull()) {
                 insertImage(image);
                 any = true;

@@ -11,6 +11,8 @@
 #include "NotesPage.h"
 #include "NoteDocument.h"
 #include "NoteEditor.h"
+#include "PainterSink.h"
+#include "PrintJob.h"
 #include <QImage>
 #include <QClipboard>
 #include <QPainter>
@@ -352,9 +354,19 @@ private slots:
         auto *page = w->findChild<NotesPage *>();
         const QString folder = w->workspace().notesFolder;
         QVERIFY(QDir().mkpath(folder));
+        // A picture outside the notes folder, and an SVG picture in the body naming it.
+        QTemporaryDir outside;
+        QImage red(16, 16, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(outside.filePath(QStringLiteral("fuera.png"))));
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                               "width=\"16\" height=\"16\"><image xlink:href=\""
+                               + QFile::encodeName(outside.filePath(QStringLiteral("fuera.png")))
+                               + "\" width=\"16\" height=\"16\"/></svg>";
         writeAll(folder + QStringLiteral("/20240101120000000.html"),
                  "<html><head><link rel=\"stylesheet\" href=\"/etc/hostname\"></head><body>"
-                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\"></body></html>");
+                 "<p>Hostil</p><img src=\"/etc/passwd\"><img src=\"../Talvera.xmf\">"
+                 "<img src=\"data:image/svg+xml;base64," + svg.toBase64() + "\"></body></html>");
         const QString big = folder + QStringLiteral("/20240101120000001.html");
         {
             QFile f(big);
@@ -362,10 +374,22 @@ private slots:
             QVERIFY(f.write("<p>grande</p>") > 0);
             QVERIFY(f.resize(NoteBodies::kMaxBodyBytes + 1));
         }
+        // 400,000 short paragraphs (8,288,916 characters, within the size
+        // limits): laying them out would hold the window for minutes.
+        const QString longest = folder + QStringLiteral("/20240101120000002.html");
+        {
+            QByteArray body = "<html><body>";
+            for (int i = 0; i < 400000; ++i)
+                body += "<p>L\xc3\xadnea " + QByteArray::number(i) + "</p>\n";
+            writeAll(longest, body + "</body></html>");
+        }
+        const QByteArray longBytes = ReadAll(longest);
         auto *hostile = new Note{QStringLiteral("Hostil"), QString(), QStringLiteral("20240101120000000.html"), QString()};
         auto *large = new Note{QStringLiteral("Grande"), QString(), QStringLiteral("20240101120000001.html"), QString()};
         w->session().account().Notes.append(hostile);
         w->session().account().Notes.append(large);
+        w->session().account().Notes.append(
+            new Note{QStringLiteral("Larga"), QString(), QStringLiteral("20240101120000002.html"), QString()});
         w->session().notifyNotesChanged();
 
         const auto select = [page](const QString &name) {
@@ -382,9 +406,28 @@ private slots:
         auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
         QVERIFY(doc);
         QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
-        QCOMPARE(doc->refusedResources(), 2); // the two pictures; the style sheet is not even asked for
+        QCOMPARE(doc->refusedResources(), 3); // the three pictures; the style sheet is not even asked for
         QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
         QVERIFY(!page->RichNote->isReadOnly());
+        // Its printout draws nothing of the picture outside either.
+        int printed = 0;
+        PrintJob::runForTesting = [&printed](QWidget *, const printing::Printout &printout) {
+            QImage sheet(827, 1170, QImage::Format_RGB32); // A4 at 100 dpi
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            printing::PainterSink sink(painter, 100, 100);
+            printout.drawPage(0, sink);
+            painter.end();
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixelColor(x, y) == QColor(Qt::red))
+                        return false;
+            ++printed;
+            return true;
+        };
+        page->printNote();
+        PrintJob::runForTesting = nullptr;
+        QCOMPARE(printed, 1);
 
         QVERIFY(select(QStringLiteral("Grande")));
         QVERIFY(page->RichNote->isReadOnly());
@@ -398,6 +441,21 @@ private slots:
         page->printNote();
         QCOMPARE(ui.boxes.size(), boxes + 1);
         QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Grande> no se puede imprimir:\nLa nota \"2024")));
+
+        // Too many paragraphs: refused the same way, its file left as it is.
+        QVERIFY(select(QStringLiteral("Larga")));
+        QVERIFY(page->RichNote->isReadOnly());
+        QCOMPARE(page->RichNote->toPlainText(),
+                 QStringLiteral("La nota \"20240101120000002.html\" tiene 800002 párrafos y marcas de formato (el límite es "
+                                "300000), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
+                                "ni se modificará."));
+        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
+        QVERIFY(!page->RichNote->document()->isModified());
+        QVERIFY(page->saveBody());
+        page->printNote();
+        QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Larga> no se puede imprimir:\nLa nota \"2024")));
+        QCOMPARE(NoteBodies::find(w->session().account().Notes, QStringLiteral("Larga"))->Memo, QStringLiteral("20240101120000002.html"));
+        QVERIFY(ReadAll(longest) == longBytes);
 
         // Back to a note that fits: editable again.
         QVERIFY(select(QStringLiteral("Hostil")));
