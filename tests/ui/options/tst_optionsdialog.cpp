@@ -176,8 +176,8 @@ void TestOptionsDialog::pagesAndCaptions()
     QStringList formats;
     for (int i = 0; i < d->ComboDateFormat->count(); ++i)
         formats << d->ComboDateFormat->itemText(i);
-    QCOMPARE(formats, shortDateChoices());
-    QCOMPARE(formats.size(), 12);
+    QCOMPARE(formats, (QStringList{"dd/mm/yyyy", "dd/mmm/yyyy", "d/m/yyyy", "d/m/yy", "dd-mm-yyyy", "dd-mmm-yyyy",
+                                   "d-m-yyyy", "d-m-yy", "dd mm yyyy", "dd mmm yyyy", "d m yyyy", "d m yy"}));
     QCOMPARE(d->SpinNote->maximum(), 90);
     QCOMPARE(d->SpinPrecChq->maximum(), 16);
     QCOMPARE(d->SpinHLine->minimum(), 40);
