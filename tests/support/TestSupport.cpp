@@ -164,13 +164,6 @@ QStringList PdfFacts::pageTexts() const
     return pages;
 }
 
-bool isCiRun()
-{
-    const QByteArray ci = qgetenv("CI");
-    const bool ciSet = !ci.isEmpty() && ci != "0" && ci.toLower() != "false" && ci != "no";
-    return ciSet || !qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED");
-}
-
 namespace {
 // Runs one poppler tool on `file`; false (with a failure recorded for the
 // calling test) when it does not end normally with status 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CiRun.h"
 #include "UserPrompts.h"
 
 #include <QByteArray>
@@ -60,22 +61,6 @@ void writeAll(const QString &path, const QByteArray &data);
 // seconds it is waiting on the named pipe `fifo`: a writer is opened and
 // closed to release it, and the answer is false.
 bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read);
-// True in a CI run (CI set to anything but "", 0, false or no, or
-// TALVERA_REQUIRE_SHARED set): there every tool the suite checks its results
-// with is installed, so a missing one is a failure, never a skip.
-bool isCiRun();
-
-// Ends the calling test because `why` (a tool, a privilege; a text or a
-// QByteArray) is missing on this machine: a skip that says so in a user's
-// run, a failure in a CI run.
-#define SKIP_WITHOUT(why)                                                                           \
-    do {                                                                                            \
-        const QByteArray missing_ = QByteArray(why);                                                \
-        if (isCiRun())                                                                              \
-            QFAIL(QByteArray(missing_ + " (a CI run must have it)").constData());                   \
-        QSKIP(missing_.constData());                                                                \
-    } while (false)
-
 // Where the shared real-data folder is ("realdata" under TALVERA_SHARED_DIR,
 // taken from the environment when set there, else the folder beside the
 // sources), or empty when absent: the tests that read it then skip.
