@@ -254,6 +254,7 @@ QByteArray fileSystemOf(const QString &path)
     case 0x65735546: return "fuse";
     case 0x4D44: return "vfat";
     case 0x2FC12FC1: return "zfs";
+    case 0x858458F6: return "ramfs";
     case 0x9FA0: return "proc";
     default: return "type 0x" + QByteArray::number(qulonglong(fs.f_type), 16);
     }
@@ -269,7 +270,8 @@ QByteArray immutableRefusal(const QString &path, int error)
                "can still write " + where;
     if (error == ENOTTY || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS)
         return "the file system of " + where + " (" + fileSystemOf(path)
-               + ") has no immutable attribute, so root can still write it";
+               + ") has no immutable attribute, so root can still write it: the temporary folder (TMPDIR) "
+                 "must be on one that has (ext4, xfs, btrfs, tmpfs)";
     return "the immutable attribute could not be set on " + where + " (error number "
            + QByteArray::number(error) + ")";
 }
