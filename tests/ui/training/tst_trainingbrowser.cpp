@@ -25,10 +25,11 @@
 // mismatch, reported when a page goes). That one check is off for this
 // program, so that the browsing runs under the sanitizers too; every other
 // check stays on, and the other programs keep this one.
-// The web engine's own memory, kept until exit, is left out of the leak
-// report by its library's name (scripts/lsan.supp); the engine's code has no
-// frame pointers, so the allocations are traced the slow, full way here, or
-// the library would not show in their traces (fontconfig's would end them).
+// The web engine's own memory, and the fontconfig configuration left behind
+// with it, kept until exit, are left out of the leak report by name
+// (scripts/lsan.supp); the system libraries have no frame pointers, so the
+// allocations are traced the slow, full way here, or those names would not
+// show in their traces (fontconfig's first frame would end them).
 extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options()
 {
     return "new_delete_type_mismatch=0:fast_unwind_on_malloc=0";
