@@ -16,6 +16,8 @@ packages=(
   qt6-webengine-dev
   xvfb xauth
   clang libclang-rt-dev
+  # Qt's JPEG image plugin (libqjpeg.so): the splash picture test writes one
+  libqt6gui6
 )
 
 SUDO=""

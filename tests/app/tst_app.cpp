@@ -118,7 +118,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!QFileInfo::exists(kProgram))
-            QSKIP("the program is not built");
+            SKIP_WITHOUT("the program " TALVERA_BINARY_DIR "/app/talvera is not built");
     }
     void secondStartHandsOverItsAccount();
     void killAtAnyMomentLeavesWholeFiles();

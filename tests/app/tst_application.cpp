@@ -665,7 +665,7 @@ private slots:
         QImage picture(120, 80, QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
         if (!picture.save(folder + QStringLiteral("splash.jpg"), "JPG"))
-            QSKIP("no JPEG writer here");
+            SKIP_WITHOUT("no JPEG writer: Qt's JPEG image plugin (libqjpeg.so, package libqt6gui6) is missing");
         SplashScreen shown(folder);
         QVERIFY(shown.hasPicture());
         QCOMPARE(shown.size(), QSize(120, 80));

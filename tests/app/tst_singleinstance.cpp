@@ -379,7 +379,8 @@ void TestSingleInstance::acceptArgumentShowsRefusal()
     QVERIFY(acceptAccountArgument(ui, root.filePath("fuera/Casa.qzf"), root.filePath("Cuentas")).isEmpty());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Advertencia"));
-    QCOMPARE(ui.boxes[0].text, sameNameAccountMessage());
+    QCOMPARE(ui.boxes[0].text,
+             QStringLiteral("No puede abrir una cuenta con el mismo nombre que una existente en su carpeta de cuentas."));
 
     // Opened or ignored: no box.
     QCOMPARE(acceptAccountArgument(ui, root.filePath("fuera/Nueva.qzf"), root.filePath("Cuentas")),

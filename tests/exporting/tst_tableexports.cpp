@@ -346,7 +346,9 @@ private slots:
         QVERIFY(writeExportFile(loan, loanDelimitedText(loanTable(QStringLiteral("15/02/2005")), separator, true)));
         const QList<QStringList> l = readCsv(loan, separator);
         QCOMPARE(l.size(), 3);
-        QCOMPARE(l[0], LoanSimulator::headers());
+        QCOMPARE(l[0], (QStringList{QStringLiteral("N°"), QStringLiteral("Fecha"), QStringLiteral("Vencimiento"),
+                                    QStringLiteral("Intereses"), QStringLiteral("Seguro"), QStringLiteral("Amortización"),
+                                    QStringLiteral("Capital debido")}));
         QCOMPARE(l[1], (QStringList{QStringLiteral("1"), QStringLiteral("15/02/2005"), QStringLiteral("100,00"),
                                     QStringLiteral("5,00"), QStringLiteral("1,00"), QStringLiteral("94,00"),
                                     QStringLiteral("906,00")}));

@@ -3,6 +3,7 @@
 // This program is its own subject: started with "--child" it calls
 // useLargeMemoryPages() and prints what the run that goes on sees.
 
+#include "CiRun.h"
 #include "LargePages.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,8 @@ void TestLargePages::startsOverOnce_data()
 void TestLargePages::startsOverOnce()
 {
     if (!largeMemoryPagesAvailable())
-        QSKIP("large pages can't be had in this run (a sanitizer or valgrind build, or a kernel that never gives them)");
+        SKIP_WITHOUT("large pages can't be had in this run (valgrind, a sanitizer, or a kernel whose "
+                     "/sys/kernel/mm/transparent_hugepage/enabled says never)");
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(int, starts);

@@ -6,7 +6,6 @@
 #include "TestSupport.h"
 #include "Utils.h"
 
-#include <QProcess>
 #include <QtTest>
 #include <cerrno>
 #include <clocale>
@@ -302,18 +301,15 @@ void TestUtils::atomicWriteOverReadOnlyFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("ro.qzf");
     writeAll(path, "old");
-    // As root permissions don't hold: the immutable attribute does.
-    const bool asRoot = geteuid() == 0;
-    if (asRoot) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
-            QSKIP("chattr +i is not available here (no immutable attribute on this file system or no capability)");
-    } else {
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    }
     QString error;
-    const bool ok = writeFileAtomically(path, "new", &error);
-    if (asRoot)
-        QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path}), 0);
+    bool ok = true;
+    {
+        // Read-only by its permissions; as root (they don't hold) immutable too.
+        UnwritableFile readOnly(path);
+        if (!readOnly.unwritable())
+            SKIP_WITHOUT(readOnly.why());
+        ok = writeFileAtomically(path, "new", &error);
+    }
     QVERIFY(!ok);
     QCOMPARE(error, QStringLiteral("El archivo existente no admite escritura (solo lectura)"));
     QCOMPARE(ReadAll(path), QByteArray("old"));

@@ -124,6 +124,7 @@ private slots:
     void budgetLabelLines();
     void budgetPage();
     void budgetColumnsFitTheirTexts();
+    void widthsComeFromTheFontFiles();
     void otherPrintoutsFitTheirTexts_data();
     void otherPrintoutsFitTheirTexts();
     void reportRows_data();
@@ -389,16 +390,63 @@ void PagePrintoutsTest::budgetColumnsFitTheirTexts()
     rows << QStringList{"TOTAL INGRESOS ", "", "-99.999.999,99", "-99.999.999,99", "-99.999.999,99"}
          << QStringList{"Alimentación", "Supermercado", "1.234.567,89", "1.234.567,89", "-1.234.567,89"};
     const RecordingSink sink = recordPrintout(BudgetPrintout(QStringLiteral("Presupuesto 2024"), rows));
+    QCOMPARE(sink.pageCount(), 1);
+    QStringList all;
+    for (const PrintedItem &item : sink.itemsOn(0, PrintedItem::Text))
+        all << item.text;
+    QCOMPARE(all, (QStringList{"Página N° 1", "Impresión del Presupuesto", "Presupuesto 2024", "Categorías",
+                               "Subcategorías", "Real", "Presupuestado", "Diferencia", "TOTAL INGRESOS ", "",
+                               "-99.999.999,99", "-99.999.999,99", "-99.999.999,99", "Alimentación", "Supermercado",
+                               "1.234.567,89", "1.234.567,89", "-1.234.567,89"}));
     QCOMPARE(printed::crowdedTexts(sink, 0), QStringList());
     for (const PrintedItem &item : sink.itemsOn(0, PrintedItem::Text))
         QVERIFY2(printed::spanOf(item).right <= 195.0, qPrintable(item.text));
 }
 
+void PagePrintoutsTest::widthsComeFromTheFontFiles()
+{
+    // Liberation Sans draws "H" 1479/2048 of the size wide, as Arial: 18.34 mm
+    // at 72 points.
+    if (!printed::metricsAvailable())
+        QFAIL("the Liberation Sans font files are missing: scripts/deps.sh installs fonts-liberation");
+    QVERIFY(qAbs(printed::widthMm(QStringLiteral("H"), PrintFont::regular(72)) - 18.343) < 0.01);
+    QVERIFY(qAbs(printed::widthMm(QStringLiteral("HH"), PrintFont::bolded(36)) - 18.343) < 0.01);
+    // A font file that does not load measures nothing, and every text in its
+    // font is reported, never taken for a page without crowded texts.
+    const QString missing = QStringLiteral("/no-such-folder");
+    QVERIFY(std::isnan(printed::widthMm(QStringLiteral("H"), PrintFont::regular(72), missing)));
+    const RecordingSink sink = recordPrintout(*listPrintout(QStringLiteral("categories"), 1));
+    QCOMPARE(printed::crowdedTexts(sink, 0, 1.0, missing),
+             (QStringList{"font file /no-such-folder/LiberationSans-Italic.ttf did not load: Página N° 1",
+                          "font file /no-such-folder/LiberationSans-Bold.ttf did not load: Impresión de categorías",
+                          "font file /no-such-folder/LiberationSans-Bold.ttf did not load: Categoría 1"}));
+    const PrintedItem *heading = sink.findText(QStringLiteral("Impresión de categorías"), 0);
+    QVERIFY(heading);
+    const printed::Span span = printed::spanOf(*heading, missing);
+    QVERIFY(!(span.right <= 195.0));
+}
+
 void PagePrintoutsTest::otherPrintoutsFitTheirTexts_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"payees", "categories", "types", "schedules", "report", "loan"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("texts");           // printed texts on all pages
+    QTest::addColumn<QStringList>("printed"); // some of them
+    QTest::newRow("payees") << "payees" << 1 << 50
+                            << QStringList{"Impresión de terceros", "Tercero 12", "91 000 00 12", "Banco 12", "Nota 12"};
+    QTest::newRow("categories") << "categories" << 1 << 14
+                                << QStringList{"Impresión de categorías", "Categoría 10", "Sub 12"};
+    QTest::newRow("types") << "types" << 1 << 41
+                           << QStringList{"Impresión de tipos", "Tipo de operación", "Tipo 12", "Gasto", "Ingreso"};
+    QTest::newRow("schedules") << "schedules" << 1 << 67
+                               << QStringList{"Impresión de vencimientos", "Tercero 12", "12,00", "31/12/2024"};
+    QTest::newRow("report") << "report" << 1 << 15
+                            << QStringList{"Estado de la cuenta: Casa", "Alimentación y supermercados", "1.234.567,89",
+                                           "-1.234.567,89", "TOTAL"};
+    QTest::newRow("loan") << "loan" << 8 << 2598
+                          << QStringList{"TABLA DE AMORTIZACIÓN", "8997696,80", "96053,20", "01/12/2054",
+                                         " Vencimientos : 34.579.152,00", " Amortización : 9.000.000,00",
+                                         " Coste total : 25.579.152,00", "Tasa (%) : 12,5"};
 }
 
 void PagePrintoutsTest::otherPrintoutsFitTheirTexts()
@@ -406,6 +454,9 @@ void PagePrintoutsTest::otherPrintoutsFitTheirTexts()
     // The lists with their rows, the report with large totals, a large loan:
     // measured with Arial's metrics, no two texts of a line run together.
     QFETCH(QString, kind);
+    QFETCH(int, pages);
+    QFETCH(int, texts);
+    QFETCH(QStringList, printed);
     if (!printed::metricsAvailable())
         QFAIL("the Liberation Sans font files are missing: scripts/deps.sh installs fonts-liberation");
     std::unique_ptr<Printout> printout;
@@ -424,6 +475,15 @@ void PagePrintoutsTest::otherPrintoutsFitTheirTexts()
         printout = listPrintout(kind, 12);
     }
     const RecordingSink sink = recordPrintout(*printout);
+    // What is measured is really there: an empty printout is no pass.
+    QCOMPARE(sink.pageCount(), pages);
+    QStringList all;
+    for (int page = 0; page < sink.pageCount(); ++page)
+        for (const PrintedItem &item : sink.itemsOn(page, PrintedItem::Text))
+            all << item.text;
+    QCOMPARE(all.size(), texts);
+    for (const QString &text : printed)
+        QVERIFY2(all.contains(text), qPrintable(text));
     for (int page = 0; page < sink.pageCount(); ++page)
         QCOMPARE(printed::crowdedTexts(sink, page), QStringList());
 }

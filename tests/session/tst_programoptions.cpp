@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QtTest>
 
 #include <unistd.h>
@@ -725,29 +724,17 @@ void TestProgramOptions::dataFolderCopyToReadOnlyTarget()
     writeAll(oldFolder + "/Notas/20240101120000000.html", "<p>nota</p>");
     writeAll(oldFolder + "/" + kGroupFileName, "Casa\n");
 
-    // Read-only for this user: an immutable folder as root (permissions don't
-    // hold for root), the permissions otherwise.
-    const QStringList folders = {newFolder, newFolder + "/Adjuntos", newFolder + "/Notas"};
+    // Read-only for this user: without write permission, and immutable as
+    // root (permissions don't hold for root).
     const bool asRoot = geteuid() == 0;
-    const auto setReadOnly = [&](bool on) {
-        for (const QString &f : folders) {
-            if (asRoot) {
-                if (QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), f}) != 0)
-                    return false;
-            } else if (!QFile::setPermissions(f, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                          | QFileDevice::ExeOwner)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!setReadOnly(true)) {
-        setReadOnly(false);
-        QSKIP("chattr +i is not available here (no immutable attribute on this file system or no capability)");
+    DataFolderCopy copy;
+    {
+        ClosedFolder top(newFolder), attachments(newFolder + "/Adjuntos"), notes(newFolder + "/Notas");
+        for (const ClosedFolder *f : {&top, &attachments, &notes})
+            if (!f->closed())
+                SKIP_WITHOUT("a folder can't be closed to this user (root without the right to set the immutable attribute)");
+        copy = copyDataFolderFiles(oldFolder, newFolder, true);
     }
-    const DataFolderCopy copy = copyDataFolderFiles(oldFolder, newFolder, true);
-    QVERIFY(setReadOnly(false));
     const QString reason = asRoot ? QStringLiteral("Operación no permitida") : QStringLiteral("Permiso denegado");
     QCOMPARE(copy.failures, (QStringList{"factura.pdf: " + reason, "20240101120000000.html: " + reason,
                                          "Grupos.txt: " + reason}));

@@ -10,11 +10,13 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -162,13 +164,6 @@ QStringList PdfFacts::pageTexts() const
     return pages;
 }
 
-bool isCiRun()
-{
-    const QByteArray ci = qgetenv("CI");
-    const bool ciSet = !ci.isEmpty() && ci != "0" && ci.toLower() != "false" && ci != "no";
-    return ciSet || !qEnvironmentVariableIsEmpty("TALVERA_REQUIRE_SHARED");
-}
-
 namespace {
 // Runs one poppler tool on `file`; false (with a failure recorded for the
 // calling test) when it does not end normally with status 0.
@@ -223,21 +218,62 @@ PdfFacts readPdf(const QByteArray &pdf)
 }
 
 namespace {
-// Sets or clears the immutable attribute of a folder; false when the file
-// system or the process's privileges don't allow it.
-bool setImmutable(const QString &path, bool on)
+// Sets or clears the immutable attribute of a file or folder: 0, or the error
+// number when the file system or the process's privileges don't allow it.
+int setImmutable(const QString &path, bool on)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno;
     int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
+    int error = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        error = errno;
+    } else {
         flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            error = errno;
     }
     ::close(fd);
-    return ok;
+    return error;
+}
+
+// The kind of file system `path` is on, as `mount` names the usual ones.
+QByteArray fileSystemOf(const QString &path)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return "unknown";
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53: return "ext2/3/4";
+    case 0x58465342: return "xfs";
+    case 0x9123683E: return "btrfs";
+    case 0x01021994: return "tmpfs";
+    case 0x794C7630: return "overlay";
+    case 0x6969: return "nfs";
+    case 0x65735546: return "fuse";
+    case 0x4D44: return "vfat";
+    case 0x2FC12FC1: return "zfs";
+    case 0x858458F6: return "ramfs";
+    case 0x9FA0: return "proc";
+    default: return "type 0x" + QByteArray::number(qulonglong(fs.f_type), 16);
+    }
+}
+
+// Why the immutable attribute could not be set on `path` (error from
+// setImmutable): the privilege, or the file system that has no such attribute.
+QByteArray immutableRefusal(const QString &path, int error)
+{
+    const QByteArray where = QFile::encodeName(path);
+    if (error == EPERM || error == EACCES)
+        return "this process may not set the immutable attribute (root with CAP_LINUX_IMMUTABLE can), so root "
+               "can still write " + where;
+    if (error == ENOTTY || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS)
+        return "the file system of " + where + " (" + fileSystemOf(path)
+               + ") has no immutable attribute, so root can still write it: the temporary folder (TMPDIR) "
+                 "must be on one that has (ext4, xfs, btrfs, tmpfs)";
+    return "the immutable attribute could not be set on " + where + " (error number "
+           + QByteArray::number(error) + ")";
 }
 } // namespace
 
@@ -245,7 +281,7 @@ ClosedFolder::ClosedFolder(const QString &path) : m_path(path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (!closed())
-        m_immutable = setImmutable(path, true);
+        m_immutable = setImmutable(path, true) == 0;
 }
 
 ClosedFolder::~ClosedFolder()
@@ -263,6 +299,35 @@ bool ClosedFolder::closed() const
         return true;
     ::close(fd);
     ::unlink(probe.constData());
+    return false;
+}
+
+UnwritableFile::UnwritableFile(const QString &path) : m_path(path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    if (unwritable())
+        return;
+    const int error = setImmutable(path, true);
+    m_immutable = error == 0;
+    if (!m_immutable)
+        m_why = immutableRefusal(path, error);
+    else if (!unwritable())
+        m_why = QFile::encodeName(path) + " is immutable and still opens for writing";
+}
+
+UnwritableFile::~UnwritableFile()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool UnwritableFile::unwritable() const
+{
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    ::close(fd);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CiRun.h"
 #include "UserPrompts.h"
 
 #include <QByteArray>
@@ -60,20 +61,6 @@ void writeAll(const QString &path, const QByteArray &data);
 // seconds it is waiting on the named pipe `fifo`: a writer is opened and
 // closed to release it, and the answer is false.
 bool returnsWithoutWriter(const QString &fifo, const std::function<void()> &read);
-// True in a CI run (CI set to anything but "", 0, false or no, or
-// TALVERA_REQUIRE_SHARED set): there every tool the suite checks its results
-// with is installed, so a missing one is a failure, never a skip.
-bool isCiRun();
-
-// Ends the calling test because `why` (a tool, a privilege) is missing on this
-// machine: a skip that says so in a user's run, a failure in a CI run.
-#define SKIP_WITHOUT(why)                                                                           \
-    do {                                                                                            \
-        if (isCiRun())                                                                              \
-            QFAIL(QByteArray(QByteArrayLiteral(why) + " (a CI run must have it)").constData());     \
-        QSKIP(why);                                                                                 \
-    } while (false)
-
 // Where the shared real-data folder is ("realdata" under TALVERA_SHARED_DIR,
 // taken from the environment when set there, else the folder beside the
 // sources), or empty when absent: the tests that read it then skip.
@@ -115,6 +102,28 @@ public:
 private:
     QString m_path;
     bool m_immutable = false;
+};
+
+// Makes a file unwritable to this process while it lives, for root too: its
+// write permission is taken away and, when that is not enough (root), it is
+// made immutable. unwritable() says whether it can no longer be opened for
+// writing; when it still can, why() says what refused (the privilege, or the
+// file system, named, that has no immutable attribute) and the caller ends
+// with SKIP_WITHOUT(why()). The destructor makes it writable again.
+class UnwritableFile
+{
+public:
+    explicit UnwritableFile(const QString &path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile &) = delete;
+    UnwritableFile &operator=(const UnwritableFile &) = delete;
+    bool unwritable() const;
+    QByteArray why() const { return m_why; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    QByteArray m_why;
 };
 
 // While it lives, no file this process writes may grow past `bytes`

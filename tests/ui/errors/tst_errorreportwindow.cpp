@@ -216,7 +216,12 @@ void TestErrorReportWindow::sendingAfterTheYesOnly()
     QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 1, 30000);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}\\.txt$")).match(steps[0]).hasMatch());
     const QByteArray sent = server.files.value(QStringLiteral("/InfError/") + steps[0]);
-    QCOMPARE(sent, reportBytes(preview.split(QLatin1Char('\n'))));
+    // What the window showed, line by line in UTF-8, each line ended by CR LF.
+    QByteArray shown = preview.toUtf8();
+    shown.replace("\n", "\r\n");
+    shown += "\r\n";
+    QCOMPARE(sent, shown);
+    QVERIFY(sent.contains("\r\nUsuario: Ana\r\nEmail: ana@example.org\r\nAbr\xc3\xad la cuenta\r\n"));
     QVERIFY(preview.contains(QStringLiteral("\nLínea de la instalación\n")));
     QVERIFY(!sent.contains("clave-de-subida-77"));
 

@@ -182,7 +182,8 @@ void TestOptionsDialog::pagesAndCaptions()
     }
     QCOMPARE(formats, (QStringList{"dd/mm/aaaa", "dd/mmm/aaaa", "d/m/aaaa", "d/m/aa", "dd-mm-aaaa", "dd-mmm-aaaa",
                                    "d-m-aaaa", "d-m-aa", "dd mm aaaa", "dd mmm aaaa", "d m aaaa", "d m aa"}));
-    QCOMPARE(stored, shortDateChoices());
+    QCOMPARE(stored, (QStringList{"dd/mm/yyyy", "dd/mmm/yyyy", "d/m/yyyy", "d/m/yy", "dd-mm-yyyy", "dd-mmm-yyyy",
+                                  "d-m-yyyy", "d-m-yy", "dd mm yyyy", "dd mmm yyyy", "d m yyyy", "d m yy"}));
     QCOMPARE(stored.size(), 12);
     QCOMPARE(d->SpinNote->maximum(), 90);
     QCOMPARE(d->SpinPrecChq->maximum(), 16);

@@ -19,6 +19,23 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the web engine library deletes some of its own objects
+// through a pointer of another size (AddressSanitizer's new-delete-type-
+// mismatch, reported when a page goes). That one check is off for this
+// program, so that the browsing runs under the sanitizers too; every other
+// check stays on, and the other programs keep this one.
+// The web engine's own memory, and the fontconfig configuration left behind
+// with it, kept until exit, are left out of the leak report by name
+// (scripts/lsan.supp); the system libraries have no frame pointers, so the
+// allocations are traced the slow, full way here, or those names would not
+// show in their traces (fontconfig's first frame would end them).
+extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0:fast_unwind_on_malloc=0";
+}
+#endif
+
 class TestTrainingBrowser : public QObject
 {
     Q_OBJECT
@@ -112,12 +129,6 @@ void TestTrainingBrowser::homeAddressMissingOrRefused()
 
 void TestTrainingBrowser::browsesLocalPages()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Chromium inside the web engine library fails AddressSanitizer's checks
-    // on its own objects (new-delete-type-mismatch when a page goes); the
-    // address rules above run here, the browsing in the normal run.
-    QSKIP("the web engine's own code does not pass AddressSanitizer");
-#endif
     LocalHttpServer server([](const HttpRequest &r) {
         if (r.path == "/uno")
             return HttpResponse{200, "<html><body>uno</body></html>", "text/html"};
