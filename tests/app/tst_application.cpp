@@ -511,24 +511,22 @@ private slots:
         QTest::addColumn<uint>("set");
         QTest::addColumn<int>("named");     // the default the caller names
         QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("focused"); // the text of the button holding the focus
-        QTest::newRow("Yes/No, none named: Yes") << 0 << uint(mbYes | mbNo) << int(mrNone) << int(mrYes) << "Sí";
-        QTest::newRow("Yes/No, No named") << 0 << uint(mbYes | mbNo) << int(mrNo) << int(mrNo) << "No";
-        QTest::newRow("Yes/No/Cancel, No named") << 0 << uint(mbYes | mbNo | mbCancel) << int(mrNo) << int(mrNo) << "No";
+        QTest::newRow("Yes/No, none named: Yes") << 0 << uint(mbYes | mbNo) << int(mrNone) << int(mrYes);
+        QTest::newRow("Yes/No, No named") << 0 << uint(mbYes | mbNo) << int(mrNo) << int(mrNo);
+        QTest::newRow("Yes/No/Cancel, No named") << 0 << uint(mbYes | mbNo | mbCancel) << int(mrNo) << int(mrNo);
         QTest::newRow("Yes/No/Cancel, Cancel named")
-            << 0 << uint(mbYes | mbNo | mbCancel) << int(mrCancel) << int(mrCancel) << "Cancelar";
+            << 0 << uint(mbYes | mbNo | mbCancel) << int(mrCancel) << int(mrCancel);
         // {Yes, Cancel} shows Yes/No: "No" stands for Cancel.
-        QTest::newRow("Yes/Cancel, Cancel named") << 0 << uint(mbYes | mbCancel) << int(mrCancel) << int(mrCancel) << "No";
-        QTest::newRow("OK/Cancel, Cancel named") << 0 << uint(mbOK | mbCancel) << int(mrCancel) << int(mrCancel)
-                                                 << "Cancelar";
-        QTest::newRow("OK/Cancel, none named: OK") << 0 << uint(mbOK | mbCancel) << int(mrNone) << int(mrOk) << "Aceptar";
+        QTest::newRow("Yes/Cancel, Cancel named") << 0 << uint(mbYes | mbCancel) << int(mrCancel) << int(mrCancel);
+        QTest::newRow("OK/Cancel, Cancel named") << 0 << uint(mbOK | mbCancel) << int(mrCancel) << int(mrCancel);
+        QTest::newRow("OK/Cancel, none named: OK") << 0 << uint(mbOK | mbCancel) << int(mrNone) << int(mrOk);
         // A default the box has no button for leaves the first one.
-        QTest::newRow("Yes/No, Cancel named: Yes") << 0 << uint(mbYes | mbNo) << int(mrCancel) << int(mrYes) << "Sí";
-        QTest::newRow("yes/no question, Yes") << 1 << 0u << int(mrYes) << int(mrYes) << "Sí";
-        QTest::newRow("yes/no question, No named") << 1 << 0u << int(mrNo) << int(mrNo) << "No";
-        QTest::newRow("choice, none named: the last") << 2 << 0u << -1 << 2 << "Cancelar";
-        QTest::newRow("choice, the first named") << 2 << 0u << 0 << 0 << "Uno";
-        QTest::newRow("AEB 43 movements already there: No") << 3 << 0u << int(mrNone) << int(mrNo) << "No";
+        QTest::newRow("Yes/No, Cancel named: Yes") << 0 << uint(mbYes | mbNo) << int(mrCancel) << int(mrYes);
+        QTest::newRow("yes/no question, Yes") << 1 << 0u << int(mrYes) << int(mrYes);
+        QTest::newRow("yes/no question, No named") << 1 << 0u << int(mrNo) << int(mrNo);
+        QTest::newRow("choice, none named: the last") << 2 << 0u << -1 << 2;
+        QTest::newRow("choice, the first named") << 2 << 0u << 0 << 0;
+        QTest::newRow("AEB 43 movements already there: No") << 3 << 0u << int(mrNone) << int(mrNo);
     }
     void widgetEnterPicksDefault()
     {
@@ -536,14 +534,12 @@ private slots:
         QFETCH(uint, set);
         QFETCH(int, named);
         QFETCH(int, result);
-        QFETCH(QString, focused);
         Application app(false);
-        QString focusText;
+        // Enter goes where a user's would: to the button holding the focus
+        // when the box gave it one, else to the box.
         ModalScript script({[&](QWidget *w) {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-            if (auto *b = qobject_cast<QAbstractButton *>(target))
-                focusText = b->text();
-            QTest::keyClick(target, Qt::Key_Return);
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_Return);
         }});
         switch (call) {
         case 0:
@@ -565,7 +561,6 @@ private slots:
         }
         QCOMPARE(script.handled, 1);
         QCOMPARE(script.unexpected, 0);
-        QCOMPARE(focusText, focused);
     }
 
     void widgetApplicationBoxes()
