@@ -273,7 +273,7 @@ public:
     QStringList lines;   // "message=...", "warning=..." or "question=..."
     int questionAnswer = mrCancel;   // the answer of a question (a box of several buttons)
 
-    int messageBox(const QString &text, const QString &, BoxIcon icon, BoxButtons buttons) override
+    int messageBox(const QString &text, const QString &, BoxIcon icon, BoxButtons buttons, int = mrNone) override
     {
         if (buttons != BoxButtons::Ok) {
             lines.append(QStringLiteral("question=") + oneLine(text));
@@ -284,7 +284,7 @@ public:
                      + oneLine(text));
         return mrOk;
     }
-    bool askYesNo(const QString &, const QString &, const QString &) override { return false; }
+    bool askYesNo(const QString &, const QString &, const QString &, int = mrYes) override { return false; }
     void showInfo(const QString &, const QString &text, const QString &detail) override
     {
         lines.append(QStringLiteral("warning=") + oneLine(text + QLatin1Char(' ') + detail));

@@ -326,7 +326,8 @@ void fitMessageBoxTitle(QMessageBox &box)
 
 WidgetUi::~WidgetUi() { delete m_progress.data(); }
 
-int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons)
+int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                         int defaultAnswer)
 {
     ArrowWhileModal arrow;
     QMessageBox box(QApplication::activeWindow());
@@ -365,7 +366,10 @@ int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon ic
     box.setStandardButtons(set);
     for (const Choice &c : choices)
         box.button(c.button)->setText(QString::fromUtf8(c.text));
-    box.setDefaultButton(choices.first().button);
+    const int enter = boxDefault(buttons, defaultAnswer);
+    for (const Choice &c : choices)
+        if (c.result == enter)
+            box.setDefaultButton(c.button);
     // Escape and the window's close button: Cancel, else No, else the first button.
     if (set & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
@@ -385,7 +389,7 @@ int WidgetUi::messageBox(const QString &text, const QString &caption, BoxIcon ic
     return result;
 }
 
-int WidgetUi::askChoice(const QString &caption, const QString &text, const QStringList &choices)
+int WidgetUi::askChoice(const QString &caption, const QString &text, const QStringList &choices, int defaultChoice)
 {
     ArrowWhileModal arrow;
     QMessageBox box(QApplication::activeWindow());
@@ -399,13 +403,14 @@ int WidgetUi::askChoice(const QString &caption, const QString &text, const QStri
     }
     if (!buttons.isEmpty()) {
         box.setEscapeButton(buttons.last());
-        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.last()));
+        const qsizetype enter = defaultChoice >= 0 && defaultChoice < buttons.size() ? defaultChoice : buttons.size() - 1;
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(enter)));
     }
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }
 
-bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
+bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QString &detail, int defaultAnswer)
 {
     ArrowWhileModal arrow;
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
@@ -413,7 +418,7 @@ bool WidgetUi::askYesNo(const QString &caption, const QString &text, const QStri
     box.setInformativeText(detail);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
     box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == mrNo ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     fitMessageBoxTitle(box);
     box.exec();

@@ -99,11 +99,14 @@ class WidgetUi : public UserPrompts
 {
 public:
     ~WidgetUi() override;
-    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
-    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                   int defaultAnswer = mrNone) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail,
+                  int defaultAnswer = mrYes) override;
     void showInfo(const QString &caption, const QString &text, const QString &detail) override;
     void showError(const QString &text, const QString &detail) override;
-    int askChoice(const QString &caption, const QString &text, const QStringList &choices) override;
+    int askChoice(const QString &caption, const QString &text, const QStringList &choices,
+                  int defaultChoice = -1) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
     void setWaitCursor(bool on) override;
     void progressBegin(const QString &title, const QStringList &bars) override;

@@ -273,7 +273,8 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             }
             st.rows.append(std::move(row));
             current = &st.rows.last();
-            pending.append(movementReference(r));
+            current->Reference = movementReference(r);
+            pending.append(current->Reference);
             continue;
         }
         if (code == 23) {

@@ -57,8 +57,10 @@ QString bankSiteForAccount(const QString &text) { return text.left(120); }
 WebImportFormat webImportFormatForFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ofx") || suffix == QLatin1String("qif"))
-        return WebImportFormat::None;
+    if (suffix == QLatin1String("ofx") || suffix == QLatin1String("qfx"))
+        return WebImportFormat::Ofx;
+    if (suffix == QLatin1String("qif"))
+        return WebImportFormat::Qif;
     // The names banks give AEB 43 statements.
     if (suffix == QLatin1String("n43") || suffix == QLatin1String("c43") || suffix == QLatin1String("q43"))
         return WebImportFormat::Aeb43;
@@ -70,4 +72,14 @@ QString webImportFileError(const QString &fileName)
     return fileName.trimmed().isEmpty() ? QStringLiteral("No ha seleccionado ningún archivo para importar") : QString();
 }
 
+QString webImportFormatError(bool formatChosen)
+{
+    return formatChosen ? QString() : QStringLiteral("No ha elegido el formato del archivo");
+}
+
 QString webImportValidationTitle() { return QStringLiteral("La importación no puede comenzar"); }
+
+QString webImportUnavailableFormatMessage()
+{
+    return QStringLiteral("No se ha importado nada: el formato elegido no puede importarse en esta versión.");
+}

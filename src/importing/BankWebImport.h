@@ -26,15 +26,21 @@ bool connectToBankSite(UserPrompts &prompts, const QString &text, const std::fun
 QString bankSiteForAccount(const QString &text);
 
 // The entries of the format list.
-enum class WebImportFormat { None = -1, Delimited = 0, Aeb43 = 1 };
+enum class WebImportFormat { None = -1, Delimited = 0, Aeb43 = 1, Ofx = 2, Qif = 3 };
 
 // The entry preselected for a chosen file, by its extension in lower case:
-// ".ofx" and ".qif" (which this dialog's caller does not import) select
-// nothing; ".n43", ".c43" and ".q43" select "AEB 43"; every other extension
-// (".csv", ".txt" among them) selects "Texto delimitado/CSV".
+// ".n43", ".c43" and ".q43" select "AEB 43"; ".ofx" and ".qfx" "OFX";
+// ".qif" "QIF"; every other extension (".csv", ".txt" among them) selects
+// "Texto delimitado/CSV".
 WebImportFormat webImportFormatForFile(const QString &path);
 
 // buttonOK: the validation error for an empty file name (empty when none),
 // shown under webImportValidationTitle().
 QString webImportFileError(const QString &fileName);
+// buttonOK: the validation error when no format that can be imported is
+// chosen (empty when one is): the dialog then stays open, nothing is
+// imported without a word.
+QString webImportFormatError(bool formatChosen);
 QString webImportValidationTitle();
+// What the command says when the chosen format has no import after all.
+QString webImportUnavailableFormatMessage();

@@ -299,7 +299,7 @@ bool QifOfxImport::SaveMemo(const QString &path, const QString &memoText)
     if (QFileInfo::exists(path)) {
         const int answer = m_prompts.showMessage(QStringLiteral("El archivo < ") + path
                                                      + QStringLiteral(" > ya existe.\n\n¿Reemplazar el archivo existente?"),
-                                                 mtConfirmation, mbOK | mbCancel);
+                                                 mtConfirmation, mbOK | mbCancel, mrCancel);
         if (answer != mrOk)
             return false;
     }

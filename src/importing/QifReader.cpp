@@ -332,6 +332,11 @@ bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStr
     int pValues = 0;
     int pNames = 0;
     bool nName = false;
+    // The lines of each record, by letter: the register's export writes
+    // D, P, N, L, M and T in this order, empty ones included.
+    QString recordTags;
+    int records = 0;
+    bool exportLayout = true;
     forEachLine(text, [&](QStringView raw, int) {
         const QStringView l = raw.trimmed();
         if (l.isEmpty())
@@ -344,6 +349,11 @@ bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStr
             return true;
         }
         if (tag == u'^') {
+            if (section == Section::Bank) {
+                ++records;
+                exportLayout = exportLayout && recordTags == QLatin1String("DPNLMT");
+            }
+            recordTags.clear();
             inSplit = false;
             return true;
         }
@@ -351,10 +361,13 @@ bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStr
             return true;
         if (tag == u'S') {
             inSplit = true;
+            exportLayout = false;
             return true;
         }
         if (inSplit && (tag == u'E' || tag == u'$' || tag == u'%'))
             return true;
+        if (recordTags.size() < 8)
+            recordTags += tag;
         const QStringView value = l.mid(1).trimmed();
         if (value.isEmpty())
             return true;
@@ -371,5 +384,13 @@ bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStr
         }
         return true;
     });
-    return !nName && pValues > 0 && pNames * 2 > pValues;
+    if (nName || pValues == 0 || pNames * 2 <= pValues)
+        return false;
+    // Empty "N" lines and "P" values that are no type known here are weak
+    // evidence: the register's export writes them for operations without
+    // payee whose types this profile lacks (and its payees may look like bank
+    // codes). A file laid out as that export (every record D, P, N, L, M, T
+    // in this order, empty lines included) is read with its letters.
+    const bool laidOutAsExport = records > 0 && exportLayout && recordTags.isEmpty();
+    return !laidOutAsExport;
 }

@@ -51,6 +51,10 @@ bool isQifBankCode(QStringView value);
 // "N"), most "P" values read as names (not codes, not among `knownTypes`,
 // which are the types of payment the program knows: our own exports write
 // the type on "P") and every "N" value is a cheque number or a bank code.
+// Empty "N" lines and unknown types are what the register's export writes
+// for operations without payee read in another profile: a file whose every
+// record has the export's lines D, P, N, L, M, T in that order is never
+// swapped.
 bool qifWantsPayeeOnP(const QString &text, const QifTagLetters &tags, const QStringList &knownTypes);
 
 struct QifOptions

@@ -26,6 +26,10 @@ struct ImportRow
     // Kept from the file for display; never stored in the account.
     QString CheckNumber;
     QString FitId;
+    // AEB 43: the bank's reference of the movement (its record 22), which the
+    // import stores as the payee or at the head of the notes whatever the
+    // payee's concept number; it tells two movements of one day and amount apart.
+    QString Reference;
     int Statement = 0;   // which statement of the file (OFX files may hold several)
     int SourceLine = 0;  // 1-based line of the text where the record ends
 };

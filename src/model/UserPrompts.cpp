@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-int HeadlessPrompts::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
+int HeadlessPrompts::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons, int)
 {
     std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
     switch (buttons) {
@@ -18,7 +18,7 @@ int HeadlessPrompts::messageBox(const QString &text, const QString &caption, Box
     return mrOk;
 }
 
-bool HeadlessPrompts::askYesNo(const QString &caption, const QString &text, const QString &detail)
+bool HeadlessPrompts::askYesNo(const QString &caption, const QString &text, const QString &detail, int)
 {
     std::fprintf(stderr, "[%s] %s %s\n", qPrintable(caption), qPrintable(text), qPrintable(detail));
     return false;
@@ -38,7 +38,26 @@ bool HeadlessPrompts::promptPassword(const QString &, const QString &, QString *
 
 void HeadlessPrompts::setWaitCursor(bool) {}
 
-int UserPrompts::showMessage(const QString &text, int kind, MsgDlgButtons buttons)
+QList<int> UserPrompts::boxAnswers(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::Ok: return {mrOk};
+    case BoxButtons::OkCancel: return {mrOk, mrCancel};
+    case BoxButtons::YesNo: return {mrYes, mrNo};
+    case BoxButtons::YesNoCancel: return {mrYes, mrNo, mrCancel};
+    case BoxButtons::RetryCancel: return {mrRetry, mrCancel};
+    case BoxButtons::AbortRetryIgnore: return {mrAbort, mrRetry, mrIgnore};
+    }
+    return {mrOk};
+}
+
+int UserPrompts::boxDefault(BoxButtons buttons, int defaultAnswer)
+{
+    const QList<int> answers = boxAnswers(buttons);
+    return answers.contains(defaultAnswer) ? defaultAnswer : answers.first();
+}
+
+int UserPrompts::showMessage(const QString &text, int kind, MsgDlgButtons buttons, int defaultAnswer)
 {
     BoxButtons box;
     const bool yesCancelOnly = buttons == (mbYes | mbCancel);
@@ -64,14 +83,16 @@ int UserPrompts::showMessage(const QString &text, int kind, MsgDlgButtons button
     case mtConfirmation: caption = QStringLiteral("Pregunta"); icon = BoxIcon::Question; break;
     default: caption = QStringLiteral("?"); icon = BoxIcon::None; break;
     }
-    int result = messageBox(text, caption, icon, box);
     // With {Yes, Cancel} the box shows Yes/No and No stands for Cancel.
+    if (yesCancelOnly && defaultAnswer == mrCancel)
+        defaultAnswer = mrNo;
+    int result = messageBox(text, caption, icon, box, defaultAnswer);
     if (yesCancelOnly && result == mrNo)
         result = mrCancel;
     return result;
 }
 
-int UserPrompts::messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons)
+int UserPrompts::messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int defaultAnswer)
 {
     BoxButtons box = BoxButtons::Ok;
     if ((buttons & mbYes) && (buttons & mbNo) && (buttons & mbCancel))
@@ -93,10 +114,10 @@ int UserPrompts::messageDialog(const QString &text, MsgDlgType type, MsgDlgButto
     case mtConfirmation: caption = QStringLiteral("Confirmación"); icon = BoxIcon::Question; break;
     default: caption = QStringLiteral("VLK Talvera"); icon = BoxIcon::None; break;
     }
-    return messageBox(text, caption, icon, box);
+    return messageBox(text, caption, icon, box, defaultAnswer);
 }
 
-int UserPrompts::flagsBox(const QString &text, const QString &caption, unsigned flags)
+int UserPrompts::flagsBox(const QString &text, const QString &caption, unsigned flags, int defaultAnswer)
 {
     BoxButtons buttons = BoxButtons::Ok;
     switch (flags & 0xF) {
@@ -115,7 +136,7 @@ int UserPrompts::flagsBox(const QString &text, const QString &caption, unsigned 
     case MB_ICONINFORMATION: icon = BoxIcon::Information; break;
     default: break;
     }
-    return messageBox(text, caption, icon, buttons);
+    return messageBox(text, caption, icon, buttons, defaultAnswer);
 }
 
 int UserPrompts::errorBox(const QString &text, unsigned flags)

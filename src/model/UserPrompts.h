@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,17 +32,27 @@ public:
     virtual ~UserPrompts() = default;
 
     // A plain modal message box; returns the ModalResult of the button pressed.
-    virtual int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) = 0;
+    // `defaultAnswer` names the button Enter presses (a ModalResult); mrNone,
+    // or an answer the box has no button for, leaves it on the first button.
+    // A question whose first answer adds, replaces or deletes records names
+    // the answer that leaves them as they are: Enter never doubles or drops data.
+    virtual int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                           int defaultAnswer = mrNone) = 0;
     // The three boxes of the application object: text plus a detail line.
-    virtual bool askYesNo(const QString &caption, const QString &text, const QString &detail) = 0;
+    // The question's default answer is mrYes or mrNo.
+    virtual bool askYesNo(const QString &caption, const QString &text, const QString &detail,
+                          int defaultAnswer = mrYes) = 0;
     virtual void showInfo(const QString &caption, const QString &text, const QString &detail) = 0;
     virtual void showError(const QString &text, const QString &detail) = 0;
     // A question whose answers are the given button texts (the last one is the
     // cancelling one); returns the index of the button pressed, or -1 when
-    // the box was closed without choosing. The headless default answers -1.
-    virtual int askChoice(const QString &caption, const QString &text, const QStringList &choices)
+    // the box was closed without choosing. `defaultChoice` is the index of the
+    // button Enter presses; -1 (or an index out of range) the cancelling one.
+    // The headless default answers -1.
+    virtual int askChoice(const QString &caption, const QString &text, const QStringList &choices,
+                          int defaultChoice = -1)
     {
-        Q_UNUSED(caption); Q_UNUSED(text); Q_UNUSED(choices);
+        Q_UNUSED(caption); Q_UNUSED(text); Q_UNUSED(choices); Q_UNUSED(defaultChoice);
         return -1;
     }
     // One try of the password dialog: caption text and attempt text shown; the
@@ -56,11 +67,18 @@ public:
 
     // Message boxes built on messageBox(): the kind gives the caption and the
     // icon. showMessage captions "Pregunta" for a confirmation, messageDialog
-    // "Confirmación" (both callers' texts are kept as they were).
-    int showMessage(const QString &text, int kind, MsgDlgButtons buttons);
-    int messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons);
+    // "Confirmación" (both callers' texts are kept as they were). The default
+    // answer as for messageBox() (with {Yes, Cancel}, mrCancel names "No").
+    int showMessage(const QString &text, int kind, MsgDlgButtons buttons, int defaultAnswer = mrNone);
+    int messageDialog(const QString &text, MsgDlgType type, MsgDlgButtons buttons, int defaultAnswer = mrNone);
     // The box as the classic flags (MessageBoxes.h): one button set plus one icon.
-    int flagsBox(const QString &text, const QString &caption, unsigned flags);
+    int flagsBox(const QString &text, const QString &caption, unsigned flags, int defaultAnswer = mrNone);
+
+    // The answers of a button set, in the order its buttons are shown.
+    static QList<int> boxAnswers(BoxButtons buttons);
+    // The answer Enter gives on that box: `defaultAnswer` when the box has
+    // such a button, else its first button's.
+    static int boxDefault(BoxButtons buttons, int defaultAnswer);
     // flagsBox with caption "Error" and the error icon.
     int errorBox(const QString &text, unsigned flags = 0);
 
@@ -84,8 +102,10 @@ private:
 class HeadlessPrompts final : public UserPrompts
 {
 public:
-    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
-    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                   int defaultAnswer = mrNone) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail,
+                  int defaultAnswer = mrYes) override;
     void showInfo(const QString &caption, const QString &text, const QString &detail) override;
     void showError(const QString &text, const QString &detail) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;

@@ -101,7 +101,8 @@ bool OperationDraft::confirmTransferCurrency(const QString &linkedName) const
         return true;
     const QString question =
         transferCurrencyQuestion(m_session.account().User.CurrencyString.text(), accountFileCurrency(file));
-    return question.isEmpty() || m_session.prompts().showMessage(question, mtConfirmation, mbYes | mbNo) == mrYes;
+    return question.isEmpty()
+           || m_session.prompts().showMessage(question, mtConfirmation, mbYes | mbNo, mrNo) == mrYes;
 }
 
 bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &amountText)
@@ -117,7 +118,7 @@ bool OperationDraft::applyOpeningBalance(const Fields &fields, const QString &am
         const int answer = m_session.prompts().showMessage(
             QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va a modificar el saldo "
                            "inicial\n\n¿Desea continuar?"),
-            mtInformation, mbYes | mbNo);
+            mtInformation, mbYes | mbNo, mrNo);
         if (answer != mrYes)
             return false;
     }

@@ -182,7 +182,8 @@ public:
                 text += QStringLiteral(" Hay más, pero no se insertan más de %1 de una vez.").arg(kMaxDueOccurrences);
             insert = m_prompts.askYesNo(QStringLiteral("Vencimientos"), text,
                                         QStringLiteral("¿Insertar estas operaciones? Si responde No, se muestran en la lista "
-                                                       "de vencimientos sin insertarlas."));
+                                                       "de vencimientos sin insertarlas."),
+                                        mrNo);
             summary.declined = !insert;
         }
         for (const Pending &p : m_pending) {

@@ -5,6 +5,7 @@
 #include "ProgramPassword.h"
 #include "Utils.h"
 #include "Application.h"
+#include "Aeb43Import.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,11 +28,12 @@ public:
     QList<BoxButtons> buttons;
     QList<BoxIcon> icons;
     QStringList promptCaptions;
-    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons set) override
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons set,
+                   int defaultAnswer = mrNone) override
     {
         buttons.append(set);
         icons.append(icon);
-        return ScriptedUi::messageBox(text, caption, icon, set);
+        return ScriptedUi::messageBox(text, caption, icon, set, defaultAnswer);
     }
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override
     {
@@ -498,6 +500,67 @@ private slots:
         QCOMPARE(seen.caption, caption);
         QCOMPARE(seen.text, QStringLiteral("¿Guardar?"));
         QCOMPARE(seen.buttons, buttons);
+    }
+
+    // Enter on the real box presses the button the caller named as default
+    // (the first one when none was named): a question whose "yes" would add,
+    // replace or delete records must not be answered "yes" by Enter.
+    void widgetEnterPicksDefault_data()
+    {
+        QTest::addColumn<int>("call");      // 0 showMessage, 1 askYesNo, 2 askChoice, 3 the AEB 43 question
+        QTest::addColumn<uint>("set");
+        QTest::addColumn<int>("named");     // the default the caller names
+        QTest::addColumn<int>("result");
+        QTest::newRow("Yes/No, none named: Yes") << 0 << uint(mbYes | mbNo) << int(mrNone) << int(mrYes);
+        QTest::newRow("Yes/No, No named") << 0 << uint(mbYes | mbNo) << int(mrNo) << int(mrNo);
+        QTest::newRow("Yes/No/Cancel, No named") << 0 << uint(mbYes | mbNo | mbCancel) << int(mrNo) << int(mrNo);
+        QTest::newRow("Yes/No/Cancel, Cancel named")
+            << 0 << uint(mbYes | mbNo | mbCancel) << int(mrCancel) << int(mrCancel);
+        // {Yes, Cancel} shows Yes/No: "No" stands for Cancel.
+        QTest::newRow("Yes/Cancel, Cancel named") << 0 << uint(mbYes | mbCancel) << int(mrCancel) << int(mrCancel);
+        QTest::newRow("OK/Cancel, Cancel named") << 0 << uint(mbOK | mbCancel) << int(mrCancel) << int(mrCancel);
+        QTest::newRow("OK/Cancel, none named: OK") << 0 << uint(mbOK | mbCancel) << int(mrNone) << int(mrOk);
+        // A default the box has no button for leaves the first one.
+        QTest::newRow("Yes/No, Cancel named: Yes") << 0 << uint(mbYes | mbNo) << int(mrCancel) << int(mrYes);
+        QTest::newRow("yes/no question, Yes") << 1 << 0u << int(mrYes) << int(mrYes);
+        QTest::newRow("yes/no question, No named") << 1 << 0u << int(mrNo) << int(mrNo);
+        QTest::newRow("choice, none named: the last") << 2 << 0u << -1 << 2;
+        QTest::newRow("choice, the first named") << 2 << 0u << 0 << 0;
+        QTest::newRow("AEB 43 movements already there: No") << 3 << 0u << int(mrNone) << int(mrNo);
+    }
+    void widgetEnterPicksDefault()
+    {
+        QFETCH(int, call);
+        QFETCH(uint, set);
+        QFETCH(int, named);
+        QFETCH(int, result);
+        Application app(false);
+        // Enter goes where a user's would: to the button holding the focus
+        // when the box gave it one, else to the box.
+        ModalScript script({[&](QWidget *w) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_Return);
+        }});
+        switch (call) {
+        case 0:
+            QCOMPARE(app.prompts().showMessage(QStringLiteral("¿Seguro?"), mtConfirmation, set, named), result);
+            break;
+        case 1:
+            QCOMPARE(app.prompts().askYesNo(QStringLiteral("Cuenta"), QStringLiteral("¿Seguro?"), QString(), named),
+                     result == mrYes);
+            break;
+        case 2:
+            QCOMPARE(app.prompts().askChoice(QStringLiteral("Advertencia"), QStringLiteral("¿Cuál?"),
+                                             {QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Cancelar")},
+                                             named),
+                     result);
+            break;
+        case 3:
+            QCOMPARE(askAeb43AlreadyPresent(app.prompts(), 4), Aeb43PresentAnswer::LeaveOut);
+            break;
+        }
+        QCOMPARE(script.handled, 1);
+        QCOMPARE(script.unexpected, 0);
     }
 
     void widgetApplicationBoxes()

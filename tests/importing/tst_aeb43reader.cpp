@@ -80,6 +80,22 @@ QString accountSum(const Account &account)
     return sum.toFixed();
 }
 
+// The first account of a shared real statement, read as the dialog reads it
+// with the payee in concept text `payee` and no concept names.
+Aeb43Statement readRealFile(const QString &file, int payee)
+{
+    const LoadedStatement loaded = loadStatementFile(sharedRealDataDir() + "/n43/" + file, StatementFileKind::Text);
+    if (!loaded.ok)
+        return {};
+    const Aeb43Lines lines = splitAeb43Text(loaded.decoded.text);
+    const QList<Aeb43Account> accounts = listAeb43Accounts(lines);
+    if (accounts.isEmpty())
+        return {};
+    Aeb43Options o;
+    o.payeeConcept = payee;
+    return readAeb43Account(lines, accounts.first(), o);
+}
+
 QString rowText(const ImportRow &r)
 {
     return QStringList{r.Date, r.DateValue, r.Type, r.Payee, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
@@ -110,6 +126,12 @@ private Q_SLOTS:
     void realFiles();
     void realFileInTwoParts();
     void realFileAgainAsks();
+    void conceptNumberChanged_data();
+    void conceptNumberChanged();
+    void editedTextsStillMatch_data();
+    void editedTextsStillMatch();
+    void identicalMovementsLeaveOneNew();
+    void referencesTellMovementsApart();
 };
 
 void TestAeb43Reader::headerMovementsAndTotals()
@@ -389,6 +411,8 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     r = importAeb43Rows(account, ui, st.rows, modified);
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), QStringLiteral("3 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
+    // Enter leaves them out.
+    QCOMPARE(ui.lastDefault(), int(mrNo));
     QCOMPARE(r.alreadyPresent, 3);
     QCOMPARE(r.leftOut, 3);
     QCOMPARE(r.appended, 0);
@@ -405,12 +429,21 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     QCOMPARE(account.Operations.count(), 3);
     QCOMPARE(account.Operations.at(2)->Debit, QStringLiteral("45,00"));
 
-    // A movement whose reference, date, side or amount differs is not the same.
+    // A movement whose reference, date, value date, side or amount differs
+    // is not the same (the operation carries the reference REF0001).
+    // (A movement of another reference alone in the file can't be told from
+    // an operation whose notes were edited: the account's operation answers
+    // for it. Beside the movement whose reference it carries, it is new.)
     QList<ImportRow> changed = st.rows.mid(0, 1);
-    changed[0].Notes += QStringLiteral("/OTRA");
-    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    QCOMPARE(changed[0].Reference, QStringLiteral("REF0001"));
+    changed.prepend(changed[0]);
+    changed[0].Reference = QStringLiteral("REF0002");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), (QList<bool>{false, true}));
     changed = st.rows.mid(0, 1);
     changed[0].Date = QStringLiteral("16/01/2005");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
+    changed = st.rows.mid(0, 1);
+    changed[0].DateValue = QStringLiteral("20/01/2005");
     QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
     changed = st.rows.mid(0, 1);
     changed[0].Credit = changed[0].Debit;
@@ -419,11 +452,12 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     changed = st.rows.mid(0, 1);
     changed[0].Debit = QStringLiteral("45,01");
     QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{false});
-    // Payee, type and value date play no part.
+    // Payee, type and notes play no part: they follow the dialog's concept
+    // number and setting.
     changed = st.rows.mid(0, 1);
     changed[0].Payee = QStringLiteral("OTRO");
     changed[0].Type = QStringLiteral("Otro");
-    changed[0].DateValue = QStringLiteral("20/01/2005");
+    changed[0].Notes = QStringLiteral("REF0001/OTRA");
     QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, changed), QList<bool>{true});
 
     // "Cancelar" imports nothing; "Sí" imports them all.
@@ -578,6 +612,184 @@ void TestAeb43Reader::realFileAgainAsks()
     QCOMPARE(r.appended, 0);
     QVERIFY(!modified);
     QCOMPARE(account.Operations.count(), 22);
+}
+
+void TestAeb43Reader::conceptNumberChanged_data()
+{
+    // The dialog's concept number starts at 1 each time it opens: a statement
+    // imported with another number and again is the same statement.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("trytond, 2 then 1") << tolls() << 2 << 1 << 22 << "1287,67";
+    QTest::newRow("trytond, 1 then 2") << tolls() << 1 << 2 << 22 << "1287,67";
+    QTest::newRow("OCA, 2 then 1") << "OCA_l10n-spain_test.n43" << 2 << 1 << 4 << "101,96";
+    QTest::newRow("OCA, 1 then 3") << "OCA_l10n-spain_test.n43" << 1 << 3 << 4 << "101,96";
+}
+
+void TestAeb43Reader::conceptNumberChanged()
+{
+    if (sharedRealDataDir().isEmpty())
+        QSKIP("the shared real statements are not here");
+    QFETCH(QString, file);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, count);
+    QFETCH(QString, sum);
+    const Aeb43Statement one = readRealFile(file, first);
+    const Aeb43Statement two = readRealFile(file, second);
+    QVERIFY2(one.ok && two.ok, qPrintable(one.error + two.error));
+    QCOMPARE(one.rows.size(), count);
+
+    ScriptedUi ui;
+    Account account;
+    bool modified = false;
+    QCOMPARE(importAeb43Rows(account, ui, one.rows, modified).appended, count);
+    QVERIFY(ui.boxes.isEmpty());
+    ui.answers = {mrNo};
+    modified = false;
+    const Aeb43ImportResult r = importAeb43Rows(account, ui, two.rows, modified);
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.lastDefault(), int(mrNo));
+    QCOMPARE(r.alreadyPresent, count);
+    QCOMPARE(r.appended, 0);
+    QVERIFY(!modified);
+    QCOMPARE(account.Operations.count(), count);
+    QCOMPARE(accountSum(account), sum);
+}
+
+void TestAeb43Reader::editedTextsStillMatch_data()
+{
+    // What the user changes in an imported operation: its notes, its payee
+    // (renamed), or both. `row` is the operation changed.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("payee");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("editNotes");
+    QTest::addColumn<bool>("renamePayee");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("sum");
+    // Payee concept 2: the bank's reference heads the notes.
+    QTest::newRow("OCA, note edited (reference in it)") << "OCA_l10n-spain_test.n43" << 2 << 0 << true << false << 4
+                                                        << "101,96";
+    // Payee concept 1: the reference is the payee.
+    QTest::newRow("OCA, payee renamed (it was the reference)") << "OCA_l10n-spain_test.n43" << 1 << 0 << false << true
+                                                               << 4 << "101,96";
+    QTest::newRow("OCA, both") << "OCA_l10n-spain_test.n43" << 1 << 1 << true << true << 4 << "101,96";
+    // No references in this file.
+    QTest::newRow("trytond, note edited") << tolls() << 2 << 3 << true << false << 22 << "1287,67";
+    QTest::newRow("trytond, payee renamed") << tolls() << 2 << 0 << false << true << 22 << "1287,67";
+}
+
+void TestAeb43Reader::editedTextsStillMatch()
+{
+    if (sharedRealDataDir().isEmpty())
+        QSKIP("the shared real statements are not here");
+    QFETCH(QString, file);
+    QFETCH(int, payee);
+    QFETCH(int, row);
+    QFETCH(bool, editNotes);
+    QFETCH(bool, renamePayee);
+    QFETCH(int, count);
+    QFETCH(QString, sum);
+    const Aeb43Statement st = readRealFile(file, payee);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), count);
+
+    ScriptedUi ui;
+    Account account;
+    bool modified = false;
+    QCOMPARE(importAeb43Rows(account, ui, st.rows, modified).appended, count);
+    Operation *op = account.Operations.at(row);
+    if (editNotes)
+        op->Notes = QStringLiteral("Comida con Juan & Ana");
+    if (renamePayee)
+        op->Payee = QStringLiteral("Mi banco");
+    // Twice: a "No" leaves the account as it was, also for the next import.
+    for (int round = 0; round < 2; ++round) {
+        ui.answers = {mrNo};
+        const Aeb43ImportResult r = importAeb43Rows(account, ui, st.rows, modified);
+        QCOMPARE(r.alreadyPresent, count);
+        QCOMPARE(r.appended, 0);
+        QCOMPARE(account.Operations.count(), count);
+        QCOMPARE(accountSum(account), sum);
+    }
+}
+
+void TestAeb43Reader::identicalMovementsLeaveOneNew()
+{
+    // The account holds one of the two equal tolls of 19/11/2011 (the file
+    // without its second one); the whole file then adds the other one only.
+    if (sharedRealDataDir().isEmpty())
+        QSKIP("the shared real statements are not here");
+    const QStringList all = QString::fromLatin1(ReadAll(sharedRealDataDir() + "/n43/" + tolls()))
+                                .split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 47);
+    // Lines 40-43 (1-based) are the two tolls of 19/11/2011, each a record 22 and its 23.
+    QVERIFY(all[39].startsWith(QStringLiteral("22    0961111119111119")));
+    QCOMPARE(all[39], all[41]);
+    QCOMPARE(all[40], all[42]);
+    QStringList withOne = all;
+    withOne.remove(41, 2);
+    for (int payee : {1, 2}) {
+        const Aeb43Statement part = readFirst(withOne.join("\r\n") + "\r\n", payee, {});
+        const Aeb43Statement whole = readFirst(all.join("\r\n") + "\r\n", 3 - payee, {});
+        QCOMPARE(part.rows.size(), 21);
+        QCOMPARE(whole.rows.size(), 22);
+        ScriptedUi ui;
+        Account account;
+        bool modified = false;
+        QCOMPARE(importAeb43Rows(account, ui, part.rows, modified).appended, 21);
+        ui.answers = {mrNo};
+        const Aeb43ImportResult r = importAeb43Rows(account, ui, whole.rows, modified);
+        QCOMPARE(r.alreadyPresent, 21);
+        QCOMPARE(r.appended, 1);
+        QCOMPARE(account.Operations.count(), 22);
+        QCOMPARE(accountSum(account), QStringLiteral("1287,67"));
+        int tollsOn19 = 0;
+        for (const Operation *op : account.Operations)
+            tollsOn19 += op->Date == QStringLiteral("19/11/2011") && op->Debit == QStringLiteral("3,55");
+        QCOMPARE(tollsOn19, 2);
+    }
+}
+
+void TestAeb43Reader::referencesTellMovementsApart()
+{
+    // Two card payments of one day and amount, told apart by the bank's reference.
+    const Aeb43Statement a = readFirst(movementWithConcepts(QStringLiteral("REF-A"), {QStringLiteral("TIENDA UNO")}), 2);
+    const Aeb43Statement b = readFirst(movementWithConcepts(QStringLiteral("REF-B"), {QStringLiteral("TIENDA DOS")}), 2);
+    const Aeb43Statement blank = readFirst(movementWithConcepts(QString(), {QStringLiteral("TIENDA DOS")}), 1);
+    QVERIFY(a.ok && b.ok && blank.ok);
+    QCOMPARE(a.rows.size(), 1);
+    QCOMPARE(a.rows[0].Reference, QStringLiteral("REF-A"));
+    QCOMPARE(a.rows[0].Notes, QStringLiteral("REF-A"));
+    QCOMPARE(blank.rows[0].Reference, QString());
+
+    ScriptedUi ui;
+    Account account;
+    bool modified = false;
+    QCOMPARE(importAeb43Rows(account, ui, a.rows, modified).appended, 1);
+    // Both movements: the account's operation carries A's reference, so B is new.
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, b.rows + a.rows), (QList<bool>{false, true}));
+    // No reference from the bank: the days, side and amount decide.
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, blank.rows), QList<bool>{true});
+    // A reference holding "/" is found among the texts of the notes (its
+    // payee renamed meanwhile). A credit of that day and amount.
+    const Aeb43Statement slash =
+        readFirst(movementWithConcepts(QStringLiteral("N/003434152"), {QStringLiteral("REMESA")}, u'2'), 2);
+    QCOMPARE(importAeb43Rows(account, ui, slash.rows, modified).appended, 1);
+    QCOMPARE(account.Operations.at(1)->Notes, QStringLiteral("N/003434152"));
+    account.Operations.at(1)->Payee = QStringLiteral("Remesa de recibos");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, b.rows + slash.rows + a.rows),
+             (QList<bool>{false, true, true}));
+    // A's note edited: the reference is gone, A's operation still answers for
+    // A (the first of them in the file), and B stays new.
+    account.Operations.at(0)->Notes = QStringLiteral("regalo");
+    QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, a.rows + slash.rows + b.rows),
+             (QList<bool>{true, true, false}));
+    QVERIFY(ui.boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAeb43Reader)

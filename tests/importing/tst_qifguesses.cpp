@@ -4,6 +4,9 @@
 // follow the split lines.
 
 #include "Account.h"
+#include "AccountBuilder.h"
+#include "ExportWriter.h"
+#include "RegisterExport.h"
 #include "Dates.h"
 #include "ImportSettings.h"
 #include "QifOfxImport.h"
@@ -53,6 +56,8 @@ private Q_SLOTS:
     void payeeOnP_data();
     void payeeOnP();
     void wizardSwapsForTheFileOnly();
+    void ownExportComesBack_data();
+    void ownExportComesBack();
     void dateOrder_data();
     void dateOrder();
     void wizardAsksTheDateOrder();
@@ -150,6 +155,23 @@ void TestQifGuesses::payeeOnP_data()
     QTest::newRow("cheques and codes on N") << bank << P << N << true;
     QTest::newRow("no N line") << QStringLiteral("D01/01/2021\nT-5\nPPanadería Sol\n^\n") << P << N << true;
     QTest::newRow("empty N lines") << QStringLiteral("D01/01/2021\nT-5\nPPanadería Sol\nN\n^\n") << P << N << true;
+    QTest::newRow("empty N lines and a cheque number")
+        << QStringLiteral("D01/01/2021\nT-5\nPPanadería Sol\nN\n^\nD02/01/2021\nT-1\nPLuz SA\nN1042\n^\n") << P << N
+        << true;
+    // Our export of operations without payee whose types this profile does not know.
+    QTest::newRow("our export, no payees, unknown types")
+        << QStringLiteral("!Type:Bank\nD26/05/2016\nPConcepto no encontrado (06)\nN\nL\nMCOMISI\u00d3N\nT-0,30\n^\n"
+                          "D12/05/2016\nPConcepto no encontrado (04)\nN\nL\nMTRANSFERENC. A/TEST PARTNER N43\nT-1783,00\n^\n")
+        << P << N << false;
+    // Our export whose payees read as bank codes: its layout says it is ours.
+    QTest::newRow("our export, codes as payees, unknown types")
+        << QStringLiteral("!Type:Bank\nD01/01/2021\nPPago con tarjeta\nNATM\nL\nM\nT-5,00\n^\n"
+                          "D02/01/2021\nPRecibo domiciliado\nN1042\nLHogar\nMluz\nT-9,00\n^\n")
+        << P << N << false;
+    QTest::newRow("the same codes in a bank's layout")
+        << QStringLiteral("!Type:Bank\nD01/01/2021\nT-5,00\nPPago con tarjeta\nNATM\n^\n"
+                          "D02/01/2021\nT-9,00\nPRecibo domiciliado\nN1042\n^\n")
+        << P << N << true;
     QTest::newRow("letters already swapped") << bank << N << P << false;
     QTest::newRow("our export") << QStringLiteral("!Type:Bank\nD01/01/2021\nPTarjeta\nNPanadería Sol\nL\nM\nT-5,00\n^\n")
                                 << P << N << false;
@@ -224,6 +246,140 @@ void TestQifGuesses::wizardSwapsForTheFileOnly()
     QVERIFY(!again.QifLettersSwapped);
     QVERIFY(again.QifTags == again.StoredQifTags);
     QVERIFY(again.letterNotice().isEmpty());
+}
+
+// ---- The register's own export ----------------------------------------------------
+
+namespace {
+
+// Which operations of the round trip an export holds.
+enum class Kinds { All, WithoutPayee, PayeesLikeCodes };
+
+// Every kind of operation the register holds, each tagged with the exports
+// that take it.
+struct RoundTripAccount
+{
+    AccountBuilder builder;
+    QList<QList<Kinds>> kinds;   // per operation, in order
+
+    TestOperation add(const QString &date, QList<Kinds> in = {})
+    {
+        kinds.append(in << Kinds::All);
+        return builder.operation(date);
+    }
+
+    RoundTripAccount()
+    {
+        const QList<Kinds> noPayee{Kinds::WithoutPayee};
+        const QList<Kinds> codes{Kinds::PayeesLikeCodes};
+        add("15/03/2024").type("Tarjeta").payee("Panadería Sol").category("Alimentación").notes("desayuno").debit("12,50");
+        add("16/03/2024").type("Transferencia recibida").payee("Empresa SA").category("Salario").credit("1500,00");
+        // Split: the export writes the split marker as the category, not the lines.
+        add("17/03/2024")
+            .type("Cheque 0001234")
+            .payee("Ferretería López")
+            .category(kSplitCategory)
+            .split("Casa", "Herramientas", "20,00")
+            .split("Jardín", "", "5,00")
+            .debit("25,00");
+        // Transfer to another account.
+        Operation &transfer = add("18/03/2024")
+                                  .type("Transferencia")
+                                  .payee("Ahorro")
+                                  .notes("a la cuenta de ahorro")
+                                  .debit("100,00")
+                                  .record();
+        transfer.LinkedAccount = QStringLiteral("Ahorro");
+        transfer.LinkId = QStringLiteral("17");
+        // AEB 43 imports with the payee in concept 1 and a blank reference:
+        // no payee, a type this profile may not know.
+        add("26/05/2016", noPayee).type("Concepto no encontrado (06)").notes("COMISIÓN").debit("0,30");
+        add("13/05/2016", noPayee).type("Concepto no encontrado (04)").notes("TRANSFERENC. A/TEST PARTNER N43").debit("1783,00");
+        add("16/05/2016", noPayee).type("Concepto no encontrado (04)").notes("TEST PARTNER 2").credit("2802,90");
+        add("16/05/2016", noPayee).type("Concepto no encontrado (04)").notes("TEST PARTNER 2 IMPORTE 0").debit("0,00");
+        // No type; nothing but an amount.
+        add("19/03/2024").payee("Farmacia").category("Salud").debit("7,35");
+        add("20/03/2024", noPayee).credit("0,01");
+        // Pointed and reconciled.
+        add("21/03/2024").type("Tarjeta").payee("Gasolinera").category("Coche").debit("60,00").mark("P", "22/03/2024");
+        add("23/03/2024").type("Recibo").payee("Eléctrica").category("Casa").debit("75,10").mark("R", "31/03/2024");
+        // Texts with the characters files and formats care about.
+        add("24/03/2024")
+            .type("Pago & cobro")
+            .payee("O'Brien & Hijos <S.L.>")
+            .category("Ocio: cine")
+            .notes("50% \"oferta\" ñ € / ^ ; L M D T")
+            .debit("9,99");
+        // Payees a bank would write on "N".
+        add("25/03/2024", codes).type("Retirada de efectivo").payee("ATM").debit("50,00");
+        add("27/03/2024", codes).type("Cheque").payee("1042").notes("alquiler").debit("650,00");
+        add("28/03/2024", codes).type("Ingreso en ventanilla").payee("DEP").credit("300,00");
+    }
+};
+
+} // namespace
+
+void TestQifGuesses::ownExportComesBack_data()
+{
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<bool>("typesKnown");   // the importing profile knows the exported types
+    QTest::newRow("every kind, types known") << int(Kinds::All) << true;
+    QTest::newRow("every kind, types unknown") << int(Kinds::All) << false;
+    QTest::newRow("no payees, types known") << int(Kinds::WithoutPayee) << true;
+    QTest::newRow("no payees, types unknown") << int(Kinds::WithoutPayee) << false;
+    QTest::newRow("payees like bank codes, types known") << int(Kinds::PayeesLikeCodes) << true;
+    QTest::newRow("payees like bank codes, types unknown") << int(Kinds::PayeesLikeCodes) << false;
+}
+
+void TestQifGuesses::ownExportComesBack()
+{
+    // The register's QIF export read back by the wizard gives each field
+    // written (date, type, payee, category, notes, amount) as it was, in
+    // whatever profile reads it.
+    QFETCH(int, kinds);
+    QFETCH(bool, typesKnown);
+    RoundTripAccount source;
+    ExportOperations ops;
+    QStringList expected;
+    const OperationList &all = source.builder.account().Operations;
+    for (int i = 0; i < all.count(); ++i) {
+        if (!source.kinds[i].contains(Kinds(kinds)))
+            continue;
+        const Operation *op = all.at(i);
+        ops.append(op);
+        expected.append(QStringList{op->Date.text(), op->Type, op->Payee, op->Category, op->Notes, op->Debit.text(),
+                                    op->Credit.text()}
+                            .join(QLatin1Char('|')));
+    }
+    QVERIFY(ops.size() >= 3);
+
+    m_data->Types.clear();
+    if (typesKnown) {
+        for (const Operation *op : ops) {
+            if (op->Type.isEmpty())
+                continue;
+            auto *t = new PaymentType;
+            t->Name = op->Type;
+            m_data->Types.append(t);
+        }
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("exportado.qif"));
+    writeAll(path, exportTextBytes(registerQifLines(ops)));
+
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
+    ImportSettingsMap settings;
+    w.openDialog(settings);
+    const QString text = w.loadQIFFile(path);
+    QVERIFY(!w.QifLettersSwapped);
+    QVERIFY(w.letterNotice().isEmpty());
+    QVERIFY(!w.QifDateChoice.ambiguous);
+    QVERIFY(w.parseFirstPage(text));
+    QStringList read;
+    for (const ImportRow &r : w.Import.Rows)
+        read.append(rowText(r));
+    QCOMPARE(read, expected);
 }
 
 // ---- Date order ----------------------------------------------------------------------

@@ -758,10 +758,15 @@ void TestImportCompare::webDialog()
     QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/EXTRACTO.N43")), WebImportFormat::Aeb43);
     QCOMPARE(webImportFormatForFile(QStringLiteral("c43.c43")), WebImportFormat::Aeb43);
     QCOMPARE(webImportFormatForFile(QStringLiteral("n43.dat")), WebImportFormat::Delimited);
-    QCOMPARE(webImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::None);
-    QCOMPARE(webImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::None);
+    // OFX and QIF statements go to the wizard of their format.
+    QCOMPARE(webImportFormatForFile(QStringLiteral("x.OFX")), WebImportFormat::Ofx);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("/tmp/banco.qfx")), WebImportFormat::Ofx);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("x.qif")), WebImportFormat::Qif);
+    QCOMPARE(webImportFormatForFile(QStringLiteral("X.QIF")), WebImportFormat::Qif);
     QCOMPARE(webImportFileError(QString()), QStringLiteral("No ha seleccionado ningún archivo para importar"));
     QVERIFY(webImportFileError(QStringLiteral("a.csv")).isEmpty());
+    QCOMPARE(webImportFormatError(false), QStringLiteral("No ha elegido el formato del archivo"));
+    QVERIFY(webImportFormatError(true).isEmpty());
     QCOMPARE(webImportValidationTitle(), QStringLiteral("La importación no puede comenzar"));
 
     // The field is kept at 120 characters in the account record, without marking the account changed.

@@ -37,10 +37,11 @@ public:
     QStringList events;
     void progressBegin(const QString &, const QStringList &) override { events << QStringLiteral("begin"); }
     void progressEnd() override { events << QStringLiteral("end"); }
-    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                   int defaultAnswer = mrNone) override
     {
         events << QStringLiteral("message");
-        return ScriptedUi::messageBox(text, caption, icon, buttons);
+        return ScriptedUi::messageBox(text, caption, icon, buttons, defaultAnswer);
     }
     void showError(const QString &text, const QString &detail) override
     {

@@ -62,11 +62,12 @@ void ScriptedUi::unscripted(const QString &what)
     QTest::qFail(qPrintable(what), __FILE__, __LINE__);
 }
 
-int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons)
+int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon, BoxButtons buttons,
+                           int defaultAnswer)
 {
     if (qEnvironmentVariableIsSet("TALVERA_TRACE_BOXES"))
         qWarning("box [%s] %s", qPrintable(caption), qPrintable(text));
-    boxes.append({caption, text, QString()});
+    boxes.append({caption, text, QString(), boxDefault(buttons, defaultAnswer)});
     // A box with one button has one answer: the script is kept for the questions.
     if (buttons == BoxButtons::Ok)
         return mrOk;
@@ -81,9 +82,11 @@ int ScriptedUi::messageBox(const QString &text, const QString &caption, BoxIcon,
     }
 }
 
-int ScriptedUi::askChoice(const QString &caption, const QString &text, const QStringList &choices)
+int ScriptedUi::askChoice(const QString &caption, const QString &text, const QStringList &choices,
+                          int defaultChoice)
 {
-    boxes.append({caption, text, QString()});
+    const int enter = defaultChoice >= 0 && defaultChoice < choices.size() ? defaultChoice : int(choices.size()) - 1;
+    boxes.append({caption, text, QString(), -1, enter});
     choiceButtons.append(choices);
     if (!choiceAnswers.isEmpty())
         return choiceAnswers.takeFirst();
@@ -91,9 +94,9 @@ int ScriptedUi::askChoice(const QString &caption, const QString &text, const QSt
     return int(choices.size()) - 1;
 }
 
-bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QString &detail)
+bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QString &detail, int defaultAnswer)
 {
-    boxes.append({caption, text, detail});
+    boxes.append({caption, text, detail, defaultAnswer == mrNo ? mrNo : mrYes});
     if (!askYesNoAnswers.isEmpty())
         return askYesNoAnswers.takeFirst();
     if (askYesNoAnswer)
@@ -104,12 +107,12 @@ bool ScriptedUi::askYesNo(const QString &caption, const QString &text, const QSt
 
 void ScriptedUi::showInfo(const QString &caption, const QString &text, const QString &detail)
 {
-    boxes.append({caption, text, detail});
+    boxes.append({caption, text, detail, mrOk});
 }
 
 void ScriptedUi::showError(const QString &text, const QString &detail)
 {
-    boxes.append({QStringLiteral("Error"), text, detail});
+    boxes.append({QStringLiteral("Error"), text, detail, mrOk});
 }
 
 bool ScriptedUi::promptPassword(const QString &, const QString &attempt, QString *typed)

@@ -20,7 +20,17 @@
 class ScriptedUi : public UserPrompts
 {
 public:
-    struct Box { QString caption; QString text; QString detail; };
+    struct Box
+    {
+        QString caption;
+        QString text;
+        QString detail;
+        // The answer Enter gives: a ModalResult for a box or a yes/no
+        // question (mrOk for a box of one button), -1 for a choice.
+        int defaultAnswer = mrNone;
+        // A choice: the index of the button Enter presses; -1 otherwise.
+        int defaultChoice = -1;
+    };
     QList<Box> boxes;
     QList<int> answers;          // answers of the next questions (boxes of more than one button), in order
     QStringList passwords;       // the next typed passwords; none left = cancel
@@ -34,15 +44,20 @@ public:
     ScriptedUi();
     ~ScriptedUi() override;
 
-    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons) override;
-    bool askYesNo(const QString &caption, const QString &text, const QString &detail) override;
-    int askChoice(const QString &caption, const QString &text, const QStringList &choices) override;
+    int messageBox(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                   int defaultAnswer = mrNone) override;
+    bool askYesNo(const QString &caption, const QString &text, const QString &detail,
+                  int defaultAnswer = mrYes) override;
+    int askChoice(const QString &caption, const QString &text, const QStringList &choices,
+                  int defaultChoice = -1) override;
     void showInfo(const QString &caption, const QString &text, const QString &detail) override;
     void showError(const QString &text, const QString &detail) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
     void setWaitCursor(bool on) override;
 
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+    // The answer Enter gave on the last box (defaultAnswer above).
+    int lastDefault() const { return boxes.isEmpty() ? mrNone : boxes.last().defaultAnswer; }
     // Starts a new script on the same prompts (for a fixture whose session
     // keeps them): what was scripted must have been used, then the record and
     // the answers are emptied.

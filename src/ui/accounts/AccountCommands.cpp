@@ -45,7 +45,7 @@ bool AccountCommands::writeBeforeLeaving()
     if (m_session.fileName().isEmpty() || m_session.save())
         return true;
     // The write failed and said why; going on would lose the changes in memory.
-    return m_prompts.showMessage(unsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) == mrYes;
+    return m_prompts.showMessage(unsavedAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo, mrNo) == mrYes;
 }
 
 QString AccountCommands::chooseAccountFile(bool save, const QString &title, const QString &proposedName)
@@ -208,7 +208,7 @@ void AccountCommands::saveAs()
         m_prompts.showMessage(saveOntoItselfMessage(), mtWarning, mbOK);
         return;
     case CopyTarget::Exists:
-        if (m_prompts.showMessage(saveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo) != mrYes)
+        if (m_prompts.showMessage(saveAsReplaceQuestion(target), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
             return;
         break;
     case CopyTarget::Ok:
@@ -232,7 +232,7 @@ bool AccountCommands::saveCopyAs()
         m_prompts.showMessage(saveOntoItselfMessage(), mtError, mbOK);
         return false;
     case CopyTarget::Exists:
-        if (m_prompts.showMessage(saveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel) != mrOk)
+        if (m_prompts.showMessage(saveCopyReplaceQuestion(target), mtConfirmation, mbOK | mbCancel, mrCancel) != mrOk)
             return false;
         break;
     case CopyTarget::Ok:
@@ -249,7 +249,7 @@ void AccountCommands::deleteAccount()
     m_host.closeToolWindows(true);
     if (m_session.fileName().isEmpty())
         return;
-    if (m_prompts.showMessage(deleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo) != mrYes)
+    if (m_prompts.showMessage(deleteAccountQuestion(m_session.fileName()), mtWarning, mbYes | mbNo, mrNo) != mrYes)
         return;
     QString error;
     if (!deleteAccountFiles(m_session.fileName(), &error)) {

@@ -183,7 +183,7 @@ bool ArchiveDialog::chooseArchiveFile(const QString &path)
     if (chosen.exists()
         && m_prompts.flagsBox(QStringLiteral("¡La Cuenta <%1> ya existe!\n\n¿Reemplazar el archivo existente?")
                                   .arg(QDir::toNativeSeparators(path)),
-                              windowTitle(), MB_OKCANCEL | MB_ICONWARNING)
+                              windowTitle(), MB_OKCANCEL | MB_ICONWARNING, mrCancel)
             != mrOk)
         return false;
     EditFile->setText(QDir::toNativeSeparators(path));

@@ -62,7 +62,7 @@ void GroupCombo::deleteShownGroup()
     const int i = currentIndex();
     if (i < 0 || itemText(i) != currentText())
         return;
-    if (m_prompts.showMessage(deleteGroupQuestion(currentText()), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_prompts.showMessage(deleteGroupQuestion(currentText()), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     removeItem(i);
     // The field is emptied too, or leaving it would list the group again.

@@ -689,7 +689,7 @@ void BudgetPage::deleteLine(int kind)
     const BudgetLine *line = m_session.isOpen() ? selectedLine(kind) : nullptr;
     if (!line)
         return;
-    if (m_session.prompts().showMessage(kBudgetLineDeleteQuestion, mtConfirmation, mbYes | mbCancel) == mrCancel)
+    if (m_session.prompts().showMessage(kBudgetLineDeleteQuestion, mtConfirmation, mbYes | mbCancel, mrCancel) == mrCancel)
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     const int i = lines.indexOf(line);

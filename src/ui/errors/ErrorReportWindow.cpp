@@ -222,7 +222,8 @@ void ErrorReportWindow::btnCloseClick()
 {
     const int answer = m_prompts.messageBox(QStringLiteral("Si cierra la aplicación ahora perderá los datos no "
                                                            "guardados\n¿Está seguro?"),
-                                            QStringLiteral("Terminar aplicación"), BoxIcon::Question, BoxButtons::YesNo);
+                                            QStringLiteral("Terminar aplicación"), BoxIcon::Question, BoxButtons::YesNo,
+                                            mrNo);
     if (answer != mrYes)
         return;
     reject();

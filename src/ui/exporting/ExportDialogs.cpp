@@ -336,7 +336,7 @@ bool confirmExportTarget(UserPrompts &prompts, const QString &path, int kind)
         return false;
     if (!QFileInfo::exists(path))
         return true;
-    return prompts.showMessage(replaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel)
+    return prompts.showMessage(replaceExistingFileQuestion(QDir::toNativeSeparators(path)), kind, mbOK | mbCancel, mrCancel)
         == mrOk;
 }
 

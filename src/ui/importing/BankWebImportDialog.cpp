@@ -96,6 +96,8 @@ const std::function<void(const QString &)> *WebImportHandlers::of(WebImportForma
     switch (format) {
     case WebImportFormat::Delimited: return &delimited;
     case WebImportFormat::Aeb43: return &aeb43;
+    case WebImportFormat::Ofx: return &ofx;
+    case WebImportFormat::Qif: return &qif;
     case WebImportFormat::None: break;
     }
     return nullptr;
@@ -137,7 +139,8 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
 
     m_formats = new QListWidget;
     m_formats->setObjectName(QStringLiteral("ListBox1"));
-    m_formats->addItems({QStringLiteral("Texto delimitado/CSV"), QStringLiteral("AEB 43")});
+    m_formats->addItems({QStringLiteral("Texto delimitado/CSV"), QStringLiteral("AEB 43"), QStringLiteral("OFX"),
+                         QStringLiteral("QIF")});
     bool missing = false;
     for (int i = 0; i < m_formats->count(); ++i) {
         if (!m_handlers.has(WebImportFormat(i))) {
@@ -149,7 +152,7 @@ BankWebImportDialog::BankWebImportDialog(AccountSession &session, const Workspac
     m_formats->setCurrentRow(-1);
     m_formats->clearSelection();
     const int rowHeight = m_formats->sizeHintForRow(0) > 0 ? m_formats->sizeHintForRow(0) : fontMetrics().height() + 4;
-    m_formats->setFixedHeight(rowHeight * 2 + 2 * m_formats->frameWidth() + 6);
+    m_formats->setFixedHeight(rowHeight * m_formats->count() + 2 * m_formats->frameWidth() + 6);
     connect(m_formats, &QListWidget::itemDoubleClicked, this, [this] { buttonOKClick(); });
     m_unavailable = new QLabel(QStringLiteral("Los formatos en gris no pueden importarse todavía con esta versión."));
     m_unavailable->setObjectName(QStringLiteral("LabelUnavailable"));
@@ -281,6 +284,13 @@ void BankWebImportDialog::buttonOKClick()
         m_file->setFocus();
         return;
     }
+    const QString formatError = webImportFormatError(FormatIndex() >= 0);
+    if (!formatError.isEmpty()) {
+        m_session.prompts().messageDialog(webImportValidationTitle() + QStringLiteral(":\n\n- ") + formatError,
+                                          mtError, mbOK);
+        m_formats->setFocus();
+        return;
+    }
     m_chosen = FileName();
     accept();
 }
@@ -300,8 +310,10 @@ bool runWebImport(AccountSession &session, const Workspace &workspace, const Web
         format = dialog.FormatIndex();
     }
     const auto *handler = handlers.of(WebImportFormat(format));
-    if (!handler || !*handler)
+    if (!handler || !*handler) {
+        session.prompts().showMessage(webImportUnavailableFormatMessage(), mtInformation, mbOK);
         return false;
+    }
     (*handler)(path);
     return true;
 }

@@ -16,11 +16,13 @@ struct Workspace;
 
 // The imports that take a downloaded statement, by the entry of the format
 // list; an entry without one is shown greyed and cannot be chosen. The main
-// window gives its delimited-text and AEB 43 imports.
+// window gives its delimited-text, AEB 43, OFX and QIF imports.
 struct WebImportHandlers
 {
     std::function<void(const QString &path)> delimited;
     std::function<void(const QString &path)> aeb43;
+    std::function<void(const QString &path)> ofx;
+    std::function<void(const QString &path)> qif;
 
     // The import of a format; null when there is none.
     const std::function<void(const QString &path)> *of(WebImportFormat format) const;
@@ -41,7 +43,8 @@ public:
                         QWidget *parent = nullptr);
 
     // What the caller reads after OK: the text of edit1 and the entry of
-    // formatList (0 "Texto delimitado/CSV", 1 "AEB 43", -1 none).
+    // formatList (0 "Texto delimitado/CSV", 1 "AEB 43", 2 "OFX", 3 "QIF",
+    // -1 none).
     QString FileName() const;
     int FormatIndex() const;
 

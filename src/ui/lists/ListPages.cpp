@@ -551,7 +551,7 @@ void ListPages::deletePayee()
     if (!t)
         return;
     const int row = GridPayees->currentIndex().row();
-    if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
     refreshPayeesGrid();
@@ -687,7 +687,7 @@ void ListPages::deleteCategory()
     if (!node.isValid())
         return;
     const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
-                                     mbYes | mbNo)
+                                     mbYes | mbNo, mrNo)
         == mrYes;
     if (yes)
         deleteCategoryNode(*m_workspace.categories, node);
@@ -806,7 +806,7 @@ void ListPages::deletePaymentType()
     if (!t)
         return;
     const int row = GrilleTypes->currentIndex().row();
-    if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     deleteType(m_session.account().Types, t);
     refreshTypesGrid();

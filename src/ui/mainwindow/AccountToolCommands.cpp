@@ -121,7 +121,7 @@ void MainWindow::convertChequeNumbersClick()
         "Sólo se permite la introducción de datos numéricos\n"
         "como respetando los criterios de formato.\n\n"
         "Haga clic sobre el botón \"Aceptar\" para aplicar la conversión.");
-    if (m_prompts.showMessage(question, mtConfirmation, mbOK | mbCancel) != mrOk)
+    if (m_prompts.showMessage(question, mtConfirmation, mbOK | mbCancel, mrCancel) != mrOk)
         return;
     const int count = renumberCheques(m_session->account(), m_workspace.options.IdPrec);
     if (count == 0) {

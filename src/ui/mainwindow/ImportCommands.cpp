@@ -110,10 +110,12 @@ void MainWindow::buildImportCommands()
         importCsv(QString());
     });
 
-    // A downloaded statement goes to one of these two.
+    // A downloaded statement goes to the import of its format.
     WebImportHandlers webImports;
     webImports.delimited = importCsv;
     webImports.aeb43 = importN43;
+    webImports.ofx = [this](const QString &path) { importOFXFile(path); };
+    webImports.qif = [this](const QString &path) { importQIFFile(path); };
     QAction *web = Action(QStringLiteral("ToolImportStatement"));
     web->setVisible(true);
     connect(web, &QAction::triggered, this, [this, webImports] {

@@ -428,7 +428,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         // so the user chooses, as the file commands ask. No keeps the window
         // open with the account in memory (it can still be saved elsewhere).
         if (!m_session->save()
-            && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes) {
+            && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo, mrNo)
+                   != mrYes) {
             event->ignore();
             return;
         }
@@ -470,7 +471,7 @@ void MainWindow::handleCopyData(const QString &path)
     CloseToolWindows();
     // As on closing: a failed write is not passed over without asking.
     if (!m_session->fileName().isEmpty() && !m_session->save()
-        && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo) != mrYes)
+        && m_prompts.showMessage(unsavedAccountQuestion(m_session->fileName()), mtWarning, mbYes | mbNo, mrNo) != mrYes)
         return;
     OpenAccount(file);
 }

@@ -60,7 +60,7 @@ void MainWindow::archiveOperationsClick()
     if (!request.saveToFile
         && m_prompts.showMessage(QStringLiteral("No ha creado el archivo de copia de seguridad\n"
                                                 "los registros se perderán definitivamente,\n¿continuar?"),
-                                 mtWarning, mbYes | mbNo)
+                                 mtWarning, mbYes | mbNo, mrNo)
             != mrYes)
         return;
 

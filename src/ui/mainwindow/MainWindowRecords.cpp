@@ -37,7 +37,7 @@ bool confirmReconciled(UserPrompts &prompts, const Operation &op, bool alert, co
 {
     if (!alert || op.Mark != QLatin1String("R"))
         return true;
-    return prompts.showMessage(text, mtConfirmation, mbYes | mbNo) == mrYes;
+    return prompts.showMessage(text, mtConfirmation, mbYes | mbNo, mrNo) == mrYes;
 }
 // The Delete key on the register.
 class DeleteKeyFilter : public QObject
@@ -166,14 +166,14 @@ void MainWindow::deleteOperation()
     const int row = currentRegisterRow();
     playDialogSound();
     if (m_prompts.askYesNo(QStringLiteral("Eliminar apunte"), QStringLiteral("¿Está seguro(a) de querer eliminar el apunte?"),
-                           deleteDetail(*op))) {
+                           deleteDetail(*op), mrNo)) {
         const QString linkFile = linkedAccountFile(m_workspace.dataFolder, op->LinkedAccount);
         if (!op->LinkedAccount.isEmpty() && !linkFile.isEmpty() && QFileInfo(linkFile).isFile() && !op->LinkId.isEmpty()) {
             const bool alsoThere = m_prompts.askYesNo(
                 QStringLiteral("Suprimir relación"),
                 QStringLiteral("El registro está relacionado con un registro de la cuenta ") + QStringLiteral(" ")
                     + op->LinkedAccount,
-                QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"));
+                QStringLiteral("¿Desea eliminar el registro relacionado en dicha cuenta también?"), mrNo);
             // A failure there is told by the call and does not stop the deletion here.
             deleteLinkedOperation(m_prompts, m_session->fileName(), linkFile, op->LinkId, !alsoThere);
         }

@@ -521,7 +521,7 @@ void NotesPage::deleteNote()
     Note *n = currentNote();
     if (!n)
         return;
-    if (m_session.prompts().showMessage(QStringLiteral("¿Eliminar la nota <%1>?").arg(n->Name), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(QStringLiteral("¿Eliminar la nota <%1>?").arg(n->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     // The body file stays in the notes folder.
     m_shown = nullptr;

@@ -1091,7 +1091,8 @@ void OperationEditor::removeLink()
     if (name.isEmpty())
         return;
     if (!m_session.prompts().askYesNo(QStringLiteral("Suprimir relación"),
-                                      QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString()))
+                                      QStringLiteral("¿Eliminar la relación con la cuenta %1?").arg(name), QString(),
+                                      mrNo))
         return;
     m_linkedAccountCombo->setCurrentIndex(-1);
     m_removeLinkButton->setEnabled(false);
@@ -1103,7 +1104,7 @@ void OperationEditor::markChosen()
         return;
     if (!m_session.prompts().askYesNo(QStringLiteral("Conciliación"),
                                       QStringLiteral("La conciliación (C) se realiza normalmente de forma automática"),
-                                      QStringLiteral("¿Seguro que desea continuar?")))
+                                      QStringLiteral("¿Seguro que desea continuar?"), mrNo))
         m_markCombo->setCurrentIndex(0);
 }
 
@@ -1212,7 +1213,8 @@ void OperationEditor::okClicked()
     const Money amount = amountFieldValue(m_amountEdit->text());
     if (amount.isZero()
         && !m_session.prompts().askYesNo(QStringLiteral("Advertencia"), QStringLiteral("Importe vacío"),
-                                         QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"))) {
+                                         QStringLiteral("El importe está a cero o es erróneo ¿desea continuar?"),
+                                         mrNo)) {
         m_amountEdit->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -457,7 +457,7 @@ void SplitEditor::buttonDellClick()
         m_workspace.prompts->showMessage(kNothingSelected, mtInformation, mbOK);
         return;
     }
-    if (m_workspace.prompts->showMessage(kDeleteQuestion, mtConfirmation, mbYes | mbCancel) != mrYes)
+    if (m_workspace.prompts->showMessage(kDeleteQuestion, mtConfirmation, mbYes | mbCancel, mrCancel) != mrYes)
         return;
     Split.removeLine(row);
     updateTotals();

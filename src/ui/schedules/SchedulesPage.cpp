@@ -660,7 +660,7 @@ void SchedulesPage::deleteSchedule()
     Schedule *e = currentSchedule();
     if (!e)
         return;
-    if (m_session.prompts().showMessage(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (m_session.prompts().showMessage(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     const int i = m_session.account().Schedules.indexOf(e);
     if (i >= 0) {

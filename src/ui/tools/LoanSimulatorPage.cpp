@@ -390,7 +390,7 @@ bool LoanSimulatorPage::loadFile(const QString &path)
 bool LoanSimulatorPage::saveFile(const QString &path)
 {
     const QFileInfo fi(path);
-    if (fi.exists() && m_session->prompts().showMessage(replaceQuestion(fi.fileName()), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (fi.exists() && m_session->prompts().showMessage(replaceQuestion(fi.fileName()), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return false;
     QString error;
     if (!save(path, parameters(), &error)) {

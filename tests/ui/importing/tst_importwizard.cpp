@@ -745,9 +745,12 @@ void TestImportWizard::webImportDialog()
     ScriptedUi &ui = *m_ui;
     m_main->session().account().User.SiteBank = QStringLiteral("www.mibanco.es");
     QString handedOver;
+    QString handedOverQif;
     WebImportHandlers handlers;
     handlers.delimited = [&](const QString &path) { handedOver = path; };
     handlers.aeb43 = [](const QString &) {};
+    handlers.ofx = [](const QString &) {};
+    handlers.qif = [&](const QString &path) { handedOverQif = path; };
     {
         BankWebImportDialog dialog(m_main->session(), m_main->workspace(), handlers, m_main.get());
         QList<QUrl> opened;
@@ -780,19 +783,32 @@ void TestImportWizard::webImportDialog()
         QCOMPARE(m_main->session().account().User.SiteBank.text().size(), 120);
         QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
 
-        // The format list: nothing chosen at first; both formats can be chosen.
+        // The format list: nothing chosen at first; every format can be chosen.
         QListWidget *list = dialog.formatList();
-        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->count(), 4);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Texto delimitado/CSV"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("AEB 43"));
+        QCOMPARE(list->item(2)->text(), QStringLiteral("OFX"));
+        QCOMPARE(list->item(3)->text(), QStringLiteral("QIF"));
         QCOMPARE(dialog.FormatIndex(), -1);
-        QVERIFY(list->item(0)->flags() & Qt::ItemIsEnabled);
-        QVERIFY(list->item(1)->flags() & Qt::ItemIsEnabled);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(list->item(i)->flags() & Qt::ItemIsEnabled);
         QVERIFY(!child<QLabel>(&dialog, "LabelUnavailable")->isVisible());
+        // OK with a file but no format: refused with a message, nothing imported.
+        dialog.edit1()->setText(QStringLiteral("/tmp/extracto"));
+        click(&dialog, "ButtonOK");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(ui.lastText(), QStringLiteral("La importación no puede comenzar:\n\n"
+                                               "- No ha elegido el formato del archivo"));
+        // The extension chooses the format.
         dialog.SelectFile(QStringLiteral("/tmp/EXTRACTO.TXT"));
         QCOMPARE(dialog.FormatIndex(), 0);
+        dialog.SelectFile(QStringLiteral("/tmp/x.n43"));
+        QCOMPARE(dialog.FormatIndex(), 1);
         dialog.SelectFile(QStringLiteral("/tmp/x.ofx"));
-        QCOMPARE(dialog.FormatIndex(), -1);
+        QCOMPARE(dialog.FormatIndex(), 2);
+        dialog.SelectFile(QStringLiteral("/tmp/x.QIF"));
+        QCOMPARE(dialog.FormatIndex(), 3);
 
         // OK without a file is refused.
         dialog.edit1()->clear();
@@ -818,11 +834,31 @@ void TestImportWizard::webImportDialog()
     };
     QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
     QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
-    // Without any import of a chosen format nothing is handed over.
+    // A QIF file goes to the QIF import.
+    QString chosen = QStringLiteral("/tmp/movimientos.qif");
+    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+        run << d.objectName();
+        auto *web = qobject_cast<BankWebImportDialog *>(&d);
+        if (!web)
+            return int(QDialog::Rejected);
+        web->show();
+        web->SelectFile(chosen);
+        QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
+        return web->result();
+    };
+    QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
+    QCOMPARE(handedOverQif, QStringLiteral("/tmp/movimientos.qif"));
+    // Without any import of the file's format nothing is handed over, and
+    // the dialog says why instead of closing.
+    chosen = QStringLiteral("/tmp/movimientos.csv");
     handedOver.clear();
     handlers.delimited = nullptr;
+    const int boxes = int(ui.boxes.size());
     QVERIFY(!runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
     QVERIFY(handedOver.isEmpty());
+    QCOMPARE(ui.boxes.size(), boxes + 1);
+    QCOMPARE(ui.lastText(), QStringLiteral("La importación no puede comenzar:\n\n"
+                                           "- No ha elegido el formato del archivo"));
     // The main window's command hands a delimited-text file to the text import.
     run.clear();
     m_main->updateActions();
