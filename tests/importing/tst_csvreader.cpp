@@ -152,6 +152,12 @@ void TestCsvReader::errorsNameTheLine_data()
                                          << "Importe no válido \"doce\" (línea 3)\nImportación abandonada";
     QTest::newRow("huge amount") << "15/01/2005;99999999999999999999999999,00" << 0
                                  << "Importe no válido \"99999999999999999999999999,00\" (línea 1)";
+    QTest::newRow("trillions") << "15/01/2005;-5000000000000" << 0
+                               << "Importe no válido \"-5000000000000\" (línea 1)\nImportación abandonada";
+    QTest::newRow("past the limit") << "15/01/2005;1\n16/01/2005;1000000000000.00" << 0
+                                    << "Importe no válido \"1000000000000.00\" (línea 2)\nImportación abandonada";
+    QTest::newRow("exponent") << "15/01/2005;1e308" << 0 << "Importe no válido \"1e308\" (línea 1)\nImportación abandonada";
+    QTest::newRow("not a number") << "15/01/2005;NaN" << 0 << "Importe no válido \"NaN\" (línea 1)\nImportación abandonada";
     QTest::newRow("only empty lines") << "\n;;\n\n" << 0
                                       << "El archivo no contiene ninguna operación a partir de la línea 1.\nImportación abandonada";
     QTest::newRow("very long line") << "15/01/2005;1\n" + QString(300000, QLatin1Char('x')) << 0
