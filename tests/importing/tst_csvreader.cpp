@@ -49,6 +49,7 @@ private Q_SLOTS:
     void amounts();
     void errorsNameTheLine_data();
     void errorsNameTheLine();
+    void quotedFieldOfMillionsOfLineBreaks();
     void importParameters();
     void importParametersOutOfRange();
     void encodings();
@@ -173,6 +174,25 @@ void TestCsvReader::errorsNameTheLine()
     QVERIFY(!r.ok);
     QVERIFY(r.rows.isEmpty());
     QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+}
+
+void TestCsvReader::quotedFieldOfMillionsOfLineBreaks()
+{
+    // One quoted field holding a million line breaks is one cell of one row,
+    // its line breaks made blanks; the row after it knows its line.
+    const QString text = QStringLiteral("01/01/2020;\"") + QStringLiteral("x\n").repeated(1000000)
+                         + QStringLiteral("\";1,00\n02/01/2020;Tienda;-2,50\n");
+    const CsvGrid grid = splitDelimitedText(text, QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.lineNumber(1), 1000002);
+    const StatementReadResult r = read(text, mapping({{CsvDate, 0}, {CsvNote, 1}, {CsvDebit, 2}, {CsvCredit, 2}}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].Notes.size(), 1999999);
+    QVERIFY(r.rows[0].Notes.startsWith(QStringLiteral("x x x")));
+    QCOMPARE(r.rows[0].Credit, QStringLiteral("1,00"));
+    QCOMPARE(r.rows[1].SourceLine, 1000002);
+    QCOMPARE(r.rows[1].Debit, QStringLiteral("2,50"));
 }
 
 void TestCsvReader::importParameters()
