@@ -60,6 +60,8 @@ private Q_SLOTS:
     void invalidDateStopsReading();
     void amountsThatCantBeRead_data();
     void amountsThatCantBeRead();
+    void memoShowsLargeStatementsInPart_data();
+    void memoShowsLargeStatementsInPart();
     void valuesNeverRunOn();
     void sameLetterForTwoFields();
     void fixtures();
@@ -437,6 +439,43 @@ void TestImportQif::amountsThatCantBeRead()
     QCOMPARE(r.rows.size(), 1);
     QTEST(r.rows[0].Debit, "debit");
     QTEST(r.rows[0].Credit, "credit");
+}
+
+void TestImportQif::memoShowsLargeStatementsInPart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("firstShownLine");   // the first line after the notice, when not whole
+    const QString record = QStringLiteral("D01/02/2020\r\nT-1.00\r\n^\r\n");
+    QTest::newRow("a statement") << record.repeated(3) << true << "";
+    QTest::newRow("empty") << QString() << true << "";
+    QTest::newRow("100000 lines") << QStringLiteral("a\n").repeated(99999) + QStringLiteral("a") << true << "";
+    QTest::newRow("100001 lines") << QStringLiteral("\n").repeated(100000) << false << "";
+    QTest::newRow("CR LF is one line end") << QStringLiteral("a\r\n").repeated(99999) + QStringLiteral("a") << true << "";
+    QTest::newRow("lone CR ends a line") << QStringLiteral("a\r").repeated(100000) << false << "a";
+    QTest::newRow("a line of 5000") << QStringLiteral("D01/02/2020\nP") + QString(4999, QLatin1Char('x')) << true << "";
+    QTest::newRow("a line of 5001") << QStringLiteral("P") + QString(5000, QLatin1Char('x')) + QStringLiteral("\n^")
+                                    << false << QStringLiteral("P") + QString(199, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("a long line at the end") << record + QString(6000, QLatin1Char('x')) << false << "D01/02/2020";
+}
+
+void TestImportQif::memoShowsLargeStatementsInPart()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(QString, firstShownLine);
+    const MemoContent memo = statementMemoContent(text);
+    QCOMPARE(memo.whole, whole);
+    if (whole) {
+        QCOMPARE(memo.shown, text);
+        return;
+    }
+    QVERIFY2(memo.shown.startsWith(QStringLiteral("[Archivo demasiado grande para mostrarlo aquí (")), qPrintable(memo.shown.left(200)));
+    const QStringList lines = memo.shown.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() <= kMemoPreviewLines + 3);
+    QCOMPARE(lines.value(2), firstShownLine);
+    for (const QString &l : lines)
+        QVERIFY(l.size() <= 201 || l.startsWith(QLatin1Char('[')));
 }
 
 void TestImportQif::valuesNeverRunOn()
