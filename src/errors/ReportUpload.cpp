@@ -133,9 +133,11 @@ QString reportUploadUrl(const UploadSettings &settings, const QString &fileName,
         return refuse(QStringLiteral("La dirección del servidor de informes no debe llevar usuario, "
                                      "contraseña ni parámetros."));
     // Plain http sends the password readable by anyone on the way (Basic
-    // authentication): only to this very machine.
-    if (scheme == QLatin1String("http") && !QHostAddress(url.host()).isLoopback()
-        && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+    // authentication), and so does plain FTP (USER and PASS): only to this
+    // very machine. FTP to another one asks for TLS first, as a bare name does.
+    const bool thisMachine = QHostAddress(url.host()).isLoopback()
+                             || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    if (scheme == QLatin1String("http") && !thisMachine)
         return refuse(QStringLiteral("El servidor de informes usa http sin cifrar: la contraseña viajaría legible "
                                      "por la red. Use una dirección https://."));
 
@@ -158,7 +160,7 @@ QString reportUploadUrl(const UploadSettings &settings, const QString &fileName,
     folderPath = path.isEmpty() ? QString() : path + QLatin1Char('/');
 
     if (tlsRequired)
-        *tlsRequired = bareHost;
+        *tlsRequired = bareHost || (scheme == QLatin1String("ftp") && !thisMachine);
     QString authority = url.host(QUrl::FullyEncoded);
     if (authority.contains(QLatin1Char(':')))
         authority = QLatin1Char('[') + authority + QLatin1Char(']');

@@ -12,10 +12,11 @@ class Settings;
 //
 // The server is a host name ("informes.example.org": FTP with TLS required,
 // the certificate checked), or an address naming its scheme: "ftps://" (TLS
-// from the start), "ftp://" (plain FTP, only when written so), "https://" or
-// "http://" (the report is uploaded with PUT under the folder). Plain http is
-// refused, with the reason, unless the server is this machine (127.0.0.1,
-// ::1, localhost): its Basic authentication sends the password readable.
+// from the start), "ftp://" (FTP with TLS required as for a host name; plain
+// FTP only to this machine), "https://" or "http://" (the report is uploaded
+// with PUT under the folder). Plain http is refused, with the reason, unless
+// the server is this machine (127.0.0.1, ::1, localhost): its Basic
+// authentication sends the password readable, as plain FTP's USER and PASS do.
 struct UploadSettings
 {
     QString server;
@@ -35,7 +36,9 @@ struct UploadSettings
 };
 
 // The address of the uploaded file, empty (with *why set) when the server or
-// the file name can't be used. *tlsRequired is set for a bare host name.
+// the file name can't be used. *tlsRequired is set for a bare host name and
+// for "ftp://" to another machine: the transfer then asks for TLS before the
+// user and password, and fails when the server has none.
 QString reportUploadUrl(const UploadSettings &settings, const QString &fileName, bool *tlsRequired = nullptr,
                         QString *why = nullptr);
 

@@ -74,6 +74,26 @@ std::optional<Money> aeb43Amount(QStringView text)
 
 QString lineRef(int line) { return QStringLiteral("Línea %1: ").arg(line); }
 
+// What is wrong with a field, for a message: `what` + " no válido \"12345X\"",
+// or `what` + " en blanco" when it holds nothing to show.
+QString badField(const QString &what, QStringView text, bool feminine = false)
+{
+    const QString shown = quoteForMessage(text);
+    if (shown.isEmpty())
+        return what + QStringLiteral(" en blanco");
+    return what + (feminine ? QStringLiteral(" no válida \"") : QStringLiteral(" no válido \"")) + shown
+           + QLatin1Char('"');
+}
+
+// "N por 1234,56 leídos" for the movements read, or what stands for their sum
+// when it went past the largest sum a count can hold.
+QString readTotalText(int count, Money sum)
+{
+    if (sum.isSaturated())
+        return QStringLiteral("%1 leídos, cuya suma pasa del límite de los importes").arg(count);
+    return QStringLiteral("%1 por %2 leídos").arg(count).arg(sum.toFixed());
+}
+
 // The records 23 of one movement number themselves with two digits (the norm
 // uses 01 to 05): more than that is no statement. The bound also keeps the
 // reference, searched for each text added to it, short.
@@ -234,17 +254,16 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             const QStringView amountText = QStringView(r).mid(28, 14);
             const auto amount = aeb43Amount(amountText);
             if (!amount) {
-                st.error = lineRef(line) + QStringLiteral("importe no válido \"%1\".\nImportación abandonada")
-                                               .arg(quoteForMessage(amountText));
+                st.error = lineRef(line) + badField(QStringLiteral("importe"), amountText)
+                           + QStringLiteral(".\nImportación abandonada");
                 st.rows.clear();
                 return st;
             }
             // "1" debit, "2" credit; any other key would put the amount on a side the bank did not say.
             const QChar key = r.at(27);
             if (key != u'1' && key != u'2') {
-                st.error = lineRef(line) + QStringLiteral("clave de debe/haber no válida \"%1\" (se espera 1 o 2).\n"
-                                                          "Importación abandonada")
-                                               .arg(quoteForMessage(QString(key)));
+                st.error = lineRef(line) + badField(QStringLiteral("clave de debe/haber"), QStringView(&key, 1), true)
+                           + QStringLiteral(" (se espera 1 o 2).\nImportación abandonada");
                 st.rows.clear();
                 return st;
             }
@@ -312,10 +331,10 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
                 st.warnings.append(
                     lineRef(line)
                     + QStringLiteral("los totales del registro final no coinciden con los movimientos leídos "
-                                     "(debe: %1 por %2 en el archivo, %3 por %4 leídos; haber: %5 por %6 en el "
-                                     "archivo, %7 por %8 leídos).")
-                          .arg(st.debitCount).arg(st.debitTotal.toFixed()).arg(nDebits).arg(debits.toFixed())
-                          .arg(st.creditCount).arg(st.creditTotal.toFixed()).arg(nCredits).arg(credits.toFixed()));
+                                     "(debe: %1 por %2 en el archivo, %3; haber: %4 por %5 en el archivo, %6).")
+                          .arg(QString::number(st.debitCount), st.debitTotal.toFixed(), readTotalText(nDebits, debits),
+                               QString::number(st.creditCount), st.creditTotal.toFixed(),
+                               readTotalText(nCredits, credits)));
             }
             break;
         }

@@ -421,8 +421,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
             out = parseImportAmount(text, notation);
             if (out)
                 return true;
-            result.error = QStringLiteral("Importe no válido \"%1\"%2\nImportación abandonada")
-                               .arg(quoteForMessage(text), lineRef(line));
+            result.error = invalidAmountMessage(text, line);
             result.rows.clear();
             return false;
         };

@@ -153,6 +153,7 @@ void appendDecoded(QString &out, QStringView piece)
 struct Transaction
 {
     QString trnType, dtPosted, dtUser, trnAmt, fitId, checkNum, name, payeeName, memo;
+    qsizetype trnAmtAt = 0;   // where its TRNAMT element starts in the text
     bool any = false;
     bool hasDate = false;   // a DTPOSTED element was present
 };
@@ -269,6 +270,7 @@ private:
         if (closing) {
             endTag(tag);
         } else {
+            m_pendingAt = lt;
             startTag(tag);
             if (selfClosing) {
                 flushText();
@@ -426,7 +428,10 @@ private:
             case TagTRNTYPE: m_trans.trnType = value; break;
             case TagDTPOSTED: m_trans.dtPosted = value; m_trans.hasDate = true; break;
             case TagDTUSER: m_trans.dtUser = value; break;
-            case TagTRNAMT: m_trans.trnAmt = value; break;
+            case TagTRNAMT:
+                m_trans.trnAmt = value;
+                m_trans.trnAmtAt = m_pendingAt;
+                break;
             case TagFITID: m_trans.fitId = value; break;
             case TagCHECKNUM: m_trans.checkNum = value; break;
             case TagNAME:
@@ -517,7 +522,14 @@ private:
         row.Type = *type;
         row.Payee = payee;
         row.Notes = t.memo;
-        if (const auto amount = parseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal)) {
+        if (!t.trnAmt.isEmpty()) {
+            // An amount that can't be read (not a number, or beyond the
+            // largest amount) stops the reading: the row would import as nothing.
+            const auto amount = parseImportAmount(t.trnAmt, AmountNotation::SingleSeparatorIsDecimal);
+            if (!amount) {
+                stop(invalidAmountMessage(t.trnAmt, lineAt(t.trnAmtAt)));
+                return;
+            }
             const DebitCreditTexts dc = splitDebitCredit(*amount);
             row.Debit = dc.debit;
             row.Credit = dc.credit;
@@ -528,6 +540,17 @@ private:
         if (!m_result.statements.isEmpty())
             ++m_result.statements.last().rows;
         m_result.rows.append(std::move(row));
+    }
+
+    // The 1-based line of a place in the text (CR LF, LF and CR each end a line).
+    int lineAt(qsizetype at) const
+    {
+        const QStringView all(m_text);
+        int line = 1;
+        for (qsizetype i = 0; i < at && i < all.size(); ++i)
+            if (all[i] == u'\n' || (all[i] == u'\r' && (i + 1 >= all.size() || all[i + 1] != u'\n')))
+                ++line;
+        return line;
     }
 
     void stop(const QString &error)
@@ -546,6 +569,7 @@ private:
     QStringView m_valueView;        // the value, when it is one piece of the text
     QString m_value;                // the value, put together
     Tag m_pending = TagOther;
+    qsizetype m_pendingAt = 0;      // where the pending tag starts
     bool m_pendingKnown = false;
 
     bool m_stopped = false;

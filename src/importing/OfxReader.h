@@ -26,6 +26,9 @@
 // Refused with a message (no row):
 // - a transaction with an invalid date (one without a date is left out and
 //   counted in a warning, as in QIF);
+// - a TRNAMT that can't be read: not a number, or beyond the largest amount
+//   (invalidAmountMessage, naming its line); an empty one leaves the row
+//   without an amount;
 // - a STATUS with severity ERROR (or a non-zero code without severity):
 //   the bank's MESSAGE is shown;
 // - a text without any transaction: not OFX at all, only investment

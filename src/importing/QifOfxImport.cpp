@@ -185,6 +185,54 @@ QString QifOfxImport::monthFirstChoiceText() const
                                                   : QString());
 }
 
+MemoContent statementMemoContent(const QString &text)
+{
+    MemoContent memo;
+    const QStringView all(text);
+    qsizetype lines = 1, start = 0;
+    bool fits = true;
+    for (qsizetype i = 0; i < all.size() && fits; ++i) {
+        const char16_t c = all[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        fits = i - start <= kMemoMaxLineLength && ++lines <= kMemoMaxLines;
+        if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    fits = fits && all.size() - start <= kMemoMaxLineLength;
+    if (fits) {
+        memo.shown = text;
+        return memo;
+    }
+    memo.whole = false;
+    qsizetype total = 1;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        total += all[i] == u'\n' || (all[i] == u'\r' && (i + 1 >= all.size() || all[i + 1] != u'\n'));
+    memo.shown = QStringLiteral("[Archivo demasiado grande para mostrarlo aquí (%1 líneas, %2 caracteres): se muestran "
+                                "sus primeras líneas, sin poder modificarlas, y se lee entero al pulsar Siguiente.]\n\n")
+                     .arg(total)
+                     .arg(all.size());
+    qsizetype at = 0;
+    for (int n = 0; n < kMemoPreviewLines && at < all.size(); ++n) {
+        qsizetype end = at;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.mid(at, end - at);
+        if (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n')
+            ++end;
+        if (line.size() > 200) {
+            memo.shown += line.left(200);
+            memo.shown += QChar(0x2026);
+        } else {
+            memo.shown += line;
+        }
+        memo.shown += QLatin1Char('\n');
+        at = end + 1;
+    }
+    return memo;
+}
+
 QString QifOfxImport::loadStatement(const QString &path)
 {
     QString error;

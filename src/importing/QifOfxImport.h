@@ -136,5 +136,22 @@ private:
                        const std::function<StatementReadResult()> &read);
 };
 
+// What the first page's memo shows of a statement. A text of at most
+// kMemoMaxLines lines, none longer than kMemoMaxLineLength characters, is
+// shown whole, and "&Siguiente >>" reads the memo as the user left it. A
+// larger one (a crafted file, or megabytes of line breaks) would take the
+// memo minutes and gigabytes to lay out: the memo shows a notice and its
+// first kMemoPreviewLines lines, each cut, read-only, and the whole text
+// is what is read.
+inline constexpr int kMemoMaxLines = 100000;
+inline constexpr int kMemoMaxLineLength = 5000;
+inline constexpr int kMemoPreviewLines = 1000;
+struct MemoContent
+{
+    bool whole = true;   // the memo holds the text itself
+    QString shown;       // what the memo shows (the text itself when whole)
+};
+MemoContent statementMemoContent(const QString &text);
+
 // Setting keys of the QIF letters in the order date, amount, type, payee, category, memo.
 const QStringList &qifTagSettingKeys();

@@ -182,14 +182,19 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
             rec.any = true;
         }
         if (tag == amountLetter) {
-            const auto amount = parseImportAmount(value, AmountNotation::Auto);
-            if (amount) {
+            rec.debit.clear();
+            rec.credit.clear();
+            if (!value.isEmpty()) {
+                // An amount that can't be read stops the reading, as a bad
+                // date does: a row without it would import as nothing.
+                const auto amount = parseImportAmount(value, AmountNotation::Auto);
+                if (!amount) {
+                    result.error = invalidAmountMessage(value, line);
+                    return false;
+                }
                 const DebitCreditTexts dc = splitDebitCredit(*amount);
                 rec.debit = dc.debit;
                 rec.credit = dc.credit;
-            } else {
-                rec.debit.clear();
-                rec.credit.clear();
             }
             rec.any = true;
         }

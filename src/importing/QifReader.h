@@ -78,7 +78,10 @@ struct QifOptions
 //   split's: the record keeps its own.
 // - A record without a date is left out and counted in a warning.
 // - An invalid date stops the reading with
-//   "Date < value > non valide !\n\nImportation abandonnée" and no row.
+//   "Date < value > non valide !\n\nImportation abandonnée" and no row; so
+//   does an amount that can't be read (not a number, or beyond the largest
+//   amount), with invalidAmountMessage naming its line. An empty amount
+//   line leaves the record without an amount.
 // - A text with no transaction at all is refused with a message.
 // Values are trimmed; a category with a colon stays whole.
 StatementReadResult readQIF(const QString &text, const QifOptions &options);

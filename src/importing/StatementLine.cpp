@@ -49,6 +49,16 @@ QString quoteForMessage(QStringView text, int maxLength)
     return s;
 }
 
+QString invalidAmountMessage(QStringView text, int line)
+{
+    const QString shown = quoteForMessage(text);
+    if (shown.isEmpty())
+        return QStringLiteral("Importe en blanco (línea %1)\nImportación abandonada").arg(line);
+    // One pass over both values: a "%1" inside the text stays as written.
+    return QStringLiteral("Importe no válido \"%1\" (línea %2)\nImportación abandonada")
+        .arg(shown, QString::number(line));
+}
+
 QString summarizeMessages(const QStringList &messages, int maxLines)
 {
     QStringList shown;

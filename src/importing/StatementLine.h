@@ -60,6 +60,12 @@ QString cleanFieldText(QStringView text);
 // A value shown inside a message: cleaned and cut to a readable length.
 QString quoteForMessage(QStringView text, int maxLength = 40);
 
+// The message that stops a reading at an amount it can't take (not a
+// number, or beyond the largest amount 999.999.999.999,99), naming the line
+// of the file: "Importe no válido "1e308" (línea 3)", "Importe en blanco
+// (línea 3)", then "Importación abandonada". Every statement reader uses it.
+QString invalidAmountMessage(QStringView text, int line);
+
 // Messages of a reading shown in a dialog: the first `maxLines`, each cut to
 // kMessageLineLength characters, then "… y N avisos más." when some were
 // left out, so that a file with thousands of bad lines keeps the dialog

@@ -224,8 +224,8 @@ bool isReadOnlyFile(const QString &path)
 QString readOnlyFileMessage(const QString &fileName)
 {
     return QStringLiteral("El archivo <%1> está en modo solo lectura,\n"
-                          "utilice el Explorador de Windows para localizar\n"
-                          "el archivo y cambiarle dicho atributo.")
+                          "localícelo con el gestor de archivos y, en sus\n"
+                          "Propiedades (pestaña Permisos), permita la escritura.")
         .arg(fileName);
 }
 

@@ -17,9 +17,15 @@ QString extractCurrencySymbol(const QString &balanceText)
     return balanceText.mid(i + 1);
 }
 
-Money balanceTextValue(const QString &balanceText)
+std::optional<Money> balanceTextValue(const QString &balanceText)
 {
-    return Money::parseOrZero(filterNumericChars(balanceText));
+    const QString number = filterNumericChars(balanceText);
+    bool digit = false;
+    for (QChar c : number)
+        digit = digit || c.isDigit();
+    if (!digit)
+        return Money();
+    return Money::parse(number);
 }
 
 BalanceEntry BalanceEntry::make(const QString &group, const QString &name, const QString &balance)
@@ -27,17 +33,36 @@ BalanceEntry BalanceEntry::make(const QString &group, const QString &name, const
     BalanceEntry e;
     e.group = group.left(40);
     e.name = name.left(60);
-    e.balance = balance.left(20);
-    e.currency = extractCurrencySymbol(e.balance).left(4);
-    e.value = balanceTextValue(e.balance);
+    // The currency and the value come from the whole text: a long balance
+    // cut to the column's 20 characters would lose its symbol and its last digits.
+    e.currency = extractCurrencySymbol(balance).left(4);
+    const auto value = balanceTextValue(balance);
+    e.readable = value.has_value();
+    e.value = value.value_or(Money());
+    e.balance = e.readable ? balance.left(20) : kUnreadableBalance.toString();
     return e;
 }
 
 namespace {
 
-QString sumText(Money sum, const QString &currency)
+// A sum of balances, or why it can't be given.
+struct BalanceSum
 {
-    return sum.toNumber() + QLatin1Char(' ') + currency;
+    Money sum;
+    bool computable = true;
+
+    void add(const BalanceEntry &e)
+    {
+        sum += e.value;
+        computable = computable && e.readable && !sum.isSaturated();
+    }
+};
+
+QString sumText(const BalanceSum &s, const QString &currency)
+{
+    if (!s.computable)
+        return kSumNotComputable.toString();
+    return s.sum.toNumber() + QLatin1Char(' ') + currency;
 }
 
 } // namespace
@@ -59,11 +84,11 @@ QList<BalanceRow> buildBalanceRows(const QList<BalanceEntry> &entries)
                 rows.append({QStringLiteral("       - ") + e.name, e.balance, BalanceRow::NoIcon});
         for (const QString &currency : std::as_const(currencies)) {
             bool any = false;
-            Money sum;
+            BalanceSum sum;
             for (const BalanceEntry &e : entries)
                 if (e.group == group && e.currency == currency) {
                     any = true;
-                    sum += e.value;
+                    sum.add(e);
                 }
             if (any)
                 rows.append({QStringLiteral("         SUBTOTAL en ") + currency + QLatin1Char(' ') + QString(64, QLatin1Char('.')),
@@ -73,10 +98,10 @@ QList<BalanceRow> buildBalanceRows(const QList<BalanceEntry> &entries)
     if (!rows.isEmpty()) {
         rows.append({QString(), QString(), BalanceRow::NoIcon});
         for (const QString &currency : std::as_const(currencies)) {
-            Money sum;
+            BalanceSum sum;
             for (const BalanceEntry &e : entries)
                 if (e.currency == currency)
-                    sum += e.value;
+                    sum.add(e);
             rows.append({QStringLiteral("TOTAL GENERAL en ") + currency + QLatin1Char(' ') + QString(67, QLatin1Char('.')),
                          sumText(sum, currency), BalanceRow::TotalIcon});
         }

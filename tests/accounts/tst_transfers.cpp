@@ -361,8 +361,8 @@ private slots:
         const QByteArray original = ReadAll(m_b);
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         const QString message = QStringLiteral("El archivo <B.qzf> está en modo solo lectura,\n"
-                                               "utilice el Explorador de Windows para localizar\n"
-                                               "el archivo y cambiarle dicho atributo.");
+                                               "localícelo con el gestor de archivos y, en sus\n"
+                                               "Propiedades (pestaña Permisos), permita la escritura.");
         QCOMPARE(addLinkedOperation(ui, m_openFile, m_b, "{N}", "10/06/2024", true, lkIncome, "1,00", "", "", "", ""),
                  LinkStatus::ReadOnly);
         QCOMPARE(modifyLinkedOperation(ui, m_openFile, m_b, "{G}", "10/06/2024", true, lkIncome, "1,00", ""), LinkStatus::ReadOnly);

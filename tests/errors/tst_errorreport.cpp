@@ -282,8 +282,17 @@ void TestErrorReport::uploadAddresses_data()
                                             << QStringLiteral("ftp://informes.example.org/%2FInfError/r.txt") << true;
     QTest::newRow("bare host and port") << QStringLiteral("127.0.0.1:2121") << QStringLiteral("/InfError")
                                         << QStringLiteral("ftp://127.0.0.1:2121/%2FInfError/r.txt") << true;
-    QTest::newRow("plain ftp when asked") << QStringLiteral("ftp://h.example") << QStringLiteral("/InfError")
-                                          << QStringLiteral("ftp://h.example/%2FInfError/r.txt") << false;
+    // Plain FTP sends USER and PASS readable: to another machine TLS is asked for first.
+    QTest::newRow("ftp to another machine: TLS") << QStringLiteral("ftp://h.example") << QStringLiteral("/InfError")
+                                                 << QStringLiteral("ftp://h.example/%2FInfError/r.txt") << true;
+    QTest::newRow("ftp by address: TLS") << QStringLiteral("FTP://192.0.2.7:2121") << QString()
+                                         << QStringLiteral("ftp://192.0.2.7:2121/r.txt") << true;
+    QTest::newRow("plain ftp to this machine") << QStringLiteral("ftp://127.0.0.1:2121") << QStringLiteral("/InfError")
+                                               << QStringLiteral("ftp://127.0.0.1:2121/%2FInfError/r.txt") << false;
+    QTest::newRow("plain ftp to localhost") << QStringLiteral("ftp://LocalHost") << QString()
+                                            << QStringLiteral("ftp://localhost/r.txt") << false;
+    QTest::newRow("plain ftp to ::1") << QStringLiteral("ftp://[::1]:2121") << QString()
+                                      << QStringLiteral("ftp://[::1]:2121/r.txt") << false;
     QTest::newRow("ftps") << QStringLiteral("FTPS://h.example") << QStringLiteral("InfError")
                           << QStringLiteral("ftps://h.example/InfError/r.txt") << false;
     QTest::newRow("https with a path") << QStringLiteral("https://h.example/subir/") << QStringLiteral("/InfError")

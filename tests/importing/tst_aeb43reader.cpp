@@ -118,6 +118,7 @@ private Q_SLOTS:
     void layouts_data();
     void layouts();
     void totalsMismatchIsReported();
+    void totalsPastTheLimit();
     void severalAccounts();
     void badInput_data();
     void badInput();
@@ -230,7 +231,11 @@ void TestAeb43Reader::debitCreditKey_data()
     QTest::newRow("0 refused") << QChar(u'0') << "" << "" << "Línea 2: clave de debe/haber no válida \"0\"";
     QTest::newRow("X refused") << QChar(u'X') << "" << "" << "Línea 2: clave de debe/haber no válida \"X\"";
     QTest::newRow("3 refused") << QChar(u'3') << "" << "" << "Línea 2: clave de debe/haber no válida \"3\"";
-    QTest::newRow("blank refused") << QChar(u' ') << "" << "" << "Línea 2: clave de debe/haber no válida";
+    // A key with nothing to show is said to be blank, not quoted as "".
+    QTest::newRow("blank refused") << QChar(u' ') << "" << ""
+                                   << "Línea 2: clave de debe/haber en blanco (se espera 1 o 2).\nImportación abandonada";
+    QTest::newRow("tab refused") << QChar(u'\t') << "" << ""
+                                 << "Línea 2: clave de debe/haber en blanco (se espera 1 o 2).\nImportación abandonada";
 }
 
 void TestAeb43Reader::debitCreditKey()
@@ -295,6 +300,35 @@ void TestAeb43Reader::totalsMismatchIsReported()
     QCOMPARE(open.warnings.size(), 1);
 }
 
+void TestAeb43Reader::totalsPastTheLimit()
+{
+    // 92234 debits of the largest amount add up past what a sum can hold:
+    // the warning says so instead of giving the capped sum as if it were read.
+    const int count = 92234;
+    QStringList lines;
+    lines.append(QString::fromLatin1(kStatement[0]).leftJustified(80));
+    const QString movement = QStringLiteral("22    0001050115050116120011") + QStringLiteral("99999999999999")
+                             + QString(22, QLatin1Char('0')) + QStringLiteral("REF");
+    for (int i = 0; i < count; ++i)
+        lines.append(movement.leftJustified(80));
+    lines.append(QStringLiteral("3321000001012345678992234999999999999990000000000000000000200000000000000978"));
+    const Aeb43Statement st = readFirst(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows.size(), count);
+    QCOMPARE(st.warnings, QStringList{QStringLiteral(
+                              "Línea 92236: los totales del registro final no coinciden con los movimientos leídos "
+                              "(debe: 92234 por 999999999999,99 en el archivo, 92234 leídos, cuya suma pasa del límite "
+                              "de los importes; haber: 0 por 0,00 en el archivo, 0 por 0,00 leídos).")});
+
+    // Sums that stay inside the limit are given as read.
+    QString text = statement(true);
+    text.replace(QStringLiteral("000000000045000000100000000123456"), QStringLiteral("000000000046000000100000000123456"));
+    QCOMPARE(readFirst(text).warnings,
+             QStringList{QStringLiteral("Línea 6: los totales del registro final no coinciden con los movimientos leídos "
+                                        "(debe: 1 por 46,00 en el archivo, 1 por 45,00 leídos; haber: 1 por 1234,56 en el "
+                                        "archivo, 1 por 1234,56 leídos).")});
+}
+
 void TestAeb43Reader::severalAccounts()
 {
     // The second account lacks its record 33 and is followed by a third:
@@ -336,7 +370,15 @@ void TestAeb43Reader::badInput_data()
     QTest::newRow("impossible date") << badDate << "Línea 2: fecha de operación no válida \"051315\"" << 0;
     QString badAmount = statement(true);
     badAmount.replace(QStringLiteral("00000000123456"), QStringLiteral("0000000012345X"));
-    QTest::newRow("letter in the amount") << badAmount << "Línea 4: importe no válido" << 0;
+    QTest::newRow("letter in the amount") << badAmount
+                                          << "Línea 4: importe no válido \"0000000012345X\".\nImportación abandonada" << 0;
+    QString blankAmount = statement(true);
+    blankAmount.replace(QStringLiteral("00000000123456"), QString(14, QLatin1Char(' ')));
+    QTest::newRow("blank amount") << blankAmount << "Línea 4: importe en blanco.\nImportación abandonada" << 0;
+    QString signedAmount = statement(true);
+    signedAmount.replace(QStringLiteral("00000000123456"), QStringLiteral("-0000000123456"));
+    QTest::newRow("sign in the amount") << signedAmount
+                                        << "Línea 4: importe no válido \"-0000000123456\".\nImportación abandonada" << 0;
     QString badValueDate = statement(true);
     badValueDate.replace(QStringLiteral("050115050116"), QStringLiteral("050115000000"));
     QTest::newRow("value date 000000: the operation date") << badValueDate << "" << 2;

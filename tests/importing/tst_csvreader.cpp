@@ -49,6 +49,7 @@ private Q_SLOTS:
     void amounts();
     void errorsNameTheLine_data();
     void errorsNameTheLine();
+    void quotedFieldOfMillionsOfLineBreaks();
     void importParameters();
     void importParametersOutOfRange();
     void encodings();
@@ -152,6 +153,12 @@ void TestCsvReader::errorsNameTheLine_data()
                                          << "Importe no válido \"doce\" (línea 3)\nImportación abandonada";
     QTest::newRow("huge amount") << "15/01/2005;99999999999999999999999999,00" << 0
                                  << "Importe no válido \"99999999999999999999999999,00\" (línea 1)";
+    QTest::newRow("trillions") << "15/01/2005;-5000000000000" << 0
+                               << "Importe no válido \"-5000000000000\" (línea 1)\nImportación abandonada";
+    QTest::newRow("past the limit") << "15/01/2005;1\n16/01/2005;1000000000000.00" << 0
+                                    << "Importe no válido \"1000000000000.00\" (línea 2)\nImportación abandonada";
+    QTest::newRow("exponent") << "15/01/2005;1e308" << 0 << "Importe no válido \"1e308\" (línea 1)\nImportación abandonada";
+    QTest::newRow("not a number") << "15/01/2005;NaN" << 0 << "Importe no válido \"NaN\" (línea 1)\nImportación abandonada";
     QTest::newRow("only empty lines") << "\n;;\n\n" << 0
                                       << "El archivo no contiene ninguna operación a partir de la línea 1.\nImportación abandonada";
     QTest::newRow("very long line") << "15/01/2005;1\n" + QString(300000, QLatin1Char('x')) << 0
@@ -167,6 +174,25 @@ void TestCsvReader::errorsNameTheLine()
     QVERIFY(!r.ok);
     QVERIFY(r.rows.isEmpty());
     QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+}
+
+void TestCsvReader::quotedFieldOfMillionsOfLineBreaks()
+{
+    // One quoted field holding a million line breaks is one cell of one row,
+    // its line breaks made blanks; the row after it knows its line.
+    const QString text = QStringLiteral("01/01/2020;\"") + QStringLiteral("x\n").repeated(1000000)
+                         + QStringLiteral("\";1,00\n02/01/2020;Tienda;-2,50\n");
+    const CsvGrid grid = splitDelimitedText(text, QLatin1Char(';'));
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.lineNumber(1), 1000002);
+    const StatementReadResult r = read(text, mapping({{CsvDate, 0}, {CsvNote, 1}, {CsvDebit, 2}, {CsvCredit, 2}}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].Notes.size(), 1999999);
+    QVERIFY(r.rows[0].Notes.startsWith(QStringLiteral("x x x")));
+    QCOMPARE(r.rows[0].Credit, QStringLiteral("1,00"));
+    QCOMPARE(r.rows[1].SourceLine, 1000002);
+    QCOMPARE(r.rows[1].Debit, QStringLiteral("2,50"));
 }
 
 void TestCsvReader::importParameters()

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void realData();
     void malformedNeverCrash();
     void hostileInputs();
+    void amountsThatCantBeRead_data();
+    void amountsThatCantBeRead();
     void cutAndDamagedFiles();
 
     void wizard();
@@ -388,6 +390,57 @@ void TestImportOfx::hostileInputs()
     const auto refs = readOFX(QStringLiteral("<OFX><STMTTRN><DTPOSTED>20050101<NAME>a&#0;b&bogus;c&#x41;"),
                               OfxOptions());
     QCOMPARE(refs.rows[0].Payee, QStringLiteral("a&#0;b&bogus;cA"));
+}
+
+void TestImportOfx::amountsThatCantBeRead_data()
+{
+    QTest::addColumn<QString>("ofx");
+    QTest::addColumn<QString>("error");   // empty: read, with `debit` and `credit`
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    // TRNAMT on line 5.
+    const auto one = [](const QString &amount) {
+        return QStringLiteral("OFXHEADER:100\n\n<OFX>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20200201\n<TRNAMT>%1\n"
+                              "<NAME>Tienda\n</STMTTRN>\n</OFX>\n")
+            .arg(amount);
+    };
+    const auto refused = [](const char *value, int line) {
+        return QStringLiteral("Importe no válido \"%1\" (línea %2)\nImportación abandonada")
+            .arg(QString::fromUtf8(value))
+            .arg(line);
+    };
+    QTest::newRow("trillions") << one("-5000000000000") << refused("-5000000000000", 5) << "" << "";
+    QTest::newRow("past the limit") << one("1000000000000.00") << refused("1000000000000.00", 5) << "" << "";
+    QTest::newRow("exponent") << one("1e308") << refused("1e308", 5) << "" << "";
+    QTest::newRow("not a number") << one("NaN") << refused("NaN", 5) << "" << "";
+    QTest::newRow("two decimal marks") << one("1.2.3") << refused("1.2.3", 5) << "" << "";
+    QTest::newRow("closed element, reference") << one("&#45;1e308</TRNAMT>") << refused("-1e308", 5) << "" << "";
+    QTest::newRow("in CDATA") << one("<![CDATA[NaN]]>") << refused("NaN", 5) << "" << "";
+    QTest::newRow("one line, second transaction")
+        << QStringLiteral("<OFX><STMTTRN><DTPOSTED>20200201<TRNAMT>-1.00<STMTTRN><DTPOSTED>20200202<TRNAMT>1e308</OFX>")
+        << refused("1e308", 1) << "" << "";
+    QTest::newRow("CR line ends") << one("Infinity").replace(QLatin1Char('\n'), QLatin1Char('\r')) << refused("Infinity", 5)
+                                  << "" << "";
+    // What can be read still is.
+    QTest::newRow("the largest amount") << one("-999999999999.99") << "" << "999999999999,99" << "";
+    QTest::newRow("empty amount") << one("") << "" << "" << "";
+}
+
+void TestImportOfx::amountsThatCantBeRead()
+{
+    QFETCH(QString, ofx);
+    QFETCH(QString, error);
+    const auto r = readOFX(ofx, OfxOptions());
+    if (!error.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
+        QVERIFY(r.rows.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.size(), 1);
+    QTEST(r.rows[0].Debit, "debit");
+    QTEST(r.rows[0].Credit, "credit");
 }
 
 void TestImportOfx::cutAndDamagedFiles()

@@ -58,6 +58,10 @@ private Q_SLOTS:
     void specRecord();
     void recordsAndAmounts();
     void invalidDateStopsReading();
+    void amountsThatCantBeRead_data();
+    void amountsThatCantBeRead();
+    void memoShowsLargeStatementsInPart_data();
+    void memoShowsLargeStatementsInPart();
     void valuesNeverRunOn();
     void sameLetterForTwoFields();
     void fixtures();
@@ -363,16 +367,15 @@ void TestImportQif::recordsAndAmounts()
 {
     const QString qif = QStringLiteral("!Type:Bank\nD15/01/2005\nT-12.50\nPCheque\nNSupermercado\nMCompra\n"
                                        "LAlimentación\n^\nD16/01/2005\nT1,234.56\nNEmpresa & Hijos\nLNómina:Enero\n^\n"
-                                       "D17/01/2005\nT-1.234,56\n^\nD18/01/2005\nT12,50\n^\nD19/01/2005\nT+3\n^\n"
-                                       "D20/01/2005\nTabc\n^\n");
+                                       "D17/01/2005\nT-1.234,56\n^\nD18/01/2005\nT12,50\n^\nD19/01/2005\nT+3\n^\n");
     const auto r = readQIF(qif, QifOptions());
     QVERIFY(r.ok);
-    QCOMPARE(r.rows.size(), 6);
+    QCOMPARE(r.rows.size(), 5);
     QCOMPARE(rowText(r.rows[1]), QStringLiteral("16/01/2005||Empresa & Hijos|Nómina:Enero||||1234,56"));
     QCOMPARE(r.rows[2].Debit, QStringLiteral("1234,56"));   // not 1,23: the last mark is the decimal one
     QCOMPARE(r.rows[3].Credit, QStringLiteral("12,50"));
     QCOMPARE(r.rows[4].Credit, QStringLiteral("3,00"));
-    QVERIFY(r.rows[5].Debit.isEmpty() && r.rows[5].Credit.isEmpty()); // unreadable: empty, no message
+    // (an amount that can't be read stops the reading: amountsThatCantBeRead)
     QVERIFY(r.warnings.isEmpty());
 }
 
@@ -387,6 +390,92 @@ void TestImportQif::invalidDateStopsReading()
     const auto r2 = readQIF(QStringLiteral("D") + QString(500, QLatin1Char('x')) + QStringLiteral("\n^\n"), QifOptions());
     QVERIFY(!r2.ok);
     QVERIFY(r2.error.size() < 120);
+}
+
+void TestImportQif::amountsThatCantBeRead_data()
+{
+    QTest::addColumn<QString>("qif");
+    QTest::addColumn<QString>("error");   // empty: read, with `debit` and `credit`
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    const QString head = QStringLiteral("!Type:Bank\nD01/02/2020\n");
+    const auto refused = [](const char *value, int line) {
+        return QStringLiteral("Importe no válido \"%1\" (línea %2)\nImportación abandonada")
+            .arg(QString::fromUtf8(value))
+            .arg(line);
+    };
+    QTest::newRow("past the limit") << head + "T1000000000000.00\nPPayee\n^\n" << refused("1000000000000.00", 3) << ""
+                                    << "";
+    QTest::newRow("negative past the limit") << head + "T-1000000000000.00\n^\n" << refused("-1000000000000.00", 3)
+                                             << "" << "";
+    QTest::newRow("trillions") << head + "T-5000000000000\n^\n" << refused("-5000000000000", 3) << "" << "";
+    QTest::newRow("exponent") << head + "T1e308\n^\n" << refused("1e308", 3) << "" << "";
+    QTest::newRow("not a number") << head + "TNaN\n^\n" << refused("NaN", 3) << "" << "";
+    QTest::newRow("infinity") << head + "T-inf\n^\n" << refused("-inf", 3) << "" << "";
+    QTest::newRow("words") << head + "Tdoce euros\n^\n" << refused("doce euros", 3) << "" << "";
+    QTest::newRow("in the second record, CR LF")
+        << "!Type:Bank\r\nD01/02/2020\r\nT-1,00\r\n^\r\nD02/02/2020\r\nPX\r\nT12..5\r\n^\r\n" << refused("12..5", 7) << ""
+        << "";
+    QTest::newRow("the last record without its caret") << head + "T-1\n^\nD03/02/2020\nT99999999999999999" << refused("99999999999999999", 6)
+                                                       << "" << "";
+    // What can be read still is.
+    QTest::newRow("the largest amount") << head + "T-999,999,999,999.99\n^\n" << "" << "999999999999,99" << "";
+    QTest::newRow("empty amount line") << head + "T\nPPayee\n^\n" << "" << "" << "";
+    QTest::newRow("a split amount is not the record's") << head + "T5\nSCasa\n$1e308\n^\n" << "" << "" << "5,00";
+}
+
+void TestImportQif::amountsThatCantBeRead()
+{
+    QFETCH(QString, qif);
+    QFETCH(QString, error);
+    const auto r = readQIF(qif, QifOptions());
+    if (!error.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
+        QVERIFY(r.rows.isEmpty());
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.size(), 1);
+    QTEST(r.rows[0].Debit, "debit");
+    QTEST(r.rows[0].Credit, "credit");
+}
+
+void TestImportQif::memoShowsLargeStatementsInPart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("firstShownLine");   // the first line after the notice, when not whole
+    const QString record = QStringLiteral("D01/02/2020\r\nT-1.00\r\n^\r\n");
+    QTest::newRow("a statement") << record.repeated(3) << true << "";
+    QTest::newRow("empty") << QString() << true << "";
+    QTest::newRow("100000 lines") << QStringLiteral("a\n").repeated(99999) + QStringLiteral("a") << true << "";
+    QTest::newRow("100001 lines") << QStringLiteral("\n").repeated(100000) << false << "";
+    QTest::newRow("CR LF is one line end") << QStringLiteral("a\r\n").repeated(99999) + QStringLiteral("a") << true << "";
+    QTest::newRow("lone CR ends a line") << QStringLiteral("a\r").repeated(100000) << false << "a";
+    QTest::newRow("a line of 5000") << QStringLiteral("D01/02/2020\nP") + QString(4999, QLatin1Char('x')) << true << "";
+    QTest::newRow("a line of 5001") << QStringLiteral("P") + QString(5000, QLatin1Char('x')) + QStringLiteral("\n^")
+                                    << false << QStringLiteral("P") + QString(199, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("a long line at the end") << record + QString(6000, QLatin1Char('x')) << false << "D01/02/2020";
+}
+
+void TestImportQif::memoShowsLargeStatementsInPart()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(QString, firstShownLine);
+    const MemoContent memo = statementMemoContent(text);
+    QCOMPARE(memo.whole, whole);
+    if (whole) {
+        QCOMPARE(memo.shown, text);
+        return;
+    }
+    QVERIFY2(memo.shown.startsWith(QStringLiteral("[Archivo demasiado grande para mostrarlo aquí (")), qPrintable(memo.shown.left(200)));
+    const QStringList lines = memo.shown.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() <= kMemoPreviewLines + 3);
+    QCOMPARE(lines.value(2), firstShownLine);
+    for (const QString &l : lines)
+        QVERIFY(l.size() <= 201 || l.startsWith(QLatin1Char('[')));
 }
 
 void TestImportQif::valuesNeverRunOn()

@@ -326,8 +326,11 @@ void TestUtils::readOnlyFiles()
     QVERIFY(!isReadOnlyFile(dir.filePath("missing.qzf")));
     const QString msg = readOnlyFileMessage(QStringLiteral("ro.qzf"));
     QVERIFY(msg.startsWith(QStringLiteral("El archivo <ro.qzf> está en modo solo lectura,")));
-    QVERIFY(msg.contains(QStringLiteral("utilice el Explorador de Windows para localizar")));
-    QVERIFY(msg.endsWith(QStringLiteral("el archivo y cambiarle dicho atributo.")));
+    // What a user of this system does: no Windows tool named.
+    QCOMPARE(msg, QStringLiteral("El archivo <ro.qzf> está en modo solo lectura,\n"
+                                 "localícelo con el gestor de archivos y, en sus\n"
+                                 "Propiedades (pestaña Permisos), permita la escritura."));
+    QVERIFY(!msg.contains(QStringLiteral("Windows")));
 }
 
 void TestUtils::listFiles()

@@ -170,6 +170,7 @@ private slots:
     void damagedFileAddsNothing();
     void scanListsVisibleBalancesAndReportsDamage();
     void readAtOnceAsTheFullReader();
+    void balancePastTheLimit();
     void readAtOnceRealData();
     void addAtOnceAsOneByOne();
 };
@@ -178,7 +179,7 @@ void TestMultiAccount::currencySymbol_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("symbol");
-    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<qint64>("cents");   // -1: the number can't be read
     QTest::newRow("euro") << "1.234,56 €" << "€" << qint64(123456);
     QTest::newRow("negative euro") << "-1.234,56 €" << "€" << qint64(-123456);
     QTest::newRow("dollar") << "-12,50 $" << "$" << qint64(-1250);
@@ -186,7 +187,10 @@ void TestMultiAccount::currencySymbol_data()
     QTest::newRow("empty") << "" << "" << qint64(0);
     QTest::newRow("word symbol") << "7,00 EUR" << "EUR" << qint64(700);
     QTest::newRow("not a number") << "abc" << "abc" << qint64(0);
-    QTest::newRow("huge") << "99999999999999999999999,00 €" << "€" << qint64(0);
+    QTest::newRow("largest") << "999.999.999.999,99 €" << "€" << qint64(99999999999999);
+    QTest::newRow("huge") << "99999999999999999999999,00 €" << "€" << qint64(-1);
+    QTest::newRow("a sum at the end of the count") << "92.233.720.368.547.758,07 €" << "€" << qint64(-1);
+    QTest::newRow("two signs") << "1-2 €" << "€" << qint64(-1);
 }
 
 void TestMultiAccount::currencySymbol()
@@ -195,7 +199,10 @@ void TestMultiAccount::currencySymbol()
     QFETCH(QString, symbol);
     QFETCH(qint64, cents);
     QCOMPARE(extractCurrencySymbol(text), symbol);
-    QCOMPARE(balanceTextValue(text).cents(), cents);
+    const auto value = balanceTextValue(text);
+    QCOMPARE(value.has_value(), cents != -1);
+    if (value)
+        QCOMPARE(value->cents(), cents);
 }
 
 void TestMultiAccount::balanceRows()
@@ -241,6 +248,62 @@ void TestMultiAccount::subtotalWithoutSymbol()
     QCOMPARE(rows[2].balance, QStringLiteral("texto"));
     QCOMPARE(rows[3].caption, QStringLiteral("         SUBTOTAL en ") + QLatin1Char(' ') + QString(64, QLatin1Char('.')));
     QCOMPARE(rows[3].balance, QStringLiteral("12,00 "));
+}
+
+void TestMultiAccount::balancePastTheLimit()
+{
+    // A balance past the largest amount is not counted as 0: it is said to be
+    // unreadable, and every sum that would take it in says it can't be given.
+    // Its currency comes from the whole text, longer than the column's 20 characters.
+    const BalanceEntry huge = BalanceEntry::make("Bancos", "B", "92.233.720.368.547.758,07 €");
+    QVERIFY(!huge.readable);
+    QCOMPARE(huge.balance, QStringLiteral("Saldo ilegible"));
+    QCOMPARE(huge.currency, QStringLiteral("€"));
+    const BalanceEntry longSymbol = BalanceEntry::make("Ahorro", "D", "999.999.999.999,99 EUR");
+    QVERIFY(longSymbol.readable);
+    QCOMPARE(longSymbol.currency, QStringLiteral("EUR"));
+    QCOMPARE(longSymbol.value.cents(), qint64(99999999999999));
+
+    const QList<BalanceRow> rows = buildBalanceRows({
+        BalanceEntry::make("Bancos", "A", "1.234,56 €"),
+        huge,
+        BalanceEntry::make("Bancos", "C", "100,00 $"),
+        BalanceEntry::make("Ahorro", "E", "50,00 €"),
+        longSymbol,
+    });
+    const QString sub = QStringLiteral("         SUBTOTAL en ");
+    const QString dots64 = QLatin1Char(' ') + QString(64, QLatin1Char('.'));
+    const QString dots67 = QLatin1Char(' ') + QString(67, QLatin1Char('.'));
+    const QList<BalanceRow> expected = {
+        {" Bancos", "", BalanceRow::GroupIcon},
+        {"       - A", "1.234,56 €", BalanceRow::NoIcon},
+        {"       - B", "Saldo ilegible", BalanceRow::NoIcon},
+        {"       - C", "100,00 $", BalanceRow::NoIcon},
+        {sub + "€" + dots64, "no calculable", BalanceRow::NoIcon},
+        {sub + "$" + dots64, "100,00 $", BalanceRow::NoIcon},
+        {" Ahorro", "", BalanceRow::GroupIcon},
+        {"       - E", "50,00 €", BalanceRow::NoIcon},
+        {"       - D", "999.999.999.999,99 E", BalanceRow::NoIcon},
+        {sub + "€" + dots64, "50,00 €", BalanceRow::NoIcon},
+        {sub + "EUR" + dots64, "999.999.999.999,99 EUR", BalanceRow::NoIcon},
+        {"", "", BalanceRow::NoIcon},
+        {"TOTAL GENERAL en €" + dots67, "no calculable", BalanceRow::TotalIcon},
+        {"TOTAL GENERAL en $" + dots67, "100,00 $", BalanceRow::TotalIcon},
+        {"TOTAL GENERAL en EUR" + dots67, "999.999.999.999,99 EUR", BalanceRow::TotalIcon},
+    };
+    QCOMPARE(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].caption, expected[i].caption);
+        QCOMPARE(rows[i].balance, expected[i].balance);
+        QCOMPARE(rows[i].icon, expected[i].icon);
+    }
+
+    // Readable balances whose sum goes past what a sum can hold: no number either.
+    QList<BalanceEntry> many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(BalanceEntry::make("G", "A", "999.999.999.999,99 €"));
+    const QList<BalanceRow> big = buildBalanceRows(many);
+    QCOMPARE(big.last().balance, QStringLiteral("no calculable"));
 }
 
 void TestMultiAccount::splitLines_data()

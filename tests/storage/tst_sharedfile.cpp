@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
         QCOMPARE(ui.boxes[0].text, QStringLiteral("Imposible guardar el archivo común:\n\n"
                                                   "El archivo <Talvera.xmf> está en modo solo lectura,\n"
-                                                  "utilice el Explorador de Windows para localizar\n"
-                                                  "el archivo y cambiarle dicho atributo."));
+                                                  "localícelo con el gestor de archivos y, en sus\n"
+                                                  "Propiedades (pestaña Permisos), permita la escritura."));
         QCOMPARE(ReadAll(path), original);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

@@ -4,6 +4,7 @@
 #include "AccountSession.h"
 #include "HelpViewer.h"
 #include "ImportLists.h"
+#include "RecordGridModel.h"
 #include "StatementComparisonPage.h"
 #include "StatementDates.h"
 #include "StatementFinalPage.h"
@@ -66,6 +67,10 @@ public:
         if (c.row != index.row()) {
             c.row = index.row();
             c.cells = m_grid->row(index.row());
+            // A quoted field may hold megabytes: the view lays out what it is given.
+            for (QString &cell : c.cells)
+                if (cell.size() > kMaxCellTextLength)
+                    cell = cappedCellText(cell);
         }
         return c.cells.value(index.column());
     }

@@ -617,7 +617,7 @@ void StatementImportWizard::loadQIFFile(const QString &path)
     // The letters and the date format the user set before count for this file.
     readOptionsFromControls();
     QString error;
-    m_memoQif->setPlainText(m_wizard.loadQIFFile(path, &error));
+    showInMemo(m_memoQif, m_checkModiQif, m_wizard.loadQIFFile(path, &error));
     // Reading a file may have found the letters and the date format it is written with.
     showQifOptions();
     refreshQifNotices();
@@ -629,10 +629,28 @@ void StatementImportWizard::loadQIFFile(const QString &path)
 void StatementImportWizard::loadOFXFile(const QString &path)
 {
     QString error;
-    m_memoOfx->setPlainText(m_wizard.loadOFXFile(path, &error));
+    showInMemo(m_memoOfx, m_checkModiOfx, m_wizard.loadOFXFile(path, &error));
     showFileName();
     if (!error.isEmpty())
         m_session.prompts().showMessage(error, mtError, mbOK);
+}
+
+void StatementImportWizard::showInMemo(QPlainTextEdit *memo, QCheckBox *editable, const QString &text)
+{
+    const MemoContent content = statementMemoContent(text);
+    (memo == m_memoQif ? m_wholeQif : m_wholeOfx) = content.whole ? QString() : text;
+    // A text too large to show is read from m_wholeText: the memo can't change it.
+    editable->setEnabled(content.whole);
+    if (!content.whole)
+        editable->setChecked(false);
+    memo->setReadOnly(!content.whole || !editable->isChecked());
+    memo->setPlainText(content.shown);
+}
+
+QString StatementImportWizard::statementText() const
+{
+    const QString &whole = m_wizard.Format == ImportMode::QIF ? m_wholeQif : m_wholeOfx;
+    return whole.isEmpty() ? currentMemo()->toPlainText() : whole;
 }
 
 void StatementImportWizard::showFileName()
@@ -661,8 +679,7 @@ void StatementImportWizard::chooseFileClick()
 
 void StatementImportWizard::buttonSaveMemoClick()
 {
-    QPlainTextEdit *memo = currentMemo();
-    const QString text = memo->toPlainText();
+    const QString text = statementText();
     if (text.isEmpty())
         return;
     const QFileInfo source(m_wizard.sourceFileName);
@@ -798,7 +815,7 @@ void StatementImportWizard::buttomSuivantClick()
     switch (CurrentPage()) {
     case WizardPage::First: {
         readOptionsFromControls();
-        const bool ok = m_wizard.parseFirstPage(currentMemo()->toPlainText());
+        const bool ok = m_wizard.parseFirstPage(statementText());
         m_comparePage->rowsReplaced();
         m_finalPage->rowsReplaced();
         m_comparePage->setSubcategoryCriterionShown(m_wizard.subcategoryCriterionVisible());

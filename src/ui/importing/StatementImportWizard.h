@@ -114,6 +114,10 @@ private:
     void refreshQifNotices();
     void syncQifNoticeControls();
     void showFileName();
+    // Puts a loaded statement in its memo, whole or (too large) as a preview.
+    void showInMemo(QPlainTextEdit *memo, QCheckBox *editable, const QString &text);
+    // The text "&Siguiente >>" reads and "&Registrar los cambios" writes.
+    QString statementText() const;
     QPlainTextEdit *currentMemo() const;
     void saveSettings();
 
@@ -122,6 +126,8 @@ private:
     SettingsImportStore m_programSettings; // the program's settings store, used unless the caller gives one
     ImportSettings *m_settings;
     bool m_settingsSaved = false;
+    // The loaded statement of each memo when it is too large to show (else empty).
+    QString m_wholeQif, m_wholeOfx;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_tabQif = nullptr;

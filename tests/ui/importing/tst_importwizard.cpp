@@ -175,6 +175,7 @@ private Q_SLOTS:
     void qifNoticesForTheFile();
     void ofxTypeMapEdit();
     void largeStatement();
+    void statementTooLargeToShow();
     void webImportDialog();
     void fileFilters_data();
     void fileFilters();
@@ -738,6 +739,34 @@ void TestImportWizard::largeStatement()
     });
     QCOMPARE(m_main->session().account().Operations.count(), 10002);
     QCOMPARE(m_main->registerModel()->rowCount(), 10002);
+}
+
+void TestImportWizard::statementTooLargeToShow()
+{
+    // A payee line of a megabyte and half a million empty lines: the memo
+    // shows the first lines, read-only; "Siguiente" reads the whole file.
+    const QString payee = QString(1000000, QLatin1Char('x'));
+    const QString text = QStringLiteral("!Type:Bank\nD01/06/2006\nT-12.50\nP") + payee + QStringLiteral("\n^\n")
+                         + QString(500000, QLatin1Char('\n')) + QStringLiteral("D02/06/2006\nT3\nPTienda\n^\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("enorme.qif"));
+    writeAll(file, text.toUtf8());
+    runCommand("ImportQIF", [&](StatementImportWizard &w) {
+        w.loadQIFFile(file);
+        auto *memo = w.findChild<QPlainTextEdit *>(QStringLiteral("MemoQIF"));
+        auto *editable = w.findChild<QCheckBox *>(QStringLiteral("CheckModiQIF"));
+        QVERIFY(memo && editable);
+        QVERIFY(memo->isReadOnly());
+        QVERIFY(!editable->isEnabled());
+        QVERIFY(memo->document()->blockCount() <= kMemoPreviewLines + 3);
+        QVERIFY(memo->toPlainText().startsWith(QStringLiteral("[Archivo demasiado grande para mostrarlo aquí (500010 líneas")));
+        click(&w, "ButtomSuivant");
+        QCOMPARE(w.CurrentPage(), WizardPage::Compare);
+        QCOMPARE(w.Wizard().Import.Rows.size(), 2);
+        QCOMPARE(w.Wizard().Import.Rows[0].Payee, payee);
+        QCOMPARE(w.Wizard().Import.Rows[1].Credit, QStringLiteral("3,00"));
+    });
+    QCOMPARE(m_main->session().account().Operations.count(), 2);
 }
 
 void TestImportWizard::webImportDialog()
