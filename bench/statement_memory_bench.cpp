@@ -243,12 +243,12 @@ class NotingPrompts final : public UserPrompts
 {
 public:
     QString first;
-    int messageBox(const QString &text, const QString &, BoxIcon, BoxButtons) override
+    int messageBox(const QString &text, const QString &, BoxIcon, BoxButtons, int) override
     {
         note(text);
         return 1;
     }
-    bool askYesNo(const QString &, const QString &text, const QString &) override
+    bool askYesNo(const QString &, const QString &text, const QString &, int) override
     {
         note(text);
         return false;
