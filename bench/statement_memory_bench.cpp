@@ -9,6 +9,7 @@
 //   csv_line_breaks    line breaks only
 //   csv_one_line       one line of "x", no delimiter
 //   csv_one_cell_line  '01/01/2020;' + one cell of "x" + ';1,00'
+//   csv_records        movements of one short line each, as many as fit
 //   qif_line_breaks    one record, then line breaks only
 //   qif_one_line       one record whose payee line is the whole file
 //   qif_records        records of one line each ("D", "T", "^") one after the other
@@ -104,6 +105,7 @@ const Case kCases[] = {
          repeat("x", size - 20, out);
          out(";1,00\n");
      }},
+    {"csv_records", "csv", [](qint64 size, const Out &out) { repeat("01/01/2020;x;1,00\n", size, out); }},
     {"qif_line_breaks", "qif",
      [](qint64 size, const Out &out) {
          out("!Type:Bank\nD01/02/2020\nT-1.00\nPTienda\n^\n");
