@@ -272,6 +272,7 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             }
             if (st.rows.size() >= kMaxStatementRows) {
                 st.error = tooManyRowsMessage(line);
+                st.tooManyRows = true;
                 st.rows.clear();
                 return st;
             }

@@ -400,6 +400,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
             continue;
         if (result.rows.size() >= kMaxStatementRows) {
             result.error = tooManyRowsMessage(line);
+            result.tooManyRows = true;
             result.rows.clear();
             return result;
         }

@@ -524,6 +524,7 @@ private:
         }
         if (m_result.rows.size() >= kMaxStatementRows) {
             stop(tooManyRowsMessage(lineAt(m_at)));
+            m_result.tooManyRows = true;
             return;
         }
         auto type = m_types.constFind(t.trnType);

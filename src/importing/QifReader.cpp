@@ -109,6 +109,7 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options, cons
                 if (result.rows.size() >= kMaxStatementRows) {
                     if (!tooMany)
                         result.error = tooManyRowsMessage(line);
+                    result.tooManyRows = true;
                     tooMany = true;
                     rec.clear();
                     return;

@@ -43,6 +43,7 @@ struct StatementReadResult
 {
     bool ok = false;
     QString error;          // when not ok: the message to show; no row is kept
+    bool tooManyRows = false;   // refused for holding more than kMaxStatementRows movements
     QStringList warnings;   // when ok: what the user should know (records left out...)
     QList<ImportRow> rows;
 

@@ -374,6 +374,7 @@ void TestHostileInputs::qifMovementLimit()
     const StatementReadResult r = readQIF(text, QifOptions());
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
     QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
     if (r.ok)
         QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
@@ -399,6 +400,7 @@ void TestHostileInputs::ofxMovementLimit()
     const StatementReadResult r = readOFX(text, OfxOptions());
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
     QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
     if (r.ok)
         QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
@@ -422,6 +424,7 @@ void TestHostileInputs::aeb43MovementLimit()
     const Aeb43Statement st = readText(text, 1);
     QCOMPARE(st.error, error);
     QCOMPARE(st.ok, error.isEmpty());
+    QCOMPARE(st.tooManyRows, !error.isEmpty());
     QCOMPARE(int(st.rows.size()), error.isEmpty() ? 200000 : 0);
     if (st.ok)
         QCOMPARE(rowText(st.rows.last()), QStringLiteral("15/01/2005|REF00001||45,00|"));
@@ -448,6 +451,7 @@ void TestHostileInputs::csvMovementLimit()
     const StatementReadResult r = readCsvRows(CsvGrid(text, QLatin1Char(';')), p);
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
     QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
     if (r.ok)
         QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/01/2020|||1,00|"));

@@ -428,8 +428,8 @@ bool CsvImportWizard::buildImportList()
         m_import.setRows({});
         m_comparePage->rowsReplaced();
         m_finalPage->rowsReplaced();
-        if (p.columns[CsvDate] < 0) {
-            m_session.prompts().messageDialog(result.error, mtWarning, mbOK);
+        if (p.columns[CsvDate] < 0 || result.tooManyRows) {
+            m_session.prompts().messageDialog(result.error, result.tooManyRows ? mtError : mtWarning, mbOK);
             return false;
         }
         // When the dates are all of another format of the list, say which.

@@ -312,6 +312,7 @@ static bool soundSteps(const ScriptedUi::Progress &p, qint64 maximum)
 void TestCsvAeb43Wizards::progressOnLargeFiles()
 {
     ScriptedUi &ui = *m_ui;
+    ui.progress.clear();   // the account's opening
     // Delimited text of 70.000 lines of 18 characters: the grid cut, then the
     // movements read, each with its window; a small file shows none.
     const QString csv = m_folders->root() + QStringLiteral("/largo.csv");
