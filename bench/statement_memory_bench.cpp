@@ -9,9 +9,13 @@
 //   csv_line_breaks    line breaks only
 //   csv_one_line       one line of "x", no delimiter
 //   csv_one_cell_line  '01/01/2020;' + one cell of "x" + ';1,00'
+//   csv_records        movements of one short line each, as many as fit
+//   csv_limit_records  200.000 movements (the most a statement holds) whose
+//                      notes fill the file
 //   qif_line_breaks    one record, then line breaks only
 //   qif_one_line       one record whose payee line is the whole file
 //   qif_records        records of one line each ("D", "T", "^") one after the other
+//   qif_limit_records  200.000 records whose payee and memo fill the file
 //   ofx_one_value      one transaction whose NAME is the whole file
 //   ofx_line_breaks    one transaction, then line breaks only
 //   ofx_one_line       transactions without any line break
@@ -104,6 +108,13 @@ const Case kCases[] = {
          repeat("x", size - 20, out);
          out(";1,00\n");
      }},
+    {"csv_records", "csv", [](qint64 size, const Out &out) { repeat("01/01/2020;x;1,00\n", size, out); }},
+    {"csv_limit_records", "csv",
+     [](qint64 size, const Out &out) {
+         const qint64 note = std::max<qint64>(1, size / 200000 - 17);
+         const QByteArray line = "01/01/2020;" + QByteArray(note, 'x') + ";1,00\n";
+         repeat(line, line.size() * 200000, out);
+     }},
     {"qif_line_breaks", "qif",
      [](qint64 size, const Out &out) {
          out("!Type:Bank\nD01/02/2020\nT-1.00\nPTienda\n^\n");
@@ -119,6 +130,14 @@ const Case kCases[] = {
      [](qint64 size, const Out &out) {
          out("!Type:Bank\n");
          repeat("D01/02/2020\nT-1.00\nPTienda\n^\n", size - 20, out);
+     }},
+    {"qif_limit_records", "qif",
+     [](qint64 size, const Out &out) {
+         out("!Type:Bank\n");
+         const qint64 text = std::max<qint64>(1, (size - 20) / 200000 / 2 - 14);
+         const QByteArray record =
+             "D01/02/2020\nT-1.00\nN" + QByteArray(text, 'x') + "\nM" + QByteArray(text, 'y') + "\n^\n";
+         repeat(record, record.size() * 200000, out);
      }},
     {"ofx_one_value", "ofx",
      [](qint64 size, const Out &out) {

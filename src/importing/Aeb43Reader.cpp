@@ -213,9 +213,11 @@ QString aeb43ConceptName(const QStringList &conceptTable, const QString &code)
     return QStringLiteral("Concepto no encontrado (") + code + QLatin1Char(')');
 }
 
-Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options)
+Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options,
+                                const ReadProgress &progress)
 {
     Aeb43Statement st;
+    ProgressStep step(progress, lines.records.size());
     st.account = account;
     QStringList pending;
     ImportRow *current = nullptr;
@@ -232,6 +234,7 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
     // Concept names by code (its length and two characters as a number).
     QHash<quint64, QString> conceptNames;
     for (int i = account.record; i < lines.records.size(); ++i) {
+        step.at(i);
         const QString &r = lines.records[i];
         const int line = lines.lineNumbers.value(i);
         const int code = recordCode(r);
@@ -264,6 +267,12 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
             if (key != u'1' && key != u'2') {
                 st.error = lineRef(line) + badField(QStringLiteral("clave de debe/haber"), QStringView(&key, 1), true)
                            + QStringLiteral(" (se espera 1 o 2).\nImportación abandonada");
+                st.rows.clear();
+                return st;
+            }
+            if (st.rows.size() >= kMaxStatementRows) {
+                st.error = tooManyRowsMessage(line);
+                st.tooManyRows = true;
                 st.rows.clear();
                 return st;
             }
@@ -345,6 +354,7 @@ Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &acc
         st.warnings.append(QStringLiteral("Falta el registro final (33) de la cuenta %1; no se han podido comprobar los "
                                           "totales.")
                                .arg(account.number));
+    step.finish();
     st.ok = true;
     return st;
 }

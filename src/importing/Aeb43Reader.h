@@ -71,8 +71,10 @@ struct Aeb43Statement : StatementReadResult
 // refuses the account with a message naming the line; a missing or
 // disagreeing record 33 is a warning.
 // A movement with more than 99 records 23 (the norm has five at most) also
-// refuses it.
-Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options);
+// refuses it, and so do more than kMaxStatementRows movements (tooManyRowsMessage).
+// `progress` is told how many records of `lines` were read.
+Aeb43Statement readAeb43Account(const Aeb43Lines &lines, const Aeb43Account &account, const Aeb43Options &options,
+                                const ReadProgress &progress = {});
 
 // Gives the movements of a statement read from `lines` the payee of another
 // concept number (as Aeb43Options::payeeConcept), their references made

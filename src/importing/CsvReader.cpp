@@ -250,13 +250,16 @@ RowScan scanRow(QStringView text, qsizetype pos, QChar delimiter, QStringList *o
 
 } // namespace
 
-CsvGrid::CsvGrid(QString text, QChar delimiter) : m_text(std::move(text)), m_delimiter(delimiter)
+CsvGrid::CsvGrid(QString text, QChar delimiter, const ReadProgress &progress)
+    : m_text(std::move(text)), m_delimiter(delimiter)
 {
+    ProgressStep step(progress, m_text.size());
     bool tooWide = false;
     int unclosedLine = 0;
     qsizetype pos = 0;
     int line = 1;
     while (pos < m_text.size()) {
+        step.at(pos);
         const RowScan scan = scanRow(m_text, pos, m_delimiter, nullptr);
         if (!scan.exists)
             break;
@@ -270,6 +273,7 @@ CsvGrid::CsvGrid(QString text, QChar delimiter) : m_text(std::move(text)), m_del
         line += scan.lines;
         pos = scan.end;
     }
+    step.finish();
     if (unclosedLine > 0)
         warnings.append(QStringLiteral("Comillas sin cerrar desde la línea %1: el resto del archivo se ha leído como "
                                        "un solo campo.")
@@ -343,7 +347,8 @@ CsvGrid splitDelimitedText(const QString &text, QChar delimiter) { return CsvGri
 
 // ---- The rows ----------------------------------------------------------------------
 
-StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine)
+StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine,
+                                const ReadProgress &progress)
 {
     StatementReadResult result;
     int first = p.firstLine;
@@ -380,7 +385,9 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
     samples.clear();
 
     QString lastDateText, lastDate;
+    ProgressStep step(progress, grid.rowCount());
     for (CsvGrid::Reader rows(grid, first - 1); rows.next();) {
+        step.at(rows.index());
         const QStringList &cells = rows.cells();
         const int line = rows.line();
         bool empty = true;
@@ -391,6 +398,12 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
             }
         if (empty)
             continue;
+        if (result.rows.size() >= kMaxStatementRows) {
+            result.error = tooManyRowsMessage(line);
+            result.tooManyRows = true;
+            result.rows.clear();
+            return result;
+        }
         ImportRow row;
         row.SourceLine = line;
         const QString dateText = cellOf(cells, col(CsvDate));
@@ -463,6 +476,7 @@ StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &
         return result;
     }
     result.warnings = grid.warnings;
+    step.finish();
     result.ok = true;
     return result;
 }

@@ -64,7 +64,8 @@ class CsvGrid
 {
 public:
     CsvGrid() = default;
-    CsvGrid(QString text, QChar delimiter);
+    // `progress` is told how many characters of the text were cut.
+    CsvGrid(QString text, QChar delimiter, const ReadProgress &progress = {});
 
     int columns = 0;           // the most cells of any row (at most kCsvMaxColumns)
     QStringList warnings;
@@ -123,5 +124,8 @@ CsvGrid splitDelimitedText(const QString &text, QChar delimiter);
 // The rows of the comparison list from the grid: from the first line
 // (1 when out of range) to the last, skipping empty rows. Errors (no date
 // column, an invalid date, an amount that cannot be read, no row at all) stop the reading
-// with a message naming the line; `usedFirstLine` gets the first line read.
-StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine = nullptr);
+// with a message naming the line, and so do more than kMaxStatementRows
+// rows (tooManyRowsMessage); `usedFirstLine` gets the first line read,
+// `progress` is told how many rows of the grid were read.
+StatementReadResult readCsvRows(const CsvGrid &grid, const CsvImportParameters &p, int *usedFirstLine = nullptr,
+                                const ReadProgress &progress = {});

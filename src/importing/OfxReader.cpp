@@ -166,8 +166,9 @@ struct Status
 class OfxScanner
 {
 public:
-    OfxScanner(const QString &text, const OfxOptions &options, StatementReadResult &result)
-        : m_text(text), m_options(options), m_result(result)
+    OfxScanner(const QString &text, const OfxOptions &options, StatementReadResult &result,
+               const ReadProgress &progress)
+        : m_text(text), m_options(options), m_result(result), m_progress(progress)
     {
     }
 
@@ -176,16 +177,21 @@ public:
         const QStringView all(m_text);
         const qsizetype n = all.size();
         qsizetype i = 0;
+        ProgressStep step(m_progress, n);
         while (i < n && !m_stopped) {
+            step.at(i);
             const qsizetype lt = all.indexOf(u'<', i);
             if (lt < 0) {
+                m_at = n;
                 characters(all.mid(i));
                 break;
             }
             if (lt > i)
                 characters(all.mid(i, lt - i));
+            m_at = lt;
             i = markup(all, lt);
         }
+        m_at = n;
         if (m_stopped)
             return;
         flushText();
@@ -193,6 +199,8 @@ public:
             closeStatus();
         if (m_inTrans)
             closeTransaction();
+        if (!m_stopped)
+            step.finish();
     }
 
     bool stopped() const { return m_stopped; }
@@ -514,6 +522,11 @@ private:
             m_lastDtPosted = t.dtPosted;
             m_lastDate = Dates::format(*date);
         }
+        if (m_result.rows.size() >= kMaxStatementRows) {
+            stop(tooManyRowsMessage(lineAt(m_at)));
+            m_result.tooManyRows = true;
+            return;
+        }
         auto type = m_types.constFind(t.trnType);
         if (type == m_types.cend())
             type = m_types.insert(t.trnType, mapOfxType(t.trnType, m_options.typeMap));
@@ -562,6 +575,8 @@ private:
     const QString &m_text;
     const OfxOptions &m_options;
     StatementReadResult &m_result;
+    const ReadProgress &m_progress;
+    qsizetype m_at = 0;   // where the markup being read starts
 
     char16_t m_name[kMaxTagName];   // the tag name being read, upper-cased
     enum class ValueState { None, View, Buffer };
@@ -656,10 +671,10 @@ QString undatedWarning(const OfxScanner &scanner)
 
 } // namespace
 
-StatementReadResult readOFX(const QString &text, const OfxOptions &options)
+StatementReadResult readOFX(const QString &text, const OfxOptions &options, const ReadProgress &progress)
 {
     StatementReadResult result;
-    OfxScanner scanner(text, options, result);
+    OfxScanner scanner(text, options, result, progress);
     scanner.run();
 
     const auto refuse = [&result](const QString &message) {

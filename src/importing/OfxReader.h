@@ -55,4 +55,6 @@ struct OfxOptions
     QStringList typeMap;     // the 13 correspondences (empty: the defaults)
 };
 
-StatementReadResult readOFX(const QString &text, const OfxOptions &options);
+// More than kMaxStatementRows transactions refuse the file (tooManyRowsMessage);
+// `progress` is told how many characters of the text were read.
+StatementReadResult readOFX(const QString &text, const OfxOptions &options, const ReadProgress &progress = {});

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "StatementDates.h"
 #include "OfxReader.h"
+#include "ProgressScope.h"
 #include "UserPrompts.h"
 #include "Utils.h"
 
@@ -285,17 +286,21 @@ bool QifOfxImport::parseFirstPage(const QString &memoText)
 bool QifOfxImport::parseQIF(const QString &memoText)
 {
     return readFirstPage(memoText, QStringLiteral("QIF"),
-                         [&] { return readQIF(memoText, QifOptions{QifTags, QifDateFormat}); });
+                         [&](const ReadProgress &progress) {
+                             return readQIF(memoText, QifOptions{QifTags, QifDateFormat}, progress);
+                         });
 }
 
 bool QifOfxImport::parseOFX(const QString &memoText)
 {
     return readFirstPage(memoText, QStringLiteral("OFX"),
-                         [&] { return readOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap}); });
+                         [&](const ReadProgress &progress) {
+                             return readOFX(memoText, OfxOptions{OfxDateFormat, OfxTypeMap}, progress);
+                         });
 }
 
 bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
-                                 const std::function<StatementReadResult()> &read)
+                                 const std::function<StatementReadResult(const ReadProgress &)> &read)
 {
     if (sourceFileName.isEmpty() || memoText.trimmed().isEmpty()) {
         m_prompts.showMessage(QStringLiteral("No hay ningún archivo %1 para importar.").arg(format), mtInformation,
@@ -306,7 +311,10 @@ bool QifOfxImport::readFirstPage(const QString &memoText, const QString &format,
     {
         WaitCursor wait(m_prompts);
         Import.Clear();
-        result = read();
+        ProgressScope shown(m_prompts, memoText.size() >= kProgressShownFromChars,
+                            QStringLiteral("Lectura del archivo %1 en curso ...").arg(format),
+                            QStringLiteral("Archivo leído :"));
+        result = read(shown.reporter());
     }
     return finishReading(result);
 }

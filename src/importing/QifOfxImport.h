@@ -133,7 +133,7 @@ private:
     // The first page's reading in `format` ("QIF", "OFX"): nothing to read is
     // said, else the rows `read` gives replace the import's.
     bool readFirstPage(const QString &memoText, const QString &format,
-                       const std::function<StatementReadResult()> &read);
+                       const std::function<StatementReadResult(const ReadProgress &)> &read);
 };
 
 // What the first page's memo shows of a statement. A text of at most

@@ -84,9 +84,11 @@ int QifTagLetters::indexOf(QChar letter)
     return -1;
 }
 
-StatementReadResult readQIF(const QString &text, const QifOptions &options)
+StatementReadResult readQIF(const QString &text, const QifOptions &options, const ReadProgress &progress)
 {
     StatementReadResult result;
+    ProgressStep step(progress, text.size());
+    bool tooMany = false;
     const QChar dateLetter = QifTagLetters::letter(options.tags.date);
     const QChar typeLetter = QifTagLetters::letter(options.tags.type);
     const QChar payeeLetter = QifTagLetters::letter(options.tags.payee);
@@ -104,6 +106,14 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
     const auto endRecord = [&](int line) {
         if (section == Section::Bank) {
             if (!rec.date.isEmpty()) {
+                if (result.rows.size() >= kMaxStatementRows) {
+                    if (!tooMany)
+                        result.error = tooManyRowsMessage(line);
+                    result.tooManyRows = true;
+                    tooMany = true;
+                    rec.clear();
+                    return;
+                }
                 ImportRow row;
                 row.Date = rec.date;
                 row.Type = rec.type;
@@ -129,6 +139,10 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
     QString lastDateValue, lastDate;
     const bool complete = forEachLine(text, [&](QStringView raw, int line) {
         lastLine = line;
+        if (tooMany)
+            return false;
+        if (raw.data())
+            step.at(raw.data() - text.constData());
         const QStringView l = raw.trimmed();
         if (l.isEmpty())
             return true;
@@ -214,6 +228,11 @@ StatementReadResult readQIF(const QString &text, const QifOptions &options)
         return result;
     }
     endRecord(lastLine); // a last record without its "^"
+    if (tooMany) {
+        result.rows.clear();
+        return result;
+    }
+    step.finish();
 
     if (undated)
         result.warnings.append(QStringLiteral("%1 registro(s) sin fecha omitido(s) (el primero termina en la línea %2).")

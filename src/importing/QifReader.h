@@ -84,7 +84,9 @@ struct QifOptions
 //   line leaves the record without an amount.
 // - A text with no transaction at all is refused with a message.
 // Values are trimmed; a category with a colon stays whole.
-StatementReadResult readQIF(const QString &text, const QifOptions &options);
+// - More than kMaxStatementRows records refuse the file (tooManyRowsMessage).
+// `progress` is told how many characters of the text were read.
+StatementReadResult readQIF(const QString &text, const QifOptions &options, const ReadProgress &progress = {});
 
 // The date texts of the records (the values of the date letter), for
 // guessing the date format of a file before reading it.

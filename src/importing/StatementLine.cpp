@@ -59,6 +59,18 @@ QString invalidAmountMessage(QStringView text, int line)
         .arg(shown, QString::number(line));
 }
 
+QString tooManyRowsMessage(int line)
+{
+    // The limit written with the thousands point, whatever the locale.
+    QString limit = QString::number(kMaxStatementRows);
+    for (qsizetype i = limit.size() - 3; i > 0; i -= 3)
+        limit.insert(i, QLatin1Char('.'));
+    return QStringLiteral("El extracto tiene más de %1 movimientos (línea %2): no se importan tantos de una vez.\n"
+                          "Divida el archivo o pida al banco un extracto de un periodo más corto.\n"
+                          "Importación abandonada")
+        .arg(limit, QString::number(line));
+}
+
 QString summarizeMessages(const QStringList &messages, int maxLines)
 {
     QStringList shown;

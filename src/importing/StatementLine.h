@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
+#include <functional>
 
 // One line of a bank statement as the readers give it to the wizards: the
 // row of the comparison list. Texts are as read from the file; they are
@@ -41,6 +43,7 @@ struct StatementReadResult
 {
     bool ok = false;
     QString error;          // when not ok: the message to show; no row is kept
+    bool tooManyRows = false;   // refused for holding more than kMaxStatementRows movements
     QStringList warnings;   // when ok: what the user should know (records left out...)
     QList<ImportRow> rows;
 
@@ -65,6 +68,55 @@ QString quoteForMessage(QStringView text, int maxLength = 40);
 // of the file: "Importe no válido "1e308" (línea 3)", "Importe en blanco
 // (línea 3)", then "Importación abandonada". Every statement reader uses it.
 QString invalidAmountMessage(QStringView text, int line);
+
+// The most movements one statement may hold. A bank statement holds a few
+// hundred or thousand; this leaves room for a whole account's history
+// (the program is made for accounts of 100.000 operations) while keeping
+// the rows of the largest file a reader takes within a few hundred MB.
+constexpr int kMaxStatementRows = 200000;
+
+// The message that stops a reading at the movement one past the limit,
+// naming its line: "El extracto tiene más de 200.000 movimientos (línea N):
+// no se importan tantos de una vez. ...", then "Importación abandonada".
+QString tooManyRowsMessage(int line);
+
+// How far a reading went: `done` out of `total` (characters of the text,
+// records or lines, as the reader counts). Readers call it now and then
+// (not for every record) and once at the end with done == total; it is
+// never called when empty. Headless: the window turns it into a progress bar.
+using ReadProgress = std::function<void(qint64 done, qint64 total)>;
+
+// A text from this many characters on is read with its progress shown.
+constexpr qsizetype kProgressShownFromChars = 1 << 20;
+
+// Calls a ReadProgress at most about every 1/100 of the work.
+class ProgressStep
+{
+public:
+    ProgressStep(const ReadProgress &progress, qint64 total) : m_progress(progress), m_total(total)
+    {
+        m_step = std::max<qint64>(1, total / 100);
+        m_next = m_step;
+    }
+    void at(qint64 done)
+    {
+        if (done >= m_next && m_progress) {
+            m_progress(std::min(done, m_total), m_total);
+            m_next = (done / m_step + 1) * m_step;
+        }
+    }
+    void finish()
+    {
+        if (m_progress)
+            m_progress(m_total, m_total);
+    }
+
+private:
+    const ReadProgress &m_progress;
+    qint64 m_total;
+    qint64 m_step;
+    qint64 m_next;
+};
 
 // Messages of a reading shown in a dialog: the first `maxLines`, each cut to
 // kMessageLineLength characters, then "… y N avisos más." when some were

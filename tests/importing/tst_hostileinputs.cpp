@@ -7,7 +7,10 @@
 #include "Account.h"
 #include "Aeb43Reader.h"
 #include "CsvReader.h"
+#include "OfxReader.h"
+#include "QifReader.h"
 #include "StatementImport.h"
+#include "TextDecoding.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -48,6 +51,50 @@ Aeb43Statement readText(const QString &text, int payee, Aeb43Lines *keep = nullp
     return st;
 }
 
+// `count` copies of `piece` between `head` and `tail`, written to a file of
+// the temporary folder and read back as the wizards read it (the size limit
+// of a statement file included).
+QString statementFile(const QTemporaryDir &dir, const QByteArray &head, const QByteArray &piece, int count,
+                      const QByteArray &tail)
+{
+    const QString path = dir.filePath(QStringLiteral("statement.txt"));
+    writeAll(path, head + piece.repeated(count) + tail);
+    const LoadedStatement loaded = loadStatementFile(path, StatementFileKind::Text);
+    if (!loaded.ok)
+        qWarning("%s", qPrintable(loaded.error));
+    return loaded.decoded.text;
+}
+
+// The limit's message for the given line.
+QString limitMessage(int line)
+{
+    return QStringLiteral("El extracto tiene más de 200.000 movimientos (línea %1): no se importan tantos de una "
+                          "vez.\nDivida el archivo o pida al banco un extracto de un periodo más corto.\n"
+                          "Importación abandonada")
+        .arg(line);
+}
+
+// What a reader told its progress: (done, total) calls in order.
+struct ProgressLog
+{
+    QList<QPair<qint64, qint64>> calls;
+    ReadProgress reporter()
+    {
+        return [this](qint64 done, qint64 total) { calls.append({done, total}); };
+    }
+    // Calls never going back, all of the same total, the last one at the end.
+    bool sound(qint64 total) const
+    {
+        if (calls.isEmpty() || calls.last() != qMakePair(total, total))
+            return false;
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].second != total || calls[i].first < 0 || calls[i].first > total
+                || (i > 0 && calls[i].first < calls[i - 1].first))
+                return false;
+        return true;
+    }
+};
+
 QString rowText(const ImportRow &r)
 {
     return QStringList{r.Date, r.Payee, r.Notes, r.Debit, r.Credit}.join(QLatin1Char('|'));
@@ -68,6 +115,15 @@ private Q_SLOTS:
     void csvTooManyCells();
     void csvRowsAnyOrderMatchTheReading();
     void csvManyQuotesInOneField();
+    void qifMovementLimit_data();
+    void qifMovementLimit();
+    void ofxMovementLimit_data();
+    void ofxMovementLimit();
+    void aeb43MovementLimit_data();
+    void aeb43MovementLimit();
+    void csvMovementLimit_data();
+    void csvMovementLimit();
+    void readersTellTheirProgress();
 };
 
 void TestHostileInputs::aeb43MostConceptRecords()
@@ -294,6 +350,150 @@ void TestHostileInputs::csvManyQuotesInOneField()
     QCOMPARE(row[1].size(), 400000);
     QVERIFY(row[1].startsWith(QStringLiteral("abcdabcd")));
     QCOMPARE(row[2], QStringLiteral("y"));
+}
+
+// ---- The most movements a statement may hold -----------------------------------------
+// A statement of 200.000 movements is read; one more is refused with a
+// message naming the line of the movement past the limit, and no row kept.
+
+void TestHostileInputs::qifMovementLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("at the limit") << 200000 << QString();
+    // Records of four lines after the header: the 200.001st ends on line 800.005.
+    QTest::newRow("one past") << 200001 << limitMessage(800005);
+}
+
+void TestHostileInputs::qifMovementLimit()
+{
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString text = statementFile(dir, "!Type:Bank\n", "D01/02/2020\nT-1.00\nNTienda\n^\n", count, "");
+    const StatementReadResult r = readQIF(text, QifOptions());
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
+    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
+    if (r.ok)
+        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
+}
+
+void TestHostileInputs::ofxMovementLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("at the limit") << 200000 << QString();
+    // One transaction a line after "<OFX>": the 200.001st on line 200.002.
+    QTest::newRow("one past") << 200001 << limitMessage(200002);
+}
+
+void TestHostileInputs::ofxMovementLimit()
+{
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString text =
+        statementFile(dir, "<OFX>\n", "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20200201<TRNAMT>-1.00<NAME>Tienda</STMTTRN>\n",
+                      count, "</OFX>\n");
+    const StatementReadResult r = readOFX(text, OfxOptions());
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
+    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
+    if (r.ok)
+        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
+}
+
+void TestHostileInputs::aeb43MovementLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("at the limit") << 200000 << QString();
+    // The header on line 1, then one movement a line: the 200.001st on line 200.002.
+    QTest::newRow("one past") << 200001 << limitMessage(200002);
+}
+
+void TestHostileInputs::aeb43MovementLimit()
+{
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString text = statementFile(dir, kHeader.toLatin1() + "\r\n", movement(1).toLatin1() + "\r\n", count, "");
+    const Aeb43Statement st = readText(text, 1);
+    QCOMPARE(st.error, error);
+    QCOMPARE(st.ok, error.isEmpty());
+    QCOMPARE(st.tooManyRows, !error.isEmpty());
+    QCOMPARE(int(st.rows.size()), error.isEmpty() ? 200000 : 0);
+    if (st.ok)
+        QCOMPARE(rowText(st.rows.last()), QStringLiteral("15/01/2005|REF00001||45,00|"));
+}
+
+void TestHostileInputs::csvMovementLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("at the limit") << 200000 << QString();
+    // Empty lines count as lines, not as movements: one before each.
+    QTest::newRow("one past") << 200001 << limitMessage(400002);
+}
+
+void TestHostileInputs::csvMovementLimit()
+{
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString text = statementFile(dir, "", "\n01/01/2020;-1,00\n", count, "");
+    CsvImportParameters p;
+    p.columns[CsvDate] = 0;
+    p.columns[CsvDebit] = 1;
+    const StatementReadResult r = readCsvRows(CsvGrid(text, QLatin1Char(';')), p);
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
+    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
+    if (r.ok)
+        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/01/2020|||1,00|"));
+}
+
+void TestHostileInputs::readersTellTheirProgress()
+{
+    // 50.000 records of each kind; every reader tells how far it went, in
+    // steps of about a hundredth, never going back, and ends at the total.
+    const int n = 50000;
+    ProgressLog qif;
+    const QString qifText = QStringLiteral("!Type:Bank\n") + QStringLiteral("D01/02/2020\nT-1.00\n^\n").repeated(n);
+    QVERIFY(readQIF(qifText, QifOptions(), qif.reporter()).ok);
+    QVERIFY(qif.sound(1050011));   // 11 + 50.000 x 21 characters
+    QVERIFY2(qif.calls.size() >= 50 && qif.calls.size() <= 102, qPrintable(QString::number(qif.calls.size())));
+
+    ProgressLog ofx;
+    const QString ofxText = QStringLiteral("<OFX>") + QStringLiteral("<STMTTRN><DTPOSTED>20200201<TRNAMT>-1</STMTTRN>").repeated(n);
+    QVERIFY(readOFX(ofxText, OfxOptions(), ofx.reporter()).ok);
+    QVERIFY(ofx.sound(2350005));   // 5 + 50.000 x 47 characters
+    QVERIFY2(ofx.calls.size() >= 50 && ofx.calls.size() <= 102, qPrintable(QString::number(ofx.calls.size())));
+
+    ProgressLog aeb43;
+    const Aeb43Lines lines = splitAeb43Text(kHeader + QStringLiteral("\n") + (movement(1) + QStringLiteral("\n")).repeated(n));
+    QVERIFY(readAeb43Account(lines, listAeb43Accounts(lines).value(0), Aeb43Options(), aeb43.reporter()).ok);
+    QVERIFY(aeb43.sound(50001));   // the records of the file
+    QVERIFY2(aeb43.calls.size() >= 50 && aeb43.calls.size() <= 102, qPrintable(QString::number(aeb43.calls.size())));
+
+    ProgressLog grid, rows;
+    const CsvGrid csv(QStringLiteral("01/01/2020;-1,00\n").repeated(n), QLatin1Char(';'), grid.reporter());
+    QVERIFY(grid.sound(850000));   // 50.000 x 17 characters
+    CsvImportParameters p;
+    p.columns[CsvDate] = 0;
+    p.columns[CsvDebit] = 1;
+    QVERIFY(readCsvRows(csv, p, nullptr, rows.reporter()).ok);
+    QVERIFY(rows.sound(50000));    // the rows of the grid
+    QVERIFY2(rows.calls.size() >= 50 && rows.calls.size() <= 102, qPrintable(QString::number(rows.calls.size())));
+
+    // A refused reading never says it reached the end.
+    ProgressLog refused;
+    QVERIFY(!readQIF(QStringLiteral("D32/01/2020\nT-1\n^\n").repeated(n), QifOptions(), refused.reporter()).ok);
+    QVERIFY(refused.calls.isEmpty() || refused.calls.last().first < refused.calls.last().second);
 }
 
 QTEST_GUILESS_MAIN(TestHostileInputs)

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void realData();
 
     void wizardMessages();
+    void wizardShowsProgressOnALargeFile();
     void wizardLoadsAndGuesses();
     void loadRefusesWhatIsNotAFile();
     void settingsRoundTrip();
@@ -650,6 +651,34 @@ void TestImportQif::wizardMessages()
     // Records left out are told once the file is read.
     QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\nNsin fecha\n^\n")));
     QVERIFY(m_ui->lastText().contains(QStringLiteral("sin fecha")));
+}
+
+void TestImportQif::wizardShowsProgressOnALargeFile()
+{
+    QifOfxImport w(*m_data, *m_ui, ImportMode::QIF);
+    w.sourceFileName = QStringLiteral("x.qif");
+    // A small file is read without a progress window.
+    QVERIFY(w.parseFirstPage(QStringLiteral("D01/03/2005\nT-3\n^\n")));
+    QVERIFY(m_ui->progress.isEmpty());
+
+    // 60.000 records of 21 characters (1.260.000): one window, its bar
+    // moving forward to the end, closed once read.
+    const QString text = QStringLiteral("D01/03/2005\nT-3.00\n^\n").repeated(60000);
+    QVERIFY(w.parseFirstPage(text));
+    QCOMPARE(w.Import.Rows.size(), 60000);
+    QCOMPARE(m_ui->progress.size(), 1);
+    const ScriptedUi::Progress &p = m_ui->progress.first();
+    QCOMPARE(p.title, QStringLiteral("Lectura del archivo QIF en curso ..."));
+    QCOMPARE(p.bars, QStringList{QStringLiteral("Archivo leído :")});
+    QVERIFY(p.ended);
+    QVERIFY2(p.steps.size() >= 50, qPrintable(QString::number(p.steps.size())));
+    for (qsizetype i = 0; i < p.steps.size(); ++i) {
+        QCOMPARE(p.steps[i][0], qint64(0));
+        QCOMPARE(p.steps[i][2], qint64(1260000));
+        if (i > 0)
+            QVERIFY(p.steps[i][1] >= p.steps[i - 1][1]);
+    }
+    QCOMPARE(p.steps.last()[1], qint64(1260000));
 }
 
 void TestImportQif::wizardLoadsAndGuesses()

@@ -126,6 +126,25 @@ bool ScriptedUi::promptPassword(const QString &, const QString &attempt, QString
 
 void ScriptedUi::setWaitCursor(bool on) { waitOn += on ? 1 : -1; }
 
+// Recorded as they come: the program's own callers may close a window twice
+// (the widget side takes it), so nothing here fails a test by itself.
+void ScriptedUi::progressBegin(const QString &title, const QStringList &bars)
+{
+    progress.append(Progress{title, bars, {}, false});
+}
+
+void ScriptedUi::progressSet(int bar, qint64 value, qint64 maximum)
+{
+    if (!progress.isEmpty() && !progress.last().ended)
+        progress.last().steps.append({qint64(bar), value, maximum});
+}
+
+void ScriptedUi::progressEnd()
+{
+    if (!progress.isEmpty())
+        progress.last().ended = true;
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);

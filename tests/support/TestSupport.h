@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -40,6 +41,16 @@ public:
     std::optional<bool> askYesNoAnswer; // the answer of every askYesNo box once askYesNoAnswers is used up
     QList<bool> askYesNoAnswers; // answers of the next askYesNo boxes, in order
     int waitOn = 0;
+    // Every progress window shown: its title, bars, the values set while it
+    // was open (bar, value, maximum) and whether it was closed.
+    struct Progress
+    {
+        QString title;
+        QStringList bars;
+        QList<std::array<qint64, 3>> steps;
+        bool ended = false;
+    };
+    QList<Progress> progress;
 
     ScriptedUi();
     ~ScriptedUi() override;
@@ -54,6 +65,9 @@ public:
     void showError(const QString &text, const QString &detail) override;
     bool promptPassword(const QString &caption, const QString &attempt, QString *typed) override;
     void setWaitCursor(bool on) override;
+    void progressBegin(const QString &title, const QStringList &bars) override;
+    void progressSet(int bar, qint64 value, qint64 maximum) override;
+    void progressEnd() override;
 
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
     // The answer Enter gave on the last box (defaultAnswer above).

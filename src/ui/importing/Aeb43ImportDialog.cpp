@@ -6,6 +6,7 @@
 #include "HelpViewer.h"
 #include <QTextBrowser>
 #include "TextDecoding.h"
+#include "ProgressScope.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
@@ -272,7 +273,13 @@ void Aeb43ImportDialog::parseAccount()
     options.payeeConcept = m_payee->value();
     options.conceptTable = m_workspace.options.N43c;
     m_model->setRows(nullptr);
-    m_statement = readAeb43Account(m_lines, m_accountList[index], options);
+    {
+        // Records of 80 characters: the count of a text of kProgressShownFromChars.
+        ProgressScope shown(m_session.prompts(), m_lines.records.size() >= kProgressShownFromChars / 80,
+                            QStringLiteral("Lectura de los movimientos en curso ..."),
+                            QStringLiteral("Registros leídos :"));
+        m_statement = readAeb43Account(m_lines, m_accountList[index], options, shown.reporter());
+    }
     m_model->setRows(&m_statement.rows);
     const Aeb43Account &a = m_accountList[index];
     m_bank->setText(a.bank);

@@ -9,6 +9,7 @@
 #include "StatementDates.h"
 #include "StatementFinalPage.h"
 #include "TextDecoding.h"
+#include "ProgressScope.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
@@ -307,7 +308,9 @@ void CsvImportWizard::loadCSVFile(const QString &path)
         m_grid = CsvGrid();
         m_message->setText(loaded.error);
     } else {
-        m_grid = CsvGrid(loaded.decoded.text, csvDelimiter(m_delimiter->currentIndex()));
+        ProgressScope shown(m_session.prompts(), loaded.decoded.text.size() >= kProgressShownFromChars,
+                            QStringLiteral("Lectura del archivo en curso ..."), QStringLiteral("Archivo leído :"));
+        m_grid = CsvGrid(loaded.decoded.text, csvDelimiter(m_delimiter->currentIndex()), shown.reporter());
         showGridWarnings();
     }
     m_gridModel->setGrid(&m_grid);
@@ -317,7 +320,11 @@ void CsvImportWizard::loadCSVFile(const QString &path)
 void CsvImportWizard::splitAgain()
 {
     m_gridModel->setGrid(nullptr);
-    m_grid = CsvGrid(m_grid.text(), csvDelimiter(m_delimiter->currentIndex()));
+    {
+        ProgressScope shown(m_session.prompts(), m_grid.text().size() >= kProgressShownFromChars,
+                            QStringLiteral("Lectura del archivo en curso ..."), QStringLiteral("Archivo leído :"));
+        m_grid = CsvGrid(m_grid.text(), csvDelimiter(m_delimiter->currentIndex()), shown.reporter());
+    }
     showGridWarnings();
     m_gridModel->setGrid(&m_grid);
     refreshColumnChoices();
@@ -409,14 +416,20 @@ bool CsvImportWizard::buildImportList()
 {
     int used = 1;
     const CsvImportParameters p = parameters();
-    StatementReadResult result = readCsvRows(m_grid, p, &used);
+    StatementReadResult result;
+    {
+        ProgressScope shown(m_session.prompts(), m_grid.text().size() >= kProgressShownFromChars,
+                            QStringLiteral("Lectura de los movimientos en curso ..."),
+                            QStringLiteral("Líneas leídas :"));
+        result = readCsvRows(m_grid, p, &used, shown.reporter());
+    }
     m_firstLine->setValue(used);
     if (!result.ok) {
         m_import.setRows({});
         m_comparePage->rowsReplaced();
         m_finalPage->rowsReplaced();
-        if (p.columns[CsvDate] < 0) {
-            m_session.prompts().messageDialog(result.error, mtWarning, mbOK);
+        if (p.columns[CsvDate] < 0 || result.tooManyRows) {
+            m_session.prompts().messageDialog(result.error, result.tooManyRows ? mtError : mtWarning, mbOK);
             return false;
         }
         // When the dates are all of another format of the list, say which.

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void aeb43Dialog();
     void aeb43RefusesBadFile();
     void aeb43ManyWarnings();
+    void progressOnLargeFiles();
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
@@ -293,6 +294,67 @@ void TestCsvAeb43Wizards::aeb43ManyWarnings()
                  QCOMPARE(lines.last(), QString::fromUtf8("… y 49992 avisos más."));
                  QVERIFY2(d.sizeHint().height() < 800, qPrintable(QString::number(d.sizeHint().height())));
                  QVERIFY2(d.minimumSizeHint().height() < 800, qPrintable(QString::number(d.minimumSizeHint().height())));
+             }),
+             1);
+}
+
+// The values of a progress window: bar 0 only, of one maximum, never going back, ending at it.
+static bool soundSteps(const ScriptedUi::Progress &p, qint64 maximum)
+{
+    if (!p.ended || p.steps.isEmpty() || p.steps.last()[1] != maximum)
+        return false;
+    for (qsizetype i = 0; i < p.steps.size(); ++i)
+        if (p.steps[i][0] != 0 || p.steps[i][2] != maximum || (i > 0 && p.steps[i][1] < p.steps[i - 1][1]))
+            return false;
+    return true;
+}
+
+void TestCsvAeb43Wizards::progressOnLargeFiles()
+{
+    ScriptedUi &ui = *m_ui;
+    ui.progress.clear();   // the account's opening
+    // Delimited text of 70.000 lines of 18 characters: the grid cut, then the
+    // movements read, each with its window; a small file shows none.
+    const QString csv = m_folders->root() + QStringLiteral("/largo.csv");
+    writeAll(csv, QByteArray("01/01/2020;-1,00\r\n").repeated(70000));
+    QCOMPARE(run("ImportCSV", [&](QDialog &d) {
+                 auto *w = qobject_cast<CsvImportWizard *>(&d);
+                 w->loadCSVFile(data("csv_bom_utf8.csv"));
+                 QVERIFY(ui.progress.isEmpty());
+                 w->loadCSVFile(csv);
+                 QCOMPARE(ui.progress.size(), 1);
+                 QCOMPARE(ui.progress[0].title, QStringLiteral("Lectura del archivo en curso ..."));
+                 QCOMPARE(ui.progress[0].bars, QStringList{QString::fromUtf8("Archivo leído :")});
+                 QVERIFY(soundSteps(ui.progress[0], 1260000));
+                 CsvImportParameters p;
+                 p.columns[CsvDate] = 0;
+                 p.columns[CsvDebit] = 1;
+                 w->setParameters(p);
+                 QVERIFY(w->buildImportList());
+                 QCOMPARE(w->import().Rows.size(), 70000);
+                 QCOMPARE(ui.progress.size(), 2);
+                 QCOMPARE(ui.progress[1].title, QStringLiteral("Lectura de los movimientos en curso ..."));
+                 QCOMPARE(ui.progress[1].bars, QStringList{QString::fromUtf8("Líneas leídas :")});
+                 QVERIFY(soundSteps(ui.progress[1], 70000));
+             }),
+             1);
+
+    // AEB 43: 14.000 movements after the header, 14.001 records.
+    ui.progress.clear();
+    const QString n43 = m_folders->root() + QStringLiteral("/largo.n43");
+    writeAll(n43, "112100000101234567890501010501312000000001000009783JUAN ESPANOL GARCIA            \r\n"
+                      + QByteArray("22    0001050115050116120011000000000045000000000000000000000000REF0001         \r\n")
+                            .repeated(14000));
+    QCOMPARE(run("ImportN43", [&](QDialog &d) {
+                 auto *w = qobject_cast<Aeb43ImportDialog *>(&d);
+                 w->loadFile(data("n43_one_account_1252.n43"));
+                 QVERIFY(ui.progress.isEmpty());
+                 w->loadFile(n43);
+                 QCOMPARE(w->statement().rows.size(), 14000);
+                 QCOMPARE(ui.progress.size(), 1);
+                 QCOMPARE(ui.progress[0].title, QStringLiteral("Lectura de los movimientos en curso ..."));
+                 QCOMPARE(ui.progress[0].bars, QStringList{QString::fromUtf8("Registros leídos :")});
+                 QVERIFY(soundSteps(ui.progress[0], 14001));
              }),
              1);
 }
