@@ -22,10 +22,19 @@ QString decodeTextAsIs(const QByteArray &data);
 
 // A byte-order mark further in (a file pasted after another) means nothing in
 // a settings file: it is dropped, so that what is written reads back the same.
+// A UTF-16 file may hold a half of a surrogate pair alone, which UTF-8 can't
+// write: it becomes the replacement character here, as it would on the way out.
 QString decodeText(const QByteArray &data)
 {
     QString text = decodeTextAsIs(data);
     text.remove(QChar(0xFEFF));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
     return text;
 }
 

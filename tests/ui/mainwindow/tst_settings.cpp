@@ -280,6 +280,11 @@ private slots:
         QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe[\0m\0a\0i\0n\0]\0\n\0N\0o\0m\0b\0r\0e\0-\0s\0t\0r\0="
                                                        "\0\xf1\0\n\0", 40)
                                          << "ñ";
+        // Halves of surrogate pairs alone read as they will be written.
+        QTest::newRow("UTF-16 with lone surrogates")
+            << QByteArray("\xfe\xff\0[\0m\0a\0i\0n\0]\0\n\0N\0o\0m\0b\0r\0e\0-\0s\0t\0r\0=\xdb\xdb\0x\xdc\x01"
+                          "\xd8\x3d\xde\x00\0\n", 50)
+            << QStringLiteral("\uFFFDx\uFFFD\U0001F600");
         QTest::newRow("no final line end") << QByteArray("[main]\nNombre-str=fin") << "fin";
     }
     void encodings()
