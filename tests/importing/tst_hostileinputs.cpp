@@ -356,6 +356,19 @@ void TestHostileInputs::csvManyQuotesInOneField()
 // A statement of 200.000 movements is read; one more is refused with a
 // message naming the line of the movement past the limit, and no row kept.
 
+// What every reader gives at the movement limit and one past it: all the
+// rows and the last one as written, or the refusal alone.
+template <typename Result>
+void checkMovementLimit(const Result &r, const QString &error, const QString &lastRow)
+{
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.ok, error.isEmpty());
+    QCOMPARE(r.tooManyRows, !error.isEmpty());
+    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
+    if (r.ok)
+        QCOMPARE(rowText(r.rows.last()), lastRow);
+}
+
 void TestHostileInputs::qifMovementLimit_data()
 {
     QTest::addColumn<int>("count");
@@ -372,12 +385,7 @@ void TestHostileInputs::qifMovementLimit()
     QTemporaryDir dir;
     const QString text = statementFile(dir, "!Type:Bank\n", "D01/02/2020\nT-1.00\nNTienda\n^\n", count, "");
     const StatementReadResult r = readQIF(text, QifOptions());
-    QCOMPARE(r.error, error);
-    QCOMPARE(r.ok, error.isEmpty());
-    QCOMPARE(r.tooManyRows, !error.isEmpty());
-    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
-    if (r.ok)
-        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
+    checkMovementLimit(r, error, QStringLiteral("01/02/2020|Tienda||1,00|"));
 }
 
 void TestHostileInputs::ofxMovementLimit_data()
@@ -398,12 +406,7 @@ void TestHostileInputs::ofxMovementLimit()
         statementFile(dir, "<OFX>\n", "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20200201<TRNAMT>-1.00<NAME>Tienda</STMTTRN>\n",
                       count, "</OFX>\n");
     const StatementReadResult r = readOFX(text, OfxOptions());
-    QCOMPARE(r.error, error);
-    QCOMPARE(r.ok, error.isEmpty());
-    QCOMPARE(r.tooManyRows, !error.isEmpty());
-    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
-    if (r.ok)
-        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/02/2020|Tienda||1,00|"));
+    checkMovementLimit(r, error, QStringLiteral("01/02/2020|Tienda||1,00|"));
 }
 
 void TestHostileInputs::aeb43MovementLimit_data()
@@ -422,12 +425,7 @@ void TestHostileInputs::aeb43MovementLimit()
     QTemporaryDir dir;
     const QString text = statementFile(dir, kHeader.toLatin1() + "\r\n", movement(1).toLatin1() + "\r\n", count, "");
     const Aeb43Statement st = readText(text, 1);
-    QCOMPARE(st.error, error);
-    QCOMPARE(st.ok, error.isEmpty());
-    QCOMPARE(st.tooManyRows, !error.isEmpty());
-    QCOMPARE(int(st.rows.size()), error.isEmpty() ? 200000 : 0);
-    if (st.ok)
-        QCOMPARE(rowText(st.rows.last()), QStringLiteral("15/01/2005|REF00001||45,00|"));
+    checkMovementLimit(st, error, QStringLiteral("15/01/2005|REF00001||45,00|"));
 }
 
 void TestHostileInputs::csvMovementLimit_data()
@@ -449,12 +447,7 @@ void TestHostileInputs::csvMovementLimit()
     p.columns[CsvDate] = 0;
     p.columns[CsvDebit] = 1;
     const StatementReadResult r = readCsvRows(CsvGrid(text, QLatin1Char(';')), p);
-    QCOMPARE(r.error, error);
-    QCOMPARE(r.ok, error.isEmpty());
-    QCOMPARE(r.tooManyRows, !error.isEmpty());
-    QCOMPARE(int(r.rows.size()), error.isEmpty() ? 200000 : 0);
-    if (r.ok)
-        QCOMPARE(rowText(r.rows.last()), QStringLiteral("01/01/2020|||1,00|"));
+    checkMovementLimit(r, error, QStringLiteral("01/01/2020|||1,00|"));
 }
 
 void TestHostileInputs::readersTellTheirProgress()
