@@ -65,14 +65,14 @@ SplashScreen::SplashScreen(const QString &folder)
     setObjectName(QStringLiteral("frmMySplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowOpacity(180.0 / 255.0);
-    imgSplash = new QLabel(this);
-    imgSplash->setObjectName(QStringLiteral("imgSplash"));
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("imgSplash"));
     QSize size(289, 225);
     const QString file = folder + QStringLiteral("splash.jpg");
     if (QFileInfo(file).isFile()) {
         QPixmap picture;
         if (picture.load(file) && !picture.isNull()) {
-            imgSplash->setPixmap(picture);
+            m_picture->setPixmap(picture);
             size = picture.size();
             m_hasPicture = true;
         }
@@ -102,9 +102,9 @@ SplashScreen::SplashScreen(const QString &folder)
         p.setFont(f);
         p.drawText(QRect(0, size.height() - 40, size.width(), 24), Qt::AlignCenter, QStringLiteral("Cargando..."));
         p.end();
-        imgSplash->setPixmap(pm);
+        m_picture->setPixmap(pm);
     }
-    imgSplash->setGeometry(0, 0, size.width(), size.height());
+    m_picture->setGeometry(0, 0, size.width(), size.height());
     setFixedSize(size);
     centreOnScreen(this);
 }
@@ -117,52 +117,52 @@ AboutDialog::AboutDialog(UserPrompts &prompts, Settings *settings, QWidget *pare
     setWindowTitle(QStringLiteral("Acerca de"));
     auto *layout = new QVBoxLayout(this);
 
-    lblProducto = new QLabel(this);
-    lblProducto->setObjectName(QStringLiteral("lblProducto"));
-    QFont bold = lblProducto->font();
+    m_productLabel = new QLabel(this);
+    m_productLabel->setObjectName(QStringLiteral("lblProducto"));
+    QFont bold = m_productLabel->font();
     bold.setBold(true);
-    lblProducto->setFont(bold);
+    m_productLabel->setFont(bold);
     const QString title = QApplication::applicationName();
-    lblProducto->setText(title.isEmpty() ? QStringLiteral("VLK Talvera") : title);
+    m_productLabel->setText(title.isEmpty() ? QStringLiteral("VLK Talvera") : title);
 
-    lblVersion = new QLabel(QStringLiteral("Versión"), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setText(lblVersion->text() + QLatin1Char(' ') + getFileVersionText());
+    m_versionLabel = new QLabel(QStringLiteral("Versión"), this);
+    m_versionLabel->setObjectName(QStringLiteral("lblVersion"));
+    m_versionLabel->setText(m_versionLabel->text() + QLatin1Char(' ') + getFileVersionText());
 
-    lblWeb = new QLabel(this);
-    lblWeb->setObjectName(QStringLiteral("lblWeb"));
-    lblWeb->setCursor(Qt::PointingHandCursor);
-    lblWeb->setTextFormat(Qt::RichText);
-    connect(lblWeb, &QLabel::linkActivated, this, [this] { lblWebClick(); });
+    m_webLabel = new QLabel(this);
+    m_webLabel->setObjectName(QStringLiteral("lblWeb"));
+    m_webLabel->setCursor(Qt::PointingHandCursor);
+    m_webLabel->setTextFormat(Qt::RichText);
+    connect(m_webLabel, &QLabel::linkActivated, this, [this] { webLinkActivated(); });
 
-    lblEmail = new QLabel(this);
-    lblEmail->setObjectName(QStringLiteral("lblEmail"));
-    lblEmail->setCursor(Qt::PointingHandCursor);
-    lblEmail->setTextFormat(Qt::RichText);
-    connect(lblEmail, &QLabel::linkActivated, this, [this] { lblEmailClick(); });
+    m_emailLabel = new QLabel(this);
+    m_emailLabel->setObjectName(QStringLiteral("lblEmail"));
+    m_emailLabel->setCursor(Qt::PointingHandCursor);
+    m_emailLabel->setTextFormat(Qt::RichText);
+    connect(m_emailLabel, &QLabel::linkActivated, this, [this] { emailLinkActivated(); });
 
-    MemoText = new QPlainTextEdit(this);
-    MemoText->setObjectName(QStringLiteral("Memo1"));
-    MemoText->setReadOnly(true);
-    MemoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MemoText->setPlainText(QStringLiteral(
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setReadOnly(true);
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setPlainText(QStringLiteral(
         "Este programa se ofrece tal cual, sin garantía de ningún tipo, expresa o implícita. "
         "El autor no responde de los daños que pudiera causar su uso.\n\n"
         "Sus cuentas se guardan solo en este equipo: haga copias de seguridad con regularidad."));
 
-    ButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
-    ButtonOk->setObjectName(QStringLiteral("Button1"));
-    ButtonOk->setDefault(true);
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("Aceptar"), this);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    layout->addWidget(lblProducto);
-    layout->addWidget(lblVersion);
-    layout->addWidget(lblWeb);
-    layout->addWidget(lblEmail);
-    layout->addWidget(MemoText);
+    layout->addWidget(m_productLabel);
+    layout->addWidget(m_versionLabel);
+    layout->addWidget(m_webLabel);
+    layout->addWidget(m_emailLabel);
+    layout->addWidget(m_memo);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ButtonOk);
+    buttons->addWidget(m_okButton);
     layout->addLayout(buttons);
 
     QString web, email;
@@ -178,24 +178,24 @@ AboutDialog::AboutDialog(UserPrompts &prompts, Settings *settings, QWidget *pare
 void AboutDialog::setWebAddress(const QString &address)
 {
     m_web = address.trimmed();
-    lblWeb->setText(linkHtml(m_web));
-    lblWeb->setVisible(!m_web.isEmpty());
+    m_webLabel->setText(linkHtml(m_web));
+    m_webLabel->setVisible(!m_web.isEmpty());
 }
 
 void AboutDialog::setEmailAddress(const QString &address)
 {
     m_email = address.trimmed();
-    lblEmail->setText(linkHtml(m_email));
-    lblEmail->setVisible(!m_email.isEmpty());
+    m_emailLabel->setText(linkHtml(m_email));
+    m_emailLabel->setVisible(!m_email.isEmpty());
 }
 
-void AboutDialog::lblWebClick()
+void AboutDialog::webLinkActivated()
 {
     if (!m_web.isEmpty())
         openWebAddress(m_prompts, m_web);
 }
 
-void AboutDialog::lblEmailClick()
+void AboutDialog::emailLinkActivated()
 {
     if (!m_email.isEmpty())
         openWebAddress(m_prompts, QStringLiteral("mailto:") + m_email);
@@ -209,45 +209,65 @@ PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Contraseña de acceso"));
     auto *layout = new QVBoxLayout(this);
 
-    LabelFCaption = new QLabel(this);
-    LabelFCaption->setObjectName(QStringLiteral("LabelFCaption"));
-    LabelFCaption->setAlignment(Qt::AlignCenter);
-    LabelFCaption->setWordWrap(true);
-    LabelFCaption->setTextFormat(Qt::PlainText);
+    m_captionLabel = new QLabel(this);
+    m_captionLabel->setObjectName(QStringLiteral("LabelFCaption"));
+    m_captionLabel->setAlignment(Qt::AlignCenter);
+    m_captionLabel->setWordWrap(true);
+    m_captionLabel->setTextFormat(Qt::PlainText);
 
-    LabelAttempt = new QLabel(this);
-    LabelAttempt->setObjectName(QStringLiteral("Label2"));
-    LabelAttempt->setAlignment(Qt::AlignCenter);
-    LabelAttempt->setTextFormat(Qt::PlainText);
+    m_attemptLabel = new QLabel(this);
+    m_attemptLabel->setObjectName(QStringLiteral("Label2"));
+    m_attemptLabel->setAlignment(Qt::AlignCenter);
+    m_attemptLabel->setTextFormat(Qt::PlainText);
 
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("Password"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
 
-    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"), this);
-    ButtonOk->setObjectName(QStringLiteral("Button1"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(QStringLiteral("&Aceptar"), this);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelButton->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    layout->addWidget(LabelFCaption);
-    layout->addWidget(LabelAttempt);
-    layout->addWidget(Password);
+    layout->addWidget(m_captionLabel);
+    layout->addWidget(m_attemptLabel);
+    layout->addWidget(m_passwordEdit);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
     setMinimumWidth(320);
+}
+
+void PasswordDialog::setCaption(const QString &caption)
+{
+    m_captionLabel->setText(caption);
+}
+
+void PasswordDialog::setAttempt(const QString &attempt)
+{
+    m_attemptLabel->setText(attempt);
+}
+
+QString PasswordDialog::password() const
+{
+    return m_passwordEdit->text();
+}
+
+void PasswordDialog::clearPassword()
+{
+    m_passwordEdit->clear();
 }
 
 void PasswordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOnScreen(this);
-    Password->setFocus();
+    m_passwordEdit->setFocus();
 }
 
 // ---- Progress ---------------------------------------------------------------
@@ -263,9 +283,9 @@ OpenProgressWindow::OpenProgressWindow(const QString &title, const QStringList &
     outer->addWidget(frame);
     auto *layout = new QVBoxLayout(frame);
 
-    titleLabel = new QLabel(title, frame);
-    titleLabel->setTextFormat(Qt::PlainText);
-    layout->addWidget(titleLabel);
+    m_titleLabel = new QLabel(title, frame);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_titleLabel);
     for (const QString &text : barTitles) {
         auto *label = new QLabel(text, frame);
         label->setTextFormat(Qt::PlainText);
@@ -274,15 +294,12 @@ OpenProgressWindow::OpenProgressWindow(const QString &title, const QStringList &
         bar->setValue(0);
         layout->addWidget(label);
         layout->addWidget(bar);
-        labels.append(label);
-        bars.append(bar);
+        m_labels.append(label);
+        m_bars.append(bar);
     }
     static const char *const kNames[] = {"ProgressBarEcheances", "ProgressBarBudgets", "ProgressBarOperations"};
-    for (int i = 0; i < bars.size() && i < 3; ++i)
-        bars[i]->setObjectName(QLatin1String(kNames[i]));
-    ProgressBarSchedules = bars.value(0);
-    ProgressBarBudgets = bars.value(1);
-    ProgressBarOperations = bars.value(2);
+    for (int i = 0; i < m_bars.size() && i < 3; ++i)
+        m_bars[i]->setObjectName(QLatin1String(kNames[i]));
     setMinimumWidth(340);
     adjustSize();
     centreOnScreen(this);
@@ -290,7 +307,7 @@ OpenProgressWindow::OpenProgressWindow(const QString &title, const QStringList &
 
 void OpenProgressWindow::setProgress(int bar, qint64 value, qint64 maximum)
 {
-    if (bar < 0 || bar >= bars.size())
+    if (bar < 0 || bar >= m_bars.size())
         return;
     maximum = qMax<qint64>(maximum, 1);
     value = qBound<qint64>(0, value, maximum);
@@ -299,8 +316,8 @@ void OpenProgressWindow::setProgress(int bar, qint64 value, qint64 maximum)
         maximum /= 2;
         value /= 2;
     }
-    bars[bar]->setRange(0, int(maximum));
-    bars[bar]->setValue(int(value));
+    m_bars[bar]->setRange(0, int(maximum));
+    m_bars[bar]->setValue(int(value));
     if (isVisible())
         repaint();
 }
@@ -454,13 +471,13 @@ bool WidgetUi::promptPassword(const QString &caption, const QString &attempt, QS
 {
     ArrowWhileModal arrow;
     PasswordDialog dlg(QApplication::activeWindow());
-    dlg.LabelFCaption->setText(caption);
-    dlg.LabelAttempt->setText(attempt);
-    dlg.Password->clear();
+    dlg.setCaption(caption);
+    dlg.setAttempt(attempt);
+    dlg.clearPassword();
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (ok && typed)
-        *typed = dlg.Password->text();
-    dlg.Password->clear();
+        *typed = dlg.password();
+    dlg.clearPassword();
     return ok;
 }
 

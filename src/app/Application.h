@@ -23,8 +23,8 @@ class SplashScreen : public QWidget
 public:
     explicit SplashScreen(const QString &folder);
     bool hasPicture() const { return m_hasPicture; }
-    QLabel *imgSplash = nullptr;
 private:
+    QLabel *m_picture = nullptr;
     bool m_hasPicture = false;
 };
 
@@ -42,16 +42,19 @@ public:
     QString webAddress() const { return m_web; }
     QString emailAddress() const { return m_email; }
 
-    QLabel *lblProducto = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblWeb = nullptr;
-    QLabel *lblEmail = nullptr;
-    QPlainTextEdit *MemoText = nullptr;
-    QPushButton *ButtonOk = nullptr;
+protected:
+    // A window built on this one places its own widgets around these.
+    QLabel *m_productLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
 
-    void lblWebClick();
-    void lblEmailClick();
 private:
+    void webLinkActivated();
+    void emailLinkActivated();
+
+    QLabel *m_webLabel = nullptr;
+    QLabel *m_emailLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
     UserPrompts &m_prompts;
     QString m_web;
     QString m_email;
@@ -63,13 +66,18 @@ class PasswordDialog : public QDialog
     Q_OBJECT
 public:
     explicit PasswordDialog(QWidget *parent = nullptr);
-    QLabel *LabelFCaption = nullptr;
-    QLabel *LabelAttempt = nullptr;
-    QLineEdit *Password = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
+    void setCaption(const QString &caption);
+    void setAttempt(const QString &attempt);
+    QString password() const;
+    void clearPassword();
 protected:
     void showEvent(QShowEvent *event) override;
+private:
+    QLabel *m_captionLabel = nullptr;
+    QLabel *m_attemptLabel = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // Progress of a long task (opening an account: schedules, budget lines,
@@ -85,12 +93,10 @@ public:
                                QWidget *parent = nullptr);
     void setProgress(int bar, qint64 value, qint64 maximum);
 
-    QLabel *titleLabel = nullptr;
-    QList<QLabel *> labels;
-    QList<QProgressBar *> bars;
-    QProgressBar *ProgressBarSchedules = nullptr;
-    QProgressBar *ProgressBarBudgets = nullptr;
-    QProgressBar *ProgressBarOperations = nullptr;
+private:
+    QLabel *m_titleLabel = nullptr;
+    QList<QLabel *> m_labels;
+    QList<QProgressBar *> m_bars;
 };
 
 // The widget implementation of the core's UserPrompts: QMessageBox with Spanish

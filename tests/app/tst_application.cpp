@@ -622,12 +622,17 @@ private slots:
                     QTest::keyClick(w, Qt::Key_Escape);
                     return;
                 }
+                auto *captionLabel = dlg->findChild<QLabel *>(QStringLiteral("LabelFCaption"));
+                auto *attemptLabel = dlg->findChild<QLabel *>(QStringLiteral("Label2"));
+                auto *password = dlg->findChild<QLineEdit *>(QStringLiteral("Password"));
+                auto *ok = dlg->findChild<QPushButton *>(QStringLiteral("Button1"));
+                QVERIFY(captionLabel && attemptLabel && password && ok);
                 title = dlg->windowTitle();
-                caption = dlg->LabelFCaption->text();
-                labels << dlg->LabelAttempt->text();
-                masked = dlg->Password->echoMode() == QLineEdit::Password;
-                QTest::keyClicks(dlg->Password, text);
-                dlg->ButtonOk->click();
+                caption = captionLabel->text();
+                labels << attemptLabel->text();
+                masked = password->echoMode() == QLineEdit::Password;
+                QTest::keyClicks(password, text);
+                ok->click();
             };
         };
         {
@@ -648,9 +653,12 @@ private slots:
             ModalScript script({[&](QWidget *w) {
                 auto *dlg = qobject_cast<PasswordDialog *>(w);
                 if (dlg) {
-                    cancelText = dlg->ButtonCancel->text();
-                    QTest::keyClicks(dlg->Password, QStringLiteral("Clave1"));
-                    dlg->ButtonCancel->click();
+                    auto *cancel = dlg->findChild<QPushButton *>(QStringLiteral("ButtonCancel"));
+                    auto *password = dlg->findChild<QLineEdit *>(QStringLiteral("Password"));
+                    QVERIFY(cancel && password);
+                    cancelText = cancel->text();
+                    QTest::keyClicks(password, QStringLiteral("Clave1"));
+                    cancel->click();
                 }
             }});
             QVERIFY(!checkProgramPassword(app.prompts(), cfg));
@@ -692,15 +700,19 @@ private slots:
         OpenProgressWindow *w = app.widgetUi().progressWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->titleLabel->text(), QStringLiteral("Apertura de la cuenta en curso ..."));
-        QCOMPARE(w->labels.size(), 3);
-        QCOMPARE(w->labels[2]->text(), QStringLiteral("Lectura de operaciones :"));
-        QCOMPARE(w->ProgressBarOperations->objectName(), QStringLiteral("ProgressBarOperations"));
+        // The title, then each bar's title, in order.
+        const QList<QLabel *> labels = w->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 4);
+        QCOMPARE(labels[0]->text(), QStringLiteral("Apertura de la cuenta en curso ..."));
+        QCOMPARE(labels[3]->text(), QStringLiteral("Lectura de operaciones :"));
+        auto *operations = w->findChild<QProgressBar *>(QStringLiteral("ProgressBarOperations"));
+        auto *schedules = w->findChild<QProgressBar *>(QStringLiteral("ProgressBarEcheances"));
+        QVERIFY(operations && schedules);
         app.prompts().progressSet(2, 50, 200);
-        QCOMPARE(w->ProgressBarOperations->value(), 50);
-        QCOMPARE(w->ProgressBarOperations->maximum(), 200);
+        QCOMPARE(operations->value(), 50);
+        QCOMPARE(operations->maximum(), 200);
         app.prompts().progressSet(0, 6000000000LL, 12000000000LL); // beyond int: scaled
-        QVERIFY(w->ProgressBarSchedules->value() * 2 >= w->ProgressBarSchedules->maximum() - 1);
+        QVERIFY(schedules->value() * 2 >= schedules->maximum() - 1);
         app.prompts().progressSet(7, 1, 1); // no such bar
         app.prompts().progressEnd();
         app.prompts().progressEnd(); // the reader may end twice
@@ -747,12 +759,17 @@ private slots:
         {
             AboutDialog plain(prompts);
             QCOMPARE(plain.windowTitle(), QStringLiteral("Acerca de"));
-            QCOMPARE(plain.lblVersion->text(), QStringLiteral("Versión ") + getFileVersionText());
-            QCOMPARE(plain.ButtonOk->text(), QStringLiteral("Aceptar"));
-            QVERIFY(plain.MemoText->isReadOnly());
-            QVERIFY(!plain.MemoText->toPlainText().isEmpty());
+            auto *version = plain.findChild<QLabel *>(QStringLiteral("lblVersion"));
+            auto *ok = plain.findChild<QPushButton *>(QStringLiteral("Button1"));
+            auto *memo = plain.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            auto *web = plain.findChild<QLabel *>(QStringLiteral("lblWeb"));
+            QVERIFY(version && ok && memo && web);
+            QCOMPARE(version->text(), QStringLiteral("Versión ") + getFileVersionText());
+            QCOMPARE(ok->text(), QStringLiteral("Aceptar"));
+            QVERIFY(memo->isReadOnly());
+            QVERIFY(!memo->toPlainText().isEmpty());
             QVERIFY(plain.webAddress().isEmpty());
-            QVERIFY(plain.lblWeb->isHidden());
+            QVERIFY(web->isHidden());
         }
         QVERIFY(cfg.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://example.org/<b>")));
         QVERIFY(cfg.writeValue(QStringLiteral("AboutEmail"), QStringLiteral("soporte@example.org")));
@@ -760,8 +777,10 @@ private slots:
             AboutDialog withLinks(prompts, &cfg);
             QCOMPARE(withLinks.webAddress(), QStringLiteral("https://example.org/<b>"));
             QCOMPARE(withLinks.emailAddress(), QStringLiteral("soporte@example.org"));
-            QVERIFY(!withLinks.lblWeb->isHidden());
-            QVERIFY(withLinks.lblWeb->text().contains(QStringLiteral("&lt;b&gt;"))); // shown as text, not markup
+            auto *web = withLinks.findChild<QLabel *>(QStringLiteral("lblWeb"));
+            QVERIFY(web);
+            QVERIFY(!web->isHidden());
+            QVERIFY(web->text().contains(QStringLiteral("&lt;b&gt;"))); // shown as text, not markup
         }
 
         Application app(false);
@@ -769,8 +788,11 @@ private slots:
         {
             ModalScript script({[&](QWidget *w) {
                 seenTitle = w->windowTitle();
-                if (auto *about = qobject_cast<AboutDialog *>(w))
-                    about->ButtonOk->click();
+                if (auto *about = qobject_cast<AboutDialog *>(w)) {
+                    auto *ok = about->findChild<QPushButton *>(QStringLiteral("Button1"));
+                    QVERIFY(ok);
+                    ok->click();
+                }
             }});
             app.showAbout();
             QCOMPARE(script.unexpected, 0);

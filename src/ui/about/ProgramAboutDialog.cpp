@@ -63,20 +63,20 @@ ProgramAboutDialog::ProgramAboutDialog(UserPrompts &prompts, Settings *settings,
     lblNotice = new QLabel(noticeText(), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setTextFormat(Qt::PlainText);
-    MemoText->setPlainText(memoText());
+    m_memo->setPlainText(memoText());
 
     // The picture beside the product's name, the notice under the version.
     if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
-        const int at = box->indexOf(lblProducto);
-        box->removeWidget(lblProducto);
+        const int at = box->indexOf(m_productLabel);
+        box->removeWidget(m_productLabel);
         auto *top = new QHBoxLayout;
         top->addWidget(imgLogo);
-        top->addWidget(lblProducto, 1);
+        top->addWidget(m_productLabel, 1);
         box->insertLayout(at, top);
-        box->insertWidget(box->indexOf(lblVersion) + 1, lblNotice);
+        box->insertWidget(box->indexOf(m_versionLabel) + 1, lblNotice);
     }
-    QFont big = lblProducto->font();
+    QFont big = m_productLabel->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
-    lblProducto->setFont(big);
+    m_productLabel->setFont(big);
     resize(440, 360);
 }

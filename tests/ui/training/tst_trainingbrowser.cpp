@@ -215,13 +215,17 @@ void TestTrainingBrowser::aboutWindow()
     settings.writeValue(QStringLiteral("AboutWeb"), QStringLiteral("https://vlk.example.org"));
     ProgramAboutDialog about(prompts, &settings);
     QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de"));
-    QVERIFY(about.lblVersion->text().contains(getFileVersionText()));
+    auto *version = about.findChild<QLabel *>(QStringLiteral("lblVersion"));
+    auto *memoEdit = about.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *web = about.findChild<QLabel *>(QStringLiteral("lblWeb"));
+    QVERIFY(version && memoEdit && web);
+    QVERIFY(version->text().contains(getFileVersionText()));
     QVERIFY(about.lblNotice->text().contains(QStringLiteral("Todos los derechos reservados")));
-    const QString memo = about.MemoText->toPlainText();
+    const QString memo = memoEdit->toPlainText();
     QVERIFY(memo.contains(QStringLiteral("\n\nCréditos:\n")));
     QVERIFY(memo.contains(QStringLiteral("libcurl")));
     QVERIFY(!about.imgLogo->pixmap().isNull());
-    QVERIFY(about.lblWeb->text().contains(QStringLiteral("vlk.example.org")));
+    QVERIFY(web->text().contains(QStringLiteral("vlk.example.org")));
 }
 
 QTEST_MAIN(TestTrainingBrowser)
