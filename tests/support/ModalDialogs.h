@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -27,4 +29,33 @@ void whenShown(std::function<void(T *)> step)
             QTimer::singleShot(10, *attempt);
     };
     QTimer::singleShot(0, *attempt);
+}
+
+// Runs a command while `script` drives the modal dialog of type T it opens
+// (the dialog is cancelled afterwards unless the script closed it; another
+// modal window that comes up instead is closed). Returns whether the dialog came up.
+template <class T>
+bool withDialog(const std::function<void()> &command, const std::function<void(T *)> &script)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        QPointer<T> d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!d) {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+            return;
+        }
+        seen = true;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        script(d);
+        if (d && d->isVisible())
+            d->reject();
+    });
+    timer.start(0);
+    command();
+    timer.stop();
+    return seen;
 }
