@@ -19,6 +19,7 @@
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
 #include "AccountBuilder.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Utils.h"
@@ -49,27 +50,6 @@ Workspace workspaceIn(const QString &folder, UserPrompts &prompts)
     workspace.prompts = &prompts;
     workspace.currencySymbol = QStringLiteral("\u20AC");
     return workspace;
-}
-
-// Runs `step` on the first shown top-level window of type T (a modal dialog
-// that the code under test is about to run), as soon as it is up.
-template <class T>
-void whenShown(std::function<void(T *)> step)
-{
-    auto tries = std::make_shared<int>(0);
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [step, tries, attempt] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
-                step(t);
-                *attempt = nullptr;
-                return;
-            }
-        }
-        if (++*tries < 500)
-            QTimer::singleShot(10, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
 }
 
 // Chooses `path` in the account file dialog; `proposed` receives the name it offered.

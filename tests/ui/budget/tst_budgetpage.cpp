@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "RegisterModel.h"
 #include "AccountBuilder.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -115,30 +116,6 @@ private:
     }
 
     QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
-
-    // Runs a command while `script` drives the budget line dialog it opens.
-    bool withDialog(const std::function<void()> &command, const std::function<void(BudgetLineDialog *)> &script)
-    {
-        bool seen = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            QPointer<BudgetLineDialog> d = qobject_cast<BudgetLineDialog *>(QApplication::activeModalWidget());
-            if (!d) {
-                if (QWidget *m = QApplication::activeModalWidget())
-                    m->close();
-                return;
-            }
-            seen = true;
-            script(d);
-            if (d && d->isVisible())
-                d->reject();
-        });
-        timer.start(0);
-        command();
-        timer.stop();
-        return seen;
-    }
 
     static void fill(BudgetLineDialog *d, const QString &start, const QString &end, int period, const QString &cat,
                      const QString &scat, const QString &amount)
@@ -328,7 +305,7 @@ void TestBudgetPage::lineCommands()
     w->session().setModified(false);
 
     // Add: the checks in their order, then the duplicate test, then the line.
-    QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[0][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(page->lineButtons[0][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los gastos"));
         QCOMPARE(d->ComboPeriode->count(), 8);
         QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
@@ -348,7 +325,7 @@ void TestBudgetPage::lineCommands()
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(!w->session().isModified());
 
-    QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[1][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(page->lineButtons[1][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los ingresos"));
         fill(d, "01/01/2024", "", 6, "Salario", "", "12000");
         d->buttonOkClick();
@@ -364,7 +341,7 @@ void TestBudgetPage::lineCommands()
     // Duplicate unchanged: refused; modify unchanged: accepted.
     page->selectLine(0, 0);
     QVERIFY(page->lineButtons[0][2]->isEnabled());
-    QVERIFY(withDialog([&] { page->duplicateLine(0); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { page->duplicateLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Duplicar una operación de gastos"));
         QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Casa"));
         QCOMPARE(d->EditAmount->text(), QStringLiteral("40,00"));
@@ -372,7 +349,7 @@ void TestBudgetPage::lineCommands()
     }));
     QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
     QCOMPARE(expense->rowCount(), 1);
-    QVERIFY(withDialog([&] { page->modifyLine(0); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { page->modifyLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar una operación de gastos"));
         d->EditAmount->setText("45");
         d->buttonOkClick();
@@ -410,7 +387,7 @@ void TestBudgetPage::dialogFields()
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
     page->showLinesTab();
-    QVERIFY(withDialog([&] { page->addLine(0); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { page->addLine(0); }, [&](BudgetLineDialog *d) {
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
         // The keypad moves a whole date by one day.
@@ -475,7 +452,7 @@ void TestBudgetPage::fromTheRegister()
 
     // A debit of the same group as a line: the dialog comes on the budget page, then the refusal.
     selectOp(QStringLiteral("Casa"));
-    QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en gastos"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Luz"));
         QCOMPARE(d->EditAmount->text(), QStringLiteral("20,00"));
@@ -489,7 +466,7 @@ void TestBudgetPage::fromTheRegister()
     // A credit becomes an income line.
     w->setActivePage(MainPage::Register);
     selectOp(QStringLiteral("Salario"));
-    QVERIFY(withDialog([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en ingresos"));
         d->buttonOkClick();
     }));

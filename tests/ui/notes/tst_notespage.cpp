@@ -18,6 +18,7 @@
 #include <QPainter>
 #include "NoteBodies.h"
 #include "Dates.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -40,25 +41,6 @@
 #include <QtTest>
 
 namespace {
-
-template <class T>
-void whenShown(std::function<void(T *)> step)
-{
-    auto tries = std::make_shared<int>(0);
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [step, tries, attempt] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
-                step(t);
-                *attempt = nullptr;
-                return;
-            }
-        }
-        if (++*tries < 500)
-            QTimer::singleShot(10, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
-}
 
 // Fills the note dialog and presses OK; one that refused is cancelled.
 void fillNote(const QString &name, const QString &date, bool *refused = nullptr)

@@ -15,6 +15,7 @@
 #include "ScheduleDialog.h"
 #include "SchedulesPage.h"
 #include "AccountBuilder.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -133,34 +134,6 @@ private:
 
     QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
 
-    // Runs a command while `script` drives the schedule dialog it opens
-    // (the dialog is cancelled afterwards unless the script closed it).
-    // Returns whether the dialog came up.
-    bool withDialog(const std::function<void()> &command, const std::function<void(ScheduleDialog *)> &script)
-    {
-        bool seen = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            QPointer<ScheduleDialog> d = qobject_cast<ScheduleDialog *>(QApplication::activeModalWidget());
-            if (!d) {
-                if (QWidget *m = QApplication::activeModalWidget())
-                    m->close();
-                return;
-            }
-            seen = true;
-            d->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(d));
-            script(d);
-            if (d && d->isVisible())
-                d->reject();
-        });
-        timer.start(0);
-        command();
-        timer.stop();
-        return seen;
-    }
-
     static void clickOk(ScheduleDialog *d) { QTest::mouseClick(d->ButtonOk, Qt::LeftButton); }
 
 private Q_SLOTS:
@@ -207,7 +180,7 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(labelText(page, "lblTipo"), QStringLiteral("Gasto"));
     w->session().setModified(false);
 
-    const bool shown = withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
+    const bool shown = withDialog<ScheduleDialog>([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
                                   [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
         QVERIFY(d->EditDebut->text().isEmpty());
@@ -309,7 +282,7 @@ void TestSchedulePage::validationMessagesTogether()
     auto w = openWindow(ui, file);
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
-    const bool shown = withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
+    const bool shown = withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         clickOk(d);
         QVERIFY(d->isVisible());
         QCOMPARE(ui.boxes.size(), 1);
@@ -349,7 +322,7 @@ void TestSchedulePage::validationMessagesTogether()
     QCOMPARE(ui.boxes.size(), 3);
     QCOMPARE(w->session().account().Schedules.count(), 2);
     // A cancelled dialog adds nothing.
-    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         d->EditDebut->setText("01/06/2024");
         d->ComboTier->setEditText("Nadie");
         d->ComboCat->setEditText("Vivienda");
@@ -442,7 +415,7 @@ void TestSchedulePage::modifyAndDelete()
     w->schedulesPage()->selectScheduleRow(static_cast<ScheduleModel *>(grid->model())->rowOf(luz));
     QCOMPARE(w->schedulesPage()->currentSchedule(), luz);
 
-    QVERIFY(withDialog([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
+    QVERIFY(withDialog<ScheduleDialog>([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
                        [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar un vencimiento"));
         QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
@@ -469,7 +442,7 @@ void TestSchedulePage::modifyAndDelete()
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Trimestral"));
 
     // A double click modifies too.
-    QVERIFY(withDialog([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditAmount->text(), QStringLiteral("42,00"));
     }));
 
@@ -530,7 +503,7 @@ void TestSchedulePage::addFromRegisterRow()
     QVERIFY(w->currentOperation()->isSplit());
     w->updateActions();
     QVERIFY(toSchedule->isEnabled());
-    QVERIFY(!withDialog([&] { toSchedule->trigger(); }, [](ScheduleDialog *) {}));
+    QVERIFY(!withDialog<ScheduleDialog>([&] { toSchedule->trigger(); }, [](ScheduleDialog *) {}));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("Una operación desglosada no puede añadirse de forma automática a gestión de vencimientos."));
@@ -540,7 +513,7 @@ void TestSchedulePage::addFromRegisterRow()
     // A credit row: its amount and "Ingreso".
     w->selectRegisterRow(0);
     QCOMPARE(w->currentOperation()->Payee, QStringLiteral("Empresa"));
-    QVERIFY(withDialog([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
         QCOMPARE(w->activePage(), MainPage::Schedules);
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
         QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
@@ -565,7 +538,7 @@ void TestSchedulePage::addFromRegisterRow()
     // A debit row: its amount and "Gasto", whatever the type says.
     w->setActivePage(MainPage::Register);
     w->selectRegisterRow(1);
-    QVERIFY(withDialog([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
         QCOMPARE(d->EditAmount->text(), QStringLiteral("50,00"));
         QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
         QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
@@ -630,7 +603,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     };
 
     // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
-    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         QVERIFY(d->CheckActualise->isChecked());
         fill(d, "Agua");
         d->CheckActualise->setChecked(false);
@@ -639,7 +612,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     QCOMPARE(w->session().account().Schedules.count(), 1);
     QCOMPARE(w->session().account().Operations.count(), ops);
     // The box keeps its state, also through a cancel.
-    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
         QVERIFY(!d->CheckActualise->isChecked());
     }));
     {
@@ -648,7 +621,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
         QCOMPARE(cfg.readValueDef(QStringLiteral("ActualizarCuenta"), true).toBool(), false);
     }
     // Checked: the due occurrences of the account's schedules go into the register at once.
-    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         fill(d, "Gas");
         d->CheckActualise->setChecked(true);
         clickOk(d);
@@ -752,7 +725,7 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
-    QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
         QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
         // A protected account whose password is not given is not chosen.
         QCOMPARE(d->ComboLinkedAccount->count(), 3);
@@ -786,7 +759,7 @@ void TestSchedulePage::linkedUpdateWritesBothSides()
     QVERIFY(w);
     w->setActivePage(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
-    QVERIFY(withDialog([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         d->EditDebut->setText("01/06/2024");
         d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
         d->ComboTier->setEditText("Traspaso");
@@ -822,7 +795,7 @@ void TestSchedulePage::screenshots()
     w->setActivePage(MainPage::Schedules);
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     w->grab().save(shots + "/schedules-page.png");
-    QVERIFY(withDialog([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
+    QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
         QVERIFY(QTest::qWaitForWindowExposed(d));
         d->grab().save(shots + "/schedule-dialog.png");
     }));
