@@ -16,6 +16,7 @@
 #include "RegisterModel.h"
 #include "SpinEdit.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -354,8 +355,8 @@ void TestAccountTools::alerts()
     w->session().account().User.AllowedOverdraft = QStringLiteral("100,00");
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { alerts->trigger(); }, [&](AlertsWindow *box) {
-        shown = box->Memo->toPlainText();
-        box->ButtonOK->click();
+        shown = child<QPlainTextEdit>(box, "Memo")->toPlainText();
+        child<QPushButton>(box, "ButtonOK")->click();
     }));
     QVERIFY2(shown.startsWith(QStringLiteral("- El importe de descubierto autorizado (fijado a 100,00")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("superado por 200,00")));
@@ -373,8 +374,8 @@ void TestAccountTools::budgetAlert()
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
                                      [&](AlertsWindow *box) {
-                                         shown = box->Memo->toPlainText();
-                                         box->ButtonOK->click();
+                                         shown = child<QPlainTextEdit>(box, "Memo")->toPlainText();
+                                         child<QPushButton>(box, "ButtonOK")->click();
                                      }));
     QVERIFY2(shown.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)")), qPrintable(shown));
     QVERIFY(!shown.contains(QLatin1Char('\r')));
@@ -405,19 +406,19 @@ void TestAccountTools::currencyConversion()
     // Refused rates, then a conversion to pesetas' inverse.
     ui.answers = {mrNo};
     QVERIFY(withDialog<CurrencyConvertDialog>([&] { convert->trigger(); }, [&](CurrencyConvertDialog *d) {
-        QCOMPARE(d->ComboOperande->currentIndex(), 0);
-        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("0"));
-        d->ButtonOk->click();
+        QCOMPARE(child<QComboBox>(d, "ComboOperande")->currentIndex(), 0);
+        QCOMPARE(child<QLineEdit>(d, "EditConvertTaux")->text(), QStringLiteral("0"));
+        child<QPushButton>(d, "ButtonOk")->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión de la cuenta no puede iniciarse")));
         QVERIFY(ui.lastText().contains(QStringLiteral("La tasa de conversión no es válida")));
         QVERIFY(ui.lastText().contains(QStringLiteral("Símbolo monetario no introducido")));
         // Typed letters never get in; "." becomes the decimal comma.
-        d->EditConvertTaux->clear();
-        QTest::keyClicks(d->EditConvertTaux, QStringLiteral("1a66.38b6"));
-        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
-        d->ComboMoney->setEditText(QStringLiteral("$"));
-        d->ButtonOk->click();
+        child<QLineEdit>(d, "EditConvertTaux")->clear();
+        QTest::keyClicks(child<QLineEdit>(d, "EditConvertTaux"), QStringLiteral("1a66.38b6"));
+        QCOMPARE(child<QLineEdit>(d, "EditConvertTaux")->text(), QStringLiteral("166,386"));
+        child<QComboBox>(d, "ComboMoney")->setEditText(QStringLiteral("$"));
+        child<QPushButton>(d, "ButtonOk")->click();
         QVERIFY(!d->isVisible());
     }));
     const Account &a = w->session().account();
@@ -477,8 +478,8 @@ void TestAccountTools::systemCurrencyButton()
                           Case{QStringLiteral("$"), QStringLiteral("$")}, Case{QStringLiteral("CHF"), QStringLiteral("CHF")}}) {
         ScriptedUi ui;
         CurrencyConvertDialog d(ui, c.system);
-        d.ButtonDefaultMoney->click();
-        QCOMPARE(d.ComboMoney->currentText(), c.shown);
+        child<QPushButton>(&d, "ButtonDefaultMoney")->click();
+        QCOMPARE(child<QComboBox>(&d, "ComboMoney")->currentText(), c.shown);
     }
 }
 
