@@ -130,7 +130,7 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     ListOptionP->setIconSize(QSize(16, 16));
     ListOptionP->setFixedWidth(150);
     ListOptionP->setFixedHeight(int(entries.size()) * 26 + 2 * ListOptionP->frameWidth() + 4);
-    ApplySelectionColors(ListOptionP, workspace.options);
+    applySelectionColors(ListOptionP, workspace.options);
 
     Pages = new QStackedWidget;
     Pages->setObjectName(QStringLiteral("PageControl1"));

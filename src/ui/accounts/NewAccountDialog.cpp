@@ -208,7 +208,7 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     ListNew->setFixedWidth(150);
     ListNew->setFixedHeight(3 * 30 + 2 * ListNew->frameWidth() + 4);
     ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
-    ApplySelectionColors(ListNew, workspace.options);
+    applySelectionColors(ListNew, workspace.options);
 
     Pages = new QStackedWidget;
     Pages->setObjectName(QStringLiteral("PageControl1"));

@@ -196,7 +196,7 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     m_pageList->setIconSize(QSize(16, 16));
     m_pageList->setFixedWidth(170);
     m_pageList->setFixedHeight(int(entries.size()) * 26 + 2 * m_pageList->frameWidth() + 4);
-    ApplySelectionColors(m_pageList, selection);
+    applySelectionColors(m_pageList, selection);
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));

@@ -19,6 +19,7 @@
 #include "RestoreDialog.h"
 #include "BackupDialog.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Utils.h"
@@ -1135,65 +1136,65 @@ void TestAccounts::backupDialog()
     writeAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
     BackupDialog f(workspaceIn(data(), ui));
-    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    QCOMPARE(f.listedFiles(), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     // The folder is chosen with "Cambiar" only, and the field looks it.
-    QVERIFY(f.EditSave->isReadOnly());
-    QCOMPARE(f.EditSave->palette().color(QPalette::Base), f.EditSave->palette().color(QPalette::Window));
-    QCOMPARE(f.CheckListFile->checkedCount(), 3);
-    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
-    QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
-    f.CheckListFile->setChecked(1, false);
-    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
+    QVERIFY(child<QLineEdit>(&f, "EditSave")->isReadOnly());
+    QCOMPARE(child<QLineEdit>(&f, "EditSave")->palette().color(QPalette::Base), child<QLineEdit>(&f, "EditSave")->palette().color(QPalette::Window));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->checkedCount(), 3);
+    QCOMPARE(child<QLabel>(&f, "LabelSize")->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->item(0)->foreground().color(), QColor(Qt::blue));
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(1, false);
+    QCOMPARE(child<QLabel>(&f, "LabelSize")->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
 
     // The data folder itself, written another way, is refused.
     QTemporaryDir links;
     const QString linkToData = links.filePath("datos");
     QVERIFY(QFile::link(data(), linkToData));
     for (const QString &folder : {data().toUpper(), linkToData, data() + "/."}) {
-        f.EditSave->setText(target.path());
-        f.ChooseFolder = [folder](const QString &) { return folder; };
-        f.buttonChangeSaveClick();
+        f.setFolder(target.path());
+        f.chooseFolder = [folder](const QString &) { return folder; };
+        child<QPushButton>(&f, "ButtonChangeSave")->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                                "la carpeta de copia de seguridad debe ser diferente de la de la carpeta."));
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
-        QVERIFY(f.EditSave->text().isEmpty());
+        QVERIFY(f.folder().isEmpty());
     }
     // Too little room.
-    f.ChooseFolder = [&](const QString &) { return target.path(); };
-    f.FreeBytes = [](const QString &) { return qint64(100); };
-    f.buttonChangeSaveClick();
+    f.chooseFolder = [&](const QString &) { return target.path(); };
+    f.freeBytes = [](const QString &) { return qint64(100); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("El espacio disponible en este dispositivo no es suficiente para "
                                            "realizar la copia de los archivos"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
-    QVERIFY(f.EditSave->text().isEmpty());
+    QVERIFY(f.folder().isEmpty());
     // Room enough: the files the copy replaces count as free.
-    f.FreeBytes = [](const QString &) { return qint64(1500000000); };
-    f.buttonChangeSaveClick();
-    QCOMPARE(f.EditSave->text(), target.path());
-    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 GB (1.500.001.000 bytes)"));
+    f.freeBytes = [](const QString &) { return qint64(1500000000); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
+    QCOMPARE(f.folder(), target.path());
+    QCOMPARE(child<QLabel>(&f, "LabelDirSize")->text(), QStringLiteral("Espacio de disco disponible: 1,4 GB (1.500.001.000 bytes)"));
 
     // Nothing checked and no folder: both said at once, the dialog stays.
     ui.boxes.clear();
-    f.CheckListFile->setAllChecked(false);
-    f.EditSave->clear();
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setAllChecked(false);
+    child<QLineEdit>(&f, "EditSave")->clear();
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
                                            "\n- La carpeta de copia de seguridad no ha sido indicada"));
     QCOMPARE(f.result(), int(QDialog::Rejected));
-    f.CheckListFile->setChecked(0, true);
-    f.EditSave->setText(target.path() + "/gone");
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(0, true);
+    f.setFolder(target.path() + "/gone");
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
-    f.EditSave->setText(target.path());
-    f.buttonOkClick();
+    f.setFolder(target.path());
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
     BackupDialog g(workspaceIn(empty.path(), ui));
-    g.EditSave->setText(target.path());
-    g.buttonOkClick();
+    g.setFolder(target.path());
+    child<QPushButton>(&g, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
 }
 
@@ -1204,26 +1205,26 @@ void TestAccounts::restoreDialog()
     writeAll(backup.filePath("Casa.qzf"), "x");
     writeAll(backup.filePath("Talvera.xmf"), "y");
     RestoreDialog f(workspaceIn(data(), ui));
-    f.EditSave->setText(backup.path());
+    f.setFolder(backup.path());
     f.show(); // lists the preset folder
-    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
-    QCOMPARE(f.CheckListFile->item(1)->foreground().color(), QColor(0, 128, 0));
-    f.ChooseFolder = [this](const QString &) { return data(); };
-    f.buttonChangeSaveClick();
+    QCOMPARE(f.listedFiles(), QStringList({"Casa.qzf", "Talvera.xmf"}));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->item(1)->foreground().color(), QColor(0, 128, 0));
+    f.chooseFolder = [this](const QString &) { return data(); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                            "la carpeta de restauración debe ser diferente de esta carpeta."));
-    QVERIFY(f.EditSave->text().isEmpty());
-    f.buttonOkClick();
+    QVERIFY(f.folder().isEmpty());
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
                                            "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
-    f.ChooseFolder = [&](const QString &) { return backup.path(); };
-    f.buttonChangeSaveClick();
-    QCOMPARE(f.CheckListFile->checkedCount(), 2);
-    f.CheckListFile->setAllChecked(false);
-    f.buttonOkClick();
+    f.chooseFolder = [&](const QString &) { return backup.path(); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->checkedCount(), 2);
+    child<CheckListBox>(&f, "CheckListFile")->setAllChecked(false);
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
-    f.CheckListFile->setChecked(0, true);
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(0, true);
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 }
@@ -1258,8 +1259,8 @@ void TestAccounts::backupThenRestore()
 
     // Backup: the open account is written first; budget files and folders stay out.
     whenShown<BackupDialog>([&](BackupDialog *f) {
-        f->EditSave->setText(backup.path());
-        f->ButtonOk->click();
+        f->setFolder(backup.path());
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     w->Action("FileBackup")->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado.\n\nArchivos copiados: 4.\n"
@@ -1295,8 +1296,8 @@ void TestAccounts::backupThenRestore()
 
     QStringList listed;
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
-        listed = listedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
-        f->ButtonOk->click();
+        listed = f->listedFiles(); // the folder of the last backup is offered
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     ui.answers = {mrYes};
     w->fileRestaureAllClick();
@@ -1324,9 +1325,9 @@ void TestAccounts::backupThenRestore()
     // Restoring only an account keeps the payees of this run.
     w->session().account().Payees.append(new Payee{QStringLiteral("Luis")});
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
-        for (int i = 0; i < f->CheckListFile->count(); ++i)
-            f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
-        f->ButtonOk->click();
+        for (int i = 0; i < child<CheckListBox>(f, "CheckListFile")->count(); ++i)
+            child<CheckListBox>(f, "CheckListFile")->setChecked(i, child<CheckListBox>(f, "CheckListFile")->item(i)->text() == QLatin1String("Otra.qzf"));
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     w->fileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado.\n\nArchivos copiados: 1.\n"
