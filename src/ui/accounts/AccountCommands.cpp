@@ -138,7 +138,7 @@ void AccountCommands::newAccount()
     NewAccountDialog form(m_workspace, m_parent);
     if (form.exec() != QDialog::Accepted)
         return;
-    const NewAccountFields fields = form.Fields();
+    const NewAccountFields fields = form.fields();
 
     m_host.resetPeriodSelectors();
     buildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);

@@ -6,32 +6,32 @@
 OwnerBankFields OwnerBankEdits::ownerBankFields() const
 {
     OwnerBankFields f;
-    f.Name = EditNom->text();
-    f.Surname = EditPrenom->text();
-    f.Address1 = EditAddress1->text();
-    f.Address2 = EditAddress2->text();
-    f.PostCode = EditPostal->text();
-    f.City = EditVille->text();
-    f.Bank = EditBanque->text();
-    f.BankAddress1 = EditBankAddress1->text();
-    f.BankAddress2 = EditBankAddress2->text();
-    f.CodeBank = EditPostalB->text();
-    f.CityBank = EditVilleB->text();
-    f.TelBank = EditTelB->text();
-    f.FaxBank = EditFaxB->text();
-    f.SiteBank = EditSiteInternetB->text();
-    f.IdBank = EditCodeBanque->text();
-    f.IdBranch = EditBranchCode->text();
-    f.IdControlDigits = EditCleRIB->text();
-    f.IdAccount = EditNumero->text();
-    f.IdIban = EditIBAN->text();
-    f.IdBic = EditBIC->text();
+    f.Name = m_surnameEdit->text();
+    f.Surname = m_firstNameEdit->text();
+    f.Address1 = m_address1Edit->text();
+    f.Address2 = m_address2Edit->text();
+    f.PostCode = m_postCodeEdit->text();
+    f.City = m_cityEdit->text();
+    f.Bank = m_bankEdit->text();
+    f.BankAddress1 = m_bankAddress1Edit->text();
+    f.BankAddress2 = m_bankAddress2Edit->text();
+    f.CodeBank = m_bankPostCodeEdit->text();
+    f.CityBank = m_bankCityEdit->text();
+    f.TelBank = m_bankPhoneEdit->text();
+    f.FaxBank = m_bankFaxEdit->text();
+    f.SiteBank = m_bankSiteEdit->text();
+    f.IdBank = m_bankCodeEdit->text();
+    f.IdBranch = m_branchCodeEdit->text();
+    f.IdControlDigits = m_controlDigitsEdit->text();
+    f.IdAccount = m_accountNumberEdit->text();
+    f.IdIban = m_ibanEdit->text();
+    f.IdBic = m_bicEdit->text();
     return f;
 }
 
 void OwnerBankEdits::openBankSite(UserPrompts &prompts) const
 {
-    QString site = EditSiteInternetB->text().trimmed();
+    QString site = m_bankSiteEdit->text().trimmed();
     if (site.isEmpty())
         return;
     if (!site.contains(QStringLiteral("://")))

@@ -97,11 +97,11 @@ void createInDialog(const QString &name, const QString &balance = QStringLiteral
                     const std::function<void(NewAccountDialog *)> &more = {})
 {
     whenShown<NewAccountDialog>([=](NewAccountDialog *f) {
-        f->EditFilename->setText(name);
-        f->EditAmount->setText(balance);
+        child<AlignedEdit>(f, "EditFilename")->setText(name);
+        child<AlignedEdit>(f, "EditMontant")->setText(balance);
         if (more)
             more(f);
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         if (f->isVisible())
             f->reject(); // refused: leave the command
     });
@@ -395,8 +395,8 @@ void TestAccounts::dialogRefusesNames()
     QCOMPARE(accountNameFaultMessage(checkAccountName(name.trimmed())), message); // the check alone
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    f->EditFilename->setText(name); // as a paste that went round the key filter
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->setText(name); // as a paste that went round the key filter
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- " + message);
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
@@ -420,13 +420,13 @@ void TestAccounts::dialogAcceptsNames()
     QFETCH(QString, file);
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    f->EditFilename->setText(name);
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->setText(name);
+    child<QPushButton>(f, "ButtonValider")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->NewFilePath, QDir(data()).filePath(file));
-    QCOMPARE(f->CreationDateText, QStringLiteral("15/06/2024"));
-    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
+    QCOMPARE(f->fields().FilePath, QDir(data()).filePath(file));
+    QCOMPARE(f->fields().CreationDate, QStringLiteral("15/06/2024"));
+    QCOMPARE(f->fields().InitialBalance, QStringLiteral("0,00"));
 }
 
 void TestAccounts::dialogRefusesExistingAccount()
@@ -435,8 +435,8 @@ void TestAccounts::dialogRefusesExistingAccount()
     ScriptedUi ui;
     for (const QString &name : {QStringLiteral("Casa"), QStringLiteral("CASA")}) {
         auto f = shownDialog(ui);
-        f->EditFilename->setText(name);
-        f->ButtonOk->click();
+        child<AlignedEdit>(f, "EditFilename")->setText(name);
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya existe! \n"
                                     "Elija otro nombre u otra carpeta para esta cuenta.");
         QVERIFY(f->isVisible());
@@ -444,16 +444,16 @@ void TestAccounts::dialogRefusesExistingAccount()
     }
     // Several failures come together, and the first field at fault gets the page and the focus.
     auto f = shownDialog(ui);
-    f->EditFilename->clear();
-    f->EditDate->clear();
-    f->EditAmount->setText("1,2,3");
-    f->ListNew->setCurrentRow(2);
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->clear();
+    child<DateEdit>(f, "EditDate")->clear();
+    child<AlignedEdit>(f, "EditMontant")->setText("1,2,3");
+    child<ListBox>(f, "ListNew")->setCurrentRow(2);
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- El nombre de la cuenta debe ser introducido"
                                      "\n- La fecha de creación no ha sido introducida"
                                      "\n- El saldo inicial no es válido");
-    QCOMPARE(f->Pages->currentIndex(), 0);
-    QCOMPARE(f->ListNew->currentRow(), 0);
+    QCOMPARE(child<QStackedWidget>(f, "PageControl1")->currentIndex(), 0);
+    QCOMPARE(child<ListBox>(f, "ListNew")->currentRow(), 0);
 }
 
 void TestAccounts::dialogKeyFilters()
@@ -461,73 +461,73 @@ void TestAccounts::dialogKeyFilters()
     ScriptedUi ui;
     auto f = shownDialog(ui);
     // Name: no reserved character gets in; a capital first; no leading blank.
-    f->EditFilename->clear();
-    QTest::keyClicks(f->EditFilename, " casa.playa/2:*?\"<>|\\x");
-    QCOMPARE(f->EditFilename->text(), QStringLiteral("Casaplaya2x"));
+    child<AlignedEdit>(f, "EditFilename")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditFilename"), " casa.playa/2:*?\"<>|\\x");
+    QCOMPARE(child<AlignedEdit>(f, "EditFilename")->text(), QStringLiteral("Casaplaya2x"));
     // Group, typed into the list as a user does (the list takes the keys):
     // "& ; < > |" refused, a capital first, no leading blank.
     const struct { const char *typed; const char *shown; } groupKeys[] = {
         {"a&b;c<d>e|f", "Abcdef"}, {"ahorro", "Ahorro"}, {" a&b<c", "Abc"}, {"  ", ""}, {"1 casa", "1 casa"}};
     for (const auto &k : groupKeys) {
-        f->ComboGroup->setEditText(QString());
-        QTest::keyClicks(f->ComboGroup, k.typed);
-        QCOMPARE(f->ComboGroup->currentText(), QString::fromUtf8(k.shown));
+        child<GroupCombo>(f, "ComboGroup")->setEditText(QString());
+        QTest::keyClicks(child<GroupCombo>(f, "ComboGroup"), k.typed);
+        QCOMPARE(child<GroupCombo>(f, "ComboGroup")->currentText(), QString::fromUtf8(k.shown));
     }
     // Keys sent to its line edit go the same way.
-    QLineEdit *group = f->ComboGroup->lineEdit();
+    QLineEdit *group = child<GroupCombo>(f, "ComboGroup")->lineEdit();
     group->clear();
     QTest::keyClicks(group, " b<d");
     QCOMPARE(group->text(), QStringLiteral("Bd"));
     // Currency: no blank, comma, minus, point or digit.
-    QLineEdit *money = f->ComboMoney->lineEdit();
+    QLineEdit *money = child<QComboBox>(f, "ComboMoney")->lineEdit();
     money->clear();
     QTest::keyClicks(money, "1$ .,-9");
     QCOMPARE(money->text(), QStringLiteral("$"));
     // Opening balance: marks go in as typed (read when the field is left); "-" adds and removes the sign.
-    f->EditAmount->clear();
-    QTest::keyClicks(f->EditAmount, "12.5");
-    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("-12.5"));
-    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("12.5"));
-    leaveField(f->EditAmount);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("12,50"));
+    child<AlignedEdit>(f, "EditMontant")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditMontant"), "12.5");
+    QTest::keyClick(child<AlignedEdit>(f, "EditMontant"), Qt::Key_Minus);
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("-12.5"));
+    QTest::keyClick(child<AlignedEdit>(f, "EditMontant"), Qt::Key_Minus);
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("12.5"));
+    leaveField(child<AlignedEdit>(f, "EditMontant"));
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("12,50"));
     // The limits take no sign; a field left blank holds "0,00".
-    f->EditAllowedOverdraft->clear();
-    QTest::keyClicks(f->EditAllowedOverdraft, "-300");
-    QCOMPARE(f->EditAllowedOverdraft->text(), QStringLiteral("300"));
-    f->EditMaxAmount->clear();
-    leaveField(f->EditMaxAmount);
-    QCOMPARE(f->EditMaxAmount->text(), QStringLiteral("0,00"));
+    child<AlignedEdit>(f, "EditDecouvertAutorise")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditDecouvertAutorise"), "-300");
+    QCOMPARE(child<AlignedEdit>(f, "EditDecouvertAutorise")->text(), QStringLiteral("300"));
+    child<AlignedEdit>(f, "EditMontantMax")->clear();
+    leaveField(child<AlignedEdit>(f, "EditMontantMax"));
+    QCOMPARE(child<AlignedEdit>(f, "EditMontantMax")->text(), QStringLiteral("0,00"));
     // Personal fields: a capital first.
-    QTest::keyClicks(f->EditNom, "gomez");
-    QCOMPARE(f->EditNom->text(), QStringLiteral("Gomez"));
+    QTest::keyClicks(child<AlignedEdit>(f, "EditNom"), "gomez");
+    QCOMPARE(child<AlignedEdit>(f, "EditNom")->text(), QStringLiteral("Gomez"));
 }
 
 void TestAccounts::dialogDateAndBalance()
 {
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
-    QCOMPARE(f->EditDir->text(), data());
-    QCOMPARE(f->ComboMoney->currentText(), QStringLiteral("\u20AC"));
-    QCOMPARE(f->ComboGroup->currentText(), QStringLiteral("Cuentas corrientes"));
-    QCOMPARE(f->EditFilename->text(), QStringLiteral("Nueva cuenta"));
-    f->EditAmount->clear(); // an empty opening balance is 0,00
-    f->EditDate->setText("1/2/23");
-    f->EditDate->setFocus();
-    f->ButtonOk->click();
+    QCOMPARE(child<DateEdit>(f, "EditDate")->text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(child<QLineEdit>(f, "EditDir")->text(), data());
+    QCOMPARE(child<QComboBox>(f, "ComboMoney")->currentText(), QStringLiteral("\u20AC"));
+    QCOMPARE(child<GroupCombo>(f, "ComboGroup")->currentText(), QStringLiteral("Cuentas corrientes"));
+    QCOMPARE(child<AlignedEdit>(f, "EditFilename")->text(), QStringLiteral("Nueva cuenta"));
+    child<AlignedEdit>(f, "EditMontant")->clear(); // an empty opening balance is 0,00
+    child<DateEdit>(f, "EditDate")->setText("1/2/23");
+    child<DateEdit>(f, "EditDate")->setFocus();
+    child<QPushButton>(f, "ButtonValider")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
-    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
-    const NewAccountFields fields = f->Fields();
+    QCOMPARE(f->fields().CreationDate, QStringLiteral("01/02/2023"));
+    QCOMPARE(f->fields().InitialBalance, QStringLiteral("0,00"));
+    const NewAccountFields fields = f->fields();
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
     QCOMPARE(fields.AllowedOverdraft, QStringLiteral("0,00"));
 
     auto g = shownDialog(ui);
-    g->EditDate->setText("31/02/2024");
-    g->ButtonOk->click();
+    child<DateEdit>(g, "EditDate")->setText("31/02/2024");
+    child<QPushButton>(g, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- La fecha de creación no es válida");
     QCOMPARE(g->result(), int(QDialog::Rejected));
 }
@@ -536,18 +536,18 @@ void TestAccounts::dialogBankKeyWarning()
 {
     ScriptedUi ui;
     const auto fill = [](NewAccountDialog *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
-        f->EditCodeBanque->setText(bank);
-        f->EditBranchCode->setText(office);
-        f->EditCleRIB->setText(dc);
-        f->EditNumero->setText(number);
+        child<AlignedEdit>(f, "EditCodeBanque")->setText(bank);
+        child<AlignedEdit>(f, "EditCodeGuichet")->setText(office);
+        child<AlignedEdit>(f, "EditCleRIB")->setText(dc);
+        child<AlignedEdit>(f, "EditNumero")->setText(number);
     };
     { // right control digits, or none at all: no question
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "45", "0200051332");
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
         auto g = shownDialog(ui);
-        g->ButtonOk->click();
+        child<QPushButton>(g, "ButtonValider")->click();
         QCOMPARE(g->result(), int(QDialog::Accepted));
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -555,22 +555,22 @@ void TestAccounts::dialogBankKeyWarning()
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "00", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
-        QCOMPARE(f->Pages->currentIndex(), 2);
-        QCOMPARE(f->ListNew->currentRow(), 2);
+        QCOMPARE(child<QStackedWidget>(f, "PageControl1")->currentIndex(), 2);
+        QCOMPARE(child<ListBox>(f, "ListNew")->currentRow(), 2);
         // OK accepts it.
         ui.answers = {mrOk};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
     }
     { // one part missing among the others is wrong too
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "", "45", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
     }
@@ -581,7 +581,7 @@ void TestAccounts::groupFileMissing()
     ScriptedUi ui;
     {
         auto f = shownDialog(ui);
-        QCOMPARE(f->ComboGroup->count(), 0);
+        QCOMPARE(child<GroupCombo>(f, "ComboGroup")->count(), 0);
         f->reject(); // the default group was never entered: not listed
     }
     QCOMPARE(ReadAll(groups()), QByteArray()); // created, empty
@@ -589,15 +589,15 @@ void TestAccounts::groupFileMissing()
     {
         auto f = shownDialog(ui);
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->ComboGroup->setFocus();
-        f->ComboGroup->lineEdit()->clear();
-        QTest::keyClicks(f->ComboGroup, "viajes");
-        f->EditFilename->setFocus(); // leaving the field lists the group
+        child<GroupCombo>(f, "ComboGroup")->setFocus();
+        child<GroupCombo>(f, "ComboGroup")->lineEdit()->clear();
+        QTest::keyClicks(child<GroupCombo>(f, "ComboGroup"), "viajes");
+        child<AlignedEdit>(f, "EditFilename")->setFocus(); // leaving the field lists the group
         QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
-        f->ComboGroup->setFocus();
-        f->ComboGroup->setEditText("VIAJES  ");
-        f->EditFilename->setFocus(); // the same in another case: once
-        f->ButtonCancel->click();        // cancel still writes the list
+        child<GroupCombo>(f, "ComboGroup")->setFocus();
+        child<GroupCombo>(f, "ComboGroup")->setEditText("VIAJES  ");
+        child<AlignedEdit>(f, "EditFilename")->setFocus(); // the same in another case: once
+        child<QPushButton>(f, "Button2")->click();        // cancel still writes the list
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
     {
@@ -613,12 +613,12 @@ void TestAccounts::groupFilePresent()
     ScriptedUi ui;
     auto f = shownDialog(ui);
     QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
-    f->ComboGroup->setEditText("Inversiones");
-    f->comboGroupExit();
-    f->EditFilename->setText("Bolsa");
-    f->ButtonOk->click();
+    child<GroupCombo>(f, "ComboGroup")->setEditText("Inversiones");
+    child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
+    child<AlignedEdit>(f, "EditFilename")->setText("Bolsa");
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->Fields().Group, QStringLiteral("Inversiones"));
+    QCOMPARE(f->fields().Group, QStringLiteral("Inversiones"));
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nCasa\r\nViajes\r\nEuro \x80\r\nInversiones\r\n"));
 }
 
@@ -645,8 +645,8 @@ void TestAccounts::groupFileUnreadableIsKept()
         auto f = shownDialog(ui);
         QCOMPARE(f->groupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
         QCOMPARE(f->groupFile().writable, kind == 2);
-        f->ComboGroup->setEditText("Viajes");
-        f->comboGroupExit();
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Viajes");
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
         f->reject();
     }
     QVERIFY(ui.boxes.isEmpty()); // a group file that can't be written is no reason to stop
@@ -662,23 +662,23 @@ void TestAccounts::groupDelete()
     ScriptedUi ui;
     {
         auto f = shownDialog(ui);
-        f->ComboGroup->setCurrentIndex(1);
-        f->popupGroupPopup();
-        QVERIFY(f->DeleteGroup->isEnabled());
-        f->ComboGroup->setEditText("Casa nueva"); // not an entry of the list
-        f->popupGroupPopup();
-        QVERIFY(!f->DeleteGroup->isEnabled());
-        f->ComboGroup->setCurrentIndex(1);
-        f->popupGroupPopup();
+        child<GroupCombo>(f, "ComboGroup")->setCurrentIndex(1);
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
+        QVERIFY(child<QAction>(f, "DellGroupe1")->isEnabled());
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Casa nueva"); // not an entry of the list
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
+        QVERIFY(!child<QAction>(f, "DellGroupe1")->isEnabled());
+        child<GroupCombo>(f, "ComboGroup")->setCurrentIndex(1);
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
         ui.answers = {mrNo};
-        f->DeleteGroup->trigger();
+        child<QAction>(f, "DellGroupe1")->trigger();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
         QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el grupo \"Casa\" de la lista?"));
         QCOMPARE(f->groupNames().size(), 3);
         ui.answers = {mrYes};
-        f->DeleteGroup->trigger();
+        child<QAction>(f, "DellGroupe1")->trigger();
         QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Viajes"}));
-        f->comboGroupExit(); // leaving the emptied field lists nothing again
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup(); // leaving the emptied field lists nothing again
         f->reject();
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nViajes\r\n"));
@@ -753,9 +753,9 @@ void TestAccounts::newAccountFileOnDisk()
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
     w->workspace().options.WelcomeScreen = true;
     createInDialog("Ahorro", "", [](NewAccountDialog *f) {
-        f->ComboGroup->setEditText("Ahorro");
-        f->comboGroupExit();
-        f->EditIBAN->setText("ES91 2100 0418 4502 0005 1332");
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Ahorro");
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
+        child<AlignedEdit>(f, "EditIBAN")->setText("ES91 2100 0418 4502 0005 1332");
     });
     w->fileNewClick();
     QCOMPARE(welcome.count(), 0); // no welcome page on the way
@@ -778,7 +778,7 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(ui.boxes.isEmpty());
 
     // A cancelled dialog leaves no account open and creates nothing.
-    whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->ButtonCancel->click(); });
+    whenShown<NewAccountDialog>([](NewAccountDialog *f) { child<QPushButton>(f, "Button2")->click(); });
     w->fileNewClick();
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
