@@ -42,16 +42,6 @@
 
 namespace {
 
-AlignedEdit *textEdit(UserPrompts &prompts, const char *name, int maxLength, bool nameLike = false)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    if (nameLike)
-        e->setKeyFilter(AlignedEdit::KeyFilter::Name);
-    return e;
-}
-
 AlignedEdit *limitEdit(UserPrompts &prompts, const char *name)
 {
     auto *e = new AlignedEdit(prompts);
@@ -153,20 +143,9 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         m_pages->addWidget(page(QStringLiteral("Información general"), g));
     }
 
-    // "Personal"
-    m_surnameEdit = textEdit(m_prompts, "EditNom", 40, true);
-    m_firstNameEdit = textEdit(m_prompts, "EditPrenom", 40, true);
-    m_address1Edit = textEdit(m_prompts, "EditAdresse1", 40, true);
-    m_address2Edit = textEdit(m_prompts, "EditAdresse2", 40, true);
-    m_postCodeEdit = textEdit(m_prompts, "EditPostal", 10);
-    m_postCodeEdit->setFixedWidth(80);
-    m_cityEdit = textEdit(m_prompts, "EditVille", 40, true);
-    m_surnameEdit->setText(f.Name);
-    m_firstNameEdit->setText(f.Surname);
-    m_address1Edit->setText(f.Address1);
-    m_address2Edit->setText(f.Address2);
-    m_postCodeEdit->setText(f.PostCode);
-    m_cityEdit->setText(f.City);
+    // "Personal" and "Banco"
+    createOwnerBankEdits(m_prompts, 40, 20);
+    setOwnerBankFields(f);
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Apellido"), m_surnameEdit);
@@ -183,43 +162,14 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
     }
 
     // "Banco"
-    m_bankEdit = textEdit(m_prompts, "EditBanque", 40, true);
-    m_bankAddress1Edit = textEdit(m_prompts, "EditAdresseB1", 40, true);
-    m_bankAddress2Edit = textEdit(m_prompts, "EditAdresseB2", 40, true);
-    m_bankPostCodeEdit = textEdit(m_prompts, "EditPostalB", 10);
-    m_bankPostCodeEdit->setFixedWidth(80);
-    m_bankCityEdit = textEdit(m_prompts, "EditVilleB", 40, true);
-    m_bankPhoneEdit = textEdit(m_prompts, "EditTelB", 20);
-    m_bankFaxEdit = textEdit(m_prompts, "EditFaxB", 20);
-    m_bankSiteEdit = textEdit(m_prompts, "EditSiteInternetB", 120);
     m_bankSiteButton = new QToolButton;
     m_bankSiteButton->setObjectName(QStringLiteral("SBSiteWebB"));
     m_bankSiteButton->setText(QStringLiteral("www"));
     m_bankSiteButton->setToolTip(QStringLiteral("Conectarse a la web del banco"));
-    m_bankCodeEdit = textEdit(m_prompts, "EditCodeBanque", 5);
-    m_branchCodeEdit = textEdit(m_prompts, "EditCodeGuichet", 5);
-    m_controlDigitsEdit = textEdit(m_prompts, "EditCleRIB", 2);
-    m_accountNumberEdit = textEdit(m_prompts, "EditNumero", 11);
-    m_ibanEdit = textEdit(m_prompts, "EditIBAN", 40);
-    m_bicEdit = textEdit(m_prompts, "EditBIC", 20);
     m_bankCodeEdit->setFixedWidth(60);
     m_branchCodeEdit->setFixedWidth(60);
     m_controlDigitsEdit->setFixedWidth(36);
     m_accountNumberEdit->setFixedWidth(120);
-    m_bankEdit->setText(f.Bank);
-    m_bankAddress1Edit->setText(f.BankAddress1);
-    m_bankAddress2Edit->setText(f.BankAddress2);
-    m_bankPostCodeEdit->setText(f.CodeBank);
-    m_bankCityEdit->setText(f.CityBank);
-    m_bankPhoneEdit->setText(f.TelBank);
-    m_bankFaxEdit->setText(f.FaxBank);
-    m_bankSiteEdit->setText(f.SiteBank);
-    m_bankCodeEdit->setText(f.IdBank);
-    m_branchCodeEdit->setText(f.IdBranch);
-    m_controlDigitsEdit->setText(f.IdControlDigits);
-    m_accountNumberEdit->setText(f.IdAccount);
-    m_ibanEdit->setText(f.IdIban);
-    m_bicEdit->setText(f.IdBic);
     {
         QFormLayout *g = form();
         g->addRow(QStringLiteral("Banco"), m_bankEdit);

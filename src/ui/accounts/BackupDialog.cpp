@@ -99,6 +99,21 @@ QString BackupSetDialog::folder() const { return m_folderEdit->text(); }
 
 void BackupSetDialog::setFolder(const QString &folder) { m_folderEdit->setText(folder); }
 
+QString BackupSetDialog::askFolder(const QString &dataFolderMessage, bool *refused)
+{
+    *refused = false;
+    const QString folder = chooseFolder ? chooseFolder(m_folderEdit->text()) : QString();
+    if (folder.isEmpty())
+        return QString();
+    if (isSameFolder(folder, m_dataPath)) {
+        m_prompts.showMessage(dataFolderMessage, mtInformation, mbOK);
+        m_folderEdit->clear();
+        *refused = true;
+        return QString();
+    }
+    return folder;
+}
+
 void BackupSetDialog::fillFileList(const QStringList &names)
 {
     const QSignalBlocker block(m_fileList);
@@ -214,15 +229,12 @@ void BackupDialog::updateFreeSpace(const QString &folder)
 
 void BackupDialog::changeFolder()
 {
-    const QString folder = chooseFolder ? chooseFolder(m_folderEdit->text()) : QString();
+    bool refused = false;
+    const QString folder = askFolder(dataFolderChosenForBackupMessage(), &refused);
+    if (refused)
+        m_freeSpaceLabel->clear();
     if (folder.isEmpty())
         return;
-    if (isSameFolder(folder, m_dataPath)) {
-        m_prompts.showMessage(dataFolderChosenForBackupMessage(), mtInformation, mbOK);
-        m_folderEdit->clear();
-        m_freeSpaceLabel->clear();
-        return;
-    }
     updateFreeSpace(folder);
     if (m_freeSpace >= 0 && m_freeSpace < m_neededSpace) {
         m_prompts.showMessage(notEnoughSpaceMessage(), mtWarning, mbOK);

@@ -47,6 +47,10 @@ protected:
     QHBoxLayout *folderRow() const;
     // Help on the left, OK and cancel on the right.
     QHBoxLayout *buttonRow() const;
+    // What "Cambiar" chose: empty when the choice is cancelled, or when it is
+    // the data folder, which `dataFolderMessage` refuses (`*refused` set and
+    // the field emptied).
+    QString askFolder(const QString &dataFolderMessage, bool *refused);
     // Fills the list with `names`, all checked.
     void fillFileList(const QStringList &names);
     // OK: the faults of the choice and, when there are none, the data folder

@@ -121,23 +121,6 @@ private:
     bool m_signed;
 };
 
-AlignedEdit *nameEdit(UserPrompts &prompts, const char *objectName)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(objectName));
-    e->setKeyFilter(AlignedEdit::KeyFilter::Name);
-    return e;
-}
-
-AlignedEdit *plainEdit(UserPrompts &prompts, const char *objectName, int maxLength = 0)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(objectName));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QIcon webIcon()
 {
     QPixmap pm(16, 16);
@@ -226,6 +209,7 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
+    createOwnerBankEdits(m_prompts, 0, 0);
     m_pages->addWidget(buildGeneralPage());
     m_pages->addWidget(buildPersonalPage());
     m_pages->addWidget(buildBankPage());
@@ -325,14 +309,6 @@ QWidget *NewAccountDialog::buildPersonalPage()
 {
     const auto [page, v, g] = headedPage(QStringLiteral("Datos personales"), 8);
 
-    m_surnameEdit = nameEdit(m_prompts, "EditNom");
-    m_firstNameEdit = nameEdit(m_prompts, "EditPrenom");
-    m_address1Edit = nameEdit(m_prompts, "EditAdresse1");
-    m_address2Edit = nameEdit(m_prompts, "EditAdresse2");
-    m_postCodeEdit = plainEdit(m_prompts, "EditPostal", 10);
-    m_postCodeEdit->setFixedWidth(80);
-    m_cityEdit = nameEdit(m_prompts, "EditVille");
-
     g->addWidget(fieldLabel(QStringLiteral("Apellido"), m_surnameEdit), 0, 0);
     g->addWidget(m_surnameEdit, 0, 1);
     g->addWidget(fieldLabel(QStringLiteral("Nombre"), m_firstNameEdit), 1, 0);
@@ -351,21 +327,6 @@ QWidget *NewAccountDialog::buildBankPage()
 {
     const auto [page, v, g] = headedPage(QStringLiteral("Datos bancarios"), 6);
 
-    m_bankEdit = nameEdit(m_prompts, "EditBanque");
-    m_bankAddress1Edit = nameEdit(m_prompts, "EditAdresseB1");
-    m_bankAddress2Edit = nameEdit(m_prompts, "EditAdresseB2");
-    m_bankPostCodeEdit = plainEdit(m_prompts, "EditPostalB", 10);
-    m_bankPostCodeEdit->setFixedWidth(80);
-    m_bankCityEdit = nameEdit(m_prompts, "EditVilleB");
-    m_bankPhoneEdit = plainEdit(m_prompts, "EditTelB");
-    m_bankFaxEdit = plainEdit(m_prompts, "EditFaxB");
-    m_bankCodeEdit = plainEdit(m_prompts, "EditCodeBanque", 5);
-    m_branchCodeEdit = plainEdit(m_prompts, "EditCodeGuichet", 5);
-    m_controlDigitsEdit = plainEdit(m_prompts, "EditCleRIB", 2);
-    m_accountNumberEdit = plainEdit(m_prompts, "EditNumero", 11);
-    m_ibanEdit = plainEdit(m_prompts, "EditIBAN", 40);
-    m_bicEdit = plainEdit(m_prompts, "EditBIC", 20);
-    m_bankSiteEdit = plainEdit(m_prompts, "EditSiteInternetB", 120);
     m_bankSiteButton = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
     m_bankSiteButton->setObjectName(QStringLiteral("SBSiteWebB"));
     connect(m_bankSiteButton, &QToolButton::clicked, this, &NewAccountDialog::bankSiteClicked);

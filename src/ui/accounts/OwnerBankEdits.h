@@ -16,6 +16,12 @@ public:
     OwnerBankFields ownerBankFields() const;
 
 protected:
+    // Makes the edits (not the site's button), with their object names: the
+    // names and addresses hold `nameMaxLength` characters at most (0: no
+    // limit) and the phone and fax `phoneMaxLength`; the codes have their lengths.
+    void createOwnerBankEdits(UserPrompts &prompts, int nameMaxLength, int phoneMaxLength);
+    // Shows `fields` in the edits.
+    void setOwnerBankFields(const OwnerBankFields &fields);
     // Opens the bank's web site typed (as "http://" when no scheme is given);
     // nothing when the field is empty.
     void openBankSite(UserPrompts &prompts) const;

@@ -62,15 +62,12 @@ void RestoreDialog::listFolder()
 
 void RestoreDialog::changeFolder()
 {
-    const QString folder = chooseFolder ? chooseFolder(m_folderEdit->text()) : QString();
+    bool refused = false;
+    const QString folder = askFolder(dataFolderChosenForRestoreMessage(), &refused);
+    if (refused)
+        m_fileList->clear();
     if (folder.isEmpty())
         return;
-    if (isSameFolder(folder, m_dataPath)) {
-        m_prompts.showMessage(dataFolderChosenForRestoreMessage(), mtInformation, mbOK);
-        m_folderEdit->clear();
-        m_fileList->clear();
-        return;
-    }
     m_folderEdit->setText(folder);
     listFolder();
 }
