@@ -138,7 +138,7 @@ void AccountCommands::newAccount()
     NewAccountDialog form(m_workspace, m_parent);
     if (form.exec() != QDialog::Accepted)
         return;
-    const NewAccountFields fields = form.Fields();
+    const NewAccountFields fields = form.fields();
 
     m_host.resetPeriodSelectors();
     buildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
@@ -273,12 +273,12 @@ void AccountCommands::backupAll()
 
     BackupDialog form(m_workspace, m_parent);
     const QString preset = lastBackupFolder(m_workspace.settings);
-    form.EditSave->setText(preset);
+    form.setFolder(preset);
     if (!preset.isEmpty())
         form.updateFreeSpace(preset);
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString target = form.Folder();
+    const QString target = form.folder();
     QString failed, error;
     if (!copyWithProgress(m_workspace.dataFolder, target, form.checkedFiles(), &failed, &error)) {
         m_prompts.showMessage(QStringLiteral("Imposible copiar el archivo <%1>:\n\n%2\n\nLa copia de seguridad no ha terminado.")
@@ -312,10 +312,10 @@ void AccountCommands::restoreAll()
             return;
     }
     RestoreDialog form(m_workspace, m_parent);
-    form.EditSave->setText(lastBackupFolder(m_workspace.settings));
+    form.setFolder(lastBackupFolder(m_workspace.settings));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString source = form.Folder();
+    const QString source = form.folder();
     const QStringList names = form.checkedFiles();
 
     // What this run changed in the payees, categories, types and notes goes to

@@ -5,6 +5,7 @@
 
 #include "AlignedEdit.h"
 #include "BackupDialog.h"
+#include "PagedDialogFrame.h"
 #include "CalculatorPopup.h"
 #include "DialogSound.h"
 #include "EntryRules.h"
@@ -40,16 +41,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-AlignedEdit *textEdit(UserPrompts &prompts, const char *name, int maxLength, bool nameLike = false)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    if (nameLike)
-        e->setKeyFilter(AlignedEdit::KeyFilter::Name);
-    return e;
-}
 
 AlignedEdit *limitEdit(UserPrompts &prompts, const char *name)
 {
@@ -120,133 +111,83 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
                                  QStringLiteral("Vencimientos"), QStringLiteral("Contra-valor"),
                                  QStringLiteral("Anexos"),       QStringLiteral("Contraseña"),
                                  QStringLiteral("Alertas")};
-    ListOptionP = new ListBox;
-    ListOptionP->setObjectName(QStringLiteral("ListOptionP"));
-    ListOptionP->setImages({settingsListIcon()});
-    for (const QString &entry : entries) {
-        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListOptionP);
-        item->setSizeHint(QSize(0, 26));
-    }
-    ListOptionP->setIconSize(QSize(16, 16));
-    ListOptionP->setFixedWidth(150);
-    ListOptionP->setFixedHeight(int(entries.size()) * 26 + 2 * ListOptionP->frameWidth() + 4);
-    ApplySelectionColors(ListOptionP, workspace.options);
+    m_pageList = newPageList("ListOptionP", entries, 26, workspace.options, QString());
 
-    Pages = new QStackedWidget;
-    Pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
 
     // "General"
-    EditDateCreation = new QLineEdit(f.CreationDate);
-    EditDateCreation->setObjectName(QStringLiteral("EditDateCreation"));
-    EditDateCreation->setEnabled(false);
-    EditDateCreation->setFixedWidth(100);
-    openingBalanceEdit = new QLineEdit(f.OpeningBalance);
-    openingBalanceEdit->setObjectName(QStringLiteral("EditSoldeInitial"));
-    openingBalanceEdit->setEnabled(false);
-    openingBalanceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    openingBalanceEdit->setFixedWidth(120);
-    EditAllowedOverdraft = limitEdit(m_prompts, "EditDecouvertAutorise");
-    EditAllowedOverdraft->setText(f.AllowedOverdraft);
-    EditMaxAmount = limitEdit(m_prompts, "EditMontantMax");
-    EditMaxAmount->setText(f.MaxAmount);
-    QToolButton *calcOverdraft = createCalculatorButton(EditAllowedOverdraft, true);
+    m_creationDateEdit = new QLineEdit(f.CreationDate);
+    m_creationDateEdit->setObjectName(QStringLiteral("EditDateCreation"));
+    m_creationDateEdit->setEnabled(false);
+    m_creationDateEdit->setFixedWidth(100);
+    m_openingBalanceEdit = new QLineEdit(f.OpeningBalance);
+    m_openingBalanceEdit->setObjectName(QStringLiteral("EditSoldeInitial"));
+    m_openingBalanceEdit->setEnabled(false);
+    m_openingBalanceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_openingBalanceEdit->setFixedWidth(120);
+    m_overdraftEdit = limitEdit(m_prompts, "EditDecouvertAutorise");
+    m_overdraftEdit->setText(f.AllowedOverdraft);
+    m_maxAmountEdit = limitEdit(m_prompts, "EditMontantMax");
+    m_maxAmountEdit->setText(f.MaxAmount);
+    QToolButton *calcOverdraft = createCalculatorButton(m_overdraftEdit, true);
     calcOverdraft->setObjectName(QStringLiteral("SBMontantDecouvert"));
-    QToolButton *calcMax = createCalculatorButton(EditMaxAmount, true);
+    QToolButton *calcMax = createCalculatorButton(m_maxAmountEdit, true);
     calcMax->setObjectName(QStringLiteral("SBMontantMax"));
     {
         QFormLayout *g = form();
-        g->addRow(QStringLiteral("Fecha de creación"), EditDateCreation);
-        g->addRow(QStringLiteral("Saldo inicial"), openingBalanceEdit);
-        g->addRow(QStringLiteral("Importe de descubierto autorizado"), row({EditAllowedOverdraft, calcOverdraft}));
-        g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({EditMaxAmount, calcMax}));
-        Pages->addWidget(page(QStringLiteral("Información general"), g));
+        g->addRow(QStringLiteral("Fecha de creación"), m_creationDateEdit);
+        g->addRow(QStringLiteral("Saldo inicial"), m_openingBalanceEdit);
+        g->addRow(QStringLiteral("Importe de descubierto autorizado"), row({m_overdraftEdit, calcOverdraft}));
+        g->addRow(QStringLiteral("Importe máximo de la cuenta"), row({m_maxAmountEdit, calcMax}));
+        m_pages->addWidget(page(QStringLiteral("Información general"), g));
     }
 
-    // "Personal"
-    EditNom = textEdit(m_prompts, "EditNom", 40, true);
-    EditPrenom = textEdit(m_prompts, "EditPrenom", 40, true);
-    EditAddress1 = textEdit(m_prompts, "EditAdresse1", 40, true);
-    EditAddress2 = textEdit(m_prompts, "EditAdresse2", 40, true);
-    EditPostal = textEdit(m_prompts, "EditPostal", 10);
-    EditPostal->setFixedWidth(80);
-    EditVille = textEdit(m_prompts, "EditVille", 40, true);
-    EditNom->setText(f.Name);
-    EditPrenom->setText(f.Surname);
-    EditAddress1->setText(f.Address1);
-    EditAddress2->setText(f.Address2);
-    EditPostal->setText(f.PostCode);
-    EditVille->setText(f.City);
+    // "Personal" and "Banco"
+    createOwnerBankEdits(m_prompts, 40, 20);
+    setOwnerBankFields(f);
     {
         QFormLayout *g = form();
-        g->addRow(QStringLiteral("Apellido"), EditNom);
-        g->addRow(QStringLiteral("Nombre"), EditPrenom);
-        g->addRow(QStringLiteral("Dirección"), EditAddress1);
-        g->addRow(QString(), EditAddress2);
+        g->addRow(QStringLiteral("Apellido"), m_surnameEdit);
+        g->addRow(QStringLiteral("Nombre"), m_firstNameEdit);
+        g->addRow(QStringLiteral("Dirección"), m_address1Edit);
+        g->addRow(QString(), m_address2Edit);
         auto *town = new QWidget;
         auto *h = new QHBoxLayout(town);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(EditPostal);
-        h->addWidget(EditVille, 1);
+        h->addWidget(m_postCodeEdit);
+        h->addWidget(m_cityEdit, 1);
         g->addRow(QStringLiteral("C.P. / Ciudad"), town);
-        Pages->addWidget(page(QStringLiteral("Datos personales"), g));
+        m_pages->addWidget(page(QStringLiteral("Datos personales"), g));
     }
 
     // "Banco"
-    EditBanque = textEdit(m_prompts, "EditBanque", 40, true);
-    EditBankAddress1 = textEdit(m_prompts, "EditAdresseB1", 40, true);
-    EditBankAddress2 = textEdit(m_prompts, "EditAdresseB2", 40, true);
-    EditPostalB = textEdit(m_prompts, "EditPostalB", 10);
-    EditPostalB->setFixedWidth(80);
-    EditVilleB = textEdit(m_prompts, "EditVilleB", 40, true);
-    EditTelB = textEdit(m_prompts, "EditTelB", 20);
-    EditFaxB = textEdit(m_prompts, "EditFaxB", 20);
-    EditSiteInternetB = textEdit(m_prompts, "EditSiteInternetB", 120);
-    SBSiteWebB = new QToolButton;
-    SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
-    SBSiteWebB->setText(QStringLiteral("www"));
-    SBSiteWebB->setToolTip(QStringLiteral("Conectarse a la web del banco"));
-    EditCodeBanque = textEdit(m_prompts, "EditCodeBanque", 5);
-    EditBranchCode = textEdit(m_prompts, "EditCodeGuichet", 5);
-    EditCleRIB = textEdit(m_prompts, "EditCleRIB", 2);
-    EditNumero = textEdit(m_prompts, "EditNumero", 11);
-    EditIBAN = textEdit(m_prompts, "EditIBAN", 40);
-    EditBIC = textEdit(m_prompts, "EditBIC", 20);
-    EditCodeBanque->setFixedWidth(60);
-    EditBranchCode->setFixedWidth(60);
-    EditCleRIB->setFixedWidth(36);
-    EditNumero->setFixedWidth(120);
-    EditBanque->setText(f.Bank);
-    EditBankAddress1->setText(f.BankAddress1);
-    EditBankAddress2->setText(f.BankAddress2);
-    EditPostalB->setText(f.CodeBank);
-    EditVilleB->setText(f.CityBank);
-    EditTelB->setText(f.TelBank);
-    EditFaxB->setText(f.FaxBank);
-    EditSiteInternetB->setText(f.SiteBank);
-    EditCodeBanque->setText(f.IdBank);
-    EditBranchCode->setText(f.IdBranch);
-    EditCleRIB->setText(f.IdControlDigits);
-    EditNumero->setText(f.IdAccount);
-    EditIBAN->setText(f.IdIban);
-    EditBIC->setText(f.IdBic);
+    m_bankSiteButton = new QToolButton;
+    m_bankSiteButton->setObjectName(QStringLiteral("SBSiteWebB"));
+    m_bankSiteButton->setText(QStringLiteral("www"));
+    m_bankSiteButton->setToolTip(QStringLiteral("Conectarse a la web del banco"));
+    m_bankCodeEdit->setFixedWidth(60);
+    m_branchCodeEdit->setFixedWidth(60);
+    m_controlDigitsEdit->setFixedWidth(36);
+    m_accountNumberEdit->setFixedWidth(120);
     {
         QFormLayout *g = form();
-        g->addRow(QStringLiteral("Banco"), EditBanque);
-        g->addRow(QStringLiteral("Dirección"), EditBankAddress1);
-        g->addRow(QString(), EditBankAddress2);
+        g->addRow(QStringLiteral("Banco"), m_bankEdit);
+        g->addRow(QStringLiteral("Dirección"), m_bankAddress1Edit);
+        g->addRow(QString(), m_bankAddress2Edit);
         auto *town = new QWidget;
         auto *h = new QHBoxLayout(town);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(EditPostalB);
-        h->addWidget(EditVilleB, 1);
+        h->addWidget(m_bankPostCodeEdit);
+        h->addWidget(m_bankCityEdit, 1);
         g->addRow(QStringLiteral("C.P. / Ciudad"), town);
-        g->addRow(QStringLiteral("Teléfono"), EditTelB);
-        g->addRow(QStringLiteral("Fax"), EditFaxB);
+        g->addRow(QStringLiteral("Teléfono"), m_bankPhoneEdit);
+        g->addRow(QStringLiteral("Fax"), m_bankFaxEdit);
         auto *site = new QWidget;
         auto *hs = new QHBoxLayout(site);
         hs->setContentsMargins(0, 0, 0, 0);
-        hs->addWidget(EditSiteInternetB, 1);
-        hs->addWidget(SBSiteWebB);
+        hs->addWidget(m_bankSiteEdit, 1);
+        hs->addWidget(m_bankSiteButton);
         g->addRow(QStringLiteral("Sitio Web"), site);
         auto *ccc = new QGroupBox(QStringLiteral("CCC"));
         auto *cg = new QGridLayout(ccc);
@@ -254,83 +195,83 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
         cg->addWidget(new QLabel(QStringLiteral("Código oficina")), 0, 1);
         cg->addWidget(new QLabel(QStringLiteral("DC")), 0, 2);
         cg->addWidget(new QLabel(QStringLiteral("Nº cuenta")), 0, 3);
-        cg->addWidget(EditCodeBanque, 1, 0);
-        cg->addWidget(EditBranchCode, 1, 1);
-        cg->addWidget(EditCleRIB, 1, 2);
-        cg->addWidget(EditNumero, 1, 3);
+        cg->addWidget(m_bankCodeEdit, 1, 0);
+        cg->addWidget(m_branchCodeEdit, 1, 1);
+        cg->addWidget(m_controlDigitsEdit, 1, 2);
+        cg->addWidget(m_accountNumberEdit, 1, 3);
         cg->setColumnStretch(4, 1);
         g->addRow(ccc);
-        g->addRow(QStringLiteral("IBAN"), EditIBAN);
-        g->addRow(QStringLiteral("BIC/SWIFT"), EditBIC);
-        Pages->addWidget(page(QStringLiteral("Datos bancarios"), g));
+        g->addRow(QStringLiteral("IBAN"), m_ibanEdit);
+        g->addRow(QStringLiteral("BIC/SWIFT"), m_bicEdit);
+        m_pages->addWidget(page(QStringLiteral("Datos bancarios"), g));
     }
 
     // "Archivo"
-    EditActuel = new QLineEdit(fileName);
-    EditActuel->setObjectName(QStringLiteral("EditActuel"));
-    EditActuel->setReadOnly(true);
-    Label_Age = new QLabel;
-    Label_Age->setObjectName(QStringLiteral("Label_Age"));
-    LabelNbr_Enr = new QLabel;
-    LabelNbr_Enr->setObjectName(QStringLiteral("LabelNbr_Enr"));
-    LabelTaille_F = new QLabel;
-    LabelTaille_F->setObjectName(QStringLiteral("LabelTaille_F"));
+    m_fileNameEdit = new QLineEdit(fileName);
+    m_fileNameEdit->setObjectName(QStringLiteral("EditActuel"));
+    m_fileNameEdit->setReadOnly(true);
+    m_modifiedLabel = new QLabel;
+    m_modifiedLabel->setObjectName(QStringLiteral("Label_Age"));
+    m_recordCountLabel = new QLabel;
+    m_recordCountLabel->setObjectName(QStringLiteral("LabelNbr_Enr"));
+    m_fileSizeLabel = new QLabel;
+    m_fileSizeLabel->setObjectName(QStringLiteral("LabelTaille_F"));
     {
         auto *v = new QVBoxLayout;
         auto *name = new QGroupBox(QStringLiteral("Nombre del archivo de la cuenta"));
-        (new QVBoxLayout(name))->addWidget(EditActuel);
+        (new QVBoxLayout(name))->addWidget(m_fileNameEdit);
         auto *data = new QGroupBox(QStringLiteral("Datos sobre el archivo de la cuenta"));
         auto *dv = new QVBoxLayout(data);
-        dv->addWidget(Label_Age);
-        dv->addWidget(LabelNbr_Enr);
-        dv->addWidget(LabelTaille_F);
+        dv->addWidget(m_modifiedLabel);
+        dv->addWidget(m_recordCountLabel);
+        dv->addWidget(m_fileSizeLabel);
         v->addWidget(name);
         v->addWidget(data);
-        Pages->addWidget(page(QStringLiteral("Archivo"), v));
+        m_pages->addWidget(page(QStringLiteral("Archivo"), v));
     }
 
     // "Vencimientos"
-    SpinDayMin = new SpinEdit;
-    SpinDayMin->setObjectName(QStringLiteral("SpinJourMini"));
-    SpinDayMin->setRange(31, 1000);
-    SpinDayMin->setValue(f.ScheduleDayMin);
-    checkScheduleInsert = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
-    checkScheduleInsert->setObjectName(QStringLiteral("CheckEcheanceInsert"));
-    checkScheduleInsert->setChecked(f.ScheduleInsert);
-    checkScheduleDetails = new QCheckBox(QStringLiteral("Insertar los vencimientos a principios de mes"));
-    checkScheduleDetails->setObjectName(QStringLiteral("CheckEcheance"));
-    checkScheduleDetails->setChecked(f.ScheduleDetails);
-    scheduleDefaultsButton = new QPushButton(QStringLiteral("Parámetros por defecto"));
-    scheduleDefaultsButton->setObjectName(QStringLiteral("ButtonDefEcheance"));
-    connect(scheduleDefaultsButton, &QPushButton::clicked, this, &AccountParametersDialog::scheduleDefaultsClick);
+    m_scheduleDaysSpin = new SpinEdit;
+    m_scheduleDaysSpin->setObjectName(QStringLiteral("SpinJourMini"));
+    m_scheduleDaysSpin->setRange(31, 1000);
+    m_scheduleDaysSpin->setValue(f.ScheduleDayMin);
+    m_scheduleInsertCheck = new QCheckBox(QStringLiteral("Insertar automáticamente los vencimientos en la cuenta"));
+    m_scheduleInsertCheck->setObjectName(QStringLiteral("CheckEcheanceInsert"));
+    m_scheduleInsertCheck->setChecked(f.ScheduleInsert);
+    m_scheduleMonthStartCheck = new QCheckBox(QStringLiteral("Insertar los vencimientos a principios de mes"));
+    m_scheduleMonthStartCheck->setObjectName(QStringLiteral("CheckEcheance"));
+    m_scheduleMonthStartCheck->setChecked(f.ScheduleDetails);
+    m_scheduleDefaultsButton = new QPushButton(QStringLiteral("Parámetros por defecto"));
+    m_scheduleDefaultsButton->setObjectName(QStringLiteral("ButtonDefEcheance"));
+    connect(m_scheduleDefaultsButton, &QPushButton::clicked, this, &AccountParametersDialog::restoreScheduleDefaults);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), SpinDayMin,
+        v->addWidget(row({new QLabel(QStringLiteral("Verificar los vencimientos no pagados los")), m_scheduleDaysSpin,
                           new QLabel(QStringLiteral("días anteriores"))}));
-        v->addWidget(checkScheduleInsert);
-        v->addWidget(checkScheduleDetails);
+        v->addWidget(m_scheduleInsertCheck);
+        v->addWidget(m_scheduleMonthStartCheck);
         v->addSpacing(10);
-        v->addWidget(row({scheduleDefaultsButton}));
-        Pages->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
+        v->addWidget(row({m_scheduleDefaultsButton}));
+        m_pages->addWidget(page(QStringLiteral("Personalizar la gestión de vencimientos"), v));
     }
 
     // "Contra-valor"
-    CheckContreValeur = new QCheckBox(QStringLiteral("Activar"));
-    CheckContreValeur->setObjectName(QStringLiteral("CheckContreValeur"));
-    CheckContreValeur->setChecked(f.CounterValue);
-    connect(CheckContreValeur, &QCheckBox::toggled, this, &AccountParametersDialog::checkContreValeurClick);
-    ComboOperande = new QComboBox;
-    ComboOperande->setObjectName(QStringLiteral("ComboOperande"));
-    ComboOperande->addItems({QStringLiteral("Dividir (/)"), QStringLiteral("Multiplicar (x)")});
-    ComboOperande->setCurrentIndex(f.CounterMultiply == 1 ? 1 : 0);
-    EditConvertTaux = rateEdit("EditConvertTaux");
-    EditConvertTaux->setText(f.CounterRate);
-    ComboMoney = newCurrencyCombo();
-    ComboMoney->setEditText(f.CounterCurrency);
-    ComboMoney->setFixedWidth(80);
+    m_counterValueCheck = new QCheckBox(QStringLiteral("Activar"));
+    m_counterValueCheck->setObjectName(QStringLiteral("CheckContreValeur"));
+    m_counterValueCheck->setChecked(f.CounterValue);
+    connect(m_counterValueCheck, &QCheckBox::toggled, this, &AccountParametersDialog::counterValueToggled);
+    m_operationCombo = new QComboBox;
+    m_operationCombo->setObjectName(QStringLiteral("ComboOperande"));
+    m_operationCombo->addItems({QStringLiteral("Dividir (/)"), QStringLiteral("Multiplicar (x)")});
+    m_operationCombo->setCurrentIndex(f.CounterMultiply == 1 ? 1 : 0);
+    m_rateEdit = rateEdit("EditConvertTaux");
+    m_rateEdit->setText(f.CounterRate);
+    m_counterCurrencyCombo = newCurrencyCombo();
+    m_counterCurrencyCombo->setEditText(f.CounterCurrency);
+    m_counterCurrencyCombo->setFixedWidth(80);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(CheckContreValeur);
+        v->addWidget(m_counterValueCheck);
         QFormLayout *g = form();
         auto help = [](const QString &t) {
             auto *l = new QLabel(t);
@@ -338,146 +279,122 @@ AccountParametersDialog::AccountParametersDialog(const AccountParameterFields &f
             l->setStyleSheet(QStringLiteral("color: #555;"));
             return l;
         };
-        g->addRow(QStringLiteral("Operación"), ComboOperande);
+        g->addRow(QStringLiteral("Operación"), m_operationCombo);
         g->addRow(QString(), help(QStringLiteral("Elegir tipo de operación a efectuar, p.e. para convertir euros en "
                                                  "pesetas, hace falta seleccionar \"Multiplicar (x)\".")));
-        g->addRow(QStringLiteral("Tipo de conversión"), EditConvertTaux);
+        g->addRow(QStringLiteral("Tipo de conversión"), m_rateEdit);
         g->addRow(QString(), help(QStringLiteral("Introducir el tipo de conversión a aplicar, p.e. el tipo oficial de "
                                                  "conversión para el Euro en España es: 166,386")));
-        g->addRow(QStringLiteral("Símbolo monetario"), ComboMoney);
+        g->addRow(QStringLiteral("Símbolo monetario"), m_counterCurrencyCombo);
         g->addRow(QString(), help(QStringLiteral("Introducir el símbolo monetario de contra valor p.e. Pta, € o $.")));
         v->addLayout(g);
-        Pages->addWidget(page(QStringLiteral("Ver el contravalor"), v));
+        m_pages->addWidget(page(QStringLiteral("Ver el contravalor"), v));
     }
 
     // "Anexos"
-    checkShowBalance = new QCheckBox(QStringLiteral("Autorizar la consulta del saldo por otras cuentas"));
-    checkShowBalance->setObjectName(QStringLiteral("CheckSolde"));
-    checkShowBalance->setChecked(f.BalanceAllowed);
-    CheckCrypt = new QCheckBox(QStringLiteral("Encriptar los datos de usuario registrados en el archivo"));
-    CheckCrypt->setObjectName(QStringLiteral("CheckCrypt"));
-    CheckCrypt->setChecked(f.Crypt);
-    EditMoney = new QLineEdit(f.Currency);
-    EditMoney->setObjectName(QStringLiteral("EditMoney"));
-    EditMoney->setMaxLength(4);
-    EditMoney->setValidator(currencyValidator(EditMoney));
-    EditMoney->setContextMenuPolicy(Qt::PreventContextMenu);
-    EditMoney->setFixedWidth(80);
-    ButtonDefMoney = new QPushButton(QStringLiteral("Por defecto"));
-    ButtonDefMoney->setObjectName(QStringLiteral("ButtonDefMoney"));
-    connect(ButtonDefMoney, &QPushButton::clicked, this, &AccountParametersDialog::buttonDefMoneyClick);
-    ComboGroup = new GroupCombo(QStringLiteral("Suprimir este grupo"), m_prompts);
-    ComboGroup->setEditText(f.Group);
-    PopupGroup = ComboGroup->menu();
-    DeleteGroup = ComboGroup->deleteAction();
+    m_balanceAllowedCheck = new QCheckBox(QStringLiteral("Autorizar la consulta del saldo por otras cuentas"));
+    m_balanceAllowedCheck->setObjectName(QStringLiteral("CheckSolde"));
+    m_balanceAllowedCheck->setChecked(f.BalanceAllowed);
+    m_encryptCheck = new QCheckBox(QStringLiteral("Encriptar los datos de usuario registrados en el archivo"));
+    m_encryptCheck->setObjectName(QStringLiteral("CheckCrypt"));
+    m_encryptCheck->setChecked(f.Crypt);
+    m_currencyEdit = new QLineEdit(f.Currency);
+    m_currencyEdit->setObjectName(QStringLiteral("EditMoney"));
+    m_currencyEdit->setMaxLength(4);
+    m_currencyEdit->setValidator(currencyValidator(m_currencyEdit));
+    m_currencyEdit->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_currencyEdit->setFixedWidth(80);
+    m_defaultCurrencyButton = new QPushButton(QStringLiteral("Por defecto"));
+    m_defaultCurrencyButton->setObjectName(QStringLiteral("ButtonDefMoney"));
+    connect(m_defaultCurrencyButton, &QPushButton::clicked, this, &AccountParametersDialog::useSystemCurrency);
+    m_groupCombo = new GroupCombo(QStringLiteral("Suprimir este grupo"), m_prompts);
+    m_groupCombo->setEditText(f.Group);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(checkShowBalance);
-        v->addWidget(CheckCrypt);
+        v->addWidget(m_balanceAllowedCheck);
+        v->addWidget(m_encryptCheck);
         v->addSpacing(8);
         v->addWidget(new QLabel(QStringLiteral("Símbolo monetario utilizado por la cuenta")));
-        v->addWidget(row({EditMoney, ButtonDefMoney}));
+        v->addWidget(row({m_currencyEdit, m_defaultCurrencyButton}));
         v->addWidget(new QLabel(QStringLiteral("Esta cuenta pertenece al grupo")));
-        v->addWidget(row({ComboGroup}));
-        Pages->addWidget(page(QStringLiteral("Anexos"), v));
+        v->addWidget(row({m_groupCombo}));
+        m_pages->addWidget(page(QStringLiteral("Anexos"), v));
     }
 
     // "Contraseña"
-    EditPassword = new QLineEdit(f.Password);
-    EditPassword->setObjectName(QStringLiteral("EditPass1"));
-    EditPasswordConfirm = new QLineEdit(f.PasswordConfirm);
-    EditPasswordConfirm->setObjectName(QStringLiteral("EditPass2"));
-    for (QLineEdit *e : {EditPassword, EditPasswordConfirm}) {
+    m_passwordEdit = new QLineEdit(f.Password);
+    m_passwordEdit->setObjectName(QStringLiteral("EditPass1"));
+    m_passwordConfirmEdit = new QLineEdit(f.PasswordConfirm);
+    m_passwordConfirmEdit->setObjectName(QStringLiteral("EditPass2"));
+    for (QLineEdit *e : {m_passwordEdit, m_passwordConfirmEdit}) {
         e->setMaxLength(10);
         e->setEchoMode(QLineEdit::Password);
         e->setFixedWidth(160);
     }
     {
         QFormLayout *g = form();
-        g->addRow(QStringLiteral("Contraseña"), EditPassword);
-        g->addRow(QStringLiteral("Confirmar la contraseña"), EditPasswordConfirm);
-        Pages->addWidget(page(QStringLiteral("Proteger esta cuenta con una contraseña"), g));
+        g->addRow(QStringLiteral("Contraseña"), m_passwordEdit);
+        g->addRow(QStringLiteral("Confirmar la contraseña"), m_passwordConfirmEdit);
+        m_pages->addWidget(page(QStringLiteral("Proteger esta cuenta con una contraseña"), g));
     }
 
     // "Alertas"
-    CheckOverdraftAlert = new QCheckBox(QStringLiteral("Superado descubierto autorizado"));
-    CheckOverdraftAlert->setObjectName(QStringLiteral("CBAlerteDecouvertAutorise"));
-    CheckOverdraftAlert->setChecked(f.AlertOverdraft);
-    CheckMaxAmountAlert = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
-    CheckMaxAmountAlert->setObjectName(QStringLiteral("CBAlerteMontantMax"));
-    CheckMaxAmountAlert->setChecked(f.AlertMaxAmount);
-    checkScheduleAlert = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
-    checkScheduleAlert->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
-    checkScheduleAlert->setChecked(f.AlertSchedules);
-    CBAlerteBudget = new QCheckBox(QStringLiteral("Superado el presupuesto"));
-    CBAlerteBudget->setObjectName(QStringLiteral("CBAlerteBudget"));
-    CBAlerteBudget->setChecked(f.AlertBudget);
-    connect(CBAlerteBudget, &QCheckBox::toggled, this, &AccountParametersDialog::cbAlerteBudgetClick);
-    RBAlerteBudgetDetail = new QRadioButton(QStringLiteral("por categorías y sub-categorías."));
-    RBAlerteBudgetDetail->setObjectName(QStringLiteral("RBAlerteBudgetDetail"));
-    RBAlerteBudgetTotal = new QRadioButton(QStringLiteral("por total de ingresos/gastos y presupuesto total."));
-    RBAlerteBudgetTotal->setObjectName(QStringLiteral("RBAlerteBudgetTotal"));
+    m_overdraftAlertCheck = new QCheckBox(QStringLiteral("Superado descubierto autorizado"));
+    m_overdraftAlertCheck->setObjectName(QStringLiteral("CBAlerteDecouvertAutorise"));
+    m_overdraftAlertCheck->setChecked(f.AlertOverdraft);
+    m_maxAmountAlertCheck = new QCheckBox(QStringLiteral("Superado el importe máximo de la cuenta"));
+    m_maxAmountAlertCheck->setObjectName(QStringLiteral("CBAlerteMontantMax"));
+    m_maxAmountAlertCheck->setChecked(f.AlertMaxAmount);
+    m_scheduleAlertCheck = new QCheckBox(QStringLiteral("Alerta sobre los vencimientos generados automáticamente"));
+    m_scheduleAlertCheck->setObjectName(QStringLiteral("CBAlerteEcheancesGenerees"));
+    m_scheduleAlertCheck->setChecked(f.AlertSchedules);
+    m_budgetAlertCheck = new QCheckBox(QStringLiteral("Superado el presupuesto"));
+    m_budgetAlertCheck->setObjectName(QStringLiteral("CBAlerteBudget"));
+    m_budgetAlertCheck->setChecked(f.AlertBudget);
+    connect(m_budgetAlertCheck, &QCheckBox::toggled, this, &AccountParametersDialog::budgetAlertToggled);
+    m_budgetDetailRadio = new QRadioButton(QStringLiteral("por categorías y sub-categorías."));
+    m_budgetDetailRadio->setObjectName(QStringLiteral("RBAlerteBudgetDetail"));
+    m_budgetTotalRadio = new QRadioButton(QStringLiteral("por total de ingresos/gastos y presupuesto total."));
+    m_budgetTotalRadio->setObjectName(QStringLiteral("RBAlerteBudgetTotal"));
     auto *budgetGroup = new QButtonGroup(this);
-    budgetGroup->addButton(RBAlerteBudgetDetail);
-    budgetGroup->addButton(RBAlerteBudgetTotal);
-    (f.AlertBudgetDetail ? RBAlerteBudgetDetail : RBAlerteBudgetTotal)->setChecked(true);
+    budgetGroup->addButton(m_budgetDetailRadio);
+    budgetGroup->addButton(m_budgetTotalRadio);
+    (f.AlertBudgetDetail ? m_budgetDetailRadio : m_budgetTotalRadio)->setChecked(true);
     {
         auto *v = new QVBoxLayout;
-        v->addWidget(CheckOverdraftAlert);
-        v->addWidget(CheckMaxAmountAlert);
-        v->addWidget(checkScheduleAlert);
-        v->addWidget(CBAlerteBudget);
-        for (QRadioButton *rb : {RBAlerteBudgetDetail, RBAlerteBudgetTotal}) {
+        v->addWidget(m_overdraftAlertCheck);
+        v->addWidget(m_maxAmountAlertCheck);
+        v->addWidget(m_scheduleAlertCheck);
+        v->addWidget(m_budgetAlertCheck);
+        for (QRadioButton *rb : {m_budgetDetailRadio, m_budgetTotalRadio}) {
             auto *indent = new QHBoxLayout;
             indent->addSpacing(24);
             indent->addWidget(rb);
             v->addLayout(indent);
         }
-        Pages->addWidget(page(QStringLiteral("Alertas"), v));
+        m_pages->addWidget(page(QStringLiteral("Alertas"), v));
     }
 
-    auto *pageFrame = new QFrame;
-    pageFrame->setFrameShape(QFrame::StyledPanel);
-    auto *pageLayout = new QVBoxLayout(pageFrame);
-    pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(Pages);
+    const PagedDialogButtons buttons =
+        layOutPagedDialog(this, m_pageList, m_pages, QStringLiteral("Aceptar"), "ButtonCancel");
+    m_okButton = buttons.ok;
+    m_helpButton = buttons.help;
+    m_cancelButton = buttons.cancel;
 
-    ButtonOk = new QPushButton(QStringLiteral("Aceptar"));
-    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
-    ButtonHelp->setObjectName(QStringLiteral("Button1"));
-    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel})
-        b->setMinimumHeight(28);
-    auto *left = new QVBoxLayout;
-    left->addWidget(ListOptionP);
-    left->addStretch(1);
-    left->addWidget(ButtonOk);
-    left->addWidget(ButtonHelp);
-    left->addSpacing(8);
-    left->addWidget(ButtonCancel);
-    auto *main = new QHBoxLayout(this);
-    main->setContentsMargins(12, 12, 12, 12);
-    main->setSpacing(12);
-    main->addLayout(left);
-    main->addWidget(pageFrame, 1);
-
-    connect(ListOptionP, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (r >= 0 && r < Pages->count())
-            Pages->setCurrentIndex(r);
+    connect(m_pageList, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0 && r < m_pages->count())
+            m_pages->setCurrentIndex(r);
     });
-    connect(ButtonOk, &QPushButton::clicked, this, &AccountParametersDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::AccountParameters); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SBSiteWebB, &QToolButton::clicked, this, &AccountParametersDialog::sbSiteWebBClick);
+    connect(m_okButton, &QPushButton::clicked, this, &AccountParametersDialog::okClicked);
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::AccountParameters); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bankSiteButton, &QToolButton::clicked, this, &AccountParametersDialog::bankSiteClicked);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::AccountParameters); });
 
-    ListOptionP->setCurrentRow(0);
-    checkContreValeurClick();
-    cbAlerteBudgetClick();
+    m_pageList->setCurrentRow(0);
+    counterValueToggled();
+    budgetAlertToggled();
     resize(720, 470);
 }
 
@@ -491,25 +408,25 @@ void AccountParametersDialog::showEvent(QShowEvent *e)
     m_shown = true;
     fillFilePage();
     m_groupFile = readGroupFile(groupFilePath(m_dataPath));
-    const QString current = ComboGroup->currentText();
-    ComboGroup->addItems(m_groupFile.names);
-    ComboGroup->setEditText(current);
+    const QString current = m_groupCombo->currentText();
+    m_groupCombo->addItems(m_groupFile.names);
+    m_groupCombo->setEditText(current);
     playDialogSound(this);
-    EditAllowedOverdraft->setFocus(Qt::OtherFocusReason);
+    m_overdraftEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountParametersDialog::fillFilePage()
 {
     const QFileInfo info(m_fileName);
     if (!info.exists()) {
-        Label_Age->clear();
-        LabelNbr_Enr->clear();
-        LabelTaille_F->clear();
+        m_modifiedLabel->clear();
+        m_recordCountLabel->clear();
+        m_fileSizeLabel->clear();
         return;
     }
-    LabelNbr_Enr->setText(QStringLiteral("Número de registros: %1").arg(m_recordCount));
-    LabelTaille_F->setText(QStringLiteral("Tamaño del archivo: %1 Kb (%2 bytes)").arg(info.size() / 1000).arg(info.size()));
-    Label_Age->setText(QStringLiteral("Últimas modificaciones: ") + info.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
+    m_recordCountLabel->setText(QStringLiteral("Número de registros: %1").arg(m_recordCount));
+    m_fileSizeLabel->setText(QStringLiteral("Tamaño del archivo: %1 Kb (%2 bytes)").arg(info.size() / 1000).arg(info.size()));
+    m_modifiedLabel->setText(QStringLiteral("Últimas modificaciones: ") + info.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void AccountParametersDialog::done(int result)
@@ -523,44 +440,40 @@ void AccountParametersDialog::done(int result)
     QDialog::done(result);
 }
 
-QStringList AccountParametersDialog::groupNames() const { return ComboGroup->names(); }
+QStringList AccountParametersDialog::groupNames() const { return m_groupCombo->names(); }
 
-void AccountParametersDialog::comboGroupExit() { ComboGroup->addTypedGroup(); }
-
-void AccountParametersDialog::dellGroupe1Click() { ComboGroup->deleteShownGroup(); }
-
-void AccountParametersDialog::scheduleDefaultsClick()
+void AccountParametersDialog::restoreScheduleDefaults()
 {
-    SpinDayMin->setValue(61);
-    checkScheduleInsert->setChecked(true);
-    checkScheduleDetails->setChecked(true);
+    m_scheduleDaysSpin->setValue(61);
+    m_scheduleInsertCheck->setChecked(true);
+    m_scheduleMonthStartCheck->setChecked(true);
 }
 
-void AccountParametersDialog::buttonDefMoneyClick() { EditMoney->setText(m_systemCurrency.left(4)); }
+void AccountParametersDialog::useSystemCurrency() { m_currencyEdit->setText(m_systemCurrency.left(4)); }
 
-void AccountParametersDialog::checkContreValeurClick()
+void AccountParametersDialog::counterValueToggled()
 {
-    const bool on = CheckContreValeur->isChecked();
-    ComboOperande->setEnabled(on);
-    EditConvertTaux->setEnabled(on);
-    ComboMoney->setEnabled(on);
+    const bool on = m_counterValueCheck->isChecked();
+    m_operationCombo->setEnabled(on);
+    m_rateEdit->setEnabled(on);
+    m_counterCurrencyCombo->setEnabled(on);
 }
 
-void AccountParametersDialog::cbAlerteBudgetClick()
+void AccountParametersDialog::budgetAlertToggled()
 {
-    const bool on = CBAlerteBudget->isChecked();
-    RBAlerteBudgetDetail->setEnabled(on);
-    RBAlerteBudgetTotal->setEnabled(on);
+    const bool on = m_budgetAlertCheck->isChecked();
+    m_budgetDetailRadio->setEnabled(on);
+    m_budgetTotalRadio->setEnabled(on);
 }
 
-void AccountParametersDialog::sbSiteWebBClick()
+void AccountParametersDialog::bankSiteClicked()
 { openBankSite(m_prompts); }
 
 void AccountParametersDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < Pages->count(); ++i)
-        if (Pages->widget(i)->isAncestorOf(field)) {
-            ListOptionP->setCurrentRow(i);
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->widget(i)->isAncestorOf(field)) {
+            m_pageList->setCurrentRow(i);
             return;
         }
 }
@@ -568,46 +481,46 @@ void AccountParametersDialog::showPageOf(QWidget *field)
 AccountParameterFields AccountParametersDialog::fields() const
 {
     AccountParameterFields f;
-    f.CreationDate = EditDateCreation->text();
-    f.OpeningBalance = openingBalanceEdit->text();
-    f.AllowedOverdraft = EditAllowedOverdraft->text();
-    f.MaxAmount = EditMaxAmount->text();
+    f.CreationDate = m_creationDateEdit->text();
+    f.OpeningBalance = m_openingBalanceEdit->text();
+    f.AllowedOverdraft = m_overdraftEdit->text();
+    f.MaxAmount = m_maxAmountEdit->text();
     static_cast<OwnerBankFields &>(f) = ownerBankFields();
-    f.ScheduleDayMin = SpinDayMin->value();
-    f.ScheduleInsert = checkScheduleInsert->isChecked();
-    f.ScheduleDetails = checkScheduleDetails->isChecked();
-    f.CounterValue = CheckContreValeur->isChecked();
-    f.CounterMultiply = ComboOperande->currentIndex() == 1 ? 1 : 0;
-    f.CounterRate = EditConvertTaux->text();
-    f.CounterCurrency = ComboMoney->currentText();
-    f.BalanceAllowed = checkShowBalance->isChecked();
-    f.Crypt = CheckCrypt->isChecked();
-    f.Currency = EditMoney->text();
-    f.Group = ComboGroup->currentText();
-    f.Password = EditPassword->text();
-    f.PasswordConfirm = EditPasswordConfirm->text();
-    f.AlertOverdraft = CheckOverdraftAlert->isChecked();
-    f.AlertMaxAmount = CheckMaxAmountAlert->isChecked();
-    f.AlertSchedules = checkScheduleAlert->isChecked();
-    f.AlertBudget = CBAlerteBudget->isChecked();
-    f.AlertBudgetDetail = RBAlerteBudgetDetail->isChecked();
+    f.ScheduleDayMin = m_scheduleDaysSpin->value();
+    f.ScheduleInsert = m_scheduleInsertCheck->isChecked();
+    f.ScheduleDetails = m_scheduleMonthStartCheck->isChecked();
+    f.CounterValue = m_counterValueCheck->isChecked();
+    f.CounterMultiply = m_operationCombo->currentIndex() == 1 ? 1 : 0;
+    f.CounterRate = m_rateEdit->text();
+    f.CounterCurrency = m_counterCurrencyCombo->currentText();
+    f.BalanceAllowed = m_balanceAllowedCheck->isChecked();
+    f.Crypt = m_encryptCheck->isChecked();
+    f.Currency = m_currencyEdit->text();
+    f.Group = m_groupCombo->currentText();
+    f.Password = m_passwordEdit->text();
+    f.PasswordConfirm = m_passwordConfirmEdit->text();
+    f.AlertOverdraft = m_overdraftAlertCheck->isChecked();
+    f.AlertMaxAmount = m_maxAmountAlertCheck->isChecked();
+    f.AlertSchedules = m_scheduleAlertCheck->isChecked();
+    f.AlertBudget = m_budgetAlertCheck->isChecked();
+    f.AlertBudgetDetail = m_budgetDetailRadio->isChecked();
     return f;
 }
 
-void AccountParametersDialog::buttonOkClick()
+void AccountParametersDialog::okClicked()
 {
     // The group typed joins the list, as when its field is left.
-    comboGroupExit();
+    m_groupCombo->addTypedGroup();
     const AccountParameterFields f = fields();
     FieldErrors errors;
     for (const ParameterFault &fault : checkParameterFields(f)) {
         QWidget *field = nullptr;
         switch (fault.field) {
-        case ParameterFault::Password: field = EditPasswordConfirm; break;
-        case ParameterFault::Overdraft: field = EditAllowedOverdraft; break;
-        case ParameterFault::Maximum: field = EditMaxAmount; break;
-        case ParameterFault::Rate: field = EditConvertTaux; break;
-        case ParameterFault::Currency: field = EditMoney; break;
+        case ParameterFault::Password: field = m_passwordConfirmEdit; break;
+        case ParameterFault::Overdraft: field = m_overdraftEdit; break;
+        case ParameterFault::Maximum: field = m_maxAmountEdit; break;
+        case ParameterFault::Rate: field = m_rateEdit; break;
+        case ParameterFault::Currency: field = m_currencyEdit; break;
         }
         errors.addError(fault.message, field);
     }
@@ -619,8 +532,8 @@ void AccountParametersDialog::buttonOkClick()
     if (!parameterBankCodeValid(f)
         && m_prompts.showMessage(QStringLiteral("Atención, el número de CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
-        showPageOf(EditCodeBanque);
-        EditCodeBanque->setFocus(Qt::OtherFocusReason);
+        showPageOf(m_bankCodeEdit);
+        m_bankCodeEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     accept();

@@ -7,13 +7,11 @@
 
 #include <QDialog>
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -40,67 +38,21 @@ public:
     // The fields as they stand (after OK: as checked).
     AccountParameterFields fields() const;
 
-    ListBox *ListOptionP = nullptr;
-    QStackedWidget *Pages = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-
-    QLineEdit *EditDateCreation = nullptr;
-    QLineEdit *openingBalanceEdit = nullptr;
-    AlignedEdit *EditAllowedOverdraft = nullptr;
-    AlignedEdit *EditMaxAmount = nullptr;
-
-    QLineEdit *EditActuel = nullptr;
-    QLabel *Label_Age = nullptr, *LabelNbr_Enr = nullptr, *LabelTaille_F = nullptr;
-
-    SpinEdit *SpinDayMin = nullptr;
-    QCheckBox *checkScheduleInsert = nullptr;
-    QCheckBox *checkScheduleDetails = nullptr;
-    QPushButton *scheduleDefaultsButton = nullptr;
-
-    QCheckBox *CheckContreValeur = nullptr;
-    QComboBox *ComboOperande = nullptr;
-    QLineEdit *EditConvertTaux = nullptr;
-    QComboBox *ComboMoney = nullptr;
-
-    QCheckBox *checkShowBalance = nullptr;
-    QCheckBox *CheckCrypt = nullptr;
-    QLineEdit *EditMoney = nullptr;
-    QPushButton *ButtonDefMoney = nullptr;
-    GroupCombo *ComboGroup = nullptr;
-    QMenu *PopupGroup = nullptr;
-    QAction *DeleteGroup = nullptr;
-
-    QLineEdit *EditPassword = nullptr;
-    QLineEdit *EditPasswordConfirm = nullptr;
-
-    QCheckBox *CheckOverdraftAlert = nullptr;
-    QCheckBox *CheckMaxAmountAlert = nullptr;
-    QCheckBox *checkScheduleAlert = nullptr;
-    QCheckBox *CBAlerteBudget = nullptr;
-    QRadioButton *RBAlerteBudgetDetail = nullptr;
-    QRadioButton *RBAlerteBudgetTotal = nullptr;
-
     QStringList groupNames() const;
-
-public slots:
-    void buttonOkClick();
-    void scheduleDefaultsClick();
-    void buttonDefMoneyClick();
-    void checkContreValeurClick();
-    void cbAlerteBudgetClick();
-    void sbSiteWebBClick();
-    void dellGroupe1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int result) override;
 
 private:
+    void okClicked();
+    void restoreScheduleDefaults();
+    void useSystemCurrency();
+    void counterValueToggled();
+    void budgetAlertToggled();
+    void bankSiteClicked();
     QWidget *page(const QString &title, QLayout *content);
     void showPageOf(QWidget *field);
-    void comboGroupExit();
     void fillFilePage();
 
     QString m_fileName;
@@ -111,4 +63,44 @@ private:
     GroupFile m_groupFile;
     bool m_shown = false;
     bool m_closed = false;
+
+    ListBox *m_pageList = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+
+    QLineEdit *m_creationDateEdit = nullptr;
+    QLineEdit *m_openingBalanceEdit = nullptr;
+    AlignedEdit *m_overdraftEdit = nullptr;
+    AlignedEdit *m_maxAmountEdit = nullptr;
+
+    QLineEdit *m_fileNameEdit = nullptr;
+    QLabel *m_modifiedLabel = nullptr, *m_recordCountLabel = nullptr, *m_fileSizeLabel = nullptr;
+
+    SpinEdit *m_scheduleDaysSpin = nullptr;
+    QCheckBox *m_scheduleInsertCheck = nullptr;
+    QCheckBox *m_scheduleMonthStartCheck = nullptr;
+    QPushButton *m_scheduleDefaultsButton = nullptr;
+
+    QCheckBox *m_counterValueCheck = nullptr;
+    QComboBox *m_operationCombo = nullptr;
+    QLineEdit *m_rateEdit = nullptr;
+    QComboBox *m_counterCurrencyCombo = nullptr;
+
+    QCheckBox *m_balanceAllowedCheck = nullptr;
+    QCheckBox *m_encryptCheck = nullptr;
+    QLineEdit *m_currencyEdit = nullptr;
+    QPushButton *m_defaultCurrencyButton = nullptr;
+    GroupCombo *m_groupCombo = nullptr;
+
+    QLineEdit *m_passwordEdit = nullptr;
+    QLineEdit *m_passwordConfirmEdit = nullptr;
+
+    QCheckBox *m_overdraftAlertCheck = nullptr;
+    QCheckBox *m_maxAmountAlertCheck = nullptr;
+    QCheckBox *m_scheduleAlertCheck = nullptr;
+    QCheckBox *m_budgetAlertCheck = nullptr;
+    QRadioButton *m_budgetDetailRadio = nullptr;
+    QRadioButton *m_budgetTotalRadio = nullptr;
 };

@@ -19,11 +19,11 @@ AlertsWindow::AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *p
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(617, 270);
 
-    Memo = new QPlainTextEdit;
-    Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_textEdit = new QPlainTextEdit;
+    m_textEdit->setObjectName(QStringLiteral("Memo"));
+    m_textEdit->setReadOnly(true);
+    m_textEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The budget alert lines its figures up in columns: a fixed-pitch font is
     // asked for, whichever family the system offers as its fixed font (some
     // monospaced families are not listed as such by the font configuration).
@@ -31,21 +31,21 @@ AlertsWindow::AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *p
     fixed.setStyleHint(QFont::Monospace);
     fixed.setFixedPitch(true);
     fixed.setPointSize(8);
-    Memo->setFont(fixed);
-    Memo->viewport()->setCursor(Qt::ArrowCursor);
+    m_textEdit->setFont(fixed);
+    m_textEdit->viewport()->setCursor(Qt::ArrowCursor);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Memo->setPlainText(shown);
-    Memo->installEventFilter(this);
+    m_textEdit->setPlainText(shown);
+    m_textEdit->installEventFilter(this);
 
-    ButtonOK = new QPushButton(QStringLiteral("Aceptar"));
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    ButtonHelp->setAutoDefault(false);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Alerts); });
+    m_okButton = new QPushButton(QStringLiteral("Aceptar"));
+    m_okButton->setObjectName(QStringLiteral("ButtonOK"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_helpButton = new QPushButton(QStringLiteral("&Ayuda"));
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+    m_helpButton->setAutoDefault(false);
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Alerts); });
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actAide"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -54,23 +54,23 @@ AlertsWindow::AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *p
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonHelp);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_helpButton);
     auto *l = new QVBoxLayout(this);
-    l->addWidget(Memo, 1);
+    l->addWidget(m_textEdit, 1);
     l->addLayout(buttons);
-    ButtonOK->setFocus();
+    m_okButton->setFocus();
 }
 
 QStringList AlertsWindow::lines() const
 {
-    return Memo->toPlainText().split(QLatin1Char('\n'));
+    return m_textEdit->toPlainText().split(QLatin1Char('\n'));
 }
 
 bool AlertsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The text is only read: the keyboard stays on "Aceptar".
-    if (watched == Memo && event->type() == QEvent::FocusIn)
-        ButtonOK->setFocus();
+    if (watched == m_textEdit && event->type() == QEvent::FocusIn)
+        m_okButton->setFocus();
     return QDialog::eventFilter(watched, event);
 }

@@ -18,10 +18,6 @@ public:
     // The text is split at its line breaks (CR LF, LF or a bare CR).
     AlertsWindow(UserPrompts &prompts, const QString &text, QWidget *parent = nullptr);
 
-    QPlainTextEdit *Memo = nullptr;
-    QPushButton *ButtonOK = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
     // The lines shown.
     QStringList lines() const;
 
@@ -29,4 +25,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 private:
     UserPrompts &m_prompts;
+    QPlainTextEdit *m_textEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };

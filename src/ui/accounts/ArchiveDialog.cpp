@@ -34,15 +34,15 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
 
     // The archive file.
     auto *fileRow = new QHBoxLayout;
-    EditFile = new QLineEdit;
-    EditFile->setObjectName(QStringLiteral("EditFile"));
-    showAsReadOnly(EditFile);
-    EditFile->setMinimumWidth(320);
-    Buttonsave = new QPushButton(QStringLiteral("Guardar como"));
-    Buttonsave->setObjectName(QStringLiteral("Buttonsave"));
-    connect(Buttonsave, &QPushButton::clicked, this, &ArchiveDialog::saveAsClicked);
-    fileRow->addWidget(EditFile, 1);
-    fileRow->addWidget(Buttonsave);
+    m_fileEdit = new QLineEdit;
+    m_fileEdit->setObjectName(QStringLiteral("EditFile"));
+    showAsReadOnly(m_fileEdit);
+    m_fileEdit->setMinimumWidth(320);
+    m_saveAsButton = new QPushButton(QStringLiteral("Guardar como"));
+    m_saveAsButton->setObjectName(QStringLiteral("Buttonsave"));
+    connect(m_saveAsButton, &QPushButton::clicked, this, &ArchiveDialog::saveAsClicked);
+    fileRow->addWidget(m_fileEdit, 1);
+    fileRow->addWidget(m_saveAsButton);
 
     auto dateRow = [this](DateEdit *&edit, const char *name, const char *button, const QString &tip) {
         edit = new DateEdit(m_prompts);
@@ -62,43 +62,43 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
     auto *period = new QGroupBox(QStringLiteral("Periodo a archivar"));
     auto *pl = new QVBoxLayout(period);
     pl->addWidget(new QLabel(QStringLiteral("Seleccionar el inicio")));
-    pl->addLayout(dateRow(EditStart, "EditD1", "SpeedB_D1", QStringLiteral("Seleccionar una fecha")).first);
+    pl->addLayout(dateRow(m_startEdit, "EditD1", "SpeedB_D1", QStringLiteral("Seleccionar una fecha")).first);
     pl->addWidget(new QLabel(QStringLiteral("Seleccionar la finalización")));
-    auto [endRow, endButton] = dateRow(EditEnd, "EditD2", "SpeedB_D2", QStringLiteral("Seleccionar una fecha"));
+    auto [endRow, endButton] = dateRow(m_endEdit, "EditD2", "SpeedB_D2", QStringLiteral("Seleccionar una fecha"));
     pl->addLayout(endRow);
     pl->addStretch(1);
-    connect(EditEnd, &QLineEdit::editingFinished, this, &ArchiveDialog::defaultArchiveDate);
-    connect(EditEnd, &QLineEdit::textChanged, this, [this] {
-        if (!EditEnd->hasFocus())
+    connect(m_endEdit, &QLineEdit::editingFinished, this, &ArchiveDialog::defaultArchiveDate);
+    connect(m_endEdit, &QLineEdit::textChanged, this, [this] {
+        if (!m_endEdit->hasFocus())
             defaultArchiveDate();
     });
 
     // The action.
     auto *action = new QGroupBox(QStringLiteral("Acción a realizar"));
     auto *al = new QVBoxLayout(action);
-    ListAction = new QListWidget;
-    ListAction->setObjectName(QStringLiteral("ListAction"));
-    ListAction->addItems({QStringLiteral("Guardar los registros eliminados en el archivo"),
+    m_actionList = new QListWidget;
+    m_actionList->setObjectName(QStringLiteral("ListAction"));
+    m_actionList->addItems({QStringLiteral("Guardar los registros eliminados en el archivo"),
                           QStringLiteral("Eliminar los registros sin guardarlos")});
-    ListAction->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListAction->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_actionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_actionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
-        const QFontMetrics fm(ListAction->font());
-        ListAction->setFixedHeight(2 * (fm.height() + 6) + 2 * ListAction->frameWidth() + 4);
-        ListAction->setMinimumWidth(fm.horizontalAdvance(ListAction->item(0)->text()) + 24);
+        const QFontMetrics fm(m_actionList->font());
+        m_actionList->setFixedHeight(2 * (fm.height() + 6) + 2 * m_actionList->frameWidth() + 4);
+        m_actionList->setMinimumWidth(fm.horizontalAdvance(m_actionList->item(0)->text()) + 24);
     }
-    ListAction->setCurrentRow(0);
-    connect(ListAction, &QListWidget::currentRowChanged, this, &ArchiveDialog::actionChanged);
-    al->addWidget(ListAction);
-    checkShowBalance = new QCheckBox(QStringLiteral("Ajustar el saldo automáticamente"));
-    checkShowBalance->setObjectName(QStringLiteral("CheckSolde"));
-    checkShowBalance->setChecked(true);
-    connect(checkShowBalance, &QCheckBox::toggled, this, &ArchiveDialog::balanceChanged);
-    al->addWidget(checkShowBalance);
-    LabelArch = new QLabel(QStringLiteral("Fecha de archivo"));
-    al->addWidget(LabelArch);
-    auto [archRow, archButton] = dateRow(EditDArch, "EditDArch", "SpeedBArch", QStringLiteral("Seleccionar una fecha"));
-    SpeedBArch = archButton;
+    m_actionList->setCurrentRow(0);
+    connect(m_actionList, &QListWidget::currentRowChanged, this, &ArchiveDialog::actionChanged);
+    al->addWidget(m_actionList);
+    m_balanceCheck = new QCheckBox(QStringLiteral("Ajustar el saldo automáticamente"));
+    m_balanceCheck->setObjectName(QStringLiteral("CheckSolde"));
+    m_balanceCheck->setChecked(true);
+    connect(m_balanceCheck, &QCheckBox::toggled, this, &ArchiveDialog::balanceChanged);
+    al->addWidget(m_balanceCheck);
+    m_archiveDateLabel = new QLabel(QStringLiteral("Fecha de archivo"));
+    al->addWidget(m_archiveDateLabel);
+    auto [archRow, archButton] = dateRow(m_archiveDateEdit, "EditDArch", "SpeedBArch", QStringLiteral("Seleccionar una fecha"));
+    m_archiveDateButton = archButton;
     al->addLayout(archRow);
 
     auto *groups = new QHBoxLayout;
@@ -132,7 +132,7 @@ ArchiveDialog::ArchiveDialog(const QString &accountPath, const QString &dataFold
 void ArchiveDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    ListAction->setCurrentRow(0);
+    m_actionList->setCurrentRow(0);
     playDialogSound(this);
 }
 
@@ -140,7 +140,7 @@ bool ArchiveDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
         if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->isEnabled()) {
-            if (PickDate(edit) && edit == EditEnd)
+            if (PickDate(edit) && edit == m_endEdit)
                 defaultArchiveDate();
             return true;
         }
@@ -149,23 +149,23 @@ bool ArchiveDialog::eventFilter(QObject *watched, QEvent *event)
 
 void ArchiveDialog::actionChanged()
 {
-    const bool save = ListAction->currentRow() != 1;
-    EditFile->setEnabled(save);
-    Buttonsave->setEnabled(save);
+    const bool save = m_actionList->currentRow() != 1;
+    m_fileEdit->setEnabled(save);
+    m_saveAsButton->setEnabled(save);
 }
 
 void ArchiveDialog::balanceChanged()
 {
-    const bool on = checkShowBalance->isChecked();
-    LabelArch->setEnabled(on);
-    EditDArch->setEnabled(on);
-    SpeedBArch->setEnabled(on);
+    const bool on = m_balanceCheck->isChecked();
+    m_archiveDateLabel->setEnabled(on);
+    m_archiveDateEdit->setEnabled(on);
+    m_archiveDateButton->setEnabled(on);
 }
 
 void ArchiveDialog::defaultArchiveDate()
 {
-    if (EditDArch->text().isEmpty())
-        EditDArch->setText(EditEnd->text());
+    if (m_archiveDateEdit->text().isEmpty())
+        m_archiveDateEdit->setText(m_endEdit->text());
 }
 
 bool ArchiveDialog::chooseArchiveFile(const QString &path)
@@ -186,7 +186,7 @@ bool ArchiveDialog::chooseArchiveFile(const QString &path)
                               windowTitle(), MB_OKCANCEL | MB_ICONWARNING, mrCancel)
             != mrOk)
         return false;
-    EditFile->setText(QDir::toNativeSeparators(path));
+    m_fileEdit->setText(QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -206,21 +206,21 @@ void ArchiveDialog::saveAsClicked()
 QStringList ArchiveDialog::validationErrors() const
 {
     QStringList e;
-    const QDate start = EditStart->date(), end = EditEnd->date();
-    if (EditStart->text().trimmed().isEmpty())
+    const QDate start = m_startEdit->date(), end = m_endEdit->date();
+    if (m_startEdit->text().trimmed().isEmpty())
         e << QStringLiteral("El periodo de inicio no ha sido introducido");
     else if (!start.isValid())
         e << QStringLiteral("El periodo de inicio no es válido");
-    if (EditEnd->text().trimmed().isEmpty())
+    if (m_endEdit->text().trimmed().isEmpty())
         e << QStringLiteral("La fecha de fin no ha sido indicada");
     else if (!end.isValid())
         e << QStringLiteral("La fecha de fin no es válida");
     else if (start.isValid() && end < start)
         e << QStringLiteral("La fecha de fin no es superior o igual a la de inicio");
-    if (ListAction->currentRow() != 1 && EditFile->text().isEmpty())
+    if (m_actionList->currentRow() != 1 && m_fileEdit->text().isEmpty())
         e << QStringLiteral("El nombre del archivo de la copia de seguridad no ha sido introducido");
     // The balancing operation needs a date of its own.
-    if (checkShowBalance->isChecked() && !EditDArch->date().isValid())
+    if (m_balanceCheck->isChecked() && !m_archiveDateEdit->date().isValid())
         e << QStringLiteral("La fecha de archivo no es válida");
     return e;
 }
@@ -242,14 +242,14 @@ void ArchiveDialog::accept()
 ArchiveRequest ArchiveDialog::request() const
 {
     ArchiveRequest r;
-    r.start = EditStart->date();
-    r.end = EditEnd->date();
-    r.startText = EditStart->text();
-    r.endText = EditEnd->text();
-    r.saveToFile = ListAction->currentRow() != 1;
-    r.archivePath = QDir::fromNativeSeparators(EditFile->text());
-    r.balance = checkShowBalance->isChecked();
-    r.archiveDateText = EditDArch->text();
+    r.start = m_startEdit->date();
+    r.end = m_endEdit->date();
+    r.startText = m_startEdit->text();
+    r.endText = m_endEdit->text();
+    r.saveToFile = m_actionList->currentRow() != 1;
+    r.archivePath = QDir::fromNativeSeparators(m_fileEdit->text());
+    r.balance = m_balanceCheck->isChecked();
+    r.archiveDateText = m_archiveDateEdit->text();
     r.openAccountPath = m_accountPath;
     return r;
 }

@@ -33,16 +33,6 @@ public:
     // false (after the warning) when it is refused.
     bool chooseArchiveFile(const QString &path);
 
-    DateEdit *EditStart = nullptr;
-    DateEdit *EditEnd = nullptr;
-    QListWidget *ListAction = nullptr;
-    QCheckBox *checkShowBalance = nullptr;
-    QLabel *LabelArch = nullptr;
-    DateEdit *EditDArch = nullptr;
-    QToolButton *SpeedBArch = nullptr;
-    QLineEdit *EditFile = nullptr;
-    QPushButton *Buttonsave = nullptr;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *e) override;
@@ -57,4 +47,14 @@ private:
     QString m_accountPath;
     QString m_dataFolder;
     UserPrompts &m_prompts;
+
+    DateEdit *m_startEdit = nullptr;
+    DateEdit *m_endEdit = nullptr;
+    QListWidget *m_actionList = nullptr;
+    QCheckBox *m_balanceCheck = nullptr;
+    QLabel *m_archiveDateLabel = nullptr;
+    DateEdit *m_archiveDateEdit = nullptr;
+    QToolButton *m_archiveDateButton = nullptr;
+    QLineEdit *m_fileEdit = nullptr;
+    QPushButton *m_saveAsButton = nullptr;
 };

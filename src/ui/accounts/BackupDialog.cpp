@@ -20,45 +20,7 @@
 #include "HelpViewer.h"
 #include <QVBoxLayout>
 
-void fillBackupFileList(CheckListBox *list, const QStringList &names)
-{
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const QString &name : names) {
-        const int row = list->addCheckItem(name, true);
-        list->item(row)->setSizeHint(QSize(0, list->fontMetrics().height() + 8));
-        const QString lower = name.toLower();
-        if (lower.contains(QStringLiteral(".qzf")))
-            list->item(row)->setForeground(QColor(Qt::blue));
-        else if (lower.contains(QStringLiteral(".xmf")))
-            list->item(row)->setForeground(QColor(0, 128, 0));
-    }
-}
-
-void ApplySelectionColors(QWidget *list, const MainSettings &options)
-{
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Highlight, colorFromValue(options.ColorSelect));
-    pal.setColor(QPalette::HighlightedText, colorFromValue(options.ColorFontSelect));
-    list->setPalette(pal);
-}
-
-QStringList checkedBackupFiles(const CheckListBox *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->isChecked(i))
-            names.append(list->item(i)->text());
-    return names;
-}
-
-QStringList listedBackupFiles(const CheckListBox *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names.append(list->item(i)->text());
-    return names;
-}
+namespace {
 
 QString chooseBackupFolder(QWidget *parent, const QString &start)
 {
@@ -71,85 +33,174 @@ QString chooseBackupFolder(QWidget *parent, const QString &start)
     return QDir::cleanPath(dialog.selectedFiles().value(0));
 }
 
-BackupFolderField backupFolderField()
+} // namespace
+
+void applySelectionColors(QWidget *list, const MainSettings &options)
 {
-    BackupFolderField f;
-    f.edit = new QLineEdit;
-    f.edit->setObjectName(QStringLiteral("EditSave"));
-    showAsReadOnly(f.edit);
-    f.button = new QPushButton(QStringLiteral("Cambiar"));
-    f.button->setObjectName(QStringLiteral("ButtonChangeSave"));
-    f.button->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
-    f.row = new QHBoxLayout;
-    f.row->addWidget(f.edit, 1);
-    f.row->addWidget(f.button);
-    return f;
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Highlight, colorFromValue(options.ColorSelect));
+    pal.setColor(QPalette::HighlightedText, colorFromValue(options.ColorFontSelect));
+    list->setPalette(pal);
 }
 
-QHBoxLayout *backupButtonRow(QPushButton *help, QPushButton *ok, QPushButton *cancel)
+// ---- What both dialogs share ------------------------------------------------------------
+
+BackupSetDialog::BackupSetDialog(const Workspace &workspace, const QString &okText, const QString &okTip,
+                                 const QString &cancelTip, int helpContext, QWidget *parent)
+    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts)
+{
+    setModal(true);
+    chooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
+
+    m_fileList = new CheckListBox;
+    m_fileList->setObjectName(QStringLiteral("CheckListFile"));
+    m_fileList->setMinimumHeight(180);
+    m_folderEdit = new QLineEdit;
+    m_folderEdit->setObjectName(QStringLiteral("EditSave"));
+    showAsReadOnly(m_folderEdit);
+    m_changeFolderButton = new QPushButton(QStringLiteral("Cambiar"));
+    m_changeFolderButton->setObjectName(QStringLiteral("ButtonChangeSave"));
+    m_changeFolderButton->setToolTip(QStringLiteral("Explorar en busca de una carpeta"));
+    m_okButton = new QPushButton(okText);
+    m_okButton->setObjectName(QStringLiteral("ButtonValider"));
+    m_okButton->setDefault(true);
+    m_okButton->setToolTip(okTip);
+    m_cancelButton = new QPushButton(QStringLiteral("C&ancelar"));
+    m_cancelButton->setObjectName(QStringLiteral("ButtonCancel"));
+    m_cancelButton->setToolTip(cancelTip);
+    m_helpButton = new QPushButton(QStringLiteral("A&yuda"));
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const auto showHelp = [this, helpContext] { ShowHelp(m_prompts, helpContext); };
+    connect(m_helpButton, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
+}
+
+QHBoxLayout *BackupSetDialog::folderRow() const
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_folderEdit, 1);
+    row->addWidget(m_changeFolderButton);
+    return row;
+}
+
+QHBoxLayout *BackupSetDialog::buttonRow() const
 {
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(help);
+    buttons->addWidget(m_helpButton);
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     return buttons;
 }
 
+QString BackupSetDialog::folder() const { return m_folderEdit->text(); }
+
+void BackupSetDialog::setFolder(const QString &folder) { m_folderEdit->setText(folder); }
+
+QString BackupSetDialog::askFolder(const QString &dataFolderMessage, bool *refused)
+{
+    *refused = false;
+    const QString folder = chooseFolder ? chooseFolder(m_folderEdit->text()) : QString();
+    if (folder.isEmpty())
+        return QString();
+    if (isSameFolder(folder, m_dataPath)) {
+        m_prompts.showMessage(dataFolderMessage, mtInformation, mbOK);
+        m_folderEdit->clear();
+        *refused = true;
+        return QString();
+    }
+    return folder;
+}
+
+void BackupSetDialog::fillFileList(const QStringList &names)
+{
+    const QSignalBlocker block(m_fileList);
+    m_fileList->clear();
+    for (const QString &name : names) {
+        const int row = m_fileList->addCheckItem(name, true);
+        m_fileList->item(row)->setSizeHint(QSize(0, m_fileList->fontMetrics().height() + 8));
+        const QString lower = name.toLower();
+        if (lower.contains(QStringLiteral(".qzf")))
+            m_fileList->item(row)->setForeground(QColor(Qt::blue));
+        else if (lower.contains(QStringLiteral(".xmf")))
+            m_fileList->item(row)->setForeground(QColor(0, 128, 0));
+    }
+}
+
+QStringList BackupSetDialog::checkedFiles() const
+{
+    QStringList names;
+    for (int i = 0; i < m_fileList->count(); ++i)
+        if (m_fileList->isChecked(i))
+            names.append(m_fileList->item(i)->text());
+    return names;
+}
+
+QStringList BackupSetDialog::listedFiles() const
+{
+    QStringList names;
+    for (int i = 0; i < m_fileList->count(); ++i)
+        names.append(m_fileList->item(i)->text());
+    return names;
+}
+
+void BackupSetDialog::acceptChoice(const QList<BackupFault> &faults, const QString &dataFolderMessage,
+                                   const QString &title)
+{
+    FieldErrors errors;
+    for (const BackupFault &f : faults)
+        errors.addError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(m_fileList) : m_changeFolderButton);
+    if (errors.isEmpty() && isSameFolder(folder(), m_dataPath))
+        errors.addError(dataFolderMessage, m_changeFolderButton);
+    if (!errors.isEmpty()) {
+        errors.ShowErrors(m_prompts, title);
+        return;
+    }
+    accept();
+}
+
+// ---- "Guardar todas las cuentas" ------------------------------------------------------------
+
 BackupDialog::BackupDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts)
+    : BackupSetDialog(workspace, QStringLiteral("&Guardar"), QStringLiteral("Iniciar la copia de seguridad"),
+                      QStringLiteral("Cerrar la ficha sin hacer copia de seguridad"), HelpContext::BackupAll, parent)
 {
     setObjectName(QStringLiteral("FormSave"));
     setWindowTitle(QStringLiteral("Guardar todas las cuentas"));
-    setModal(true);
-    ChooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
-    FreeBytes = freeBytesAt;
+    freeBytes = freeBytesAt;
 
-    CheckListFile = new CheckListBox;
-    CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
-    CheckListFile->setMinimumHeight(180);
-    ApplySelectionColors(CheckListFile, workspace.options);
-    LabelSize = new QLabel;
-    LabelSize->setObjectName(QStringLiteral("LabelSize"));
-    const BackupFolderField folder = backupFolderField();
-    EditSave = folder.edit;
-    ButtonChangeSave = folder.button;
-    LabelDirSize = new QLabel;
-    LabelDirSize->setObjectName(QStringLiteral("LabelDirSize"));
-    ButtonOk = new QPushButton(QStringLiteral("&Guardar"));
-    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonOk->setDefault(true);
-    ButtonOk->setToolTip(QStringLiteral("Iniciar la copia de seguridad"));
-    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin hacer copia de seguridad"));
-    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    applySelectionColors(m_fileList, workspace.options);
+    m_neededSpaceLabel = new QLabel;
+    m_neededSpaceLabel->setObjectName(QStringLiteral("LabelSize"));
+    m_freeSpaceLabel = new QLabel;
+    m_freeSpaceLabel->setObjectName(QStringLiteral("LabelDirSize"));
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 12, 14, 12);
     v->addWidget(boldPanelLabel(QStringLiteral("Cuentas en la carpeta de trabajo del programa (más los archivos compartidos)")));
-    v->addWidget(CheckListFile, 1);
-    v->addWidget(LabelSize);
+    v->addWidget(m_fileList, 1);
+    v->addWidget(m_neededSpaceLabel);
     v->addSpacing(10);
     v->addWidget(boldPanelLabel(QStringLiteral("Carpeta donde se guardarán sus copias de seguridad")));
-    v->addLayout(folder.row);
-    v->addWidget(LabelDirSize);
+    v->addLayout(folderRow());
+    v->addWidget(m_freeSpaceLabel);
     v->addSpacing(10);
-    v->addLayout(backupButtonRow(ButtonHelp, ButtonOk, ButtonCancel));
+    v->addLayout(buttonRow());
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &BackupDialog::buttonChangeSaveClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &BackupDialog::buttonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &BackupDialog::buttonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &BackupDialog::buttonHelpClick);
-    connect(CheckListFile, &CheckListBox::checkChanged, this, &BackupDialog::checkListFileClickCheck);
+    connect(m_changeFolderButton, &QPushButton::clicked, this, &BackupDialog::changeFolder);
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
+        acceptChoice(checkBackupChoice(m_fileList->count(), m_fileList->checkedCount(), folder()),
+                     dataFolderChosenForBackupMessage(), kBackupFaultTitle);
+    });
+    connect(m_fileList, &CheckListBox::checkChanged, this, &BackupDialog::updateNeededSpace);
 
-    // formCreate: the file set of the data folder, all checked, and what it needs.
+    // The file set of the data folder, all checked, and what it needs.
     const QStringList names = listBackupFileSet(m_dataPath);
-    fillBackupFileList(CheckListFile, names);
-    NeededSpace = sizeOfFiles(m_dataPath, names);
-    LabelSize->setText(neededSpaceText(NeededSpace));
+    fillFileList(names);
+    m_neededSpace = sizeOfFiles(m_dataPath, names);
+    m_neededSpaceLabel->setText(neededSpaceText(m_neededSpace));
     resize(520, 460);
 }
 
@@ -159,59 +210,36 @@ void BackupDialog::showEvent(QShowEvent *e)
     playDialogSound(this);
 }
 
-QString BackupDialog::Folder() const { return EditSave->text(); }
-QStringList BackupDialog::checkedFiles() const { return checkedBackupFiles(CheckListFile); }
-QStringList BackupDialog::listedFiles() const { return listedBackupFiles(CheckListFile); }
-
-void BackupDialog::checkListFileClickCheck()
+void BackupDialog::updateNeededSpace()
 {
-    NeededSpace = sizeOfFiles(m_dataPath, checkedFiles());
-    LabelSize->setText(neededSpaceText(NeededSpace));
+    m_neededSpace = sizeOfFiles(m_dataPath, checkedFiles());
+    m_neededSpaceLabel->setText(neededSpaceText(m_neededSpace));
 }
 
 void BackupDialog::updateFreeSpace(const QString &folder)
 {
-    FreeSpace = FreeBytes ? FreeBytes(folder) : -1;
-    if (FreeSpace < 0) {
-        LabelDirSize->clear();
+    m_freeSpace = freeBytes ? freeBytes(folder) : -1;
+    if (m_freeSpace < 0) {
+        m_freeSpaceLabel->clear();
         return;
     }
     // The files the copy would replace free their room.
-    LabelDirSize->setText(freeSpaceText(FreeSpace + sizeOfFiles(folder, listedFiles())));
+    m_freeSpaceLabel->setText(freeSpaceText(m_freeSpace + sizeOfFiles(folder, listedFiles())));
 }
 
-void BackupDialog::buttonChangeSaveClick()
+void BackupDialog::changeFolder()
 {
-    const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
+    bool refused = false;
+    const QString folder = askFolder(dataFolderChosenForBackupMessage(), &refused);
+    if (refused)
+        m_freeSpaceLabel->clear();
     if (folder.isEmpty())
         return;
-    if (isSameFolder(folder, m_dataPath)) {
-        m_prompts.showMessage(dataFolderChosenForBackupMessage(), mtInformation, mbOK);
-        EditSave->clear();
-        LabelDirSize->clear();
-        return;
-    }
     updateFreeSpace(folder);
-    if (FreeSpace >= 0 && FreeSpace < NeededSpace) {
+    if (m_freeSpace >= 0 && m_freeSpace < m_neededSpace) {
         m_prompts.showMessage(notEnoughSpaceMessage(), mtWarning, mbOK);
-        EditSave->clear();
+        m_folderEdit->clear();
         return;
     }
-    EditSave->setText(folder);
+    m_folderEdit->setText(folder);
 }
-
-void BackupDialog::buttonOkClick()
-{
-    FieldErrors errors;
-    for (const BackupFault &f : checkBackupChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.addError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
-    if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
-        errors.addError(dataFolderChosenForBackupMessage(), ButtonChangeSave);
-    if (!errors.isEmpty()) {
-        errors.ShowErrors(m_prompts, kBackupFaultTitle);
-        return;
-    }
-    accept();
-}
-
-void BackupDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::BackupAll); }

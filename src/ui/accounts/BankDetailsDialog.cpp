@@ -53,7 +53,7 @@ BankDetailsDialog::BankDetailsDialog(UserPrompts &prompts, const AccountDetails 
     const PrintFont value = BankSheetFonts::value(8);
     const PrintFont value9 = BankSheetFonts::value(9);
     const BankSheetTexts &t = m_texts;
-    LabelBanque = addLabel("LabelBanque", t.bank, BankSheetFonts::bank(), 10, 5);
+    m_bankLabel = addLabel("LabelBanque", t.bank, BankSheetFonts::bank(), 10, 5);
     addLabel("LabelReleve", heading(), BankSheetFonts::heading(), 140, 5);
     addLabel("LabelNation", accountCode(), caption, 10, 35);
     // On the window the control digits come before the account number.
@@ -62,28 +62,28 @@ BankDetailsDialog::BankDetailsDialog(UserPrompts &prompts, const AccountDetails 
     addLabel("Label7", controlDigits(), caption, 56, 40);
     addLabel("Label6", accountNumber(), caption, 69, 40);
     addLabel("Label8", bankAddress(), caption, 147, 40);
-    LabelCodeBanque = addLabel("LabelCodeBanque", t.bankCode, value, 13, 46);
-    BranchCode = addLabel("CodeGuichet", t.branchCode, value, 33, 46);
-    LabelRIB = addLabel("LabelRIB", t.controlDigits, value, 58, 46);
-    AccountNumberLabel = addLabel("NumCompte", t.accountNumber, value, 71, 46);
-    LabelBankAddress1 = addLabel("LabelAdresse1", t.bankAddress1, value, 124, 46);
-    LabelBankAddress2 = addLabel("LabelAdresse2", t.bankAddress2, value, 124, 51);
-    LabelCodeVille = addLabel("LabelCodeVille", t.bankPostcodeCity, value9, 124, 56);
+    m_bankCodeLabel = addLabel("LabelCodeBanque", t.bankCode, value, 13, 46);
+    m_branchCodeLabel = addLabel("CodeGuichet", t.branchCode, value, 33, 46);
+    m_controlDigitsLabel = addLabel("LabelRIB", t.controlDigits, value, 58, 46);
+    m_accountNumberLabel = addLabel("NumCompte", t.accountNumber, value, 71, 46);
+    m_bankAddress1Label = addLabel("LabelAdresse1", t.bankAddress1, value, 124, 46);
+    m_bankAddress2Label = addLabel("LabelAdresse2", t.bankAddress2, value, 124, 51);
+    m_bankCityLabel = addLabel("LabelCodeVille", t.bankPostcodeCity, value9, 124, 56);
     addLabel("LabelInter", international(), caption, 10, 57);
     addLabel("Label2", iban(), caption, 10, 62);
     addLabel("Label3", bic(), caption, 10, 67);
-    LabelIBAN = addLabel("LabelIBAN", t.iban, value, 35, 62);
-    LabelBIC = addLabel("LabelBIC", t.bic, value, 35, 67);
+    m_ibanLabel = addLabel("LabelIBAN", t.iban, value, 35, 62);
+    m_bicLabel = addLabel("LabelBIC", t.bic, value, 35, 67);
     addLabel("LabelIntitule", holder(), caption, 10, 74);
-    LabelPrenomNom = addLabel("LabelPrenomNom", t.holderName, value, 20, 79);
-    LabelHolderAddress1 = addLabel("LabelAdresseN1", t.holderAddress1, value, 20, 84);
-    LabelHolderAddress2 = addLabel("LabelAdresseN2", t.holderAddress2, value, 20, 89);
-    LabelCodeVilleN = addLabel("LabelCodeVilleN", t.holderPostcodeCity, value9, 20, 94);
+    m_holderNameLabel = addLabel("LabelPrenomNom", t.holderName, value, 20, 79);
+    m_holderAddress1Label = addLabel("LabelAdresseN1", t.holderAddress1, value, 20, 84);
+    m_holderAddress2Label = addLabel("LabelAdresseN2", t.holderAddress2, value, 20, 89);
+    m_holderCityLabel = addLabel("LabelCodeVilleN", t.holderPostcodeCity, value9, 20, 94);
 
     const struct { QPushButton **button; const char *name; const char *text; int x; } buttons[] = {
-        {&ButtonOk, "ButtonOk", "&Imprimir", 248},
-        {&CustomButtonHelp, "CustomButtonHelp", "&Ayuda", 346},
-        {&ButtonCancel, "Button1", "&Cancelar", 444},
+        {&m_printButton, "ButtonOk", "&Imprimir", 248},
+        {&m_helpButton, "CustomButtonHelp", "&Ayuda", 346},
+        {&m_cancelButton, "Button1", "&Cancelar", 444},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.text), this);
@@ -92,10 +92,10 @@ BankDetailsDialog::BankDetailsDialog(UserPrompts &prompts, const AccountDetails 
         button->setGeometry(b.x, 295, 90, 28);
         *b.button = button;
     }
-    ButtonOk->setDefault(true);
-    connect(ButtonOk, &QPushButton::clicked, this, &BankDetailsDialog::printSheet);
-    connect(CustomButtonHelp, &QPushButton::clicked, this, &BankDetailsDialog::showHelp);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_printButton->setDefault(true);
+    connect(m_printButton, &QPushButton::clicked, this, &BankDetailsDialog::printSheet);
+    connect(m_helpButton, &QPushButton::clicked, this, &BankDetailsDialog::showHelp);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actAide"));

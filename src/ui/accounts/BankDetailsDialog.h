@@ -21,39 +21,39 @@ public:
 
     const printing::BankSheetTexts &texts() const { return m_texts; }
 
-    // The labels that show the account's values.
-    QLabel *LabelBanque = nullptr;
-    QLabel *LabelCodeBanque = nullptr;
-    QLabel *BranchCode = nullptr;
-    QLabel *LabelRIB = nullptr;
-    QLabel *AccountNumberLabel = nullptr;
-    QLabel *LabelBankAddress1 = nullptr;
-    QLabel *LabelBankAddress2 = nullptr;
-    QLabel *LabelCodeVille = nullptr;
-    QLabel *LabelIBAN = nullptr;
-    QLabel *LabelBIC = nullptr;
-    QLabel *LabelPrenomNom = nullptr;
-    QLabel *LabelHolderAddress1 = nullptr;
-    QLabel *LabelHolderAddress2 = nullptr;
-    QLabel *LabelCodeVilleN = nullptr;
+protected:
+    void showEvent(QShowEvent *event) override;
 
-    QPushButton *ButtonOk = nullptr;          // "&Imprimir"
-    QPushButton *CustomButtonHelp = nullptr;  // "&Ayuda"
-    QPushButton *ButtonCancel = nullptr;           // "&Cancelar"
-
+private:
     // Prints the sheet (the print dialog first) and closes the window with OK,
     // whether the printing was cancelled or not.
     void printSheet();
     void showHelp();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     UserPrompts &m_prompts;
 
     QLabel *addLabel(const char *name, const QString &text, const printing::PrintFont &font, double xMm, double yMm);
 
     printing::BankSheetTexts m_texts;
     bool m_placed = false;
+
+    // The labels that show the account's values.
+    QLabel *m_bankLabel = nullptr;
+    QLabel *m_bankCodeLabel = nullptr;
+    QLabel *m_branchCodeLabel = nullptr;
+    QLabel *m_controlDigitsLabel = nullptr;
+    QLabel *m_accountNumberLabel = nullptr;
+    QLabel *m_bankAddress1Label = nullptr;
+    QLabel *m_bankAddress2Label = nullptr;
+    QLabel *m_bankCityLabel = nullptr;
+    QLabel *m_ibanLabel = nullptr;
+    QLabel *m_bicLabel = nullptr;
+    QLabel *m_holderNameLabel = nullptr;
+    QLabel *m_holderAddress1Label = nullptr;
+    QLabel *m_holderAddress2Label = nullptr;
+    QLabel *m_holderCityLabel = nullptr;
+
+    QPushButton *m_printButton = nullptr;  // "&Imprimir"
+    QPushButton *m_helpButton = nullptr;   // "&Ayuda"
+    QPushButton *m_cancelButton = nullptr; // "&Cancelar"
 };

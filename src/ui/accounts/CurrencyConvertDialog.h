@@ -24,23 +24,22 @@ public:
     double rate() const { return m_rate; }
     QString symbol() const { return m_symbol; }
 
-    QComboBox *ComboOperande = nullptr;
-    QLineEdit *EditConvertTaux = nullptr;
-    QComboBox *ComboMoney = nullptr;
-    QPushButton *ButtonDefaultMoney = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-
-public slots:
-    void buttonOkClick();
-
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void okClicked();
+
     UserPrompts &m_prompts;
     QString m_systemCurrency;
     double m_rate = 0;
     QString m_symbol;
+
+    QComboBox *m_operationCombo = nullptr;
+    QLineEdit *m_rateEdit = nullptr;
+    QComboBox *m_currencyCombo = nullptr;
+    QPushButton *m_defaultCurrencyButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "ListBox.h"
 #include "AlignedEdit.h"
 #include "BackupDialog.h"
+#include "PagedDialogFrame.h"
 #include "Workspace.h"
 #include "UserPrompts.h"
 #include "CalculatorPopup.h"
@@ -120,23 +121,6 @@ private:
     bool m_signed;
 };
 
-AlignedEdit *nameEdit(UserPrompts &prompts, const char *objectName)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(objectName));
-    e->setKeyFilter(AlignedEdit::KeyFilter::Name);
-    return e;
-}
-
-AlignedEdit *plainEdit(UserPrompts &prompts, const char *objectName, int maxLength = 0)
-{
-    auto *e = new AlignedEdit(prompts);
-    e->setObjectName(QString::fromLatin1(objectName));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QIcon webIcon()
 {
     QPixmap pm(16, 16);
@@ -169,6 +153,29 @@ void addHeading(QVBoxLayout *layout, const QString &text)
     layout->addSpacing(6);
 }
 
+// A page: its heading over a grid of captions and fields (the rows
+// `rowSpacing` apart); the caller adds the grid to `column` once filled.
+struct HeadedPage
+{
+    QWidget *page;
+    QVBoxLayout *column;
+    QGridLayout *grid;
+};
+
+HeadedPage headedPage(const QString &title, int rowSpacing)
+{
+    HeadedPage p;
+    p.page = new QWidget;
+    p.column = new QVBoxLayout(p.page);
+    p.column->setContentsMargins(0, 0, 0, 0);
+    addHeading(p.column, title);
+    p.grid = new QGridLayout;
+    p.grid->setHorizontalSpacing(10);
+    p.grid->setVerticalSpacing(rowSpacing);
+    p.grid->setColumnStretch(1, 1);
+    return p;
+}
+
 // A field followed by its small buttons, kept at the left of its cell.
 QWidget *withButtons(QWidget *field, std::initializer_list<QWidget *> buttons, bool stretch = true)
 {
@@ -197,144 +204,102 @@ NewAccountDialog::NewAccountDialog(const Workspace &workspace, QWidget *parent)
     setWindowTitle(QStringLiteral("Crear una nueva cuenta"));
     setModal(true);
 
-    ListNew = new ListBox;
-    ListNew->setObjectName(QStringLiteral("ListNew"));
-    ListNew->setImages({settingsListIcon()});
-    for (const QString &entry : {QStringLiteral("General"), QStringLiteral("Personal"), QStringLiteral("Banco")}) {
-        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListNew);
-        item->setSizeHint(QSize(0, 30));
-    }
-    ListNew->setIconSize(QSize(16, 16));
-    ListNew->setFixedWidth(150);
-    ListNew->setFixedHeight(3 * 30 + 2 * ListNew->frameWidth() + 4);
-    ListNew->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
-    ApplySelectionColors(ListNew, workspace.options);
+    m_pageList = newPageList("ListNew", {QStringLiteral("General"), QStringLiteral("Personal"), QStringLiteral("Banco")},
+                             30, workspace.options, QStringLiteral("QListWidget::item { padding-left: 4px; }"));
 
-    Pages = new QStackedWidget;
-    Pages->setObjectName(QStringLiteral("PageControl1"));
-    Pages->addWidget(buildGeneralPage());
-    Pages->addWidget(buildPersonalPage());
-    Pages->addWidget(buildBankPage());
-    auto *pageFrame = new QFrame;
-    pageFrame->setFrameShape(QFrame::StyledPanel);
-    auto *pageLayout = new QVBoxLayout(pageFrame);
-    pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(Pages);
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    createOwnerBankEdits(m_prompts, 0, 0);
+    m_pages->addWidget(buildGeneralPage());
+    m_pages->addWidget(buildPersonalPage());
+    m_pages->addWidget(buildBankPage());
+    const PagedDialogButtons buttons =
+        layOutPagedDialog(this, m_pageList, m_pages, QStringLiteral("&Crear"), "Button2");
+    m_okButton = buttons.ok;
+    m_helpButton = buttons.help;
+    m_cancelButton = buttons.cancel;
 
-    ButtonOk = new QPushButton(QStringLiteral("&Crear"));
-    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonOk->setDefault(true);
-    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
-    ButtonHelp->setObjectName(QStringLiteral("Button1"));
-    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel})
-        b->setMinimumHeight(28);
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(ListNew);
-    left->addStretch(1);
-    left->addWidget(ButtonOk);
-    left->addWidget(ButtonHelp);
-    left->addSpacing(8);
-    left->addWidget(ButtonCancel);
-
-    auto *main = new QHBoxLayout(this);
-    main->setContentsMargins(12, 12, 12, 12);
-    main->setSpacing(12);
-    main->addLayout(left);
-    main->addWidget(pageFrame, 1);
-
-    connect(ListNew, &QListWidget::currentRowChanged, this, &NewAccountDialog::listNewClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &NewAccountDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &NewAccountDialog::buttonHelpClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pageList, &QListWidget::currentRowChanged, this, &NewAccountDialog::syncPageToList);
+    connect(m_okButton, &QPushButton::clicked, this, &NewAccountDialog::okClicked);
+    connect(m_helpButton, &QPushButton::clicked, this, &NewAccountDialog::showHelp);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &NewAccountDialog::buttonHelpClick);
+    connect(help, &QShortcut::activated, this, &NewAccountDialog::showHelp);
 
     resize(700, 470);
 }
 
 QWidget *NewAccountDialog::buildGeneralPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    addHeading(v, QStringLiteral("Datos sobre la cuenta a crear"));
-    auto *g = new QGridLayout;
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(8);
-    g->setColumnStretch(1, 1);
+    const auto [page, v, g] = headedPage(QStringLiteral("Datos sobre la cuenta a crear"), 8);
 
-    EditFilename = new FileNameEdit(m_prompts);
-    EditFilename->setObjectName(QStringLiteral("EditFilename"));
-    EditFilename->setMaxLength(50);
-    EditFilename->setText(QStringLiteral("Nueva cuenta"));
+    m_nameEdit = new FileNameEdit(m_prompts);
+    m_nameEdit->setObjectName(QStringLiteral("EditFilename"));
+    m_nameEdit->setMaxLength(50);
+    m_nameEdit->setText(QStringLiteral("Nueva cuenta"));
 
-    EditDir = new QLineEdit;
-    EditDir->setObjectName(QStringLiteral("EditDir"));
-    showAsReadOnly(EditDir);
-    ButtonChangeDir = new QPushButton(QStringLiteral("Cambiar"));
-    ButtonChangeDir->setObjectName(QStringLiteral("ButtonChangeDir"));
-    connect(ButtonChangeDir, &QPushButton::clicked, this, &NewAccountDialog::buttonChangeDirClick);
+    m_folderEdit = new QLineEdit;
+    m_folderEdit->setObjectName(QStringLiteral("EditDir"));
+    showAsReadOnly(m_folderEdit);
+    m_changeFolderButton = new QPushButton(QStringLiteral("Cambiar"));
+    m_changeFolderButton->setObjectName(QStringLiteral("ButtonChangeDir"));
+    connect(m_changeFolderButton, &QPushButton::clicked, this, &NewAccountDialog::changeFolder);
 
-    EditDate = new DateEdit(m_prompts);
-    EditDate->setObjectName(QStringLiteral("EditDate"));
-    EditDate->setFixedWidth(100);
-    Speed_D1 = createDatePickerButton(EditDate);
-    Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
+    m_creationDateEdit = new DateEdit(m_prompts);
+    m_creationDateEdit->setObjectName(QStringLiteral("EditDate"));
+    m_creationDateEdit->setFixedWidth(100);
+    m_datePickerButton = createDatePickerButton(m_creationDateEdit);
+    m_datePickerButton->setObjectName(QStringLiteral("Speed_D1"));
 
-    EditAmount = new NewAmountEdit(m_prompts, true);
-    EditAmount->setObjectName(QStringLiteral("EditMontant"));
-    EditAmount->setContextMenuPolicy(Qt::PreventContextMenu);
-    EditAmount->setText(QStringLiteral("0,00"));
-    EditAmount->setFixedWidth(120);
-    SpeedB_Calc = createCalculatorButton(EditAmount, true);
-    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+    m_openingBalanceEdit = new NewAmountEdit(m_prompts, true);
+    m_openingBalanceEdit->setObjectName(QStringLiteral("EditMontant"));
+    m_openingBalanceEdit->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_openingBalanceEdit->setText(QStringLiteral("0,00"));
+    m_openingBalanceEdit->setFixedWidth(120);
+    m_balanceCalculatorButton = createCalculatorButton(m_openingBalanceEdit, true);
+    m_balanceCalculatorButton->setObjectName(QStringLiteral("SpeedB_Calc"));
 
-    ComboMoney = newCurrencyCombo();
-    ComboMoney->setContextMenuPolicy(Qt::PreventContextMenu);
-    ComboMoney->setFixedWidth(80);
-    ButtonDefaultMoney = new QPushButton(QStringLiteral("Por defecto"));
-    ButtonDefaultMoney->setObjectName(QStringLiteral("ButtonDefaultMoney"));
-    connect(ButtonDefaultMoney, &QPushButton::clicked, this, &NewAccountDialog::buttonDefaultMoneyClick);
+    m_currencyCombo = newCurrencyCombo();
+    m_currencyCombo->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_currencyCombo->setFixedWidth(80);
+    m_defaultCurrencyButton = new QPushButton(QStringLiteral("Por defecto"));
+    m_defaultCurrencyButton->setObjectName(QStringLiteral("ButtonDefaultMoney"));
+    connect(m_defaultCurrencyButton, &QPushButton::clicked, this, &NewAccountDialog::useSystemCurrency);
 
-    ComboGroup = new GroupCombo(QStringLiteral("Eliminar este grupo"), m_prompts);
-    PopupGroup = ComboGroup->menu();
-    DeleteGroup = ComboGroup->deleteAction();
+    m_groupCombo = new GroupCombo(QStringLiteral("Eliminar este grupo"), m_prompts);
 
-    EditAllowedOverdraft = new NewAmountEdit(m_prompts, false);
-    EditAllowedOverdraft->setObjectName(QStringLiteral("EditDecouvertAutorise"));
-    EditAllowedOverdraft->setText(QStringLiteral("0,00"));
-    EditAllowedOverdraft->setFixedWidth(120);
-    SpinOverdraftAmount = createCalculatorButton(EditAllowedOverdraft, false);
-    SpinOverdraftAmount->setObjectName(QStringLiteral("SBMontantDecouvert"));
+    m_overdraftEdit = new NewAmountEdit(m_prompts, false);
+    m_overdraftEdit->setObjectName(QStringLiteral("EditDecouvertAutorise"));
+    m_overdraftEdit->setText(QStringLiteral("0,00"));
+    m_overdraftEdit->setFixedWidth(120);
+    m_overdraftCalculatorButton = createCalculatorButton(m_overdraftEdit, false);
+    m_overdraftCalculatorButton->setObjectName(QStringLiteral("SBMontantDecouvert"));
 
-    EditMaxAmount = new NewAmountEdit(m_prompts, false);
-    EditMaxAmount->setObjectName(QStringLiteral("EditMontantMax"));
-    EditMaxAmount->setText(QStringLiteral("0,00"));
-    EditMaxAmount->setFixedWidth(120);
-    SpinMaxAmount = createCalculatorButton(EditMaxAmount, false);
-    SpinMaxAmount->setObjectName(QStringLiteral("SBMontantMax"));
+    m_maxAmountEdit = new NewAmountEdit(m_prompts, false);
+    m_maxAmountEdit->setObjectName(QStringLiteral("EditMontantMax"));
+    m_maxAmountEdit->setText(QStringLiteral("0,00"));
+    m_maxAmountEdit->setFixedWidth(120);
+    m_maxAmountCalculatorButton = createCalculatorButton(m_maxAmountEdit, false);
+    m_maxAmountCalculatorButton->setObjectName(QStringLiteral("SBMontantMax"));
 
     int row = 0;
-    g->addWidget(fieldLabel(QStringLiteral("Nombre de la cuenta a crear (sin extensión)"), EditFilename), row, 0, 1, 2);
-    g->addWidget(EditFilename, ++row, 0, 1, 2);
-    g->addWidget(fieldLabel(QStringLiteral("Guardar la cuenta en la carpeta "), EditDir), ++row, 0, 1, 2);
-    g->addWidget(withButtons(EditDir, {ButtonChangeDir}, false), ++row, 0, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Nombre de la cuenta a crear (sin extensión)"), m_nameEdit), row, 0, 1, 2);
+    g->addWidget(m_nameEdit, ++row, 0, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Guardar la cuenta en la carpeta "), m_folderEdit), ++row, 0, 1, 2);
+    g->addWidget(withButtons(m_folderEdit, {m_changeFolderButton}, false), ++row, 0, 1, 2);
     g->setRowMinimumHeight(++row, 6);
-    g->addWidget(fieldLabel(QStringLiteral("Fecha de creación"), EditDate), ++row, 0);
-    g->addWidget(withButtons(EditDate, {Speed_D1}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), EditAmount), ++row, 0);
-    g->addWidget(withButtons(EditAmount, {SpeedB_Calc}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Símbolo monetario para esta cuenta"), ComboMoney), ++row, 0);
-    g->addWidget(withButtons(ComboMoney, {ButtonDefaultMoney}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Esta cuenta pertenece al grupo"), ComboGroup), ++row, 0);
-    g->addWidget(withButtons(ComboGroup, {}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Importe de descubierto autorizado"), EditAllowedOverdraft), ++row, 0);
-    g->addWidget(withButtons(EditAllowedOverdraft, {SpinOverdraftAmount}), row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Importe máximo de la cuenta"), EditMaxAmount), ++row, 0);
-    g->addWidget(withButtons(EditMaxAmount, {SpinMaxAmount}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Fecha de creación"), m_creationDateEdit), ++row, 0);
+    g->addWidget(withButtons(m_creationDateEdit, {m_datePickerButton}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Saldo inicial"), m_openingBalanceEdit), ++row, 0);
+    g->addWidget(withButtons(m_openingBalanceEdit, {m_balanceCalculatorButton}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Símbolo monetario para esta cuenta"), m_currencyCombo), ++row, 0);
+    g->addWidget(withButtons(m_currencyCombo, {m_defaultCurrencyButton}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Esta cuenta pertenece al grupo"), m_groupCombo), ++row, 0);
+    g->addWidget(withButtons(m_groupCombo, {}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe de descubierto autorizado"), m_overdraftEdit), ++row, 0);
+    g->addWidget(withButtons(m_overdraftEdit, {m_overdraftCalculatorButton}), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Importe máximo de la cuenta"), m_maxAmountEdit), ++row, 0);
+    g->addWidget(withButtons(m_maxAmountEdit, {m_maxAmountCalculatorButton}), row, 1);
     v->addLayout(g);
     v->addStretch(1);
     return page;
@@ -342,32 +307,17 @@ QWidget *NewAccountDialog::buildGeneralPage()
 
 QWidget *NewAccountDialog::buildPersonalPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    addHeading(v, QStringLiteral("Datos personales"));
-    auto *g = new QGridLayout;
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(8);
-    g->setColumnStretch(1, 1);
+    const auto [page, v, g] = headedPage(QStringLiteral("Datos personales"), 8);
 
-    EditNom = nameEdit(m_prompts, "EditNom");
-    EditPrenom = nameEdit(m_prompts, "EditPrenom");
-    EditAddress1 = nameEdit(m_prompts, "EditAdresse1");
-    EditAddress2 = nameEdit(m_prompts, "EditAdresse2");
-    EditPostal = plainEdit(m_prompts, "EditPostal", 10);
-    EditPostal->setFixedWidth(80);
-    EditVille = nameEdit(m_prompts, "EditVille");
-
-    g->addWidget(fieldLabel(QStringLiteral("Apellido"), EditNom), 0, 0);
-    g->addWidget(EditNom, 0, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Nombre"), EditPrenom), 1, 0);
-    g->addWidget(EditPrenom, 1, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditAddress1), 2, 0);
-    g->addWidget(EditAddress1, 2, 1);
-    g->addWidget(EditAddress2, 3, 1);
-    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostal), 4, 0);
-    g->addWidget(withButtons(EditPostal, {EditVille}, false), 4, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Apellido"), m_surnameEdit), 0, 0);
+    g->addWidget(m_surnameEdit, 0, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Nombre"), m_firstNameEdit), 1, 0);
+    g->addWidget(m_firstNameEdit, 1, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), m_address1Edit), 2, 0);
+    g->addWidget(m_address1Edit, 2, 1);
+    g->addWidget(m_address2Edit, 3, 1);
+    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), m_postCodeEdit), 4, 0);
+    g->addWidget(withButtons(m_postCodeEdit, {m_cityEdit}, false), 4, 1);
     v->addLayout(g);
     v->addStretch(1);
     return page;
@@ -375,50 +325,28 @@ QWidget *NewAccountDialog::buildPersonalPage()
 
 QWidget *NewAccountDialog::buildBankPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    addHeading(v, QStringLiteral("Datos bancarios"));
-    auto *g = new QGridLayout;
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(6);
-    g->setColumnStretch(1, 1);
+    const auto [page, v, g] = headedPage(QStringLiteral("Datos bancarios"), 6);
 
-    EditBanque = nameEdit(m_prompts, "EditBanque");
-    EditBankAddress1 = nameEdit(m_prompts, "EditAdresseB1");
-    EditBankAddress2 = nameEdit(m_prompts, "EditAdresseB2");
-    EditPostalB = plainEdit(m_prompts, "EditPostalB", 10);
-    EditPostalB->setFixedWidth(80);
-    EditVilleB = nameEdit(m_prompts, "EditVilleB");
-    EditTelB = plainEdit(m_prompts, "EditTelB");
-    EditFaxB = plainEdit(m_prompts, "EditFaxB");
-    EditCodeBanque = plainEdit(m_prompts, "EditCodeBanque", 5);
-    EditBranchCode = plainEdit(m_prompts, "EditCodeGuichet", 5);
-    EditCleRIB = plainEdit(m_prompts, "EditCleRIB", 2);
-    EditNumero = plainEdit(m_prompts, "EditNumero", 11);
-    EditIBAN = plainEdit(m_prompts, "EditIBAN", 40);
-    EditBIC = plainEdit(m_prompts, "EditBIC", 20);
-    EditSiteInternetB = plainEdit(m_prompts, "EditSiteInternetB", 120);
-    SBSiteWebB = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
-    SBSiteWebB->setObjectName(QStringLiteral("SBSiteWebB"));
-    connect(SBSiteWebB, &QToolButton::clicked, this, &NewAccountDialog::sbSiteWebBClick);
+    m_bankSiteButton = FieldButtons::makeButton(webIcon(), QStringLiteral("Conexión a la web del banco"), page);
+    m_bankSiteButton->setObjectName(QStringLiteral("SBSiteWebB"));
+    connect(m_bankSiteButton, &QToolButton::clicked, this, &NewAccountDialog::bankSiteClicked);
 
     int row = 0;
-    g->addWidget(fieldLabel(QStringLiteral("Banco"), EditBanque), row, 0);
-    g->addWidget(EditBanque, row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Dirección"), EditBankAddress1), ++row, 0);
-    g->addWidget(EditBankAddress1, row, 1);
-    g->addWidget(EditBankAddress2, ++row, 1);
-    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), EditPostalB), ++row, 0);
-    g->addWidget(withButtons(EditPostalB, {EditVilleB}, false), row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Banco"), m_bankEdit), row, 0);
+    g->addWidget(m_bankEdit, row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Dirección"), m_bankAddress1Edit), ++row, 0);
+    g->addWidget(m_bankAddress1Edit, row, 1);
+    g->addWidget(m_bankAddress2Edit, ++row, 1);
+    g->addWidget(fieldLabel(QStringLiteral("C.P. / Población"), m_bankPostCodeEdit), ++row, 0);
+    g->addWidget(withButtons(m_bankPostCodeEdit, {m_bankCityEdit}, false), row, 1);
     auto *phones = new QWidget;
     auto *ph = new QHBoxLayout(phones);
     ph->setContentsMargins(0, 0, 0, 0);
-    ph->addWidget(EditTelB, 1);
+    ph->addWidget(m_bankPhoneEdit, 1);
     ph->addSpacing(8);
-    ph->addWidget(fieldLabel(QStringLiteral("Fax"), EditFaxB));
-    ph->addWidget(EditFaxB, 1);
-    g->addWidget(fieldLabel(QStringLiteral("Teléfono"), EditTelB), ++row, 0);
+    ph->addWidget(fieldLabel(QStringLiteral("Fax"), m_bankFaxEdit));
+    ph->addWidget(m_bankFaxEdit, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Teléfono"), m_bankPhoneEdit), ++row, 0);
     g->addWidget(phones, row, 1);
     v->addLayout(g);
 
@@ -428,8 +356,8 @@ QWidget *NewAccountDialog::buildBankPage()
     cg->setHorizontalSpacing(8);
     cg->setVerticalSpacing(2);
     const struct { const char16_t *label; AlignedEdit *edit; int width; } parts[] = {
-        {u"Código Banco", EditCodeBanque, 70}, {u"Código oficina", EditBranchCode, 70},
-        {u"DC", EditCleRIB, 36}, {u"Nº de cuenta", EditNumero, 130}};
+        {u"Código Banco", m_bankCodeEdit, 70}, {u"Código oficina", m_branchCodeEdit, 70},
+        {u"DC", m_controlDigitsEdit, 36}, {u"Nº de cuenta", m_accountNumberEdit, 130}};
     int column = 0;
     for (const auto &p : parts) {
         p.edit->setFixedWidth(p.width);
@@ -447,13 +375,13 @@ QWidget *NewAccountDialog::buildBankPage()
     g2->setHorizontalSpacing(10);
     g2->setVerticalSpacing(6);
     g2->setColumnStretch(1, 1);
-    g2->addWidget(fieldLabel(QStringLiteral("IBAN"), EditIBAN), 0, 0);
-    g2->addWidget(EditIBAN, 0, 1);
-    g2->addWidget(fieldLabel(QStringLiteral("BIC/SWIFT"), EditBIC), 1, 0);
-    EditBIC->setFixedWidth(160);
-    g2->addWidget(withButtons(EditBIC, {}), 1, 1);
-    g2->addWidget(fieldLabel(QStringLiteral("Sitio web"), EditSiteInternetB), 2, 0);
-    g2->addWidget(withButtons(EditSiteInternetB, {SBSiteWebB}, false), 2, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("IBAN"), m_ibanEdit), 0, 0);
+    g2->addWidget(m_ibanEdit, 0, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("BIC/SWIFT"), m_bicEdit), 1, 0);
+    m_bicEdit->setFixedWidth(160);
+    g2->addWidget(withButtons(m_bicEdit, {}), 1, 1);
+    g2->addWidget(fieldLabel(QStringLiteral("Sitio web"), m_bankSiteEdit), 2, 0);
+    g2->addWidget(withButtons(m_bankSiteEdit, {m_bankSiteButton}, false), 2, 1);
     // Keep the labels of both grids in one column width.
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("C.P. / Población")) + 12;
     g->setColumnMinimumWidth(0, labelWidth);
@@ -476,19 +404,19 @@ void NewAccountDialog::showEvent(QShowEvent *e)
 
 void NewAccountDialog::formShow()
 {
-    EditDate->setText(Dates::format(Dates::today()));
-    EditDir->setText(m_dataPath);
-    ComboMoney->setEditText(m_systemCurrency);
-    ListNew->setCurrentRow(0);
-    Pages->setCurrentIndex(0);
+    m_creationDateEdit->setText(Dates::format(Dates::today()));
+    m_folderEdit->setText(m_dataPath);
+    m_currencyCombo->setEditText(m_systemCurrency);
+    m_pageList->setCurrentRow(0);
+    m_pages->setCurrentIndex(0);
     m_groupFile = readGroupFile(groupFilePath(m_dataPath));
-    ComboGroup->clear();
-    ComboGroup->addItems(m_groupFile.names);
-    ComboGroup->setCurrentIndex(-1);
-    ComboGroup->setEditText(QStringLiteral("Cuentas corrientes"));
+    m_groupCombo->clear();
+    m_groupCombo->addItems(m_groupFile.names);
+    m_groupCombo->setCurrentIndex(-1);
+    m_groupCombo->setEditText(QStringLiteral("Cuentas corrientes"));
     playDialogSound(this);
-    EditFilename->setFocus(Qt::OtherFocusReason);
-    EditFilename->selectAll();
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
+    m_nameEdit->selectAll();
 }
 
 void NewAccountDialog::done(int result)
@@ -508,31 +436,29 @@ void NewAccountDialog::formClose()
         saveGroupFile(m_groupFile, groupNames());
 }
 
-QStringList NewAccountDialog::groupNames() const { return ComboGroup->names(); }
+QStringList NewAccountDialog::groupNames() const { return m_groupCombo->names(); }
 
 // ---- The list and its pages ------------------------------------------------------------
 
-void NewAccountDialog::listNewClick() { syncPageToList(); }
-
 void NewAccountDialog::syncPageToList()
 {
-    const int row = ListNew->currentRow();
-    if (row >= 0 && row < Pages->count())
-        Pages->setCurrentIndex(row);
+    const int row = m_pageList->currentRow();
+    if (row >= 0 && row < m_pages->count())
+        m_pages->setCurrentIndex(row);
 }
 
 void NewAccountDialog::syncListToPage()
 {
-    const int page = Pages->currentIndex();
-    if (ListNew->currentRow() != page)
-        ListNew->setCurrentRow(page);
+    const int page = m_pages->currentIndex();
+    if (m_pageList->currentRow() != page)
+        m_pageList->setCurrentRow(page);
 }
 
 void NewAccountDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < Pages->count(); ++i) {
-        if (Pages->widget(i)->isAncestorOf(field)) {
-            Pages->setCurrentIndex(i);
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->widget(i)->isAncestorOf(field)) {
+            m_pages->setCurrentIndex(i);
             syncListToPage();
             return;
         }
@@ -541,37 +467,29 @@ void NewAccountDialog::showPageOf(QWidget *field)
 
 // ---- Buttons ------------------------------------------------------------------------
 
-void NewAccountDialog::buttonChangeDirClick()
+void NewAccountDialog::changeFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar una carpeta de trabajo"),
-                                                             EditDir->text());
+                                                             m_folderEdit->text());
     if (!folder.isEmpty())
-        EditDir->setText(QDir::cleanPath(folder));
+        m_folderEdit->setText(QDir::cleanPath(folder));
 }
 
-void NewAccountDialog::buttonDefaultMoneyClick() { ComboMoney->setEditText(m_systemCurrency); }
+void NewAccountDialog::useSystemCurrency() { m_currencyCombo->setEditText(m_systemCurrency); }
 
-void NewAccountDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::NewAccount); }
+void NewAccountDialog::showHelp() { ShowHelp(m_prompts, HelpContext::NewAccount); }
 
-void NewAccountDialog::sbSiteWebBClick()
+void NewAccountDialog::bankSiteClicked()
 { openBankSite(m_prompts); }
-
-// ---- Group list -----------------------------------------------------------------------
-
-void NewAccountDialog::comboGroupExit() { ComboGroup->addTypedGroup(); }
-
-void NewAccountDialog::popupGroupPopup() { ComboGroup->updateMenu(); }
-
-void NewAccountDialog::dellGroupe1Click() { ComboGroup->deleteShownGroup(); }
 
 // ---- OK ------------------------------------------------------------------------------
 
 void NewAccountDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
-    if (focus && (focus == ComboGroup || focus == ComboGroup->lineEdit()))
-        comboGroupExit();
-    for (AlignedEdit *amount : {EditAmount, EditAllowedOverdraft, EditMaxAmount}) {
+    if (focus && (focus == m_groupCombo || focus == m_groupCombo->lineEdit()))
+        m_groupCombo->addTypedGroup();
+    for (AlignedEdit *amount : {m_openingBalanceEdit, m_overdraftEdit, m_maxAmountEdit}) {
         if (focus != amount)
             continue;
         const QString t = amountFieldTextOnExit(amount->text());
@@ -580,72 +498,72 @@ void NewAccountDialog::leaveFocusedField()
     }
 }
 
-void NewAccountDialog::buttonOkClick()
+void NewAccountDialog::okClicked()
 {
     leaveFocusedField();
     FieldErrors errors;
 
-    const QString name = EditFilename->text().trimmed();
-    NewFilePath.clear();
+    const QString name = m_nameEdit->text().trimmed();
+    m_filePath.clear();
     const AccountNameFault fault = checkAccountName(name);
     if (fault != AccountNameFault::None) {
-        errors.addError(accountNameFaultMessage(fault), EditFilename);
+        errors.addError(accountNameFaultMessage(fault), m_nameEdit);
     } else {
-        const QString folder = EditDir->text();
+        const QString folder = m_folderEdit->text();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            errors.addError(QStringLiteral("La carpeta %1 no existe").arg(folder), ButtonChangeDir);
+            errors.addError(QStringLiteral("La carpeta %1 no existe").arg(folder), m_changeFolderButton);
         } else {
-            NewFilePath = newAccountFilePath(folder, name);
+            m_filePath = newAccountFilePath(folder, name);
             const QString clash = clashingAccountFile(folder, name);
             if (!clash.isEmpty())
-                errors.addError(accountExistsMessage(clash), EditFilename);
+                errors.addError(accountExistsMessage(clash), m_nameEdit);
         }
     }
 
-    CreationDateText = EditDate->text().trimmed();
-    if (CreationDateText.isEmpty()) {
-        errors.addError(QStringLiteral("La fecha de creación no ha sido introducida"), EditDate);
-    } else if (const auto date = creationDateFromText(CreationDateText)) {
-        CreationDateText = *date;
-        if (EditDate->text() != CreationDateText)
-            EditDate->setText(CreationDateText);
+    m_creationDate = m_creationDateEdit->text().trimmed();
+    if (m_creationDate.isEmpty()) {
+        errors.addError(QStringLiteral("La fecha de creación no ha sido introducida"), m_creationDateEdit);
+    } else if (const auto date = creationDateFromText(m_creationDate)) {
+        m_creationDate = *date;
+        if (m_creationDateEdit->text() != m_creationDate)
+            m_creationDateEdit->setText(m_creationDate);
     } else {
-        errors.addError(QStringLiteral("La fecha de creación no es válida"), EditDate);
+        errors.addError(QStringLiteral("La fecha de creación no es válida"), m_creationDateEdit);
     }
 
-    const auto balance = ::initialBalanceText(EditAmount->text());
+    const auto balance = ::initialBalanceText(m_openingBalanceEdit->text());
     if (balance)
-        initialBalanceText = *balance;
+        m_openingBalance = *balance;
     else
-        errors.addError(QStringLiteral("El saldo inicial no es válido"), EditAmount);
+        errors.addError(QStringLiteral("El saldo inicial no es válido"), m_openingBalanceEdit);
 
     if (!errors.isEmpty()) {
         errors.ShowErrors(m_prompts, QStringLiteral("Esta cuenta no puede crearse"), [this](QWidget *w) { showPageOf(w); });
         return;
     }
 
-    if (!checkBankAccountKey(EditCodeBanque->text().trimmed(), EditBranchCode->text().trimmed(),
-                             EditNumero->text().trimmed(), EditCleRIB->text().trimmed())) {
+    if (!checkBankAccountKey(m_bankCodeEdit->text().trimmed(), m_branchCodeEdit->text().trimmed(),
+                             m_accountNumberEdit->text().trimmed(), m_controlDigitsEdit->text().trimmed())) {
         if (m_prompts.showMessage(QStringLiteral("Atención, el número CCC no es válido."), mtWarning, mbOK | mbCancel)
             != mrOk) {
-            showPageOf(EditCodeBanque);
-            EditCodeBanque->setFocus(Qt::OtherFocusReason);
+            showPageOf(m_bankCodeEdit);
+            m_bankCodeEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
     accept();
 }
 
-NewAccountFields NewAccountDialog::Fields() const
+NewAccountFields NewAccountDialog::fields() const
 {
     NewAccountFields f;
-    f.FilePath = NewFilePath;
-    f.CreationDate = CreationDateText;
-    f.InitialBalance = initialBalanceText;
-    f.Currency = ComboMoney->currentText();
-    f.Group = ComboGroup->currentText().trimmed();
-    f.AllowedOverdraft = amountFieldTextOnExit(EditAllowedOverdraft->text());
-    f.MaxAmount = amountFieldTextOnExit(EditMaxAmount->text());
+    f.FilePath = m_filePath;
+    f.CreationDate = m_creationDate;
+    f.InitialBalance = m_openingBalance;
+    f.Currency = m_currencyCombo->currentText();
+    f.Group = m_groupCombo->currentText().trimmed();
+    f.AllowedOverdraft = amountFieldTextOnExit(m_overdraftEdit->text());
+    f.MaxAmount = amountFieldTextOnExit(m_maxAmountEdit->text());
     static_cast<OwnerBankFields &>(f) = ownerBankFields();
     return f;
 }

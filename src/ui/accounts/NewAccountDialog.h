@@ -6,11 +6,9 @@
 
 #include <QDialog>
 
-class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -33,59 +31,25 @@ public:
     // file's folder), the default currency symbol and the colours.
     explicit NewAccountDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
-    // Results of the OK button.
-    QString NewFilePath;
-    QString CreationDateText;
-    QString initialBalanceText;
-    // Every field, for building the account.
-    NewAccountFields Fields() const;
+    // Every field, for building the account (after OK: the file's full path,
+    // the creation date and the opening balance as checked).
+    NewAccountFields fields() const;
     // The group list as it stands, and the file it came from.
     QStringList groupNames() const;
     const GroupFile &groupFile() const { return m_groupFile; }
-
-    // The list on the left and its pages.
-    ListBox *ListNew = nullptr;
-    QStackedWidget *Pages = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonHelp = nullptr;  // help
-    QPushButton *ButtonCancel = nullptr;  // cancel
-
-    // "General"
-    AlignedEdit *EditFilename = nullptr;
-    QLineEdit *EditDir = nullptr;
-    QPushButton *ButtonChangeDir = nullptr;
-    DateEdit *EditDate = nullptr;
-    QToolButton *Speed_D1 = nullptr;
-    AlignedEdit *EditAmount = nullptr;
-    QToolButton *SpeedB_Calc = nullptr;
-    QComboBox *ComboMoney = nullptr;
-    QPushButton *ButtonDefaultMoney = nullptr;
-    GroupCombo *ComboGroup = nullptr;
-    QMenu *PopupGroup = nullptr;
-    QAction *DeleteGroup = nullptr;
-    AlignedEdit *EditAllowedOverdraft = nullptr;
-    QToolButton *SpinOverdraftAmount = nullptr;
-    AlignedEdit *EditMaxAmount = nullptr;
-    QToolButton *SpinMaxAmount = nullptr;
-
-public slots:
-    void buttonOkClick();
-    void listNewClick();
-    void syncPageToList();
-    void syncListToPage();
-    void buttonChangeDirClick();
-    void buttonDefaultMoneyClick();
-    void buttonHelpClick();
-    void sbSiteWebBClick();
-    void comboGroupExit();
-    void popupGroupPopup();
-    void dellGroupe1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int result) override;
 
 private:
+    void okClicked();
+    void syncPageToList();
+    void syncListToPage();
+    void changeFolder();
+    void useSystemCurrency();
+    void showHelp();
+    void bankSiteClicked();
     void formShow();
     void formClose();
     QWidget *buildGeneralPage();
@@ -102,4 +66,32 @@ private:
     GroupFile m_groupFile;
     bool m_shown = false;
     bool m_closed = false;
+
+    // Results of the OK button.
+    QString m_filePath;
+    QString m_creationDate;
+    QString m_openingBalance;
+
+    // The list on the left and its pages.
+    ListBox *m_pageList = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+
+    // "General"
+    AlignedEdit *m_nameEdit = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QPushButton *m_changeFolderButton = nullptr;
+    DateEdit *m_creationDateEdit = nullptr;
+    QToolButton *m_datePickerButton = nullptr;
+    AlignedEdit *m_openingBalanceEdit = nullptr;
+    QToolButton *m_balanceCalculatorButton = nullptr;
+    QComboBox *m_currencyCombo = nullptr;
+    QPushButton *m_defaultCurrencyButton = nullptr;
+    GroupCombo *m_groupCombo = nullptr;
+    AlignedEdit *m_overdraftEdit = nullptr;
+    QToolButton *m_overdraftCalculatorButton = nullptr;
+    AlignedEdit *m_maxAmountEdit = nullptr;
+    QToolButton *m_maxAmountCalculatorButton = nullptr;
 };

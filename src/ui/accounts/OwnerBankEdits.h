@@ -9,21 +9,31 @@ class AlignedEdit;
 class QToolButton;
 class UserPrompts;
 
-struct OwnerBankEdits
+class OwnerBankEdits
 {
-    // "Personal"
-    AlignedEdit *EditNom = nullptr, *EditPrenom = nullptr, *EditAddress1 = nullptr, *EditAddress2 = nullptr,
-                *EditPostal = nullptr, *EditVille = nullptr;
-    // "Banco"
-    AlignedEdit *EditBanque = nullptr, *EditBankAddress1 = nullptr, *EditBankAddress2 = nullptr, *EditPostalB = nullptr,
-                *EditVilleB = nullptr, *EditTelB = nullptr, *EditFaxB = nullptr, *EditSiteInternetB = nullptr;
-    QToolButton *SBSiteWebB = nullptr;
-    AlignedEdit *EditCodeBanque = nullptr, *EditBranchCode = nullptr, *EditCleRIB = nullptr, *EditNumero = nullptr,
-                *EditIBAN = nullptr, *EditBIC = nullptr;
-
+public:
     // The texts as typed.
     OwnerBankFields ownerBankFields() const;
+
+protected:
+    // Makes the edits (not the site's button), with their object names: the
+    // names and addresses hold `nameMaxLength` characters at most (0: no
+    // limit) and the phone and fax `phoneMaxLength`; the codes have their lengths.
+    void createOwnerBankEdits(UserPrompts &prompts, int nameMaxLength, int phoneMaxLength);
+    // Shows `fields` in the edits.
+    void setOwnerBankFields(const OwnerBankFields &fields);
     // Opens the bank's web site typed (as "http://" when no scheme is given);
     // nothing when the field is empty.
     void openBankSite(UserPrompts &prompts) const;
+
+    // "Personal"
+    AlignedEdit *m_surnameEdit = nullptr, *m_firstNameEdit = nullptr, *m_address1Edit = nullptr,
+                *m_address2Edit = nullptr, *m_postCodeEdit = nullptr, *m_cityEdit = nullptr;
+    // "Banco"
+    AlignedEdit *m_bankEdit = nullptr, *m_bankAddress1Edit = nullptr, *m_bankAddress2Edit = nullptr,
+                *m_bankPostCodeEdit = nullptr, *m_bankCityEdit = nullptr, *m_bankPhoneEdit = nullptr,
+                *m_bankFaxEdit = nullptr, *m_bankSiteEdit = nullptr;
+    QToolButton *m_bankSiteButton = nullptr;
+    AlignedEdit *m_bankCodeEdit = nullptr, *m_branchCodeEdit = nullptr, *m_controlDigitsEdit = nullptr,
+                *m_accountNumberEdit = nullptr, *m_ibanEdit = nullptr, *m_bicEdit = nullptr;
 };

@@ -19,44 +19,27 @@
 #include <QVBoxLayout>
 
 RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_dataPath(workspace.dataFolder), m_prompts(*workspace.prompts)
+    : BackupSetDialog(workspace, QStringLiteral("&Restaurar"), QStringLiteral("Iniciar la restauración"),
+                      QStringLiteral("Cerrar la ficha sin restaurar"), HelpContext::RestoreAll, parent)
 {
     setObjectName(QStringLiteral("FormRestaure"));
     setWindowTitle(QStringLiteral("Restaurar todas las cuentas"));
-    setModal(true);
-    ChooseFolder = [this](const QString &start) { return chooseBackupFolder(this, start); };
-
-    const BackupFolderField folder = backupFolderField();
-    EditSave = folder.edit;
-    ButtonChangeSave = folder.button;
-    CheckListFile = new CheckListBox;
-    CheckListFile->setObjectName(QStringLiteral("CheckListFile"));
-    CheckListFile->setMinimumHeight(180);
-    ButtonOk = new QPushButton(QStringLiteral("&Restaurar"));
-    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonOk->setDefault(true);
-    ButtonOk->setToolTip(QStringLiteral("Iniciar la restauración"));
-    ButtonCancel = new QPushButton(QStringLiteral("C&ancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setToolTip(QStringLiteral("Cerrar la ficha sin restaurar"));
-    ButtonHelp = new QPushButton(QStringLiteral("A&yuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 12, 14, 12);
     v->addWidget(boldPanelLabel(QStringLiteral("Carpeta con la copia de seguridad de sus cuentas")));
-    v->addLayout(folder.row);
+    v->addLayout(folderRow());
     v->addSpacing(10);
     v->addWidget(boldPanelLabel(QStringLiteral("Cuentas disponibles y listas para ser restauradas")));
-    v->addWidget(CheckListFile, 1);
+    v->addWidget(m_fileList, 1);
     v->addSpacing(10);
-    v->addLayout(backupButtonRow(ButtonHelp, ButtonOk, ButtonCancel));
+    v->addLayout(buttonRow());
 
-    connect(ButtonChangeSave, &QPushButton::clicked, this, &RestoreDialog::buttonChangeSaveClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &RestoreDialog::buttonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, &RestoreDialog::buttonHelpClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &RestoreDialog::buttonHelpClick);
+    connect(m_changeFolderButton, &QPushButton::clicked, this, &RestoreDialog::changeFolder);
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
+        acceptChoice(checkRestoreChoice(m_fileList->count(), m_fileList->checkedCount(), folder()),
+                     dataFolderChosenForRestoreMessage(), kRestoreFaultTitle);
+    });
     resize(520, 420);
 }
 
@@ -66,47 +49,25 @@ void RestoreDialog::showEvent(QShowEvent *e)
     if (!m_shown) {
         m_shown = true;
         playDialogSound(this);
-        fillFileList();
+        listFolder();
     }
 }
 
-QString RestoreDialog::Folder() const { return EditSave->text(); }
-QStringList RestoreDialog::checkedFiles() const { return checkedBackupFiles(CheckListFile); }
-
-void RestoreDialog::fillFileList()
+void RestoreDialog::listFolder()
 {
-    if (EditSave->text().isEmpty())
+    if (m_folderEdit->text().isEmpty())
         return;
-    fillBackupFileList(CheckListFile, listBackupFileSet(EditSave->text()));
+    fillFileList(listBackupFileSet(m_folderEdit->text()));
 }
 
-void RestoreDialog::buttonChangeSaveClick()
+void RestoreDialog::changeFolder()
 {
-    const QString folder = ChooseFolder ? ChooseFolder(EditSave->text()) : QString();
+    bool refused = false;
+    const QString folder = askFolder(dataFolderChosenForRestoreMessage(), &refused);
+    if (refused)
+        m_fileList->clear();
     if (folder.isEmpty())
         return;
-    if (isSameFolder(folder, m_dataPath)) {
-        m_prompts.showMessage(dataFolderChosenForRestoreMessage(), mtInformation, mbOK);
-        EditSave->clear();
-        CheckListFile->clear();
-        return;
-    }
-    EditSave->setText(folder);
-    fillFileList();
+    m_folderEdit->setText(folder);
+    listFolder();
 }
-
-void RestoreDialog::buttonOkClick()
-{
-    FieldErrors errors;
-    for (const BackupFault &f : checkRestoreChoice(CheckListFile->count(), CheckListFile->checkedCount(), Folder()))
-        errors.addError(f.text, f.field == BackupField::List ? static_cast<QWidget *>(CheckListFile) : ButtonChangeSave);
-    if (errors.isEmpty() && isSameFolder(Folder(), m_dataPath))
-        errors.addError(dataFolderChosenForRestoreMessage(), ButtonChangeSave);
-    if (!errors.isEmpty()) {
-        errors.ShowErrors(m_prompts, kRestoreFaultTitle);
-        return;
-    }
-    accept();
-}
-
-void RestoreDialog::buttonHelpClick() { ShowHelp(m_prompts, HelpContext::RestoreAll); }

@@ -1,48 +1,25 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
-#include <functional>
+#include "BackupDialog.h"
 
-class QLineEdit;
-class QPushButton;
-class CheckListBox;
 struct Workspace;
-class UserPrompts;
 
 // "Restaurar todas las cuentas": a backup folder and the files found in it,
 // to copy back into the data folder.
-class RestoreDialog : public QDialog
+class RestoreDialog : public BackupSetDialog
 {
     Q_OBJECT
 public:
     // `workspace`: the data folder (where the copies go back) and the colours.
     explicit RestoreDialog(const Workspace &workspace, QWidget *parent = nullptr);
 
-    QLineEdit *EditSave = nullptr;
-    QPushButton *ButtonChangeSave = nullptr;
-    CheckListBox *CheckListFile = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
-    QString Folder() const;
-    QStringList checkedFiles() const;
-
-    // How a folder is chosen (the platform's folder dialog unless replaced).
-    std::function<QString(const QString &start)> ChooseFolder;
-
-public slots:
-    void fillFileList();
-    void buttonChangeSaveClick();
-    void buttonOkClick();
-    void buttonHelpClick();
-
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    QString m_dataPath;
-    UserPrompts &m_prompts;
+    // The files of the backup folder (nothing while none is chosen).
+    void listFolder();
+    void changeFolder();
+
     bool m_shown = false;
 };

@@ -95,35 +95,35 @@ WelcomeWindow::WelcomeWindow(const WelcomeData &data, const QString &dataFolder,
     left->addWidget(buildTasks());
     left->addSpacing(8);
     left->addWidget(captionBar(QStringLiteral("  Notas")));
-    ListBoxNotes = new QListWidget;
-    ListBoxNotes->setObjectName(QStringLiteral("ListBoxNotes"));
-    ListBoxNotes->setItemDelegate(new NoteItemDelegate(look.select, look.fontSelect, ListBoxNotes));
-    ListBoxNotes->setUniformItemSizes(true);
-    ListBoxNotes->setToolTip(QStringLiteral("Las notas que vencen pronto: haga clic en una para verla"));
-    left->addWidget(ListBoxNotes, 1);
+    m_notesList = new QListWidget;
+    m_notesList->setObjectName(QStringLiteral("ListBoxNotes"));
+    m_notesList->setItemDelegate(new NoteItemDelegate(look.select, look.fontSelect, m_notesList));
+    m_notesList->setUniformItemSizes(true);
+    m_notesList->setToolTip(QStringLiteral("Las notas que vencen pronto: haga clic en una para verla"));
+    left->addWidget(m_notesList, 1);
     grid->addLayout(left, 0, 0, 2, 1);
 
     // Right: the accounts over their chart.
     auto *top = new QVBoxLayout;
     top->setSpacing(0);
     top->addWidget(captionBar(QStringLiteral("  Apertura rápida de una cuenta")));
-    ListViewGeneral = new QTreeWidget;
-    ListViewGeneral->setObjectName(QStringLiteral("ListViewGeneral"));
-    ListViewGeneral->setColumnCount(2);
-    ListViewGeneral->setHeaderLabels({QStringLiteral("Archivos"), QStringLiteral("Saldo")});
-    ListViewGeneral->setHeaderHidden(true);
-    ListViewGeneral->setRootIsDecorated(false);
-    ListViewGeneral->setIndentation(0);
-    ListViewGeneral->setUniformRowHeights(true);
-    ListViewGeneral->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewGeneral->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewGeneral->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewGeneral->header()->setStretchLastSection(false);
-    ListViewGeneral->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    ListViewGeneral->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    ListViewGeneral->header()->resizeSection(1, 110);
-    ListViewGeneral->setMinimumWidth(182 + 110 + 24);
-    top->addWidget(ListViewGeneral, 1);
+    m_accountTree = new QTreeWidget;
+    m_accountTree->setObjectName(QStringLiteral("ListViewGeneral"));
+    m_accountTree->setColumnCount(2);
+    m_accountTree->setHeaderLabels({QStringLiteral("Archivos"), QStringLiteral("Saldo")});
+    m_accountTree->setHeaderHidden(true);
+    m_accountTree->setRootIsDecorated(false);
+    m_accountTree->setIndentation(0);
+    m_accountTree->setUniformRowHeights(true);
+    m_accountTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_accountTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_accountTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_accountTree->header()->setStretchLastSection(false);
+    m_accountTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_accountTree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_accountTree->header()->resizeSection(1, 110);
+    m_accountTree->setMinimumWidth(182 + 110 + 24);
+    top->addWidget(m_accountTree, 1);
     grid->addLayout(top, 0, 1);
 
     auto *bottom = new QVBoxLayout;
@@ -139,14 +139,14 @@ WelcomeWindow::WelcomeWindow(const WelcomeData &data, const QString &dataFolder,
     fillNotes(data.dueNotes);
     fillList(data.rows);
 
-    connect(ListViewGeneral, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { openRow(item); });
-    connect(ListBoxNotes, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showNoteRow(ListBoxNotes->row(item)); });
+    connect(m_accountTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { openRow(item); });
+    connect(m_notesList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { showNoteRow(m_notesList->row(item)); });
     // Enter on a row opens it too.
-    connect(ListViewGeneral, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openRow(item); });
+    connect(m_accountTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openRow(item); });
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, &WelcomeWindow::helpRequested);
-    ListViewGeneral->setFocus();
+    m_accountTree->setFocus();
 }
 
 QWidget *WelcomeWindow::captionBar(const QString &text)
@@ -190,22 +190,22 @@ QWidget *WelcomeWindow::buildTasks()
         connect(b, &QToolButton::clicked, this, [this, choice] { finish(choice); });
         l->addWidget(b);
     };
-    button(btnAccueilCreer, "btnAccueilCreer", QStringLiteral("Crear una nueva cuenta"), QStyle::SP_FileIcon,
+    button(m_newAccountButton, "btnAccueilCreer", QStringLiteral("Crear una nueva cuenta"), QStyle::SP_FileIcon,
            Choice::NewAccount);
-    button(btnAccueilOuvrir, "btnAccueilOuvrir", QStringLiteral("Abrir una cuenta existente"),
+    button(m_openAccountButton, "btnAccueilOuvrir", QStringLiteral("Abrir una cuenta existente"),
            QStyle::SP_DialogOpenButton, Choice::OpenAccount);
-    button(btnAccueilSauvegarder, "btnAccueilSauvegarder", QStringLiteral("Copia de seguridad de todas las cuentas"),
+    button(m_backupButton, "btnAccueilSauvegarder", QStringLiteral("Copia de seguridad de todas las cuentas"),
            QStyle::SP_DialogSaveButton, Choice::BackupAll);
-    button(btnAccueilAide, "btnAccueilAide", QStringLiteral("Ayuda de VLK Talvera"), QStyle::SP_DialogHelpButton,
+    button(m_helpButton, "btnAccueilAide", QStringLiteral("Ayuda de VLK Talvera"), QStyle::SP_DialogHelpButton,
            Choice::Help);
-    button(btnAccueilQuitter, "btnAccueilQuitter", QStringLiteral("Salir de VLK Talvera"),
+    button(m_quitButton, "btnAccueilQuitter", QStringLiteral("Salir de VLK Talvera"),
            QStyle::SP_DialogCloseButton, Choice::Quit);
     return panel;
 }
 
 void WelcomeWindow::fillList(const QList<WelcomeRow> &rows)
 {
-    QFont bold = ListViewGeneral->font();
+    QFont bold = m_accountTree->font();
     bold.setBold(true);
     const QIcon groupIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon damagedIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -232,13 +232,13 @@ void WelcomeWindow::fillList(const QList<WelcomeRow> &rows)
         }
         items.append(item);
     }
-    ListViewGeneral->addTopLevelItems(items);
+    m_accountTree->addTopLevelItems(items);
 }
 
 void WelcomeWindow::fillNotes(const QStringList &names)
 {
-    ListBoxNotes->clear();
-    ListBoxNotes->addItems(names);
+    m_notesList->clear();
+    m_notesList->addItems(names);
 }
 
 QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
@@ -283,10 +283,10 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     series->setLabelsVisible(false);
     chart->addSeries(series);
 
-    auto *categories = new QBarCategoryAxis;
-    categories->append(labels);
-    categories->setGridLineVisible(false);
-    categories->setTruncateLabels(false); // the names are the point of the chart
+    auto *nameAxis = new QBarCategoryAxis;
+    nameAxis->append(labels);
+    nameAxis->setGridLineVisible(false);
+    nameAxis->setTruncateLabels(false); // the names are the point of the chart
     Money lo, hi;
     for (const WelcomeBar &b : bars) {
         lo = std::min(lo, b.value);
@@ -305,9 +305,9 @@ QWidget *WelcomeWindow::buildChart(const QList<WelcomeBar> &bars)
     for (const QString &label : valueAxis.labels)
         widest = std::max(widest, labelMetrics.horizontalAdvance(label));
     chart->setMargins(QMargins(4, 4, widest / 2 + labelMetrics.averageCharWidth(), 4));
-    chart->addAxis(categories, Qt::AlignLeft);
+    chart->addAxis(nameAxis, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignTop);
-    series->attachAxis(categories);
+    series->attachAxis(nameAxis);
     series->attachAxis(values);
 
     m_chartView = new QChartView(chart);
@@ -343,8 +343,8 @@ void WelcomeWindow::showNoteRow(int row)
 {
     if (m_choice != Choice::None)
         return;
-    if (row >= 0 && row < ListBoxNotes->count())
-        m_note = ListBoxNotes->item(row)->text();
+    if (row >= 0 && row < m_notesList->count())
+        m_note = m_notesList->item(row)->text();
     finish(Choice::ShowNote);
 }
 

@@ -45,27 +45,15 @@ signals:
     // F1: the caller shows the program's help; the window stays open.
     void helpRequested();
 
-public:
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
-    // The controls, for the caller and the tests.
-    QToolButton *btnAccueilCreer = nullptr;
-    QToolButton *btnAccueilOuvrir = nullptr;
-    QToolButton *btnAccueilSauvegarder = nullptr;
-    QToolButton *btnAccueilAide = nullptr;
-    QToolButton *btnAccueilQuitter = nullptr;
-    QTreeWidget *ListViewGeneral = nullptr;
-    QListWidget *ListBoxNotes = nullptr;
-
+private:
     // The account of a row of the list: closes the window with it when its
     // file is there; a group row or a vanished file does nothing.
     void openRow(QTreeWidgetItem *item);
     // The note of a row of the notes list; the window closes in any case.
     void showNoteRow(int row);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
     QWidget *captionBar(const QString &text);
     QWidget *buildTasks();
     void fillList(const QList<WelcomeRow> &rows);
@@ -79,4 +67,11 @@ private:
     QString m_file;
     QString m_note;
     QChartView *m_chartView = nullptr;
+    QToolButton *m_newAccountButton = nullptr;
+    QToolButton *m_openAccountButton = nullptr;
+    QToolButton *m_backupButton = nullptr;
+    QToolButton *m_helpButton = nullptr;
+    QToolButton *m_quitButton = nullptr;
+    QTreeWidget *m_accountTree = nullptr;
+    QListWidget *m_notesList = nullptr;
 };

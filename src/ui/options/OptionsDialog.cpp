@@ -186,189 +186,189 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
     const QStringList entries = {QStringLiteral("General"), QStringLiteral("Carpeta de trabajo"),
                                  QStringLiteral("Sonido"),  QStringLiteral("Apariencia"),
                                  QStringLiteral("Contraseña"), QStringLiteral("Importación N43")};
-    ListOption = new ListBox;
-    ListOption->setObjectName(QStringLiteral("ListOption"));
-    ListOption->setImages({settingsListIcon()});
+    m_pageList = new ListBox;
+    m_pageList->setObjectName(QStringLiteral("ListOption"));
+    m_pageList->setImages({settingsListIcon()});
     for (const QString &entry : entries) {
-        auto *item = new QListWidgetItem(settingsListIcon(), entry, ListOption);
+        auto *item = new QListWidgetItem(settingsListIcon(), entry, m_pageList);
         item->setSizeHint(QSize(0, 26));
     }
-    ListOption->setIconSize(QSize(16, 16));
-    ListOption->setFixedWidth(170);
-    ListOption->setFixedHeight(int(entries.size()) * 26 + 2 * ListOption->frameWidth() + 4);
-    ApplySelectionColors(ListOption, selection);
+    m_pageList->setIconSize(QSize(16, 16));
+    m_pageList->setFixedWidth(170);
+    m_pageList->setFixedHeight(int(entries.size()) * 26 + 2 * m_pageList->frameWidth() + 4);
+    applySelectionColors(m_pageList, selection);
 
-    Pages = new QStackedWidget;
-    Pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
 
     // General.
-    CheckShowBalances = check("CheckAffSolde",
+    m_showBalancesCheck = check("CheckAffSolde",
                           QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
-    ComboDateFormat = new QComboBox;
-    ComboDateFormat->setObjectName(QStringLiteral("ComboDateFormat"));
+    m_dateFormatCombo = new QComboBox;
+    m_dateFormatCombo->setObjectName(QStringLiteral("ComboDateFormat"));
     for (const QString &format : shortDateChoices())
-        ComboDateFormat->addItem(shortDateCaption(format), format);
-    ComboDateFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    CheckAlert_R = check("CheckAlert_R", QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
-    CheckListComplet =
+        m_dateFormatCombo->addItem(shortDateCaption(format), format);
+    m_dateFormatCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_markedAlertCheck = check("CheckAlert_R", QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
+    m_completeListsCheck =
         check("CheckListComplet", QStringLiteral("Completar automáticamente los listados de entrada de datos"));
-    SpinNote = spin("SpinNote", 0, 90, 2);
-    CheckExit = check("CheckExit", QStringLiteral("Solicitar confirmación antes de salir del programa"));
-    SpinPrecChq = spin("SpinPrecChq", 0, 16, 2);
-    CheckAffCat =
+    m_noteDaysSpin = spin("SpinNote", 0, 90, 2);
+    m_confirmExitCheck = check("CheckExit", QStringLiteral("Solicitar confirmación antes de salir del programa"));
+    m_chequeDigitsSpin = spin("SpinPrecChq", 0, 16, 2);
+    m_hideZeroCheck =
         check("CheckAffCat", QStringLiteral("Ocultar los datos nulos en los gráficos, estados y presupuestos"));
-    CheckChartGroupData = check("CheckGraphiquesGroupData",
+    m_chartGroupCheck = check("CheckGraphiquesGroupData",
                                      QStringLiteral("Agrupar los datos de los gráficos por sectores, en los casos que"));
-    SpinChartGroupDataPercent = spin("SpinGraphiquesGroupDataPercent", 0, 100, 3);
-    chkWelcome = check("chkWelcome", QStringLiteral("Mostrar la pantalla de bienvenida"));
+    m_chartGroupPercentSpin = spin("SpinGraphiquesGroupDataPercent", 0, 100, 3);
+    m_welcomeCheck = check("chkWelcome", QStringLiteral("Mostrar la pantalla de bienvenida"));
     {
         auto *v = new QVBoxLayout;
         v->setSpacing(7);
-        v->addWidget(CheckShowBalances);
+        v->addWidget(m_showBalancesCheck);
         v->addWidget(row({new QLabel(QStringLiteral("Formato de visualización de la fecha en la pantalla")),
-                          ComboDateFormat}));
-        v->addWidget(CheckAlert_R);
-        v->addWidget(CheckListComplet);
-        v->addWidget(row({new QLabel(QStringLiteral("Verificar las notas hasta los")), SpinNote,
+                          m_dateFormatCombo}));
+        v->addWidget(m_markedAlertCheck);
+        v->addWidget(m_completeListsCheck);
+        v->addWidget(row({new QLabel(QStringLiteral("Verificar las notas hasta los")), m_noteDaysSpin,
                           new QLabel(QStringLiteral("días siguientes"))}));
-        v->addWidget(CheckExit);
-        v->addWidget(row({new QLabel(QStringLiteral("Número mínimo de cifras en los nº de cheques:")), SpinPrecChq}));
-        v->addWidget(CheckAffCat);
-        v->addWidget(CheckChartGroupData);
+        v->addWidget(m_confirmExitCheck);
+        v->addWidget(row({new QLabel(QStringLiteral("Número mínimo de cifras en los nº de cheques:")), m_chequeDigitsSpin}));
+        v->addWidget(m_hideZeroCheck);
+        v->addWidget(m_chartGroupCheck);
         auto *indent = new QHBoxLayout;
         indent->addSpacing(22);
-        indent->addWidget(row({new QLabel(QStringLiteral("no sobrepase el")), SpinChartGroupDataPercent,
+        indent->addWidget(row({new QLabel(QStringLiteral("no sobrepase el")), m_chartGroupPercentSpin,
                                new QLabel(QStringLiteral("% del total"))}));
         v->addLayout(indent);
-        v->addWidget(chkWelcome);
-        Pages->addWidget(page(QStringLiteral("General"), v));
+        v->addWidget(m_welcomeCheck);
+        m_pages->addWidget(page(QStringLiteral("General"), v));
     }
-    connect(CheckChartGroupData, &QCheckBox::toggled, SpinChartGroupDataPercent, &QWidget::setEnabled);
+    connect(m_chartGroupCheck, &QCheckBox::toggled, m_chartGroupPercentSpin, &QWidget::setEnabled);
 
     // Folders.
-    EditDir = folderEdit("EditDir", true);
-    ButtonChangeDir = button("ButtonChangeDir", QStringLiteral("Cambiar"));
-    CheckSave = check("CheckSave", QStringLiteral("Al cerrar una cuenta, guardarla automáticamente en la carpeta"));
-    EditSave = folderEdit("EditSave", false);
-    ButtonChangeSave = button("ButtonChangeSave", QStringLiteral("Cambiar"));
-    EditSimulation = folderEdit("EditSimulation", false);
-    ButtonChangeDirSimulation = button("ButtonChangeDirSimulation", QStringLiteral("Cambiar"));
-    EditStatementFolder = folderEdit("EditReleveCompte", false);
-    ButtonChangeStatementFolder = button("ButtonChangeReleveCompte", QStringLiteral("Cambiar"));
-    for (QPushButton *b : {ButtonChangeDir, ButtonChangeSave, ButtonChangeDirSimulation, ButtonChangeStatementFolder})
+    m_dataFolderEdit = folderEdit("EditDir", true);
+    m_changeDataFolderButton = button("ButtonChangeDir", QStringLiteral("Cambiar"));
+    m_autoSaveCheck = check("CheckSave", QStringLiteral("Al cerrar una cuenta, guardarla automáticamente en la carpeta"));
+    m_saveFolderEdit = folderEdit("EditSave", false);
+    m_changeSaveFolderButton = button("ButtonChangeSave", QStringLiteral("Cambiar"));
+    m_simulationFolderEdit = folderEdit("EditSimulation", false);
+    m_changeSimulationFolderButton = button("ButtonChangeDirSimulation", QStringLiteral("Cambiar"));
+    m_statementFolderEdit = folderEdit("EditReleveCompte", false);
+    m_changeStatementFolderButton = button("ButtonChangeReleveCompte", QStringLiteral("Cambiar"));
+    for (QPushButton *b : {m_changeDataFolderButton, m_changeSaveFolderButton, m_changeSimulationFolderButton, m_changeStatementFolderButton})
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     {
         auto *v = new QVBoxLayout;
         v->setSpacing(6);
         v->addWidget(wrapped(QStringLiteral("Carpeta de trabajo (carpeta en la cual el programa busca las cuentas)")));
-        v->addWidget(row({EditDir, ButtonChangeDir}, false));
+        v->addWidget(row({m_dataFolderEdit, m_changeDataFolderButton}, false));
         auto *note = wrapped(QStringLiteral(
             "Al cambiar de carpeta no se mueve ninguna cuenta: se copian los adjuntos y las notas a la nueva "
             "carpeta y se le indicará lo que queda en la anterior."));
         note->setStyleSheet(QStringLiteral("color: #555;"));
         v->addWidget(note);
         v->addSpacing(10);
-        v->addWidget(CheckSave);
-        v->addWidget(row({EditSave, ButtonChangeSave}, false));
+        v->addWidget(m_autoSaveCheck);
+        v->addWidget(row({m_saveFolderEdit, m_changeSaveFolderButton}, false));
         v->addSpacing(10);
         v->addWidget(wrapped(QStringLiteral("Carpeta por defecto de las simulaciones de préstamo")));
-        v->addWidget(row({EditSimulation, ButtonChangeDirSimulation}, false));
+        v->addWidget(row({m_simulationFolderEdit, m_changeSimulationFolderButton}, false));
         v->addSpacing(10);
         v->addWidget(wrapped(QStringLiteral("Carpeta por defecto de los extractos bancarios")));
-        v->addWidget(row({EditStatementFolder, ButtonChangeStatementFolder}, false));
-        Pages->addWidget(page(QStringLiteral("Carpeta de trabajo"), v));
+        v->addWidget(row({m_statementFolderEdit, m_changeStatementFolderButton}, false));
+        m_pages->addWidget(page(QStringLiteral("Carpeta de trabajo"), v));
     }
-    connect(CheckSave, &QCheckBox::clicked, this, &OptionsDialog::checkSaveClick);
-    connect(ButtonChangeDir, &QPushButton::clicked, this, [this] {
-        browseFolder(OptionFolder::Data, EditDir, QStringLiteral("Seleccionar una carpeta de trabajo"));
+    connect(m_autoSaveCheck, &QCheckBox::clicked, this, &OptionsDialog::autoSaveToggled);
+    connect(m_changeDataFolderButton, &QPushButton::clicked, this, [this] {
+        browseFolder(OptionFolder::Data, m_dataFolderEdit, QStringLiteral("Seleccionar una carpeta de trabajo"));
     });
-    connect(ButtonChangeSave, &QPushButton::clicked, this, [this] {
-        browseFolder(OptionFolder::Backup, EditSave, QStringLiteral("Seleccionar una carpeta de copia de seguridad"));
+    connect(m_changeSaveFolderButton, &QPushButton::clicked, this, [this] {
+        browseFolder(OptionFolder::Backup, m_saveFolderEdit, QStringLiteral("Seleccionar una carpeta de copia de seguridad"));
     });
-    connect(ButtonChangeDirSimulation, &QPushButton::clicked, this, [this] {
-        browseFolder(OptionFolder::Simulation, EditSimulation,
+    connect(m_changeSimulationFolderButton, &QPushButton::clicked, this, [this] {
+        browseFolder(OptionFolder::Simulation, m_simulationFolderEdit,
                      QStringLiteral("Seleccionar una carpeta de copia de simulaciones"));
     });
-    connect(ButtonChangeStatementFolder, &QPushButton::clicked, this, [this] {
-        browseFolder(OptionFolder::Statement, EditStatementFolder,
+    connect(m_changeStatementFolderButton, &QPushButton::clicked, this, [this] {
+        browseFolder(OptionFolder::Statement, m_statementFolderEdit,
                      QStringLiteral("Seleccionar una carpeta de copia de extractos de cuenta"));
     });
 
     // Sound.
-    EditSon = new QLineEdit;
-    EditSon->setObjectName(QStringLiteral("EditSon"));
-    EditSon->setMinimumWidth(320);
-    ButtonTestWav = button("ButtonTestWav", QStringLiteral("Probar"));
-    ButtonTestWav->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    ButtonAucun = button("ButtonAucun", QStringLiteral("Ninguno"));
-    ButtonAucun->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    ButtonParcourir = button("ButtonParcourir", QStringLiteral("Explorar"));
-    ButtonParcourir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    CheckSon = check("CheckSon", QStringLiteral("Activar los sonidos del programa"));
+    m_soundFileEdit = new QLineEdit;
+    m_soundFileEdit->setObjectName(QStringLiteral("EditSon"));
+    m_soundFileEdit->setMinimumWidth(320);
+    m_testSoundButton = button("ButtonTestWav", QStringLiteral("Probar"));
+    m_testSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_noSoundButton = button("ButtonAucun", QStringLiteral("Ninguno"));
+    m_noSoundButton->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    m_browseSoundButton = button("ButtonParcourir", QStringLiteral("Explorar"));
+    m_browseSoundButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_soundsCheck = check("CheckSon", QStringLiteral("Activar los sonidos del programa"));
     {
         auto *v = new QVBoxLayout;
         v->setSpacing(6);
         v->addWidget(wrapped(QStringLiteral("Reproducir un sonido al iniciar el programa (ruta de archivo WAV)")));
-        v->addWidget(EditSon);
-        v->addWidget(row({ButtonTestWav, ButtonAucun, ButtonParcourir}));
+        v->addWidget(m_soundFileEdit);
+        v->addWidget(row({m_testSoundButton, m_noSoundButton, m_browseSoundButton}));
         v->addSpacing(12);
-        v->addWidget(CheckSon);
-        Pages->addWidget(page(QStringLiteral("Sonido"), v));
+        v->addWidget(m_soundsCheck);
+        m_pages->addWidget(page(QStringLiteral("Sonido"), v));
     }
-    connect(EditSon, &QLineEdit::textChanged, this,
-            [this](const QString &t) { ButtonTestWav->setEnabled(!t.trimmed().isEmpty()); });
-    connect(ButtonTestWav, &QPushButton::clicked, this, &OptionsDialog::buttonTestWavClick);
-    connect(ButtonAucun, &QPushButton::clicked, this, &OptionsDialog::buttonAucunClick);
-    connect(ButtonParcourir, &QPushButton::clicked, this, &OptionsDialog::buttonParcourirClick);
+    connect(m_soundFileEdit, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_testSoundButton->setEnabled(!t.trimmed().isEmpty()); });
+    connect(m_testSoundButton, &QPushButton::clicked, this, &OptionsDialog::testSound);
+    connect(m_noSoundButton, &QPushButton::clicked, this, &OptionsDialog::clearSound);
+    connect(m_browseSoundButton, &QPushButton::clicked, this, &OptionsDialog::browseSound);
 
     // Appearance.
-    SpinHLine = spin("SpinHLine", 40, 100, 3);
-    PanelLineImp = new ColorSample(QStringLiteral("Líneas impares"));
-    PanelLineImp->setObjectName(QStringLiteral("PanelLineImp"));
-    PanelLinePair = new ColorSample(QStringLiteral("Líneas pares"));
-    PanelLinePair->setObjectName(QStringLiteral("PanelLinePair"));
-    PanelLineSelect = new ColorSample(QStringLiteral("Línea seleccionada"));
-    PanelLineSelect->setObjectName(QStringLiteral("PanelLineSelect"));
-    PanelFontSelect = new ColorSample(QStringLiteral("Fuente seleccionada"));
-    PanelFontSelect->setObjectName(QStringLiteral("PanelFontSelect"));
-    PanelIconDeb = new ColorSample(QStringLiteral("Color de inicio"));
-    PanelIconDeb->setObjectName(QStringLiteral("PanelIconDeb"));
-    PanelIconFin = new ColorSample(QStringLiteral("Color final"));
-    PanelIconFin->setObjectName(QStringLiteral("PanelIconFin"));
-    CheckGradiant = check("CheckGradiant", QStringLiteral("Ver degradado de fondo"));
-    CheckLine = check("CheckLine", QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
+    m_rowHeightSpin = spin("SpinHLine", 40, 100, 3);
+    m_oddRowSample = new ColorSample(QStringLiteral("Líneas impares"));
+    m_oddRowSample->setObjectName(QStringLiteral("PanelLineImp"));
+    m_evenRowSample = new ColorSample(QStringLiteral("Líneas pares"));
+    m_evenRowSample->setObjectName(QStringLiteral("PanelLinePair"));
+    m_selectedRowSample = new ColorSample(QStringLiteral("Línea seleccionada"));
+    m_selectedRowSample->setObjectName(QStringLiteral("PanelLineSelect"));
+    m_selectedFontSample = new ColorSample(QStringLiteral("Fuente seleccionada"));
+    m_selectedFontSample->setObjectName(QStringLiteral("PanelFontSelect"));
+    m_gradientStartSample = new ColorSample(QStringLiteral("Color de inicio"));
+    m_gradientStartSample->setObjectName(QStringLiteral("PanelIconDeb"));
+    m_gradientEndSample = new ColorSample(QStringLiteral("Color final"));
+    m_gradientEndSample->setObjectName(QStringLiteral("PanelIconFin"));
+    m_gradientCheck = check("CheckGradiant", QStringLiteral("Ver degradado de fondo"));
+    m_gridLinesCheck = check("CheckLine", QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
     {
         auto *v = new QVBoxLayout;
         v->setSpacing(8);
         v->addWidget(row({new QLabel(QStringLiteral("Alto de las líneas cuando la parrilla se visualiza en 3 líneas:")),
-                          SpinHLine}));
+                          m_rowHeightSpin}));
         auto *grid = new QGroupBox(QStringLiteral("Parrilla de la cuenta"));
         grid->setObjectName(QStringLiteral("GroupGrille"));
         auto *g = new QGridLayout(grid);
-        g->addWidget(PanelLineImp, 0, 0);
-        g->addWidget(PanelLinePair, 0, 1);
-        g->addWidget(PanelLineSelect, 1, 0);
-        g->addWidget(PanelFontSelect, 1, 1);
+        g->addWidget(m_oddRowSample, 0, 0);
+        g->addWidget(m_evenRowSample, 0, 1);
+        g->addWidget(m_selectedRowSample, 1, 0);
+        g->addWidget(m_selectedFontSample, 1, 1);
         v->addWidget(grid);
         auto *chart = new QGroupBox(QStringLiteral("Gráfico"));
         chart->setObjectName(QStringLiteral("GroupGraph"));
         auto *c = new QGridLayout(chart);
-        c->addWidget(PanelIconDeb, 0, 0);
-        c->addWidget(PanelIconFin, 0, 1);
-        c->addWidget(CheckGradiant, 1, 0, 1, 2);
+        c->addWidget(m_gradientStartSample, 0, 0);
+        c->addWidget(m_gradientEndSample, 0, 1);
+        c->addWidget(m_gradientCheck, 1, 0, 1, 2);
         v->addWidget(chart);
-        v->addWidget(CheckLine);
-        Pages->addWidget(page(QStringLiteral("Apariencia"), v));
+        v->addWidget(m_gridLinesCheck);
+        m_pages->addWidget(page(QStringLiteral("Apariencia"), v));
     }
-    for (ColorSample *p : {PanelLineImp, PanelLinePair, PanelLineSelect, PanelFontSelect, PanelIconDeb, PanelIconFin})
+    for (ColorSample *p : {m_oddRowSample, m_evenRowSample, m_selectedRowSample, m_selectedFontSample, m_gradientStartSample, m_gradientEndSample})
         connect(p, &ColorSample::clicked, this, [this, p] { pickColor(p); });
 
     // Password.
-    EditPassword = new QLineEdit;
-    EditPassword->setObjectName(QStringLiteral("EditPass1"));
-    EditPasswordConfirm = new QLineEdit;
-    EditPasswordConfirm->setObjectName(QStringLiteral("EditPass2"));
-    for (QLineEdit *e : {EditPassword, EditPasswordConfirm}) {
+    m_passwordEdit = new QLineEdit;
+    m_passwordEdit->setObjectName(QStringLiteral("EditPass1"));
+    m_passwordConfirmEdit = new QLineEdit;
+    m_passwordConfirmEdit->setObjectName(QStringLiteral("EditPass2"));
+    for (QLineEdit *e : {m_passwordEdit, m_passwordConfirmEdit}) {
         e->setMaxLength(kPasswordMaxLength);
         e->setEchoMode(QLineEdit::Password);
         e->setFixedWidth(180);
@@ -376,17 +376,17 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
         if (f.PasswordSet)
             e->setPlaceholderText(QStringLiteral("(sin cambios)"));
     }
-    GroupPasse = new QGroupBox(QStringLiteral("Proteger el acceso al programa con una contraseña"));
-    GroupPasse->setObjectName(QStringLiteral("GroupPasse"));
-    GroupPasse->setCheckable(true);
+    m_passwordGroup = new QGroupBox(QStringLiteral("Proteger el acceso al programa con una contraseña"));
+    m_passwordGroup->setObjectName(QStringLiteral("GroupPasse"));
+    m_passwordGroup->setCheckable(true);
     {
-        auto *form = new QFormLayout(GroupPasse);
+        auto *form = new QFormLayout(m_passwordGroup);
         form->setHorizontalSpacing(10);
         form->setVerticalSpacing(8);
-        form->addRow(QStringLiteral("Contraseña"), EditPassword);
-        form->addRow(QStringLiteral("Confirmar la contraseña"), EditPasswordConfirm);
+        form->addRow(QStringLiteral("Contraseña"), m_passwordEdit);
+        form->addRow(QStringLiteral("Confirmar la contraseña"), m_passwordConfirmEdit);
         auto *v = new QVBoxLayout;
-        v->addWidget(GroupPasse);
+        v->addWidget(m_passwordGroup);
         auto *note = wrapped(
             f.PasswordSet
                 ? QStringLiteral("Hay una contraseña guardada; no se muestra. Escriba una nueva en los dos campos "
@@ -397,91 +397,91 @@ OptionsDialog::OptionsDialog(UserPrompts &prompts, const ProgramOptionFields &f,
         note->setObjectName(QStringLiteral("LabelPasse"));
         note->setStyleSheet(QStringLiteral("color: #555;"));
         v->addWidget(note);
-        Pages->addWidget(page(QStringLiteral("Contraseña"), v));
+        m_pages->addWidget(page(QStringLiteral("Contraseña"), v));
     }
 
     // AEB 43.
-    strGridN43 = new QTableWidget(0, 2);
-    strGridN43->setObjectName(QStringLiteral("strGridN43"));
-    strGridN43->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concepto")});
-    strGridN43->horizontalHeader()->setStretchLastSection(true);
-    strGridN43->setColumnWidth(0, strGridN43->fontMetrics().horizontalAdvance(QStringLiteral("Código")) + 24);
-    strGridN43->verticalHeader()->setVisible(false);
-    strGridN43->verticalHeader()->setDefaultSectionSize(22);
-    strGridN43->setSelectionMode(QAbstractItemView::SingleSelection);
-    strGridN43->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_conceptsTable = new QTableWidget(0, 2);
+    m_conceptsTable->setObjectName(QStringLiteral("strGridN43"));
+    m_conceptsTable->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concepto")});
+    m_conceptsTable->horizontalHeader()->setStretchLastSection(true);
+    m_conceptsTable->setColumnWidth(0, m_conceptsTable->fontMetrics().horizontalAdvance(QStringLiteral("Código")) + 24);
+    m_conceptsTable->verticalHeader()->setVisible(false);
+    m_conceptsTable->verticalHeader()->setDefaultSectionSize(22);
+    m_conceptsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_conceptsTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     {
         auto *v = new QVBoxLayout;
         v->addWidget(wrapped(
             QStringLiteral("Los códigos de la primera columna se reciben en el archivo del banco y se corresponden "
                            "con las operaciones de la segunda columna. Únicamente debería modificar los textos, salvo "
                            "que su banco le indique unos códigos distintos.")));
-        v->addWidget(strGridN43, 1);
-        Pages->addWidget(page(QStringLiteral("Tipos de operaciones de archivos AEB 43"), v));
+        v->addWidget(m_conceptsTable, 1);
+        m_pages->addWidget(page(QStringLiteral("Tipos de operaciones de archivos AEB 43"), v));
     }
-    connect(strGridN43, &QTableWidget::itemChanged, this, [this] { keepSpareConceptRow(); });
+    connect(m_conceptsTable, &QTableWidget::itemChanged, this, [this] { keepSpareConceptRow(); });
 
     // Frame and buttons.
     auto *pageFrame = new QFrame;
     pageFrame->setFrameShape(QFrame::StyledPanel);
     auto *pageLayout = new QVBoxLayout(pageFrame);
     pageLayout->setContentsMargins(14, 12, 14, 12);
-    pageLayout->addWidget(Pages);
+    pageLayout->addWidget(m_pages);
 
-    ButtonOk = button("ButtonValider", QStringLiteral("&Aceptar"));
-    ButtonOk->setDefault(true);
-    ButtonHelp = button("Button1", QStringLiteral("A&yuda"));
-    ButtonCancel = button("ButtonCancel", QStringLiteral("&Cancelar"));
-    ButtonDefaut = button("ButtonDefaut", QStringLiteral("Parámetros por defecto"));
-    for (QPushButton *b : {ButtonOk, ButtonHelp, ButtonCancel, ButtonDefaut})
+    m_okButton = button("ButtonValider", QStringLiteral("&Aceptar"));
+    m_okButton->setDefault(true);
+    m_helpButton = button("Button1", QStringLiteral("A&yuda"));
+    m_cancelButton = button("ButtonCancel", QStringLiteral("&Cancelar"));
+    m_defaultsButton = button("ButtonDefaut", QStringLiteral("Parámetros por defecto"));
+    for (QPushButton *b : {m_okButton, m_helpButton, m_cancelButton, m_defaultsButton})
         b->setMinimumHeight(28);
     auto *left = new QVBoxLayout;
-    left->addWidget(ListOption);
+    left->addWidget(m_pageList);
     left->addStretch(1);
-    left->addWidget(ButtonOk);
-    left->addWidget(ButtonHelp);
+    left->addWidget(m_okButton);
+    left->addWidget(m_helpButton);
     left->addSpacing(8);
-    left->addWidget(ButtonCancel);
+    left->addWidget(m_cancelButton);
     auto *right = new QVBoxLayout;
     right->addWidget(pageFrame, 1);
-    right->addWidget(row({ButtonDefaut}));
+    right->addWidget(row({m_defaultsButton}));
     auto *main = new QHBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
     main->setSpacing(12);
     main->addLayout(left);
     main->addLayout(right, 1);
 
-    connect(ListOption, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (r >= 0 && r < Pages->count())
-            Pages->setCurrentIndex(r);
+    connect(m_pageList, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0 && r < m_pages->count())
+            m_pages->setCurrentIndex(r);
         pageChanged();
     });
-    connect(ButtonOk, &QPushButton::clicked, this, &OptionsDialog::buttonOkClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonDefaut, &QPushButton::clicked, this, &OptionsDialog::buttonDefautClick);
+    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_defaultsButton, &QPushButton::clicked, this, &OptionsDialog::restoreDefaults);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(m_prompts, HelpContext::Options); });
 
     // The fields.
     setGeneralPage(f);
-    EditDir->setText(f.DataPath);
-    CheckSave->setChecked(f.AutoSave && !f.SavePath.isEmpty());
-    EditSave->setText(CheckSave->isChecked() ? f.SavePath : QString());
-    EditSimulation->setText(f.SimulationPath);
-    EditStatementFolder->setText(f.StatementFolder);
-    checkSaveClick();
-    EditSon->setText(f.WavFile);
-    ButtonTestWav->setEnabled(!f.WavFile.trimmed().isEmpty());
-    CheckSon->setChecked(f.Sounds);
-    SpinHLine->setValue(f.HLine);
+    m_dataFolderEdit->setText(f.DataPath);
+    m_autoSaveCheck->setChecked(f.AutoSave && !f.SavePath.isEmpty());
+    m_saveFolderEdit->setText(m_autoSaveCheck->isChecked() ? f.SavePath : QString());
+    m_simulationFolderEdit->setText(f.SimulationPath);
+    m_statementFolderEdit->setText(f.StatementFolder);
+    autoSaveToggled();
+    m_soundFileEdit->setText(f.WavFile);
+    m_testSoundButton->setEnabled(!f.WavFile.trimmed().isEmpty());
+    m_soundsCheck->setChecked(f.Sounds);
+    m_rowHeightSpin->setValue(f.HLine);
     setColorPanels(f);
-    CheckGradiant->setChecked(f.Gradient);
-    CheckLine->setChecked(f.Lines);
-    GroupPasse->setChecked(f.Protect);
+    m_gradientCheck->setChecked(f.Gradient);
+    m_gridLinesCheck->setChecked(f.Lines);
+    m_passwordGroup->setChecked(f.Protect);
     fillConcepts(f.Concepts);
 
-    ListOption->setCurrentRow(0);
+    m_pageList->setCurrentRow(0);
     resize(760, 520);
 }
 
@@ -489,67 +489,67 @@ QWidget *OptionsDialog::page(const QString &title, QLayout *content) { return ti
 
 void OptionsDialog::setGeneralPage(const ProgramOptionFields &f)
 {
-    CheckShowBalances->setChecked(f.ShowBalances);
-    ComboDateFormat->setCurrentIndex(int(shortDateChoices().indexOf(f.ShortDate))); // -1: none
-    CheckAlert_R->setChecked(f.ModifAlert);
-    CheckListComplet->setChecked(f.CompletList);
-    SpinNote->setValue(f.NoteValue);
-    CheckExit->setChecked(f.ConfirmExit);
-    SpinPrecChq->setValue(f.IdPrec);
-    CheckAffCat->setChecked(f.HideZero);
-    CheckChartGroupData->setChecked(f.GroupData);
-    SpinChartGroupDataPercent->setValue(f.GroupDataPercent);
-    SpinChartGroupDataPercent->setEnabled(f.GroupData);
-    chkWelcome->setChecked(f.WelcomeScreen);
+    m_showBalancesCheck->setChecked(f.ShowBalances);
+    m_dateFormatCombo->setCurrentIndex(int(shortDateChoices().indexOf(f.ShortDate))); // -1: none
+    m_markedAlertCheck->setChecked(f.ModifAlert);
+    m_completeListsCheck->setChecked(f.CompletList);
+    m_noteDaysSpin->setValue(f.NoteValue);
+    m_confirmExitCheck->setChecked(f.ConfirmExit);
+    m_chequeDigitsSpin->setValue(f.IdPrec);
+    m_hideZeroCheck->setChecked(f.HideZero);
+    m_chartGroupCheck->setChecked(f.GroupData);
+    m_chartGroupPercentSpin->setValue(f.GroupDataPercent);
+    m_chartGroupPercentSpin->setEnabled(f.GroupData);
+    m_welcomeCheck->setChecked(f.WelcomeScreen);
 }
 
 void OptionsDialog::setColorPanels(const ProgramOptionFields &f)
 {
-    PanelLineImp->setValue(f.ColorImp);
-    PanelLinePair->setValue(f.ColorPair);
-    PanelLineSelect->setValue(f.ColorSelect);
-    PanelLineSelect->setTextValue(f.ColorFontSelect);
-    PanelFontSelect->setValue(f.ColorFontSelect);
-    PanelIconDeb->setValue(f.ColorDegraDeb);
-    PanelIconFin->setValue(f.ColorDegraFin);
+    m_oddRowSample->setValue(f.ColorImp);
+    m_evenRowSample->setValue(f.ColorPair);
+    m_selectedRowSample->setValue(f.ColorSelect);
+    m_selectedRowSample->setTextValue(f.ColorFontSelect);
+    m_selectedFontSample->setValue(f.ColorFontSelect);
+    m_gradientStartSample->setValue(f.ColorDegraDeb);
+    m_gradientEndSample->setValue(f.ColorDegraFin);
 }
 
 void OptionsDialog::fillConcepts(const QList<ConceptRow> &rows)
 {
-    const QSignalBlocker block(strGridN43);
-    strGridN43->setRowCount(0);
+    const QSignalBlocker block(m_conceptsTable);
+    m_conceptsTable->setRowCount(0);
     for (const ConceptRow &r : rows) {
-        const int i = strGridN43->rowCount();
-        strGridN43->insertRow(i);
-        strGridN43->setItem(i, 0, new QTableWidgetItem(r.code));
-        strGridN43->setItem(i, 1, new QTableWidgetItem(r.text));
+        const int i = m_conceptsTable->rowCount();
+        m_conceptsTable->insertRow(i);
+        m_conceptsTable->setItem(i, 0, new QTableWidgetItem(r.code));
+        m_conceptsTable->setItem(i, 1, new QTableWidgetItem(r.text));
     }
     keepSpareConceptRow();
     // The grid is wide enough for the longest concept name in its font (the
     // dialog grows with it, up to eighty characters).
-    const QFontMetrics metrics = strGridN43->fontMetrics();
+    const QFontMetrics metrics = m_conceptsTable->fontMetrics();
     int widest = metrics.horizontalAdvance(QStringLiteral("Concepto"));
     for (const ConceptRow &r : rows)
         widest = std::max(widest, metrics.horizontalAdvance(r.text));
     const int padding = 2 * metrics.averageCharWidth() + 8;
-    strGridN43->setMinimumWidth(strGridN43->columnWidth(0) + std::min(widest, 80 * metrics.averageCharWidth()) + padding
-                                + strGridN43->verticalScrollBar()->sizeHint().width() + 2 * strGridN43->frameWidth());
+    m_conceptsTable->setMinimumWidth(m_conceptsTable->columnWidth(0) + std::min(widest, 80 * metrics.averageCharWidth()) + padding
+                                + m_conceptsTable->verticalScrollBar()->sizeHint().width() + 2 * m_conceptsTable->frameWidth());
 }
 
 void OptionsDialog::keepSpareConceptRow()
 {
     // An empty last row to type a new code into.
-    const int n = strGridN43->rowCount();
+    const int n = m_conceptsTable->rowCount();
     const auto text = [this](int r, int c) {
-        const QTableWidgetItem *item = strGridN43->item(r, c);
+        const QTableWidgetItem *item = m_conceptsTable->item(r, c);
         return item ? item->text() : QString();
     };
     if (n > 0 && text(n - 1, 0).isEmpty() && text(n - 1, 1).isEmpty())
         return;
-    const QSignalBlocker block(strGridN43);
-    strGridN43->insertRow(n);
-    strGridN43->setItem(n, 0, new QTableWidgetItem);
-    strGridN43->setItem(n, 1, new QTableWidgetItem);
+    const QSignalBlocker block(m_conceptsTable);
+    m_conceptsTable->insertRow(n);
+    m_conceptsTable->setItem(n, 0, new QTableWidgetItem);
+    m_conceptsTable->setItem(n, 1, new QTableWidgetItem);
 }
 
 void OptionsDialog::showEvent(QShowEvent *e)
@@ -558,25 +558,25 @@ void OptionsDialog::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    ListOption->setCurrentRow(0);
+    m_pageList->setCurrentRow(0);
     playDialogSound(this);
 }
 
-void OptionsDialog::showPage(Page p) { ListOption->setCurrentRow(int(p)); }
+void OptionsDialog::showPage(Page p) { m_pageList->setCurrentRow(int(p)); }
 
-OptionsDialog::Page OptionsDialog::currentPage() const { return Page(Pages->currentIndex()); }
+OptionsDialog::Page OptionsDialog::currentPage() const { return Page(m_pages->currentIndex()); }
 
 void OptionsDialog::pageChanged()
 {
     const Page p = currentPage();
-    ButtonDefaut->setVisible(p == General || p == Appearance);
+    m_defaultsButton->setVisible(p == General || p == Appearance);
 }
 
 void OptionsDialog::showPageOf(QWidget *field)
 {
-    for (int i = 0; i < Pages->count(); ++i)
-        if (Pages->widget(i)->isAncestorOf(field)) {
-            ListOption->setCurrentRow(i);
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->widget(i)->isAncestorOf(field)) {
+            m_pageList->setCurrentRow(i);
             return;
         }
 }
@@ -584,40 +584,40 @@ void OptionsDialog::showPageOf(QWidget *field)
 ProgramOptionFields OptionsDialog::fields() const
 {
     ProgramOptionFields f = m_initial;
-    f.ShowBalances = CheckShowBalances->isChecked();
-    f.ShortDate = ComboDateFormat->currentData().toString(); // empty when none is chosen
-    f.ModifAlert = CheckAlert_R->isChecked();
-    f.CompletList = CheckListComplet->isChecked();
-    f.NoteValue = qBound(0, spinValue(SpinNote, m_initial.NoteValue), 90);
-    f.ConfirmExit = CheckExit->isChecked();
-    f.IdPrec = spinValue(SpinPrecChq, 7);
-    f.HideZero = CheckAffCat->isChecked();
-    f.GroupData = CheckChartGroupData->isChecked();
-    f.GroupDataPercent = spinValue(SpinChartGroupDataPercent, m_initial.GroupDataPercent);
-    f.WelcomeScreen = chkWelcome->isChecked();
-    f.DataPath = EditDir->text().trimmed();
-    f.AutoSave = CheckSave->isChecked() && !EditSave->text().trimmed().isEmpty();
-    f.SavePath = f.AutoSave ? EditSave->text().trimmed() : QString();
-    f.SimulationPath = EditSimulation->text().trimmed();
-    f.StatementFolder = EditStatementFolder->text().trimmed();
-    f.WavFile = EditSon->text().trimmed();
-    f.Sounds = CheckSon->isChecked();
-    f.HLine = spinValue(SpinHLine, 46);
-    f.ColorImp = PanelLineImp->value();
-    f.ColorPair = PanelLinePair->value();
-    f.ColorSelect = PanelLineSelect->value();
-    f.ColorFontSelect = PanelFontSelect->value();
-    f.ColorDegraDeb = PanelIconDeb->value();
-    f.ColorDegraFin = PanelIconFin->value();
-    f.Gradient = CheckGradiant->isChecked();
-    f.Lines = CheckLine->isChecked();
-    f.Protect = GroupPasse->isChecked();
-    f.Password1 = EditPassword->text();
-    f.Password2 = EditPasswordConfirm->text();
+    f.ShowBalances = m_showBalancesCheck->isChecked();
+    f.ShortDate = m_dateFormatCombo->currentData().toString(); // empty when none is chosen
+    f.ModifAlert = m_markedAlertCheck->isChecked();
+    f.CompletList = m_completeListsCheck->isChecked();
+    f.NoteValue = qBound(0, spinValue(m_noteDaysSpin, m_initial.NoteValue), 90);
+    f.ConfirmExit = m_confirmExitCheck->isChecked();
+    f.IdPrec = spinValue(m_chequeDigitsSpin, 7);
+    f.HideZero = m_hideZeroCheck->isChecked();
+    f.GroupData = m_chartGroupCheck->isChecked();
+    f.GroupDataPercent = spinValue(m_chartGroupPercentSpin, m_initial.GroupDataPercent);
+    f.WelcomeScreen = m_welcomeCheck->isChecked();
+    f.DataPath = m_dataFolderEdit->text().trimmed();
+    f.AutoSave = m_autoSaveCheck->isChecked() && !m_saveFolderEdit->text().trimmed().isEmpty();
+    f.SavePath = f.AutoSave ? m_saveFolderEdit->text().trimmed() : QString();
+    f.SimulationPath = m_simulationFolderEdit->text().trimmed();
+    f.StatementFolder = m_statementFolderEdit->text().trimmed();
+    f.WavFile = m_soundFileEdit->text().trimmed();
+    f.Sounds = m_soundsCheck->isChecked();
+    f.HLine = spinValue(m_rowHeightSpin, 46);
+    f.ColorImp = m_oddRowSample->value();
+    f.ColorPair = m_evenRowSample->value();
+    f.ColorSelect = m_selectedRowSample->value();
+    f.ColorFontSelect = m_selectedFontSample->value();
+    f.ColorDegraDeb = m_gradientStartSample->value();
+    f.ColorDegraFin = m_gradientEndSample->value();
+    f.Gradient = m_gradientCheck->isChecked();
+    f.Lines = m_gridLinesCheck->isChecked();
+    f.Protect = m_passwordGroup->isChecked();
+    f.Password1 = m_passwordEdit->text();
+    f.Password2 = m_passwordConfirmEdit->text();
     f.Concepts.clear();
-    for (int r = 0; r < strGridN43->rowCount(); ++r) {
-        const QTableWidgetItem *code = strGridN43->item(r, 0);
-        const QTableWidgetItem *text = strGridN43->item(r, 1);
+    for (int r = 0; r < m_conceptsTable->rowCount(); ++r) {
+        const QTableWidgetItem *code = m_conceptsTable->item(r, 0);
+        const QTableWidgetItem *text = m_conceptsTable->item(r, 1);
         ConceptRow row{code ? code->text().trimmed() : QString(), text ? text->text() : QString()};
         if (!row.code.isEmpty())
             f.Concepts.append(row);
@@ -625,16 +625,16 @@ ProgramOptionFields OptionsDialog::fields() const
     return f;
 }
 
-void OptionsDialog::buttonOkClick()
+void OptionsDialog::okClicked()
 {
     const ProgramOptionFields f = fields();
     FieldErrors errors;
     for (const OptionFault &fault : checkOptionFields(f, m_currentDataPath)) {
         QWidget *field = nullptr;
         switch (fault.field) {
-        case OptionFault::PasswordConfirm: field = EditPasswordConfirm; break;
-        case OptionFault::DataFolder: field = EditDir; break;
-        case OptionFault::Concepts: field = strGridN43; break;
+        case OptionFault::PasswordConfirm: field = m_passwordConfirmEdit; break;
+        case OptionFault::DataFolder: field = m_dataFolderEdit; break;
+        case OptionFault::Concepts: field = m_conceptsTable; break;
         }
         errors.addError(fault.message, field);
     }
@@ -645,36 +645,36 @@ void OptionsDialog::buttonOkClick()
     accept();
 }
 
-void OptionsDialog::buttonDefautClick()
+void OptionsDialog::restoreDefaults()
 {
     ProgramOptionFields f = fields();
     if (currentPage() == General) {
         setGeneralDefaults(f);
         // The hiding and grouping of chart data stay as they are.
-        CheckShowBalances->setChecked(f.ShowBalances);
-        CheckAlert_R->setChecked(f.ModifAlert);
-        CheckListComplet->setChecked(f.CompletList);
-        CheckExit->setChecked(f.ConfirmExit);
-        chkWelcome->setChecked(f.WelcomeScreen);
-        ComboDateFormat->setCurrentIndex(int(shortDateChoices().indexOf(f.ShortDate)));
-        SpinNote->setValue(f.NoteValue);
-        SpinPrecChq->setValue(f.IdPrec);
+        m_showBalancesCheck->setChecked(f.ShowBalances);
+        m_markedAlertCheck->setChecked(f.ModifAlert);
+        m_completeListsCheck->setChecked(f.CompletList);
+        m_confirmExitCheck->setChecked(f.ConfirmExit);
+        m_welcomeCheck->setChecked(f.WelcomeScreen);
+        m_dateFormatCombo->setCurrentIndex(int(shortDateChoices().indexOf(f.ShortDate)));
+        m_noteDaysSpin->setValue(f.NoteValue);
+        m_chequeDigitsSpin->setValue(f.IdPrec);
     } else if (currentPage() == Appearance) {
         setAppearanceDefaults(f);
         setColorPanels(f);
-        CheckGradiant->setChecked(f.Gradient);
-        CheckLine->setChecked(f.Lines);
-        SpinHLine->setValue(f.HLine);
+        m_gradientCheck->setChecked(f.Gradient);
+        m_gridLinesCheck->setChecked(f.Lines);
+        m_rowHeightSpin->setValue(f.HLine);
     }
 }
 
-void OptionsDialog::checkSaveClick()
+void OptionsDialog::autoSaveToggled()
 {
-    const bool on = CheckSave->isChecked();
-    ButtonChangeSave->setEnabled(on);
-    EditSave->setEnabled(on);
+    const bool on = m_autoSaveCheck->isChecked();
+    m_changeSaveFolderButton->setEnabled(on);
+    m_saveFolderEdit->setEnabled(on);
     if (!on)
-        EditSave->clear();
+        m_saveFolderEdit->clear();
 }
 
 bool OptionsDialog::takeFolder(OptionFolder which, QLineEdit *edit, const QString &folder)
@@ -698,22 +698,22 @@ bool OptionsDialog::takeFolder(OptionFolder which, QLineEdit *edit, const QStrin
     return true;
 }
 
-bool OptionsDialog::chooseDataFolder(const QString &folder) { return takeFolder(OptionFolder::Data, EditDir, folder); }
-bool OptionsDialog::chooseSaveFolder(const QString &folder) { return takeFolder(OptionFolder::Backup, EditSave, folder); }
+bool OptionsDialog::chooseDataFolder(const QString &folder) { return takeFolder(OptionFolder::Data, m_dataFolderEdit, folder); }
+bool OptionsDialog::chooseSaveFolder(const QString &folder) { return takeFolder(OptionFolder::Backup, m_saveFolderEdit, folder); }
 bool OptionsDialog::chooseSimulationFolder(const QString &folder)
 {
-    return takeFolder(OptionFolder::Simulation, EditSimulation, folder);
+    return takeFolder(OptionFolder::Simulation, m_simulationFolderEdit, folder);
 }
 bool OptionsDialog::chooseStatementFolder(const QString &folder)
 {
-    return takeFolder(OptionFolder::Statement, EditStatementFolder, folder);
+    return takeFolder(OptionFolder::Statement, m_statementFolderEdit, folder);
 }
 
 void OptionsDialog::browseFolder(OptionFolder which, QLineEdit *edit, const QString &title)
 {
     if (!chooseFolder)
         return;
-    const QString folder = chooseFolder(title, edit->text().isEmpty() ? EditDir->text() : edit->text());
+    const QString folder = chooseFolder(title, edit->text().isEmpty() ? m_dataFolderEdit->text() : edit->text());
     if (!folder.isEmpty())
         takeFolder(which, edit, folder);
 }
@@ -726,13 +726,13 @@ void OptionsDialog::pickColor(ColorSample *panel)
     if (!chosen.isValid())
         return;
     panel->setValue(valueFromColor(chosen));
-    if (panel == PanelFontSelect)
-        PanelLineSelect->setTextValue(panel->value());
+    if (panel == m_selectedFontSample)
+        m_selectedRowSample->setTextValue(panel->value());
 }
 
-void OptionsDialog::buttonTestWavClick()
+void OptionsDialog::testSound()
 {
-    const QString file = EditSon->text().trimmed();
+    const QString file = m_soundFileEdit->text().trimmed();
     if (file.isEmpty())
         return;
     if (!QFileInfo(file).isFile()) {
@@ -743,20 +743,20 @@ void OptionsDialog::buttonTestWavClick()
         m_playSound(file);
 }
 
-void OptionsDialog::buttonAucunClick()
+void OptionsDialog::clearSound()
 {
-    if (EditSon->text().isEmpty())
+    if (m_soundFileEdit->text().isEmpty())
         return;
     if (m_prompts.showMessage(QStringLiteral("¿Quitar el archivo WAV actual?"), mtConfirmation, mbYes | mbCancel) != mrCancel)
-        EditSon->clear();
+        m_soundFileEdit->clear();
 }
 
-void OptionsDialog::buttonParcourirClick()
+void OptionsDialog::browseSound()
 {
     if (!chooseWavFile)
         return;
-    const QString start = EditSon->text().isEmpty() ? QString() : QFileInfo(EditSon->text()).absolutePath();
+    const QString start = m_soundFileEdit->text().isEmpty() ? QString() : QFileInfo(m_soundFileEdit->text()).absolutePath();
     const QString file = chooseWavFile(start);
     if (!file.isEmpty())
-        EditSon->setText(QDir::toNativeSeparators(file));
+        m_soundFileEdit->setText(QDir::toNativeSeparators(file));
 }

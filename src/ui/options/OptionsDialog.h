@@ -77,75 +77,23 @@ public:
     void showPage(Page page);
     Page currentPage() const;
 
-    ListBox *ListOption = nullptr;
-    QStackedWidget *Pages = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-    QPushButton *ButtonDefaut = nullptr;
-
-    QCheckBox *CheckShowBalances = nullptr;
-    QComboBox *ComboDateFormat = nullptr;
-    QCheckBox *CheckAlert_R = nullptr;
-    QCheckBox *CheckListComplet = nullptr;
-    SpinEdit *SpinNote = nullptr;
-    QCheckBox *CheckExit = nullptr;
-    SpinEdit *SpinPrecChq = nullptr;
-    QCheckBox *CheckAffCat = nullptr;
-    QCheckBox *CheckChartGroupData = nullptr;
-    SpinEdit *SpinChartGroupDataPercent = nullptr;
-    QCheckBox *chkWelcome = nullptr;
-
-    QLineEdit *EditDir = nullptr;
-    QPushButton *ButtonChangeDir = nullptr;
-    QCheckBox *CheckSave = nullptr;
-    QLineEdit *EditSave = nullptr;
-    QPushButton *ButtonChangeSave = nullptr;
-    QLineEdit *EditSimulation = nullptr;
-    QPushButton *ButtonChangeDirSimulation = nullptr;
-    QLineEdit *EditStatementFolder = nullptr;
-    QPushButton *ButtonChangeStatementFolder = nullptr;
-
-    QLineEdit *EditSon = nullptr;
-    QPushButton *ButtonTestWav = nullptr;
-    QPushButton *ButtonAucun = nullptr;
-    QPushButton *ButtonParcourir = nullptr;
-    QCheckBox *CheckSon = nullptr;
-
-    SpinEdit *SpinHLine = nullptr;
-    ColorSample *PanelLineImp = nullptr;
-    ColorSample *PanelLinePair = nullptr;
-    ColorSample *PanelLineSelect = nullptr;
-    ColorSample *PanelFontSelect = nullptr;
-    ColorSample *PanelIconDeb = nullptr;
-    ColorSample *PanelIconFin = nullptr;
-    QCheckBox *CheckGradiant = nullptr;
-    QCheckBox *CheckLine = nullptr;
-
-    QGroupBox *GroupPasse = nullptr;
-    QLineEdit *EditPassword = nullptr;
-    QLineEdit *EditPasswordConfirm = nullptr;
-
-    QTableWidget *strGridN43 = nullptr;
-
-public slots:
-    void buttonOkClick();
-    void buttonDefautClick();
-    void checkSaveClick();
     // What the "Cambiar" buttons do once a folder is chosen: the folder rules
     // applied (a refusal is said and the edit keeps its text). True when taken.
     bool chooseDataFolder(const QString &folder);
     bool chooseSaveFolder(const QString &folder);
     bool chooseSimulationFolder(const QString &folder);
     bool chooseStatementFolder(const QString &folder);
-    void buttonTestWavClick();
-    void buttonAucunClick();
-    void buttonParcourirClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void okClicked();
+    void restoreDefaults();
+    void autoSaveToggled();
+    void testSound();
+    void clearSound();
+    void browseSound();
     QWidget *page(const QString &title, QLayout *content);
     void showPageOf(QWidget *field);
     void pageChanged();
@@ -162,4 +110,55 @@ private:
     QString m_currentDataPath;
     std::function<void(const QString &)> m_playSound;
     bool m_shown = false;
+
+    ListBox *m_pageList = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_defaultsButton = nullptr;
+
+    QCheckBox *m_showBalancesCheck = nullptr;
+    QComboBox *m_dateFormatCombo = nullptr;
+    QCheckBox *m_markedAlertCheck = nullptr;
+    QCheckBox *m_completeListsCheck = nullptr;
+    SpinEdit *m_noteDaysSpin = nullptr;
+    QCheckBox *m_confirmExitCheck = nullptr;
+    SpinEdit *m_chequeDigitsSpin = nullptr;
+    QCheckBox *m_hideZeroCheck = nullptr;
+    QCheckBox *m_chartGroupCheck = nullptr;
+    SpinEdit *m_chartGroupPercentSpin = nullptr;
+    QCheckBox *m_welcomeCheck = nullptr;
+
+    QLineEdit *m_dataFolderEdit = nullptr;
+    QPushButton *m_changeDataFolderButton = nullptr;
+    QCheckBox *m_autoSaveCheck = nullptr;
+    QLineEdit *m_saveFolderEdit = nullptr;
+    QPushButton *m_changeSaveFolderButton = nullptr;
+    QLineEdit *m_simulationFolderEdit = nullptr;
+    QPushButton *m_changeSimulationFolderButton = nullptr;
+    QLineEdit *m_statementFolderEdit = nullptr;
+    QPushButton *m_changeStatementFolderButton = nullptr;
+
+    QLineEdit *m_soundFileEdit = nullptr;
+    QPushButton *m_testSoundButton = nullptr;
+    QPushButton *m_noSoundButton = nullptr;
+    QPushButton *m_browseSoundButton = nullptr;
+    QCheckBox *m_soundsCheck = nullptr;
+
+    SpinEdit *m_rowHeightSpin = nullptr;
+    ColorSample *m_oddRowSample = nullptr;
+    ColorSample *m_evenRowSample = nullptr;
+    ColorSample *m_selectedRowSample = nullptr;
+    ColorSample *m_selectedFontSample = nullptr;
+    ColorSample *m_gradientStartSample = nullptr;
+    ColorSample *m_gradientEndSample = nullptr;
+    QCheckBox *m_gradientCheck = nullptr;
+    QCheckBox *m_gridLinesCheck = nullptr;
+
+    QGroupBox *m_passwordGroup = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QLineEdit *m_passwordConfirmEdit = nullptr;
+
+    QTableWidget *m_conceptsTable = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "BackupDialog.h"
 #include "AccountBuilder.h"
 #include "ModalDialogs.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Utils.h"
@@ -76,11 +77,11 @@ void createInDialog(const QString &name, const QString &balance = QStringLiteral
                     const std::function<void(NewAccountDialog *)> &more = {})
 {
     whenShown<NewAccountDialog>([=](NewAccountDialog *f) {
-        f->EditFilename->setText(name);
-        f->EditAmount->setText(balance);
+        child<AlignedEdit>(f, "EditFilename")->setText(name);
+        child<AlignedEdit>(f, "EditMontant")->setText(balance);
         if (more)
             more(f);
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         if (f->isVisible())
             f->reject(); // refused: leave the command
     });
@@ -374,8 +375,8 @@ void TestAccounts::dialogRefusesNames()
     QCOMPARE(accountNameFaultMessage(checkAccountName(name.trimmed())), message); // the check alone
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    f->EditFilename->setText(name); // as a paste that went round the key filter
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->setText(name); // as a paste that went round the key filter
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- " + message);
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Error"));
@@ -399,13 +400,13 @@ void TestAccounts::dialogAcceptsNames()
     QFETCH(QString, file);
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    f->EditFilename->setText(name);
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->setText(name);
+    child<QPushButton>(f, "ButtonValider")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->NewFilePath, QDir(data()).filePath(file));
-    QCOMPARE(f->CreationDateText, QStringLiteral("15/06/2024"));
-    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
+    QCOMPARE(f->fields().FilePath, QDir(data()).filePath(file));
+    QCOMPARE(f->fields().CreationDate, QStringLiteral("15/06/2024"));
+    QCOMPARE(f->fields().InitialBalance, QStringLiteral("0,00"));
 }
 
 void TestAccounts::dialogRefusesExistingAccount()
@@ -414,8 +415,8 @@ void TestAccounts::dialogRefusesExistingAccount()
     ScriptedUi ui;
     for (const QString &name : {QStringLiteral("Casa"), QStringLiteral("CASA")}) {
         auto f = shownDialog(ui);
-        f->EditFilename->setText(name);
-        f->ButtonOk->click();
+        child<AlignedEdit>(f, "EditFilename")->setText(name);
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.lastText(), kTitle + ":\n\n- ¡El archivo <" + data() + "/Casa.qzf> ya existe! \n"
                                     "Elija otro nombre u otra carpeta para esta cuenta.");
         QVERIFY(f->isVisible());
@@ -423,16 +424,16 @@ void TestAccounts::dialogRefusesExistingAccount()
     }
     // Several failures come together, and the first field at fault gets the page and the focus.
     auto f = shownDialog(ui);
-    f->EditFilename->clear();
-    f->EditDate->clear();
-    f->EditAmount->setText("1,2,3");
-    f->ListNew->setCurrentRow(2);
-    f->ButtonOk->click();
+    child<AlignedEdit>(f, "EditFilename")->clear();
+    child<DateEdit>(f, "EditDate")->clear();
+    child<AlignedEdit>(f, "EditMontant")->setText("1,2,3");
+    child<ListBox>(f, "ListNew")->setCurrentRow(2);
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- El nombre de la cuenta debe ser introducido"
                                      "\n- La fecha de creación no ha sido introducida"
                                      "\n- El saldo inicial no es válido");
-    QCOMPARE(f->Pages->currentIndex(), 0);
-    QCOMPARE(f->ListNew->currentRow(), 0);
+    QCOMPARE(child<QStackedWidget>(f, "PageControl1")->currentIndex(), 0);
+    QCOMPARE(child<ListBox>(f, "ListNew")->currentRow(), 0);
 }
 
 void TestAccounts::dialogKeyFilters()
@@ -440,73 +441,73 @@ void TestAccounts::dialogKeyFilters()
     ScriptedUi ui;
     auto f = shownDialog(ui);
     // Name: no reserved character gets in; a capital first; no leading blank.
-    f->EditFilename->clear();
-    QTest::keyClicks(f->EditFilename, " casa.playa/2:*?\"<>|\\x");
-    QCOMPARE(f->EditFilename->text(), QStringLiteral("Casaplaya2x"));
+    child<AlignedEdit>(f, "EditFilename")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditFilename"), " casa.playa/2:*?\"<>|\\x");
+    QCOMPARE(child<AlignedEdit>(f, "EditFilename")->text(), QStringLiteral("Casaplaya2x"));
     // Group, typed into the list as a user does (the list takes the keys):
     // "& ; < > |" refused, a capital first, no leading blank.
     const struct { const char *typed; const char *shown; } groupKeys[] = {
         {"a&b;c<d>e|f", "Abcdef"}, {"ahorro", "Ahorro"}, {" a&b<c", "Abc"}, {"  ", ""}, {"1 casa", "1 casa"}};
     for (const auto &k : groupKeys) {
-        f->ComboGroup->setEditText(QString());
-        QTest::keyClicks(f->ComboGroup, k.typed);
-        QCOMPARE(f->ComboGroup->currentText(), QString::fromUtf8(k.shown));
+        child<GroupCombo>(f, "ComboGroup")->setEditText(QString());
+        QTest::keyClicks(child<GroupCombo>(f, "ComboGroup"), k.typed);
+        QCOMPARE(child<GroupCombo>(f, "ComboGroup")->currentText(), QString::fromUtf8(k.shown));
     }
     // Keys sent to its line edit go the same way.
-    QLineEdit *group = f->ComboGroup->lineEdit();
+    QLineEdit *group = child<GroupCombo>(f, "ComboGroup")->lineEdit();
     group->clear();
     QTest::keyClicks(group, " b<d");
     QCOMPARE(group->text(), QStringLiteral("Bd"));
     // Currency: no blank, comma, minus, point or digit.
-    QLineEdit *money = f->ComboMoney->lineEdit();
+    QLineEdit *money = child<QComboBox>(f, "ComboMoney")->lineEdit();
     money->clear();
     QTest::keyClicks(money, "1$ .,-9");
     QCOMPARE(money->text(), QStringLiteral("$"));
     // Opening balance: marks go in as typed (read when the field is left); "-" adds and removes the sign.
-    f->EditAmount->clear();
-    QTest::keyClicks(f->EditAmount, "12.5");
-    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("-12.5"));
-    QTest::keyClick(f->EditAmount, Qt::Key_Minus);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("12.5"));
-    leaveField(f->EditAmount);
-    QCOMPARE(f->EditAmount->text(), QStringLiteral("12,50"));
+    child<AlignedEdit>(f, "EditMontant")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditMontant"), "12.5");
+    QTest::keyClick(child<AlignedEdit>(f, "EditMontant"), Qt::Key_Minus);
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("-12.5"));
+    QTest::keyClick(child<AlignedEdit>(f, "EditMontant"), Qt::Key_Minus);
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("12.5"));
+    leaveField(child<AlignedEdit>(f, "EditMontant"));
+    QCOMPARE(child<AlignedEdit>(f, "EditMontant")->text(), QStringLiteral("12,50"));
     // The limits take no sign; a field left blank holds "0,00".
-    f->EditAllowedOverdraft->clear();
-    QTest::keyClicks(f->EditAllowedOverdraft, "-300");
-    QCOMPARE(f->EditAllowedOverdraft->text(), QStringLiteral("300"));
-    f->EditMaxAmount->clear();
-    leaveField(f->EditMaxAmount);
-    QCOMPARE(f->EditMaxAmount->text(), QStringLiteral("0,00"));
+    child<AlignedEdit>(f, "EditDecouvertAutorise")->clear();
+    QTest::keyClicks(child<AlignedEdit>(f, "EditDecouvertAutorise"), "-300");
+    QCOMPARE(child<AlignedEdit>(f, "EditDecouvertAutorise")->text(), QStringLiteral("300"));
+    child<AlignedEdit>(f, "EditMontantMax")->clear();
+    leaveField(child<AlignedEdit>(f, "EditMontantMax"));
+    QCOMPARE(child<AlignedEdit>(f, "EditMontantMax")->text(), QStringLiteral("0,00"));
     // Personal fields: a capital first.
-    QTest::keyClicks(f->EditNom, "gomez");
-    QCOMPARE(f->EditNom->text(), QStringLiteral("Gomez"));
+    QTest::keyClicks(child<AlignedEdit>(f, "EditNom"), "gomez");
+    QCOMPARE(child<AlignedEdit>(f, "EditNom")->text(), QStringLiteral("Gomez"));
 }
 
 void TestAccounts::dialogDateAndBalance()
 {
     ScriptedUi ui;
     auto f = shownDialog(ui);
-    QCOMPARE(f->EditDate->text(), QStringLiteral("15/06/2024"));
-    QCOMPARE(f->EditDir->text(), data());
-    QCOMPARE(f->ComboMoney->currentText(), QStringLiteral("\u20AC"));
-    QCOMPARE(f->ComboGroup->currentText(), QStringLiteral("Cuentas corrientes"));
-    QCOMPARE(f->EditFilename->text(), QStringLiteral("Nueva cuenta"));
-    f->EditAmount->clear(); // an empty opening balance is 0,00
-    f->EditDate->setText("1/2/23");
-    f->EditDate->setFocus();
-    f->ButtonOk->click();
+    QCOMPARE(child<DateEdit>(f, "EditDate")->text(), QStringLiteral("15/06/2024"));
+    QCOMPARE(child<QLineEdit>(f, "EditDir")->text(), data());
+    QCOMPARE(child<QComboBox>(f, "ComboMoney")->currentText(), QStringLiteral("\u20AC"));
+    QCOMPARE(child<GroupCombo>(f, "ComboGroup")->currentText(), QStringLiteral("Cuentas corrientes"));
+    QCOMPARE(child<AlignedEdit>(f, "EditFilename")->text(), QStringLiteral("Nueva cuenta"));
+    child<AlignedEdit>(f, "EditMontant")->clear(); // an empty opening balance is 0,00
+    child<DateEdit>(f, "EditDate")->setText("1/2/23");
+    child<DateEdit>(f, "EditDate")->setFocus();
+    child<QPushButton>(f, "ButtonValider")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->CreationDateText, QStringLiteral("01/02/2023"));
-    QCOMPARE(f->initialBalanceText, QStringLiteral("0,00"));
-    const NewAccountFields fields = f->Fields();
+    QCOMPARE(f->fields().CreationDate, QStringLiteral("01/02/2023"));
+    QCOMPARE(f->fields().InitialBalance, QStringLiteral("0,00"));
+    const NewAccountFields fields = f->fields();
     QCOMPARE(fields.Group, QStringLiteral("Cuentas corrientes"));
     QCOMPARE(fields.AllowedOverdraft, QStringLiteral("0,00"));
 
     auto g = shownDialog(ui);
-    g->EditDate->setText("31/02/2024");
-    g->ButtonOk->click();
+    child<DateEdit>(g, "EditDate")->setText("31/02/2024");
+    child<QPushButton>(g, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), kTitle + ":\n\n- La fecha de creación no es válida");
     QCOMPARE(g->result(), int(QDialog::Rejected));
 }
@@ -515,18 +516,18 @@ void TestAccounts::dialogBankKeyWarning()
 {
     ScriptedUi ui;
     const auto fill = [](NewAccountDialog *f, const QString &bank, const QString &office, const QString &dc, const QString &number) {
-        f->EditCodeBanque->setText(bank);
-        f->EditBranchCode->setText(office);
-        f->EditCleRIB->setText(dc);
-        f->EditNumero->setText(number);
+        child<AlignedEdit>(f, "EditCodeBanque")->setText(bank);
+        child<AlignedEdit>(f, "EditCodeGuichet")->setText(office);
+        child<AlignedEdit>(f, "EditCleRIB")->setText(dc);
+        child<AlignedEdit>(f, "EditNumero")->setText(number);
     };
     { // right control digits, or none at all: no question
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "45", "0200051332");
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
         auto g = shownDialog(ui);
-        g->ButtonOk->click();
+        child<QPushButton>(g, "ButtonValider")->click();
         QCOMPARE(g->result(), int(QDialog::Accepted));
         QVERIFY(ui.boxes.isEmpty());
     }
@@ -534,22 +535,22 @@ void TestAccounts::dialogBankKeyWarning()
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "0418", "00", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
-        QCOMPARE(f->Pages->currentIndex(), 2);
-        QCOMPARE(f->ListNew->currentRow(), 2);
+        QCOMPARE(child<QStackedWidget>(f, "PageControl1")->currentIndex(), 2);
+        QCOMPARE(child<ListBox>(f, "ListNew")->currentRow(), 2);
         // OK accepts it.
         ui.answers = {mrOk};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
     }
     { // one part missing among the others is wrong too
         auto f = shownDialog(ui);
         fill(f.get(), "2100", "", "45", "0200051332");
         ui.answers = {mrCancel};
-        f->ButtonOk->click();
+        child<QPushButton>(f, "ButtonValider")->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número CCC no es válido."));
         QVERIFY(f->isVisible());
     }
@@ -560,7 +561,7 @@ void TestAccounts::groupFileMissing()
     ScriptedUi ui;
     {
         auto f = shownDialog(ui);
-        QCOMPARE(f->ComboGroup->count(), 0);
+        QCOMPARE(child<GroupCombo>(f, "ComboGroup")->count(), 0);
         f->reject(); // the default group was never entered: not listed
     }
     QCOMPARE(ReadAll(groups()), QByteArray()); // created, empty
@@ -568,15 +569,15 @@ void TestAccounts::groupFileMissing()
     {
         auto f = shownDialog(ui);
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->ComboGroup->setFocus();
-        f->ComboGroup->lineEdit()->clear();
-        QTest::keyClicks(f->ComboGroup, "viajes");
-        f->EditFilename->setFocus(); // leaving the field lists the group
+        child<GroupCombo>(f, "ComboGroup")->setFocus();
+        child<GroupCombo>(f, "ComboGroup")->lineEdit()->clear();
+        QTest::keyClicks(child<GroupCombo>(f, "ComboGroup"), "viajes");
+        child<AlignedEdit>(f, "EditFilename")->setFocus(); // leaving the field lists the group
         QCOMPARE(f->groupNames(), QStringList({"Viajes"}));
-        f->ComboGroup->setFocus();
-        f->ComboGroup->setEditText("VIAJES  ");
-        f->EditFilename->setFocus(); // the same in another case: once
-        f->ButtonCancel->click();        // cancel still writes the list
+        child<GroupCombo>(f, "ComboGroup")->setFocus();
+        child<GroupCombo>(f, "ComboGroup")->setEditText("VIAJES  ");
+        child<AlignedEdit>(f, "EditFilename")->setFocus(); // the same in another case: once
+        child<QPushButton>(f, "Button2")->click();        // cancel still writes the list
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Viajes\r\n"));
     {
@@ -592,12 +593,12 @@ void TestAccounts::groupFilePresent()
     ScriptedUi ui;
     auto f = shownDialog(ui);
     QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Casa", "Viajes", "Euro \u20AC"}));
-    f->ComboGroup->setEditText("Inversiones");
-    f->comboGroupExit();
-    f->EditFilename->setText("Bolsa");
-    f->ButtonOk->click();
+    child<GroupCombo>(f, "ComboGroup")->setEditText("Inversiones");
+    child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
+    child<AlignedEdit>(f, "EditFilename")->setText("Bolsa");
+    child<QPushButton>(f, "ButtonValider")->click();
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QCOMPARE(f->Fields().Group, QStringLiteral("Inversiones"));
+    QCOMPARE(f->fields().Group, QStringLiteral("Inversiones"));
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nCasa\r\nViajes\r\nEuro \x80\r\nInversiones\r\n"));
 }
 
@@ -624,8 +625,8 @@ void TestAccounts::groupFileUnreadableIsKept()
         auto f = shownDialog(ui);
         QCOMPARE(f->groupNames(), kind == 2 ? QStringList({"Ahorro"}) : QStringList());
         QCOMPARE(f->groupFile().writable, kind == 2);
-        f->ComboGroup->setEditText("Viajes");
-        f->comboGroupExit();
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Viajes");
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
         f->reject();
     }
     QVERIFY(ui.boxes.isEmpty()); // a group file that can't be written is no reason to stop
@@ -641,23 +642,23 @@ void TestAccounts::groupDelete()
     ScriptedUi ui;
     {
         auto f = shownDialog(ui);
-        f->ComboGroup->setCurrentIndex(1);
-        f->popupGroupPopup();
-        QVERIFY(f->DeleteGroup->isEnabled());
-        f->ComboGroup->setEditText("Casa nueva"); // not an entry of the list
-        f->popupGroupPopup();
-        QVERIFY(!f->DeleteGroup->isEnabled());
-        f->ComboGroup->setCurrentIndex(1);
-        f->popupGroupPopup();
+        child<GroupCombo>(f, "ComboGroup")->setCurrentIndex(1);
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
+        QVERIFY(child<QAction>(f, "DellGroupe1")->isEnabled());
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Casa nueva"); // not an entry of the list
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
+        QVERIFY(!child<QAction>(f, "DellGroupe1")->isEnabled());
+        child<GroupCombo>(f, "ComboGroup")->setCurrentIndex(1);
+        child<GroupCombo>(f, "ComboGroup")->updateMenu();
         ui.answers = {mrNo};
-        f->DeleteGroup->trigger();
+        child<QAction>(f, "DellGroupe1")->trigger();
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Pregunta"));
         QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el grupo \"Casa\" de la lista?"));
         QCOMPARE(f->groupNames().size(), 3);
         ui.answers = {mrYes};
-        f->DeleteGroup->trigger();
+        child<QAction>(f, "DellGroupe1")->trigger();
         QCOMPARE(f->groupNames(), QStringList({"Ahorro", "Viajes"}));
-        f->comboGroupExit(); // leaving the emptied field lists nothing again
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup(); // leaving the emptied field lists nothing again
         f->reject();
     }
     QCOMPARE(ReadAll(groups()), QByteArray("Ahorro\r\nViajes\r\n"));
@@ -732,9 +733,9 @@ void TestAccounts::newAccountFileOnDisk()
     QSignalSpy welcome(w->Action("ViewWelcome"), &QAction::triggered);
     w->workspace().options.WelcomeScreen = true;
     createInDialog("Ahorro", "", [](NewAccountDialog *f) {
-        f->ComboGroup->setEditText("Ahorro");
-        f->comboGroupExit();
-        f->EditIBAN->setText("ES91 2100 0418 4502 0005 1332");
+        child<GroupCombo>(f, "ComboGroup")->setEditText("Ahorro");
+        child<GroupCombo>(f, "ComboGroup")->addTypedGroup();
+        child<AlignedEdit>(f, "EditIBAN")->setText("ES91 2100 0418 4502 0005 1332");
     });
     w->fileNewClick();
     QCOMPARE(welcome.count(), 0); // no welcome page on the way
@@ -757,7 +758,7 @@ void TestAccounts::newAccountFileOnDisk()
     QVERIFY(ui.boxes.isEmpty());
 
     // A cancelled dialog leaves no account open and creates nothing.
-    whenShown<NewAccountDialog>([](NewAccountDialog *f) { f->ButtonCancel->click(); });
+    whenShown<NewAccountDialog>([](NewAccountDialog *f) { child<QPushButton>(f, "Button2")->click(); });
     w->fileNewClick();
     QVERIFY(w->session().fileName().isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("VLK Talvera 2010"));
@@ -1115,65 +1116,65 @@ void TestAccounts::backupDialog()
     writeAll(target.filePath("Casa.qzf"), QByteArray(1000, 'z')); // an older copy there
 
     BackupDialog f(workspaceIn(data(), ui));
-    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
+    QCOMPARE(f.listedFiles(), QStringList({"Casa.qzf", "Otra.qzf", "Grupos.txt"}));
     // The folder is chosen with "Cambiar" only, and the field looks it.
-    QVERIFY(f.EditSave->isReadOnly());
-    QCOMPARE(f.EditSave->palette().color(QPalette::Base), f.EditSave->palette().color(QPalette::Window));
-    QCOMPARE(f.CheckListFile->checkedCount(), 3);
-    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
-    QCOMPARE(f.CheckListFile->item(0)->foreground().color(), QColor(Qt::blue));
-    f.CheckListFile->setChecked(1, false);
-    QCOMPARE(f.LabelSize->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
+    QVERIFY(child<QLineEdit>(&f, "EditSave")->isReadOnly());
+    QCOMPARE(child<QLineEdit>(&f, "EditSave")->palette().color(QPalette::Base), child<QLineEdit>(&f, "EditSave")->palette().color(QPalette::Window));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->checkedCount(), 3);
+    QCOMPARE(child<QLabel>(&f, "LabelSize")->text(), QStringLiteral("Espacio de disco necesario: 4 Kb"));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->item(0)->foreground().color(), QColor(Qt::blue));
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(1, false);
+    QCOMPARE(child<QLabel>(&f, "LabelSize")->text(), QStringLiteral("Espacio de disco necesario: 2 Kb"));
 
     // The data folder itself, written another way, is refused.
     QTemporaryDir links;
     const QString linkToData = links.filePath("datos");
     QVERIFY(QFile::link(data(), linkToData));
     for (const QString &folder : {data().toUpper(), linkToData, data() + "/."}) {
-        f.EditSave->setText(target.path());
-        f.ChooseFolder = [folder](const QString &) { return folder; };
-        f.buttonChangeSaveClick();
+        f.setFolder(target.path());
+        f.chooseFolder = [folder](const QString &) { return folder; };
+        child<QPushButton>(&f, "ButtonChangeSave")->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                                "la carpeta de copia de seguridad debe ser diferente de la de la carpeta."));
         QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
-        QVERIFY(f.EditSave->text().isEmpty());
+        QVERIFY(f.folder().isEmpty());
     }
     // Too little room.
-    f.ChooseFolder = [&](const QString &) { return target.path(); };
-    f.FreeBytes = [](const QString &) { return qint64(100); };
-    f.buttonChangeSaveClick();
+    f.chooseFolder = [&](const QString &) { return target.path(); };
+    f.freeBytes = [](const QString &) { return qint64(100); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("El espacio disponible en este dispositivo no es suficiente para "
                                            "realizar la copia de los archivos"));
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Advertencia"));
-    QVERIFY(f.EditSave->text().isEmpty());
+    QVERIFY(f.folder().isEmpty());
     // Room enough: the files the copy replaces count as free.
-    f.FreeBytes = [](const QString &) { return qint64(1500000000); };
-    f.buttonChangeSaveClick();
-    QCOMPARE(f.EditSave->text(), target.path());
-    QCOMPARE(f.LabelDirSize->text(), QStringLiteral("Espacio de disco disponible: 1,4 GB (1.500.001.000 bytes)"));
+    f.freeBytes = [](const QString &) { return qint64(1500000000); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
+    QCOMPARE(f.folder(), target.path());
+    QCOMPARE(child<QLabel>(&f, "LabelDirSize")->text(), QStringLiteral("Espacio de disco disponible: 1,4 GB (1.500.001.000 bytes)"));
 
     // Nothing checked and no folder: both said at once, the dialog stays.
     ui.boxes.clear();
-    f.CheckListFile->setAllChecked(false);
-    f.EditSave->clear();
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setAllChecked(false);
+    child<QLineEdit>(&f, "EditSave")->clear();
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- Ningún archivo seleccionado"
                                            "\n- La carpeta de copia de seguridad no ha sido indicada"));
     QCOMPARE(f.result(), int(QDialog::Rejected));
-    f.CheckListFile->setChecked(0, true);
-    f.EditSave->setText(target.path() + "/gone");
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(0, true);
+    f.setFolder(target.path() + "/gone");
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), "La copia de seguridad no puede iniciarse:\n\n- La carpeta " + target.path() + "/gone no existe");
-    f.EditSave->setText(target.path());
-    f.buttonOkClick();
+    f.setFolder(target.path());
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 
     // An empty data folder gives an empty list.
     QTemporaryDir empty;
     BackupDialog g(workspaceIn(empty.path(), ui));
-    g.EditSave->setText(target.path());
-    g.buttonOkClick();
+    g.setFolder(target.path());
+    child<QPushButton>(&g, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia de seguridad no puede iniciarse:\n\n- La lista de archivos está vacía"));
 }
 
@@ -1184,26 +1185,26 @@ void TestAccounts::restoreDialog()
     writeAll(backup.filePath("Casa.qzf"), "x");
     writeAll(backup.filePath("Talvera.xmf"), "y");
     RestoreDialog f(workspaceIn(data(), ui));
-    f.EditSave->setText(backup.path());
+    f.setFolder(backup.path());
     f.show(); // lists the preset folder
-    QCOMPARE(listedBackupFiles(f.CheckListFile), QStringList({"Casa.qzf", "Talvera.xmf"}));
-    QCOMPARE(f.CheckListFile->item(1)->foreground().color(), QColor(0, 128, 0));
-    f.ChooseFolder = [this](const QString &) { return data(); };
-    f.buttonChangeSaveClick();
+    QCOMPARE(f.listedFiles(), QStringList({"Casa.qzf", "Talvera.xmf"}));
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->item(1)->foreground().color(), QColor(0, 128, 0));
+    f.chooseFolder = [this](const QString &) { return data(); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("Ha seleccionado la carpeta de trabajo de VLK Talvera,\n\n"
                                            "la carpeta de restauración debe ser diferente de esta carpeta."));
-    QVERIFY(f.EditSave->text().isEmpty());
-    f.buttonOkClick();
+    QVERIFY(f.folder().isEmpty());
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- La lista de archivos está vacía"
                                            "\n- La carpeta con la copia de seguridad de sus cuentas no ha sido introducida"));
-    f.ChooseFolder = [&](const QString &) { return backup.path(); };
-    f.buttonChangeSaveClick();
-    QCOMPARE(f.CheckListFile->checkedCount(), 2);
-    f.CheckListFile->setAllChecked(false);
-    f.buttonOkClick();
+    f.chooseFolder = [&](const QString &) { return backup.path(); };
+    child<QPushButton>(&f, "ButtonChangeSave")->click();
+    QCOMPARE(child<CheckListBox>(&f, "CheckListFile")->checkedCount(), 2);
+    child<CheckListBox>(&f, "CheckListFile")->setAllChecked(false);
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración no ha podido iniciarse:\n\n- Ningún archivo ha sido seleccionado"));
-    f.CheckListFile->setChecked(0, true);
-    f.buttonOkClick();
+    child<CheckListBox>(&f, "CheckListFile")->setChecked(0, true);
+    child<QPushButton>(&f, "ButtonValider")->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.checkedFiles(), QStringList({"Casa.qzf"}));
 }
@@ -1238,8 +1239,8 @@ void TestAccounts::backupThenRestore()
 
     // Backup: the open account is written first; budget files and folders stay out.
     whenShown<BackupDialog>([&](BackupDialog *f) {
-        f->EditSave->setText(backup.path());
-        f->ButtonOk->click();
+        f->setFolder(backup.path());
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     w->Action("FileBackup")->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("La copia ha terminado.\n\nArchivos copiados: 4.\n"
@@ -1275,8 +1276,8 @@ void TestAccounts::backupThenRestore()
 
     QStringList listed;
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
-        listed = listedBackupFiles(f->CheckListFile); // the folder of the last backup is offered
-        f->ButtonOk->click();
+        listed = f->listedFiles(); // the folder of the last backup is offered
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     ui.answers = {mrYes};
     w->fileRestaureAllClick();
@@ -1304,9 +1305,9 @@ void TestAccounts::backupThenRestore()
     // Restoring only an account keeps the payees of this run.
     w->session().account().Payees.append(new Payee{QStringLiteral("Luis")});
     whenShown<RestoreDialog>([&](RestoreDialog *f) {
-        for (int i = 0; i < f->CheckListFile->count(); ++i)
-            f->CheckListFile->setChecked(i, f->CheckListFile->item(i)->text() == QLatin1String("Otra.qzf"));
-        f->ButtonOk->click();
+        for (int i = 0; i < child<CheckListBox>(f, "CheckListFile")->count(); ++i)
+            child<CheckListBox>(f, "CheckListFile")->setChecked(i, child<CheckListBox>(f, "CheckListFile")->item(i)->text() == QLatin1String("Otra.qzf"));
+        child<QPushButton>(f, "ButtonValider")->click();
     });
     w->fileRestaureAllClick();
     QCOMPARE(ui.lastText(), QStringLiteral("La restauración ha terminado.\n\nArchivos copiados: 1.\n"

@@ -16,6 +16,7 @@
 #include "RegisterModel.h"
 #include "SpinEdit.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -168,80 +169,80 @@ void TestAccountTools::parametersShownAndRefused()
     const QByteArray before = ReadAll(file);
     const bool seen = withDialog<AccountParametersDialog>([&] { command->trigger(); }, [&](AccountParametersDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Parámetros de la cuenta [Casa.qzf]"));
-        QCOMPARE(d->ListOptionP->count(), 9);
-        QCOMPARE(d->Pages->count(), 9);
-        QCOMPARE(d->ListOptionP->currentRow(), 0);
+        QCOMPARE(child<ListBox>(d, "ListOptionP")->count(), 9);
+        QCOMPARE(child<QStackedWidget>(d, "PageControl1")->count(), 9);
+        QCOMPARE(child<ListBox>(d, "ListOptionP")->currentRow(), 0);
         // Every caption shows whole, on every page.
         QStringList captions;
-        for (int page = 0; page < d->Pages->count(); ++page) {
-            d->Pages->setCurrentIndex(page);
+        for (int page = 0; page < child<QStackedWidget>(d, "PageControl1")->count(); ++page) {
+            child<QStackedWidget>(d, "PageControl1")->setCurrentIndex(page);
             d->layout()->activate();
-            for (QLabel *l : d->Pages->currentWidget()->findChildren<QLabel *>()) {
+            for (QLabel *l : child<QStackedWidget>(d, "PageControl1")->currentWidget()->findChildren<QLabel *>()) {
                 if (!l->isVisible() || l->text().isEmpty() || l->wordWrap())
                     continue;
                 captions << l->text();
                 QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
             }
         }
-        d->Pages->setCurrentIndex(0);
+        child<QStackedWidget>(d, "PageControl1")->setCurrentIndex(0);
         QVERIFY(captions.contains(QStringLiteral("Importe de descubierto autorizado")));
         if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
             d->grab().save(shots + QStringLiteral("/account_parameters.png"));
-        QCOMPARE(d->EditActuel->text(), file);
-        QCOMPARE(d->EditNom->text(), QStringLiteral("Pérez"));
-        QCOMPARE(d->EditDateCreation->text(), QStringLiteral("01/01/2024"));
-        QVERIFY(!d->EditDateCreation->isEnabled());
-        QCOMPARE(d->LabelNbr_Enr->text(), QStringLiteral("Número de registros: 1"));
-        QVERIFY(d->LabelTaille_F->text().startsWith(QStringLiteral("Tamaño del archivo: ")));
-        QVERIFY(d->CheckContreValeur->isChecked());
-        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
-        QCOMPARE(d->ComboOperande->currentIndex(), 1);
-        QCOMPARE(d->EditPassword->echoMode(), QLineEdit::Password);
-        QVERIFY(!d->RBAlerteBudgetDetail->isEnabled());
-        d->CBAlerteBudget->setChecked(true);
-        QVERIFY(d->RBAlerteBudgetDetail->isEnabled());
-        d->CheckContreValeur->setChecked(false);
-        QVERIFY(!d->EditConvertTaux->isEnabled());
-        d->scheduleDefaultsButton->click();
-        QCOMPARE(d->SpinDayMin->value(), 61);
-        QCOMPARE(d->SpinDayMin->maximum(), 1000);
-        QCOMPARE(d->SpinDayMin->minimum(), 31);
+        QCOMPARE(child<QLineEdit>(d, "EditActuel")->text(), file);
+        QCOMPARE(child<AlignedEdit>(d, "EditNom")->text(), QStringLiteral("Pérez"));
+        QCOMPARE(child<QLineEdit>(d, "EditDateCreation")->text(), QStringLiteral("01/01/2024"));
+        QVERIFY(!child<QLineEdit>(d, "EditDateCreation")->isEnabled());
+        QCOMPARE(child<QLabel>(d, "LabelNbr_Enr")->text(), QStringLiteral("Número de registros: 1"));
+        QVERIFY(child<QLabel>(d, "LabelTaille_F")->text().startsWith(QStringLiteral("Tamaño del archivo: ")));
+        QVERIFY(child<QCheckBox>(d, "CheckContreValeur")->isChecked());
+        QCOMPARE(child<QLineEdit>(d, "EditConvertTaux")->text(), QStringLiteral("166,386"));
+        QCOMPARE(child<QComboBox>(d, "ComboOperande")->currentIndex(), 1);
+        QCOMPARE(child<QLineEdit>(d, "EditPass1")->echoMode(), QLineEdit::Password);
+        QVERIFY(!child<QRadioButton>(d, "RBAlerteBudgetDetail")->isEnabled());
+        child<QCheckBox>(d, "CBAlerteBudget")->setChecked(true);
+        QVERIFY(child<QRadioButton>(d, "RBAlerteBudgetDetail")->isEnabled());
+        child<QCheckBox>(d, "CheckContreValeur")->setChecked(false);
+        QVERIFY(!child<QLineEdit>(d, "EditConvertTaux")->isEnabled());
+        child<QPushButton>(d, "ButtonDefEcheance")->click();
+        QCOMPARE(child<SpinEdit>(d, "SpinJourMini")->value(), 61);
+        QCOMPARE(child<SpinEdit>(d, "SpinJourMini")->maximum(), 1000);
+        QCOMPARE(child<SpinEdit>(d, "SpinJourMini")->minimum(), 31);
 
         // A password whose confirmation differs in case, a maximum that is
         // not an amount: both said at once, the dialog stays on the first one's page.
-        d->EditPassword->setText(QStringLiteral("Abc"));
-        d->EditPasswordConfirm->setText(QStringLiteral("abc"));
-        d->EditMaxAmount->setText(QStringLiteral("1e99"));
-        d->ButtonOk->click();
+        child<QLineEdit>(d, "EditPass1")->setText(QStringLiteral("Abc"));
+        child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("abc"));
+        child<AlignedEdit>(d, "EditMontantMax")->setText(QStringLiteral("1e99"));
+        child<QPushButton>(d, "ButtonValider")->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().startsWith(QStringLiteral("Los parámetros de esta cuenta no pueden validarse")));
         QVERIFY(ui.lastText().contains(QStringLiteral("La contraseña de confirmación no es válida")));
         QVERIFY(ui.lastText().contains(QStringLiteral("El importe máximo de la cuenta no es válido")));
-        QCOMPARE(d->ListOptionP->currentRow(), 7);
-        QCOMPARE(d->Pages->currentIndex(), 7);
+        QCOMPARE(child<ListBox>(d, "ListOptionP")->currentRow(), 7);
+        QCOMPARE(child<QStackedWidget>(d, "PageControl1")->currentIndex(), 7);
 
         // A counter-value rate of 0 while on.
-        d->EditPasswordConfirm->setText(QStringLiteral("Abc"));
-        d->EditMaxAmount->setText(QStringLiteral("0,00"));
-        d->CheckContreValeur->setChecked(true);
-        d->EditConvertTaux->setText(QStringLiteral("0"));
-        d->ButtonOk->click();
+        child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("Abc"));
+        child<AlignedEdit>(d, "EditMontantMax")->setText(QStringLiteral("0,00"));
+        child<QCheckBox>(d, "CheckContreValeur")->setChecked(true);
+        child<QLineEdit>(d, "EditConvertTaux")->setText(QStringLiteral("0"));
+        child<QPushButton>(d, "ButtonValider")->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().contains(QStringLiteral("El tipo de conversión no es válido")));
-        QCOMPARE(d->ListOptionP->currentRow(), 5);
+        QCOMPARE(child<ListBox>(d, "ListOptionP")->currentRow(), 5);
 
         // A wrong CCC: Cancel keeps the dialog on the bank page.
-        d->EditConvertTaux->setText(QStringLiteral("166,386"));
-        d->EditCodeBanque->setText(QStringLiteral("2100"));
-        d->EditBranchCode->setText(QStringLiteral("0418"));
-        d->EditCleRIB->setText(QStringLiteral("46"));
-        d->EditNumero->setText(QStringLiteral("0200051332"));
+        child<QLineEdit>(d, "EditConvertTaux")->setText(QStringLiteral("166,386"));
+        child<AlignedEdit>(d, "EditCodeBanque")->setText(QStringLiteral("2100"));
+        child<AlignedEdit>(d, "EditCodeGuichet")->setText(QStringLiteral("0418"));
+        child<AlignedEdit>(d, "EditCleRIB")->setText(QStringLiteral("46"));
+        child<AlignedEdit>(d, "EditNumero")->setText(QStringLiteral("0200051332"));
         ui.answers = {mrCancel};
-        d->ButtonOk->click();
+        child<QPushButton>(d, "ButtonValider")->click();
         QVERIFY(d->isVisible());
         QCOMPARE(ui.lastText(), QStringLiteral("Atención, el número de CCC no es válido."));
-        QCOMPARE(d->ListOptionP->currentRow(), 2);
-        d->ButtonCancel->click();
+        QCOMPARE(child<ListBox>(d, "ListOptionP")->currentRow(), 2);
+        child<QPushButton>(d, "ButtonCancel")->click();
     });
     QVERIFY(seen);
     QCOMPARE(w->session().account().User.Password.text(), QString());
@@ -259,27 +260,27 @@ void TestAccountTools::parametersStored()
     const QByteArray before = ReadAll(file);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
-                                                    d->EditPassword->setText(QStringLiteral("clave "));
-                                                    d->EditPasswordConfirm->setText(QStringLiteral("clave "));
-                                                    d->EditNom->setText(QStringLiteral("Gómez & Hijos"));
-                                                    d->EditAllowedOverdraft->setText(QStringLiteral("250"));
-                                                    d->CheckContreValeur->setChecked(true);
-                                                    d->ComboOperande->setCurrentIndex(1);
-                                                    d->EditConvertTaux->setText(QStringLiteral("166,386"));
-                                                    d->ComboMoney->setEditText(QStringLiteral("Pta"));
-                                                    d->EditMoney->setText(QStringLiteral("$"));
+                                                    child<QLineEdit>(d, "EditPass1")->setText(QStringLiteral("clave "));
+                                                    child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("clave "));
+                                                    child<AlignedEdit>(d, "EditNom")->setText(QStringLiteral("Gómez & Hijos"));
+                                                    child<AlignedEdit>(d, "EditDecouvertAutorise")->setText(QStringLiteral("250"));
+                                                    child<QCheckBox>(d, "CheckContreValeur")->setChecked(true);
+                                                    child<QComboBox>(d, "ComboOperande")->setCurrentIndex(1);
+                                                    child<QLineEdit>(d, "EditConvertTaux")->setText(QStringLiteral("166,386"));
+                                                    child<QComboBox>(d, "ComboMoney")->setEditText(QStringLiteral("Pta"));
+                                                    child<QLineEdit>(d, "EditMoney")->setText(QStringLiteral("$"));
                                                     // Typed as a user does: no leading blank, a capital first.
-                                                    d->ComboGroup->setEditText(QString());
-                                                    QTest::keyClicks(d->ComboGroup, " ahorro");
-                                                    QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
-                                                    d->CheckOverdraftAlert->setChecked(true);
+                                                    child<GroupCombo>(d, "ComboGroup")->setEditText(QString());
+                                                    QTest::keyClicks(child<GroupCombo>(d, "ComboGroup"), " ahorro");
+                                                    QCOMPARE(child<GroupCombo>(d, "ComboGroup")->currentText(), QStringLiteral("Ahorro"));
+                                                    child<QCheckBox>(d, "CBAlerteDecouvertAutorise")->setChecked(true);
                                                     // A right CCC passes without a word.
-                                                    d->EditCodeBanque->setText(QStringLiteral("2100"));
-                                                    d->EditBranchCode->setText(QStringLiteral("0418"));
-                                                    d->EditCleRIB->setText(QStringLiteral("45"));
-                                                    d->EditNumero->setText(QStringLiteral("0200051332"));
+                                                    child<AlignedEdit>(d, "EditCodeBanque")->setText(QStringLiteral("2100"));
+                                                    child<AlignedEdit>(d, "EditCodeGuichet")->setText(QStringLiteral("0418"));
+                                                    child<AlignedEdit>(d, "EditCleRIB")->setText(QStringLiteral("45"));
+                                                    child<AlignedEdit>(d, "EditNumero")->setText(QStringLiteral("0200051332"));
                                                     const int boxes = ui.boxes.size();
-                                                    d->ButtonOk->click();
+                                                    child<QPushButton>(d, "ButtonValider")->click();
                                                     QCOMPARE(ui.boxes.size(), boxes);
                                                     QVERIFY(!d->isVisible());
                                                 }));
@@ -306,11 +307,11 @@ void TestAccountTools::parametersStored()
     // Any other change waits for the next write of the account.
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
-                                                    QCOMPARE(d->ComboGroup->currentText(), QStringLiteral("Ahorro"));
-                                                    QCOMPARE(d->EditPassword->text(), QStringLiteral("clave "));
-                                                    d->EditNom->setText(QStringLiteral("Otro"));
-                                                    d->checkScheduleInsert->setChecked(false);
-                                                    d->ButtonOk->click();
+                                                    QCOMPARE(child<GroupCombo>(d, "ComboGroup")->currentText(), QStringLiteral("Ahorro"));
+                                                    QCOMPARE(child<QLineEdit>(d, "EditPass1")->text(), QStringLiteral("clave "));
+                                                    child<AlignedEdit>(d, "EditNom")->setText(QStringLiteral("Otro"));
+                                                    child<QCheckBox>(d, "CheckEcheanceInsert")->setChecked(false);
+                                                    child<QPushButton>(d, "ButtonValider")->click();
                                                 }));
     QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Otro"));
     QVERIFY(!w->session().account().User.ScheduleInsert);
@@ -327,11 +328,11 @@ void TestAccountTools::parametersCancelled()
     QVERIFY(w);
     QVERIFY(withDialog<AccountParametersDialog>([&] { w->Action(QStringLiteral("AccountParameters"))->trigger(); },
                                                 [&](AccountParametersDialog *d) {
-                                                    QCOMPARE(d->EditPassword->text(), QStringLiteral("x"));
-                                                    d->EditPassword->clear();
-                                                    d->EditNom->setText(QStringLiteral("Otro"));
-                                                    d->ComboGroup->setEditText(QStringLiteral("Nuevo"));
-                                                    d->ButtonCancel->click();
+                                                    QCOMPARE(child<QLineEdit>(d, "EditPass1")->text(), QStringLiteral("x"));
+                                                    child<QLineEdit>(d, "EditPass1")->clear();
+                                                    child<AlignedEdit>(d, "EditNom")->setText(QStringLiteral("Otro"));
+                                                    child<GroupCombo>(d, "ComboGroup")->setEditText(QStringLiteral("Nuevo"));
+                                                    child<QPushButton>(d, "ButtonCancel")->click();
                                                 }));
     QCOMPARE(w->session().account().User.Password.text(), QStringLiteral("x"));
     QCOMPARE(w->session().account().User.Name.text(), QStringLiteral("Pérez"));
@@ -354,8 +355,8 @@ void TestAccountTools::alerts()
     w->session().account().User.AllowedOverdraft = QStringLiteral("100,00");
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { alerts->trigger(); }, [&](AlertsWindow *box) {
-        shown = box->Memo->toPlainText();
-        box->ButtonOK->click();
+        shown = child<QPlainTextEdit>(box, "Memo")->toPlainText();
+        child<QPushButton>(box, "ButtonOK")->click();
     }));
     QVERIFY2(shown.startsWith(QStringLiteral("- El importe de descubierto autorizado (fijado a 100,00")), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("superado por 200,00")));
@@ -373,8 +374,8 @@ void TestAccountTools::budgetAlert()
     QString shown;
     QVERIFY(withDialog<AlertsWindow>([&] { w->Action(QStringLiteral("AccountAlerts"))->trigger(); },
                                      [&](AlertsWindow *box) {
-                                         shown = box->Memo->toPlainText();
-                                         box->ButtonOK->click();
+                                         shown = child<QPlainTextEdit>(box, "Memo")->toPlainText();
+                                         child<QPushButton>(box, "ButtonOK")->click();
                                      }));
     QVERIFY2(shown.startsWith(QStringLiteral("- Alertas sobre el presupuesto: (Marzo 2024)")), qPrintable(shown));
     QVERIFY(!shown.contains(QLatin1Char('\r')));
@@ -405,19 +406,19 @@ void TestAccountTools::currencyConversion()
     // Refused rates, then a conversion to pesetas' inverse.
     ui.answers = {mrNo};
     QVERIFY(withDialog<CurrencyConvertDialog>([&] { convert->trigger(); }, [&](CurrencyConvertDialog *d) {
-        QCOMPARE(d->ComboOperande->currentIndex(), 0);
-        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("0"));
-        d->ButtonOk->click();
+        QCOMPARE(child<QComboBox>(d, "ComboOperande")->currentIndex(), 0);
+        QCOMPARE(child<QLineEdit>(d, "EditConvertTaux")->text(), QStringLiteral("0"));
+        child<QPushButton>(d, "ButtonOk")->click();
         QVERIFY(d->isVisible());
         QVERIFY(ui.lastText().startsWith(QStringLiteral("La conversión de la cuenta no puede iniciarse")));
         QVERIFY(ui.lastText().contains(QStringLiteral("La tasa de conversión no es válida")));
         QVERIFY(ui.lastText().contains(QStringLiteral("Símbolo monetario no introducido")));
         // Typed letters never get in; "." becomes the decimal comma.
-        d->EditConvertTaux->clear();
-        QTest::keyClicks(d->EditConvertTaux, QStringLiteral("1a66.38b6"));
-        QCOMPARE(d->EditConvertTaux->text(), QStringLiteral("166,386"));
-        d->ComboMoney->setEditText(QStringLiteral("$"));
-        d->ButtonOk->click();
+        child<QLineEdit>(d, "EditConvertTaux")->clear();
+        QTest::keyClicks(child<QLineEdit>(d, "EditConvertTaux"), QStringLiteral("1a66.38b6"));
+        QCOMPARE(child<QLineEdit>(d, "EditConvertTaux")->text(), QStringLiteral("166,386"));
+        child<QComboBox>(d, "ComboMoney")->setEditText(QStringLiteral("$"));
+        child<QPushButton>(d, "ButtonOk")->click();
         QVERIFY(!d->isVisible());
     }));
     const Account &a = w->session().account();
@@ -477,8 +478,8 @@ void TestAccountTools::systemCurrencyButton()
                           Case{QStringLiteral("$"), QStringLiteral("$")}, Case{QStringLiteral("CHF"), QStringLiteral("CHF")}}) {
         ScriptedUi ui;
         CurrencyConvertDialog d(ui, c.system);
-        d.ButtonDefaultMoney->click();
-        QCOMPARE(d.ComboMoney->currentText(), c.shown);
+        child<QPushButton>(&d, "ButtonDefaultMoney")->click();
+        QCOMPARE(child<QComboBox>(&d, "ComboMoney")->currentText(), c.shown);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "PrintJob.h"
 #include "RecordingSink.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -133,12 +134,12 @@ void TestBankDetailsDialog::windowAndFonts()
     QCOMPARE(d.size(), QSize(542, 333));
     QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
-    QVERIFY(d.ButtonOk->isDefault());
-    QCOMPARE(d.ButtonOk->text(), QStringLiteral("&Imprimir"));
-    QCOMPARE(d.CustomButtonHelp->text(), QStringLiteral("&Ayuda"));
-    QCOMPARE(d.ButtonCancel->text(), QStringLiteral("&Cancelar"));
+    QVERIFY(child<QPushButton>(&d, "ButtonOk")->isDefault());
+    QCOMPARE(child<QPushButton>(&d, "ButtonOk")->text(), QStringLiteral("&Imprimir"));
+    QCOMPARE(child<QPushButton>(&d, "CustomButtonHelp")->text(), QStringLiteral("&Ayuda"));
+    QCOMPARE(child<QPushButton>(&d, "Button1")->text(), QStringLiteral("&Cancelar"));
 
-    const QFont bank = d.LabelBanque->font();
+    const QFont bank = child<QLabel>(&d, "LabelBanque")->font();
     QCOMPARE(bank.pointSizeF(), 11.0);
     QVERIFY(bank.bold() && bank.underline());
     const QColor navy(0, 0, 0x80);
@@ -156,14 +157,14 @@ void TestBankDetailsDialog::windowAndFonts()
     }
     // On the window the control digits come before the account number.
     QVERIFY(label(&d, "Label7")->x() < label(&d, "Label6")->x());
-    QVERIFY(d.LabelRIB->x() < d.AccountNumberLabel->x());
+    QVERIFY(child<QLabel>(&d, "LabelRIB")->x() < child<QLabel>(&d, "NumCompte")->x());
     // A caption and the value beside it do not overlap.
     for (auto [caption, value] : {std::pair{"Label2", "LabelIBAN"}, std::pair{"Label3", "LabelBIC"},
                                   std::pair{"Label4", "Label5"}, std::pair{"Label7", "Label6"}})
         QVERIFY2(label(&d, caption)->geometry().right() < label(&d, value)->x(), caption);
     // Every label inside the window, above the buttons.
     for (QLabel *l : d.findChildren<QLabel *>())
-        QVERIFY2(l->geometry().bottom() < d.ButtonOk->y() && l->x() >= 0 && l->x() < 542,
+        QVERIFY2(l->geometry().bottom() < child<QPushButton>(&d, "ButtonOk")->y() && l->x() >= 0 && l->x() < 542,
                  qPrintable(l->objectName()));
 }
 
@@ -172,9 +173,9 @@ void TestBankDetailsDialog::emptyRecordIsHarmless()
     PrintCatcher printed;
     ScriptedUi ui;
     BankDetailsDialog d{ui, AccountDetails()};
-    QCOMPARE(d.LabelBanque->text(), QString());
-    QCOMPARE(d.LabelPrenomNom->text(), QStringLiteral("  "));
-    d.ButtonOk->click();
+    QCOMPARE(child<QLabel>(&d, "LabelBanque")->text(), QString());
+    QCOMPARE(child<QLabel>(&d, "LabelPrenomNom")->text(), QStringLiteral("  "));
+    child<QPushButton>(&d, "ButtonOk")->click();
     QCOMPARE(printed.runs, 1);
     QCOMPARE(printed.sink.itemsOn(0, PrintedItem::Line).size(), 30);
     int captions = 0;
@@ -191,7 +192,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
     ScriptedUi ui;
     BankDetailsDialog d(ui, user);
     d.show();
-    d.ButtonOk->click();
+    child<QPushButton>(&d, "ButtonOk")->click();
     QCOMPARE(printed.runs, 1);
     QCOMPARE(printed.title, QStringLiteral("Impresión de los datos bancarios"));
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -206,7 +207,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
     printed.answer = false;
     BankDetailsDialog again(ui, user);
     again.show();
-    again.ButtonOk->click();
+    child<QPushButton>(&again, "ButtonOk")->click();
     QCOMPARE(printed.runs, 2);
     QCOMPARE(again.result(), int(QDialog::Accepted));
 }
@@ -217,7 +218,7 @@ void TestBankDetailsDialog::cancelPrintsNothing()
     ScriptedUi ui;
     BankDetailsDialog d{ui, AccountDetails()};
     d.show();
-    d.ButtonCancel->click();
+    child<QPushButton>(&d, "Button1")->click();
     QCOMPARE(printed.runs, 0);
     QCOMPARE(d.result(), int(QDialog::Rejected));
 }
@@ -276,8 +277,8 @@ void TestBankDetailsDialog::mainWindowCommand()
         timer.stop();
         if (auto *d = qobject_cast<BankDetailsDialog *>(m)) {
             seen = true;
-            iban = d->LabelIBAN->text();
-            d->ButtonOk->click();
+            iban = child<QLabel>(d, "LabelIBAN")->text();
+            child<QPushButton>(d, "ButtonOk")->click();
         } else {
             m->close();
         }

@@ -11,6 +11,7 @@
 #include "PrintJob.h"
 #include "RecordGridModel.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "WelcomeWindow.h"
@@ -122,9 +123,9 @@ QStringList rowTexts(QTreeWidget *list)
 
 QTreeWidgetItem *rowOf(WelcomeWindow *w, const QString &caption)
 {
-    for (int i = 0; i < w->ListViewGeneral->topLevelItemCount(); ++i)
-        if (w->ListViewGeneral->topLevelItem(i)->text(0) == caption)
-            return w->ListViewGeneral->topLevelItem(i);
+    for (int i = 0; i < child<QTreeWidget>(w, "ListViewGeneral")->topLevelItemCount(); ++i)
+        if (child<QTreeWidget>(w, "ListViewGeneral")->topLevelItem(i)->text(0) == caption)
+            return child<QTreeWidget>(w, "ListViewGeneral")->topLevelItem(i);
     return nullptr;
 }
 
@@ -288,22 +289,22 @@ private slots:
             for (const char *caption : {"  Seleccionar una tarea", "  Apertura rápida de una cuenta", "  Notas",
                                         "  Gráfico de cuentas"})
                 QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
-            QCOMPARE(p->btnAccueilCreer->text(), QStringLiteral("Crear una nueva cuenta"));
-            QCOMPARE(p->btnAccueilOuvrir->text(), QStringLiteral("Abrir una cuenta existente"));
-            QCOMPARE(p->btnAccueilSauvegarder->text(), QStringLiteral("Copia de seguridad de todas las cuentas"));
-            QCOMPARE(p->btnAccueilAide->text(), QStringLiteral("Ayuda de VLK Talvera"));
-            QCOMPARE(p->btnAccueilQuitter->text(), QStringLiteral("Salir de VLK Talvera"));
+            QCOMPARE(child<QToolButton>(p, "btnAccueilCreer")->text(), QStringLiteral("Crear una nueva cuenta"));
+            QCOMPARE(child<QToolButton>(p, "btnAccueilOuvrir")->text(), QStringLiteral("Abrir una cuenta existente"));
+            QCOMPARE(child<QToolButton>(p, "btnAccueilSauvegarder")->text(), QStringLiteral("Copia de seguridad de todas las cuentas"));
+            QCOMPARE(child<QToolButton>(p, "btnAccueilAide")->text(), QStringLiteral("Ayuda de VLK Talvera"));
+            QCOMPARE(child<QToolButton>(p, "btnAccueilQuitter")->text(), QStringLiteral("Salir de VLK Talvera"));
 
-            QCOMPARE(rowTexts(p->ListViewGeneral),
+            QCOMPARE(rowTexts(child<QTreeWidget>(p, "ListViewGeneral")),
                      QStringList({" Sin grupo|", "       - Casa|100,00 " + kEuro, "       - Rota|ilegible",
                                   " Ahorro|", "       - Bolsa|", "       - Libreta|1.234,56 " + kEuro}));
-            QVERIFY(p->ListViewGeneral->isHeaderHidden());
+            QVERIFY(child<QTreeWidget>(p, "ListViewGeneral")->isHeaderHidden());
             QVERIFY(rowOf(p, " Ahorro")->toolTip(0).contains("1.234,56 " + kEuro));
             QVERIFY(rowOf(p, "       - Rota")->toolTip(1).contains(QStringLiteral("Rota.qzf")));
 
-            QCOMPARE(p->ListBoxNotes->count(), 2);
-            QCOMPARE(p->ListBoxNotes->item(0)->text(), QStringLiteral("Seguro del coche"));
-            QCOMPARE(p->ListBoxNotes->item(1)->text(), QStringLiteral("IBI"));
+            QCOMPARE(child<QListWidget>(p, "ListBoxNotes")->count(), 2);
+            QCOMPARE(child<QListWidget>(p, "ListBoxNotes")->item(0)->text(), QStringLiteral("Seguro del coche"));
+            QCOMPARE(child<QListWidget>(p, "ListBoxNotes")->item(1)->text(), QStringLiteral("IBI"));
 
             auto *series = qobject_cast<QAbstractBarSeries *>(p->chartView()->chart()->series().value(0));
             QVERIFY(series);
@@ -404,10 +405,10 @@ private slots:
             QTreeWidgetItem *item = rowOf(p, caption);
             QVERIFY(item);
             if (byKey) {
-                p->ListViewGeneral->setCurrentItem(item);
-                QTest::keyClick(p->ListViewGeneral, Qt::Key_Return);
+                child<QTreeWidget>(p, "ListViewGeneral")->setCurrentItem(item);
+                QTest::keyClick(child<QTreeWidget>(p, "ListViewGeneral"), Qt::Key_Return);
             } else {
-                clickRow(p->ListViewGeneral, item);
+                clickRow(child<QTreeWidget>(p, "ListViewGeneral"), item);
             }
             stillShown = p->isVisible();
         }));
@@ -431,7 +432,7 @@ private slots:
         QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
             QTreeWidgetItem *item = rowOf(p, QStringLiteral("       - Nueva"));
             QVERIFY(item);
-            clickRow(p->ListViewGeneral, item);
+            clickRow(child<QTreeWidget>(p, "ListViewGeneral"), item);
         }));
         QCOMPARE(QFileInfo(w->session().fileName()).fileName(), QStringLiteral("Nueva.qzf"));
         QCOMPARE(combo->count(), 2);
@@ -479,7 +480,7 @@ private slots:
         bool pageStayed = false;
         QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
             QVERIFY(!shownHelpBrowser());
-            QTest::keyClick(p->ListViewGeneral, Qt::Key_F1);
+            QTest::keyClick(child<QTreeWidget>(p, "ListViewGeneral"), Qt::Key_F1);
             QTextBrowser *shown = shownHelpBrowser();
             f1Page = shown ? shown->source().fileName() : QString();
             pageStayed = p->isVisible() && p->choice() == WelcomeWindow::Choice::None;
@@ -489,7 +490,7 @@ private slots:
         QCOMPARE(f1Page, QStringLiteral("1801.html"));
         QVERIFY(pageStayed);
 
-        QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { p->btnAccueilAide->click(); }));
+        QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { child<QToolButton>(p, "btnAccueilAide")->click(); }));
         QTextBrowser *help = shownHelpBrowser();
         QVERIFY(help);
         QCOMPARE(help->source().fileName(), QStringLiteral("1801.html"));
@@ -501,7 +502,7 @@ private slots:
         op->Debit = QStringLiteral("5,00");
         w->session().account().appendOperation(std::move(op));
         w->session().setModified(true);
-        QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { p->btnAccueilQuitter->click(); }));
+        QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { child<QToolButton>(p, "btnAccueilQuitter")->click(); }));
         QVERIFY(!w->isVisible());
         QVERIFY(ReadAll(dataFile("Abierta.qzf")).contains("Antes de salir"));
     }
@@ -517,9 +518,9 @@ private slots:
         w->session().notifyNotesChanged();
         w->setActivePage(MainPage::Payees);
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) {
-            QCOMPARE(p->ListBoxNotes->count(), 1);
-            const QRect r = p->ListBoxNotes->visualItemRect(p->ListBoxNotes->item(0));
-            QTest::mouseClick(p->ListBoxNotes->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(child<QListWidget>(p, "ListBoxNotes")->count(), 1);
+            const QRect r = child<QListWidget>(p, "ListBoxNotes")->visualItemRect(child<QListWidget>(p, "ListBoxNotes")->item(0));
+            QTest::mouseClick(child<QListWidget>(p, "ListBoxNotes")->viewport(), Qt::LeftButton, {}, r.center());
         }));
         QCOMPARE(w->activePage(), MainPage::Notes);
         QTableView *grid = w->findChild<QTableView *>(QStringLiteral("GrilleNote"));
@@ -539,24 +540,24 @@ private slots:
         QCOMPARE(window.size(), QSize(617, 270));
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(window.lines(), QStringList({"- uno", "- dos", "tres", "cuatro"}));
-        QVERIFY(window.Memo->isReadOnly());
+        QVERIFY(child<QPlainTextEdit>(&window, "Memo")->isReadOnly());
         // A fixed-pitch font is asked for (what the machine resolves it to is its own affair).
-        QVERIFY(window.Memo->font().fixedPitch());
-        QCOMPARE(window.Memo->font().styleHint(), QFont::Monospace);
-        QCOMPARE(window.Memo->font().pointSize(), 8);
-        QCOMPARE(window.ButtonOK->text(), QStringLiteral("Aceptar"));
-        QCOMPARE(window.ButtonHelp->text(), QStringLiteral("&Ayuda"));
+        QVERIFY(child<QPlainTextEdit>(&window, "Memo")->font().fixedPitch());
+        QCOMPARE(child<QPlainTextEdit>(&window, "Memo")->font().styleHint(), QFont::Monospace);
+        QCOMPARE(child<QPlainTextEdit>(&window, "Memo")->font().pointSize(), 8);
+        QCOMPARE(child<QPushButton>(&window, "ButtonOK")->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(child<QPushButton>(&window, "ButtonHelp")->text(), QStringLiteral("&Ayuda"));
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Memo->setFocus();
-        QTRY_VERIFY(window.ButtonOK->hasFocus()); // the text is only read
-        window.ButtonHelp->click();
+        child<QPlainTextEdit>(&window, "Memo")->setFocus();
+        QTRY_VERIFY(child<QPushButton>(&window, "ButtonOK")->hasFocus()); // the text is only read
+        child<QPushButton>(&window, "ButtonHelp")->click();
         QTextBrowser *help = shownHelpBrowser();
         QVERIFY(help);
         QCOMPARE(help->source().fileName(), QStringLiteral("1901.html"));
         help->window()->close();
-        window.ButtonOK->click();
+        child<QPushButton>(&window, "ButtonOK")->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
 
@@ -597,8 +598,8 @@ private slots:
         auto w = shownWindow(ui, dataFile("Alertas.qzf"));
         QString text;
         ModalScript modal({{"AlertsWindow", [&](QWidget *m) {
-                                text = static_cast<AlertsWindow *>(m)->Memo->toPlainText().trimmed();
-                                static_cast<AlertsWindow *>(m)->ButtonOK->click();
+                                text = child<QPlainTextEdit>(m, "Memo")->toPlainText().trimmed();
+                                child<QPushButton>(m, "ButtonOK")->click();
                             }}});
         w->Action(QStringLiteral("AccountAlerts"))->trigger();
         QCOMPARE(ui.lastText(), message);
@@ -623,7 +624,7 @@ private slots:
         QVERIFY(writeFileAtomically(dataFile("Roja.qzf"), buildAccountDocument(d)));
         auto w = shownWindow(ui);
         QString text;
-        ModalScript modal({{"AlertsWindow", [&](QWidget *m) { text = static_cast<AlertsWindow *>(m)->Memo->toPlainText(); }}});
+        ModalScript modal({{"AlertsWindow", [&](QWidget *m) { text = child<QPlainTextEdit>(m, "Memo")->toPlainText(); }}});
         QVERIFY(w->OpenAccount(dataFile("Roja.qzf")));
         QVERIFY2(text.contains(QStringLiteral("superado por 10,00")), qPrintable(text));
     }

@@ -19,6 +19,7 @@
 #include "NoteBodies.h"
 #include "Dates.h"
 #include "ModalDialogs.h"
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -456,22 +457,22 @@ private slots:
                               QStringLiteral("La fecha de fin no ha sido indicada"),
                               QStringLiteral("El nombre del archivo de la copia de seguridad no ha sido introducido"),
                               QStringLiteral("La fecha de archivo no es válida")}));
-        d.EditStart->setText(QStringLiteral("01/02/2024"));
-        d.EditEnd->setText(QStringLiteral("31/01/2024"));
+        child<DateEdit>(&d, "EditD1")->setText(QStringLiteral("01/02/2024"));
+        child<DateEdit>(&d, "EditD2")->setText(QStringLiteral("31/01/2024"));
         QVERIFY(d.validationErrors().contains(QStringLiteral("La fecha de fin no es superior o igual a la de inicio")));
         // The archive date takes the end date when empty.
-        QCOMPARE(d.EditDArch->text(), QStringLiteral("31/01/2024"));
+        QCOMPARE(child<DateEdit>(&d, "EditDArch")->text(), QStringLiteral("31/01/2024"));
         // The open account's own file is refused; another one is taken.
         QVERIFY(!d.chooseArchiveFile(QDir(dir.path()).filePath(QStringLiteral("./Cuenta.qzf"))));
         QCOMPARE(ui.lastText(), QStringLiteral("¡Imposible guardar con el nombre de la cuenta abierta!"));
-        QVERIFY(d.EditFile->text().isEmpty());
+        QVERIFY(child<QLineEdit>(&d, "EditFile")->text().isEmpty());
         QVERIFY(d.chooseArchiveFile(dir.filePath(QStringLiteral("Archivo.qzf"))));
         // Discarding needs no file and disables it; no balancing, no archive date.
-        d.ListAction->setCurrentRow(1);
-        QVERIFY(!d.EditFile->isEnabled());
-        d.checkShowBalance->setChecked(false);
-        QVERIFY(!d.EditDArch->isEnabled());
-        d.EditStart->setText(QStringLiteral("01/01/2024"));
+        child<QListWidget>(&d, "ListAction")->setCurrentRow(1);
+        QVERIFY(!child<QLineEdit>(&d, "EditFile")->isEnabled());
+        child<QCheckBox>(&d, "CheckSolde")->setChecked(false);
+        QVERIFY(!child<DateEdit>(&d, "EditDArch")->isEnabled());
+        child<DateEdit>(&d, "EditD1")->setText(QStringLiteral("01/01/2024"));
         QVERIFY(d.validationErrors().isEmpty());
         const ArchiveRequest r = d.request();
         QCOMPARE(r.start, QDate(2024, 1, 1));

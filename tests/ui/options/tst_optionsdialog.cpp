@@ -15,6 +15,7 @@
 #include "SharedFile.h"
 #include "SpinEdit.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -143,59 +144,59 @@ void TestOptionsDialog::pagesAndCaptions()
     auto d = dialog(someFields());
     QCOMPARE(d->windowTitle(), QStringLiteral("Opciones generales del programa"));
     QStringList entries;
-    for (int i = 0; i < d->ListOption->count(); ++i)
-        entries << d->ListOption->item(i)->text();
+    for (int i = 0; i < child<ListBox>(d, "ListOption")->count(); ++i)
+        entries << child<ListBox>(d, "ListOption")->item(i)->text();
     QCOMPARE(entries, (QStringList{"General", "Carpeta de trabajo", "Sonido", "Apariencia", "Contraseña",
                                    "Importación N43"}));
-    QCOMPARE(d->Pages->count(), 6);
-    QCOMPARE(d->ButtonOk->text(), QStringLiteral("&Aceptar"));
-    QVERIFY(d->ButtonOk->isDefault());
-    QCOMPARE(d->ButtonHelp->text(), QStringLiteral("A&yuda"));
-    QCOMPARE(d->ButtonCancel->text(), QStringLiteral("&Cancelar"));
-    QCOMPARE(d->ButtonDefaut->text(), QStringLiteral("Parámetros por defecto"));
+    QCOMPARE(child<QStackedWidget>(d, "PageControl1")->count(), 6);
+    QCOMPARE(child<QPushButton>(d, "ButtonValider")->text(), QStringLiteral("&Aceptar"));
+    QVERIFY(child<QPushButton>(d, "ButtonValider")->isDefault());
+    QCOMPARE(child<QPushButton>(d, "Button1")->text(), QStringLiteral("A&yuda"));
+    QCOMPARE(child<QPushButton>(d, "ButtonCancel")->text(), QStringLiteral("&Cancelar"));
+    QCOMPARE(child<QPushButton>(d, "ButtonDefaut")->text(), QStringLiteral("Parámetros por defecto"));
     // Each control sits on its page; "Parámetros por defecto" only on two of them.
     const struct { OptionsDialog::Page page; QWidget *field; bool defaults; } pages[] = {
-        {OptionsDialog::General, d->CheckShowBalances, true},   {OptionsDialog::Folders, d->EditDir, false},
-        {OptionsDialog::Sound, d->EditSon, false},          {OptionsDialog::Appearance, d->PanelLineImp, true},
-        {OptionsDialog::Password, d->EditPassword, false},     {OptionsDialog::Aeb43, d->strGridN43, false}};
+        {OptionsDialog::General, child<QCheckBox>(d, "CheckAffSolde"), true},   {OptionsDialog::Folders, child<QLineEdit>(d, "EditDir"), false},
+        {OptionsDialog::Sound, child<QLineEdit>(d, "EditSon"), false},          {OptionsDialog::Appearance, child<ColorSample>(d, "PanelLineImp"), true},
+        {OptionsDialog::Password, child<QLineEdit>(d, "EditPass1"), false},     {OptionsDialog::Aeb43, child<QTableWidget>(d, "strGridN43"), false}};
     d->show();
     for (const auto &p : pages) {
-        d->ListOption->setCurrentRow(int(p.page));
+        child<ListBox>(d, "ListOption")->setCurrentRow(int(p.page));
         QCOMPARE(d->currentPage(), p.page);
-        QVERIFY(d->Pages->currentWidget()->isAncestorOf(p.field));
-        QCOMPARE(d->ButtonDefaut->isVisible(), p.defaults);
+        QVERIFY(child<QStackedWidget>(d, "PageControl1")->currentWidget()->isAncestorOf(p.field));
+        QCOMPARE(child<QPushButton>(d, "ButtonDefaut")->isVisible(), p.defaults);
     }
-    QCOMPARE(d->CheckShowBalances->text(),
+    QCOMPARE(child<QCheckBox>(d, "CheckAffSolde")->text(),
              QStringLiteral("Ver el saldo a continuación del nombre de la cuenta en la pantalla inicial"));
-    QCOMPARE(d->CheckAlert_R->text(), QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
-    QCOMPARE(d->CheckExit->text(), QStringLiteral("Solicitar confirmación antes de salir del programa"));
-    QCOMPARE(d->chkWelcome->text(), QStringLiteral("Mostrar la pantalla de bienvenida"));
-    QCOMPARE(d->CheckSave->text(), QStringLiteral("Al cerrar una cuenta, guardarla automáticamente en la carpeta"));
-    QCOMPARE(d->CheckSon->text(), QStringLiteral("Activar los sonidos del programa"));
-    QCOMPARE(d->CheckLine->text(), QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
-    QCOMPARE(d->GroupPasse->title(), QStringLiteral("Proteger el acceso al programa con una contraseña"));
+    QCOMPARE(child<QCheckBox>(d, "CheckAlert_R")->text(), QStringLiteral("Advertir antes de modificar una operación marcada como (C)"));
+    QCOMPARE(child<QCheckBox>(d, "CheckExit")->text(), QStringLiteral("Solicitar confirmación antes de salir del programa"));
+    QCOMPARE(child<QCheckBox>(d, "chkWelcome")->text(), QStringLiteral("Mostrar la pantalla de bienvenida"));
+    QCOMPARE(child<QCheckBox>(d, "CheckSave")->text(), QStringLiteral("Al cerrar una cuenta, guardarla automáticamente en la carpeta"));
+    QCOMPARE(child<QCheckBox>(d, "CheckSon")->text(), QStringLiteral("Activar los sonidos del programa"));
+    QCOMPARE(child<QCheckBox>(d, "CheckLine")->text(), QStringLiteral("Visualizar las líneas de separación en las parrillas de datos"));
+    QCOMPARE(child<QGroupBox>(d, "GroupPasse")->title(), QStringLiteral("Proteger el acceso al programa con una contraseña"));
     // The formats in Spanish letters; each item holds the stored format.
     QStringList formats, stored;
-    for (int i = 0; i < d->ComboDateFormat->count(); ++i) {
-        formats << d->ComboDateFormat->itemText(i);
-        stored << d->ComboDateFormat->itemData(i).toString();
+    for (int i = 0; i < child<QComboBox>(d, "ComboDateFormat")->count(); ++i) {
+        formats << child<QComboBox>(d, "ComboDateFormat")->itemText(i);
+        stored << child<QComboBox>(d, "ComboDateFormat")->itemData(i).toString();
     }
     QCOMPARE(formats, (QStringList{"dd/mm/aaaa", "dd/mmm/aaaa", "d/m/aaaa", "d/m/aa", "dd-mm-aaaa", "dd-mmm-aaaa",
                                    "d-m-aaaa", "d-m-aa", "dd mm aaaa", "dd mmm aaaa", "d m aaaa", "d m aa"}));
     QCOMPARE(stored, (QStringList{"dd/mm/yyyy", "dd/mmm/yyyy", "d/m/yyyy", "d/m/yy", "dd-mm-yyyy", "dd-mmm-yyyy",
                                   "d-m-yyyy", "d-m-yy", "dd mm yyyy", "dd mmm yyyy", "d m yyyy", "d m yy"}));
     QCOMPARE(stored.size(), 12);
-    QCOMPARE(d->SpinNote->maximum(), 90);
-    QCOMPARE(d->SpinPrecChq->maximum(), 16);
-    QCOMPARE(d->SpinHLine->minimum(), 40);
-    QCOMPARE(d->SpinHLine->maximum(), 100);
-    QCOMPARE(d->SpinChartGroupDataPercent->maximum(), 100);
-    for (QLineEdit *e : {d->EditPassword, d->EditPasswordConfirm}) {
+    QCOMPARE(child<SpinEdit>(d, "SpinNote")->maximum(), 90);
+    QCOMPARE(child<SpinEdit>(d, "SpinPrecChq")->maximum(), 16);
+    QCOMPARE(child<SpinEdit>(d, "SpinHLine")->minimum(), 40);
+    QCOMPARE(child<SpinEdit>(d, "SpinHLine")->maximum(), 100);
+    QCOMPARE(child<SpinEdit>(d, "SpinGraphiquesGroupDataPercent")->maximum(), 100);
+    for (QLineEdit *e : {child<QLineEdit>(d, "EditPass1"), child<QLineEdit>(d, "EditPass2")}) {
         QCOMPARE(e->maxLength(), 10);
         QCOMPARE(e->echoMode(), QLineEdit::Password);
     }
-    QCOMPARE(d->strGridN43->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
-    QCOMPARE(d->strGridN43->horizontalHeaderItem(1)->text(), QStringLiteral("Concepto"));
+    QCOMPARE(child<QTableWidget>(d, "strGridN43")->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
+    QCOMPARE(child<QTableWidget>(d, "strGridN43")->horizontalHeaderItem(1)->text(), QStringLiteral("Concepto"));
 }
 
 void TestOptionsDialog::showsAndReturnsTheFields()
@@ -239,9 +240,9 @@ void TestOptionsDialog::showsAndReturnsTheFields()
     // A format outside the list shows none chosen; an unreadable spin value falls back.
     f.ShortDate = QString();
     auto e = dialog(f);
-    QCOMPARE(e->ComboDateFormat->currentIndex(), -1);
-    e->SpinHLine->findChild<QLineEdit *>()->setText(QString());
-    e->SpinPrecChq->findChild<QLineEdit *>()->setText(QStringLiteral("x"));
+    QCOMPARE(child<QComboBox>(e, "ComboDateFormat")->currentIndex(), -1);
+    child<SpinEdit>(e, "SpinHLine")->findChild<QLineEdit *>()->setText(QString());
+    child<SpinEdit>(e, "SpinPrecChq")->findChild<QLineEdit *>()->setText(QStringLiteral("x"));
     QCOMPARE(e->fields().HLine, 46);
     QCOMPARE(e->fields().IdPrec, 7);
 }
@@ -259,7 +260,7 @@ void TestOptionsDialog::defaultButtonPerPage()
     f.Gradient = f.Lines = false;
     auto d = dialog(f);
     d->showPage(OptionsDialog::General);
-    d->ButtonDefaut->click();
+    child<QPushButton>(d, "ButtonDefaut")->click();
     ProgramOptionFields g = d->fields();
     QVERIFY(g.ShowBalances && g.ModifAlert && g.CompletList && g.ConfirmExit && g.WelcomeScreen);
     QCOMPARE(g.ShortDate, QStringLiteral("dd/mm/yyyy"));
@@ -269,7 +270,7 @@ void TestOptionsDialog::defaultButtonPerPage()
     QCOMPARE(g.HLine, 90); // the appearance page is left alone
     QCOMPARE(g.ColorImp, 0);
     d->showPage(OptionsDialog::Appearance);
-    d->ButtonDefaut->click();
+    child<QPushButton>(d, "ButtonDefaut")->click();
     g = d->fields();
     QCOMPARE(g.ColorImp, qint32(0xF7F2EE));
     QCOMPARE(g.ColorPair, kClWindow);
@@ -286,21 +287,21 @@ void TestOptionsDialog::passwordMismatchKeepsDialogOpen()
     auto d = dialog(someFields());
     d->show();
     d->showPage(OptionsDialog::General);
-    d->GroupPasse->setChecked(true);
-    d->EditPassword->setText(QStringLiteral("abc"));
-    d->EditPasswordConfirm->setText(QStringLiteral("abd"));
-    d->ButtonOk->click();
+    child<QGroupBox>(d, "GroupPasse")->setChecked(true);
+    child<QLineEdit>(d, "EditPass1")->setText(QStringLiteral("abc"));
+    child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("abd"));
+    child<QPushButton>(d, "ButtonValider")->click();
     QVERIFY(d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QCOMPARE(m_ui->boxes.size(), 1);
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("Las opciones no pueden validarse:\n\n- La contraseña de confirmación no es válida"));
     QCOMPARE(d->currentPage(), OptionsDialog::Password); // the list follows
-    d->EditPasswordConfirm->clear();
-    d->ButtonOk->click();
+    child<QLineEdit>(d, "EditPass2")->clear();
+    child<QPushButton>(d, "ButtonValider")->click();
     QVERIFY(m_ui->lastText().endsWith(QStringLiteral("- La contraseña de confirmación no ha sido introducida")));
-    d->EditPasswordConfirm->setText(QStringLiteral("abc"));
-    d->ButtonOk->click();
+    child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("abc"));
+    child<QPushButton>(d, "ButtonValider")->click();
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(m_ui->boxes.size(), 2);
 }
@@ -328,20 +329,20 @@ void TestOptionsDialog::badDataFolderRefused()
     auto d = dialog(someFields());
     d->show();
     // Typed into the edit: refused on OK, on the folders page.
-    d->EditDir->setText(bad);
-    d->ButtonOk->click();
+    child<QLineEdit>(d, "EditDir")->setText(bad);
+    child<QPushButton>(d, "ButtonValider")->click();
     QVERIFY(d->isVisible());
     QCOMPARE(m_ui->boxes.size(), 1);
     QVERIFY(m_ui->lastText().startsWith(QStringLiteral("Las opciones no pueden validarse:")));
     QVERIFY(m_ui->lastText().contains(QStringLiteral("No se puede")));
     QCOMPARE(d->currentPage(), OptionsDialog::Folders);
     // Chosen with "Cambiar": refused at once, the edit keeps what it had.
-    d->EditDir->setText(m_folders->dataFolder());
+    child<QLineEdit>(d, "EditDir")->setText(m_folders->dataFolder());
     d->chooseFolder = [bad](const QString &title, const QString &) {
         return title == QStringLiteral("Seleccionar una carpeta de trabajo") ? bad : QString();
     };
-    d->ButtonChangeDir->click();
-    QCOMPARE(d->EditDir->text(), m_folders->dataFolder());
+    child<QPushButton>(d, "ButtonChangeDir")->click();
+    QCOMPARE(child<QLineEdit>(d, "EditDir")->text(), m_folders->dataFolder());
     QCOMPARE(m_ui->boxes.size(), 2);
     QCOMPARE(m_ui->boxes.last().caption, QStringLiteral("Advertencia"));
     QVERIFY(m_ui->lastText().contains(QStringLiteral("No se puede")));
@@ -354,36 +355,36 @@ void TestOptionsDialog::folderButtons()
     for (const char *sub : {"copias", "sim", "nuevas"})
         QDir(root).mkpath(QString::fromLatin1(sub));
     auto d = dialog(someFields());
-    QVERIFY(!d->CheckSave->isChecked());
-    QVERIFY(!d->ButtonChangeSave->isEnabled());
+    QVERIFY(!child<QCheckBox>(d, "CheckSave")->isChecked());
+    QVERIFY(!child<QPushButton>(d, "ButtonChangeSave")->isEnabled());
     QString next;
     QStringList titles;
     d->chooseFolder = [&](const QString &title, const QString &) {
         titles << title;
         return next;
     };
-    d->CheckSave->click();
-    QVERIFY(d->ButtonChangeSave->isEnabled());
+    child<QCheckBox>(d, "CheckSave")->click();
+    QVERIFY(child<QPushButton>(d, "ButtonChangeSave")->isEnabled());
     next = m_folders->dataFolder(); // the backup folder can't be the data folder
-    d->ButtonChangeSave->click();
+    child<QPushButton>(d, "ButtonChangeSave")->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("La carpeta de copia de seguridad debe ser diferente de la carpeta de trabajo."));
-    QVERIFY(d->EditSave->text().isEmpty());
+    QVERIFY(child<QLineEdit>(d, "EditSave")->text().isEmpty());
     next = root + "/copias";
-    d->ButtonChangeSave->click();
-    QCOMPARE(d->EditSave->text(), root + "/copias");
+    child<QPushButton>(d, "ButtonChangeSave")->click();
+    QCOMPARE(child<QLineEdit>(d, "EditSave")->text(), root + "/copias");
     next = root + "/copias"; // nor the simulation folder the backup folder
-    d->ButtonChangeDirSimulation->click();
+    child<QPushButton>(d, "ButtonChangeDirSimulation")->click();
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("La carpeta de copia de simulaciones debe ser diferente de la carpeta de copia de seguridad."));
-    QVERIFY(d->EditSimulation->text().isEmpty());
+    QVERIFY(child<QLineEdit>(d, "EditSimulation")->text().isEmpty());
     next = root + "/sim";
-    d->ButtonChangeDirSimulation->click();
-    d->ButtonChangeStatementFolder->click();
-    QCOMPARE(d->EditSimulation->text(), root + "/sim");
-    QCOMPARE(d->EditStatementFolder->text(), root + "/sim");
+    child<QPushButton>(d, "ButtonChangeDirSimulation")->click();
+    child<QPushButton>(d, "ButtonChangeReleveCompte")->click();
+    QCOMPARE(child<QLineEdit>(d, "EditSimulation")->text(), root + "/sim");
+    QCOMPARE(child<QLineEdit>(d, "EditReleveCompte")->text(), root + "/sim");
     next = root + "/nuevas";
-    d->ButtonChangeDir->click();
-    QCOMPARE(d->EditDir->text(), root + "/nuevas");
+    child<QPushButton>(d, "ButtonChangeDir")->click();
+    QCOMPARE(child<QLineEdit>(d, "EditDir")->text(), root + "/nuevas");
     QCOMPARE(titles, (QStringList{"Seleccionar una carpeta de copia de seguridad",
                                   "Seleccionar una carpeta de copia de seguridad",
                                   "Seleccionar una carpeta de copia de simulaciones",
@@ -394,9 +395,9 @@ void TestOptionsDialog::folderButtons()
     QVERIFY(f.AutoSave);
     QCOMPARE(f.SavePath, root + "/copias");
     // Unticking empties the backup folder and disables its button.
-    d->CheckSave->click();
-    QVERIFY(d->EditSave->text().isEmpty());
-    QVERIFY(!d->ButtonChangeSave->isEnabled());
+    child<QCheckBox>(d, "CheckSave")->click();
+    QVERIFY(child<QLineEdit>(d, "EditSave")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(d, "ButtonChangeSave")->isEnabled());
     QVERIFY(!d->fields().AutoSave);
     QVERIFY(d->fields().SavePath.isEmpty());
 }
@@ -407,24 +408,24 @@ void TestOptionsDialog::soundButtons()
     writeAll(wav, "RIFF");
     QStringList played;
     auto d = dialog(someFields(), &played);
-    QVERIFY(!d->ButtonTestWav->isEnabled());
+    QVERIFY(!child<QPushButton>(d, "ButtonTestWav")->isEnabled());
     d->chooseWavFile = [wav](const QString &) { return wav; };
-    d->ButtonParcourir->click();
-    QCOMPARE(d->EditSon->text(), wav);
-    QVERIFY(d->ButtonTestWav->isEnabled());
-    d->ButtonTestWav->click();
+    child<QPushButton>(d, "ButtonParcourir")->click();
+    QCOMPARE(child<QLineEdit>(d, "EditSon")->text(), wav);
+    QVERIFY(child<QPushButton>(d, "ButtonTestWav")->isEnabled());
+    child<QPushButton>(d, "ButtonTestWav")->click();
     QCOMPARE(played, QStringList{wav});
     // "Ninguno" asks; Cancel keeps the file.
     m_ui->answers = {mrCancel};
-    d->ButtonAucun->click();
+    child<QPushButton>(d, "ButtonAucun")->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("¿Quitar el archivo WAV actual?"));
-    QCOMPARE(d->EditSon->text(), wav);
+    QCOMPARE(child<QLineEdit>(d, "EditSon")->text(), wav);
     m_ui->answers = {mrYes};
-    d->ButtonAucun->click();
-    QVERIFY(d->EditSon->text().isEmpty());
-    QVERIFY(!d->ButtonTestWav->isEnabled());
+    child<QPushButton>(d, "ButtonAucun")->click();
+    QVERIFY(child<QLineEdit>(d, "EditSon")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(d, "ButtonTestWav")->isEnabled());
     const int boxes = m_ui->boxes.size();
-    d->ButtonAucun->click(); // nothing to remove: no question
+    child<QPushButton>(d, "ButtonAucun")->click(); // nothing to remove: no question
     QCOMPARE(m_ui->boxes.size(), boxes);
 }
 
@@ -439,15 +440,15 @@ void TestOptionsDialog::colourPanels()
         offered = start;
         return QColor(0x11, 0x22, 0x33);
     };
-    QTest::mouseClick(d->PanelLineImp, Qt::LeftButton);
+    QTest::mouseClick(child<ColorSample>(d, "PanelLineImp"), Qt::LeftButton);
     QCOMPARE(offered, colorFromValue(qint32(0xF7F2EE)));
-    QCOMPARE(d->PanelLineImp->value(), qint32(0x332211)); // red in the lowest byte
+    QCOMPARE(child<ColorSample>(d, "PanelLineImp")->value(), qint32(0x332211)); // red in the lowest byte
     QCOMPARE(d->fields().ColorImp, qint32(0x332211));
-    QTest::mouseClick(d->PanelFontSelect, Qt::LeftButton);
+    QTest::mouseClick(child<ColorSample>(d, "PanelFontSelect"), Qt::LeftButton);
     QCOMPARE(d->fields().ColorFontSelect, qint32(0x332211));
     // Cancelled: unchanged.
     d->chooseColor = [](const QColor &) { return QColor(); };
-    QTest::mouseClick(d->PanelIconFin, Qt::LeftButton);
+    QTest::mouseClick(child<ColorSample>(d, "PanelIconFin"), Qt::LeftButton);
     QCOMPARE(d->fields().ColorDegraFin, qint32(0xF4EDEA));
     // Pressed and released outside: no dialog.
     bool asked = false;
@@ -455,10 +456,10 @@ void TestOptionsDialog::colourPanels()
         asked = true;
         return QColor();
     };
-    QTest::mousePress(d->PanelIconDeb, Qt::LeftButton);
-    QCOMPARE(d->PanelIconDeb->frameShadow(), QFrame::Sunken);
-    QTest::mouseRelease(d->PanelIconDeb, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
-    QCOMPARE(d->PanelIconDeb->frameShadow(), QFrame::Raised);
+    QTest::mousePress(child<ColorSample>(d, "PanelIconDeb"), Qt::LeftButton);
+    QCOMPARE(child<ColorSample>(d, "PanelIconDeb")->frameShadow(), QFrame::Sunken);
+    QTest::mouseRelease(child<ColorSample>(d, "PanelIconDeb"), Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    QCOMPARE(child<ColorSample>(d, "PanelIconDeb")->frameShadow(), QFrame::Raised);
     QVERIFY(!asked);
 }
 
@@ -467,24 +468,24 @@ void TestOptionsDialog::conceptGrid()
     ProgramOptionFields f = someFields();
     f.Concepts = {{"01", "Talones"}};
     auto d = dialog(f);
-    QCOMPARE(d->strGridN43->rowCount(), 2); // one spare row to type into
-    d->strGridN43->item(1, 1)->setText(QStringLiteral("x")); // a row without a code
-    QCOMPARE(d->strGridN43->rowCount(), 3);
-    d->strGridN43->item(2, 0)->setText(QStringLiteral(" 02 "));
-    d->strGridN43->item(2, 1)->setText(QStringLiteral("Ingresos"));
+    QCOMPARE(child<QTableWidget>(d, "strGridN43")->rowCount(), 2); // one spare row to type into
+    child<QTableWidget>(d, "strGridN43")->item(1, 1)->setText(QStringLiteral("x")); // a row without a code
+    QCOMPARE(child<QTableWidget>(d, "strGridN43")->rowCount(), 3);
+    child<QTableWidget>(d, "strGridN43")->item(2, 0)->setText(QStringLiteral(" 02 "));
+    child<QTableWidget>(d, "strGridN43")->item(2, 1)->setText(QStringLiteral("Ingresos"));
     QCOMPARE(conceptLinesOf(d->fields().Concepts), (QStringList{"01=Talones", "02=Ingresos"}));
-    d->strGridN43->item(0, 0)->setText(QString()); // emptied code: dropped
+    child<QTableWidget>(d, "strGridN43")->item(0, 0)->setText(QString()); // emptied code: dropped
     QCOMPARE(conceptLinesOf(d->fields().Concepts), QStringList{"02=Ingresos"});
 
     // The default table's names show whole on their page, and so do the headings.
     auto shown = dialog(someFields());
-    QCOMPARE(shown->strGridN43->item(16, 1)->text(), QStringLiteral("Intereses - comisiones - custodia - gastos e impuestos"));
+    QCOMPARE(child<QTableWidget>(shown, "strGridN43")->item(16, 1)->text(), QStringLiteral("Intereses - comisiones - custodia - gastos e impuestos"));
     shown->show();
-    shown->ListOption->setCurrentRow(int(OptionsDialog::Aeb43));
+    child<ListBox>(shown, "ListOption")->setCurrentRow(int(OptionsDialog::Aeb43));
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     if (const QString shots = qEnvironmentVariable("TALVERA_SCREENSHOTS"); !shots.isEmpty())
         shown->grab().save(shots + QStringLiteral("/options_n43.png"));
-    QTableWidget *grid = shown->strGridN43;
+    QTableWidget *grid = child<QTableWidget>(shown, "strGridN43");
     const QFontMetrics metrics = grid->fontMetrics();
     for (int r = 0; r < grid->rowCount(); ++r)
         QVERIFY2(grid->columnWidth(1) > metrics.horizontalAdvance(grid->item(r, 1)->text()),
@@ -506,20 +507,20 @@ void TestOptionsDialog::commandOkStoresAndApplies()
     QVERIFY(withOptionsDialog([&] { command->trigger(); }, [&](OptionsDialog *d) {
         QVERIFY(d->isModal());
         QCOMPARE(d->currentPage(), OptionsDialog::General);
-        d->CheckLine->setChecked(false);
-        d->SpinHLine->setValue(70);
-        d->ComboDateFormat->setCurrentText(QStringLiteral("dd-mmm-aaaa"));
+        child<QCheckBox>(d, "CheckLine")->setChecked(false);
+        child<SpinEdit>(d, "SpinHLine")->setValue(70);
+        child<QComboBox>(d, "ComboDateFormat")->setCurrentText(QStringLiteral("dd-mmm-aaaa"));
         d->chooseColor = [](const QColor &) { return QColor(0x10, 0x20, 0x30); };
-        d->PanelLineImp->clicked();
-        d->SpinPrecChq->setValue(4);
-        d->CheckSon->setChecked(false);
-        d->EditSon->setText(QStringLiteral("/sonidos/hola.wav"));
-        d->GroupPasse->setChecked(true);
-        d->EditPassword->setText(QStringLiteral("Secreto9"));
-        d->EditPasswordConfirm->setText(QStringLiteral("Secreto9"));
-        d->strGridN43->item(0, 0)->setText(QStringLiteral("04"));
-        d->strGridN43->item(0, 1)->setText(QStringLiteral("Recibos"));
-        d->ButtonOk->click();
+        child<ColorSample>(d, "PanelLineImp")->clicked();
+        child<SpinEdit>(d, "SpinPrecChq")->setValue(4);
+        child<QCheckBox>(d, "CheckSon")->setChecked(false);
+        child<QLineEdit>(d, "EditSon")->setText(QStringLiteral("/sonidos/hola.wav"));
+        child<QGroupBox>(d, "GroupPasse")->setChecked(true);
+        child<QLineEdit>(d, "EditPass1")->setText(QStringLiteral("Secreto9"));
+        child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("Secreto9"));
+        child<QTableWidget>(d, "strGridN43")->item(0, 0)->setText(QStringLiteral("04"));
+        child<QTableWidget>(d, "strGridN43")->item(0, 1)->setText(QStringLiteral("Recibos"));
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     // Applied to the running program.
     const MainSettings &o = w->workspace().options;
@@ -572,14 +573,14 @@ void TestOptionsDialog::commandCancelWritesNothing()
     const auto before = filesUnder(m_folders->root());
     const MainSettings options = w->workspace().options;
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); }, [&](OptionsDialog *d) {
-        QVERIFY(d->GroupPasse->isChecked());
-        QVERIFY(d->EditPassword->text().isEmpty()); // never shown back
-        d->EditPassword->setText(QStringLiteral("nueva"));
-        d->EditPasswordConfirm->setText(QStringLiteral("nueva"));
-        d->EditSon->clear();
-        d->CheckLine->setChecked(false);
-        d->SpinHLine->setValue(99);
-        d->ButtonCancel->click();
+        QVERIFY(child<QGroupBox>(d, "GroupPasse")->isChecked());
+        QVERIFY(child<QLineEdit>(d, "EditPass1")->text().isEmpty()); // never shown back
+        child<QLineEdit>(d, "EditPass1")->setText(QStringLiteral("nueva"));
+        child<QLineEdit>(d, "EditPass2")->setText(QStringLiteral("nueva"));
+        child<QLineEdit>(d, "EditSon")->clear();
+        child<QCheckBox>(d, "CheckLine")->setChecked(false);
+        child<SpinEdit>(d, "SpinHLine")->setValue(99);
+        child<QPushButton>(d, "ButtonCancel")->click();
     }));
     QCOMPARE(filesUnder(m_folders->root()), before);
     QCOMPARE(w->workspace().options.HLine, options.HLine);
@@ -587,7 +588,7 @@ void TestOptionsDialog::commandCancelWritesNothing()
     QVERIFY(w->registerView()->showGrid());
     // OK with the password fields left empty keeps the password.
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); },
-                              [&](OptionsDialog *d) { d->ButtonOk->click(); }));
+                              [&](OptionsDialog *d) { child<QPushButton>(d, "ButtonValider")->click(); }));
     Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
     cfg.Loaded();
     QVERIFY(matchProgramPassword(cfg, QStringLiteral("vieja")));
@@ -617,8 +618,8 @@ void TestOptionsDialog::commandChangesDataFolder()
     w->session().account().Payees.append(std::make_unique<Payee>())->Name = QStringLiteral("Propio");
     m_ui->askYesNoAnswer = false; // keep the lists in memory
     QVERIFY(withOptionsDialog([&] { w->Action(QStringLiteral("ToolOptions"))->trigger(); }, [&](OptionsDialog *d) {
-        d->EditDir->setText(newFolder);
-        d->ButtonOk->click();
+        child<QLineEdit>(d, "EditDir")->setText(newFolder);
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     const auto question = std::find_if(m_ui->boxes.begin(), m_ui->boxes.end(), [](const ScriptedUi::Box &b) {
         return b.text == QStringLiteral("Ya existe un archivo compartido en la nueva carpeta de trabajo");
