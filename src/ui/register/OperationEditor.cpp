@@ -55,9 +55,6 @@
 
 using namespace OperationEntry;
 
-std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
-std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
-
 namespace {
 
 // ---- The small buttons' pictures ------------------------------------------------------------
@@ -216,6 +213,14 @@ OperationEditor::OperationEditor(AccountSession &session, const Workspace &works
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(QStringLiteral("Añadir un registro"));
+    m_chooseAttachment = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Adjuntar un documento"), QString(),
+                                            QStringLiteral("Todos los tipos (*)"));
+    };
+    m_chooseSaveTarget = [](QWidget *parent, const QString &proposed) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar como..."), proposed,
+                                            QStringLiteral("Todos los tipos (*)"));
+    };
     buildControls();
     connectControls();
 
@@ -1130,12 +1135,7 @@ void OperationEditor::showAttachmentName(const QString &fileName)
 
 void OperationEditor::attachDocument()
 {
-    QString file;
-    if (ChooseAttachmentFile)
-        file = ChooseAttachmentFile(this);
-    else
-        file = QFileDialog::getOpenFileName(this, QStringLiteral("Adjuntar un documento"), QString(),
-                                            QStringLiteral("Todos los tipos (*)"));
+    const QString file = m_chooseAttachment(this);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     m_draft.attachment().Choose(file, QDateTime::currentDateTime());
@@ -1166,12 +1166,7 @@ void OperationEditor::saveAttachmentAs()
     if (stored.isEmpty() || !QFileInfo(stored).isFile())
         return;
     const QString proposed = attachmentOwnName(m_draft.attachment().Stored);
-    QString target;
-    if (ChooseSaveFile)
-        target = ChooseSaveFile(this, proposed);
-    else
-        target = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como..."), proposed,
-                                              QStringLiteral("Todos los tipos (*)"));
+    const QString target = m_chooseSaveTarget(this, proposed);
     if (target.isEmpty())
         return;
     if (const QString fault = protectedTargetFault(target, m_workspace.protectedPlaces()); !fault.isEmpty()) {

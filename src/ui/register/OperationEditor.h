@@ -104,9 +104,13 @@ public:
     // page): the editor goes to its direction and takes it, with its value date.
     void takeAddedType(const QString &name);
 
-    // The file dialogs (tests replace them).
-    static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
-    static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
+    // How the editor asks for files; both run a file dialog until others are
+    // given. The document to attach (empty: none):
+    using AttachmentChooser = std::function<QString(QWidget *parent)>;
+    void setAttachmentChooser(AttachmentChooser chooser) { m_chooseAttachment = std::move(chooser); }
+    // Where "Guardar como..." copies the attached document, `proposed` its name (empty: nowhere):
+    using SaveTargetChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
+    void setSaveTargetChooser(SaveTargetChooser chooser) { m_chooseSaveTarget = std::move(chooser); }
 
 signals:
     // The editor was shown, or it was closed or freed.
@@ -199,6 +203,8 @@ private:
     void showHelp();
 
     EditorDialogs m_dialogs;
+    AttachmentChooser m_chooseAttachment;
+    SaveTargetChooser m_chooseSaveTarget;
     AccountSession &m_session;
     const Workspace &m_workspace;
     RegisterNavigator &m_navigator;
