@@ -1119,11 +1119,11 @@ private slots:
         // Details: the point date changed there is the operation's.
         t.w->session().setModified(false);
         OperationDetailsDialog details(t.w->session(), renfe, t.w.get());
-        QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
-        QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
-        QVERIFY(details.CustomButtonPrint->isVisibleTo(&details));
-        details.EditDateP->setText(QStringLiteral("20/03/2024"));
-        details.applyPointDate();
+        QCOMPARE(child<QLabel>(&details, "LabelTiers")->text(), QStringLiteral("Renfe"));
+        QCOMPARE(child<QLabel>(&details, "LabelDebit")->text(), QStringLiteral("30,00"));
+        QVERIFY(child<QPushButton>(&details, "CustomButtonPrint")->isVisibleTo(&details));
+        child<PointDateEdit>(&details, "EditDateP")->setText(QStringLiteral("20/03/2024"));
+        details.applyMarkDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
         QVERIFY(t.w->session().isModified());
     }
