@@ -204,6 +204,19 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 
 // ---- Creation --------------------------------------------------------------------------------------
 
+QComboBox *newCategoryCombo(const QString &objectName, int width, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(30);
+    c->setMaxVisibleItems(20);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(width);
+    return c;
+}
+
 OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
                                  const EditorDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_session(session), m_workspace(workspace), m_navigator(navigator),
@@ -368,18 +381,8 @@ void OperationEditor::buildControls()
     grid->addLayout(payeeBox, 3, 1, 1, 5);
 
     // Category, subcategory and split.
-    m_categoryCombo = new QComboBox(this);
-    m_categoryCombo->setObjectName(QStringLiteral("categoryCombo"));
-    m_subcategoryCombo = new QComboBox(this);
-    m_subcategoryCombo->setObjectName(QStringLiteral("subcategoryCombo"));
-    for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(30);
-        c->setMaxVisibleItems(20);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(14);
-    }
+    m_categoryCombo = newCategoryCombo(QStringLiteral("categoryCombo"), 14, this);
+    m_subcategoryCombo = newCategoryCombo(QStringLiteral("subcategoryCombo"), 14, this);
     m_subcategoryCombo->lineEdit()->setPlaceholderText(QStringLiteral("Subcategoría"));
     grid->addWidget(label(QStringLiteral("&Categoría"), m_categoryCombo), 4, 0);
     grid->addWidget(m_categoryCombo, 4, 1);

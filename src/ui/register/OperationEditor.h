@@ -60,6 +60,11 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
+// A category or subcategory list of the entry windows (the editor and the
+// split line): editable, names of at most 30 characters, nothing added to the
+// list by typing, `width` characters wide.
+QComboBox *newCategoryCombo(const QString &objectName, int width, QWidget *parent);
+
 // The values the payee dialog edits when the editor memorises a payee.
 struct PayeeMemo
 {

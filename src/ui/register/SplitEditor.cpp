@@ -75,17 +75,9 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
     setModal(true);
     setFormVistaFont(this);
 
-    m_categoryCombo = new QComboBox(this);
-    m_categoryCombo->setObjectName(QStringLiteral("ComboCat"));
-    m_subcategoryCombo = new QComboBox(this);
-    m_subcategoryCombo->setObjectName(QStringLiteral("ComboScat"));
+    m_categoryCombo = newCategoryCombo(QStringLiteral("ComboCat"), 24, this);
+    m_subcategoryCombo = newCategoryCombo(QStringLiteral("ComboScat"), 24, this);
     for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(30);
-        c->setMaxVisibleItems(20);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(24);
         installComboCapitalize(c);
         c->installEventFilter(this);
     }
