@@ -43,20 +43,18 @@ void MainWindow::filterRegisterOn(const QString &type, const QString &payee, con
 {
     setActivePage(MainPage::Register);
     FilterWindow *f = filterWindow();
-    f->buttonNoFilterClick();
+    f->clearFilter();
     f->show();
     f->raise();
     if (!type.isEmpty())
-        FilterWindow::selectItem(f->ComboType, type);
+        f->selectType(type);
     if (!payee.isEmpty())
-        FilterWindow::selectItem(f->ComboTier, payee);
+        f->selectPayee(payee);
     if (!category.isEmpty())
-        FilterWindow::selectItem(f->ComboCat, category);
-    if (!subcategory.isEmpty()) {
-        f->comboScatEnter();
-        FilterWindow::selectItem(f->ComboScat, subcategory);
-    }
-    f->buttonFilterClick();
+        f->selectCategory(category);
+    if (!subcategory.isEmpty())
+        f->selectSubcategory(subcategory);
+    f->applyFilter();
 }
 
 void MainWindow::buildFilterCommands()
@@ -76,7 +74,7 @@ void MainWindow::buildFilterCommands()
     noFilter->setVisible(true);
     connect(noFilter, &QAction::triggered, this, [this] {
         // What the filter window's "Cancelar el filtro" does.
-        filterWindow()->buttonNoFilterClick();
+        filterWindow()->clearFilter();
     });
 
     QAction *search = Action(QStringLiteral("EditSearch"));

@@ -30,20 +30,15 @@ void MainWindow::filterRegisterOnBudgetLine(const BudgetLineFilter &line)
         return;
     setActivePage(MainPage::Register);
     FilterWindow *f = filterWindow();
-    f->buttonNoFilterClick();
+    f->clearFilter();
     f->show();
     f->raise();
-    if (line.useDates) {
-        f->CheckDate_Filter->setChecked(true);
-        f->checkDate_FilterClick();
-        f->EditDate_D->setText(line.start);
-        f->EditDate_F->setText(line.end);
-    }
+    if (line.useDates)
+        f->setOtherPeriod(line.start, line.end);
     if (!line.category.isEmpty()) {
-        FilterWindow::selectItem(f->ComboCat, line.category);
-        f->comboScatEnter();
-        if (!line.subcategory.isEmpty())
-            FilterWindow::selectItem(f->ComboScat, line.subcategory);
+        f->selectCategory(line.category);
+        // An empty subcategory still lists those of the category.
+        f->selectSubcategory(line.subcategory);
     }
-    f->buttonFilterClick();
+    f->applyFilter();
 }

@@ -88,6 +88,16 @@ void refillKeepingText(QComboBox *combo, const QStringList &items)
 
 QString currentYearText() { return QString::number(Dates::today().year()); }
 
+// Selects the item of a combo whose text is `name` exactly; no selection (and
+// an empty text) when the list does not hold it.
+void selectItem(QComboBox *combo, const QString &name)
+{
+    const int i = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(i);
+    if (i < 0 && combo->isEditable())
+        combo->setEditText(QString());
+}
+
 } // namespace
 
 FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
@@ -99,26 +109,26 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     setWindowFlag(Qt::Tool, true);
 
     // ---- Period
-    ComboMonth = listCombo("ComboMois", periodMonthNames());
-    ComboYear = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + periodYearNames());
-    SC_LabelMonth = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
-    SC_LabelYear = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
-    SC_LabelTous = link("SC_LabelTous", QStringLiteral("- Todas las fechas"),
+    m_monthCombo = listCombo("ComboMois", periodMonthNames());
+    m_yearCombo = listCombo("ComboAnnee", QStringList{QStringLiteral("-Todos-")} + periodYearNames());
+    m_currentMonthLink = link("SC_LabelMois", QStringLiteral("- Mes en curso"), QStringLiteral("Ver el mes en curso"));
+    m_currentYearLink = link("SC_LabelAnnee", QStringLiteral("- Año en curso"), QStringLiteral("Ver el año en curso"));
+    m_allDatesLink = link("SC_LabelTous", QStringLiteral("- Todas las fechas"),
                         QStringLiteral("Ver todos los meses y todos los años"));
-    CheckDate_Filter = new QCheckBox(QStringLiteral("Otro periodo"));
-    CheckDate_Filter->setObjectName(QStringLiteral("CheckDate_Filter"));
-    EditDate_D = new DateEdit(m_session.prompts());
-    EditDate_D->setObjectName(QStringLiteral("EditDate_D"));
-    EditDate_F = new DateEdit(m_session.prompts());
-    EditDate_F->setObjectName(QStringLiteral("EditDate_F"));
+    m_otherPeriodCheck = new QCheckBox(QStringLiteral("Otro periodo"));
+    m_otherPeriodCheck->setObjectName(QStringLiteral("CheckDate_Filter"));
+    m_startDateEdit = new DateEdit(m_session.prompts());
+    m_startDateEdit->setObjectName(QStringLiteral("EditDate_D"));
+    m_endDateEdit = new DateEdit(m_session.prompts());
+    m_endDateEdit->setObjectName(QStringLiteral("EditDate_F"));
     const auto dateButton = [this](const char *name) {
         QToolButton *b = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    SpeedB_D = dateButton("SpeedB_D");
-    SpeedB_F = dateButton("SpeedB_F");
-    for (DateEdit *e : {EditDate_D, EditDate_F})
+    m_startDateButton = dateButton("SpeedB_D");
+    m_endDateButton = dateButton("SpeedB_F");
+    for (DateEdit *e : {m_startDateEdit, m_endDateEdit})
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
 
     auto *period = new QGroupBox(QStringLiteral("Periodo"));
@@ -126,57 +136,57 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     pg->setHorizontalSpacing(8);
     pg->setVerticalSpacing(6);
     pg->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
-    pg->addWidget(ComboMonth, 0, 1, 1, 2);
+    pg->addWidget(m_monthCombo, 0, 1, 1, 2);
     pg->addWidget(new QLabel(QStringLiteral("Año")), 1, 0);
-    pg->addWidget(ComboYear, 1, 1, 1, 2);
+    pg->addWidget(m_yearCombo, 1, 1, 1, 2);
     auto *links = new QVBoxLayout;
     links->setSpacing(2);
-    links->addWidget(SC_LabelMonth);
-    links->addWidget(SC_LabelYear);
-    links->addWidget(SC_LabelTous);
+    links->addWidget(m_currentMonthLink);
+    links->addWidget(m_currentYearLink);
+    links->addWidget(m_allDatesLink);
     pg->addLayout(links, 0, 3, 2, 1);
-    pg->addWidget(CheckDate_Filter, 2, 0, 1, 4);
+    pg->addWidget(m_otherPeriodCheck, 2, 0, 1, 4);
     pg->addWidget(new QLabel(QStringLiteral("Inicio")), 3, 0);
-    pg->addLayout(dateRow(EditDate_D, SpeedB_D), 3, 1);
+    pg->addLayout(dateRow(m_startDateEdit, m_startDateButton), 3, 1);
     pg->addWidget(new QLabel(QStringLiteral("Fin")), 3, 2, Qt::AlignRight);
-    pg->addLayout(dateRow(EditDate_F, SpeedB_F), 3, 3);
+    pg->addLayout(dateRow(m_endDateEdit, m_endDateButton), 3, 3);
     pg->setColumnStretch(3, 1);
 
     // ---- Pointing
-    ComboPointage = listCombo("ComboPointage",
+    m_markCombo = listCombo("ComboPointage",
                               {QStringLiteral("Todos"), QStringLiteral("No punteados"), QStringLiteral("Punteados"),
                                QStringLiteral("Conciliados"), QStringLiteral("Punteados o conciliados")});
-    CheckReconciliationDate = new QCheckBox(QStringLiteral("Fecha de conciliación"));
-    CheckReconciliationDate->setObjectName(QStringLiteral("CheckDateRapp"));
-    EditDate_R = new DateEdit(m_session.prompts());
-    EditDate_R->setObjectName(QStringLiteral("EditDate_R"));
-    EditDate_R->setFixedWidth(EditDate_D->width());
-    SpeedB_R = dateButton("SpeedB_R");
+    m_reconciliationDateCheck = new QCheckBox(QStringLiteral("Fecha de conciliación"));
+    m_reconciliationDateCheck->setObjectName(QStringLiteral("CheckDateRapp"));
+    m_reconciliationDateEdit = new DateEdit(m_session.prompts());
+    m_reconciliationDateEdit->setObjectName(QStringLiteral("EditDate_R"));
+    m_reconciliationDateEdit->setFixedWidth(m_startDateEdit->width());
+    m_reconciliationDateButton = dateButton("SpeedB_R");
 
     auto *pointing = new QGroupBox(QStringLiteral("Punteo"));
     auto *ptg = new QGridLayout(pointing);
     ptg->setHorizontalSpacing(8);
     ptg->setVerticalSpacing(6);
     ptg->addWidget(new QLabel(QStringLiteral("Marcar como")), 0, 0);
-    ptg->addWidget(ComboPointage, 0, 1);
-    ptg->addWidget(CheckReconciliationDate, 1, 0);
-    ptg->addLayout(dateRow(EditDate_R, SpeedB_R), 1, 1);
+    ptg->addWidget(m_markCombo, 0, 1);
+    ptg->addWidget(m_reconciliationDateCheck, 1, 0);
+    ptg->addLayout(dateRow(m_reconciliationDateEdit, m_reconciliationDateButton), 1, 1);
     ptg->setColumnStretch(1, 1);
 
     // ---- Data
-    ComboType = entryCombo("ComboType");
-    ComboTier = entryCombo("ComboTier");
-    ComboCat = entryCombo("ComboCat");
-    ComboScat = entryCombo("ComboScat");
-    EditNotes = new QLineEdit;
-    EditNotes->setObjectName(QStringLiteral("EditNotes"));
-    CheckType = emptyBox("CheckType", QStringLiteral("Seleccionada, el tipo debe estar vacío"));
-    CheckPayee = emptyBox("CheckTiers", QStringLiteral("Seleccionada, el tercero debe estar vacío"));
-    CheckCat = emptyBox("CheckCat", QStringLiteral("Seleccionada, la categoría debe estar vacía"));
-    CheckSCat = emptyBox("CheckSCat", QStringLiteral("Seleccionada, la subcategoría debe estar vacía"));
-    CheckNote = emptyBox("CheckNote", QStringLiteral("Seleccionada, la nota debe estar vacía"));
-    CheckOcc = new QCheckBox(QStringLiteral("Coincidir exactamente"));
-    CheckOcc->setObjectName(QStringLiteral("CheckOcc"));
+    m_typeCombo = entryCombo("ComboType");
+    m_payeeCombo = entryCombo("ComboTier");
+    m_categoryCombo = entryCombo("ComboCat");
+    m_subcategoryCombo = entryCombo("ComboScat");
+    m_noteEdit = new QLineEdit;
+    m_noteEdit->setObjectName(QStringLiteral("EditNotes"));
+    m_emptyTypeCheck = emptyBox("CheckType", QStringLiteral("Seleccionada, el tipo debe estar vacío"));
+    m_emptyPayeeCheck = emptyBox("CheckTiers", QStringLiteral("Seleccionada, el tercero debe estar vacío"));
+    m_emptyCategoryCheck = emptyBox("CheckCat", QStringLiteral("Seleccionada, la categoría debe estar vacía"));
+    m_emptySubcategoryCheck = emptyBox("CheckSCat", QStringLiteral("Seleccionada, la subcategoría debe estar vacía"));
+    m_emptyNoteCheck = emptyBox("CheckNote", QStringLiteral("Seleccionada, la nota debe estar vacía"));
+    m_exactCheck = new QCheckBox(QStringLiteral("Coincidir exactamente"));
+    m_exactCheck->setObjectName(QStringLiteral("CheckOcc"));
 
     auto *data = new QGroupBox(QStringLiteral("Datos"));
     auto *dg = new QGridLayout(data);
@@ -190,8 +200,8 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     emptyHeading->setStyleSheet(QStringLiteral("color: #555555;"));
     dg->addWidget(emptyHeading, 0, 2, Qt::AlignHCenter);
     const struct { const char16_t *caption; QWidget *field; QCheckBox *box; } rows[] = {
-        {u"Tipo", ComboType, CheckType}, {u"Tercero", ComboTier, CheckPayee}, {u"Categoría", ComboCat, CheckCat},
-        {u"Subcategoría", ComboScat, CheckSCat}, {u"Notas", EditNotes, CheckNote}};
+        {u"Tipo", m_typeCombo, m_emptyTypeCheck}, {u"Tercero", m_payeeCombo, m_emptyPayeeCheck}, {u"Categoría", m_categoryCombo, m_emptyCategoryCheck},
+        {u"Subcategoría", m_subcategoryCombo, m_emptySubcategoryCheck}, {u"Notas", m_noteEdit, m_emptyNoteCheck}};
     int r = 1;
     for (const auto &row : rows) {
         dg->addWidget(new QLabel(QString::fromUtf16(row.caption)), r, 0);
@@ -199,25 +209,25 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
         dg->addWidget(row.box, r, 2, Qt::AlignHCenter);
         ++r;
     }
-    dg->addWidget(CheckOcc, r, 1, 1, 2);
+    dg->addWidget(m_exactCheck, r, 1, 1, 2);
     dg->setColumnStretch(1, 1);
     dg->setRowStretch(r + 1, 1);
 
     // ---- Buttons
-    ButtonFilter = new QPushButton(QStringLiteral("Aplicar el filtro"));
-    ButtonFilter->setObjectName(QStringLiteral("ButtonFilter"));
-    ButtonFilter->setToolTip(QStringLiteral("Aplicar el filtro a los registros"));
-    ButtonFilter->setDefault(true);
-    ButtonNoFilter = new QPushButton(QStringLiteral("Cancelar el filtro"));
-    ButtonNoFilter->setObjectName(QStringLiteral("ButtonNoFilter"));
-    ButtonNoFilter->setToolTip(QStringLiteral("Cancelar todos los filtros"));
-    ButtonNoFilter->setAutoDefault(false);
-    ButtonClose = new QPushButton(QStringLiteral("Cerrar"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"));
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    ButtonHelp->setAutoDefault(false);
+    m_applyButton = new QPushButton(QStringLiteral("Aplicar el filtro"));
+    m_applyButton->setObjectName(QStringLiteral("ButtonFilter"));
+    m_applyButton->setToolTip(QStringLiteral("Aplicar el filtro a los registros"));
+    m_applyButton->setDefault(true);
+    m_clearButton = new QPushButton(QStringLiteral("Cancelar el filtro"));
+    m_clearButton->setObjectName(QStringLiteral("ButtonNoFilter"));
+    m_clearButton->setToolTip(QStringLiteral("Cancelar todos los filtros"));
+    m_clearButton->setAutoDefault(false);
+    m_closeButton = new QPushButton(QStringLiteral("Cerrar"));
+    m_closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    m_closeButton->setAutoDefault(false);
+    m_helpButton = new QPushButton(QStringLiteral("&Ayuda"));
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+    m_helpButton->setAutoDefault(false);
 
     auto *left = new QVBoxLayout;
     left->addWidget(period);
@@ -228,11 +238,11 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     columns->addLayout(left);
     columns->addWidget(data, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonFilter);
-    buttons->addWidget(ButtonNoFilter);
+    buttons->addWidget(m_applyButton);
+    buttons->addWidget(m_clearButton);
     buttons->addStretch();
-    buttons->addWidget(ButtonClose);
-    buttons->addWidget(ButtonHelp);
+    buttons->addWidget(m_closeButton);
+    buttons->addWidget(m_helpButton);
     auto *outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(12, 10, 12, 10);
@@ -241,43 +251,43 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
     outer->addLayout(buttons);
 
     // ---- Behaviour
-    connect(ComboMonth, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
-    connect(ComboYear, &QComboBox::currentIndexChanged, this, &FilterWindow::comboPeriodeChange);
-    connect(SC_LabelMonth, &LinkLabel::clicked, this, &FilterWindow::sC_LabelMonthClick);
-    connect(SC_LabelYear, &LinkLabel::clicked, this, &FilterWindow::sC_LabelYearClick);
-    connect(SC_LabelTous, &LinkLabel::clicked, this, &FilterWindow::sC_LabelTousClick);
-    connect(CheckDate_Filter, &QCheckBox::toggled, this, &FilterWindow::checkDate_FilterClick);
-    connect(CheckReconciliationDate, &QCheckBox::toggled, this, &FilterWindow::toggleReconciliationDate);
-    connect(SpeedB_D, &QToolButton::clicked, this, &FilterWindow::speedB_DClick);
-    connect(SpeedB_F, &QToolButton::clicked, this, &FilterWindow::speedB_FClick);
-    connect(SpeedB_R, &QToolButton::clicked, this, &FilterWindow::speedB_RClick);
-    for (DateEdit *e : {EditDate_D, EditDate_F, EditDate_R}) {
+    connect(m_monthCombo, &QComboBox::currentIndexChanged, this, &FilterWindow::periodChosen);
+    connect(m_yearCombo, &QComboBox::currentIndexChanged, this, &FilterWindow::periodChosen);
+    connect(m_currentMonthLink, &LinkLabel::clicked, this, &FilterWindow::showCurrentMonth);
+    connect(m_currentYearLink, &LinkLabel::clicked, this, &FilterWindow::showCurrentYear);
+    connect(m_allDatesLink, &LinkLabel::clicked, this, &FilterWindow::showAllDates);
+    connect(m_otherPeriodCheck, &QCheckBox::toggled, this, &FilterWindow::otherPeriodToggled);
+    connect(m_reconciliationDateCheck, &QCheckBox::toggled, this, &FilterWindow::reconciliationDateToggled);
+    connect(m_startDateButton, &QToolButton::clicked, this, &FilterWindow::pickStartDate);
+    connect(m_endDateButton, &QToolButton::clicked, this, &FilterWindow::pickEndDate);
+    connect(m_reconciliationDateButton, &QToolButton::clicked, this, &FilterWindow::pickReconciliationDate);
+    for (DateEdit *e : {m_startDateEdit, m_endDateEdit, m_reconciliationDateEdit}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { syncCriteria(); });
     }
-    connect(ComboPointage, &QComboBox::currentIndexChanged, this, [this] { syncCriteria(); });
-    connect(CheckOcc, &QCheckBox::toggled, this, [this] { syncCriteria(); });
-    connect(CheckType, &QCheckBox::toggled, this, &FilterWindow::checkTypeClick);
-    connect(CheckPayee, &QCheckBox::toggled, this, &FilterWindow::togglePayeeEmpty);
-    connect(CheckCat, &QCheckBox::toggled, this, &FilterWindow::checkCatClick);
-    connect(CheckSCat, &QCheckBox::toggled, this, &FilterWindow::checkSCatClick);
-    connect(CheckNote, &QCheckBox::toggled, this, &FilterWindow::checkNoteClick);
-    connect(ComboType, &QComboBox::editTextChanged, this, &FilterWindow::checkTypeClick);
-    connect(ComboTier, &QComboBox::editTextChanged, this, &FilterWindow::togglePayeeEmpty);
-    connect(ComboCat, &QComboBox::editTextChanged, this, &FilterWindow::checkCatClick);
-    connect(ComboScat, &QComboBox::editTextChanged, this, &FilterWindow::checkSCatClick);
-    connect(EditNotes, &QLineEdit::textChanged, this, &FilterWindow::checkNoteClick);
+    connect(m_markCombo, &QComboBox::currentIndexChanged, this, [this] { syncCriteria(); });
+    connect(m_exactCheck, &QCheckBox::toggled, this, [this] { syncCriteria(); });
+    connect(m_emptyTypeCheck, &QCheckBox::toggled, this, &FilterWindow::updateTypeField);
+    connect(m_emptyPayeeCheck, &QCheckBox::toggled, this, &FilterWindow::updatePayeeField);
+    connect(m_emptyCategoryCheck, &QCheckBox::toggled, this, &FilterWindow::updateCategoryField);
+    connect(m_emptySubcategoryCheck, &QCheckBox::toggled, this, &FilterWindow::updateSubcategoryField);
+    connect(m_emptyNoteCheck, &QCheckBox::toggled, this, &FilterWindow::updateNoteField);
+    connect(m_typeCombo, &QComboBox::editTextChanged, this, &FilterWindow::updateTypeField);
+    connect(m_payeeCombo, &QComboBox::editTextChanged, this, &FilterWindow::updatePayeeField);
+    connect(m_categoryCombo, &QComboBox::editTextChanged, this, &FilterWindow::updateCategoryField);
+    connect(m_subcategoryCombo, &QComboBox::editTextChanged, this, &FilterWindow::updateSubcategoryField);
+    connect(m_noteEdit, &QLineEdit::textChanged, this, &FilterWindow::updateNoteField);
     // A combo takes the keys itself and hands them to its edit directly: the
     // key filter watches both.
-    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
+    for (QComboBox *c : {m_typeCombo, m_payeeCombo, m_categoryCombo, m_subcategoryCombo}) {
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
     }
-    EditNotes->installEventFilter(this);
-    connect(ButtonFilter, &QPushButton::clicked, this, &FilterWindow::buttonFilterClick);
-    connect(ButtonNoFilter, &QPushButton::clicked, this, &FilterWindow::buttonNoFilterClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
+    m_noteEdit->installEventFilter(this);
+    connect(m_applyButton, &QPushButton::clicked, this, &FilterWindow::applyFilter);
+    connect(m_clearButton, &QPushButton::clicked, this, &FilterWindow::clearFilter);
+    connect(m_closeButton, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(m_helpButton, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
 
     // The window shows the criteria in force (all empty at program start).
     setCriteria(m_navigator.registerFilter().criteria());
@@ -285,53 +295,53 @@ FilterWindow::FilterWindow(AccountSession &session, const Workspace &workspace, 
 
 // ---- Criteria ------------------------------------------------------------------------------
 
-FilterCriteria FilterWindow::Criteria() const
+FilterCriteria FilterWindow::criteria() const
 {
     FilterCriteria c;
-    c.OtherPeriod = CheckDate_Filter->isChecked();
-    c.DateFrom = EditDate_D->text();
-    c.DateTo = EditDate_F->text();
-    c.MonthIndex = qMax(0, ComboMonth->currentIndex());
-    c.Year = ComboYear->currentIndex() > 0 ? ComboYear->currentText().toInt() : 0;
-    c.Exact = CheckOcc->isChecked();
-    c.Type = ComboType->currentText();
-    c.TypeEmpty = CheckType->isChecked();
-    c.Payee = ComboTier->currentText();
-    c.PayeeEmpty = CheckPayee->isChecked();
-    c.Category = ComboCat->currentText();
-    c.CatEmpty = CheckCat->isChecked();
-    c.Subcategory = ComboScat->currentText();
-    c.SCatEmpty = CheckSCat->isChecked();
-    c.Notes = EditNotes->text();
-    c.NotesEmpty = CheckNote->isChecked();
-    c.UseReconciliationDate = CheckReconciliationDate->isChecked();
-    c.ReconciliationDate = EditDate_R->text();
-    c.Pointage = qMax(0, ComboPointage->currentIndex());
+    c.OtherPeriod = m_otherPeriodCheck->isChecked();
+    c.DateFrom = m_startDateEdit->text();
+    c.DateTo = m_endDateEdit->text();
+    c.MonthIndex = qMax(0, m_monthCombo->currentIndex());
+    c.Year = m_yearCombo->currentIndex() > 0 ? m_yearCombo->currentText().toInt() : 0;
+    c.Exact = m_exactCheck->isChecked();
+    c.Type = m_typeCombo->currentText();
+    c.TypeEmpty = m_emptyTypeCheck->isChecked();
+    c.Payee = m_payeeCombo->currentText();
+    c.PayeeEmpty = m_emptyPayeeCheck->isChecked();
+    c.Category = m_categoryCombo->currentText();
+    c.CatEmpty = m_emptyCategoryCheck->isChecked();
+    c.Subcategory = m_subcategoryCombo->currentText();
+    c.SCatEmpty = m_emptySubcategoryCheck->isChecked();
+    c.Notes = m_noteEdit->text();
+    c.NotesEmpty = m_emptyNoteCheck->isChecked();
+    c.UseReconciliationDate = m_reconciliationDateCheck->isChecked();
+    c.ReconciliationDate = m_reconciliationDateEdit->text();
+    c.Pointage = qMax(0, m_markCombo->currentIndex());
     return c;
 }
 
 void FilterWindow::setCriteria(const FilterCriteria &c)
 {
     m_loading = true;
-    CheckDate_Filter->setChecked(c.OtherPeriod);
-    EditDate_D->setText(c.DateFrom);
-    EditDate_F->setText(c.DateTo);
-    ComboMonth->setCurrentIndex(qBound(0, c.MonthIndex, ComboMonth->count() - 1));
-    ComboYear->setCurrentIndex(c.Year ? ComboYear->findText(QString::number(c.Year)) : 0);
-    CheckOcc->setChecked(c.Exact);
-    ComboType->setEditText(c.Type);
-    CheckType->setChecked(c.TypeEmpty);
-    ComboTier->setEditText(c.Payee);
-    CheckPayee->setChecked(c.PayeeEmpty);
-    ComboCat->setEditText(c.Category);
-    CheckCat->setChecked(c.CatEmpty);
-    ComboScat->setEditText(c.Subcategory);
-    CheckSCat->setChecked(c.SCatEmpty);
-    EditNotes->setText(c.Notes);
-    CheckNote->setChecked(c.NotesEmpty);
-    CheckReconciliationDate->setChecked(c.UseReconciliationDate);
-    EditDate_R->setText(c.ReconciliationDate);
-    ComboPointage->setCurrentIndex(qBound(0, c.Pointage, ComboPointage->count() - 1));
+    m_otherPeriodCheck->setChecked(c.OtherPeriod);
+    m_startDateEdit->setText(c.DateFrom);
+    m_endDateEdit->setText(c.DateTo);
+    m_monthCombo->setCurrentIndex(qBound(0, c.MonthIndex, m_monthCombo->count() - 1));
+    m_yearCombo->setCurrentIndex(c.Year ? m_yearCombo->findText(QString::number(c.Year)) : 0);
+    m_exactCheck->setChecked(c.Exact);
+    m_typeCombo->setEditText(c.Type);
+    m_emptyTypeCheck->setChecked(c.TypeEmpty);
+    m_payeeCombo->setEditText(c.Payee);
+    m_emptyPayeeCheck->setChecked(c.PayeeEmpty);
+    m_categoryCombo->setEditText(c.Category);
+    m_emptyCategoryCheck->setChecked(c.CatEmpty);
+    m_subcategoryCombo->setEditText(c.Subcategory);
+    m_emptySubcategoryCheck->setChecked(c.SCatEmpty);
+    m_noteEdit->setText(c.Notes);
+    m_emptyNoteCheck->setChecked(c.NotesEmpty);
+    m_reconciliationDateCheck->setChecked(c.UseReconciliationDate);
+    m_reconciliationDateEdit->setText(c.ReconciliationDate);
+    m_markCombo->setCurrentIndex(qBound(0, c.Pointage, m_markCombo->count() - 1));
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
@@ -341,17 +351,29 @@ void FilterWindow::syncCriteria()
 {
     if (m_loading)
         return;
-    const FilterCriteria c = Criteria();
+    const FilterCriteria c = criteria();
     if (!(c == m_navigator.registerFilter().criteria()))
         m_navigator.registerFilter().setCriteria(c);
 }
 
-void FilterWindow::selectItem(QComboBox *combo, const QString &name)
+void FilterWindow::setOtherPeriod(const QString &start, const QString &end)
 {
-    const int i = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(i);
-    if (i < 0 && combo->isEditable())
-        combo->setEditText(QString());
+    m_otherPeriodCheck->setChecked(true);
+    otherPeriodToggled();
+    m_startDateEdit->setText(start);
+    m_endDateEdit->setText(end);
+}
+
+void FilterWindow::selectType(const QString &name) { selectItem(m_typeCombo, name); }
+
+void FilterWindow::selectPayee(const QString &name) { selectItem(m_payeeCombo, name); }
+
+void FilterWindow::selectCategory(const QString &name) { selectItem(m_categoryCombo, name); }
+
+void FilterWindow::selectSubcategory(const QString &name)
+{
+    fillSubcategories();
+    selectItem(m_subcategoryCombo, name);
 }
 
 // ---- Showing ---------------------------------------------------------------------------------
@@ -364,25 +386,25 @@ void FilterWindow::formShow()
 
 void FilterWindow::refillLists()
 {
-    refillKeepingText(ComboCat, fillCategoryNames(m_workspace.categories));
+    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categories));
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
-    refillKeepingText(ComboType, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
-    refillKeepingText(ComboTier, fillPayeeNames(m_session.account()));
+    refillKeepingText(m_typeCombo, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
+    refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
 }
 
 void FilterWindow::applyEnabledStates()
 {
-    const bool other = CheckDate_Filter->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(EditDate_D), static_cast<QWidget *>(EditDate_F),
-                       static_cast<QWidget *>(SpeedB_D), static_cast<QWidget *>(SpeedB_F)})
+    const bool other = m_otherPeriodCheck->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(m_startDateEdit), static_cast<QWidget *>(m_endDateEdit),
+                       static_cast<QWidget *>(m_startDateButton), static_cast<QWidget *>(m_endDateButton)})
         w->setEnabled(other);
-    EditDate_R->setEnabled(CheckReconciliationDate->isChecked());
-    SpeedB_R->setEnabled(CheckReconciliationDate->isChecked());
-    ComboType->setEnabled(!CheckType->isChecked());
-    ComboTier->setEnabled(!CheckPayee->isChecked());
-    ComboCat->setEnabled(!CheckCat->isChecked());
-    ComboScat->setEnabled(!CheckSCat->isChecked());
-    EditNotes->setEnabled(!CheckNote->isChecked());
+    m_reconciliationDateEdit->setEnabled(m_reconciliationDateCheck->isChecked());
+    m_reconciliationDateButton->setEnabled(m_reconciliationDateCheck->isChecked());
+    m_typeCombo->setEnabled(!m_emptyTypeCheck->isChecked());
+    m_payeeCombo->setEnabled(!m_emptyPayeeCheck->isChecked());
+    m_categoryCombo->setEnabled(!m_emptyCategoryCheck->isChecked());
+    m_subcategoryCombo->setEnabled(!m_emptySubcategoryCheck->isChecked());
+    m_noteEdit->setEnabled(!m_emptyNoteCheck->isChecked());
 }
 
 // ---- Period -----------------------------------------------------------------------------------
@@ -390,83 +412,83 @@ void FilterWindow::applyEnabledStates()
 void FilterWindow::selectCurrentYear()
 {
     // By its text: a year outside the list leaves no selection.
-    ComboYear->setCurrentIndex(ComboYear->findText(currentYearText()));
+    m_yearCombo->setCurrentIndex(m_yearCombo->findText(currentYearText()));
 }
 
-void FilterWindow::sC_LabelMonthClick()
+void FilterWindow::showCurrentMonth()
 {
     m_loading = true;
-    CheckDate_Filter->setChecked(false);
+    m_otherPeriodCheck->setChecked(false);
     selectCurrentYear();
-    ComboMonth->setCurrentIndex(Dates::today().month());
+    m_monthCombo->setCurrentIndex(Dates::today().month());
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::sC_LabelYearClick()
+void FilterWindow::showCurrentYear()
 {
     m_loading = true;
-    CheckDate_Filter->setChecked(false);
-    ComboMonth->setCurrentIndex(0);
+    m_otherPeriodCheck->setChecked(false);
+    m_monthCombo->setCurrentIndex(0);
     selectCurrentYear();
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::sC_LabelTousClick()
+void FilterWindow::showAllDates()
 {
     m_loading = true;
-    CheckDate_Filter->setChecked(false);
-    ComboMonth->setCurrentIndex(0);
-    ComboYear->setCurrentIndex(0);
+    m_otherPeriodCheck->setChecked(false);
+    m_monthCombo->setCurrentIndex(0);
+    m_yearCombo->setCurrentIndex(0);
     m_loading = false;
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::comboPeriodeChange()
+void FilterWindow::periodChosen()
 {
     // A month alone means this year's.
-    if (!m_loading && ComboMonth->currentIndex() > 0 && ComboYear->currentIndex() == 0) {
-        const int i = ComboYear->findText(currentYearText());
+    if (!m_loading && m_monthCombo->currentIndex() > 0 && m_yearCombo->currentIndex() == 0) {
+        const int i = m_yearCombo->findText(currentYearText());
         if (i >= 0) {
-            const QSignalBlocker block(ComboYear);
-            ComboYear->setCurrentIndex(i);
+            const QSignalBlocker block(m_yearCombo);
+            m_yearCombo->setCurrentIndex(i);
         }
     }
     syncCriteria();
 }
 
-void FilterWindow::checkDate_FilterClick()
+void FilterWindow::otherPeriodToggled()
 {
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::toggleReconciliationDate()
+void FilterWindow::reconciliationDateToggled()
 {
     applyEnabledStates();
     syncCriteria();
 }
 
-void FilterWindow::speedB_DClick()
+void FilterWindow::pickStartDate()
 {
-    if (CheckDate_Filter->isChecked())
-        PickDate(EditDate_D);
+    if (m_otherPeriodCheck->isChecked())
+        PickDate(m_startDateEdit);
 }
 
-void FilterWindow::speedB_FClick()
+void FilterWindow::pickEndDate()
 {
-    if (CheckDate_Filter->isChecked())
-        PickDate(EditDate_F);
+    if (m_otherPeriodCheck->isChecked())
+        PickDate(m_endDateEdit);
 }
 
-void FilterWindow::speedB_RClick()
+void FilterWindow::pickReconciliationDate()
 {
-    if (CheckReconciliationDate->isChecked())
-        PickDate(EditDate_R);
+    if (m_reconciliationDateCheck->isChecked())
+        PickDate(m_reconciliationDateEdit);
 }
 
 // ---- Text criteria ------------------------------------------------------------------------------
@@ -491,33 +513,33 @@ void FilterWindow::emptyWhileChecked(QCheckBox *box, QWidget *field)
     syncCriteria();
 }
 
-void FilterWindow::checkTypeClick() { emptyWhileChecked(CheckType, ComboType); }
-void FilterWindow::togglePayeeEmpty() { emptyWhileChecked(CheckPayee, ComboTier); }
-void FilterWindow::checkCatClick() { emptyWhileChecked(CheckCat, ComboCat); }
-void FilterWindow::checkSCatClick() { emptyWhileChecked(CheckSCat, ComboScat); }
-void FilterWindow::checkNoteClick() { emptyWhileChecked(CheckNote, EditNotes); }
+void FilterWindow::updateTypeField() { emptyWhileChecked(m_emptyTypeCheck, m_typeCombo); }
+void FilterWindow::updatePayeeField() { emptyWhileChecked(m_emptyPayeeCheck, m_payeeCombo); }
+void FilterWindow::updateCategoryField() { emptyWhileChecked(m_emptyCategoryCheck, m_categoryCombo); }
+void FilterWindow::updateSubcategoryField() { emptyWhileChecked(m_emptySubcategoryCheck, m_subcategoryCombo); }
+void FilterWindow::updateNoteField() { emptyWhileChecked(m_emptyNoteCheck, m_noteEdit); }
 
-void FilterWindow::comboScatEnter()
+void FilterWindow::fillSubcategories()
 {
     // The subcategories of the category typed (none for a split).
     QStringList subs;
-    const QString cat = ComboCat->currentText().trimmed();
+    const QString cat = m_categoryCombo->currentText().trimmed();
     if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categories)
         subs = m_workspace.categories->subCategoriesOf(cat);
-    refillKeepingText(ComboScat, subs);
+    refillKeepingText(m_subcategoryCombo, subs);
 }
 
 bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == ComboScat || watched == ComboScat->lineEdit())) {
-        comboScatEnter();
+    if (event->type() == QEvent::FocusIn && (watched == m_subcategoryCombo || watched == m_subcategoryCombo->lineEdit())) {
+        fillSubcategories();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == EditDate_D)
-            speedB_DClick();
-        else if (watched == EditDate_F)
-            speedB_FClick();
-        else if (watched == EditDate_R)
-            speedB_RClick();
+        if (watched == m_startDateEdit)
+            pickStartDate();
+        else if (watched == m_endDateEdit)
+            pickEndDate();
+        else if (watched == m_reconciliationDateEdit)
+            pickReconciliationDate();
     } else if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (auto *combo = qobject_cast<QComboBox *>(watched))
@@ -525,13 +547,13 @@ bool FilterWindow::eventFilter(QObject *watched, QEvent *event)
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
         const bool isEntry = edit
-            && (edit == EditNotes || edit == ComboType->lineEdit() || edit == ComboTier->lineEdit()
-                || edit == ComboCat->lineEdit() || edit == ComboScat->lineEdit());
+            && (edit == m_noteEdit || edit == m_typeCombo->lineEdit() || edit == m_payeeCombo->lineEdit()
+                || edit == m_categoryCombo->lineEdit() || edit == m_subcategoryCombo->lineEdit());
         if (isEntry && t.size() == 1 && t.at(0).isPrint()
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             QChar ch = t.at(0);
-            if (edit == EditNotes) {
+            if (edit == m_noteEdit) {
                 // A note only has its first letter upper-cased.
                 if (start == 0 && ch.isLower()) {
                     edit->insert(QString(ch.toUpper()));
@@ -567,33 +589,33 @@ void FilterWindow::refreshRegisterFiltered()
     emit filterApplied();
 }
 
-void FilterWindow::buttonFilterClick()
+void FilterWindow::applyFilter()
 {
-    if (CheckDate_Filter->isChecked() && !DateEdit::CheckPeriod(m_session.prompts(), EditDate_D, EditDate_F))
+    if (m_otherPeriodCheck->isChecked() && !DateEdit::CheckPeriod(m_session.prompts(), m_startDateEdit, m_endDateEdit))
         return;
     syncCriteria();
     refreshRegisterFiltered();
 }
 
-void FilterWindow::buttonNoFilterClick()
+void FilterWindow::clearFilter()
 {
     m_loading = true;
-    ComboMonth->setCurrentIndex(0);
-    ComboYear->setCurrentIndex(0);
-    ComboPointage->setCurrentIndex(0);
-    CheckOcc->setChecked(false);
-    CheckDate_Filter->setChecked(false);
-    EditDate_D->clear();
-    EditDate_F->clear();
-    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat}) {
+    m_monthCombo->setCurrentIndex(0);
+    m_yearCombo->setCurrentIndex(0);
+    m_markCombo->setCurrentIndex(0);
+    m_exactCheck->setChecked(false);
+    m_otherPeriodCheck->setChecked(false);
+    m_startDateEdit->clear();
+    m_endDateEdit->clear();
+    for (QComboBox *c : {m_typeCombo, m_payeeCombo, m_categoryCombo, m_subcategoryCombo}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    EditNotes->clear();
-    for (QCheckBox *b : {CheckType, CheckPayee, CheckCat, CheckSCat, CheckNote})
+    m_noteEdit->clear();
+    for (QCheckBox *b : {m_emptyTypeCheck, m_emptyPayeeCheck, m_emptyCategoryCheck, m_emptySubcategoryCheck, m_emptyNoteCheck})
         b->setChecked(false);
     // The reconciliation date keeps its text.
-    CheckReconciliationDate->setChecked(false);
+    m_reconciliationDateCheck->setChecked(false);
     m_loading = false;
     applyEnabledStates();
     syncCriteria();

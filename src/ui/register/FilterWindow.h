@@ -27,66 +27,25 @@ class FilterWindow : public ToolDialog
 public:
     FilterWindow(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator, QWidget *parent = nullptr);
 
-    // Period
-    QComboBox *ComboMonth = nullptr;
-    QComboBox *ComboYear = nullptr;
-    LinkLabel *SC_LabelMonth = nullptr;
-    LinkLabel *SC_LabelYear = nullptr;
-    LinkLabel *SC_LabelTous = nullptr;
-    QCheckBox *CheckDate_Filter = nullptr;
-    DateEdit *EditDate_D = nullptr;
-    DateEdit *EditDate_F = nullptr;
-    QToolButton *SpeedB_D = nullptr;
-    QToolButton *SpeedB_F = nullptr;
-    // Pointing
-    QComboBox *ComboPointage = nullptr;
-    QCheckBox *CheckReconciliationDate = nullptr;
-    DateEdit *EditDate_R = nullptr;
-    QToolButton *SpeedB_R = nullptr;
-    // Data
-    QComboBox *ComboType = nullptr;
-    QComboBox *ComboTier = nullptr;
-    QComboBox *ComboCat = nullptr;
-    QComboBox *ComboScat = nullptr;
-    QLineEdit *EditNotes = nullptr;
-    QCheckBox *CheckType = nullptr;
-    QCheckBox *CheckPayee = nullptr;
-    QCheckBox *CheckCat = nullptr;
-    QCheckBox *CheckSCat = nullptr;
-    QCheckBox *CheckNote = nullptr;
-    QCheckBox *CheckOcc = nullptr;
-    // Buttons
-    QPushButton *ButtonFilter = nullptr;
-    QPushButton *ButtonNoFilter = nullptr;
-    QPushButton *ButtonClose = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
     // The criteria the controls hold, and the reverse.
-    FilterCriteria Criteria() const;
+    FilterCriteria criteria() const;
     void setCriteria(const FilterCriteria &criteria);
 
-    // Selects the item of a combo whose text is `name` exactly; no selection
-    // (and an empty text) when the list does not hold it.
-    static void selectItem(QComboBox *combo, const QString &name);
+    // "Aplicar el filtro": refills the register with the criteria (after the
+    // check of a period typed with "Otro periodo").
+    void applyFilter();
+    // "Cancelar el filtro": empties the criteria and refills the register.
+    void clearFilter();
 
-public slots:
-    void buttonFilterClick();
-    void buttonNoFilterClick();
-    void sC_LabelMonthClick();
-    void sC_LabelYearClick();
-    void sC_LabelTousClick();
-    void comboPeriodeChange();
-    void checkDate_FilterClick();
-    void toggleReconciliationDate();
-    void speedB_DClick();
-    void speedB_FClick();
-    void speedB_RClick();
-    void checkTypeClick();
-    void togglePayeeEmpty();
-    void checkCatClick();
-    void checkSCatClick();
-    void checkNoteClick();
-    void comboScatEnter();
+    // "Otro periodo" checked, from `start` to `end`.
+    void setOtherPeriod(const QString &start, const QString &end);
+    // Each selects the item of its list whose text is `name` exactly; no
+    // selection (and an empty text) when the list does not hold it.
+    void selectType(const QString &name);
+    void selectPayee(const QString &name);
+    void selectCategory(const QString &name);
+    // The subcategories of the category typed are listed first.
+    void selectSubcategory(const QString &name);
 
 protected:
     void formShow() override;
@@ -97,6 +56,23 @@ signals:
     void filterApplied();
 
 private:
+    void showCurrentMonth();
+    void showCurrentYear();
+    void showAllDates();
+    void periodChosen();
+    void otherPeriodToggled();
+    void reconciliationDateToggled();
+    void pickStartDate();
+    void pickEndDate();
+    void pickReconciliationDate();
+    // A field whose "Vacío" box is checked is emptied and disabled.
+    void updateTypeField();
+    void updatePayeeField();
+    void updateCategoryField();
+    void updateSubcategoryField();
+    void updateNoteField();
+    // Lists the subcategories of the category typed.
+    void fillSubcategories();
     // Refills the register with the criteria when an account is open.
     void refreshRegisterFiltered();
     void applyEnabledStates();
@@ -108,5 +84,39 @@ private:
     AccountSession &m_session;
     const Workspace &m_workspace;
     RegisterNavigator &m_navigator;
+
+    // Period
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    LinkLabel *m_currentMonthLink = nullptr;
+    LinkLabel *m_currentYearLink = nullptr;
+    LinkLabel *m_allDatesLink = nullptr;
+    QCheckBox *m_otherPeriodCheck = nullptr;
+    DateEdit *m_startDateEdit = nullptr;
+    DateEdit *m_endDateEdit = nullptr;
+    QToolButton *m_startDateButton = nullptr;
+    QToolButton *m_endDateButton = nullptr;
+    // Pointing
+    QComboBox *m_markCombo = nullptr;
+    QCheckBox *m_reconciliationDateCheck = nullptr;
+    DateEdit *m_reconciliationDateEdit = nullptr;
+    QToolButton *m_reconciliationDateButton = nullptr;
+    // Data, and the "Vacío" boxes
+    QComboBox *m_typeCombo = nullptr;
+    QComboBox *m_payeeCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_subcategoryCombo = nullptr;
+    QLineEdit *m_noteEdit = nullptr;
+    QCheckBox *m_emptyTypeCheck = nullptr;
+    QCheckBox *m_emptyPayeeCheck = nullptr;
+    QCheckBox *m_emptyCategoryCheck = nullptr;
+    QCheckBox *m_emptySubcategoryCheck = nullptr;
+    QCheckBox *m_emptyNoteCheck = nullptr;
+    QCheckBox *m_exactCheck = nullptr;
+    // Buttons
+    QPushButton *m_applyButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };
 

@@ -74,20 +74,20 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
     auto *grid = new QGridLayout(values);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(5);
-    LabelDate = valueLabel("LabelDate", values);
-    LabelDateValue = valueLabel("LabelDateValue", values);
-    LabelType = valueLabel("LabelType", values);
-    LabelPayee = valueLabel("LabelTiers", values);
-    LabelCat = valueLabel("LabelCat", values);
-    LabelScat = valueLabel("LabelScat", values);
-    LabelNotes = valueLabel("LabelNotes", values);
-    LabelNotes->setWordWrap(true);
-    LabelDebit = valueLabel("LabelDebit", values);
-    LabelCredit = valueLabel("LabelCredit", values);
-    LabelP = valueLabel("LabelP", values);
-    LabelBalance = valueLabel("LabelSolde", values);
-    LabelLink = valueLabel("LabelLiaison", values);
-    LabelIdLien = valueLabel("LabelIdLien", values);
+    m_dateLabel = valueLabel("LabelDate", values);
+    m_valueDateLabel = valueLabel("LabelDateValue", values);
+    m_typeLabel = valueLabel("LabelType", values);
+    m_payeeLabel = valueLabel("LabelTiers", values);
+    m_categoryLabel = valueLabel("LabelCat", values);
+    m_subcategoryLabel = valueLabel("LabelScat", values);
+    m_noteLabel = valueLabel("LabelNotes", values);
+    m_noteLabel->setWordWrap(true);
+    m_debitLabel = valueLabel("LabelDebit", values);
+    m_creditLabel = valueLabel("LabelCredit", values);
+    m_markLabel = valueLabel("LabelP", values);
+    m_balanceLabel = valueLabel("LabelSolde", values);
+    m_linkedAccountLabel = valueLabel("LabelLiaison", values);
+    m_linkIdLabel = valueLabel("LabelIdLien", values);
     const auto caption = [values](const QString &text) {
         auto *l = new QLabel(text, values);
         QFont f = l->font();
@@ -97,39 +97,39 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
     };
     // Two columns of values: the operation on the left, amounts and links on the right.
     const struct { const char16_t *caption; QLabel *label; int row; int column; } cells[] = {
-        {u"Fecha :", LabelDate, 0, 0},        {u"Fecha valor:", LabelDateValue, 1, 0},
-        {u"Tipo:", LabelType, 2, 0},          {u"Tercero:", LabelPayee, 3, 0},
-        {u"Categoría:", LabelCat, 4, 0},      {u"Subcategoría:", LabelScat, 5, 0},
-        {u"Gasto:", LabelDebit, 0, 2},        {u"Ingreso:", LabelCredit, 1, 2},
-        {u"Punteo:", LabelP, 2, 2},           {u"Saldo:", LabelBalance, 3, 2},
-        {u"Cuenta relacionada:", LabelLink, 4, 2},
+        {u"Fecha :", m_dateLabel, 0, 0},        {u"Fecha valor:", m_valueDateLabel, 1, 0},
+        {u"Tipo:", m_typeLabel, 2, 0},          {u"Tercero:", m_payeeLabel, 3, 0},
+        {u"Categoría:", m_categoryLabel, 4, 0},      {u"Subcategoría:", m_subcategoryLabel, 5, 0},
+        {u"Gasto:", m_debitLabel, 0, 2},        {u"Ingreso:", m_creditLabel, 1, 2},
+        {u"Punteo:", m_markLabel, 2, 2},           {u"Saldo:", m_balanceLabel, 3, 2},
+        {u"Cuenta relacionada:", m_linkedAccountLabel, 4, 2},
     };
     for (const auto &c : cells) {
         grid->addWidget(caption(QString::fromUtf16(c.caption)), c.row, c.column);
         grid->addWidget(c.label, c.row, c.column + 1);
     }
-    EditDateP = new PointDateEdit(m_session.prompts(), values);
-    EditDateP->setObjectName(QStringLiteral("EditDateP"));
-    EditDateP->setFocusPolicy(Qt::ClickFocus);
-    EditDateP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditDateP->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18);
-    Speed_D = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Modificar la fecha de punteo"),
+    m_markDateEdit = new PointDateEdit(m_session.prompts(), values);
+    m_markDateEdit->setObjectName(QStringLiteral("EditDateP"));
+    m_markDateEdit->setFocusPolicy(Qt::ClickFocus);
+    m_markDateEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_markDateEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18);
+    m_markDateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Modificar la fecha de punteo"),
                                        values);
-    Speed_D->setObjectName(QStringLiteral("Speed_D"));
+    m_markDateButton->setObjectName(QStringLiteral("Speed_D"));
     auto *dateBox = new QHBoxLayout;
     dateBox->setSpacing(2);
-    dateBox->addWidget(EditDateP);
-    dateBox->addWidget(Speed_D);
+    dateBox->addWidget(m_markDateEdit);
+    dateBox->addWidget(m_markDateButton);
     dateBox->addStretch();
     grid->addWidget(caption(QStringLiteral("Fecha de punteo:")), 5, 2);
     grid->addLayout(dateBox, 5, 3);
     grid->addWidget(caption(QStringLiteral("Nota:")), 6, 0, Qt::AlignTop);
-    grid->addWidget(LabelNotes, 6, 1, 1, 3);
+    grid->addWidget(m_noteLabel, 6, 1, 1, 3);
     grid->addWidget(caption(QStringLiteral("Referencia:")), 7, 0);
-    grid->addWidget(LabelIdLien, 7, 1, 1, 3);
+    grid->addWidget(m_linkIdLabel, 7, 1, 1, 3);
     // Every line as high as the date field's, so that the rows run evenly.
     for (int row = 0; row < 8; ++row)
-        grid->setRowMinimumHeight(row, EditDateP->sizeHint().height());
+        grid->setRowMinimumHeight(row, m_markDateEdit->sizeHint().height());
     grid->setColumnMinimumWidth(1, 190);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -137,35 +137,35 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
 
     auto *splitBox = new QGroupBox(QStringLiteral("Desglose"), this);
     auto *sl = new QVBoxLayout(splitBox);
-    ListViewInfo = new QTreeWidget(splitBox);
-    ListViewInfo->setObjectName(QStringLiteral("ListViewInfo"));
-    ListViewInfo->setRootIsDecorated(false);
-    ListViewInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewInfo->setHeaderLabels({QStringLiteral("Categorías"), QStringLiteral("Subcategorías"),
+    m_splitsList = new QTreeWidget(splitBox);
+    m_splitsList->setObjectName(QStringLiteral("ListViewInfo"));
+    m_splitsList->setRootIsDecorated(false);
+    m_splitsList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_splitsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_splitsList->setHeaderLabels({QStringLiteral("Categorías"), QStringLiteral("Subcategorías"),
                                    QStringLiteral("Importes")});
-    ListViewInfo->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    ListViewInfo->setColumnWidth(0, 200);
-    ListViewInfo->setColumnWidth(1, 173);
-    ListViewInfo->setColumnWidth(2, 110);
-    ListViewInfo->header()->setStretchLastSection(false);
-    ListViewInfo->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    ListViewInfo->setMinimumWidth(200 + 173 + 110 + 24);
-    ListViewInfo->setFixedHeight(120);
-    sl->addWidget(ListViewInfo);
+    m_splitsList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    m_splitsList->setColumnWidth(0, 200);
+    m_splitsList->setColumnWidth(1, 173);
+    m_splitsList->setColumnWidth(2, 110);
+    m_splitsList->header()->setStretchLastSection(false);
+    m_splitsList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_splitsList->setMinimumWidth(200 + 173 + 110 + 24);
+    m_splitsList->setFixedHeight(120);
+    sl->addWidget(m_splitsList);
     outer->addWidget(splitBox);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setDefault(true);
-    CustomButtonPrint = new QPushButton(QStringLiteral("&Imprimir"), this);
-    CustomButtonPrint->setObjectName(QStringLiteral("CustomButtonPrint"));
-    CustomButtonPrint->setToolTip(QStringLiteral("Imprimir la ficha de detalle"));
-    ButtonHelp = new QPushButton(QStringLiteral("&Ayuda"), this);
-    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    for (QPushButton *b : {ButtonClose, CustomButtonPrint, ButtonHelp}) {
+    m_closeButton = new QPushButton(QStringLiteral("&Cerrar"), this);
+    m_closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    m_closeButton->setDefault(true);
+    m_printButton = new QPushButton(QStringLiteral("&Imprimir"), this);
+    m_printButton->setObjectName(QStringLiteral("CustomButtonPrint"));
+    m_printButton->setToolTip(QStringLiteral("Imprimir la ficha de detalle"));
+    m_helpButton = new QPushButton(QStringLiteral("&Ayuda"), this);
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+    for (QPushButton *b : {m_closeButton, m_printButton, m_helpButton}) {
         b->setMinimumWidth(96);
         buttons->addWidget(b);
     }
@@ -174,41 +174,41 @@ OperationDetailsDialog::OperationDetailsDialog(AccountSession &session, Operatio
     // The operation's values.
     if (m_op) {
         const Operation &o = *m_op;
-        LabelDate->setText(o.Date);
-        LabelDateValue->setText(o.DateValue);
-        LabelType->setText(o.Type);
-        LabelPayee->setText(o.Payee);
-        LabelCat->setText(o.Category);
-        LabelScat->setText(o.Subcategory);
-        LabelNotes->setText(o.Notes);
-        LabelDebit->setText(o.Debit);
-        LabelCredit->setText(o.Credit);
-        LabelP->setText(o.Mark);
-        LabelBalance->setText(o.BalanceText(m_session.account().currencySymbol()));
-        LabelLink->setText(o.LinkedAccount);
-        LabelIdLien->setText(o.LinkId);
-        EditDateP->setText(o.MarkDate);
+        m_dateLabel->setText(o.Date);
+        m_valueDateLabel->setText(o.DateValue);
+        m_typeLabel->setText(o.Type);
+        m_payeeLabel->setText(o.Payee);
+        m_categoryLabel->setText(o.Category);
+        m_subcategoryLabel->setText(o.Subcategory);
+        m_noteLabel->setText(o.Notes);
+        m_debitLabel->setText(o.Debit);
+        m_creditLabel->setText(o.Credit);
+        m_markLabel->setText(o.Mark);
+        m_balanceLabel->setText(o.BalanceText(m_session.account().currencySymbol()));
+        m_linkedAccountLabel->setText(o.LinkedAccount);
+        m_linkIdLabel->setText(o.LinkId);
+        m_markDateEdit->setText(o.MarkDate);
         const QIcon icon = splitLineIcon();
         for (const SplitLine &l : o.Splits) {
-            auto *item = new QTreeWidgetItem(ListViewInfo, {l.Category, l.Subcategory, l.Amount});
+            auto *item = new QTreeWidgetItem(m_splitsList, {l.Category, l.Subcategory, l.Amount});
             item->setIcon(0, icon);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
 
-    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CustomButtonPrint, &QPushButton::clicked, this, [this] { customButtonPrintClick(); });
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
-    connect(Speed_D, &QToolButton::clicked, this, [this] { speed_DClick(); });
-    connect(EditDateP, &PointDateEdit::doubleClicked, this, [this] { speed_DClick(); });
-    connect(EditDateP, &PointDateEdit::left, this, [this] { applyPointDate(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_printButton, &QPushButton::clicked, this, [this] { printDetail(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { showHelp(); });
+    connect(m_markDateButton, &QToolButton::clicked, this, [this] { pickMarkDate(); });
+    connect(m_markDateEdit, &PointDateEdit::doubleClicked, this, [this] { pickMarkDate(); });
+    connect(m_markDateEdit, &PointDateEdit::left, this, [this] { applyMarkDate(); });
 }
 
 void OperationDetailsDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
-        ButtonClose->setFocus(Qt::OtherFocusReason);
+        m_closeButton->setFocus(Qt::OtherFocusReason);
         playDialogSound(this);
     }
 }
@@ -216,65 +216,65 @@ void OperationDetailsDialog::showEvent(QShowEvent *e)
 void OperationDetailsDialog::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F7 && e->modifiers() == Qt::NoModifier) {
-        ButtonClose->click();
+        m_closeButton->click();
         return;
     }
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        buttonHelpClick();
+        showHelp();
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
-void OperationDetailsDialog::applyPointDate()
+void OperationDetailsDialog::applyMarkDate()
 {
     if (!m_op)
         return;
-    m_op->MarkDate = EditDateP->text();
+    m_op->MarkDate = m_markDateEdit->text();
     m_session.setModified();
 }
 
-void OperationDetailsDialog::speed_DClick()
+void OperationDetailsDialog::pickMarkDate()
 {
     DatePicker form(this);
-    form.setDateText(EditDateP->text());
+    form.setDateText(m_markDateEdit->text());
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(405, 114)));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString text = form.getDateText();
     if (text.isEmpty())
         return;
-    EditDateP->setText(text);
-    applyPointDate();
+    m_markDateEdit->setText(text);
+    applyMarkDate();
 }
 
 printing::RecordDetail OperationDetailsDialog::recordDetail() const
 {
     printing::RecordDetail d;
-    d.date = LabelDate->text();
-    d.valueDate = LabelDateValue->text();
-    d.type = LabelType->text();
-    d.payee = LabelPayee->text();
-    d.category = LabelCat->text();
-    d.subcategory = LabelScat->text();
-    d.notes = LabelNotes->text();
-    d.debit = LabelDebit->text();
-    d.credit = LabelCredit->text();
-    d.mark = LabelP->text();
-    d.markDate = EditDateP->text();
-    d.linkedAccount = LabelLink->text();
-    d.linkId = LabelIdLien->text();
-    d.balance = LabelBalance->text();
-    for (int i = 0; i < ListViewInfo->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = ListViewInfo->topLevelItem(i);
+    d.date = m_dateLabel->text();
+    d.valueDate = m_valueDateLabel->text();
+    d.type = m_typeLabel->text();
+    d.payee = m_payeeLabel->text();
+    d.category = m_categoryLabel->text();
+    d.subcategory = m_subcategoryLabel->text();
+    d.notes = m_noteLabel->text();
+    d.debit = m_debitLabel->text();
+    d.credit = m_creditLabel->text();
+    d.mark = m_markLabel->text();
+    d.markDate = m_markDateEdit->text();
+    d.linkedAccount = m_linkedAccountLabel->text();
+    d.linkId = m_linkIdLabel->text();
+    d.balance = m_balanceLabel->text();
+    for (int i = 0; i < m_splitsList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_splitsList->topLevelItem(i);
         d.splits.append({item->text(0), item->text(1), item->text(2)});
     }
     return d;
 }
 
-void OperationDetailsDialog::customButtonPrintClick()
+void OperationDetailsDialog::printDetail()
 {
     runPrintout(m_session.prompts(), this, printing::RecordDetailPrintout(recordDetail()));
 }
 
-void OperationDetailsDialog::buttonHelpClick() { ShowHelp(m_session.prompts(), HelpContext::OperationDetails); }
+void OperationDetailsDialog::showHelp() { ShowHelp(m_session.prompts(), HelpContext::OperationDetails); }

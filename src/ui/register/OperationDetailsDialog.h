@@ -37,32 +37,9 @@ class OperationDetailsDialog : public QDialog
 public:
     OperationDetailsDialog(AccountSession &session, Operation *op, QWidget *parent = nullptr);
 
-    QLabel *LabelDate = nullptr;
-    QLabel *LabelDateValue = nullptr;
-    QLabel *LabelType = nullptr;
-    QLabel *LabelPayee = nullptr;
-    QLabel *LabelCat = nullptr;
-    QLabel *LabelScat = nullptr;
-    QLabel *LabelNotes = nullptr;
-    QLabel *LabelDebit = nullptr;
-    QLabel *LabelCredit = nullptr;
-    QLabel *LabelP = nullptr;
-    QLabel *LabelBalance = nullptr;
-    QLabel *LabelLink = nullptr;
-    QLabel *LabelIdLien = nullptr;
-    PointDateEdit *EditDateP = nullptr;
-    QToolButton *Speed_D = nullptr;
-    QTreeWidget *ListViewInfo = nullptr;
-    QPushButton *ButtonClose = nullptr;
-    QPushButton *CustomButtonPrint = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
     // Writes the date field as the operation's reconciliation date and marks
     // the account modified (also when the date did not change).
-    void applyPointDate();
-    void speed_DClick();
-    void customButtonPrintClick();
-    void buttonHelpClick();
+    void applyMarkDate();
 
     // What "&Imprimir" prints: the texts shown, the split lines included.
     printing::RecordDetail recordDetail() const;
@@ -72,6 +49,30 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    void pickMarkDate();
+    void printDetail();
+    void showHelp();
+
     AccountSession &m_session;
     Operation *m_op;
+
+    QLabel *m_dateLabel = nullptr;
+    QLabel *m_valueDateLabel = nullptr;
+    QLabel *m_typeLabel = nullptr;
+    QLabel *m_payeeLabel = nullptr;
+    QLabel *m_categoryLabel = nullptr;
+    QLabel *m_subcategoryLabel = nullptr;
+    QLabel *m_noteLabel = nullptr;
+    QLabel *m_debitLabel = nullptr;
+    QLabel *m_creditLabel = nullptr;
+    QLabel *m_markLabel = nullptr;
+    QLabel *m_balanceLabel = nullptr;
+    QLabel *m_linkedAccountLabel = nullptr;
+    QLabel *m_linkIdLabel = nullptr;
+    PointDateEdit *m_markDateEdit = nullptr;
+    QToolButton *m_markDateButton = nullptr;
+    QTreeWidget *m_splitsList = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };

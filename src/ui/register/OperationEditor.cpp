@@ -55,9 +55,6 @@
 
 using namespace OperationEntry;
 
-std::function<QString(QWidget *)> OperationEditor::ChooseAttachmentFile;
-std::function<QString(QWidget *, const QString &)> OperationEditor::ChooseSaveFile;
-
 namespace {
 
 // ---- The small buttons' pictures ------------------------------------------------------------
@@ -207,6 +204,19 @@ void EditAmountField::focusOutEvent(QFocusEvent *e)
 
 // ---- Creation --------------------------------------------------------------------------------------
 
+QComboBox *newCategoryCombo(const QString &objectName, int width, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(30);
+    c->setMaxVisibleItems(20);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(width);
+    return c;
+}
+
 OperationEditor::OperationEditor(AccountSession &session, const Workspace &workspace, RegisterNavigator &navigator,
                                  const EditorDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_session(session), m_workspace(workspace), m_navigator(navigator),
@@ -216,6 +226,14 @@ OperationEditor::OperationEditor(AccountSession &session, const Workspace &works
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(QStringLiteral("Añadir un registro"));
+    m_chooseAttachment = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Adjuntar un documento"), QString(),
+                                            QStringLiteral("Todos los tipos (*)"));
+    };
+    m_chooseSaveTarget = [](QWidget *parent, const QString &proposed) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar como..."), proposed,
+                                            QStringLiteral("Todos los tipos (*)"));
+    };
     buildControls();
     connectControls();
 
@@ -363,18 +381,8 @@ void OperationEditor::buildControls()
     grid->addLayout(payeeBox, 3, 1, 1, 5);
 
     // Category, subcategory and split.
-    m_categoryCombo = new QComboBox(this);
-    m_categoryCombo->setObjectName(QStringLiteral("categoryCombo"));
-    m_subcategoryCombo = new QComboBox(this);
-    m_subcategoryCombo->setObjectName(QStringLiteral("subcategoryCombo"));
-    for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(30);
-        c->setMaxVisibleItems(20);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(14);
-    }
+    m_categoryCombo = newCategoryCombo(QStringLiteral("categoryCombo"), 14, this);
+    m_subcategoryCombo = newCategoryCombo(QStringLiteral("subcategoryCombo"), 14, this);
     m_subcategoryCombo->lineEdit()->setPlaceholderText(QStringLiteral("Subcategoría"));
     grid->addWidget(label(QStringLiteral("&Categoría"), m_categoryCombo), 4, 0);
     grid->addWidget(m_categoryCombo, 4, 1);
@@ -1130,12 +1138,7 @@ void OperationEditor::showAttachmentName(const QString &fileName)
 
 void OperationEditor::attachDocument()
 {
-    QString file;
-    if (ChooseAttachmentFile)
-        file = ChooseAttachmentFile(this);
-    else
-        file = QFileDialog::getOpenFileName(this, QStringLiteral("Adjuntar un documento"), QString(),
-                                            QStringLiteral("Todos los tipos (*)"));
+    const QString file = m_chooseAttachment(this);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     m_draft.attachment().Choose(file, QDateTime::currentDateTime());
@@ -1166,12 +1169,7 @@ void OperationEditor::saveAttachmentAs()
     if (stored.isEmpty() || !QFileInfo(stored).isFile())
         return;
     const QString proposed = attachmentOwnName(m_draft.attachment().Stored);
-    QString target;
-    if (ChooseSaveFile)
-        target = ChooseSaveFile(this, proposed);
-    else
-        target = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como..."), proposed,
-                                              QStringLiteral("Todos los tipos (*)"));
+    const QString target = m_chooseSaveTarget(this, proposed);
     if (target.isEmpty())
         return;
     if (const QString fault = protectedTargetFault(target, m_workspace.protectedPlaces()); !fault.isEmpty()) {

@@ -60,6 +60,11 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
+// A category or subcategory list of the entry windows (the editor and the
+// split line): editable, names of at most 30 characters, nothing added to the
+// list by typing, `width` characters wide.
+QComboBox *newCategoryCombo(const QString &objectName, int width, QWidget *parent);
+
 // The values the payee dialog edits when the editor memorises a payee.
 struct PayeeMemo
 {
@@ -104,9 +109,13 @@ public:
     // page): the editor goes to its direction and takes it, with its value date.
     void takeAddedType(const QString &name);
 
-    // The file dialogs (tests replace them).
-    static std::function<QString(QWidget *parent)> ChooseAttachmentFile;
-    static std::function<QString(QWidget *parent, const QString &proposed)> ChooseSaveFile;
+    // How the editor asks for files; both run a file dialog until others are
+    // given. The document to attach (empty: none):
+    using AttachmentChooser = std::function<QString(QWidget *parent)>;
+    void setAttachmentChooser(AttachmentChooser chooser) { m_chooseAttachment = std::move(chooser); }
+    // Where "Guardar como..." copies the attached document, `proposed` its name (empty: nowhere):
+    using SaveTargetChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
+    void setSaveTargetChooser(SaveTargetChooser chooser) { m_chooseSaveTarget = std::move(chooser); }
 
 signals:
     // The editor was shown, or it was closed or freed.
@@ -199,6 +208,8 @@ private:
     void showHelp();
 
     EditorDialogs m_dialogs;
+    AttachmentChooser m_chooseAttachment;
+    SaveTargetChooser m_chooseSaveTarget;
     AccountSession &m_session;
     const Workspace &m_workspace;
     RegisterNavigator &m_navigator;

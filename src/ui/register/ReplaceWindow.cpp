@@ -67,87 +67,85 @@ ReplaceWindow::ReplaceWindow(AccountSession &session, RegisterNavigator &navigat
 {
     setWindowTitle(QStringLiteral("Reemplazar"));
 
-    EditSearch = new QLineEdit;
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    EditSearch->setMinimumWidth(260);
-    EditReplace = new QLineEdit;
-    EditReplace->setObjectName(QStringLiteral("EditReplace"));
-    EditReplace->setMaxLength(50);
-    EditReplace->installEventFilter(this);
-    ListSearch = new QComboBox;
-    ListSearch->setObjectName(QStringLiteral("ListSearch"));
-    ListSearch->addItems({QStringLiteral("Tipo"), QStringLiteral("Tercero"), QStringLiteral("Categoría"),
+    m_textEdit = new QLineEdit;
+    m_textEdit->setObjectName(QStringLiteral("EditSearch"));
+    m_textEdit->setMinimumWidth(260);
+    m_replacementEdit = new QLineEdit;
+    m_replacementEdit->setObjectName(QStringLiteral("EditReplace"));
+    m_replacementEdit->setMaxLength(50);
+    m_replacementEdit->installEventFilter(this);
+    m_fieldCombo = new QComboBox;
+    m_fieldCombo->setObjectName(QStringLiteral("ListSearch"));
+    m_fieldCombo->addItems({QStringLiteral("Tipo"), QStringLiteral("Tercero"), QStringLiteral("Categoría"),
                           QStringLiteral("Subcategoría"), QStringLiteral("Nota")});
-    ListSearch->setCurrentIndex(0);
+    m_fieldCombo->setCurrentIndex(0);
 
-    ButtonReplace = new QPushButton(QStringLiteral("&Reemplazar"));
-    ButtonReplace->setObjectName(QStringLiteral("ButtonReplace"));
-    ButtonReplace->setDefault(true);
-    ButtonAll = new QPushButton(QStringLiteral("Reemplazar &todo"));
-    ButtonAll->setObjectName(QStringLiteral("ButtonAll"));
-    ButtonAll->setAutoDefault(false);
-    ButtonClose = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
-    ButtonHelp = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+    m_replaceButton = new QPushButton(QStringLiteral("&Reemplazar"));
+    m_replaceButton->setObjectName(QStringLiteral("ButtonReplace"));
+    m_replaceButton->setDefault(true);
+    m_replaceAllButton = new QPushButton(QStringLiteral("Reemplazar &todo"));
+    m_replaceAllButton->setObjectName(QStringLiteral("ButtonAll"));
+    m_replaceAllButton->setAutoDefault(false);
+    m_closeButton = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
+    m_helpButton = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
 
-    QGridLayout *fields = searchFieldsGrid(EditSearch, ListSearch);
+    QGridLayout *fields = searchFieldsGrid(m_textEdit, m_fieldCombo);
     fields->addItem(new QSpacerItem(0, 8), 2, 0);
     fields->addWidget(boldPanelLabel(QStringLiteral("Reemplazar por")), 3, 0);
-    fields->addWidget(EditReplace, 4, 0);
+    fields->addWidget(m_replacementEdit, 4, 0);
     fields->setColumnStretch(0, 1);
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addStretch();
 
-    layOutTool(left, {ButtonReplace, ButtonAll, ButtonClose, ButtonHelp});
+    layOutTool(left, {m_replaceButton, m_replaceAllButton, m_closeButton, m_helpButton});
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &ReplaceWindow::editSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &ReplaceWindow::listSearchClick);
-    connect(ButtonReplace, &QPushButton::clicked, this, &ReplaceWindow::buttonReplaceClick);
-    connect(ButtonAll, &QPushButton::clicked, this, &ReplaceWindow::buttonAllClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
-    editSearchChange();
+    connect(m_textEdit, &QLineEdit::textChanged, this, &ReplaceWindow::searchTextChanged);
+    connect(m_fieldCombo, &QComboBox::currentIndexChanged, this, [this] { m_replaceRow = 1; });
+    connect(m_replaceButton, &QPushButton::clicked, this, &ReplaceWindow::replaceOne);
+    connect(m_replaceAllButton, &QPushButton::clicked, this, &ReplaceWindow::replaceAll);
+    connect(m_closeButton, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(m_helpButton, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
+    searchTextChanged();
 }
 
 void ReplaceWindow::formShow()
 {
-    editSearchChange();
-    EditSearch->setFocus(Qt::OtherFocusReason);
-    EditSearch->selectAll();
-    ReplaceRow = 1;
+    searchTextChanged();
+    m_textEdit->setFocus(Qt::OtherFocusReason);
+    m_textEdit->selectAll();
+    m_replaceRow = 1;
 }
 
-void ReplaceWindow::editSearchChange()
+void ReplaceWindow::searchTextChanged()
 {
-    ReplaceRow = 1;
-    const bool any = !EditSearch->text().isEmpty();
-    ButtonReplace->setEnabled(any);
-    ButtonAll->setEnabled(any);
+    m_replaceRow = 1;
+    const bool any = !m_textEdit->text().isEmpty();
+    m_replaceButton->setEnabled(any);
+    m_replaceAllButton->setEnabled(any);
 }
-
-void ReplaceWindow::listSearchClick() { ReplaceRow = 1; }
 
 bool ReplaceWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // No blank at the very start of the replacement.
-    if (watched == EditReplace && event->type() == QEvent::KeyPress) {
+    if (watched == m_replacementEdit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        const int start = EditReplace->hasSelectedText() ? EditReplace->selectionStart() : EditReplace->cursorPosition();
+        const int start = m_replacementEdit->hasSelectedText() ? m_replacementEdit->selectionStart() : m_replacementEdit->cursorPosition();
         if (k->text() == QLatin1String(" ") && start == 0)
             return true;
     }
     return ToolDialog::eventFilter(watched, event);
 }
 
-void ReplaceWindow::buttonReplaceClick()
+void ReplaceWindow::replaceOne()
 {
-    searchReplace(EditSearch->text(), EditReplace->text(), false, ListSearch->currentIndex());
+    searchReplace(m_textEdit->text(), m_replacementEdit->text(), false, m_fieldCombo->currentIndex());
 }
 
-void ReplaceWindow::buttonAllClick()
+void ReplaceWindow::replaceAll()
 {
-    searchReplace(EditSearch->text(), EditReplace->text(), true, ListSearch->currentIndex());
+    searchReplace(m_textEdit->text(), m_replacementEdit->text(), true, m_fieldCombo->currentIndex());
 }
 
 int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bool all, int field)
@@ -165,7 +163,7 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
     const int rows = model ? model->rowCount() : 0;
     int changed = 0;
     int firstRow = 0;
-    for (int row = qMax(1, ReplaceRow); row <= rows; ++row) {
+    for (int row = qMax(1, m_replaceRow); row <= rows; ++row) {
         Operation *op = model->operationAt(row - 1);
         if (!op || !replaceInOperation(*op, search, replacement, field))
             continue;
@@ -183,15 +181,15 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
     if (!all) {
         if (!changed) {
             m_session.prompts().showMessage(QStringLiteral("Registro no encontrado"), mtInformation, mbOK);
-            ReplaceRow = 1;
+            m_replaceRow = 1;
             return 0;
         }
         m_navigator.selectRegisterRow(firstRow - 1);
         m_navigator.registerRowClicked();
         if (firstRow < rows)
-            ReplaceRow = firstRow + 1;
+            m_replaceRow = firstRow + 1;
         else
-            ReplaceRow = firstRow;
+            m_replaceRow = firstRow;
         m_navigator.registerView()->viewport()->update();
         return changed;
     }

@@ -28,33 +28,32 @@ public:
     ReplaceWindow(AccountSession &session, RegisterNavigator &navigator,
                   QWidget *parent = nullptr);
 
-    QLineEdit *EditSearch = nullptr;
-    QLineEdit *EditReplace = nullptr;
-    QComboBox *ListSearch = nullptr;
-    QPushButton *ButtonReplace = nullptr;
-    QPushButton *ButtonAll = nullptr;
-    QPushButton *ButtonClose = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
     // The register row (1 = the first) where the next replacement starts.
-    int ReplaceRow = 1;
+    int replaceRow() const { return m_replaceRow; }
 
-    // Replaces from ReplaceRow: in the first matching row only, or in every
+    // Replaces from replaceRow(): in the first matching row only, or in every
     // matching row to the end when `all`. Returns the number of rows changed;
     // -1 when the replacement was refused.
     int searchReplace(const QString &search, const QString &replacement, bool all, int field);
-
-public slots:
-    void buttonReplaceClick();
-    void buttonAllClick();
-    void editSearchChange();
-    void listSearchClick();
 
 protected:
     void formShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void searchTextChanged();
+    void replaceOne();
+    void replaceAll();
+
     AccountSession &m_session;
     RegisterNavigator &m_navigator;
+    int m_replaceRow = 1;
+
+    QLineEdit *m_textEdit = nullptr;
+    QLineEdit *m_replacementEdit = nullptr;
+    QComboBox *m_fieldCombo = nullptr;
+    QPushButton *m_replaceButton = nullptr;
+    QPushButton *m_replaceAllButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };

@@ -69,90 +69,86 @@ SearchWindow::SearchWindow(RegisterNavigator &navigator, UserPrompts &prompts, Q
 {
     setWindowTitle(QStringLiteral("Buscar un registro"));
 
-    EditSearch = new QLineEdit;
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    EditSearch->setMinimumWidth(260);
-    ListSearch = new QComboBox;
-    ListSearch->setObjectName(QStringLiteral("ListSearch"));
-    ListSearch->addItems({QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Tercero"),
+    m_textEdit = new QLineEdit;
+    m_textEdit->setObjectName(QStringLiteral("EditSearch"));
+    m_textEdit->setMinimumWidth(260);
+    m_fieldCombo = new QComboBox;
+    m_fieldCombo->setObjectName(QStringLiteral("ListSearch"));
+    m_fieldCombo->addItems({QStringLiteral("Fecha"), QStringLiteral("Tipo"), QStringLiteral("Tercero"),
                           QStringLiteral("Categoría"), QStringLiteral("Subcategoría"), QStringLiteral("Nota"),
                           QStringLiteral("Gasto"), QStringLiteral("Ingreso")});
-    ListSearch->setCurrentIndex(0);
-    ChecOcc = new QCheckBox(QStringLiteral("Buscar la OCURRENCIA exacta"));
-    ChecOcc->setObjectName(QStringLiteral("ChecOcc"));
-    LabelSearch = new QLabel;
-    LabelSearch->setObjectName(QStringLiteral("LabelSearch"));
-    LabelSearch->setMinimumHeight(LabelSearch->fontMetrics().height() + 6);
-    LabelSearch->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
+    m_fieldCombo->setCurrentIndex(0);
+    m_exactCheck = new QCheckBox(QStringLiteral("Buscar la OCURRENCIA exacta"));
+    m_exactCheck->setObjectName(QStringLiteral("ChecOcc"));
+    m_foundLabel = new QLabel;
+    m_foundLabel->setObjectName(QStringLiteral("LabelSearch"));
+    m_foundLabel->setMinimumHeight(m_foundLabel->fontMetrics().height() + 6);
+    m_foundLabel->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
 
-    ButtonSearch = new QPushButton(QStringLiteral("&Buscar"));
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
-    ButtonSearch->setDefault(true);
-    ButtonSearch->setToolTip(QStringLiteral("Iniciar la búsqueda"));
-    ButtonPrevious = new QPushButton(QStringLiteral("A&nterior"));
-    ButtonPrevious->setObjectName(QStringLiteral("ButtonPrevious"));
-    ButtonPrevious->setToolTip(QStringLiteral("Buscar hacia arriba desde el último encontrado"));
-    ButtonPrevious->setAutoDefault(false);
-    ButtonClose = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
-    ButtonHelp = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
+    m_searchButton = new QPushButton(QStringLiteral("&Buscar"));
+    m_searchButton->setObjectName(QStringLiteral("ButtonSearch"));
+    m_searchButton->setDefault(true);
+    m_searchButton->setToolTip(QStringLiteral("Iniciar la búsqueda"));
+    m_previousButton = new QPushButton(QStringLiteral("A&nterior"));
+    m_previousButton->setObjectName(QStringLiteral("ButtonPrevious"));
+    m_previousButton->setToolTip(QStringLiteral("Buscar hacia arriba desde el último encontrado"));
+    m_previousButton->setAutoDefault(false);
+    m_closeButton = commandButton(QStringLiteral("&Cerrar"), "ButtonClose");
+    m_helpButton = commandButton(QStringLiteral("&Ayuda"), "ButtonHelp");
 
-    QGridLayout *fields = searchFieldsGrid(EditSearch, ListSearch);
+    QGridLayout *fields = searchFieldsGrid(m_textEdit, m_fieldCombo);
     fields->setColumnStretch(0, 1);
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addSpacing(6);
-    left->addWidget(ChecOcc);
+    left->addWidget(m_exactCheck);
     left->addSpacing(6);
-    left->addWidget(LabelSearch);
+    left->addWidget(m_foundLabel);
     left->addStretch();
 
-    layOutTool(left, {ButtonSearch, ButtonPrevious, ButtonClose, ButtonHelp});
+    layOutTool(left, {m_searchButton, m_previousButton, m_closeButton, m_helpButton});
 
-    connect(EditSearch, &QLineEdit::textChanged, this, &SearchWindow::editSearchChange);
-    connect(ListSearch, &QComboBox::currentIndexChanged, this, &SearchWindow::listSearchClick);
-    connect(ChecOcc, &QCheckBox::toggled, this, &SearchWindow::checOccClick);
-    connect(ButtonSearch, &QPushButton::clicked, this, &SearchWindow::buttonSearchClick);
-    connect(ButtonPrevious, &QPushButton::clicked, this, &SearchWindow::buttonPreviousClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
-    editSearchChange();
+    connect(m_textEdit, &QLineEdit::textChanged, this, &SearchWindow::restartSearch);
+    connect(m_fieldCombo, &QComboBox::currentIndexChanged, this, &SearchWindow::resetSearch);
+    connect(m_exactCheck, &QCheckBox::toggled, this, &SearchWindow::resetSearch);
+    connect(m_searchButton, &QPushButton::clicked, this, &SearchWindow::searchDown);
+    connect(m_previousButton, &QPushButton::clicked, this, &SearchWindow::searchUp);
+    connect(m_closeButton, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(m_helpButton, &QPushButton::clicked, this, &ToolDialog::buttonHelpClick);
+    restartSearch();
 }
 
 void SearchWindow::formShow()
 {
-    editSearchChange();
-    EditSearch->setFocus(Qt::OtherFocusReason);
-    EditSearch->selectAll();
+    restartSearch();
+    m_textEdit->setFocus(Qt::OtherFocusReason);
+    m_textEdit->selectAll();
 }
 
 void SearchWindow::resetSearch()
 {
-    SearchRow = 1;
+    m_searchRow = 1;
     m_lastFound = 0;
-    LabelSearch->clear();
+    m_foundLabel->clear();
 }
 
-void SearchWindow::editSearchChange()
+void SearchWindow::restartSearch()
 {
     resetSearch();
-    const bool any = !EditSearch->text().isEmpty();
-    ButtonSearch->setEnabled(any);
-    ButtonPrevious->setEnabled(any);
+    const bool any = !m_textEdit->text().isEmpty();
+    m_searchButton->setEnabled(any);
+    m_previousButton->setEnabled(any);
 }
 
-void SearchWindow::listSearchClick() { resetSearch(); }
-
-void SearchWindow::checOccClick() { resetSearch(); }
-
-void SearchWindow::buttonSearchClick()
+void SearchWindow::searchDown()
 {
-    searchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex());
+    searchFrom(m_textEdit->text(), m_exactCheck->isChecked(), m_fieldCombo->currentIndex());
 }
 
-void SearchWindow::buttonPreviousClick()
+void SearchWindow::searchUp()
 {
-    searchFrom(EditSearch->text(), ChecOcc->isChecked(), ListSearch->currentIndex(), true);
+    searchFrom(m_textEdit->text(), m_exactCheck->isChecked(), m_fieldCombo->currentIndex(), true);
 }
 
 bool SearchWindow::searchFrom(const QString &text, bool exact, int field, bool backwards)
@@ -163,7 +159,7 @@ bool SearchWindow::searchFrom(const QString &text, bool exact, int field, bool b
     const int rows = model ? model->rowCount() : 0;
     int found = 0;
     if (!backwards) {
-        for (int row = SearchRow; row >= 1 && row <= rows; ++row) {
+        for (int row = m_searchRow; row >= 1 && row <= rows; ++row) {
             const Operation *op = model->operationAt(row - 1);
             if (op && searchMatchesOperation(*op, text, exact, field)) {
                 found = row;
@@ -187,13 +183,13 @@ bool SearchWindow::searchFrom(const QString &text, bool exact, int field, bool b
         return false;
     }
     m_lastFound = found;
-    SearchRow = found;
+    m_searchRow = found;
     m_navigator.selectRegisterRow(found - 1);
     m_navigator.registerRowClicked();
-    LabelSearch->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
+    m_foundLabel->setText(QStringLiteral("Encontrado el: ") + QLatin1Char(' ') + model->operationAt(found - 1)->Date);
     // The next search starts below, unless this was the last row, which is
     // found again.
     if (found < rows)
-        SearchRow = found + 1;
+        m_searchRow = found + 1;
     return true;
 }

@@ -36,36 +36,35 @@ class SearchWindow : public ToolDialog
 public:
     SearchWindow(RegisterNavigator &navigator, UserPrompts &prompts, QWidget *parent = nullptr);
 
-    QLineEdit *EditSearch = nullptr;
-    QComboBox *ListSearch = nullptr;
-    QCheckBox *ChecOcc = nullptr;
-    QLabel *LabelSearch = nullptr;
-    QPushButton *ButtonSearch = nullptr;
-    QPushButton *ButtonPrevious = nullptr;
-    QPushButton *ButtonClose = nullptr;
-    QPushButton *ButtonHelp = nullptr;
-
     // The register row (1 = the first) where the next search starts.
-    int SearchRow = 1;
+    int searchRow() const { return m_searchRow; }
 
-    // Searches the register for the text in the field, from SearchRow down
+    // Searches the register for the text in the field, from searchRow() down
     // (or, `backwards`, from the row before the last match up). True when a
     // row was found and made current.
     bool searchFrom(const QString &text, bool exact, int field, bool backwards = false);
-
-public slots:
-    void buttonSearchClick();
-    void buttonPreviousClick();
-    void editSearchChange();
-    void listSearchClick();
-    void checOccClick();
+    // The next search starts again at the first row (the text, its field or
+    // the rows shown changed).
+    void restartSearch();
 
 protected:
     void formShow() override;
 
 private:
     void resetSearch();
+    void searchDown();
+    void searchUp();
     RegisterNavigator &m_navigator;
     UserPrompts &m_prompts;
+    int m_searchRow = 1;
     int m_lastFound = 0;  // the row of the last match, 0 when none
+
+    QLineEdit *m_textEdit = nullptr;
+    QComboBox *m_fieldCombo = nullptr;
+    QCheckBox *m_exactCheck = nullptr;
+    QLabel *m_foundLabel = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_previousButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };

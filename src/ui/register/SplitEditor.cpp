@@ -67,7 +67,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 // ---- SplitLineDialog --------------------------------------------------------------------------------
 
 SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_entryCombos(workspace), m_categories(workspace.categories)
+    : QDialog(parent), m_entryCombos(workspace), m_categoryTree(workspace.categories)
 {
     setObjectName(QStringLiteral("FormVentileAdd"));
     setWindowTitle(QStringLiteral("Añadir un desglose"));
@@ -75,28 +75,21 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
     setModal(true);
     setFormVistaFont(this);
 
-    ComboCat = new QComboBox(this);
-    ComboCat->setObjectName(QStringLiteral("ComboCat"));
-    ComboScat = new QComboBox(this);
-    ComboScat->setObjectName(QStringLiteral("ComboScat"));
-    for (QComboBox *c : {ComboCat, ComboScat}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(30);
-        c->setMaxVisibleItems(20);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(24);
+    m_categoryCombo = newCategoryCombo(QStringLiteral("ComboCat"), 24, this);
+    m_subcategoryCombo = newCategoryCombo(QStringLiteral("ComboScat"), 24, this);
+    for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo}) {
         installComboCapitalize(c);
         c->installEventFilter(this);
     }
 
-    EditMont = new EditAmountField(*workspace.prompts, this);
-    EditMont->setObjectName(QStringLiteral("EditMont"));
-    EditMont->setFixedWidth(EditMont->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
-    SpeedB_Calc = FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
-    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
-    SpeedB_Calc->setFocusPolicy(Qt::NoFocus);
-    EditReste = amountDisplay("EditReste", this);
+    m_amountEdit = new EditAmountField(*workspace.prompts, this);
+    m_amountEdit->setObjectName(QStringLiteral("EditMont"));
+    m_amountEdit->setFixedWidth(m_amountEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
+    m_calculatorButton =
+        FieldButtons::makeButton(FieldButtons::calculatorIcon(), QStringLiteral("Calcular un importe"), this);
+    m_calculatorButton->setObjectName(QStringLiteral("SpeedB_Calc"));
+    m_calculatorButton->setFocusPolicy(Qt::NoFocus);
+    m_remainingEdit = amountDisplay("EditReste", this);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -106,25 +99,25 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
         l->setBuddy(buddy);
         return l;
     };
-    grid->addWidget(caption(QStringLiteral("&Categoría"), ComboCat), 0, 0);
-    grid->addWidget(ComboCat, 0, 1, 1, 4);
-    grid->addWidget(caption(QStringLiteral("&Subcategoría"), ComboScat), 1, 0);
-    grid->addWidget(ComboScat, 1, 1, 1, 4);
-    grid->addWidget(caption(QStringLiteral("&Importe"), EditMont), 2, 0);
+    grid->addWidget(caption(QStringLiteral("&Categoría"), m_categoryCombo), 0, 0);
+    grid->addWidget(m_categoryCombo, 0, 1, 1, 4);
+    grid->addWidget(caption(QStringLiteral("&Subcategoría"), m_subcategoryCombo), 1, 0);
+    grid->addWidget(m_subcategoryCombo, 1, 1, 1, 4);
+    grid->addWidget(caption(QStringLiteral("&Importe"), m_amountEdit), 2, 0);
     auto *amountBox = new QHBoxLayout;
     amountBox->setSpacing(2);
-    amountBox->addWidget(EditMont);
-    amountBox->addWidget(SpeedB_Calc);
+    amountBox->addWidget(m_amountEdit);
+    amountBox->addWidget(m_calculatorButton);
     grid->addLayout(amountBox, 2, 1);
     grid->setColumnStretch(2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Pdte. de desglosar"), this), 2, 3, Qt::AlignRight);
-    grid->addWidget(EditReste, 2, 4);
+    grid->addWidget(m_remainingEdit, 2, 4);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("Ca&ncelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &m_okButton, &m_cancelButton, QStringLiteral("Ca&ncelar"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -134,15 +127,31 @@ SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(ComboCat, ComboScat);
-    setTabOrder(ComboScat, EditMont);
-    setTabOrder(EditMont, ButtonOk);
-    setTabOrder(ButtonOk, ButtonCancel);
+    setTabOrder(m_categoryCombo, m_subcategoryCombo);
+    setTabOrder(m_subcategoryCombo, m_amountEdit);
+    setTabOrder(m_amountEdit, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &SplitLineDialog::buttonOkClick);
-    connect(ComboCat, &QComboBox::activated, this, &SplitLineDialog::comboCatClick);
-    connect(SpeedB_Calc, &QToolButton::clicked, this, &SplitLineDialog::speedB_CalcClick);
+    connect(m_okButton, &QPushButton::clicked, this, &SplitLineDialog::okClicked);
+    connect(m_categoryCombo, &QComboBox::activated, this, &SplitLineDialog::categoryChosen);
+    connect(m_calculatorButton, &QToolButton::clicked, this, &SplitLineDialog::calculateAmount);
 }
+
+QString SplitLineDialog::category() const { return m_categoryCombo->currentText(); }
+
+QString SplitLineDialog::subcategory() const { return m_subcategoryCombo->currentText(); }
+
+QString SplitLineDialog::amountText() const { return m_amountEdit->text(); }
+
+QString SplitLineDialog::remainingText() const { return m_remainingEdit->text(); }
+
+void SplitLineDialog::setCategory(const QString &category) { m_categoryCombo->setEditText(category); }
+
+void SplitLineDialog::setSubcategory(const QString &subcategory) { m_subcategoryCombo->setEditText(subcategory); }
+
+void SplitLineDialog::setAmountText(const QString &amount) { m_amountEdit->setText(amount); }
+
+void SplitLineDialog::setRemainingText(const QString &remaining) { m_remainingEdit->setText(remaining); }
 
 void SplitLineDialog::showEvent(QShowEvent *e)
 {
@@ -151,14 +160,14 @@ void SplitLineDialog::showEvent(QShowEvent *e)
         return;
     m_shownOnce = true;
     // The category list: the top-level categories, the typed text kept.
-    const QString cat = ComboCat->currentText();
+    const QString cat = m_categoryCombo->currentText();
     {
-        const QSignalBlocker block(ComboCat);
-        SetSortedItems(ComboCat, fillCategoryNames(m_categories));
-        ComboCat->setEditText(cat);
+        const QSignalBlocker block(m_categoryCombo);
+        SetSortedItems(m_categoryCombo, fillCategoryNames(m_categoryTree));
+        m_categoryCombo->setEditText(cat);
     }
-    ComboCat->setFocus(Qt::OtherFocusReason);
-    ComboCat->lineEdit()->selectAll();
+    m_categoryCombo->setFocus(Qt::OtherFocusReason);
+    m_categoryCombo->lineEdit()->selectAll();
     m_categoryOnEnter = cat;
     playDialogSound(this);
 }
@@ -166,86 +175,84 @@ void SplitLineDialog::showEvent(QShowEvent *e)
 bool SplitLineDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == ComboScat)
-            comboScatEnter();
-        else if (watched == ComboCat)
-            m_categoryOnEnter = ComboCat->currentText();
+        if (watched == m_subcategoryCombo)
+            subcategoryEntered();
+        else if (watched == m_categoryCombo)
+            m_categoryOnEnter = m_categoryCombo->currentText();
     } else if (event->type() == QEvent::FocusOut && isVisible()
                && reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason())) {
-        if (watched == ComboCat)
-            comboCatExit();
-        else if (watched == ComboScat)
-            comboScatExit();
+        if (watched == m_categoryCombo)
+            categoryLeft();
+        else if (watched == m_subcategoryCombo)
+            subcategoryLeft();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void SplitLineDialog::comboCatClick()
+void SplitLineDialog::categoryChosen()
 {
     // An editable list also reports its text as chosen when it is left with a
     // text that matches an item: only another category empties the subcategory.
-    const QString cat = ComboCat->currentText();
+    const QString cat = m_categoryCombo->currentText();
     if (cat.compare(m_categoryOnEnter, Qt::CaseInsensitive) != 0)
-        ComboScat->setEditText(QString());
+        m_subcategoryCombo->setEditText(QString());
     m_categoryOnEnter = cat;
 }
 
-void SplitLineDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
+void SplitLineDialog::categoryLeft() { m_entryCombos.categoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
-void SplitLineDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
+void SplitLineDialog::subcategoryEntered() { m_entryCombos.fillSubCategories(m_categoryCombo, m_subcategoryCombo); }
 
-void SplitLineDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
+void SplitLineDialog::subcategoryLeft() { m_entryCombos.subCategoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
-void SplitLineDialog::editMontExit()
+void SplitLineDialog::amountLeft()
 {
     // A text that cannot be read stays as typed, for the line's check to report.
-    if (!readAmountEntry(EditMont->text(), false).ok())
+    if (!readAmountEntry(m_amountEdit->text(), false).ok())
         return;
-    const QString t = lineAmountTextOnExit(EditMont->text());
-    if (t != EditMont->text())
-        EditMont->setText(t);
+    const QString t = lineAmountTextOnExit(m_amountEdit->text());
+    if (t != m_amountEdit->text())
+        m_amountEdit->setText(t);
 }
 
-void SplitLineDialog::speedB_CalcClick()
+void SplitLineDialog::calculateAmount()
 {
-    CalculatorPopup form(EditMont->prompts(), this);
+    CalculatorPopup form(m_amountEdit->prompts(), this);
     form.setAllowNegative(false);
     FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString text = form.AmountText();
     if (!text.isEmpty())
-        EditMont->setText(text);
+        m_amountEdit->setText(text);
 }
 
-void SplitLineDialog::buttonOkClick()
+void SplitLineDialog::okClicked()
 {
     // The field being left (Enter presses OK without leaving it) gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
-        if (focus == ComboCat || focus == ComboCat->lineEdit())
-            comboCatExit();
-        else if (focus == ComboScat || focus == ComboScat->lineEdit())
-            comboScatExit();
-        else if (focus == EditMont)
-            editMontExit();
+        if (focus == m_categoryCombo || focus == m_categoryCombo->lineEdit())
+            categoryLeft();
+        else if (focus == m_subcategoryCombo || focus == m_subcategoryCombo->lineEdit())
+            subcategoryLeft();
+        else if (focus == m_amountEdit)
+            amountLeft();
     }
-    const LineCheck check = checkLine(ComboCat->currentText(), EditMont->text(), EditReste->text());
+    const LineCheck check = checkLine(m_categoryCombo->currentText(), m_amountEdit->text(), m_remainingEdit->text());
     FieldErrors errors;
     if (check.CategoryMissing)
-        errors.addError(kCategoryMissing, ComboCat);
+        errors.addError(kCategoryMissing, m_categoryCombo);
     if (!check.AmountFault.isEmpty())
-        errors.addError(check.AmountFault, EditMont);
+        errors.addError(check.AmountFault, m_amountEdit);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(EditMont->prompts(), kCheckTitle);
+        errors.ShowErrors(m_amountEdit->prompts(), kCheckTitle);
         return;
     }
-    LineAmount = check.LineAmount;
+    m_lineAmount = check.LineAmount;
     accept();
 }
 
 // ---- SplitEditor ---------------------------------------------------------------------------------
-
-std::function<int(SplitLineDialog &)> SplitEditor::RunLineDialog;
 
 SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(parent), m_workspace(workspace)
 {
@@ -255,73 +262,73 @@ SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(
     setModal(true);
     setFormVistaFont(this);
 
-    ListViewSplits = new QTreeWidget(this);
-    ListViewSplits->setObjectName(QStringLiteral("ListViewVentile"));
-    ListViewSplits->setColumnCount(3);
-    ListViewSplits->setHeaderLabels(
+    m_splitsList = new QTreeWidget(this);
+    m_splitsList->setObjectName(QStringLiteral("ListViewVentile"));
+    m_splitsList->setColumnCount(3);
+    m_splitsList->setHeaderLabels(
         {QStringLiteral("Categorías"), QStringLiteral("Subcategorías"), QStringLiteral("Importes")});
-    ListViewSplits->setRootIsDecorated(false);
-    ListViewSplits->setItemsExpandable(false);
-    ListViewSplits->setUniformRowHeights(true);
-    ListViewSplits->setAllColumnsShowFocus(true);
-    ListViewSplits->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewSplits->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewSplits->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewSplits->setSortingEnabled(false); // the lines come in category order
-    ListViewSplits->setIconSize(QSize(14, 14));
-    QHeaderView *header = ListViewSplits->header();
+    m_splitsList->setRootIsDecorated(false);
+    m_splitsList->setItemsExpandable(false);
+    m_splitsList->setUniformRowHeights(true);
+    m_splitsList->setAllColumnsShowFocus(true);
+    m_splitsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_splitsList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_splitsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_splitsList->setSortingEnabled(false); // the lines come in category order
+    m_splitsList->setIconSize(QSize(14, 14));
+    QHeaderView *header = m_splitsList->header();
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(80);
     header->setStretchLastSection(true);
     header->resizeSection(0, 135);
     header->resizeSection(1, 120);
     header->resizeSection(2, 90);
-    ListViewSplits->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    ListViewSplits->setMinimumSize(135 + 120 + 90 + 24, 190);
+    m_splitsList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    m_splitsList->setMinimumSize(135 + 120 + 90 + 24, 190);
 
-    ButtonAdd = new QPushButton(QStringLiteral("Aña&dir"), this);
-    ButtonAdd->setObjectName(QStringLiteral("ButtonAdd"));
-    ButtonAdd->setToolTip(QStringLiteral("Añadir un desglose"));
-    ButtonMod = new QPushButton(QStringLiteral("Ca&mbiar"), this);
-    ButtonMod->setObjectName(QStringLiteral("ButtonMod"));
-    ButtonMod->setToolTip(QStringLiteral("Cambiar este desglose"));
-    ButtonDell = new QPushButton(QStringLiteral("&Suprimir"), this);
-    ButtonDell->setObjectName(QStringLiteral("ButtonDell"));
-    ButtonDell->setToolTip(QStringLiteral("Eliminar este desglose"));
-    for (QPushButton *b : {ButtonAdd, ButtonMod, ButtonDell}) {
+    m_addButton = new QPushButton(QStringLiteral("Aña&dir"), this);
+    m_addButton->setObjectName(QStringLiteral("ButtonAdd"));
+    m_addButton->setToolTip(QStringLiteral("Añadir un desglose"));
+    m_changeButton = new QPushButton(QStringLiteral("Ca&mbiar"), this);
+    m_changeButton->setObjectName(QStringLiteral("ButtonMod"));
+    m_changeButton->setToolTip(QStringLiteral("Cambiar este desglose"));
+    m_deleteButton = new QPushButton(QStringLiteral("&Suprimir"), this);
+    m_deleteButton->setObjectName(QStringLiteral("ButtonDell"));
+    m_deleteButton->setToolTip(QStringLiteral("Eliminar este desglose"));
+    for (QPushButton *b : {m_addButton, m_changeButton, m_deleteButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
     }
 
-    EditOrigine = amountDisplay("EditOrigine", this);
-    EditReste = amountDisplay("EditReste", this);
+    m_totalEdit = amountDisplay("EditOrigine", this);
+    m_remainingEdit = amountDisplay("EditReste", this);
 
     auto *side = new QVBoxLayout;
     side->setSpacing(6);
-    side->addWidget(ButtonAdd);
-    side->addWidget(ButtonMod);
-    side->addWidget(ButtonDell);
+    side->addWidget(m_addButton);
+    side->addWidget(m_changeButton);
+    side->addWidget(m_deleteButton);
     side->addStretch(1);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(ListViewSplits, 1);
+    top->addWidget(m_splitsList, 1);
     top->addLayout(side);
 
     auto *totals = new QHBoxLayout;
     totals->setSpacing(8);
     totals->addWidget(boldLabel(QStringLiteral("A desglosar"), this));
-    totals->addWidget(EditOrigine);
+    totals->addWidget(m_totalEdit);
     totals->addSpacing(18);
     totals->addWidget(boldLabel(QStringLiteral("Por desglosar"), this));
-    totals->addWidget(EditReste);
+    totals->addWidget(m_remainingEdit);
     totals->addStretch(1);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &m_okButton, &m_cancelButton, QStringLiteral("&Cancelar"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 12, 14, 12);
@@ -332,12 +339,12 @@ SplitEditor::SplitEditor(const Workspace &workspace, QWidget *parent) : QDialog(
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonAdd, &QPushButton::clicked, this, &SplitEditor::buttonAddClick);
-    connect(ButtonMod, &QPushButton::clicked, this, &SplitEditor::buttonModClick);
-    connect(ButtonDell, &QPushButton::clicked, this, &SplitEditor::buttonDellClick);
-    connect(ButtonOk, &QPushButton::clicked, this, &SplitEditor::buttonOkClick);
-    connect(ListViewSplits, &QTreeWidget::itemDoubleClicked, this, [this] { buttonModClick(); });
-    connect(ListViewSplits, &QTreeWidget::itemSelectionChanged, this, &SplitEditor::splitRowClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &SplitEditor::addLine);
+    connect(m_changeButton, &QPushButton::clicked, this, &SplitEditor::changeLine);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SplitEditor::deleteSelectedLine);
+    connect(m_okButton, &QPushButton::clicked, this, &SplitEditor::okClicked);
+    connect(m_splitsList, &QTreeWidget::itemDoubleClicked, this, [this] { changeLine(); });
+    connect(m_splitsList, &QTreeWidget::itemSelectionChanged, this, &SplitEditor::updateLineButtons);
 
     updateTotals();
 }
@@ -353,11 +360,11 @@ void SplitEditor::showEvent(QShowEvent *e)
 void SplitEditor::fillList()
 {
     const int selected = selectedRow();
-    const QSignalBlocker block(ListViewSplits);
-    ListViewSplits->clear();
+    const QSignalBlocker block(m_splitsList);
+    m_splitsList->clear();
     const QIcon icon(registerPicture(2));
-    for (const SplitLine &l : Split.Lines()) {
-        auto *item = new QTreeWidgetItem(ListViewSplits);
+    for (const SplitLine &l : m_split.Lines()) {
+        auto *item = new QTreeWidgetItem(m_splitsList);
         item->setIcon(0, icon);
         item->setText(0, l.Category);
         item->setText(1, l.Subcategory);
@@ -366,111 +373,123 @@ void SplitEditor::fillList()
         item->setText(2, amount ? amount->toFixed() : l.Amount.text());
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (Split.validRow(selected))
-        ListViewSplits->setCurrentItem(ListViewSplits->topLevelItem(selected));
+    if (m_split.validRow(selected))
+        m_splitsList->setCurrentItem(m_splitsList->topLevelItem(selected));
 }
 
 void SplitEditor::updateTotals()
 {
     fillList();
-    splitSum = Split.splitSum();
-    EditOrigine->setText(SplitTotal.toFixed());
-    EditReste->setText((SplitTotal - splitSum).toFixed());
-    ButtonAdd->setEnabled(Split.canAdd());
-    splitRowClicked();
+    m_splitSum = m_split.splitSum();
+    m_totalEdit->setText(m_split.SplitTotal.toFixed());
+    m_remainingEdit->setText((m_split.SplitTotal - m_splitSum).toFixed());
+    m_addButton->setEnabled(m_split.canAdd());
+    updateLineButtons();
+}
+
+void SplitEditor::setSplit(const SplitLines &split)
+{
+    m_split = split;
+    updateTotals();
+}
+
+void SplitEditor::setTotal(Money total)
+{
+    m_split.SplitTotal = total;
+    updateTotals();
 }
 
 int SplitEditor::selectedRow() const
 {
-    const QList<QTreeWidgetItem *> items = ListViewSplits->selectedItems();
-    return items.isEmpty() ? -1 : ListViewSplits->indexOfTopLevelItem(items.first());
+    const QList<QTreeWidgetItem *> items = m_splitsList->selectedItems();
+    return items.isEmpty() ? -1 : m_splitsList->indexOfTopLevelItem(items.first());
 }
 
-void SplitEditor::SelectRow(int row)
+void SplitEditor::selectRow(int row)
 {
-    if (QTreeWidgetItem *item = ListViewSplits->topLevelItem(row)) {
-        ListViewSplits->setCurrentItem(item);
+    if (QTreeWidgetItem *item = m_splitsList->topLevelItem(row)) {
+        m_splitsList->setCurrentItem(item);
         item->setSelected(true);
     } else {
-        ListViewSplits->clearSelection();
+        m_splitsList->clearSelection();
     }
-    splitRowClicked();
+    updateLineButtons();
 }
 
-void SplitEditor::splitRowClicked()
+void SplitEditor::updateLineButtons()
 {
     const bool selected = selectedRow() >= 0;
-    ButtonMod->setEnabled(selected);
-    ButtonDell->setEnabled(selected);
+    m_changeButton->setEnabled(selected);
+    m_deleteButton->setEnabled(selected);
 }
 
-static int runLineDialog(SplitLineDialog &form)
+int SplitEditor::runLineDialog(SplitLineDialog &form)
 {
-    if (SplitEditor::RunLineDialog)
-        return SplitEditor::RunLineDialog(form);
+    if (m_runLineDialog)
+        return m_runLineDialog(form);
     return form.exec();
 }
 
-void SplitEditor::buttonAddClick()
+void SplitEditor::addLine()
 {
-    if (!ButtonAdd->isEnabled())
+    if (!m_addButton->isEnabled())
         return;
     SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Añadir un desglose"));
-    form.EditMont->setText(EditReste->text());
-    form.EditReste->setText(EditReste->text());
+    form.setAmountText(m_remainingEdit->text());
+    form.setRemainingText(m_remainingEdit->text());
     if (runLineDialog(form) != QDialog::Accepted)
         return;
-    const int row = Split.AddLine(form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
+    const int row = m_split.AddLine(form.category(), form.subcategory(), form.lineAmount());
     updateTotals();
-    SelectRow(row);
+    selectRow(row);
 }
 
-void SplitEditor::buttonModClick()
+void SplitEditor::changeLine()
 {
     const int row = selectedRow();
-    if (!Split.validRow(row))
+    if (!m_split.validRow(row))
         return;
-    const SplitLine old = Split.Line(row);
+    const SplitLine old = m_split.Line(row);
     SplitLineDialog form(m_workspace, this);
     form.setWindowTitle(QStringLiteral("Modificar un desglose"));
-    form.ComboCat->setEditText(old.Category);
-    form.ComboScat->setEditText(old.Subcategory);
-    form.EditMont->setText(old.Amount);
+    form.setCategory(old.Category);
+    form.setSubcategory(old.Subcategory);
+    form.setAmountText(old.Amount);
     // While the line is changed, what remains includes its old amount.
-    Split.setAmountText(row, QStringLiteral("0"));
+    m_split.setAmountText(row, QStringLiteral("0"));
     updateTotals();
-    form.EditReste->setText(EditReste->text());
+    form.setRemainingText(m_remainingEdit->text());
     int selected = row;
     if (runLineDialog(form) == QDialog::Accepted)
-        selected = Split.changeLine(row, form.ComboCat->currentText(), form.ComboScat->currentText(), form.LineAmount);
+        selected = m_split.changeLine(row, form.category(), form.subcategory(), form.lineAmount());
     else
-        Split.setAmountText(row, old.Amount);
+        m_split.setAmountText(row, old.Amount);
     updateTotals();
-    SelectRow(selected);
+    selectRow(selected);
 }
 
-void SplitEditor::buttonDellClick()
+void SplitEditor::deleteSelectedLine()
 {
     const int row = selectedRow();
-    if (!Split.validRow(row)) {
+    if (!m_split.validRow(row)) {
         m_workspace.prompts->showMessage(kNothingSelected, mtInformation, mbOK);
         return;
     }
     if (m_workspace.prompts->showMessage(kDeleteQuestion, mtConfirmation, mbYes | mbCancel, mrCancel) != mrYes)
         return;
-    Split.removeLine(row);
+    m_split.removeLine(row);
     updateTotals();
-    SelectRow(qMin(row, Split.Count() - 1));
+    selectRow(qMin(row, m_split.Count() - 1));
 }
 
-void SplitEditor::buttonOkClick()
+void SplitEditor::okClicked()
 {
-    const QStringList failures = Split.checkForOk();
+    const QStringList failures = m_split.checkForOk();
     if (!failures.isEmpty()) {
         FieldErrors errors;
         for (const QString &f : failures)
-            errors.addError(f, ButtonAdd);
+            errors.addError(f, m_addButton);
         errors.ShowErrors(*m_workspace.prompts, kCheckTitle);
         return;
     }
@@ -480,10 +499,9 @@ void SplitEditor::buttonOkClick()
 bool editSplitLines(QWidget *parent, const Workspace &workspace, QList<SplitLine> &lines, Money total)
 {
     SplitEditor form(workspace, parent);
-    form.Split = SplitLines(lines, total);
-    form.updateTotals();
+    form.setSplit(SplitLines(lines, total));
     if (form.exec() != QDialog::Accepted)
         return false;
-    lines = form.Split.Lines();
+    lines = form.split().Lines();
     return true;
 }

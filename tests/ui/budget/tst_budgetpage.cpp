@@ -503,10 +503,11 @@ void TestBudgetPage::lineOperations()
     QCOMPARE(w->activePage(), MainPage::Register);
     FilterWindow *f = w->filterWindow();
     QVERIFY(f->isVisible());
-    QVERIFY(f->CheckDate_Filter->isChecked());
-    QCOMPARE(f->EditDate_D->text(), QStringLiteral("06/03/2024"));
-    QCOMPARE(f->EditDate_F->text(), QStringLiteral("10/03/2024")); // no end: today
-    QCOMPARE(f->ComboCat->currentText(), QStringLiteral("Vivienda"));
+    const FilterCriteria shown = f->criteria();
+    QVERIFY(shown.OtherPeriod);
+    QCOMPARE(shown.DateFrom, QStringLiteral("06/03/2024"));
+    QCOMPARE(shown.DateTo, QStringLiteral("10/03/2024")); // no end: today
+    QCOMPARE(shown.Category, QStringLiteral("Vivienda"));
     QCOMPARE(w->registerModel()->rowCount(), 1);
     f->close();
 }

@@ -10,6 +10,7 @@
 #include "OperationDetailsDialog.h"
 #include "PrintJob.h"
 #include "RecordingSink.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Account.h"
@@ -177,9 +178,10 @@ void TestDialogPrintButtons::detailsPrintTheirFieldsAndSplits()
     for (int i = 1; i <= 40; ++i)
         op.Splits.append({QStringLiteral("Cat %1").arg(i), QStringLiteral("Sub"), QStringLiteral("0,75")});
     OperationDetailsDialog d(session, &op);
-    QVERIFY(d.CustomButtonPrint->isVisibleTo(&d));
-    d.EditDateP->setText(QStringLiteral("21/06/2024"));
-    d.CustomButtonPrint->click();
+    QPushButton *print = child<QPushButton>(&d, "CustomButtonPrint");
+    QVERIFY(print->isVisibleTo(&d));
+    child<PointDateEdit>(&d, "EditDateP")->setText(QStringLiteral("21/06/2024"));
+    print->click();
     QCOMPARE(printed.runs, 1);
     QVERIFY(printed.portrait);
     QCOMPARE(printed.title, QStringLiteral("Impresión : del detalle"));
@@ -196,7 +198,7 @@ void TestDialogPrintButtons::detailsPrintTheirFieldsAndSplits()
         QCOMPARE(QPointF(item->x, item->y), QPointF(s.x, s.y));
     }
     QVERIFY(printed.sink.findText(QStringLiteral("Ahorro"), 1));
-    QVERIFY(printed.sink.findText(d.LabelBalance->text(), 1));
+    QVERIFY(printed.sink.findText(child<QLabel>(&d, "LabelSolde")->text(), 1));
 }
 
 QTEST_MAIN(TestDialogPrintButtons)

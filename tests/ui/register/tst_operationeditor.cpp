@@ -4,6 +4,7 @@
 
 #include "AccountBuilder.h"
 #include "AtomicFile.h"
+#include "Controls.h"
 #include "EntryRules.h"
 #include "Settings.h"
 #include "Account.h"
@@ -118,16 +119,6 @@ Operation *findOp(const Account &account, const QString &payeeName)
     return nullptr;
 }
 
-// A control of the operation editor by its object name; a missing one ends the run.
-template <class T>
-T *control(const OperationEditor *editor, const char *name)
-{
-    T *c = editor->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("the operation editor has no control \"%s\"", name);
-    return c;
-}
-
 // The user picks the entry at `row` of a list.
 void choose(QComboBox *combo, int row)
 {
@@ -176,21 +167,21 @@ struct Controls
 
     Controls() = default;
     explicit Controls(OperationEditor *f)
-        : editor(f), date(control<EditDateField>(f, "dateEdit")),
-          valueDate(control<EditDateField>(f, "valueDateEdit")), amount(control<EditAmountField>(f, "amountEdit")),
-          income(control<QRadioButton>(f, "incomeRadio")), expense(control<QRadioButton>(f, "expenseRadio")),
-          type(control<QComboBox>(f, "typeCombo")), addType(control<QToolButton>(f, "addTypeButton")),
-          cheque(control<QLineEdit>(f, "chequeEdit")), payee(control<QComboBox>(f, "payeeCombo")),
-          memorizePayee(control<QToolButton>(f, "memorizePayeeButton")),
-          category(control<QComboBox>(f, "categoryCombo")), subcategory(control<QComboBox>(f, "subcategoryCombo")),
-          split(control<QPushButton>(f, "splitButton")), undoSplit(control<QPushButton>(f, "undoSplitButton")),
-          note(control<QLineEdit>(f, "noteEdit")), linkedAccount(control<QComboBox>(f, "linkedAccountCombo")),
-          removeLink(control<QToolButton>(f, "removeLinkButton")), mark(control<QComboBox>(f, "markCombo")),
-          ok(control<QPushButton>(f, "okButton")), cancel(control<QPushButton>(f, "cancelButton")),
-          attach(control<QPushButton>(f, "attachButton")), clip(control<QToolButton>(f, "clipButton")),
-          openAttachment(control<QAction>(f, "openAttachmentAction")),
-          saveAttachment(control<QAction>(f, "saveAttachmentAction")),
-          deleteAttachment(control<QAction>(f, "deleteAttachmentAction")), balance(control<QLabel>(f, "balanceLabel"))
+        : editor(f), date(child<EditDateField>(f, "dateEdit")),
+          valueDate(child<EditDateField>(f, "valueDateEdit")), amount(child<EditAmountField>(f, "amountEdit")),
+          income(child<QRadioButton>(f, "incomeRadio")), expense(child<QRadioButton>(f, "expenseRadio")),
+          type(child<QComboBox>(f, "typeCombo")), addType(child<QToolButton>(f, "addTypeButton")),
+          cheque(child<QLineEdit>(f, "chequeEdit")), payee(child<QComboBox>(f, "payeeCombo")),
+          memorizePayee(child<QToolButton>(f, "memorizePayeeButton")),
+          category(child<QComboBox>(f, "categoryCombo")), subcategory(child<QComboBox>(f, "subcategoryCombo")),
+          split(child<QPushButton>(f, "splitButton")), undoSplit(child<QPushButton>(f, "undoSplitButton")),
+          note(child<QLineEdit>(f, "noteEdit")), linkedAccount(child<QComboBox>(f, "linkedAccountCombo")),
+          removeLink(child<QToolButton>(f, "removeLinkButton")), mark(child<QComboBox>(f, "markCombo")),
+          ok(child<QPushButton>(f, "okButton")), cancel(child<QPushButton>(f, "cancelButton")),
+          attach(child<QPushButton>(f, "attachButton")), clip(child<QToolButton>(f, "clipButton")),
+          openAttachment(child<QAction>(f, "openAttachmentAction")),
+          saveAttachment(child<QAction>(f, "saveAttachmentAction")),
+          deleteAttachment(child<QAction>(f, "deleteAttachmentAction")), balance(child<QLabel>(f, "balanceLabel"))
     {
     }
 
@@ -289,8 +280,6 @@ private slots:
         QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
-        OperationEditor::ChooseAttachmentFile = nullptr;
-        OperationEditor::ChooseSaveFile = nullptr;
     }
 
     // Going back through the category keeps the subcategory; choosing another category empties it.
@@ -817,12 +806,12 @@ private slots:
                         m->close();
                     return;
                 }
-                f->EditNom->setText(name);
-                (income ? f->chkIngreso : f->chkGasto)->setChecked(true);
-                f->ComboModeValue->setCurrentText(rule);
-                f->EditDayValue->setText(day);
-                f->EditArreteValue->setText(cutOff);
-                f->ButtonOk->click();
+                child<QLineEdit>(f, "EditNom")->setText(name);
+                child<QRadioButton>(f, income ? "chkIngreso" : "chkGasto")->setChecked(true);
+                child<QComboBox>(f, "ComboModeValue")->setCurrentText(rule);
+                child<QLineEdit>(f, "EditJourValue")->setText(day);
+                child<QLineEdit>(f, "EditArreteValue")->setText(cutOff);
+                child<QPushButton>(f, "ButtonValider")->click();
                 if (f->isVisible())
                     f->reject();
             });
@@ -990,10 +979,10 @@ private slots:
         QTemporaryDir docs;
         const QString doc = docs.filePath(QStringLiteral("factura.pdf"));
         writeAll(doc, "%PDF");
-        OperationEditor::ChooseAttachmentFile = [doc](QWidget *) { return doc; };
         QVERIFY(openA(t));
         const QString folder = t.w->workspace().attachmentsFolder;
         QVERIFY(startAdding(t));
+        t.editor->setAttachmentChooser([doc](QWidget *) { return doc; });
         QVERIFY(t.attach->isVisibleTo(t.editor));
         QVERIFY(!t.clip->isVisibleTo(t.editor));
         // Chosen, then removed before OK: nothing copied.
@@ -1027,7 +1016,7 @@ private slots:
             QVERIFY(e.saveAttachment->isEnabled());
             // "Guardar como..." never writes over an account file; elsewhere it copies.
             QString target = m_b;
-            OperationEditor::ChooseSaveFile = [&target](QWidget *, const QString &) { return target; };
+            e.editor->setSaveTargetChooser([&target](QWidget *, const QString &) { return target; });
             t.ui.boxes.clear();
             e.saveAttachment->trigger();
             QCOMPARE(t.ui.boxes.size(), 1);
@@ -1039,7 +1028,6 @@ private slots:
             e.saveAttachment->trigger();
             QCOMPARE(t.ui.boxes.size(), 1);
             QCOMPARE(ReadAll(copy), QByteArray("%PDF"));
-            OperationEditor::ChooseSaveFile = nullptr;
             e.deleteAttachment->trigger();
             e.ok->click();
         });
@@ -1131,11 +1119,11 @@ private slots:
         // Details: the point date changed there is the operation's.
         t.w->session().setModified(false);
         OperationDetailsDialog details(t.w->session(), renfe, t.w.get());
-        QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
-        QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
-        QVERIFY(details.CustomButtonPrint->isVisibleTo(&details));
-        details.EditDateP->setText(QStringLiteral("20/03/2024"));
-        details.applyPointDate();
+        QCOMPARE(child<QLabel>(&details, "LabelTiers")->text(), QStringLiteral("Renfe"));
+        QCOMPARE(child<QLabel>(&details, "LabelDebit")->text(), QStringLiteral("30,00"));
+        QVERIFY(child<QPushButton>(&details, "CustomButtonPrint")->isVisibleTo(&details));
+        child<PointDateEdit>(&details, "EditDateP")->setText(QStringLiteral("20/03/2024"));
+        details.applyMarkDate();
         QCOMPARE(renfe->MarkDate, QStringLiteral("20/03/2024"));
         QVERIFY(t.w->session().isModified());
     }

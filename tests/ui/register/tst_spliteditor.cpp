@@ -3,6 +3,7 @@
 // operation editor of the main window.
 
 #include "AtomicFile.h"
+#include "Controls.h"
 #include "Settings.h"
 #include "Account.h"
 #include "OperationEditor.h"
@@ -28,15 +29,9 @@ using namespace SplitEntry;
 
 namespace {
 
-// A control of the operation editor by its object name; a missing one ends the run.
-template <class T>
-T *control(const OperationEditor *editor, const char *name)
-{
-    T *c = editor->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("the operation editor has no control \"%s\"", name);
-    return c;
-}
+// Object names of the split windows' controls.
+const char kOkButton[] = "ButtonValider";
+const char kSplitList[] = "ListViewVentile";
 
 SplitLine line(const char *cat, const char *scat, const char *amount)
 {
@@ -90,24 +85,24 @@ struct LineScript
     QString title, presetAmount, presetRemaining, presetCat;
 };
 
-void runLines(QList<LineScript> *scripts)
+void runLines(SplitEditor &form, QList<LineScript> *scripts)
 {
-    SplitEditor::RunLineDialog = [scripts](SplitLineDialog &d) {
+    form.setLineDialogRunner([scripts](SplitLineDialog &d) {
         if (scripts->isEmpty())
             return int(QDialog::Rejected);
         LineScript &s = scripts->first();
         s.title = d.windowTitle();
-        s.presetAmount = d.EditMont->text();
-        s.presetRemaining = d.EditReste->text();
-        s.presetCat = d.ComboCat->currentText();
+        s.presetAmount = d.amountText();
+        s.presetRemaining = d.remainingText();
+        s.presetCat = d.category();
         if (s.cancel)
             return int(QDialog::Rejected);
-        d.ComboCat->setEditText(s.cat);
-        d.ComboScat->setEditText(s.scat);
-        d.EditMont->setText(s.amount);
-        d.buttonOkClick();
+        d.setCategory(s.cat);
+        d.setSubcategory(s.scat);
+        d.setAmountText(s.amount);
+        child<QPushButton>(&d, kOkButton)->click();
         return d.result();
-    };
+    });
 }
 
 void writeAccount(const QString &path)
@@ -172,7 +167,6 @@ private slots:
     }
     void cleanup()
     {
-        SplitEditor::RunLineDialog = nullptr;
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -292,77 +286,82 @@ private slots:
         Workspace workspace;
         workspace.prompts = &ui;
         SplitEditor form(workspace);
+        QTreeWidget *list = child<QTreeWidget>(&form, kSplitList);
+        QLineEdit *total = child<QLineEdit>(&form, "EditOrigine");
+        QLineEdit *remaining = child<QLineEdit>(&form, "EditReste");
+        QPushButton *add = child<QPushButton>(&form, "ButtonAdd");
+        QPushButton *change = child<QPushButton>(&form, "ButtonMod");
+        QPushButton *remove = child<QPushButton>(&form, "ButtonDell");
         QCOMPARE(form.windowTitle(), QStringLiteral("Desglosar esta operación"));
-        QCOMPARE(form.ListViewSplits->headerItem()->text(1), QStringLiteral("Subcategorías"));
-        form.SplitTotal = money("100,00");
-        form.updateTotals();
-        QCOMPARE(form.EditOrigine->text(), QStringLiteral("100,00"));
-        QCOMPARE(form.EditReste->text(), QStringLiteral("100,00"));
-        QVERIFY(form.ButtonAdd->isEnabled());
-        QVERIFY(!form.ButtonMod->isEnabled() && !form.ButtonDell->isEnabled());
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("Subcategorías"));
+        form.setTotal(money("100,00"));
+        QCOMPARE(total->text(), QStringLiteral("100,00"));
+        QCOMPARE(remaining->text(), QStringLiteral("100,00"));
+        QVERIFY(add->isEnabled());
+        QVERIFY(!change->isEnabled() && !remove->isEnabled());
 
         QList<LineScript> scripts = {{"Ocio", "Cine", "60,00"}};
-        runLines(&scripts);
-        form.buttonAddClick();
+        runLines(form, &scripts);
+        add->click();
         QCOMPARE(scripts[0].title, QStringLiteral("Añadir un desglose"));
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("100,00"));
         QCOMPARE(scripts[0].presetRemaining, QStringLiteral("100,00"));
-        QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
-        QCOMPARE(form.splitSum, money("60,00"));
+        QCOMPARE(remaining->text(), QStringLiteral("40,00"));
+        QCOMPARE(form.splitSum(), money("60,00"));
         QCOMPARE(form.selectedRow(), 0);
-        QVERIFY(form.ButtonMod->isEnabled() && form.ButtonDell->isEnabled());
+        QVERIFY(change->isEnabled() && remove->isEnabled());
 
         // More than remains is refused and nothing is added.
         scripts = {{"Casa", "", "50,00"}};
-        form.buttonAddClick();
+        add->click();
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("40,00"));
         QVERIFY(ui.lastText().contains(kCheckTitle));
         QVERIFY(ui.lastText().contains(kAboveRemainder));
-        QCOMPARE(form.Split.Count(), 1);
+        QCOMPARE(form.split().Count(), 1);
 
         // The rest: "Añadir" is then disabled.
         scripts = {{"Casa", "Luz", "40,00"}};
-        form.buttonAddClick();
-        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
-        QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
-        QVERIFY(!form.ButtonAdd->isEnabled());
+        add->click();
+        QCOMPARE(shownRows(list), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(remaining->text(), QStringLiteral("0,00"));
+        QVERIFY(!add->isEnabled());
 
         // Changing the 60,00 line offers 60,00 as remaining: 70 is refused, 60 passes.
-        form.SelectRow(1);
+        form.selectRow(1);
         scripts = {{"Ocio", "Teatro", "70,00"}};
-        form.buttonModClick();
+        change->click();
         QCOMPARE(scripts[0].title, QStringLiteral("Modificar un desglose"));
         QCOMPARE(scripts[0].presetCat, QStringLiteral("Ocio"));
         QCOMPARE(scripts[0].presetAmount, QStringLiteral("60,00"));
         QCOMPARE(scripts[0].presetRemaining, QStringLiteral("60,00"));
         QVERIFY(ui.lastText().contains(kAboveRemainder));
         // Refused means cancelled: the old amount is back.
-        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
-        QCOMPARE(form.EditReste->text(), QStringLiteral("0,00"));
+        QCOMPARE(shownRows(list), QStringList({"Casa/Luz/40,00", "Ocio/Cine/60,00"}));
+        QCOMPARE(remaining->text(), QStringLiteral("0,00"));
         scripts = {{"Ahorro", "", "60,00"}};
-        form.buttonModClick();
-        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
+        change->click();
+        QCOMPARE(shownRows(list), QStringList({"Ahorro//60,00", "Casa/Luz/40,00"}));
         QCOMPARE(form.selectedRow(), 0);
 
         // Delete: nothing selected; the question answered Cancel, then Yes.
-        form.SelectRow(-1);
+        form.selectRow(-1);
         ui.boxes.clear();
-        form.buttonDellClick();
+        form.deleteSelectedLine();
         QCOMPARE(ui.lastText(), kNothingSelected);
-        form.SelectRow(1);
+        form.selectRow(1);
         ui.answers = {mrCancel};
-        form.buttonDellClick();
+        remove->click();
         QCOMPARE(ui.lastText(), kDeleteQuestion);
-        QCOMPARE(form.Split.Count(), 2);
+        QCOMPARE(form.split().Count(), 2);
         ui.answers = {mrYes};
-        form.buttonDellClick();
-        QCOMPARE(shownRows(form.ListViewSplits), QStringList({"Ahorro//60,00"}));
-        QCOMPARE(form.EditReste->text(), QStringLiteral("40,00"));
-        QVERIFY(form.ButtonAdd->isEnabled());
+        remove->click();
+        QCOMPARE(shownRows(list), QStringList({"Ahorro//60,00"}));
+        QCOMPARE(remaining->text(), QStringLiteral("40,00"));
+        QVERIFY(add->isEnabled());
 
         // OK with 60,00 of 100,00 split stays.
         ui.boxes.clear();
-        form.buttonOkClick();
+        child<QPushButton>(&form, kOkButton)->click();
         QCOMPARE(ui.boxes.size(), 1);
         QVERIFY(ui.lastText().startsWith(kCheckTitle));
         QVERIFY(ui.lastText().contains(kNotAllSplit));
@@ -379,9 +378,9 @@ private slots:
         w->Action(QStringLiteral("RecordAdd"))->trigger();
         OperationEditor *f = w->shownOperationEditor();
         QVERIFY(f);
-        QVERIFY(control<QPushButton>(f, "splitButton")->isVisibleTo(f));
-        control<QLineEdit>(f, "amountEdit")->setText(QStringLiteral("100,00"));
-        control<QComboBox>(f, "payeeCombo")->setEditText(QStringLiteral("Super"));
+        QVERIFY(child<QPushButton>(f, "splitButton")->isVisibleTo(f));
+        child<QLineEdit>(f, "amountEdit")->setText(QStringLiteral("100,00"));
+        child<QComboBox>(f, "payeeCombo")->setEditText(QStringLiteral("Super"));
 
         // First OK with only part split: refused with the message, the window stays;
         // then the rest is split and OK closes it.
@@ -389,41 +388,41 @@ private slots:
         onNextModal([&](QWidget *m) {
             auto *v = qobject_cast<SplitEditor *>(m);
             QVERIFY(v);
-            seen << v->EditOrigine->text();
+            seen << child<QLineEdit>(v, "EditOrigine")->text();
             // Real line dialogs, typed into.
             onNextModal([&](QWidget *d) {
                 auto *add = qobject_cast<SplitLineDialog *>(d);
                 QVERIFY(add);
-                seen << add->EditMont->text();
-                add->ComboCat->setEditText(QStringLiteral("Ocio"));
-                add->ComboScat->setEditText(QStringLiteral("Cine"));
-                add->EditMont->setText(QStringLiteral("60"));
-                add->ButtonOk->click();
+                seen << add->amountText();
+                add->setCategory(QStringLiteral("Ocio"));
+                add->setSubcategory(QStringLiteral("Cine"));
+                add->setAmountText(QStringLiteral("60"));
+                child<QPushButton>(add, kOkButton)->click();
             });
-            v->ButtonAdd->click();
+            child<QPushButton>(v, "ButtonAdd")->click();
             ui.boxes.clear();
-            v->ButtonOk->click();
+            child<QPushButton>(v, kOkButton)->click();
             seen << (v->isVisible() ? "open" : "closed") << ui.lastText();
             onNextModal([&](QWidget *d) {
                 auto *add = qobject_cast<SplitLineDialog *>(d);
                 QVERIFY(add);
-                seen << add->EditMont->text();
-                add->ComboCat->setEditText(QStringLiteral("Casa"));
-                add->ButtonOk->click();
+                seen << add->amountText();
+                add->setCategory(QStringLiteral("Casa"));
+                child<QPushButton>(add, kOkButton)->click();
             });
-            v->ButtonAdd->click();
-            v->ButtonOk->click();
+            child<QPushButton>(v, "ButtonAdd")->click();
+            child<QPushButton>(v, kOkButton)->click();
             seen << (v->isVisible() ? "open" : "closed");
         });
-        control<QPushButton>(f, "splitButton")->click();
+        child<QPushButton>(f, "splitButton")->click();
         QCOMPARE(seen, QStringList({"100,00", "100,00", "open",
                                     kCheckTitle + QStringLiteral(":\n\n- ") + kNotAllSplit, "40,00", "closed"}));
-        QCOMPARE(control<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
-        QVERIFY(!control<QComboBox>(f, "categoryCombo")->isEnabled());
+        QCOMPARE(child<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
+        QVERIFY(!child<QComboBox>(f, "categoryCombo")->isEnabled());
         QCOMPARE(describe(f->draft().splitLines()), QStringList({"Casa//40,00", "Ocio/Cine/60,00"}));
 
         ui.boxes.clear();
-        control<QPushButton>(f, "okButton")->click();
+        child<QPushButton>(f, "okButton")->click();
         QVERIFY(ui.boxes.isEmpty());
         Operation *op = findOp(w->session().account(), QStringLiteral("Super"));
         QVERIFY(op);
@@ -457,25 +456,26 @@ private slots:
         onNextModal([&](QWidget *m) {
             auto *f = qobject_cast<OperationEditor *>(m);
             QVERIFY(f);
-            QCOMPARE(control<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
+            QCOMPARE(child<QComboBox>(f, "categoryCombo")->currentText(), kSplitCategory);
             // The split window shows the lines in category order; a line deleted, then Cancel.
             onNextModal([&](QWidget *d) {
                 auto *v = qobject_cast<SplitEditor *>(d);
                 QVERIFY(v);
-                seen << shownRows(v->ListViewSplits) << v->EditReste->text();
-                v->SelectRow(0);
+                seen << shownRows(child<QTreeWidget>(v, kSplitList)) << child<QLineEdit>(v, "EditReste")->text();
+                v->selectRow(0);
                 ui.answers = {mrYes};
-                v->ButtonDell->click();
-                seen << v->EditReste->text();
-                v->ButtonCancel->click();
+                child<QPushButton>(v, "ButtonDell")->click();
+                seen << child<QLineEdit>(v, "EditReste")->text();
+                child<QPushButton>(v, "ButtonCancel")->click();
             });
-            control<QPushButton>(f, "splitButton")->click();
-            seen << describe(f->draft().splitLines()) << control<QComboBox>(f, "categoryCombo")->currentText();
+            child<QPushButton>(f, "splitButton")->click();
+            seen << describe(f->draft().splitLines()) << child<QComboBox>(f, "categoryCombo")->currentText();
             // Undo, then a category of its own.
-            control<QPushButton>(f, "undoSplitButton")->click();
-            seen << control<QComboBox>(f, "categoryCombo")->currentText() << (control<QComboBox>(f, "categoryCombo")->isEnabled() ? "free" : "locked");
-            control<QComboBox>(f, "categoryCombo")->setEditText(QStringLiteral("Alimentación"));
-            control<QPushButton>(f, "okButton")->click();
+            child<QPushButton>(f, "undoSplitButton")->click();
+            seen << child<QComboBox>(f, "categoryCombo")->currentText()
+                 << (child<QComboBox>(f, "categoryCombo")->isEnabled() ? "free" : "locked");
+            child<QComboBox>(f, "categoryCombo")->setEditText(QStringLiteral("Alimentación"));
+            child<QPushButton>(f, "okButton")->click();
         });
         w->Action(QStringLiteral("RecordModify"))->trigger();
         QCOMPARE(seen, QStringList({"Casa/Luz/50,00", "Ocio/Cine/30,00", "0,00", "50,00", "Ocio/Cine/30,00",

@@ -4,6 +4,7 @@
 // the tool windows.
 
 #include "AtomicFile.h"
+#include "Controls.h"
 #include "CategoryTree.h"
 #include "Settings.h"
 #include "FilterCriteria.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,69 @@ void writeAccount(const QString &path)
     }
     QVERIFY(b.write(path));
 }
+
+// The controls of the filter window, by their object names.
+struct FilterControls
+{
+    explicit FilterControls(const FilterWindow *f)
+        : month(child<QComboBox>(f, "ComboMois")), year(child<QComboBox>(f, "ComboAnnee")),
+          currentMonth(child<LinkLabel>(f, "SC_LabelMois")), currentYear(child<LinkLabel>(f, "SC_LabelAnnee")),
+          allDates(child<LinkLabel>(f, "SC_LabelTous")), otherPeriod(child<QCheckBox>(f, "CheckDate_Filter")),
+          start(child<DateEdit>(f, "EditDate_D")), end(child<DateEdit>(f, "EditDate_F")),
+          startButton(child<QToolButton>(f, "SpeedB_D")), mark(child<QComboBox>(f, "ComboPointage")),
+          reconciliationDateCheck(child<QCheckBox>(f, "CheckDateRapp")),
+          reconciliationDate(child<DateEdit>(f, "EditDate_R")), type(child<QComboBox>(f, "ComboType")),
+          payee(child<QComboBox>(f, "ComboTier")), category(child<QComboBox>(f, "ComboCat")),
+          subcategory(child<QComboBox>(f, "ComboScat")), note(child<QLineEdit>(f, "EditNotes")),
+          emptyType(child<QCheckBox>(f, "CheckType")), emptyPayee(child<QCheckBox>(f, "CheckTiers")),
+          emptyCategory(child<QCheckBox>(f, "CheckCat")), exact(child<QCheckBox>(f, "CheckOcc")),
+          apply(child<QPushButton>(f, "ButtonFilter")), clear(child<QPushButton>(f, "ButtonNoFilter")),
+          close(child<QPushButton>(f, "ButtonClose"))
+    {
+    }
+    QComboBox *month, *year;
+    LinkLabel *currentMonth, *currentYear, *allDates;
+    QCheckBox *otherPeriod;
+    DateEdit *start, *end;
+    QToolButton *startButton;
+    QComboBox *mark;
+    QCheckBox *reconciliationDateCheck;
+    DateEdit *reconciliationDate;
+    QComboBox *type, *payee, *category, *subcategory;
+    QLineEdit *note;
+    QCheckBox *emptyType, *emptyPayee, *emptyCategory, *exact;
+    QPushButton *apply, *clear, *close;
+};
+
+// The controls of the search window.
+struct SearchControls
+{
+    explicit SearchControls(const SearchWindow *s)
+        : text(child<QLineEdit>(s, "EditSearch")), field(child<QComboBox>(s, "ListSearch")),
+          exact(child<QCheckBox>(s, "ChecOcc")), found(child<QLabel>(s, "LabelSearch")),
+          search(child<QPushButton>(s, "ButtonSearch")), previous(child<QPushButton>(s, "ButtonPrevious"))
+    {
+    }
+    QLineEdit *text;
+    QComboBox *field;
+    QCheckBox *exact;
+    QLabel *found;
+    QPushButton *search, *previous;
+};
+
+// The controls of the replace window.
+struct ReplaceControls
+{
+    explicit ReplaceControls(const ReplaceWindow *r)
+        : text(child<QLineEdit>(r, "EditSearch")), replacement(child<QLineEdit>(r, "EditReplace")),
+          field(child<QComboBox>(r, "ListSearch")), replace(child<QPushButton>(r, "ButtonReplace")),
+          replaceAll(child<QPushButton>(r, "ButtonAll"))
+    {
+    }
+    QLineEdit *text, *replacement;
+    QComboBox *field;
+    QPushButton *replace, *replaceAll;
+};
 
 QString labelText(QWidget *w, const char *name)
 {
@@ -137,6 +202,7 @@ private Q_SLOTS:
 void TestToolWindows::singletonsAndFlags()
 {
     FilterWindow *f = m_w->filterWindow();
+    const FilterControls fc(f);
     QCOMPARE(m_w->filterWindow(), f);
     QCOMPARE(m_w->searchWindow(), m_w->searchWindow());
     QCOMPARE(m_w->replaceWindow(), m_w->replaceWindow());
@@ -150,8 +216,8 @@ void TestToolWindows::singletonsAndFlags()
     QVERIFY(m_w->FormFilterShown);
     // "Filtrar la cuenta" is off while the window is shown.
     QVERIFY(!m_w->Action("Filter1")->isEnabled());
-    f->ComboTier->setEditText(QStringLiteral("Ene"));
-    f->ButtonClose->click();
+    fc.payee->setEditText(QStringLiteral("Ene"));
+    fc.close->click();
     QVERIFY(!f->isVisible());
     QVERIFY(!m_w->FormFilterShown);
     QVERIFY(m_w->Action("Filter1")->isEnabled());
@@ -159,9 +225,11 @@ void TestToolWindows::singletonsAndFlags()
     m_w->Action("Filter1")->trigger();
     QVERIFY(f->isVisible());
     QCOMPARE(m_w->filterWindow(), f);
-    QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Ene"));
+    QCOMPARE(fc.payee->currentText(), QStringLiteral("Ene"));
 
     SearchWindow *s = m_w->searchWindow();
+
+    const SearchControls sc(s);
     m_w->Action("EditSearch")->trigger();
     QVERIFY(s->isVisible());
     QVERIFY(m_w->FormSearchShown);
@@ -170,6 +238,8 @@ void TestToolWindows::singletonsAndFlags()
     QVERIFY(!m_w->FormSearchShown);
 
     ReplaceWindow *r = m_w->replaceWindow();
+
+    const ReplaceControls rc(r);
     QVERIFY(m_w->Action("EditReplace")->isEnabled());
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
@@ -209,16 +279,17 @@ void TestToolWindows::closingToolWindows()
 void TestToolWindows::filterWindowFiltersTheRegister()
 {
     FilterWindow *f = m_w->filterWindow();
+    const FilterControls fc(f);
     f->show();
-    QCOMPARE(f->ComboMonth->count(), 19);
-    QCOMPARE(f->ComboYear->count(), 62);
-    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("-Todos-"));
-    QCOMPARE(f->ComboPointage->currentText(), QStringLiteral("Todos"));
+    QCOMPARE(fc.month->count(), 19);
+    QCOMPARE(fc.year->count(), 62);
+    QCOMPARE(fc.year->currentText(), QStringLiteral("-Todos-"));
+    QCOMPARE(fc.mark->currentText(), QStringLiteral("Todos"));
     // A month while the year is "-Todos-" takes this year.
-    f->ComboMonth->setCurrentIndex(14);
-    QCOMPARE(f->ComboMonth->currentText(), QStringLiteral("2º Trimestre"));
-    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
-    QTest::mouseClick(f->ButtonFilter, Qt::LeftButton);
+    fc.month->setCurrentIndex(14);
+    QCOMPARE(fc.month->currentText(), QStringLiteral("2º Trimestre"));
+    QCOMPARE(fc.year->currentText(), QStringLiteral("2024"));
+    QTest::mouseClick(fc.apply, Qt::LeftButton);
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Energía Sol", "ENEL", "Ene", "Gas"}));
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(labelText(m_w.get(), "LabelSolde"), QStringLiteral("1.000,00 €"));
@@ -226,32 +297,33 @@ void TestToolWindows::filterWindowFiltersTheRegister()
     QCOMPARE(m_w->registerPage()->lastWalk().filtered.Final.toFixed(), QStringLiteral("0,00"));
 
     // Pointing and exactness work with the period.
-    f->ComboPointage->setCurrentIndex(4);
-    f->ButtonFilter->click();
+    fc.mark->setCurrentIndex(4);
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Energía Sol", "Gas"}));
-    f->ComboPointage->setCurrentIndex(0);
-    f->ComboTier->setEditText(QStringLiteral("ene"));
-    f->ButtonFilter->click();
+    fc.mark->setCurrentIndex(0);
+    fc.payee->setEditText(QStringLiteral("ene"));
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Energía Sol", "ENEL", "Ene"}));
-    f->CheckOcc->setChecked(true);
-    f->ButtonFilter->click();
+    fc.exact->setChecked(true);
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 
     // A category reaches split operations through their lines.
-    f->buttonNoFilterClick();
-    f->ComboCat->setEditText(QStringLiteral("ocio"));
-    f->ButtonFilter->click();
+    f->clearFilter();
+    fc.category->setEditText(QStringLiteral("ocio"));
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 }
 
 void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
 {
     FilterWindow *f = m_w->filterWindow();
+    const FilterControls fc(f);
     f->show();
-    f->ComboTier->setEditText(QStringLiteral("ene"));
-    f->ButtonFilter->click();
+    fc.payee->setEditText(QStringLiteral("ene"));
+    fc.apply->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
-    f->ButtonClose->click();
+    fc.close->click();
     // Closed, the criteria stay in force for every refill.
     m_w->registerPage()->refreshRegister(true);
     QCOMPARE(m_w->registerModel()->rowCount(), 3);
@@ -259,124 +331,128 @@ void TestToolWindows::filterStaysAfterClosingAndCancelClearsIt()
     QCOMPARE(m_w->registerPage()->registerFilter().criteria().Payee, QStringLiteral("ene"));
 
     // "Desactivar el filtro" runs the window's "Cancelar el filtro".
-    f->CheckReconciliationDate->setChecked(true);
-    f->EditDate_R->setText(QStringLiteral("20/06/2024"));
-    f->CheckType->setChecked(true);
-    f->ComboMonth->setCurrentIndex(3);
+    fc.reconciliationDateCheck->setChecked(true);
+    fc.reconciliationDate->setText(QStringLiteral("20/06/2024"));
+    fc.emptyType->setChecked(true);
+    fc.month->setCurrentIndex(3);
     m_w->Action("NoFilter1")->trigger();
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro desactivado"));
-    QCOMPARE(f->ComboTier->currentText(), QString());
-    QCOMPARE(f->ComboMonth->currentIndex(), 0);
-    QCOMPARE(f->ComboYear->currentIndex(), 0);
-    QVERIFY(!f->CheckType->isChecked());
-    QVERIFY(!f->CheckReconciliationDate->isChecked());
-    QVERIFY(!f->EditDate_R->isEnabled());
-    QCOMPARE(f->EditDate_R->text(), QStringLiteral("20/06/2024")); // kept
+    QCOMPARE(fc.payee->currentText(), QString());
+    QCOMPARE(fc.month->currentIndex(), 0);
+    QCOMPARE(fc.year->currentIndex(), 0);
+    QVERIFY(!fc.emptyType->isChecked());
+    QVERIFY(!fc.reconciliationDateCheck->isChecked());
+    QVERIFY(!fc.reconciliationDate->isEnabled());
+    QCOMPARE(fc.reconciliationDate->text(), QStringLiteral("20/06/2024")); // kept
     QVERIFY(!m_w->registerPage()->registerFilter().criteria().isActive());
 }
 
 void TestToolWindows::emptyFieldBoxKeepsFieldEmpty()
 {
     FilterWindow *f = m_w->filterWindow();
+    const FilterControls fc(f);
     f->show();
-    f->ComboTier->setEditText(QStringLiteral("Gas"));
-    f->CheckPayee->setChecked(true);
-    QCOMPARE(f->ComboTier->currentText(), QString());
-    QVERIFY(!f->ComboTier->isEnabled());
-    f->ComboTier->setEditText(QStringLiteral("Energía Sol"));
-    QCOMPARE(f->ComboTier->currentText(), QString());
-    f->ButtonFilter->click();
+    fc.payee->setEditText(QStringLiteral("Gas"));
+    fc.emptyPayee->setChecked(true);
+    QCOMPARE(fc.payee->currentText(), QString());
+    QVERIFY(!fc.payee->isEnabled());
+    fc.payee->setEditText(QStringLiteral("Energía Sol"));
+    QCOMPARE(fc.payee->currentText(), QString());
+    fc.apply->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 0);
     QCOMPARE(labelText(m_w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));
     QCOMPARE(labelText(m_w.get(), "StatusPanel0"), QStringLiteral("Reg : 0"));
 
-    f->CheckPayee->setChecked(false);
-    QVERIFY(f->ComboTier->isEnabled());
-    f->CheckCat->setChecked(true);
-    f->ButtonFilter->click();
+    fc.emptyPayee->setChecked(false);
+    QVERIFY(fc.payee->isEnabled());
+    fc.emptyCategory->setChecked(true);
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
 }
 
 void TestToolWindows::periodLinksAndBadPeriod()
 {
     FilterWindow *f = m_w->filterWindow();
+    const FilterControls fc(f);
     f->show();
-    f->CheckDate_Filter->setChecked(true);
-    QVERIFY(f->EditDate_D->isEnabled() && f->EditDate_F->isEnabled() && f->SpeedB_D->isEnabled());
-    QTest::mouseClick(f->SC_LabelMonth, Qt::LeftButton);
-    QCOMPARE(f->ComboMonth->currentText(), QStringLiteral("Junio"));
-    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
-    QVERIFY(!f->CheckDate_Filter->isChecked());
-    QVERIFY(!f->EditDate_D->isEnabled());
+    fc.otherPeriod->setChecked(true);
+    QVERIFY(fc.start->isEnabled() && fc.end->isEnabled() && fc.startButton->isEnabled());
+    QTest::mouseClick(fc.currentMonth, Qt::LeftButton);
+    QCOMPARE(fc.month->currentText(), QStringLiteral("Junio"));
+    QCOMPARE(fc.year->currentText(), QStringLiteral("2024"));
+    QVERIFY(!fc.otherPeriod->isChecked());
+    QVERIFY(!fc.start->isEnabled());
     // The links do not apply the filter by themselves.
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
-    f->ButtonFilter->click();
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
-    QTest::mouseClick(f->SC_LabelYear, Qt::LeftButton);
-    QCOMPARE(f->ComboMonth->currentIndex(), 0);
-    QCOMPARE(f->ComboYear->currentText(), QStringLiteral("2024"));
-    QTest::mouseClick(f->SC_LabelTous, Qt::LeftButton);
-    QCOMPARE(f->ComboMonth->currentIndex(), 0);
-    QCOMPARE(f->ComboYear->currentIndex(), 0);
+    QTest::mouseClick(fc.currentYear, Qt::LeftButton);
+    QCOMPARE(fc.month->currentIndex(), 0);
+    QCOMPARE(fc.year->currentText(), QStringLiteral("2024"));
+    QTest::mouseClick(fc.allDates, Qt::LeftButton);
+    QCOMPARE(fc.month->currentIndex(), 0);
+    QCOMPARE(fc.year->currentIndex(), 0);
 
     // "Otro periodo" with a missing end: the period check speaks, nothing is refilled.
-    f->ButtonFilter->click();
+    fc.apply->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
-    f->ComboTier->setEditText(QStringLiteral("Energía Sol"));
-    f->CheckDate_Filter->setChecked(true);
-    f->EditDate_D->setText(QStringLiteral("01/05/2024"));
+    fc.payee->setEditText(QStringLiteral("Energía Sol"));
+    fc.otherPeriod->setChecked(true);
+    fc.start->setText(QStringLiteral("01/05/2024"));
     const int boxes = m_ui->boxes.size();
-    f->ButtonFilter->click();
+    fc.apply->click();
     QCOMPARE(m_ui->boxes.size(), boxes + 1);
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
     // A whole period then applies with the other criteria.
-    f->EditDate_D->setText(QStringLiteral("01/01/2024"));
-    f->EditDate_F->setText(QStringLiteral("30/04/2024"));
-    f->ButtonFilter->click();
+    fc.start->setText(QStringLiteral("01/01/2024"));
+    fc.end->setText(QStringLiteral("30/04/2024"));
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Energía Sol"}));
     // Cancel empties and disables the period edits.
-    f->ButtonNoFilter->click();
-    QVERIFY(f->EditDate_D->text().isEmpty() && f->EditDate_F->text().isEmpty());
-    QVERIFY(!f->EditDate_D->isEnabled());
+    fc.clear->click();
+    QVERIFY(fc.start->text().isEmpty() && fc.end->text().isEmpty());
+    QVERIFY(!fc.start->isEnabled());
 }
 
 void TestToolWindows::chequeTypeAndDataCombos()
 {
     m_w->Categories()->addCategory(QStringLiteral("Prueba de filtro"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
     FilterWindow *f = m_w->filterWindow();
-    f->ComboTier->setEditText(QStringLiteral("Ren"));
+    const FilterControls fc(f);
+    fc.payee->setEditText(QStringLiteral("Ren"));
     f->show();
     // Showing fills the lists and keeps what was typed.
-    QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Ren"));
-    QVERIFY(f->ComboType->findText(kChequeFilterText) == 0);
-    QVERIFY(f->ComboCat->findText(QStringLiteral("Prueba de filtro")) >= 0);
-    f->ComboTier->setEditText(QString());
-    FilterWindow::selectItem(f->ComboType, kChequeFilterText);
-    f->ButtonFilter->click();
+    QCOMPARE(fc.payee->currentText(), QStringLiteral("Ren"));
+    QVERIFY(fc.type->findText(kChequeFilterText) == 0);
+    QVERIFY(fc.category->findText(QStringLiteral("Prueba de filtro")) >= 0);
+    fc.payee->setEditText(QString());
+    f->selectType(kChequeFilterText);
+    fc.apply->click();
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Ene"}));
 
     // Entering the subcategory lists those of the category typed.
-    f->ComboCat->setEditText(QStringLiteral("prueba de FILTRO"));
-    f->comboScatEnter();
-    QCOMPARE(f->ComboScat->count(), 2);
-    QCOMPARE(f->ComboScat->itemText(0), QStringLiteral("Luz"));
+    fc.category->setEditText(QStringLiteral("prueba de FILTRO"));
+    QFocusEvent entering(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(fc.subcategory, &entering);
+    QCOMPARE(fc.subcategory->count(), 2);
+    QCOMPARE(fc.subcategory->itemText(0), QStringLiteral("Luz"));
 
     // The combos capitalise the first letter and refuse a leading blank.
-    f->ComboTier->setEditText(QString());
+    fc.payee->setEditText(QString());
     // (keys reach the combo, which hands them to its edit)
-    QTest::keyClicks(f->ComboTier, QStringLiteral(" xyz"));
-    QCOMPARE(f->ComboTier->currentText(), QStringLiteral("Xyz"));
-    f->EditNotes->clear();
-    QTest::keyClicks(f->EditNotes, QStringLiteral("factura"));
-    QCOMPARE(f->EditNotes->text(), QStringLiteral("Factura"));
+    QTest::keyClicks(fc.payee, QStringLiteral(" xyz"));
+    QCOMPARE(fc.payee->currentText(), QStringLiteral("Xyz"));
+    fc.note->clear();
+    QTest::keyClicks(fc.note, QStringLiteral("factura"));
+    QCOMPARE(fc.note->text(), QStringLiteral("Factura"));
 
     // "Ver las operaciones": cleared, one criterion, applied.
     f->close();
     m_w->session().account().addPayeeIfMissing(QStringLiteral("Gas"));
     m_w->filterRegisterOn(QString(), QStringLiteral("Gas"), QString(), QString());
     QVERIFY(f->isVisible());
-    QCOMPARE(f->ComboType->currentText(), QString());
+    QCOMPARE(fc.type->currentText(), QString());
     QCOMPARE(registerPayees(m_w.get()), (QStringList{"Gas"}));
     m_w->filterRegisterOn(QString(), QStringLiteral("Nadie"), QString(), QString());
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
@@ -394,8 +470,8 @@ void TestToolWindows::accountPageButtonsAndActions()
     QCOMPARE(m_w->Action("Filter1")->shortcut(), QKeySequence(QStringLiteral("F8")));
     filter->click();
     QVERIFY(m_w->filterWindow()->isVisible());
-    m_w->filterWindow()->ComboTier->setEditText(QStringLiteral("Gas"));
-    m_w->filterWindow()->ButtonFilter->click();
+    FilterControls(m_w->filterWindow()).payee->setEditText(QStringLiteral("Gas"));
+    FilterControls(m_w->filterWindow()).apply->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 1);
     noFilter->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
@@ -411,71 +487,73 @@ void TestToolWindows::accountPageButtonsAndActions()
 void TestToolWindows::searchStepsThroughMatches()
 {
     SearchWindow *s = m_w->searchWindow();
+    const SearchControls sc(s);
     s->show();
-    QCOMPARE(s->ListSearch->count(), 8);
-    QVERIFY(!s->ButtonSearch->isEnabled());
-    s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchPayees);
-    QVERIFY(s->ButtonSearch->isEnabled());
+    QCOMPARE(sc.field->count(), 8);
+    QVERIFY(!sc.search->isEnabled());
+    sc.text->setText(QStringLiteral("ene"));
+    sc.field->setCurrentIndex(SearchPayees);
+    QVERIFY(sc.search->isEnabled());
     QStringList found;
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(s->ButtonSearch, Qt::LeftButton);
+        QTest::mouseClick(sc.search, Qt::LeftButton);
         found << payeeOfCurrentRow();
     }
     QCOMPARE(found, (QStringList{"Energía Sol", "ENEL", "Ene"}));
-    QCOMPARE(s->LabelSearch->text(), QStringLiteral("Encontrado el:  10/05/2024"));
+    QCOMPARE(sc.found->text(), QStringLiteral("Encontrado el:  10/05/2024"));
     QCOMPARE(labelText(m_w.get(), "StatusPanel1"), QStringLiteral("Li : 3"));
     QVERIFY(m_ui->boxes.isEmpty());
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
-    QCOMPARE(s->LabelSearch->text(), QString());
-    QCOMPARE(s->SearchRow, 1);
-    s->ButtonSearch->click();
+    QCOMPARE(sc.found->text(), QString());
+    QCOMPARE(s->searchRow(), 1);
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Energía Sol"));
 
     // A match on the last row is found again.
-    s->EditSearch->setText(QStringLiteral("1000"));
-    QCOMPARE(s->SearchRow, 1);
-    s->ListSearch->setCurrentIndex(SearchCredit);
-    s->ButtonSearch->click();
+    sc.text->setText(QStringLiteral("1000"));
+    QCOMPARE(s->searchRow(), 1);
+    sc.field->setCurrentIndex(SearchCredit);
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Empresa"));
-    QCOMPARE(s->SearchRow, 5);
-    s->ButtonSearch->click();
+    QCOMPARE(s->searchRow(), 5);
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Empresa"));
     // Showing the window again starts at row 1.
+    QCOMPARE(s->searchRow(), 5);
     s->close();
-    s->SearchRow = 4;
     s->show();
-    QCOMPARE(s->SearchRow, 1);
+    QCOMPARE(s->searchRow(), 1);
 }
 
 void TestToolWindows::searchExactAndSplitLines()
 {
     SearchWindow *s = m_w->searchWindow();
+    const SearchControls sc(s);
     s->show();
-    s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchPayees);
-    s->ChecOcc->setChecked(true);
-    s->ButtonSearch->click();
+    sc.text->setText(QStringLiteral("ene"));
+    sc.field->setCurrentIndex(SearchPayees);
+    sc.exact->setChecked(true);
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
 
     // Categories of split operations are found through their lines.
-    s->ListSearch->setCurrentIndex(SearchCat);
-    s->EditSearch->setText(QStringLiteral("ocio"));
-    s->ButtonSearch->click();
+    sc.field->setCurrentIndex(SearchCat);
+    sc.text->setText(QStringLiteral("ocio"));
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
-    s->EditSearch->setText(QStringLiteral("oci"));
+    sc.text->setText(QStringLiteral("oci"));
     const int boxes = m_ui->boxes.size();
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(m_ui->boxes.size(), boxes + 1);
-    s->ChecOcc->setChecked(false);
-    s->ListSearch->setCurrentIndex(SearchSCat);
-    s->EditSearch->setText(QStringLiteral("LUZ"));
-    s->ButtonSearch->click();
+    sc.exact->setChecked(false);
+    sc.field->setCurrentIndex(SearchSCat);
+    sc.text->setText(QStringLiteral("LUZ"));
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
 
     // The pure matcher, for the fields the window offers.
@@ -493,33 +571,35 @@ void TestToolWindows::searchExactAndSplitLines()
 void TestToolWindows::searchBackwardsAndFilteredRows()
 {
     SearchWindow *s = m_w->searchWindow();
+    const SearchControls sc(s);
     s->show();
-    s->EditSearch->setText(QStringLiteral("ene"));
-    s->ListSearch->setCurrentIndex(SearchPayees);
-    s->ButtonPrevious->click();
+    sc.text->setText(QStringLiteral("ene"));
+    sc.field->setCurrentIndex(SearchPayees);
+    sc.previous->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
-    s->ButtonPrevious->click();
+    sc.previous->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
-    s->ButtonPrevious->click();
-    s->ButtonPrevious->click();
+    sc.previous->click();
+    sc.previous->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Energía Sol"));
-    s->ButtonPrevious->click();
+    sc.previous->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
 
     // Only the rows the filter shows are searched.
     FilterWindow *f = m_w->filterWindow();
-    f->ComboMonth->setCurrentIndex(4);
-    f->ButtonFilter->click();
+    const FilterControls fc(f);
+    fc.month->setCurrentIndex(4);
+    fc.apply->click();
     QCOMPARE(m_w->registerModel()->rowCount(), 2);
     s->show();
-    s->editSearchChange();
-    s->ButtonSearch->click();
-    s->ButtonSearch->click();
+    s->restartSearch();
+    sc.search->click();
+    sc.search->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
     const int boxes = m_ui->boxes.size();
-    s->ButtonSearch->click();
+    sc.search->click();
     QCOMPARE(m_ui->boxes.size(), boxes);  // ENEL is the last row: found again
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
 }
@@ -527,12 +607,13 @@ void TestToolWindows::searchBackwardsAndFilteredRows()
 void TestToolWindows::replaceAll()
 {
     ReplaceWindow *r = m_w->replaceWindow();
+    const ReplaceControls rc(r);
     r->show();
-    QCOMPARE(r->ListSearch->count(), 5);
-    r->EditSearch->setText(QStringLiteral("casa"));
-    r->ListSearch->setCurrentIndex(ReplaceCat);
-    r->EditReplace->setText(QStringLiteral("Hogar"));
-    QTest::mouseClick(r->ButtonAll, Qt::LeftButton);
+    QCOMPARE(rc.field->count(), 5);
+    rc.text->setText(QStringLiteral("casa"));
+    rc.field->setCurrentIndex(ReplaceCat);
+    rc.replacement->setText(QStringLiteral("Hogar"));
+    QTest::mouseClick(rc.replaceAll, Qt::LeftButton);
     QCOMPARE(m_ui->lastText(), QStringLiteral("Reemplazo terminado"));
     QVERIFY(m_w->session().isModified());
     const OperationList &ops = m_w->session().account().Operations;
@@ -540,26 +621,26 @@ void TestToolWindows::replaceAll()
     QCOMPARE(ops.at(2)->Category, kSplitCategory);
     QCOMPARE(ops.at(2)->Splits.at(0).Category.text(), QStringLiteral("Ocio"));
     QCOMPARE(ops.at(2)->Splits.at(1).Category.text(), QStringLiteral("Hogar"));
-    QCOMPARE(r->ReplaceRow, 1);
+    QCOMPARE(r->replaceRow(), 1);
 
     // Nothing left to replace: said, nothing marked.
     m_w->session().setModified(false);
-    r->ButtonAll->click();
+    rc.replaceAll->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
     QVERIFY(!m_w->session().isModified());
 
     // Reserved characters become blanks; split lines keep 30 characters.
-    r->EditSearch->setText(QStringLiteral("hogar"));
-    r->EditReplace->setText(QStringLiteral("Luz & Gas <casa> de la playa y el campo"));
-    r->ButtonAll->click();
+    rc.text->setText(QStringLiteral("hogar"));
+    rc.replacement->setText(QStringLiteral("Luz & Gas <casa> de la playa y el campo"));
+    rc.replaceAll->click();
     QCOMPARE(ops.at(1)->Category, QStringLiteral("Luz   Gas  casa  de la playa y el campo"));
     QCOMPARE(ops.at(2)->Splits.at(1).Category.text(), QStringLiteral("Luz   Gas  casa  de la playa y"));
 
     // The type of every operation that has it.
-    r->EditSearch->setText(QStringLiteral("TARJETA"));
-    r->ListSearch->setCurrentIndex(ReplaceType);
-    r->EditReplace->setText(QStringLiteral("Visa"));
-    r->ButtonAll->click();
+    rc.text->setText(QStringLiteral("TARJETA"));
+    rc.field->setCurrentIndex(ReplaceType);
+    rc.replacement->setText(QStringLiteral("Visa"));
+    rc.replaceAll->click();
     QCOMPARE(ops.at(0)->Type, QStringLiteral("Visa"));
     QCOMPARE(ops.at(3)->Type, QStringLiteral("Visa"));
     QCOMPARE(m_w->registerModel()->rowCount(), 5);
@@ -568,60 +649,62 @@ void TestToolWindows::replaceAll()
 void TestToolWindows::replaceOneByOne()
 {
     ReplaceWindow *r = m_w->replaceWindow();
+    const ReplaceControls rc(r);
     m_w->Action("EditReplace")->trigger();
     QVERIFY(r->isVisible());
-    r->EditSearch->setText(QStringLiteral("luz"));
-    r->ListSearch->setCurrentIndex(ReplaceSCat);
-    r->EditReplace->setText(QStringLiteral("Electricidad"));
+    rc.text->setText(QStringLiteral("luz"));
+    rc.field->setCurrentIndex(ReplaceSCat);
+    rc.replacement->setText(QStringLiteral("Electricidad"));
     const OperationList &ops = m_w->session().account().Operations;
-    r->ButtonReplace->click();
+    rc.replace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("ENEL"));
     QCOMPARE(ops.at(1)->Subcategory, QStringLiteral("Electricidad"));
     QCOMPARE(ops.at(2)->Splits.at(1).Subcategory.text(), QStringLiteral("Luz"));
-    QCOMPARE(r->ReplaceRow, 3);
+    QCOMPARE(r->replaceRow(), 3);
     QVERIFY(m_w->session().isModified());
     // The subcategory used only in the second split line: replaced there, and it stops.
-    r->ButtonReplace->click();
+    rc.replace->click();
     QCOMPARE(payeeOfCurrentRow(), QStringLiteral("Ene"));
     QCOMPARE(ops.at(2)->Splits.at(0).Subcategory.text(), QStringLiteral("Cine"));
     QCOMPARE(ops.at(2)->Splits.at(1).Subcategory.text(), QStringLiteral("Electricidad"));
-    QCOMPARE(r->ReplaceRow, 4);
+    QCOMPARE(r->replaceRow(), 4);
     QVERIFY(m_ui->boxes.isEmpty());
-    r->ButtonReplace->click();
+    rc.replace->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
-    QCOMPARE(r->ReplaceRow, 1);
+    QCOMPARE(r->replaceRow(), 1);
 
     // The note of the last row: the row stays there.
-    r->ListSearch->setCurrentIndex(ReplaceNote);
-    r->EditSearch->setText(QString());
-    QVERIFY(!r->ButtonReplace->isEnabled() && !r->ButtonAll->isEnabled());
+    rc.field->setCurrentIndex(ReplaceNote);
+    rc.text->setText(QString());
+    QVERIFY(!rc.replace->isEnabled() && !rc.replaceAll->isEnabled());
     ops.at(4)->Notes = QStringLiteral("Nómina");
-    r->EditSearch->setText(QStringLiteral("NÓMINA"));
-    r->EditReplace->setText(QString());
-    r->ButtonReplace->click();
+    rc.text->setText(QStringLiteral("NÓMINA"));
+    rc.replacement->setText(QString());
+    rc.replace->click();
     QCOMPARE(ops.at(4)->Notes, QString());
-    QCOMPARE(r->ReplaceRow, 5);
+    QCOMPARE(r->replaceRow(), 5);
 }
 
 void TestToolWindows::replaceRefusals()
 {
     ReplaceWindow *r = m_w->replaceWindow();
+    const ReplaceControls rc(r);
     r->show();
     // A blank cannot start the replacement.
-    r->EditReplace->setFocus();
-    QTest::keyClicks(r->EditReplace, QStringLiteral(" Ocio"));
-    QCOMPARE(r->EditReplace->text(), QStringLiteral("Ocio"));
-    QCOMPARE(r->EditReplace->maxLength(), 50);
+    rc.replacement->setFocus();
+    QTest::keyClicks(rc.replacement, QStringLiteral(" Ocio"));
+    QCOMPARE(rc.replacement->text(), QStringLiteral("Ocio"));
+    QCOMPARE(rc.replacement->maxLength(), 50);
 
-    r->EditSearch->setText(QStringLiteral("transporte"));
-    r->ListSearch->setCurrentIndex(ReplaceCat);
-    r->EditReplace->setText(kSplitCategory);
-    r->ButtonAll->click();
+    rc.text->setText(QStringLiteral("transporte"));
+    rc.field->setCurrentIndex(ReplaceCat);
+    rc.replacement->setText(kSplitCategory);
+    rc.replaceAll->click();
     QCOMPARE(m_ui->lastText(),
              QStringLiteral("El valor [Operación desglosada] es una palabra reservada de VLK Talvera"));
     QCOMPARE(m_w->session().account().Operations.at(0)->Category, QStringLiteral("Transporte"));
     QVERIFY(!m_w->session().isModified());
-    r->ButtonReplace->click();
+    rc.replace->click();
     QCOMPARE(m_ui->boxes.size(), 2);
     QCOMPARE(m_w->session().account().Operations.at(0)->Category, QStringLiteral("Transporte"));
     QVERIFY(!m_w->session().isModified());

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "ScheduleDialog.h"
 #include "SplitEditor.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "AccountFile.h"
 
@@ -429,13 +430,13 @@ private slots:
             window.workspace().options.Ok_CompletList = false;
         }
         SplitLineDialog line(m_workspace);
-        line.ComboCat->setEditText(QStringLiteral("Viajes"));
-        line.comboCatExit();
+        line.setCategory(QStringLiteral("Viajes"));
+        line.categoryLeft();
         QCOMPARE(m_tree.count(), 4);
         QCOMPARE(m_tree.name(3), QStringLiteral("Viajes"));
-        line.ComboCat->setEditText(QStringLiteral("Hogar"));
-        line.comboScatEnter();
-        QCOMPARE(line.ComboScat->count(), 2);
+        line.setCategory(QStringLiteral("Hogar"));
+        line.subcategoryEntered();
+        QCOMPARE(child<QComboBox>(&line, "ComboScat")->count(), 2);
 
         ScheduleDialog schedule(*m_session, m_workspace);
         schedule.ComboTier->setEditText(QStringLiteral("Panadería"));
@@ -445,8 +446,8 @@ private slots:
 
         // Completion off in this workspace: nothing is added.
         m_complete = false;
-        line.ComboCat->setEditText(QStringLiteral("Coche"));
-        line.comboCatExit();
+        line.setCategory(QStringLiteral("Coche"));
+        line.categoryLeft();
         QCOMPARE(m_tree.count(), 4);
     }
 
