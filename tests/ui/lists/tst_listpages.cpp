@@ -11,7 +11,9 @@
 #include "AlignedEdit.h"
 #include "MainWindow.h"
 #include "CategoryTreeView.h"
-#include "ListPages.h"
+#include "CategoryPage.h"
+#include "PayeesPage.h"
+#include "PaymentTypesPage.h"
 #include "PayeesModel.h"
 #include "CategoryDialog.h"
 #include "PayeeDialog.h"
@@ -131,7 +133,6 @@ private:
         w->session().notifyListsChanged();
         return w;
     }
-    static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
 
 private Q_SLOTS:
     void init()
@@ -180,7 +181,7 @@ void TestLists::payeeAddModifyDelete()
         QTest::keyClicks(f->EditAmount, "45.5");
         pressOk(f);
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(title, QStringLiteral("Añadir un tercero"));
     Payee *t = payeeNamed(w->session().account(), QStringLiteral("Iberdrola"));
     QVERIFY(t);
@@ -191,7 +192,7 @@ void TestLists::payeeAddModifyDelete()
     QCOMPARE(t->Subcategory, QStringLiteral("Luz"));
     QCOMPARE(t->Amount, QStringLiteral("45,50"));
     QVERIFY(t->AutoComplete);
-    QCOMPARE(w->listPages()->selectedPayee(), t);
+    QCOMPARE(w->payeesPage()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
     QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
@@ -201,7 +202,7 @@ void TestLists::payeeAddModifyDelete()
         f->EditNom->setText(QStringLiteral("IBERDROLA"));
         pressOk(f);
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
     QCOMPARE(w->session().account().Payees.count(), 2);
 
@@ -215,35 +216,35 @@ void TestLists::payeeAddModifyDelete()
         seen << f->ComboCat->currentText() + f->EditAmount->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->listPages()->selectPayee(t);
-    w->listPages()->modifyPayee();
+    w->payeesPage()->selectPayee(t);
+    w->payeesPage()->modifyPayee();
     QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
     QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
     QVERIFY(t->Category.isEmpty() && t->Amount.isEmpty() && !t->AutoComplete);
     QCOMPARE(t->Phone, QStringLiteral("900 225 235"));
-    QCOMPARE(w->listPages()->selectedPayee(), t);
+    QCOMPARE(w->payeesPage()->selectedPayee(), t);
 
     // Renaming onto an existing name is accepted.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("agua"));
         pressOk(f);
     });
-    w->listPages()->modifyPayee();
+    w->payeesPage()->modifyPayee();
     QCOMPARE(t->Name, QStringLiteral("agua"));
 
     // Delete: "No" keeps it, "Yes" removes it.
     ui.boxes.clear();
     ui.answers = {mrNo};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
     QCOMPARE(w->session().account().Payees.count(), 2);
     ui.answers = {mrYes};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
     QCOMPARE(w->session().account().Payees.indexOf(t), -1);
     QCOMPARE(w->session().account().Payees.count(), 1);
-    QCOMPARE(pages(w.get())->payeesModel->rowCount(), 1);
+    QCOMPARE(w->payeesPage()->payeesModel->rowCount(), 1);
 
     // A double click on a row modifies it.
     bool opened = false;
@@ -251,7 +252,7 @@ void TestLists::payeeAddModifyDelete()
         opened = f->windowTitle() == QStringLiteral("Modificar el tercero");
         f->reject();
     });
-    QTableView *grid = pages(w.get())->GridPayees;
+    QTableView *grid = w->payeesPage()->GridPayees;
     emit grid->doubleClicked(grid->model()->index(0, 0));
     QVERIFY(opened);
 
@@ -288,7 +289,7 @@ void TestLists::payeeDialogFieldsAndMessages()
              << QString::number(f->PageControl->currentIndex());
         f->reject();
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
@@ -327,7 +328,7 @@ void TestLists::payeeDialogCombos()
             f->comboScatExit();
             pressOk(f);
         });
-        w->listPages()->addPayee();
+        w->payeesPage()->addPayee();
         QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
         QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
         // The payee keeps what was typed; the tree takes it only with completion on.
@@ -336,8 +337,8 @@ void TestLists::payeeDialogCombos()
         QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
-        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-        w->listPages()->deletePayee();
+        w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+        w->payeesPage()->deletePayee();
     }
 }
 
@@ -351,7 +352,7 @@ void TestLists::payeeSearch()
     whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
             f->ButtonSearch->click();
-            const Payee *t = w->listPages()->selectedPayee();
+            const Payee *t = w->payeesPage()->selectedPayee();
             found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->searchStartRow());
         };
         f->EditSearch->setText(QStringLiteral("ar"));
@@ -367,7 +368,7 @@ void TestLists::payeeSearch()
         search();
         f->ButtonClose->click();
     });
-    w->listPages()->searchPayee();
+    w->payeesPage()->searchPayee();
     // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
     // search says so and starts again from the first row.
     QCOMPARE(found, (QStringList{"Arturo@2", "Carla@3", "Mario@5", "Mario@1", "Arturo@2", "Carla@3", "Carla@1",
@@ -425,68 +426,68 @@ void TestLists::categoriesThroughTheDialog()
 
     w->session().setModified(false);
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
     named(QStringLiteral("  viajes & más "));
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
     QVERIFY(viajes >= 0);
-    QCOMPARE(w->listPages()->selectedCategory().Category, viajes);
+    QCOMPARE(w->categoryPage()->selectedCategory().Category, viajes);
     QVERIFY(w->session().isModified());
     named(kSplitCategory);
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QVERIFY(!tree->contains(kSplitCategory));
 
     // Subcategories: under the selected category, beside the selected subcategory.
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
-    w->listPages()->addSubcategory();
+    w->categoryPage()->addSubcategory();
     QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
-    QCOMPARE(categoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
+    QCOMPARE(categoryNodeText(*tree, w->categoryPage()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
-    w->listPages()->addSubcategory();
+    w->categoryPage()->addSubcategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
 
     // Rename: a category may not take the reserved name; a subcategory may.
-    w->listPages()->selectCategory(CategoryNode{ocio, -1});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, -1});
     QString preset;
     whenShown<CategoryDialog>([&preset](CategoryDialog *f) {
         preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
         f->EditNom->setText(kSplitCategory);
         pressOk(f);
     });
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(preset, QStringLiteral("Modificar la categoría|Ocio"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QCOMPARE(tree->name(ocio), QStringLiteral("Ocio"));
     named(QStringLiteral("diversión"));
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->name(ocio), QStringLiteral("Diversión")); // kept in place, no sort
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
-    w->listPages()->selectCategory(CategoryNode{ocio, -1});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, -1});
     const int count = tree->count();
     ui.answers = {mrNo};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Diversión>?"));
     QCOMPARE(tree->count(), count);
     ui.answers = {mrYes};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QCOMPARE(tree->count(), count - 1);
     QVERIFY(!tree->contains(QStringLiteral("Diversión")));
 
-    w->listPages()->expandCategories();
-    QVERIFY(pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
-    w->listPages()->collapseCategories();
-    QVERIFY(!pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
+    w->categoryPage()->expandCategories();
+    QVERIFY(w->categoryPage()->TreeCat->isExpanded(w->categoryPage()->TreeCat->model()->index(1, 0)));
+    w->categoryPage()->collapseCategories();
+    QVERIFY(!w->categoryPage()->TreeCat->isExpanded(w->categoryPage()->TreeCat->model()->index(1, 0)));
 
     w.reset();
     Account read;
@@ -531,7 +532,7 @@ void TestLists::typesThroughTheDialog()
         f->EditArreteValue->setText(QStringLiteral("25"));
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
     PaymentType *visa = typeNamed(w->session().account(), QStringLiteral("Visa"));
     QVERIFY(visa);
@@ -539,14 +540,14 @@ void TestLists::typesThroughTheDialog()
     QCOMPARE(visa->ModeValue, QStringLiteral("El"));
     QCOMPARE(visa->DayValue, QStringLiteral("5"));
     QCOMPARE(visa->CutOffValue, QStringLiteral("25"));
-    QCOMPARE(w->listPages()->selectedType(), visa);
+    QCOMPARE(w->paymentTypesPage()->selectedType(), visa);
 
     // Another case or trailing blanks make the same name.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("VISA  "));
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(w->session().account().Types.count(), before + 1);
 
@@ -561,7 +562,7 @@ void TestLists::typesThroughTheDialog()
         seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->modifyPaymentType();
     QCOMPARE(seen, (QStringList{"Cambiar el tipo", "Visa", "El", "5", "25", "enabled", "", "disabled"}));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
     QCOMPARE(visa->OperationType, quint8(1));
@@ -571,17 +572,17 @@ void TestLists::typesThroughTheDialog()
         f->EditNom->setText(QStringLiteral("cheque"));
         pressOk(f);
     });
-    w->listPages()->selectType(visa);
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->selectType(visa);
+    w->paymentTypesPage()->modifyPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
 
     ui.answers = {mrNo};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
     QVERIFY(typeNamed(w->session().account(), QStringLiteral("visa")));
     ui.answers = {mrYes};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
     QVERIFY(!typeNamed(w->session().account(), QStringLiteral("visa")));
 
     // Added again, it reaches the shared file at the end of the run.
@@ -590,7 +591,7 @@ void TestLists::typesThroughTheDialog()
         f->chkIngreso->click();
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     w.reset();
     Account read;
     CategoryTree tree;
@@ -645,13 +646,13 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     ScriptedUi ui;
     auto w = newWindow(ui);
     QStringList told;
-    QObject::connect(w->listPages(), &ListPages::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
+    QObject::connect(w->paymentTypesPage(), &PaymentTypesPage::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
             f->EditNom->setText(name);
             pressOk(f);
         });
-        w->listPages()->addPaymentType();
+        w->paymentTypesPage()->addPaymentType();
     };
     addType(QStringLiteral("Bizum"));
     QVERIFY(told.isEmpty()); // no editor shown
@@ -673,42 +674,42 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     QCOMPARE(ops.size(), 2);
 
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
-    w->listPages()->modifyPayee();
+    w->payeesPage()->modifyPayee();
     QVERIFY(payeeNamed(w->session().account(), QStringLiteral("Luz del Sur")));
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Mercado")));
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Mercado")));
     ui.answers = {mrYes};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
 
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
         f->EditNom->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->modifyPaymentType();
     QVERIFY(typeNamed(w->session().account(), QStringLiteral("Tarjeta oro")));
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     ui.answers = {mrYes};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
 
     w->setActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
-    w->listPages()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
+    w->categoryPage()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
     whenShown<CategoryDialog>([](CategoryDialog *f) {
         f->EditNom->setText(QStringLiteral("Luz"));
         pressOk(f);
     });
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->indexOfSub(vivienda, QStringLiteral("Electricidad")), -1);
-    w->listPages()->selectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
+    w->categoryPage()->selectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
     ui.answers = {mrYes};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
     QCOMPARE(operationTexts(w->session().account()), ops);
@@ -739,36 +740,38 @@ void TestLists::operationsCommands()
         // No account open.
         auto w = windowWithPayees(ui, {"Luz"});
         w->setActivePage(MainPage::Payees);
-        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-        w->listPages()->showPayeeOperations();
-        w->listPages()->showPaymentTypeOperations();
-        w->listPages()->showCategoryOperations();
+        w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+        w->payeesPage()->showPayeeOperations();
+        w->paymentTypesPage()->showPaymentTypeOperations();
+        w->categoryPage()->showCategoryOperations();
         QCOMPARE(ui.boxes.size(), 3);
         for (const ScriptedUi::Box &b : ui.boxes)
             QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
     }
     ui.boxes.clear();
     auto w = windowWithPayees(ui, {"Luz"}, file);
-    ListPages *lp = pages(w.get());
     // The main window hands the request to the filter window; here it is recorded.
     w->setActivePage(MainPage::Payees);
-    QVERIFY(!lp->btnPayeeOperations->isHidden());
+    QVERIFY(!w->payeesPage()->btnPayeeOperations->isHidden());
     QList<ListFilterRequest> asked;
-    QObject::disconnect(lp, &ListPages::filterRequested, nullptr, nullptr);
-    QObject::connect(lp, &ListPages::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
+    for (ListPage *lp : {static_cast<ListPage *>(w->payeesPage()), static_cast<ListPage *>(w->categoryPage()),
+                         static_cast<ListPage *>(w->paymentTypesPage())}) {
+        QObject::disconnect(lp, &ListPage::filterRequested, nullptr, nullptr);
+        QObject::connect(lp, &ListPage::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
+    }
     w->updateActions();
-    QVERIFY(!lp->btnPayeeOperations->isHidden());
+    QVERIFY(!w->payeesPage()->btnPayeeOperations->isHidden());
 
     // Nothing selected.
-    w->listPages()->selectPayee(nullptr);
-    w->listPages()->showPayeeOperations();
+    w->payeesPage()->selectPayee(nullptr);
+    w->payeesPage()->showPayeeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(nullptr);
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->selectType(nullptr);
+    w->paymentTypesPage()->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
     w->setActivePage(MainPage::Categories);
-    w->listPages()->showCategoryOperations();
+    w->categoryPage()->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
     QVERIFY(asked.isEmpty());
@@ -776,8 +779,8 @@ void TestLists::operationsCommands()
     // A subcategory sets both the category and the subcategory; the account page comes first.
     CategoryTree *tree = w->Categories();
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
-    w->listPages()->showCategoryOperations();
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->showCategoryOperations();
     QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Category, QStringLiteral("Ocio"));
@@ -785,21 +788,21 @@ void TestLists::operationsCommands()
     QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    w->listPages()->showPayeeOperations();
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    w->payeesPage()->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->FormFilterShown = true;
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->showPaymentTypeOperations();
     w->FormFilterShown = false;
     QCOMPARE(asked.size(), 3);
     QCOMPARE(w->activePage(), MainPage::PaymentTypes);
@@ -810,29 +813,28 @@ void TestLists::popupStates()
 {
     ScriptedUi ui;
     auto w = windowWithPayees(ui, {"Luz"});
-    ListPages *lp = pages(w.get());
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(nullptr);
-    emit lp->mnupopPayees->aboutToShow();
-    QVERIFY(lp->PayeeAdd->isEnabled());
-    QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    emit lp->mnupopPayees->aboutToShow();
-    QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
+    w->payeesPage()->selectPayee(nullptr);
+    emit w->payeesPage()->mnupopPayees->aboutToShow();
+    QVERIFY(w->payeesPage()->PayeeAdd->isEnabled());
+    QVERIFY(!w->payeesPage()->PayeeModify->isEnabled() && !w->payeesPage()->PayeeDelete->isEnabled() && !w->payeesPage()->PayeeOperations->isEnabled());
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    emit w->payeesPage()->mnupopPayees->aboutToShow();
+    QVERIFY(w->payeesPage()->PayeeModify->isEnabled() && w->payeesPage()->PayeeDelete->isEnabled());
 
-    emit lp->mnupopTipos->aboutToShow();
-    QVERIFY(!lp->TypeModify->isEnabled());
-    w->listPages()->selectType(w->session().account().Types.at(0));
-    emit lp->mnupopTipos->aboutToShow();
-    QVERIFY(lp->TypeModify->isEnabled() && lp->TypeDelete->isEnabled());
+    emit w->paymentTypesPage()->mnupopTipos->aboutToShow();
+    QVERIFY(!w->paymentTypesPage()->TypeModify->isEnabled());
+    w->paymentTypesPage()->selectType(w->session().account().Types.at(0));
+    emit w->paymentTypesPage()->mnupopTipos->aboutToShow();
+    QVERIFY(w->paymentTypesPage()->TypeModify->isEnabled() && w->paymentTypesPage()->TypeDelete->isEnabled());
 
-    emit lp->mnupopCat->aboutToShow();
-    QVERIFY(!lp->CatModify->isEnabled() && !lp->CatDelete->isEnabled() && lp->CatAddSub->isEnabled());
-    w->listPages()->selectCategory(CategoryNode{0, -1});
-    emit lp->mnupopCat->aboutToShow();
-    QVERIFY(lp->CatModify->isEnabled() && lp->CatDelete->isEnabled());
-    QCOMPARE(lp->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
-    QCOMPARE(lp->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
+    emit w->categoryPage()->mnupopCat->aboutToShow();
+    QVERIFY(!w->categoryPage()->CatModify->isEnabled() && !w->categoryPage()->CatDelete->isEnabled() && w->categoryPage()->CatAddSub->isEnabled());
+    w->categoryPage()->selectCategory(CategoryNode{0, -1});
+    emit w->categoryPage()->mnupopCat->aboutToShow();
+    QVERIFY(w->categoryPage()->CatModify->isEnabled() && w->categoryPage()->CatDelete->isEnabled());
+    QCOMPARE(w->payeesPage()->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
+    QCOMPARE(w->categoryPage()->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
 }
 
 QTEST_MAIN(TestLists)

@@ -37,7 +37,7 @@
 #include "OptionsDialog.h"
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
-#include "ListPages.h"
+#include "PayeesPage.h"
 #include "PaymentTypeDialog.h"
 #include "PrintOptionsDialog.h"
 #include "PrintPreviewWindow.h"
@@ -375,8 +375,8 @@ void TestMnemonics::everyWindowHasOneControlPerLetter()
     walkNew<PayeeDialog>(ui, workspace.categories, true, &w);
     walkNew<PaymentTypeDialog>(ui, &w);
     walkNew<NoteDialog>(ui, QStringList{QStringLiteral("Empresa")}, &w);
-    QVERIFY(w.listPages() && w.listPages()->GridPayees);
-    walkNew<PayeeSearchDialog>(ui, w.listPages()->GridPayees, w.listPages()->payeesModel, &w);
+    QVERIFY(w.payeesPage() && w.payeesPage()->GridPayees);
+    walkNew<PayeeSearchDialog>(ui, w.payeesPage()->GridPayees, w.payeesPage()->payeesModel, &w);
 
     // Imports and exports.
     walkNew<Aeb43ImportDialog>(session, workspace, &w);

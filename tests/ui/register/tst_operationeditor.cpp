@@ -11,7 +11,7 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "MainWindow.h"
-#include "ListPages.h"
+#include "PayeesPage.h"
 #include "PayeesModel.h"
 #include "PaymentTypeDialog.h"
 #include "RegisterPage.h"
@@ -1249,7 +1249,7 @@ private slots:
         QCOMPARE(stored->Category, QStringLiteral("Comida"));
         QCOMPARE(stored->Amount, QStringLiteral("3,20"));
         QVERIFY(stored->AutoComplete);
-        auto *pages = t.w->findChild<ListPages *>();
+        auto *pages = t.w->findChild<PayeesPage *>();
         QVERIFY(pages);
         const int row = pages->payeesModel->rowOf(stored);
         QVERIFY(row >= 0);
